@@ -85,7 +85,15 @@ double rateMiBps(double seconds) {
     return seconds > 0 ? double(kFileBytes) / (1 << 20) / seconds : 0;
 }
 
+// The served files are made when a benchmark first needs them, so a run filtered to the scanner
+// writes none of them.
+void needServedFile() {
+    static const bool made = (makeServedFile(), true);
+    Q_UNUSED(made);
+}
+
 void BM_EngineSixConnections(benchmark::State& state) {
+    needServedFile();
     HTTPDownloadEngine engine;
     for (auto _ : state) {
         HTTPDownloadEngine::Job job;
@@ -114,6 +122,7 @@ double timeProgram(const QString& program, const QStringList& arguments) {
 }
 
 void BM_CurlOneConnection(benchmark::State& state) {
+    needServedFile();
     for (auto _ : state) {
         const QString output = into->filePath(QStringLiteral("curl.bin"));
         curlSeconds = timeProgram(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--noproxy"),
@@ -124,6 +133,7 @@ void BM_CurlOneConnection(benchmark::State& state) {
 }
 
 void BM_Aria2cSixConnections(benchmark::State& state) {
+    needServedFile();
     for (auto _ : state) {
         aria2Seconds = timeProgram(QStringLiteral("aria2c"),
                                    {QStringLiteral("-x6"), QStringLiteral("-s6"), QStringLiteral("-q"),
@@ -196,6 +206,11 @@ void makeSmallFiles() {
     }
 }
 
+void needSmallFiles() {
+    static const bool made = (makeSmallFiles(), true);
+    Q_UNUSED(made);
+}
+
 QStringList smallFileAddresses() {
     QStringList addresses;
     for (int i = 0; i < kSmallFiles; ++i) {
@@ -205,6 +220,7 @@ QStringList smallFileAddresses() {
 }
 
 void BM_QueueHundredFiles(benchmark::State& state) {
+    needSmallFiles();
     for (auto _ : state) {
         QTemporaryDir home;
         DownloadsModel::Dependencies dependencies;
@@ -238,6 +254,7 @@ void BM_QueueHundredFiles(benchmark::State& state) {
 }
 
 void BM_Aria2cListHundredFiles(benchmark::State& state) {
+    needSmallFiles();
     for (auto _ : state) {
         QTemporaryDir out;
         const QString list = out.filePath(QStringLiteral("list.txt"));
@@ -267,7 +284,13 @@ void makeAppFile() {
 
 // What the application does for a pasted link: inspection, the queue, the engine, the final
 // move, the queue written; timed from the added link to the completed entry.
+void needAppFile() {
+    static const bool made = (makeAppFile(), true);
+    Q_UNUSED(made);
+}
+
 void BM_AppFiveHundredMegabytes(benchmark::State& state) {
+    needAppFile();
     for (auto _ : state) {
         QTemporaryDir home;
         DownloadsModel::Dependencies dependencies;
@@ -297,6 +320,7 @@ void BM_AppFiveHundredMegabytes(benchmark::State& state) {
 }
 
 void BM_AppCurlFiveHundredMegabytes(benchmark::State& state) {
+    needAppFile();
     for (auto _ : state) {
         const QString output = into->filePath(QStringLiteral("app-curl.bin"));
         appCurlSeconds = timeProgram(QStringLiteral("curl"),
@@ -323,9 +347,6 @@ int main(int argc, char** argv) {
     }
     brimvale::servers = std::make_unique<brimvale::testing::DownloadTestServers>();
     brimvale::into = std::make_unique<QTemporaryDir>();
-    brimvale::makeServedFile();
-    brimvale::makeSmallFiles();
-    brimvale::makeAppFile();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     using brimvale::rateMiBps;

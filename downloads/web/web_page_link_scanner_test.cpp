@@ -101,5 +101,22 @@ TEST(WebPageLinkScanner, AnIconvMadePageScansInItsOwnCharset) {
     EXPECT_EQ(links.resources[0].url.toString(QUrl::FullyEncoded), QStringLiteral("https://site.test/men%C3%BC.pdf"));
 }
 
+TEST(WebPageLinkScanner, TagsThatNeverEndCostOneReadingInAll) {
+    // Each "<a" reads on to the quote that never closes, or past a quoted stretch to the end:
+    // read again for every tag, these pages would take minutes.
+    const QString many = QStringLiteral("<a ").repeated(200000);
+    for (const QString& page : {many + "\" >", many + "' > '" + QStringLiteral("x ").repeated(1000)}) {
+        EXPECT_TRUE(extractLinks(page, QUrl("https://site.test/")).resources.empty());
+    }
+    // The first tag then runs to the one ">", taking every "<a" as an attribute.
+    const PageLinks whole = extractLinks(many + "<a href=\"/ok.zip\">", QUrl("https://site.test/"));
+    ASSERT_EQ(whole.resources.size(), 1u);
+    EXPECT_EQ(whole.resources[0].name, QStringLiteral("ok.zip"));
+    const PageLinks after = extractLinks(QStringLiteral("<a \" x").repeated(1000) + "<a href=/late.zip>late</a>",
+                                         QUrl("https://site.test/"));
+    ASSERT_EQ(after.resources.size(), 1u);
+    EXPECT_EQ(after.resources[0].name, QStringLiteral("late.zip"));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -257,25 +257,33 @@ std::optional<QUrl> resolveLink(const QString& reference, const QUrl& base) {
 }
 
 std::optional<QString> collapseWhitespace(const QString& text) {
-    QStringList words;
-    QString word;
+    // Most texts are collapsed already: they come back shared, with nothing copied.
+    bool collapsed = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+    for (qsizetype i = 0; collapsed && i < text.size(); ++i) {
+        const QChar c = text[i];
+        collapsed = !c.isSpace() || (c == u' ' && !text[i + 1].isSpace());
+    }
+    if (collapsed) {
+        return text;
+    }
+    QString result;
+    result.reserve(text.size());
+    bool pendingBlank = false;
     for (const QChar c : text) {
         if (c.isSpace()) {
-            if (!word.isEmpty()) {
-                words.append(word);
-                word.clear();
-            }
-        } else {
-            word.append(c);
+            pendingBlank = !result.isEmpty();
+            continue;
         }
+        if (pendingBlank) {
+            result.append(u' ');
+            pendingBlank = false;
+        }
+        result.append(c);
     }
-    if (!word.isEmpty()) {
-        words.append(word);
-    }
-    if (words.isEmpty()) {
+    if (result.isEmpty()) {
         return std::nullopt;
     }
-    return words.join(u' ');
+    return result;
 }
 
 }  // namespace brimvale::WebPageLinkExtractor

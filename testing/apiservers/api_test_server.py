@@ -15,6 +15,7 @@ standard input closes (the test ending). Nothing here ever connects anywhere but
   websocket       python3-websockets: /echo echoes (subprotocols chat and superchat; "big" gets
                   2,000,000 characters back, "close-me" a close with 4001 "bye"); /forbidden
                   refuses the handshake with 403, /moved answers 302
+  websocket_untrusted  the same echo over TLS with the self-signed certificate
 """
 import asyncio
 import base64
@@ -298,6 +299,9 @@ async def main():
     socket_server = await websockets.serve(websocket_echo, "127.0.0.1", 0, subprotocols=["chat", "superchat"],
                                            max_size=None, process_request=websocket_gate)
     ports["websocket"] = socket_server.sockets[0].getsockname()[1]
+    secure_socket_server = await websockets.serve(websocket_echo, "127.0.0.1", 0, max_size=None,
+                                                  ssl=tls_context("self.pem", "self.key"))
+    ports["websocket_untrusted"] = secure_socket_server.sockets[0].getsockname()[1]
     nginx, ports["h2"] = await start_nginx()
     ports["ca"] = os.path.join(WORKDIR, "ca.pem")
     ports["cert"] = os.path.join(WORKDIR, "server.pem")

@@ -1,21 +1,40 @@
 #include "apidebugger/engine/websocket/websocket_connection.h"
 
 #include "apidebugger/engine/http/response_presentation.h"
+#include "apidebugger/engine/http/status_text.h"
+#include "apidebugger/engine/websocket/websocket_frame_reader.h"
+#include "apidebugger/engine/websocket/websocket_handshake.h"
+#include "foundation/localization/localizer.h"
 
-#include <QNetworkRequest>
-#include <QRegularExpression>
-#include <QWebSocket>
-#include <QWebSocketHandshakeOptions>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSslSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace brimvale {
+
+struct ApiWebSocketConnection::Link {
+    quint64 generation = 0;
+    QSslSocket* socket = nullptr;  // ours: let go by closeLink
+    QTimer* handshakeTimer = nullptr;  // a child of the socket
+    std::optional<WebSocketHandshake> handshake;
+    QByteArray head;  // the handshake answer as far as it came
+    WebSocketFrameReader reader{kMaxMessageBytes};
+    bool open = false;
+    bool peerGone = false;  // the server closed the connection: nothing more can be written
+    std::optional<QElapsedTimer> ping;
+};
 
 ApiWebSocketConnection::ApiWebSocketConnection(QObject* parent) : QObject(parent) {}
 
 ApiWebSocketConnection::~ApiWebSocketConnection() {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        delete socket_;
+    if (link_) {
+        link_->socket->disconnect(this);
+        link_->socket->abort();
+        delete link_->socket;
     }
 }
 
@@ -54,122 +73,299 @@ ApiWebSocketConnection::Entry ApiWebSocketConnection::messageEntry(const QString
     return entry;
 }
 
-ApiWebSocketConnection::Event ApiWebSocketConnection::failureEvent(const QString& description) const {
-    // QtWebSockets follows no handshake redirect and reports a refused handshake's status only
-    // in its error text ("Unhandled http status code: 403 (Forbidden)").
-    static const QRegularExpression status(QStringLiteral("status code: (\\d{3})"));
-    const QRegularExpressionMatch match = status.match(description);
-    Event event{Event::Kind::failed, description, std::nullopt, 0, std::nullopt, 0};
-    if (match.hasMatch() && match.captured(1) != QLatin1String("101")) {
-        event.text = QStringLiteral("HTTP ") + match.captured(1);
-        if (!description.isEmpty()) {
-            event.text += QStringLiteral(" \u00b7 ") + description;
-        }
+namespace {
+
+QString faultSentence(WebSocketFrameReader::Fault fault) {
+    using Fault = WebSocketFrameReader::Fault;
+    switch (fault) {
+    case Fault::maskedFrame:
+        return Localizer::tr("The server sent a masked frame, which servers must not do.");
+    case Fault::reservedBits:
+        return Localizer::tr("The server sent a frame with reserved bits set.");
+    case Fault::unknownOpcode:
+        return Localizer::tr("The server sent a frame of an unknown type.");
+    case Fault::fragmentedControl:
+        return Localizer::tr("The server split a control frame into pieces.");
+    case Fault::oversizedControl:
+        return Localizer::tr("The server sent a control frame longer than 125 bytes.");
+    case Fault::unexpectedContinuation:
+        return Localizer::tr("The server continued a message it had not started.");
+    case Fault::interruptedMessage:
+        return Localizer::tr("The server started a new message before it finished the last one.");
+    case Fault::badLength:
+        return Localizer::tr("The server sent a frame with an impossible length.");
+    case Fault::messageTooBig:
+        return Localizer::tr("The server sent a message larger than 16 MB.");
+    case Fault::invalidText:
+        return Localizer::tr("The server sent a text message that is not valid UTF-8.");
+    case Fault::badClosePayload:
+        return Localizer::tr("The server sent a damaged close frame.");
+    case Fault::invalidCloseCode:
+        return Localizer::tr("The server closed with a code that may not be sent.");
+    case Fault::invalidCloseReason:
+        return Localizer::tr("The server's close reason is not valid UTF-8.");
     }
-    return event;
+    return {};
 }
+
+QString handshakeSentence(const WebSocketHandshake::Answer& answer) {
+    using Outcome = WebSocketHandshake::Outcome;
+    switch (answer.outcome) {
+    case Outcome::refused:
+        // The status the way a refused handshake has always been shown: "HTTP 403 · Forbidden".
+        return QStringLiteral("HTTP %1 \u00b7 %2")
+            .arg(answer.status)
+            .arg(answer.reason.isEmpty() ? statusText(answer.status) : answer.reason);
+    case Outcome::notHTTP:
+        return Localizer::tr("The server's answer is not HTTP.");
+    case Outcome::headTooLarge:
+        return Localizer::tr("The response's headers are too large.");
+    case Outcome::notUpgraded:
+        return Localizer::tr("The server did not switch to the WebSocket protocol.");
+    case Outcome::badAccept:
+        return Localizer::tr("The server's handshake does not answer the key that was sent.");
+    case Outcome::unofferedProtocol:
+        return Localizer::tr("The server chose a subprotocol that was not offered.");
+    case Outcome::unofferedExtension:
+        return Localizer::tr("The server turned on an extension that was not offered.");
+    case Outcome::incomplete:
+    case Outcome::accepted:
+        break;
+    }
+    return {};
+}
+
+QByteArray randomBytes(int count) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (char& byte : bytes) {
+        byte = char(QRandomGenerator::system()->bounded(256));
+    }
+    return bytes;
+}
+
+websocket_frame::MaskKey randomMaskKey() {
+    const quint32 value = QRandomGenerator::system()->generate();
+    return {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)};
+}
+
+}  // namespace
 
 void ApiWebSocketConnection::connectTo(const ApiPreparedRequest& request, bool allowInsecure) {
     disconnectSocket(false);
-    QNetworkRequest handshake{QUrl(request.url, QUrl::StrictMode)};
-    QStringList subprotocols;
-    for (const ApiHeader& header : request.headers) {
-        if (header.name.compare(QLatin1String("Sec-WebSocket-Protocol"), Qt::CaseInsensitive) == 0) {
-            for (const QString& name : header.value.split(u',', Qt::SkipEmptyParts)) {
-                subprotocols << name.trimmed();
-            }
-            continue;
-        }
-        handshake.setRawHeader(header.name.toUtf8(), header.value.toUtf8());
-    }
-    handshake.setTransferTimeout(int(std::min(request.timeout * 1000, 2147483647.0)));
-    QWebSocketHandshakeOptions options;
-    options.setSubprotocols(subprotocols);
+    const QUrl url(request.url, QUrl::StrictMode);
+    const bool secure = url.scheme().compare(QLatin1String("wss"), Qt::CaseInsensitive) == 0;
 
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
-    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
-    socket_ = socket;
-    connect(socket, &QWebSocket::connected, this, [this, socket] {
-        if (socket != socket_) {
+    auto link = std::make_unique<Link>();
+    link->generation = ++generation_;
+    link->handshake.emplace(url, request.headers, randomBytes(16).toBase64());
+    auto* socket = new QSslSocket;
+    link->socket = socket;
+    link->handshakeTimer = new QTimer(socket);
+    link->handshakeTimer->setSingleShot(true);
+    const quint64 generation = link->generation;
+    const auto current = [this, generation]() -> Link* {
+        return link_ && link_->generation == generation ? link_.get() : nullptr;
+    };
+
+    const auto writeHandshake = [socket, current] {
+        if (Link* live = current()) {
+            socket->write(live->handshake->request());
+        }
+    };
+    connect(socket, secure ? &QSslSocket::encrypted : &QSslSocket::connected, this, writeHandshake);
+    connect(socket, &QSslSocket::readyRead, this, [this, socket, current] {
+        Link* live = current();
+        if (live == nullptr) {
             return;
         }
-        state_ = State::connected;
-        const QString protocol = socket->subprotocol();
-        negotiatedProtocol_ = protocol.isEmpty() ? std::nullopt : std::optional<QString>(protocol);
-        Q_EMIT stateChanged();
-        logEvent({Event::Kind::connected, QString(), negotiatedProtocol_, 0, std::nullopt, 0});
-    });
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
-        if (socket == socket_) {
-            append(messageEntry(&text, nullptr, Direction::received));
+        if (!live->open) {
+            live->head += socket->readAll();
+            readHandshake(*live);
+        } else {
+            readFrames(*live, socket->readAll());
         }
     });
-    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray& data) {
-        if (socket == socket_) {
-            append(messageEntry(nullptr, &data, Direction::received));
-        }
-    });
-    connect(socket, &QWebSocket::pong, this, [this, socket](quint64 elapsed, const QByteArray&) {
-        if (socket == socket_) {
-            logEvent({Event::Kind::pong, QString(), std::nullopt, 0, std::nullopt, double(elapsed) / 1000});
-        }
-    });
-    connect(socket, &QWebSocket::sslErrors, this, [socket, allowInsecure](const QList<QSslError>&) {
+    connect(socket, &QSslSocket::sslErrors, this, [socket, allowInsecure](const QList<QSslError>&) {
         if (allowInsecure) {
             socket->ignoreSslErrors();
         }
     });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket != socket_) {
+    connect(socket, &QSslSocket::errorOccurred, this, [this, socket, current](QAbstractSocket::SocketError error) {
+        if (current() == nullptr) {
             return;
         }
-        if (state_ == State::connecting) {
-            finish(failureEvent(socket->errorString()));
+        if (error == QAbstractSocket::RemoteHostClosedError) {
+            socketEnded();
+        } else {
+            fail(socket->errorString());
         }
     });
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-        if (socket != socket_) {
-            return;
+    connect(socket, &QSslSocket::disconnected, this, [this, current] {
+        if (current() != nullptr) {
+            socketEnded();
         }
-        if (state_ == State::connecting) {
-            finish(failureEvent(socket->errorString()));
-            return;
+    });
+    connect(link->handshakeTimer, &QTimer::timeout, this, [this, current] {
+        if (current() != nullptr) {
+            fail(Localizer::tr("The request timed out."));
         }
-        const QString reason = socket->closeReason();
-        finish({Event::Kind::closed, QString(), std::nullopt, int(socket->closeCode()),
-                reason.isEmpty() ? std::nullopt : std::optional<QString>(reason), 0});
     });
 
+    link_ = std::move(link);
     state_ = State::connecting;
     negotiatedProtocol_.reset();
     Q_EMIT stateChanged();
     logEvent({Event::Kind::connecting, request.url, std::nullopt, 0, std::nullopt, 0});
-    socket->open(handshake, options);
+    if (current() == nullptr) {
+        return;  // a handler of the log started another connection
+    }
+    link_->handshakeTimer->start(int(std::clamp(request.timeout * 1000, 1.0, 2147483647.0)));
+    const quint16 port = quint16(url.port(secure ? 443 : 80));
+    if (secure) {
+        socket->connectToHostEncrypted(url.host(), port);
+    } else {
+        socket->connectToHost(url.host(), port);
+    }
 }
 
-void ApiWebSocketConnection::finish(Event event) {
-    if (!socket_) {
+void ApiWebSocketConnection::readHandshake(Link& link) {
+    const WebSocketHandshake::Answer answer = link.handshake->read(link.head);
+    if (answer.outcome == WebSocketHandshake::Outcome::incomplete) {
         return;
     }
-    QWebSocket* socket = socket_;
-    socket_.clear();
-    socket->disconnect(this);
-    socket->deleteLater();
+    if (answer.outcome != WebSocketHandshake::Outcome::accepted) {
+        fail(handshakeSentence(answer));
+        return;
+    }
+    link.handshakeTimer->stop();
+    link.open = true;
+    const QByteArray frames = link.head.mid(answer.headBytes);
+    link.head.clear();
+    const quint64 generation = link.generation;
+    state_ = State::connected;
+    negotiatedProtocol_ = answer.protocol && !answer.protocol->isEmpty() ? answer.protocol : std::nullopt;
+    Q_EMIT stateChanged();
+    logEvent({Event::Kind::connected, QString(), negotiatedProtocol_, 0, std::nullopt, 0});
+    if (!frames.isEmpty() && link_ && link_->generation == generation) {
+        readFrames(*link_, frames);
+    }
+}
+
+void ApiWebSocketConnection::readFrames(Link& link, QByteArrayView bytes) {
+    using Kind = WebSocketFrameReader::Item::Kind;
+    const quint64 generation = link.generation;
+    for (WebSocketFrameReader::Item& item : link.reader.feed(bytes)) {
+        // Every entry reaches the panes at once, and a handler may reconnect or disconnect.
+        if (!link_ || link_->generation != generation) {
+            return;
+        }
+        switch (item.kind) {
+        case Kind::text:
+            append(messageEntry(&item.text, nullptr, Direction::received));
+            break;
+        case Kind::binary:
+            append(messageEntry(nullptr, &item.payload, Direction::received));
+            break;
+        case Kind::ping:
+            sendFrame(websocket_frame::Opcode::pong, item.payload);
+            break;
+        case Kind::pong:
+            if (link_->ping) {
+                const double seconds = double(link_->ping->nsecsElapsed()) / 1e9;
+                link_->ping.reset();
+                logEvent({Event::Kind::pong, QString(), std::nullopt, 0, std::nullopt, seconds});
+            }
+            break;
+        case Kind::close:
+            // The answer repeats the server's code, as the closing handshake asks.
+            finish({Event::Kind::closed, QString(), std::nullopt, item.closeCode, item.reason, 0}, item.closeCode);
+            return;
+        case Kind::fault:
+            finish({Event::Kind::failed,
+                    faultSentence(*item.fault) + u' ' +
+                        Localizer::tr("The connection was closed with code %@.", QString::number(item.closeCode)),
+                    std::nullopt, 0, std::nullopt, 0},
+                   item.closeCode);
+            return;
+        }
+    }
+}
+
+void ApiWebSocketConnection::socketEnded() {
+    if (!link_) {
+        return;
+    }
+    if (link_->socket->bytesAvailable() > 0) {
+        // What came before the end is read first: it may hold the close frame.
+        const quint64 generation = link_->generation;
+        const QByteArray rest = link_->socket->readAll();
+        if (link_->open) {
+            readFrames(*link_, rest);
+        } else {
+            link_->head += rest;
+            readHandshake(*link_);
+        }
+        if (!link_ || link_->generation != generation) {
+            return;
+        }
+    }
+    link_->peerGone = true;
+    fail(link_->open ? Localizer::tr("The server closed the connection without a close frame.")
+                     : Localizer::tr("The server closed the connection during the handshake."));
+}
+
+void ApiWebSocketConnection::fail(const QString& description) {
+    finish({Event::Kind::failed, description, std::nullopt, 0, std::nullopt, 0}, websocket_frame::kNormalClosure);
+}
+
+void ApiWebSocketConnection::finish(Event event, int closeCode) {
+    if (!link_) {
+        return;
+    }
+    closeLink(closeCode);
     state_ = State::disconnected;
     Q_EMIT stateChanged();
     logEvent(std::move(event));
 }
 
-void ApiWebSocketConnection::disconnectSocket(bool log) {
-    if (!socket_) {
+void ApiWebSocketConnection::sendFrame(websocket_frame::Opcode opcode, QByteArrayView payload) {
+    if (link_ && link_->open) {
+        link_->socket->write(websocket_frame::encodeClientFrame(opcode, payload, randomMaskKey()));
+    }
+}
+
+void ApiWebSocketConnection::closeLink(int code, QByteArrayView reason) {
+    if (!link_) {
         return;
     }
-    QWebSocket* socket = socket_;
-    socket_.clear();
+    if (link_->open && !link_->peerGone && link_->socket->state() == QAbstractSocket::ConnectedState) {
+        sendFrame(websocket_frame::Opcode::close, code == websocket_frame::kNoStatusReceived
+                                                       ? QByteArray()
+                                                       : websocket_frame::closePayload(code, reason));
+    }
+    const std::unique_ptr<Link> link = std::move(link_);
+    QSslSocket* socket = link->socket;
     socket->disconnect(this);
-    socket->close(QWebSocketProtocol::CloseCodeNormal);
-    socket->deleteLater();
+    link->handshakeTimer->stop();
+    if (link->peerGone || socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() == 0) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // The close frame goes out before the socket does; a peer that never reads it has two seconds.
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(2000, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->disconnectFromHost();
+}
+
+void ApiWebSocketConnection::disconnectSocket(bool log) {
+    if (!link_) {
+        return;
+    }
+    closeLink(websocket_frame::kNormalClosure);
     state_ = State::disconnected;
     Q_EMIT stateChanged();
     if (log) {
@@ -178,23 +374,25 @@ void ApiWebSocketConnection::disconnectSocket(bool log) {
 }
 
 void ApiWebSocketConnection::send(const ApiWebSocketMessage& message) {
-    if (state_ != State::connected || !socket_) {
+    if (state_ != State::connected || !link_) {
         return;
     }
     if (message.isBinary) {
         append(messageEntry(nullptr, &message.data, Direction::sent));
-        socket_->sendBinaryMessage(message.data);
+        sendFrame(websocket_frame::Opcode::binary, message.data);
     } else {
         append(messageEntry(&message.text, nullptr, Direction::sent));
-        socket_->sendTextMessage(message.text);
+        sendFrame(websocket_frame::Opcode::text, message.text.toUtf8());
     }
 }
 
 void ApiWebSocketConnection::ping() {
-    if (state_ != State::connected || !socket_) {
+    if (state_ != State::connected || !link_) {
         return;
     }
-    socket_->ping();
+    link_->ping.emplace();
+    link_->ping->start();
+    sendFrame(websocket_frame::Opcode::ping, {});
 }
 
 }  // namespace brimvale

@@ -1,24 +1,29 @@
 #pragma once
 
 #include "apidebugger/engine/prepare/request_preparation.h"
+#include "apidebugger/engine/websocket/websocket_frame.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QWebSocket;
+class QSslSocket;
+class QTimer;
 
 namespace brimvale {
 
 // One interactive WebSocket connection of a request tab, with a bounded log of everything that
 // happened. Every connect makes a new socket; signals of an earlier one are ignored. Lives on
-// the main thread, as its socket does.
+// the main thread, as its socket does. The protocol is ours over a TCP or TLS socket (handshake
+// and frames), so that a server breaking it (a masked frame, a bad close code, text that is not
+// UTF-8) fails the connection with the close code the protocol asks for and a sentence saying
+// what the server did.
 class ApiWebSocketConnection : public QObject {
     Q_OBJECT
 
@@ -77,14 +82,23 @@ Q_SIGNALS:
 private:
     void append(Entry entry);
     void logEvent(Event event);
-    void finish(Event event);
+    void finish(Event event, int closeCode);
     Entry messageEntry(const QString* text, const QByteArray* data, Direction direction) const;
-    Event failureEvent(const QString& description) const;
+    struct Link;
+
+    void readHandshake(Link& link);
+    void readFrames(Link& link, QByteArrayView bytes);
+    void fail(const QString& description);
+    void socketEnded();
+    void sendFrame(websocket_frame::Opcode opcode, QByteArrayView payload);
+    // Writes a close frame and lets the socket go once it is out; the link is forgotten.
+    void closeLink(int code, QByteArrayView reason = {});
 
     State state_ = State::disconnected;
     std::vector<Entry> entries_;
     std::optional<QString> negotiatedProtocol_;
-    QPointer<QWebSocket> socket_;
+    std::unique_ptr<Link> link_;
+    quint64 generation_ = 0;
 };
 
 }  // namespace brimvale

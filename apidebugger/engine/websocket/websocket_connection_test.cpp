@@ -2,8 +2,13 @@
 
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/engine/websocket/websocket_handshake.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
+
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +104,23 @@ TEST_F(ApiWebSocketConnectionTest, ARefusedHandshakeFailsWithItsStatus) {
     EXPECT_TRUE(moved->event->text.startsWith("HTTP 302 \u00b7 ")) << moved->event->text.toStdString();
 }
 
+TEST_F(ApiWebSocketConnectionTest, AnUntrustedCertificateIsRefusedUnlessInsecureTLSIsAllowed) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::webSocket);
+    request.url = QStringLiteral("wss://127.0.0.1:%1/echo").arg(servers_.port("websocket_untrusted"));
+    connection_.connectTo(makeURLRequest(request, {}, "B"), false);
+    const auto* failed = waitForEntry([](const auto& e) { return isEvent(e, Kind::failed); });
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->event->text.isEmpty());
+    EXPECT_EQ(connection_.state(), ApiWebSocketConnection::State::disconnected);
+
+    connection_.connectTo(makeURLRequest(request, {}, "B"), true);
+    ASSERT_TRUE(waitForEntry([](const auto& e) { return isEvent(e, Kind::connected); }));
+    connection_.send(webSocketMessage("over tls", ApiMessageFormat::text));
+    ASSERT_TRUE(waitForEntry([](const auto& e) {
+        return e.direction == ApiWebSocketConnection::Direction::received && e.text == "over tls";
+    }));
+}
+
 TEST_F(ApiWebSocketConnectionTest, ReconnectingClosesTheOldSocketSilentlyAndTheLogStaysBounded) {
     connection_.connectTo(prepare("/echo"), false);
     ASSERT_TRUE(waitForEntry([](const auto& e) { return isEvent(e, Kind::connected); }));
@@ -121,6 +143,228 @@ TEST_F(ApiWebSocketConnectionTest, ReconnectingClosesTheOldSocketSilentlyAndTheL
     EXPECT_EQ(connection_.entries().size(), std::size_t(ApiWebSocketConnection::kMaxLogEntries));
     connection_.disconnectSocket(true);
     EXPECT_TRUE(isEvent(connection_.entries().back(), Kind::disconnected));
+}
+
+// A server on loopback that answers one handshake with what a test scripts (from the client's
+// key) and keeps every byte the client sends after its handshake.
+class ScriptedWebSocketServer {
+public:
+    using Script = std::function<QByteArray(const QByteArray& key)>;
+
+    explicit ScriptedWebSocketServer(Script script) : script_(std::move(script)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            client_ = socket;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                received_ += socket->readAll();
+                const qsizetype end = received_.indexOf("\r\n\r\n");
+                if (answered_ || end < 0) {
+                    return;
+                }
+                answered_ = true;
+                const qsizetype keyAt = received_.indexOf("Sec-WebSocket-Key: ") + 19;
+                const QByteArray key = received_.mid(keyAt, received_.indexOf('\r', keyAt) - keyAt);
+                received_.remove(0, end + 4);
+                socket->write(script_(key));
+            });
+        });
+    }
+
+    static QByteArray accepted(const QByteArray& key) {
+        return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: " +
+               WebSocketHandshake::acceptFor(key) + "\r\n\r\n";
+    }
+
+    QString url() const { return QStringLiteral("ws://127.0.0.1:%1/").arg(server_.serverPort()); }
+
+    // The client's frames after its handshake, unmasked, as "<opcode> <payload as hex>".
+    QStringList clientFrames() const {
+        QStringList frames;
+        qsizetype at = 0;
+        while (received_.size() - at >= 6) {
+            const auto byte = [&](qsizetype i) { return std::uint8_t(received_[at + i]); };
+            const int length = byte(1) & 0x7F;  // the tests' frames are short
+            if ((byte(1) & 0x80) == 0 || length > 125 || received_.size() - at < 6 + length) {
+                frames << QStringLiteral("unreadable");
+                break;
+            }
+            QByteArray payload = received_.mid(at + 6, length);
+            for (int i = 0; i < length; ++i) {
+                payload[i] = char(std::uint8_t(payload[i]) ^ byte(2 + (i & 3)));
+            }
+            frames << QStringLiteral("%1 %2").arg(byte(0), 0, 16).arg(QString::fromLatin1(payload.toHex()));
+            at += 6 + length;
+        }
+        return frames;
+    }
+
+    void closeClient() {
+        if (client_) {
+            client_->disconnectFromHost();
+        }
+    }
+
+private:
+    Script script_;
+    QTcpServer server_;
+    QPointer<QTcpSocket> client_;
+    QByteArray received_;
+    bool answered_ = false;
+};
+
+class ApiWebSocketHostileServerTest : public ::testing::Test {
+protected:
+    // Connects to a server answering the handshake and then sending `frames`; returns the event
+    // that ended the connection.
+    std::optional<ApiWebSocketConnection::Event> run(ScriptedWebSocketServer& server, double timeout = 5) {
+        ApiRequest request = ApiRequest::make(ApiProtocolKind::webSocket);
+        request.url = server.url();
+        request.options.timeout = timeout;
+        const std::size_t before = connection_.entries().size();
+        connection_.connectTo(makeURLRequest(request, {}, "B"), false);
+        std::optional<ApiWebSocketConnection::Event> ended;
+        waitUntil([&] {
+            for (std::size_t i = before; i < connection_.entries().size(); ++i) {
+                const auto& entry = connection_.entries()[i];
+                if (entry.event && (entry.event->kind == Kind::failed || entry.event->kind == Kind::closed)) {
+                    ended = entry.event;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return ended;
+    }
+
+    QStringList receivedTexts() const {
+        QStringList texts;
+        for (const auto& entry : connection_.entries()) {
+            if (entry.direction == ApiWebSocketConnection::Direction::received) {
+                texts << entry.text;
+            }
+        }
+        return texts;
+    }
+
+    ApiWebSocketConnection connection_;
+};
+
+TEST_F(ApiWebSocketHostileServerTest, AMaskedFrameFromTheServerFailsTheConnectionWithCode1002) {
+    ScriptedWebSocketServer server([](const QByteArray& key) {
+        // "ok" unmasked, then "hi" masked with the key 01 02 03 04.
+        return ScriptedWebSocketServer::accepted(key) + QByteArray("\x81\x02ok\x81\x82\x01\x02\x03\x04\x69\x6b", 14);
+    });
+    const auto ended = run(server);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, Kind::failed);
+    EXPECT_EQ(ended->text, "The server sent a masked frame, which servers must not do. "
+                           "The connection was closed with code 1002.");
+    EXPECT_EQ(receivedTexts(), QStringList{"ok"}) << "the masked frame's text is never shown";
+    EXPECT_EQ(connection_.state(), ApiWebSocketConnection::State::disconnected);
+    // The close frame this side sent carries 1002 (03 ea).
+    ASSERT_TRUE(waitUntil([&] { return !server.clientFrames().isEmpty(); }));
+    EXPECT_EQ(server.clientFrames(), QStringList{"88 03ea"});
+}
+
+TEST_F(ApiWebSocketHostileServerTest, FrameAndHandshakeFaultsEndTheConnectionWithTheirSentence) {
+    using Script = ScriptedWebSocketServer::Script;
+    const auto after = [](QByteArray frames) -> Script {
+        return [frames](const QByteArray& key) { return ScriptedWebSocketServer::accepted(key) + frames; };
+    };
+    const struct {
+        const char* name;
+        Script script;
+        QString text;
+        QStringList clientFrames;
+    } cases[] = {
+        {"reserved bit", after("\xc1\x02hi"),
+         "The server sent a frame with reserved bits set. The connection was closed with code 1002.", {"88 03ea"}},
+        {"text not UTF-8", after("\x81\x02\xc3\x28"),
+         "The server sent a text message that is not valid UTF-8. The connection was closed with code 1007.",
+         {"88 03ef"}},
+        {"message over 16 MiB", after(QByteArray("\x82\x7f\x00\x00\x00\x00\x01\x00\x00\x01", 10)),
+         "The server sent a message larger than 16 MB. The connection was closed with code 1009.", {"88 03f1"}},
+        {"close code 1006 on the wire", after(QByteArray("\x88\x02\x03\xee", 4)),
+         "The server closed with a code that may not be sent. The connection was closed with code 1002.",
+         {"88 03ea"}},
+        {"wrong accept",
+         [](const QByteArray&) -> QByteArray {
+             return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n";
+         },
+         "The server's handshake does not answer the key that was sent.", {}},
+        {"not HTTP", [](const QByteArray&) -> QByteArray { return "SSH-2.0-OpenSSH_9.2\r\n\r\n"; },
+         "The server's answer is not HTTP.", {}},
+        {"extension not offered",
+         [](const QByteArray& key) {
+             QByteArray head = ScriptedWebSocketServer::accepted(key);
+             return head.insert(head.size() - 2, "Sec-WebSocket-Extensions: permessage-deflate\r\n");
+         },
+         "The server turned on an extension that was not offered.", {}},
+        {"401 with no reason phrase",
+         [](const QByteArray&) -> QByteArray { return "HTTP/1.1 401\r\nContent-Length: 0\r\n\r\n"; },
+         "HTTP 401 \u00b7 Unauthorized", {}},
+    };
+    for (const auto& c : cases) {
+        ScriptedWebSocketServer server(c.script);
+        const auto ended = run(server);
+        ASSERT_TRUE(ended) << c.name;
+        EXPECT_EQ(ended->kind, Kind::failed) << c.name;
+        EXPECT_EQ(ended->text, c.text) << c.name;
+        if (!c.clientFrames.isEmpty()) {
+            EXPECT_TRUE(waitUntil([&] { return server.clientFrames() == c.clientFrames; }))
+                << c.name << ": " << server.clientFrames().join(" | ").toStdString();
+        }
+        EXPECT_EQ(connection_.state(), ApiWebSocketConnection::State::disconnected) << c.name;
+    }
+}
+
+TEST_F(ApiWebSocketHostileServerTest, AServerThatNeverAnswersTheHandshakeTimesOut) {
+    ScriptedWebSocketServer server([](const QByteArray&) { return QByteArray(); });
+    const auto ended = run(server, 0.5);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, Kind::failed);
+    EXPECT_EQ(ended->text, "The request timed out.");
+}
+
+TEST_F(ApiWebSocketHostileServerTest, AServersCloseIsLoggedAndAnsweredWithItsCode) {
+    ScriptedWebSocketServer server([](const QByteArray& key) {
+        return ScriptedWebSocketServer::accepted(key) + QByteArray("\x88\x05\x0f\xa1" "bye", 7);
+    });
+    const auto ended = run(server);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, Kind::closed);
+    EXPECT_EQ(ended->code, 4001);
+    EXPECT_EQ(ended->reason, "bye");
+    EXPECT_TRUE(waitUntil([&] { return server.clientFrames() == QStringList{"88 0fa1"}; }))
+        << server.clientFrames().join(" | ").toStdString();
+}
+
+TEST_F(ApiWebSocketHostileServerTest, AServerPingIsAnsweredAndAnEndWithoutCloseFails) {
+    ScriptedWebSocketServer server([](const QByteArray& key) {
+        return ScriptedWebSocketServer::accepted(key) + QByteArray("\x89\x03" "abc\x01\x02" "he\x80\x03" "llo", 15);
+    });
+    connection_.connectTo(makeURLRequest([&] {
+        ApiRequest request = ApiRequest::make(ApiProtocolKind::webSocket);
+        request.url = server.url();
+        return request;
+    }(), {}, "B"), false);
+    ASSERT_TRUE(waitUntil([&] { return receivedTexts() == QStringList{"hello"}; }));
+    ASSERT_TRUE(waitUntil([&] { return server.clientFrames() == QStringList{"8a 616263"}; }))
+        << server.clientFrames().join(" | ").toStdString();
+
+    connection_.send(webSocketMessage("hey", ApiMessageFormat::text));
+    ASSERT_TRUE(waitUntil([&] { return server.clientFrames().size() == 2; }));
+    EXPECT_EQ(server.clientFrames().back(), "81 686579");
+    server.closeClient();
+    const auto* failed = &connection_.entries().back();
+    ASSERT_TRUE(waitUntil([&] {
+        failed = &connection_.entries().back();
+        return failed->event && failed->event->kind == Kind::failed;
+    }));
+    EXPECT_EQ(failed->event->text, "The server closed the connection without a close frame.");
 }
 
 }  // namespace

@@ -9075,5 +9075,97 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Shell exited with code %d.</source>
         <translation>Shell exited with code %d.</translation>
     </message>
+    <message>
+        <source>The server sent a masked frame, which servers must not do.</source>
+        <translation>The server sent a masked frame, which servers must not do.</translation>
+    </message>
+    <message>
+        <source>The server sent a frame with reserved bits set.</source>
+        <translation>The server sent a frame with reserved bits set.</translation>
+    </message>
+    <message>
+        <source>The server sent a frame of an unknown type.</source>
+        <translation>The server sent a frame of an unknown type.</translation>
+    </message>
+    <message>
+        <source>The server split a control frame into pieces.</source>
+        <translation>The server split a control frame into pieces.</translation>
+    </message>
+    <message>
+        <source>The server sent a control frame longer than 125 bytes.</source>
+        <translation>The server sent a control frame longer than 125 bytes.</translation>
+    </message>
+    <message>
+        <source>The server continued a message it had not started.</source>
+        <translation>The server continued a message it had not started.</translation>
+    </message>
+    <message>
+        <source>The server started a new message before it finished the last one.</source>
+        <translation>The server started a new message before it finished the last one.</translation>
+    </message>
+    <message>
+        <source>The server sent a frame with an impossible length.</source>
+        <translation>The server sent a frame with an impossible length.</translation>
+    </message>
+    <message>
+        <source>The server sent a message larger than 16 MB.</source>
+        <translation>The server sent a message larger than 16 MB.</translation>
+    </message>
+    <message>
+        <source>The server sent a text message that is not valid UTF-8.</source>
+        <translation>The server sent a text message that is not valid UTF-8.</translation>
+    </message>
+    <message>
+        <source>The server sent a damaged close frame.</source>
+        <translation>The server sent a damaged close frame.</translation>
+    </message>
+    <message>
+        <source>The server closed with a code that may not be sent.</source>
+        <translation>The server closed with a code that may not be sent.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s close reason is not valid UTF-8.</source>
+        <translation>The server&apos;s close reason is not valid UTF-8.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not HTTP.</source>
+        <translation>The server&apos;s answer is not HTTP.</translation>
+    </message>
+    <message>
+        <source>The response&apos;s headers are too large.</source>
+        <translation>The response&apos;s headers are too large.</translation>
+    </message>
+    <message>
+        <source>The server did not switch to the WebSocket protocol.</source>
+        <translation>The server did not switch to the WebSocket protocol.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s handshake does not answer the key that was sent.</source>
+        <translation>The server&apos;s handshake does not answer the key that was sent.</translation>
+    </message>
+    <message>
+        <source>The server chose a subprotocol that was not offered.</source>
+        <translation>The server chose a subprotocol that was not offered.</translation>
+    </message>
+    <message>
+        <source>The server turned on an extension that was not offered.</source>
+        <translation>The server turned on an extension that was not offered.</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>The request timed out.</translation>
+    </message>
+    <message>
+        <source>The connection was closed with code %@.</source>
+        <translation>The connection was closed with code %@.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without a close frame.</source>
+        <translation>The server closed the connection without a close frame.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection during the handshake.</source>
+        <translation>The server closed the connection during the handshake.</translation>
+    </message>
 </context>
 </TS>

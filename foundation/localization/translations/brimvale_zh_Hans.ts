@@ -9071,5 +9071,97 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Shell exited with code %d.</source>
         <translation>Shell 已退出，退出码 %d。</translation>
     </message>
+    <message>
+        <source>The server sent a masked frame, which servers must not do.</source>
+        <translation>服务器发送了带掩码的帧，服务器不得这样做。</translation>
+    </message>
+    <message>
+        <source>The server sent a frame with reserved bits set.</source>
+        <translation>服务器发送了设置了保留位的帧。</translation>
+    </message>
+    <message>
+        <source>The server sent a frame of an unknown type.</source>
+        <translation>服务器发送了未知类型的帧。</translation>
+    </message>
+    <message>
+        <source>The server split a control frame into pieces.</source>
+        <translation>服务器把控制帧拆成了多段。</translation>
+    </message>
+    <message>
+        <source>The server sent a control frame longer than 125 bytes.</source>
+        <translation>服务器发送了超过 125 字节的控制帧。</translation>
+    </message>
+    <message>
+        <source>The server continued a message it had not started.</source>
+        <translation>服务器续传了一条尚未开始的消息。</translation>
+    </message>
+    <message>
+        <source>The server started a new message before it finished the last one.</source>
+        <translation>服务器在上一条消息结束前就开始了新消息。</translation>
+    </message>
+    <message>
+        <source>The server sent a frame with an impossible length.</source>
+        <translation>服务器发送的帧长度不可能成立。</translation>
+    </message>
+    <message>
+        <source>The server sent a message larger than 16 MB.</source>
+        <translation>服务器发送的消息大于 16 MB。</translation>
+    </message>
+    <message>
+        <source>The server sent a text message that is not valid UTF-8.</source>
+        <translation>服务器发送的文本消息不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>The server sent a damaged close frame.</source>
+        <translation>服务器发送的关闭帧已损坏。</translation>
+    </message>
+    <message>
+        <source>The server closed with a code that may not be sent.</source>
+        <translation>服务器关闭连接时使用了不允许发送的代码。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s close reason is not valid UTF-8.</source>
+        <translation>服务器的关闭原因不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not HTTP.</source>
+        <translation>服务器的应答不是 HTTP。</translation>
+    </message>
+    <message>
+        <source>The response&apos;s headers are too large.</source>
+        <translation>响应的标头过大。</translation>
+    </message>
+    <message>
+        <source>The server did not switch to the WebSocket protocol.</source>
+        <translation>服务器没有切换到 WebSocket 协议。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s handshake does not answer the key that was sent.</source>
+        <translation>服务器的握手应答与发送的密钥不符。</translation>
+    </message>
+    <message>
+        <source>The server chose a subprotocol that was not offered.</source>
+        <translation>服务器选择了未提供的子协议。</translation>
+    </message>
+    <message>
+        <source>The server turned on an extension that was not offered.</source>
+        <translation>服务器启用了未提供的扩展。</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>请求超时。</translation>
+    </message>
+    <message>
+        <source>The connection was closed with code %@.</source>
+        <translation>连接已以代码 %@ 关闭。</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without a close frame.</source>
+        <translation>服务器未发送关闭帧就关闭了连接。</translation>
+    </message>
+    <message>
+        <source>The server closed the connection during the handshake.</source>
+        <translation>服务器在握手期间关闭了连接。</translation>
+    </message>
 </context>
 </TS>

@@ -9071,5 +9071,97 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Shell exited with code %d.</source>
         <translation>Shell 已結束，結束代碼 %d。</translation>
     </message>
+    <message>
+        <source>The server sent a masked frame, which servers must not do.</source>
+        <translation>伺服器傳送了帶遮罩的訊框，伺服器不得這樣做。</translation>
+    </message>
+    <message>
+        <source>The server sent a frame with reserved bits set.</source>
+        <translation>伺服器傳送了設定了保留位元的訊框。</translation>
+    </message>
+    <message>
+        <source>The server sent a frame of an unknown type.</source>
+        <translation>伺服器傳送了未知類型的訊框。</translation>
+    </message>
+    <message>
+        <source>The server split a control frame into pieces.</source>
+        <translation>伺服器把控制訊框拆成了多段。</translation>
+    </message>
+    <message>
+        <source>The server sent a control frame longer than 125 bytes.</source>
+        <translation>伺服器傳送了超過 125 位元組的控制訊框。</translation>
+    </message>
+    <message>
+        <source>The server continued a message it had not started.</source>
+        <translation>伺服器續傳了一則尚未開始的訊息。</translation>
+    </message>
+    <message>
+        <source>The server started a new message before it finished the last one.</source>
+        <translation>伺服器在上一則訊息結束前就開始了新訊息。</translation>
+    </message>
+    <message>
+        <source>The server sent a frame with an impossible length.</source>
+        <translation>伺服器傳送的訊框長度不可能成立。</translation>
+    </message>
+    <message>
+        <source>The server sent a message larger than 16 MB.</source>
+        <translation>伺服器傳送的訊息大於 16 MB。</translation>
+    </message>
+    <message>
+        <source>The server sent a text message that is not valid UTF-8.</source>
+        <translation>伺服器傳送的文字訊息不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>The server sent a damaged close frame.</source>
+        <translation>伺服器傳送的關閉訊框已損壞。</translation>
+    </message>
+    <message>
+        <source>The server closed with a code that may not be sent.</source>
+        <translation>伺服器關閉連線時使用了不允許傳送的代碼。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s close reason is not valid UTF-8.</source>
+        <translation>伺服器的關閉原因不是有效的 UTF-8。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not HTTP.</source>
+        <translation>伺服器的回應不是 HTTP。</translation>
+    </message>
+    <message>
+        <source>The response&apos;s headers are too large.</source>
+        <translation>回應的標頭過大。</translation>
+    </message>
+    <message>
+        <source>The server did not switch to the WebSocket protocol.</source>
+        <translation>伺服器沒有切換到 WebSocket 通訊協定。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s handshake does not answer the key that was sent.</source>
+        <translation>伺服器的交握回應與傳送的金鑰不符。</translation>
+    </message>
+    <message>
+        <source>The server chose a subprotocol that was not offered.</source>
+        <translation>伺服器選擇了未提供的子通訊協定。</translation>
+    </message>
+    <message>
+        <source>The server turned on an extension that was not offered.</source>
+        <translation>伺服器啟用了未提供的擴充功能。</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>要求逾時。</translation>
+    </message>
+    <message>
+        <source>The connection was closed with code %@.</source>
+        <translation>連線已以代碼 %@ 關閉。</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without a close frame.</source>
+        <translation>伺服器未傳送關閉訊框就關閉了連線。</translation>
+    </message>
+    <message>
+        <source>The server closed the connection during the handshake.</source>
+        <translation>伺服器在交握期間關閉了連線。</translation>
+    </message>
 </context>
 </TS>
