@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace brimvale {
 
@@ -63,6 +64,13 @@ public:
         VideoPicture picture = read();
         if (options_.showsCursor) {
             x11capture::drawCursor(connection_, picture, area_.topLeft());
+        }
+        // Kept once drawn on, so that the cursor does not make a copy.
+        if (segment_ != 0) {
+            if (buffers_.size() >= kKeptBuffers) {
+                buffers_.erase(buffers_.begin());
+            }
+            buffers_.push_back(picture.pixels);
         }
         return picture;
     }
@@ -122,7 +130,8 @@ private:
             if (!reply) {
                 throw CaptureError(kLostText);
             }
-            picture.pixels = QByteArray(static_cast<const char*>(memory_), qsizetype(stride_) * area_.height());
+            picture.pixels = freeBuffer(qsizetype(stride_) * area_.height());
+            std::memcpy(picture.pixels.data(), memory_, static_cast<std::size_t>(picture.pixels.size()));
             return picture;
         }
         xcb_generic_error_t* error = nullptr;
@@ -139,6 +148,20 @@ private:
         }
         picture.pixels = QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(reply.get())), size);
         return picture;
+    }
+
+    // A picture's pixels no one holds any more are written again instead of new ones: a fresh
+    // 8 MB buffer costs its page faults at every frame. Taken out of the pool while written, so
+    // that writing does not copy it.
+    QByteArray freeBuffer(qsizetype size) {
+        for (auto kept = buffers_.begin(); kept != buffers_.end(); ++kept) {
+            if (kept->isDetached() && kept->size() == size) {
+                QByteArray buffer = std::move(*kept);
+                buffers_.erase(kept);
+                return buffer;
+            }
+        }
+        return QByteArray(size, Qt::Uninitialized);
     }
 
     void attachSharedMemory() {
@@ -179,6 +202,8 @@ private:
     int stride_ = 0;
     void* memory_ = nullptr;
     xcb_shm_seg_t segment_ = 0;
+    static constexpr std::size_t kKeptBuffers = 3;
+    std::vector<QByteArray> buffers_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -34,6 +36,29 @@ TEST(X11ScreenSource, SeesWhatWasDrawnInItsArea) {
 
     screen.fill(QRect(100, 50, 40, 30), 0x00ff00);
     EXPECT_EQ(pixelAt(source->capture(), 10, 10), 0x00ff00u);
+}
+
+// The source writes a picture's buffer again once no one holds it: a picture still held keeps
+// what it showed, and each new one shows the screen as it is now.
+TEST(X11ScreenSource, APictureStillHeldKeepsItsPixelsWhileLaterOnesShowTheScreenNow) {
+    X11TestScreen screen(QSize(320, 240));
+    const auto source = makeScreenSource(QRect(), screen.displayName());
+    std::vector<std::pair<VideoPicture, std::uint32_t>> held;
+    for (int i = 0; i < 10; ++i) {
+        const std::uint32_t colour = 0x101010u * static_cast<std::uint32_t>(i + 1);
+        screen.fill(QRect(0, 0, 320, 240), colour);
+        const VideoPicture picture = source->capture();
+        // Away from the middle, where the server's pointer is drawn in.
+        ASSERT_EQ(pixelAt(picture, 5, 5), colour) << "capture " << i;
+        ASSERT_EQ(pixelAt(picture, 300, 220), colour) << "capture " << i;
+        if (i % 3 == 0) {
+            held.emplace_back(picture, colour);
+        }
+    }
+    for (const auto& [picture, colour] : held) {
+        EXPECT_EQ(pixelAt(picture, 5, 5), colour);
+        EXPECT_EQ(pixelAt(picture, 300, 220), colour);
+    }
 }
 
 TEST(X11ScreenSource, CutsTheAreaToTheScreenAndRefusesOneOutsideIt) {
