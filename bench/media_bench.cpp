@@ -37,7 +37,6 @@ constexpr int kFrames = 60;
 // Frames of the paired measurement: enough for steady medians on a shared machine.
 constexpr int kPairedFrames = 150;
 
-
 X11TestScreen& screen() {
     static X11TestScreen server(kScreen);
     static const bool painted = [] {
@@ -178,5 +177,7 @@ void ffmpegPipe(benchmark::State& state) {
 }  // namespace
 }  // namespace brimvale
 
-BENCHMARK(brimvale::screenToDecodedPicture)->Iterations(brimvale::kPairedFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::screenToDecodedPicture)
+    ->Iterations(brimvale::kPairedFrames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(brimvale::ffmpegPipe)->Iterations(1)->Unit(benchmark::kMillisecond);

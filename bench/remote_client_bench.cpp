@@ -180,8 +180,8 @@ double controllerRate(const std::vector<QByteArray>& units) {
     d.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
     const quint16 port = host.port();
     d.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
-        return TolmConnection::make(
-            PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
+        return TolmConnection::make(PskNetwork::system().connect(endpoint.asAddress()->host, port,
+                                                                 TolmConnection::makeParameters(code)));
     };
     RemoteClient client(std::move(d));
     int decoded = 0;
@@ -219,8 +219,8 @@ double ffmpegRate(const QStringList& options) {
     QProcess decode;
     QElapsedTimer timer;
     timer.start();
-    decode.start(ffmpegPath(),
-                 QStringList{"-v", "error"} + options + QStringList{"-f", "h264", "-i", "-", "-f", "null", "-"});
+    decode.start(ffmpegPath(), QStringList{"-v", "error"} + options +
+                                   QStringList{"-f", "h264", "-i", "-", "-f", "null", "-"});
     decode.waitForStarted();
     decode.write(stream());
     decode.closeWriteChannel();
@@ -243,8 +243,8 @@ void receivePathBesideFfmpeg(benchmark::State& state) {
         state.SkipWithError("the stream did not split into one payload per picture");
         return;
     }
-    const QStringList sliceThreads{"-flags", "low_delay", "-thread_type", "slice", "-threads",
-                                   QString::number(kCodecThreads)};
+    const QStringList sliceThreads{"-flags", "low_delay", "-thread_type",
+                                   "slice",  "-threads",  QString::number(kCodecThreads)};
     std::vector<double> ours, slice, frame, vsSlice, vsFrame;
     for (auto _ : state) {
         QElapsedTimer timer;

@@ -421,9 +421,10 @@ void clickToPicture(benchmark::State& state) {
     state.counters["ours_median_ms"] = median(allOurs);
     state.counters["pipe_median_ms"] = median(allPipe);
     state.counters["ours_over_pipe"] = ratio;
-    std::printf("click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
-                "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
-                median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions);
+    std::printf(
+        "click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
+        "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
+        median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions);
 }
 
 }  // namespace

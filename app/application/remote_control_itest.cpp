@@ -7,14 +7,15 @@
 //   window over the app's controller, driven through their widgets.
 // B connects with A's address and code in the connect sheet (or, over the internet, chooses A
 // among the account's computers and gives the code, meeting through the stand-in's signalling
-// with WebRTC gathering on 127.0.0.1 only), picks A's display in the content picker, and must show A's marker colours where a grab of A's display by ffmpeg shows them; a
-// click and typed text (one character of it with no key on the keyboard) reach A's window.
+// with WebRTC gathering on 127.0.0.1 only), picks A's display in the content picker, and must
+// show A's marker colours where a grab of A's display by ffmpeg shows them; a click and typed
+// text (one character of it with no key on the keyboard) reach A's window.
 // In the app-host tests A is the real `brimvale` instead, with the host set-up the application
 // makes (privacy input gate, microphone host, keyring stores), signed in beforehand by
-// remote-host-process over A's secret store (no host of its own, only the session and the pairing
-// code the application then restores), and hosting on ports its settings name.
-#include "app/client/client_view.h"
+// remote-host-process over A's secret store (no host of its own, only the session and the
+// pairing code the application then restores), and hosting on ports its settings name.
 #include "app/application/session_window_page.h"
+#include "app/client/client_view.h"
 #include "app/lifetime/live_remote_client_controller.h"
 #include "app/lifetime/remote_control_port.h"
 #include "remote/host_controller/remote_host_controller.h"
@@ -267,7 +268,8 @@ protected:
         }
         host_ = std::make_unique<LineReadingProcess>(
             QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
-            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} + hostOptions, environment);
+            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} + hostOptions,
+            environment);
         ASSERT_NO_FATAL_FAILURE(signInTheHost(*host_));
         const QList<QByteArray> listening = host_->waitForLine("LISTENING ", kPatience).split(' ');
         ASSERT_EQ(listening.size(), 3) << host_->output().toStdString();
@@ -280,7 +282,8 @@ protected:
 
     // Gives the host process the e-mail code the service sent.
     void signInTheHost(LineReadingProcess& process) {
-        ASSERT_FALSE(process.waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << process.output().toStdString();
+        ASSERT_FALSE(process.waitForLine("CODE-REQUESTED", kPatience).isEmpty())
+            << process.output().toStdString();
         const std::optional<QString> code = service_->lastCode(kEmail);
         ASSERT_TRUE(code.has_value());
         process.tell("CODE " + code->toUtf8());
@@ -323,27 +326,35 @@ protected:
         appHostProcess_->setStandardOutputFile(appHostLog_);
         appHostProcess_->start(QStringLiteral(BRIMVALE_EXECUTABLE), {});
         ASSERT_TRUE(appHostProcess_->waitForStarted(60'000));
-        ASSERT_TRUE(waitUntil([&] {
-            return someoneListensOn(appHostPort_) || appHostProcess_->state() == QProcess::NotRunning;
-        }, kPatience) && appHostProcess_->state() == QProcess::Running)
+        ASSERT_TRUE(waitUntil(
+                        [&] {
+                            return someoneListensOn(appHostPort_) ||
+                                   appHostProcess_->state() == QProcess::NotRunning;
+                        },
+                        kPatience) &&
+                    appHostProcess_->state() == QProcess::Running)
             << "brimvale never listened on " << appHostPort_ << ": " << appHostOutput().toStdString();
 
         // The application's window opened over the test window: the test window comes to the front
         // again, as a user would bring it.
-        ASSERT_TRUE(waitUntil([&] {
-            QProcess raise;
-            QProcessEnvironment onA = QProcessEnvironment::systemEnvironment();
-            onA.insert(QStringLiteral("DISPLAY"), hostDisplay_);
-            raise.setProcessEnvironment(onA);
-            raise.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                    QStringLiteral("^Remote test window$"), QStringLiteral("windowactivate")});
-            if (!raise.waitForFinished(30'000) || raise.exitCode() != 0) {
-                return false;
-            }
-            const QImage a = grabOfA();
-            return a.size() == kHostScreen && near(a.pixel(leftMarker_.center()), kLeftMarker, 8) &&
-                   near(a.pixel(rightMarker_.center()), kRightMarker, 8);
-        }, kPatience)) << "the test window stays covered on A";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QProcess raise;
+                QProcessEnvironment onA = QProcessEnvironment::systemEnvironment();
+                onA.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+                raise.setProcessEnvironment(onA);
+                raise.start(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--name"),
+                             QStringLiteral("^Remote test window$"), QStringLiteral("windowactivate")});
+                if (!raise.waitForFinished(30'000) || raise.exitCode() != 0) {
+                    return false;
+                }
+                const QImage a = grabOfA();
+                return a.size() == kHostScreen && near(a.pixel(leftMarker_.center()), kLeftMarker, 8) &&
+                       near(a.pixel(rightMarker_.center()), kRightMarker, 8);
+            },
+            kPatience))
+            << "the test window stays covered on A";
     }
 
     QString appHostOutput() const {
@@ -442,7 +453,8 @@ protected:
         ASSERT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString();
         EXPECT_EQ(client().isInternetSession(), overTheInternet_);
         if (host_) {
-            EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty()) << host_->output().toStdString();
+            EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty())
+                << host_->output().toStdString();
         }
 
         // The landing page is rebuilt as the controller's state comes in: the button is looked up
@@ -643,7 +655,8 @@ void RemoteControlEndToEndTest::seeAndDrive() {
 
     client().disconnect();
     if (host_) {
-        EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
+        EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty())
+            << host_->output().toStdString();
     }
 }
 

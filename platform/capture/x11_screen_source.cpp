@@ -138,9 +138,10 @@ private:
         xcb_generic_error_t* error = nullptr;
         const CaptureReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
             connection_,
-            xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(area_.x() + rect.x()),
-                              static_cast<std::int16_t>(area_.y() + rect.y()), static_cast<std::uint16_t>(rect.width()),
-                              static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+            xcb_shm_get_image(
+                connection_, root_, static_cast<std::int16_t>(area_.x() + rect.x()),
+                static_cast<std::int16_t>(area_.y() + rect.y()), static_cast<std::uint16_t>(rect.width()),
+                static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
             &error));
         std::free(error);
         return reply != nullptr;
@@ -151,7 +152,8 @@ private:
     // screen. Where the pointer was drawn in is read again too. Null when a whole read is due.
     QByteArray patchedLatest(const std::optional<QRect>& changed) {
         const QRect whole(QPoint(0, 0), area_.size());
-        if (!changed || latest_.isNull() || !latest_.isDetached() || latest_.size() != qsizetype(stride_) * area_.height()) {
+        if (!changed || latest_.isNull() || !latest_.isDetached() ||
+            latest_.size() != qsizetype(stride_) * area_.height()) {
             return {};
         }
         const QRect wanted = (changed->translated(-area_.topLeft()) | latestCursor_) & whole;

@@ -90,7 +90,8 @@ TEST(X11ScreenSource, APictureReadInPartsIsTheOneAWholeReadGives) {
             // The pointer moves away from where the last picture has it drawn in.
             screen.movePointer(QPoint(40 + round * 37 % 240, 30 + round * 23 % 170));
             const VideoPicture picture = source->capture();
-            const VideoPicture whole = makeScreenSource(QRect(20, 10, 280, 200), screen.displayName())->capture();
+            const VideoPicture whole =
+                makeScreenSource(QRect(20, 10, 280, 200), screen.displayName())->capture();
             ASSERT_EQ(picture.size, whole.size);
             ASSERT_TRUE(picture.pixels == whole.pixels) << "round " << round;
             // In the second pass every picture is held, so each capture reads the whole area.

@@ -27,7 +27,8 @@ TEST(BandWorkers, EveryBandRunsOnceEachRoundAndTheRoundEndsWithIt) {
                 calls[static_cast<std::size_t>(band)].fetch_add(1);
             });
             for (int band = 0; band < bands; ++band) {
-                ASSERT_EQ(calls[static_cast<std::size_t>(band)].load(), 1) << bands << " bands, round " << round;
+                ASSERT_EQ(calls[static_cast<std::size_t>(band)].load(), 1)
+                    << bands << " bands, round " << round;
             }
             EXPECT_EQ(threads[0], std::this_thread::get_id()) << "band 0 is the caller's";
             for (int band = 1; band < bands; ++band) {

@@ -82,12 +82,17 @@ private:
         int strides[AV_NUM_DATA_POINTERS] = {};
         for (int plane = 0; plane < AV_NUM_DATA_POINTERS && frame.data[plane] != nullptr; ++plane) {
             const int shift = plane == 1 || plane == 2 ? format->log2_chroma_h : 0;
-            planes[plane] = frame.data[plane] + static_cast<std::ptrdiff_t>(band.top >> shift) * frame.linesize[plane];
+            planes[plane] =
+                frame.data[plane] + static_cast<std::ptrdiff_t>(band.top >> shift) * frame.linesize[plane];
             strides[plane] = frame.linesize[plane];
         }
-        std::uint8_t* target[1] = {work.image->bits() + static_cast<std::ptrdiff_t>(band.top) * work.image->bytesPerLine()};
+        std::uint8_t* target[1] = {work.image->bits() +
+                                   static_cast<std::ptrdiff_t>(band.top) * work.image->bytesPerLine()};
         const int targetStrides[1] = {static_cast<int>(work.image->bytesPerLine())};
-        return sws_scale(band.scale.get(), planes, strides, 0, band.height, target, targetStrides) == band.height ? 0 : -1;
+        return sws_scale(band.scale.get(), planes, strides, 0, band.height, target, targetStrides) ==
+                       band.height
+                   ? 0
+                   : -1;
     }
 
     // Bands of even height (chroma rows are shared by two), one per codec thread, each with a
@@ -103,9 +108,9 @@ private:
             Band band;
             band.top = top;
             band.height = std::min(step, frame.height - top);
-            band.scale.reset(sws_getContext(frame.width, band.height, static_cast<AVPixelFormat>(frame.format),
-                                            frame.width, band.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-                                            nullptr, nullptr));
+            band.scale.reset(sws_getContext(
+                frame.width, band.height, static_cast<AVPixelFormat>(frame.format), frame.width, band.height,
+                AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
             if (!band.scale) {
                 bands_.clear();
                 throw VideoError(QStringLiteral("no scaler for the picture"));
@@ -142,7 +147,8 @@ private:
         QImage image = freeImage(frame.width, frame.height);
         Conversion work{&frame, &image, &bands_};
         std::vector<int> results(bands_.size(), 0);
-        context_->execute2(context_.get(), &convertBand, &work, results.data(), static_cast<int>(bands_.size()));
+        context_->execute2(context_.get(), &convertBand, &work, results.data(),
+                           static_cast<int>(bands_.size()));
         for (const int result : results) {
             if (result != 0) {
                 throw VideoError(QStringLiteral("the picture could not be converted"));

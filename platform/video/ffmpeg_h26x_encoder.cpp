@@ -142,8 +142,8 @@ private:
             for (int top = 0; top < frame_->height; top += step) {
                 Band band{top, std::min(step, frame_->height - top), nullptr};
                 band.scale.reset(sws_getContext(frame_->width, band.height, AV_PIX_FMT_BGR0, frame_->width,
-                                                band.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                                                nullptr));
+                                                band.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                                nullptr, nullptr));
                 if (!band.scale) {
                     bands_.clear();
                     throw VideoError(QStringLiteral("no scaler for the picture"));

@@ -18,10 +18,11 @@
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
 // "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
 // changed the desktop's state, with "--logind"), "ONLINE" (the internet link is up, with
-// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "FAILED <text>". Lines it reads: "CODE <code>",
-// "LOCK", "UNLOCK", "QUIT".
+// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "FAILED <text>". Lines it reads: "CODE
+// <code>", "LOCK", "UNLOCK", "QUIT".
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
+#include "core/cancellable_sleep.h"
 #include "core/launch.h"
 #include "core/user_defaults.h"
 #include "foundation/connections/host_pairing_code_store.h"
@@ -33,7 +34,7 @@
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
-#include "core/cancellable_sleep.h"
+#include "link/wire/remote_desktop_availability.h"
 #include "media/desktop_media_services.h"
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
@@ -41,9 +42,8 @@
 #include "platform/audio/virtual_microphone.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
-#include "platform/windows/x11_window_list.h"
-#include "link/wire/remote_desktop_availability.h"
 #include "platform/power/logind_session_source.h"
+#include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host_controller/host_desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
@@ -316,9 +316,10 @@ int main(int argc, char** argv) {
         }
     }
     if (!understood) {
-        std::fputs("usage: remote-host-process <e-mail> <verification token> <home folder> "
-                   "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio] [--sign-in-only]\n",
-                   stderr);
+        std::fputs(
+            "usage: remote-host-process <e-mail> <verification token> <home folder> "
+            "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio] [--sign-in-only]\n",
+            stderr);
         return 2;
     }
     brimvale::HostProcess host(arguments[1], arguments[2], arguments[3], std::move(options));
