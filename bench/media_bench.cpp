@@ -1,8 +1,9 @@
 // Screen to picture: 1920×1080 frames read from a private Xvfb, encoded, sent over a loopback
-// TLS link and decoded, timed from the read to the decoded picture, frame by frame. Beside it, in
-// the same run, the bare libavcodec encode and decode of the same pictures, and an
-// `ffmpeg -f x11grab … | ffmpeg` pipe doing the whole job on the same screen. The target is the
-// median of the first at most 1.2 times that of the second.
+// TLS link and decoded, timed from the read to the decoded picture, frame by frame. Beside it,
+// frame by frame in the same loop so that both see the same load, the bare encode and decode of
+// the same picture by a codec pair opened the same way; and an `ffmpeg -f x11grab … | ffmpeg`
+// pipe doing the whole job on the same screen. The target is `ours_over_bare`, the median of the
+// first over the median of the second, at most 1.0.
 //   build/release/bench/media_bench
 #include "link/connection/tolm_connection.h"
 #include "link/wire/session_configuration.h"
@@ -33,7 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr QSize kScreen(1920, 1080);
 constexpr int kFrames = 60;
-
+// Frames of the paired measurement: enough for steady medians on a shared machine.
+constexpr int kPairedFrames = 150;
 
 X11TestScreen& screen() {
     static X11TestScreen server(kScreen);
@@ -112,12 +114,17 @@ void screenToDecodedPicture(benchmark::State& state) {
     const auto source = makeScreenSource(QRect(), screen().displayName());
     VideoEncoder encoder(configuration(), false, false, kScreen.width(), kScreen.height());
     VideoDecoder decoder;
+    const H26xEncoderSettings settings{VideoCodecKind::h264, kScreen, 30, 3'732'480};
+    auto bareEncoder = H26xEncoder::open(settings);
+    auto bareDecoder = H26xDecoder::open(VideoCodecKind::h264);
     std::vector<double> latencies;
+    std::vector<double> bare;
     int frame = 0;
     for (auto _ : state) {
         changeScreen(++frame);
         const auto start = Clock::now();
-        const auto encoded = encoder.encode(source->capture(), frame == 1);
+        const VideoPicture picture = source->capture();
+        const auto encoded = encoder.encode(picture, frame == 1);
         host->sendVideo(*encoded.payload);
         QByteArray payload;
         {
@@ -128,39 +135,23 @@ void screenToDecodedPicture(benchmark::State& state) {
         }
         decoder.decode(payload);
         latencies.push_back(millisecondsSince(start));
+
+        const auto bareStart = Clock::now();
+        const auto bareFrame = bareEncoder->encode(picture, frame == 1);
+        benchmark::DoNotOptimize(bareDecoder->decode(bareFrame->annexB));
+        bare.push_back(millisecondsSince(bareStart));
     }
     state.counters["median_ms"] = median(latencies);
+    state.counters["bare_median_ms"] = median(bare);
+    state.counters["ours_over_bare"] = median(latencies) / median(bare);
+    // The same codecs, opened the same way, serve the session.
+    state.SetLabel((QStringLiteral("encoder ") + bareEncoder->threading() + QStringLiteral(", decoder ") +
+                    bareDecoder->threading())
+                       .toStdString());
     controller->cancel();
     host->cancel();
     std::scoped_lock lock(inbox->mutex);
     inbox->host.reset();  // the link's callbacks hold the inbox
-}
-
-void bareEncodeDecode(benchmark::State& state) {
-    const auto source = makeScreenSource(QRect(), screen().displayName());
-    std::vector<VideoPicture> pictures;
-    for (int frame = 1; frame <= kFrames; ++frame) {
-        changeScreen(frame);
-        pictures.push_back(source->capture());
-    }
-    const H26xEncoderSettings settings{VideoCodecKind::h264, kScreen, 30, 3'732'480};
-    auto encoder = H26xEncoder::open(settings);
-    auto decoder = H26xDecoder::open(VideoCodecKind::h264);
-    std::vector<double> times;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const bool first = next == 0;
-        const auto frame = encoder->encode(pictures[next % pictures.size()], first);
-        ++next;
-        benchmark::DoNotOptimize(decoder->decode(frame->annexB));
-        times.push_back(millisecondsSince(start));
-    }
-    state.counters["median_ms"] = median(times);
-    // The same codecs, opened the same way, serve the session above.
-    state.SetLabel((QStringLiteral("encoder ") + encoder->threading() + QStringLiteral(", decoder ") +
-                    decoder->threading())
-                       .toStdString());
 }
 
 void ffmpegPipe(benchmark::State& state) {
@@ -186,6 +177,7 @@ void ffmpegPipe(benchmark::State& state) {
 }  // namespace
 }  // namespace brimvale
 
-BENCHMARK(brimvale::screenToDecodedPicture)->Iterations(brimvale::kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(brimvale::bareEncodeDecode)->Iterations(brimvale::kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::screenToDecodedPicture)
+    ->Iterations(brimvale::kPairedFrames)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(brimvale::ffmpegPipe)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -7,11 +7,13 @@
 // back. `vs_ffmpeg_slice` is that rate over the rate of `ffmpeg -flags low_delay -thread_type
 // slice -threads 4` decoding the same stream in the same run (the same threading: the fair
 // peer; the target is 0.9 or more); `vs_ffmpeg_frame` is over ffmpeg's default frame threads,
-// which buffer frames and so trade latency for rate, printed beside it.
+// which buffer frames and so trade latency for rate, printed beside it. Each ratio is the median
+// of several rounds that run the three one after another.
 #include "foundation/diagnostics/diagnostics_clock.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/packet_framing.h"
 #include "platform/net/psk_network.h"
+#include "platform/video/h26x_decoder.h"
 #include "platform/video/h26x_encoder.h"
 #include "remote/client/remote_client.h"
 
@@ -24,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -169,98 +172,101 @@ void waitFor(const std::function<bool()>& condition) {
     }
 }
 
-double controllerFramesPerSecond = 0;
+// One pass of the stream through a fresh controller: its pictures a second.
+double controllerRate(const std::vector<QByteArray>& units) {
+    BenchHost host;
+    RemoteClient::Dependencies d;
+    d.clock = DiagnosticsClock::system();
+    d.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+    const quint16 port = host.port();
+    d.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
+        return TolmConnection::make(PskNetwork::system().connect(endpoint.asAddress()->host, port,
+                                                                 TolmConnection::makeParameters(code)));
+    };
+    RemoteClient client(std::move(d));
+    int decoded = 0;
+    QObject::connect(&client, &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
+    client.connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), kCode);
+    waitFor([&] { return client.connected(); });
+    SessionConfiguration configuration;
+    configuration.windowID = 1;
+    configuration.size = DesktopSize{1920, 1080};
+    client.start(configuration);
+    waitFor([&] { return client.workspaceStreams().size() == 1; });
 
-void controllerReceivePath(benchmark::State& state) {
+    const std::shared_ptr<TolmConnection> link = host.link();
+    QElapsedTimer timer;
+    timer.start();
+    std::thread sender([&] {
+        for (const QByteArray& unit : units) {
+            while (link->pendingVideoCount() >= 2) {
+                std::this_thread::yield();
+            }
+            QByteArray frame(4, '\0');
+            qToBigEndian<std::uint32_t>(7, frame.data());
+            link->sendVideo(frame + unit);
+        }
+    });
+    waitFor([&] { return decoded >= static_cast<int>(units.size()); });
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    sender.join();
+    client.shutdown();
+    return static_cast<double>(decoded) / seconds;
+}
+
+// ffmpeg decoding the same stream with `options` before its input: its pictures a second.
+double ffmpegRate(const QStringList& options) {
+    QProcess decode;
+    QElapsedTimer timer;
+    timer.start();
+    decode.start(ffmpegPath(), QStringList{"-v", "error"} + options +
+                                   QStringList{"-f", "h264", "-i", "-", "-f", "null", "-"});
+    decode.waitForStarted();
+    decode.write(stream());
+    decode.closeWriteChannel();
+    decode.waitForFinished(300000);
+    return kFrames / (static_cast<double>(timer.nsecsElapsed()) / 1e9);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds of the three, one after another, so that each round's ratios come from one load of the
+// shared machine; the figures are the medians over the rounds.
+constexpr int kRounds = 7;
+
+void receivePathBesideFfmpeg(benchmark::State& state) {
     const std::vector<QByteArray> units = accessUnits(stream());
     if (units.size() != static_cast<std::size_t>(kFrames)) {
         state.SkipWithError("the stream did not split into one payload per picture");
         return;
     }
+    const QStringList sliceThreads{"-flags", "low_delay", "-thread_type",
+                                   "slice",  "-threads",  QString::number(kCodecThreads)};
+    std::vector<double> ours, slice, frame, vsSlice, vsFrame;
     for (auto _ : state) {
-        BenchHost host;
-        RemoteClient::Dependencies d;
-        d.clock = DiagnosticsClock::system();
-        d.deviceIdentifier = QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0");
-        const quint16 port = host.port();
-        d.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
-            return TolmConnection::make(
-                PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
-        };
-        RemoteClient client(std::move(d));
-        int decoded = 0;
-        QObject::connect(&client, &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
-        client.connect(SavedMacEndpoint::address(QStringLiteral("127.0.0.1")), kCode);
-        waitFor([&] { return client.connected(); });
-        SessionConfiguration configuration;
-        configuration.windowID = 1;
-        configuration.size = DesktopSize{1920, 1080};
-        client.start(configuration);
-        waitFor([&] { return client.workspaceStreams().size() == 1; });
-
-        const std::shared_ptr<TolmConnection> link = host.link();
         QElapsedTimer timer;
         timer.start();
-        std::thread sender([&] {
-            for (const QByteArray& unit : units) {
-                while (link->pendingVideoCount() >= 2) {
-                    std::this_thread::yield();
-                }
-                QByteArray frame(4, '\0');
-                qToBigEndian<std::uint32_t>(7, frame.data());
-                link->sendVideo(frame + unit);
-            }
-        });
-        waitFor([&] { return decoded >= static_cast<int>(units.size()); });
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        sender.join();
-        controllerFramesPerSecond = static_cast<double>(decoded) / seconds;
-        state.SetIterationTime(seconds);
-        client.shutdown();
+        for (int round = 0; round < kRounds; ++round) {
+            ours.push_back(controllerRate(units));
+            slice.push_back(ffmpegRate(sliceThreads));
+            frame.push_back(ffmpegRate({}));
+            vsSlice.push_back(ours.back() / slice.back());
+            vsFrame.push_back(ours.back() / frame.back());
+        }
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
-    state.counters["fps"] = controllerFramesPerSecond;
-}
-
-// ffmpeg decoding the same stream with `options` before its input.
-double ffmpegRate(benchmark::State& state, const QStringList& options) {
-    const QByteArray& annexB = stream();
-    double rate = 0;
-    for (auto _ : state) {
-        QProcess decode;
-        QElapsedTimer timer;
-        timer.start();
-        decode.start(ffmpegPath(),
-                     QStringList{"-v", "error"} + options + QStringList{"-f", "h264", "-i", "-", "-f", "null", "-"});
-        decode.waitForStarted();
-        decode.write(annexB);
-        decode.closeWriteChannel();
-        decode.waitForFinished(300000);
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        rate = kFrames / seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["fps"] = rate;
-    return rate;
-}
-
-void ffmpegSliceThreads(benchmark::State& state) {
-    const double rate = ffmpegRate(state, {"-flags", "low_delay", "-thread_type", "slice", "-threads",
-                                           QString::number(kCodecThreads)});
-    if (controllerFramesPerSecond > 0) {
-        state.counters["vs_ffmpeg_slice"] = controllerFramesPerSecond / rate;
-    }
-}
-
-void ffmpegFrameThreads(benchmark::State& state) {
-    const double rate = ffmpegRate(state, {});
-    if (controllerFramesPerSecond > 0) {
-        state.counters["vs_ffmpeg_frame"] = controllerFramesPerSecond / rate;
-    }
+    state.counters["fps"] = median(ours);
+    state.counters["ffmpeg_slice_fps"] = median(slice);
+    state.counters["ffmpeg_frame_fps"] = median(frame);
+    state.counters["vs_ffmpeg_slice"] = median(vsSlice);
+    state.counters["vs_ffmpeg_frame"] = median(vsFrame);
+    state.SetLabel(("decoder " + H26xDecoder::open(VideoCodecKind::h264)->threading()).toStdString());
 }
 
 }  // namespace
 }  // namespace brimvale
 
-BENCHMARK(brimvale::controllerReceivePath)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(brimvale::ffmpegSliceThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(brimvale::ffmpegFrameThreads)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::receivePathBesideFfmpeg)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 // the change itself, through an `ffmpeg -f x11grab … | ffmpeg` decoding pipe that watches the
 // host's display all along: the two figures of a round are taken together, under the same load.
 // Each repetition gives the median of 50 rounds of each and their ratio; the ratio printed is the
-// median of three repetitions. The target is ours/pipe at most 1.5.
+// median of three repetitions. The target is ours/pipe at most 0.35.
 //
 // The host runs in this process on a private Xvfb; the canvas needs a display of its own:
 //   scripts/with-xvfb build/release/bench/session_bench
@@ -421,9 +421,10 @@ void clickToPicture(benchmark::State& state) {
     state.counters["ours_median_ms"] = median(allOurs);
     state.counters["pipe_median_ms"] = median(allPipe);
     state.counters["ours_over_pipe"] = ratio;
-    std::printf("click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
-                "ours/pipe %.2f (median of %d repetitions; target at most 1.5)\n",
-                median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions);
+    std::printf(
+        "click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
+        "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
+        median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ namespace brimvale {
 class PskListener;
 class PskNetwork;
 class TolmConnection;
+struct TolmPacket;
 
 // The host's end of the audio side channel: a listener for local links keyed by the channel
 // token, the internet "brimvale-audio" links handed to accept(), one authenticated controller

@@ -7,12 +7,18 @@
 //   window over the app's controller, driven through their widgets.
 // B connects with A's address and code in the connect sheet (or, over the internet, chooses A
 // among the account's computers and gives the code, meeting through the stand-in's signalling
-// with WebRTC gathering on 127.0.0.1 only), picks A's display in the content picker, and must show A's marker colours where a grab of A's display by ffmpeg shows them; a
-// click and typed text (one character of it with no key on the keyboard) reach A's window.
-#include "app/client/client_view.h"
+// with WebRTC gathering on 127.0.0.1 only), picks A's display in the content picker, and must
+// show A's marker colours where a grab of A's display by ffmpeg shows them; a click and typed
+// text (one character of it with no key on the keyboard) reach A's window.
+// In the app-host tests A is the real `brimvale` instead, with the host set-up the application
+// makes (privacy input gate, microphone host, keyring stores), signed in beforehand by
+// remote-host-process over A's secret store (no host of its own, only the session and the
+// pairing code the application then restores), and hosting on ports its settings name.
 #include "app/application/session_window_page.h"
+#include "app/client/client_view.h"
 #include "app/lifetime/live_remote_client_controller.h"
 #include "app/lifetime/remote_control_port.h"
+#include "remote/host_controller/remote_host_controller.h"
 
 #include "account/session/session_against_service.h"
 #include "core/run_sync.h"
@@ -36,6 +42,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -44,6 +51,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -83,6 +91,32 @@ QRect rectangle(const QByteArray& text) {
         return {};
     }
     return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
+}
+
+// A loopback port free at the time of asking.
+std::uint16_t freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// Whether some process listens on TCP `port`, read from the kernel's socket tables so that the
+// listener sees no connection.
+bool someoneListensOn(std::uint16_t port) {
+    const QByteArray local = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // "sl local_address rem_address st ...": 0A is LISTEN.
+            if (fields.size() > 3 && fields[1].endsWith(local) && fields[3] == "0A") {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // A private session bus with an unlocked secret store of its own below `folder`, as the host
@@ -161,40 +195,22 @@ protected:
         keyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/a"));
         ASSERT_TRUE(keyring_->started());
         QProcessEnvironment hostEnvironment = keyring_->environment(*server_, hostDisplay_);
-        QStringList hostOptions;
-        if (overTheInternet_) {
-            hostOptions << QStringLiteral("--internet");
-        }
-        if (withSoundServer_) {
-            // The private sound server of the test's fixture (PULSE_SERVER from the environment).
-            hostOptions << QStringLiteral("--audio");
-        }
         if (withoutSoundServer_) {
-            // The host takes computer audio and the controller's microphone, but no sound server
-            // answers where it looks.
-            hostOptions << QStringLiteral("--audio");
+            // No sound server answers where the host looks.
             hostEnvironment.insert(QStringLiteral("PULSE_SERVER"),
                                    QStringLiteral("unix:") + folder_.path() + QStringLiteral("/no-pulse/native"));
         }
-        host_ = std::make_unique<LineReadingProcess>(
-            QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
-            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} + hostOptions, hostEnvironment);
-        ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << host_->output().toStdString();
-        const std::optional<QString> code = service_->lastCode(kEmail);
-        ASSERT_TRUE(code.has_value());
-        host_->tell("CODE " + code->toUtf8());
-        const QByteArray signedIn = host_->waitForLine("SIGNED-IN ", kPatience);
-        ASSERT_FALSE(signedIn.isEmpty()) << host_->output().toStdString();
-        hostDeviceID_ = QString::fromUtf8(signedIn.mid(10).trimmed());
-        const QList<QByteArray> listening = host_->waitForLine("LISTENING ", kPatience).split(' ');
-        ASSERT_EQ(listening.size(), 3) << host_->output().toStdString();
-        hostCode_ = QString::fromUtf8(listening[2]);
-        if (overTheInternet_) {
-            ASSERT_FALSE(host_->waitForLine("ONLINE", kPatience).isEmpty()) << host_->output().toStdString();
+        int port = 0;
+        if (appHost_) {
+            ASSERT_NO_FATAL_FAILURE(startAppHost(hostEnvironment));
+            port = appHostPort_;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(startProcessHost(hostEnvironment));
+            port = processHostPort_;
         }
 
         // B: this process, signed in to the same account, its controller on the port A listens on.
-        UserDefaults::standard().setInteger(kRemoteControlPortKey, listening[1].toInt());
+        UserDefaults::standard().setInteger(kRemoteControlPortKey, port);
         account_ = start(computer_);
         signIn(*account_, kEmail);
         if (overTheInternet_) {
@@ -225,6 +241,7 @@ protected:
             host_->process().waitForFinished(30'000);
         }
         host_.reset();
+        stopAppHost();
         keyring_.reset();
         signalling_.reset();
         if (testWindow_) {
@@ -237,6 +254,128 @@ protected:
     }
 
     RemoteClient& client() { return *controller_->client(); }
+
+    // A as remote-host-process: signs in, hosts, and says where.
+    void startProcessHost(const QProcessEnvironment& environment) {
+        QStringList hostOptions;
+        if (overTheInternet_) {
+            hostOptions << QStringLiteral("--internet");
+        }
+        if (withSoundServer_ || withoutSoundServer_) {
+            // Computer audio and the controller's microphone, through the sound server the
+            // environment names (or none).
+            hostOptions << QStringLiteral("--audio");
+        }
+        host_ = std::make_unique<LineReadingProcess>(
+            QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
+            QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} + hostOptions,
+            environment);
+        ASSERT_NO_FATAL_FAILURE(signInTheHost(*host_));
+        const QList<QByteArray> listening = host_->waitForLine("LISTENING ", kPatience).split(' ');
+        ASSERT_EQ(listening.size(), 3) << host_->output().toStdString();
+        processHostPort_ = listening[1].toInt();
+        hostCode_ = QString::fromUtf8(listening[2]);
+        if (overTheInternet_) {
+            ASSERT_FALSE(host_->waitForLine("ONLINE", kPatience).isEmpty()) << host_->output().toStdString();
+        }
+    }
+
+    // Gives the host process the e-mail code the service sent.
+    void signInTheHost(LineReadingProcess& process) {
+        ASSERT_FALSE(process.waitForLine("CODE-REQUESTED", kPatience).isEmpty())
+            << process.output().toStdString();
+        const std::optional<QString> code = service_->lastCode(kEmail);
+        ASSERT_TRUE(code.has_value());
+        process.tell("CODE " + code->toUtf8());
+        const QByteArray signedIn = process.waitForLine("SIGNED-IN ", kPatience);
+        ASSERT_FALSE(signedIn.isEmpty()) << process.output().toStdString();
+        hostDeviceID_ = QString::fromUtf8(signedIn.mid(10).trimmed());
+    }
+
+    // A as the application: its session and pairing code made beforehand over A's secret store,
+    // remote control switched on in its settings, then `brimvale` started on A's desktop; ready
+    // once it listens.
+    void startAppHost(const QProcessEnvironment& environment) {
+        {
+            LineReadingProcess signIn(QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
+                                      {kEmail, service_->issueVerificationToken(), keyring_->home(),
+                                       QStringLiteral("--sign-in-only")},
+                                      environment);
+            ASSERT_NO_FATAL_FAILURE(signInTheHost(signIn));
+            const QByteArray stored = signIn.waitForLine("CODE-STORED ", kPatience);
+            ASSERT_FALSE(stored.isEmpty()) << signIn.output().toStdString();
+            hostCode_ = QString::fromUtf8(stored.mid(12).trimmed());
+            ASSERT_TRUE(signIn.process().waitForFinished(60'000));
+        }
+        appHostPort_ = freePort();
+        const std::uint16_t audioPort = freePort();
+        ASSERT_TRUE(appHostPort_ != 0 && audioPort != 0);
+        {
+            UserDefaults settings(environment.value(QStringLiteral("BRIMVALE_HOME")) +
+                                  QStringLiteral("/config/Brimvale.conf"));
+            settings.setBool(RemoteHostController::kRemoteControlKey, true);
+            settings.setInteger(kRemoteControlPortKey, appHostPort_);
+            settings.setInteger(kRemoteAudioPortKey, audioPort);
+        }
+        QProcessEnvironment app = environment;
+        app.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        appHostLog_ = folder_.path() + QStringLiteral("/a-brimvale.log");
+        appHostProcess_ = std::make_unique<QProcess>();
+        appHostProcess_->setProcessEnvironment(app);
+        appHostProcess_->setProcessChannelMode(QProcess::MergedChannels);
+        appHostProcess_->setStandardOutputFile(appHostLog_);
+        appHostProcess_->start(QStringLiteral(BRIMVALE_EXECUTABLE), {});
+        ASSERT_TRUE(appHostProcess_->waitForStarted(60'000));
+        ASSERT_TRUE(waitUntil(
+                        [&] {
+                            return someoneListensOn(appHostPort_) ||
+                                   appHostProcess_->state() == QProcess::NotRunning;
+                        },
+                        kPatience) &&
+                    appHostProcess_->state() == QProcess::Running)
+            << "brimvale never listened on " << appHostPort_ << ": " << appHostOutput().toStdString();
+
+        // The application's window opened over the test window: the test window comes to the front
+        // again, as a user would bring it.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QProcess raise;
+                QProcessEnvironment onA = QProcessEnvironment::systemEnvironment();
+                onA.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+                raise.setProcessEnvironment(onA);
+                raise.start(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--name"),
+                             QStringLiteral("^Remote test window$"), QStringLiteral("windowactivate")});
+                if (!raise.waitForFinished(30'000) || raise.exitCode() != 0) {
+                    return false;
+                }
+                const QImage a = grabOfA();
+                return a.size() == kHostScreen && near(a.pixel(leftMarker_.center()), kLeftMarker, 8) &&
+                       near(a.pixel(rightMarker_.center()), kRightMarker, 8);
+            },
+            kPatience))
+            << "the test window stays covered on A";
+    }
+
+    QString appHostOutput() const {
+        QFile file(appHostLog_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(20'000)) : QString();
+    }
+
+    void stopAppHost() {
+        if (!appHostProcess_) {
+            return;
+        }
+        if (appHostProcess_->state() != QProcess::NotRunning) {
+            appHostProcess_->terminate();
+            if (!appHostProcess_->waitForFinished(30'000)) {
+                ADD_FAILURE() << "brimvale did not end on SIGTERM: " << appHostOutput().toStdString();
+                appHostProcess_->kill();
+                appHostProcess_->waitForFinished(10'000);
+            }
+        }
+        appHostProcess_.reset();
+    }
 
     // The "Remote devices" page as the shell builds it, opening the "remote-desktop" window as the
     // shell's open-window action does.
@@ -313,7 +452,10 @@ protected:
             << "neither welcomed nor refused";
         ASSERT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString();
         EXPECT_EQ(client().isInternetSession(), overTheInternet_);
-        EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty()) << host_->output().toStdString();
+        if (host_) {
+            EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty())
+                << host_->output().toStdString();
+        }
 
         // The landing page is rebuilt as the controller's state comes in: the button is looked up
         // each time.
@@ -388,6 +530,7 @@ protected:
     }
 
     bool overTheInternet_ = false;
+    bool appHost_ = false;
     bool withoutSoundServer_ = false;
     bool withSoundServer_ = false;
     QTemporaryDir folder_{QDir::tempPath() + QStringLiteral("/bv-XXXXXX")};
@@ -397,6 +540,10 @@ protected:
     QRect leftMarker_, rightMarker_, button_, edit_;
     std::unique_ptr<HostKeyring> keyring_;
     std::unique_ptr<LineReadingProcess> host_;
+    int processHostPort_ = 0;
+    std::unique_ptr<QProcess> appHostProcess_;
+    std::uint16_t appHostPort_ = 0;
+    QString appHostLog_;
     QString hostCode_;
     QString hostDeviceID_;
     session_test::Computer computer_;
@@ -427,6 +574,23 @@ protected:
     RemoteControlWithASoundServerTest() { withSoundServer_ = true; }
 };
 
+// A is the application itself, without a sound server and with one.
+class RemoteControlAppHostTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppHostTest() {
+        appHost_ = true;
+        withoutSoundServer_ = true;
+    }
+};
+
+class RemoteControlAppHostWithASoundServerTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppHostWithASoundServerTest() {
+        appHost_ = true;
+        withSoundServer_ = true;
+    }
+};
+
 void RemoteControlEndToEndTest::seeAndDrive() {
     ASSERT_NO_FATAL_FAILURE(showClientPage());
     ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
@@ -441,7 +605,9 @@ void RemoteControlEndToEndTest::seeAndDrive() {
     }
     QString seen;
     ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
-    const QString road = overTheInternet_ ? QStringLiteral("internet") : QStringLiteral("local");
+    const QString road = overTheInternet_ ? QStringLiteral("internet")
+                         : appHost_       ? QStringLiteral("app-host")
+                                          : QStringLiteral("local");
     testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-") + road);
     testing::keepScreenshot(a, QStringLiteral("remote-control-host-") + road);
 
@@ -472,7 +638,8 @@ void RemoteControlEndToEndTest::seeAndDrive() {
             return bar->shownText().startsWith(
                 QStringLiteral("No sound server answers on the controlled computer (PulseAudio or PipeWire)"));
         }, kPatience)) << "the session window shows: " << bar->shownText().toStdString();
-        testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-no-sound-server"));
+        testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-no-sound-server") +
+                                                     (appHost_ ? QStringLiteral("-app-host") : QString()));
     }
 
     if (withSoundServer_) {
@@ -487,7 +654,10 @@ void RemoteControlEndToEndTest::seeAndDrive() {
     }
 
     client().disconnect();
-    EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
+    if (host_) {
+        EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty())
+            << host_->output().toStdString();
+    }
 }
 
 TEST_F(RemoteControlEndToEndTest, Local) {
@@ -505,6 +675,17 @@ TEST_F(RemoteControlWithASoundServerTest, WithSoundServer) {
 
 // A host without a sound server: remote input is not held for a microphone that cannot be made.
 TEST_F(RemoteControlWithoutASoundServerTest, NoSoundServer) {
+    seeAndDrive();
+}
+
+// The application as the host, on a desktop without a sound server: input is not held for the
+// microphone, and the host's notice about it shows in the session window.
+TEST_F(RemoteControlAppHostTest, AppHost) {
+    seeAndDrive();
+}
+
+// The same application host with a sound server: the controller's microphone link opens.
+TEST_F(RemoteControlAppHostWithASoundServerTest, AppHostWithSoundServer) {
     seeAndDrive();
 }
 

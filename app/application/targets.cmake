@@ -27,7 +27,8 @@ endif()
 # "Remote devices" page and "remote-desktop" window; the host is remote-host-process on a desktop
 # of its own (with-desktop) where remote-test-window reports what reaches it. Both sign in to
 # the stand-in service in this process. The controller keeps its computers in the keyring
-# fixture's secret store, so the test takes that store's lock.
+# fixture's secret store, so the test takes that store's lock. The app-host tests put the real
+# `brimvale` in remote-host-process's place.
 if(TARGET brimvale_standin AND TARGET remote-host-process)
     add_executable(remote-test-window ${PROJECT_SOURCE_DIR}/testing/remote_host/remote_test_window.cpp)
     target_link_libraries(remote-test-window PRIVATE Qt6::Widgets)
@@ -36,16 +37,17 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     target_link_libraries(app_remote_control_itest PRIVATE brimvale_app brimvale_standin brimvale_testing
                                                            brimvale_testing_gui_main Qt6::Test)
     target_compile_definitions(app_remote_control_itest PRIVATE
+        BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>"
         BRIMVALE_REMOTE_HOST_PROCESS="$<TARGET_FILE:remote-host-process>"
         BRIMVALE_REMOTE_TEST_WINDOW="$<TARGET_FILE:remote-test-window>"
         BRIMVALE_WITH_DESKTOP="${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop"
         BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
-    add_dependencies(app_remote_control_itest remote-host-process remote-test-window)
+    add_dependencies(app_remote_control_itest brimvale remote-host-process remote-test-window)
     brimvale_sanitizer_defaults(app_remote_control_itest new_delete_type_mismatch=0)
     brimvale_sanitizer_keep_openssl_to_the_end(app_remote_control_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
-                          RemoteControlWithoutASoundServerTest.NoSoundServer)
+                          RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}
@@ -57,15 +59,20 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
             TIMEOUT 300
             ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
     endforeach()
-    # The same road with the host's microphone on the private sound server of the fixture.
-    add_test(NAME app.remoteControl.withsoundserver
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
-                $<TARGET_FILE:app_remote_control_itest> --gtest_filter=RemoteControlWithASoundServerTest.WithSoundServer)
-    set_tests_properties(app.remoteControl.withsoundserver PROPERTIES
-        FIXTURES_REQUIRED "keyring;pulseaudio"
-        RESOURCE_LOCK "keyring;pulseaudio"
-        TIMEOUT 300
-        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT};${BRIMVALE_PULSE_ENVIRONMENT}")
+    # The same roads with the host's microphone on the private sound server of the fixture.
+    foreach(road IN ITEMS RemoteControlWithASoundServerTest.WithSoundServer
+                          RemoteControlAppHostWithASoundServerTest.AppHostWithSoundServer)
+        string(REGEX REPLACE ".*\\." "" name ${road})
+        string(TOLOWER ${name} name)
+        add_test(NAME app.remoteControl.${name}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_remote_control_itest> --gtest_filter=${road})
+        set_tests_properties(app.remoteControl.${name} PROPERTIES
+            FIXTURES_REQUIRED "keyring;pulseaudio"
+            RESOURCE_LOCK "keyring;pulseaudio"
+            TIMEOUT 300
+            ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT};${BRIMVALE_PULSE_ENVIRONMENT}")
+    endforeach()
 endif()
 
 # The PDF editor in the real application: this process is the running instance as main makes it,

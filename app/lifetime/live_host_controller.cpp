@@ -147,7 +147,10 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
             return displays;
         };
     }
-    audio_ = std::make_unique<SystemAudioHost>();
+    const std::uint16_t audioPort = remoteAudioPort(UserDefaults::standard());
+    SystemAudioHost::Options audio;
+    audio.listeningPort = audioPort;
+    audio_ = std::make_unique<SystemAudioHost>(std::move(audio));
     RemoteMicrophoneDevice::Dependencies microphone;
     microphone.connect = [] { return connectVirtualMicrophone(); };
     microphone.defaults = &UserDefaults::standard();
@@ -155,7 +158,7 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     microphone_ = std::make_unique<RemoteMicrophoneHost>(std::make_unique<RemoteMicrophoneDevice>(std::move(microphone)));
     d.audio = audio_.get();
     d.microphone = microphone_.get();
-    d.audioPort = SystemAudioHost::kListeningPort;
+    d.audioPort = audioPort;
     gitRouter_ = std::make_unique<GitHostRouter>(GitRepositoryService::shared());
     d.git = gitRouter_.get();
     d.sharedNote = &sharedNote_;

@@ -14,4 +14,10 @@ class UserDefaults;
 inline const QString kRemoteControlPortKey = QStringLiteral("remoteControlPort");
 std::uint16_t remoteControlPort(const UserDefaults& defaults);
 
+// The host's TCP port for computer audio and the controller's microphone, for the same reason a
+// setting; 0 lets the system pick one (the host tells its controllers which). Absent or out of
+// range, the standard port.
+inline const QString kRemoteAudioPortKey = QStringLiteral("remoteAudioPort");
+std::uint16_t remoteAudioPort(const UserDefaults& defaults);
+
 }  // namespace brimvale

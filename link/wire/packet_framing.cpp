@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 namespace brimvale {
 namespace {
@@ -172,12 +173,20 @@ std::vector<QByteArray> annexBUnits(const QByteArray& stream) {
     }
     const auto at = [&stream](qsizetype index) { return static_cast<unsigned char>(stream.at(index)); };
     std::vector<StartCode> codes;
+    const char* const data = stream.constData();
     qsizetype i = 0;
     while (i + 2 < n) {
-        if (at(i) == 0 && at(i + 1) == 0 && at(i + 2) == 1) {
+        // A start code begins with a zero byte, which coded pictures hold few of: the scan goes
+        // from zero to zero (the controller scans every picture it is sent).
+        const void* zero = std::memchr(data + i, 0, static_cast<std::size_t>(n - 2 - i));
+        if (zero == nullptr) {
+            break;
+        }
+        i = static_cast<const char*>(zero) - data;
+        if (at(i + 1) == 0 && at(i + 2) == 1) {
             codes.push_back({i, 3});
             i += 3;
-        } else if (at(i) == 0 && at(i + 1) == 0 && at(i + 2) == 0 && i + 3 < n && at(i + 3) == 1) {
+        } else if (at(i + 1) == 0 && at(i + 2) == 0 && i + 3 < n && at(i + 3) == 1) {
             codes.push_back({i, 4});
             i += 4;
         } else {

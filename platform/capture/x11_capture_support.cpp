@@ -41,7 +41,7 @@ ChangeWatch::ChangeWatch(xcb_connection_t* connection, xcb_window_t root, xcb_dr
             damageEvent_ = damage->first_event;
             xcb_generic_error_t* error = xcb_request_check(
                 connection, xcb_damage_create_checked(connection, damage_, drawable,
-                                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY));
+                                                      XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX));
             if (error != nullptr) {
                 std::free(error);
                 damage_ = 0;
@@ -86,11 +86,18 @@ void ChangeWatch::readEvents() {
         const std::uint8_t type = event->response_type & 0x7f;
         if (damage_ != 0 && type == damageEvent_ + XCB_DAMAGE_NOTIFY) {
             damaged_ = true;
+            const auto* notify = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+            if (notify->damage == damage_) {
+                damagedBox_ |= QRect(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
+            } else {
+                boxUnknown_ = true;
+            }
         } else if (fixes_ && type == fixesEvent_ + XCB_XFIXES_CURSOR_NOTIFY) {
             cursorChanged_ = true;
         } else if (type == XCB_MAP_NOTIFY || type == XCB_UNMAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
                    type == XCB_DESTROY_NOTIFY || type == XCB_CIRCULATE_NOTIFY || type == XCB_REPARENT_NOTIFY) {
             damaged_ = true;
+            boxUnknown_ = true;
         }
         std::free(event);
     }
@@ -110,12 +117,13 @@ bool ChangeWatch::mayHaveChanged() {
     return damaged_ || cursorChanged_ || pointer() != lastPointer_;
 }
 
-void ChangeWatch::markRead() {
+std::optional<QRect> ChangeWatch::markRead() {
     if (damage_ == 0) {
-        return;
+        return std::nullopt;
     }
-    // A round trip first: every event the server sent before now is then here to be read.
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    // A round trip first, the pointer's place wanted anyway: every event the server sent before
+    // now is then here to be read.
+    lastPointer_ = pointer();
     readEvents();
     xcb_damage_subtract(connection_, damage_, XCB_NONE, XCB_NONE);
     for (const auto& [drawable, damage] : extraDamage_) {
@@ -123,15 +131,27 @@ void ChangeWatch::markRead() {
     }
     damaged_ = false;
     cursorChanged_ = false;
-    lastPointer_ = pointer();
+    const std::optional<QRect> box = boxUnknown_ ? std::nullopt : std::optional(damagedBox_);
+    damagedBox_ = QRect();
+    boxUnknown_ = false;
+    return box;
 }
 
-void drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin) {
+xcb_xfixes_get_cursor_image_cookie_t askCursor(xcb_connection_t* connection) {
+    return xcb_xfixes_get_cursor_image(connection);
+}
+
+QRect drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin) {
+    return drawCursor(connection, picture, origin, askCursor(connection));
+}
+
+QRect drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin,
+                 xcb_xfixes_get_cursor_image_cookie_t asked) {
     const SupportReply<xcb_xfixes_get_cursor_image_reply_t> cursor(
-        xcb_xfixes_get_cursor_image_reply(connection, xcb_xfixes_get_cursor_image(connection), nullptr));
+        xcb_xfixes_get_cursor_image_reply(connection, asked, nullptr));
     if (!cursor || cursor->width == 0 || cursor->height == 0 ||
         xcb_xfixes_get_cursor_image_cursor_image_length(cursor.get()) < cursor->width * cursor->height) {
-        return;
+        return {};
     }
     const std::uint32_t* image = xcb_xfixes_get_cursor_image_cursor_image(cursor.get());
     const int left = cursor->x - cursor->xhot - origin.x();
@@ -160,6 +180,7 @@ void drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint orig
             }
         }
     }
+    return QRect(left, top, cursor->width, cursor->height) & QRect(QPoint(0, 0), picture.size);
 }
 
 bool has32BitPixels(xcb_connection_t* connection, std::uint8_t depth) {

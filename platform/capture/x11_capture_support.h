@@ -6,11 +6,14 @@
 #include "platform/video/video_picture.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace brimvale::x11capture {
 
@@ -30,8 +33,11 @@ public:
     void addDrawable(xcb_drawable_t drawable);
     // Also counts windows appearing, moving, restacking or going as changes.
     void watchTopLevelWindows();
-    // Right before the pixels are read: what changes from now on is seen next time.
-    void markRead();
+    // Right before the pixels are read: what changes from now on is seen next time. Gives the
+    // bounding box of the drawable's damage since the previous call, in its own coordinates
+    // (empty when nothing was drawn); nothing when that is unknown: at the first call, without
+    // XDamage, or after windows changed or another drawable was damaged.
+    std::optional<QRect> markRead();
     bool watchesDamage() const { return damage_ != 0; }
 
 private:
@@ -46,13 +52,21 @@ private:
     std::uint8_t fixesEvent_ = 0;
     bool fixes_ = false;
     bool damaged_ = true;
+    QRect damagedBox_;
+    bool boxUnknown_ = true;
     bool cursorChanged_ = true;
     QPoint lastPointer_{-1, -1};
 };
 
 // Draws the pointer over `picture`, whose top-left pixel is `origin` in root coordinates, as
 // the server shows it (XFixes' cursor image, premultiplied alpha). Nothing without XFixes.
-void drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin);
+// Gives the part of the picture it drew over.
+QRect drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin);
+// The same with the pointer's image asked for ahead (askCursor), so that its answer comes back
+// with the picture's instead of after it.
+xcb_xfixes_get_cursor_image_cookie_t askCursor(xcb_connection_t* connection);
+QRect drawCursor(xcb_connection_t* connection, VideoPicture& picture, QPoint origin,
+                 xcb_xfixes_get_cursor_image_cookie_t asked);
 
 // Whether the screen's pixels are 32 bits wide with 24 or 32 bits of depth.
 bool has32BitPixels(xcb_connection_t* connection, std::uint8_t depth);

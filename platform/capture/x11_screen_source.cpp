@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace brimvale {
 
@@ -59,10 +61,34 @@ public:
     bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
 
     VideoPicture capture() override {
-        watch_->markRead();
-        VideoPicture picture = read();
+        const std::optional<QRect> changed = watch_->markRead();
+        std::optional<xcb_xfixes_get_cursor_image_cookie_t> cursorAsked;
         if (options_.showsCursor) {
-            x11capture::drawCursor(connection_, picture, area_.topLeft());
+            cursorAsked = x11capture::askCursor(connection_);
+        }
+        VideoPicture picture;
+        try {
+            picture = read(changed);
+        } catch (...) {
+            if (cursorAsked) {
+                xcb_discard_reply(connection_, cursorAsked->sequence);
+            }
+            throw;
+        }
+        QRect cursor;
+        if (cursorAsked) {
+            cursor = x11capture::drawCursor(connection_, picture, area_.topLeft(), *cursorAsked);
+        }
+        // Kept once drawn on, so that the cursor does not make a copy.
+        if (segment_ != 0) {
+            if (!latest_.isNull()) {
+                if (spares_.size() >= kSpareBuffers) {
+                    spares_.erase(spares_.begin());
+                }
+                spares_.push_back(std::move(latest_));
+            }
+            latest_ = picture.pixels;
+            latestCursor_ = cursor;
         }
         return picture;
     }
@@ -107,22 +133,63 @@ private:
         }
     }
 
-    VideoPicture read() {
+    // Reads `rect` of the area (area coordinates) into the shared segment, rows packed.
+    bool readIntoSegment(const QRect& rect) {
+        xcb_generic_error_t* error = nullptr;
+        const CaptureReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+            connection_,
+            xcb_shm_get_image(
+                connection_, root_, static_cast<std::int16_t>(area_.x() + rect.x()),
+                static_cast<std::int16_t>(area_.y() + rect.y()), static_cast<std::uint16_t>(rect.width()),
+                static_cast<std::uint16_t>(rect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+            &error));
+        std::free(error);
+        return reply != nullptr;
+    }
+
+    // The last picture again with only what changed since read anew, when no one holds it any
+    // more and the change is small: the server then copies a few rows instead of the whole
+    // screen. Where the pointer was drawn in is read again too. Null when a whole read is due.
+    QByteArray patchedLatest(const std::optional<QRect>& changed) {
+        const QRect whole(QPoint(0, 0), area_.size());
+        if (!changed || latest_.isNull() || !latest_.isDetached() ||
+            latest_.size() != qsizetype(stride_) * area_.height()) {
+            return {};
+        }
+        const QRect wanted = (changed->translated(-area_.topLeft()) | latestCursor_) & whole;
+        if (qsizetype(wanted.width()) * wanted.height() * 2 > qsizetype(whole.width()) * whole.height()) {
+            return {};
+        }
+        QByteArray buffer = std::move(latest_);
+        latest_ = QByteArray();
+        if (wanted.isEmpty()) {
+            return buffer;
+        }
+        if (!readIntoSegment(wanted)) {
+            throw CaptureError(kLostText);
+        }
+        const auto* rows = static_cast<const char*>(memory_);
+        char* target = buffer.data();
+        const qsizetype rowBytes = qsizetype(wanted.width()) * 4;
+        for (int row = 0; row < wanted.height(); ++row) {
+            std::memcpy(target + qsizetype(wanted.y() + row) * stride_ + qsizetype(wanted.x()) * 4,
+                        rows + qsizetype(row) * rowBytes, static_cast<std::size_t>(rowBytes));
+        }
+        return buffer;
+    }
+
+    VideoPicture read(const std::optional<QRect>& changed) {
         VideoPicture picture{area_.size(), stride_, {}};
         if (segment_ != 0) {
-            xcb_generic_error_t* error = nullptr;
-            const CaptureReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-                connection_,
-                xcb_shm_get_image(connection_, root_, static_cast<std::int16_t>(area_.x()),
-                                  static_cast<std::int16_t>(area_.y()), static_cast<std::uint16_t>(area_.width()),
-                                  static_cast<std::uint16_t>(area_.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                  segment_, 0),
-                &error));
-            std::free(error);
-            if (!reply) {
+            if (QByteArray patched = patchedLatest(changed); !patched.isNull()) {
+                picture.pixels = std::move(patched);
+                return picture;
+            }
+            if (!readIntoSegment(QRect(QPoint(0, 0), area_.size()))) {
                 throw CaptureError(kLostText);
             }
-            picture.pixels = QByteArray(static_cast<const char*>(memory_), qsizetype(stride_) * area_.height());
+            picture.pixels = freeBuffer(qsizetype(stride_) * area_.height());
+            std::memcpy(picture.pixels.data(), memory_, static_cast<std::size_t>(picture.pixels.size()));
             return picture;
         }
         xcb_generic_error_t* error = nullptr;
@@ -139,6 +206,20 @@ private:
         }
         picture.pixels = QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(reply.get())), size);
         return picture;
+    }
+
+    // A picture's pixels no one holds any more are written again instead of new ones: a fresh
+    // 8 MB buffer costs its page faults at every frame. Taken out of the pool while written, so
+    // that writing does not copy it.
+    QByteArray freeBuffer(qsizetype size) {
+        for (auto kept = spares_.begin(); kept != spares_.end(); ++kept) {
+            if (kept->isDetached() && kept->size() == size) {
+                QByteArray buffer = std::move(*kept);
+                spares_.erase(kept);
+                return buffer;
+            }
+        }
+        return QByteArray(size, Qt::Uninitialized);
     }
 
     void attachSharedMemory() {
@@ -179,6 +260,12 @@ private:
     int stride_ = 0;
     void* memory_ = nullptr;
     xcb_shm_seg_t segment_ = 0;
+    // The last picture's pixels as handed out, with where the pointer was drawn in, and older
+    // buffers to write again once no one holds them.
+    QByteArray latest_;
+    QRect latestCursor_;
+    static constexpr std::size_t kSpareBuffers = 2;
+    std::vector<QByteArray> spares_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -34,6 +36,70 @@ TEST(X11ScreenSource, SeesWhatWasDrawnInItsArea) {
 
     screen.fill(QRect(100, 50, 40, 30), 0x00ff00);
     EXPECT_EQ(pixelAt(source->capture(), 10, 10), 0x00ff00u);
+}
+
+// The source writes a picture's buffer again once no one holds it: a picture still held keeps
+// what it showed, and each new one shows the screen as it is now.
+TEST(X11ScreenSource, APictureStillHeldKeepsItsPixelsWhileLaterOnesShowTheScreenNow) {
+    X11TestScreen screen(QSize(320, 240));
+    const auto source = makeScreenSource(QRect(), screen.displayName());
+    std::vector<std::pair<VideoPicture, std::uint32_t>> held;
+    for (int i = 0; i < 10; ++i) {
+        const std::uint32_t colour = 0x101010u * static_cast<std::uint32_t>(i + 1);
+        screen.fill(QRect(0, 0, 320, 240), colour);
+        const VideoPicture picture = source->capture();
+        // Away from the middle, where the server's pointer is drawn in.
+        ASSERT_EQ(pixelAt(picture, 5, 5), colour) << "capture " << i;
+        ASSERT_EQ(pixelAt(picture, 300, 220), colour) << "capture " << i;
+        if (i % 3 == 0) {
+            held.emplace_back(picture, colour);
+        }
+    }
+    for (const auto& [picture, colour] : held) {
+        EXPECT_EQ(pixelAt(picture, 5, 5), colour);
+        EXPECT_EQ(pixelAt(picture, 300, 220), colour);
+    }
+}
+
+// After a small change the source reads only the changed part into the last picture (when no
+// one holds it) and the place the pointer was drawn: every picture must still be the one a whole
+// read gives, here a second source's, changes big and small, the pointer moving, with pictures
+// held and let go.
+TEST(X11ScreenSource, APictureReadInPartsIsTheOneAWholeReadGives) {
+    X11TestScreen screen(QSize(320, 240));
+    screen.paintPattern();
+    const auto source = makeScreenSource(QRect(20, 10, 280, 200), screen.displayName());
+    const QRect changes[] = {
+        QRect(30, 20, 40, 30),    // inside, small
+        QRect(0, 0, 25, 15),      // across the area's corner
+        QRect(250, 180, 70, 60),  // across the opposite corner and off the area
+        QRect(0, 0, 0, 0),        // nothing drawn
+        QRect(0, 0, 320, 240),    // all of it
+        QRect(100, 100, 1, 1),    // one pixel
+        QRect(60, 40, 200, 150),  // more than half the area
+        QRect(150, 110, 20, 20),
+    };
+    std::vector<VideoPicture> held;
+    int round = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const QRect& change : changes) {
+            ++round;
+            if (!change.isEmpty()) {
+                screen.fill(change, 0x010101u * static_cast<std::uint32_t>(round * 7 % 256) ^ 0x00ff00u);
+            }
+            // The pointer moves away from where the last picture has it drawn in.
+            screen.movePointer(QPoint(40 + round * 37 % 240, 30 + round * 23 % 170));
+            const VideoPicture picture = source->capture();
+            const VideoPicture whole =
+                makeScreenSource(QRect(20, 10, 280, 200), screen.displayName())->capture();
+            ASSERT_EQ(picture.size, whole.size);
+            ASSERT_TRUE(picture.pixels == whole.pixels) << "round " << round;
+            // In the second pass every picture is held, so each capture reads the whole area.
+            if (pass == 1) {
+                held.push_back(picture);
+            }
+        }
+    }
 }
 
 TEST(X11ScreenSource, CutsTheAreaToTheScreenAndRefusesOneOutsideIt) {

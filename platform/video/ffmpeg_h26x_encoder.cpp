@@ -1,11 +1,14 @@
 #include "platform/video/h26x_encoder.h"
 
+#include "platform/video/band_workers.h"
 #include "platform/video/ffmpeg_support.h"
 #include "platform/video/video_error.h"
 #include "platform/video/video_logging.h"
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -78,16 +81,11 @@ public:
             throw VideoError(QStringLiteral("an empty picture"));
         }
         ffmpeg::check(av_frame_make_writable(frame_.get()), "av_frame_make_writable");
-        scale_.reset(sws_getCachedContext(scale_.release(), picture.size.width(), picture.size.height(),
-                                          AV_PIX_FMT_BGR0, frame_->width, frame_->height, AV_PIX_FMT_YUV420P,
-                                          SWS_BILINEAR, nullptr, nullptr, nullptr));
-        if (!scale_) {
-            throw VideoError(QStringLiteral("no scaler for the picture"));
+        if (picture.size == QSize(frame_->width, frame_->height)) {
+            convertInBands(picture);
+        } else {
+            scale(picture);
         }
-        const auto* source = reinterpret_cast<const std::uint8_t*>(picture.pixels.constData());
-        const std::uint8_t* planes[1] = {source};
-        const int strides[1] = {picture.stride};
-        sws_scale(scale_.get(), planes, strides, 0, picture.size.height(), frame_->data, frame_->linesize);
         frame_->pts = nextPts_++;
         frame_->pict_type = forceKeyframe ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         ffmpeg::check(avcodec_send_frame(context_.get(), frame_.get()), "avcodec_send_frame");
@@ -120,6 +118,55 @@ public:
     }
 
 private:
+    // A picture of another size is scaled to the codec's in one pass.
+    void scale(const VideoPicture& picture) {
+        scale_.reset(sws_getCachedContext(scale_.release(), picture.size.width(), picture.size.height(),
+                                          AV_PIX_FMT_BGR0, frame_->width, frame_->height, AV_PIX_FMT_YUV420P,
+                                          SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!scale_) {
+            throw VideoError(QStringLiteral("no scaler for the picture"));
+        }
+        const auto* source = reinterpret_cast<const std::uint8_t*>(picture.pixels.constData());
+        const std::uint8_t* planes[1] = {source};
+        const int strides[1] = {picture.stride};
+        sws_scale(scale_.get(), planes, strides, 0, picture.size.height(), frame_->data, frame_->linesize);
+    }
+
+    // The conversion to YUV took about as long as x264's encoding of the picture, on one core
+    // before it; a picture of the codec's own size is converted in bands of even height (chroma
+    // rows are shared by two) on as many threads as x264 has.
+    void convertInBands(const VideoPicture& picture) {
+        if (bands_.empty()) {
+            const int count = std::clamp(kCodecThreads, 1, std::max(1, frame_->height / 16));
+            const int step = ((frame_->height + count - 1) / count + 1) & ~1;
+            for (int top = 0; top < frame_->height; top += step) {
+                Band band{top, std::min(step, frame_->height - top), nullptr};
+                band.scale.reset(sws_getContext(frame_->width, band.height, AV_PIX_FMT_BGR0, frame_->width,
+                                                band.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                                nullptr, nullptr));
+                if (!band.scale) {
+                    bands_.clear();
+                    throw VideoError(QStringLiteral("no scaler for the picture"));
+                }
+                bands_.push_back(std::move(band));
+            }
+            workers_ = std::make_unique<BandWorkers>(static_cast<int>(bands_.size()));
+        }
+        const auto* source = reinterpret_cast<const std::uint8_t*>(picture.pixels.constData());
+        AVFrame& frame = *frame_;
+        workers_->run([&](int index) {
+            Band& band = bands_[static_cast<std::size_t>(index)];
+            const std::uint8_t* planes[1] = {source + static_cast<std::ptrdiff_t>(band.top) * picture.stride};
+            const int strides[1] = {picture.stride};
+            std::uint8_t* target[3] = {
+                frame.data[0] + static_cast<std::ptrdiff_t>(band.top) * frame.linesize[0],
+                frame.data[1] + static_cast<std::ptrdiff_t>(band.top / 2) * frame.linesize[1],
+                frame.data[2] + static_cast<std::ptrdiff_t>(band.top / 2) * frame.linesize[2]};
+            const int targetStrides[3] = {frame.linesize[0], frame.linesize[1], frame.linesize[2]};
+            sws_scale(band.scale.get(), planes, strides, 0, band.height, target, targetStrides);
+        });
+    }
+
     void applyRate(std::int64_t bitsPerSecond) {
         AVCodecContext* c = context_.get();
         c->bit_rate = bitsPerSecond;
@@ -133,6 +180,13 @@ private:
     ffmpeg::FramePtr frame_;
     ffmpeg::PacketPtr packet_;
     ffmpeg::ScaleContextPtr scale_;
+    struct Band {
+        int top = 0;
+        int height = 0;
+        ffmpeg::ScaleContextPtr scale;
+    };
+    std::vector<Band> bands_;
+    std::unique_ptr<BandWorkers> workers_;
     std::int64_t nextPts_ = 0;
 };
 

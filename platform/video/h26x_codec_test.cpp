@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -131,6 +134,60 @@ TEST(H26xEncoder, AFullHDPictureComesInSeveralSlicesAndTheDecoderUsesSliceThread
     ASSERT_TRUE(decoder->decode(frame->annexB).has_value());
     EXPECT_TRUE(decoder->threading().contains(QStringLiteral("slice"))) << decoder->threading().toStdString();
     EXPECT_FALSE(decoder->threading().endsWith(QString::fromUtf8("\u00d7 1"))) << decoder->threading().toStdString();
+}
+
+// Horizontal stripes 30 rows high whose colours move down by `shift` rows: a picture converted in
+// bands shows a wrong row or colour at a band's edge.
+VideoPicture stripes(QSize size, int shift) {
+    VideoPicture picture{size, size.width() * 4, {}};
+    picture.pixels.resize(qsizetype(picture.stride) * size.height());
+    auto* p = reinterpret_cast<unsigned char*>(picture.pixels.data());
+    for (int y = 0; y < size.height(); ++y) {
+        const int stripe = ((y + shift) / 30) % 3;
+        for (int x = 0; x < size.width(); ++x) {
+            unsigned char* px = p + qsizetype(y) * picture.stride + x * 4;
+            px[0] = stripe == 0 ? 210 : 30;
+            px[1] = stripe == 1 ? 190 : 40;
+            px[2] = stripe == 2 ? 220 : 20;
+            px[3] = 0;
+        }
+    }
+    return picture;
+}
+
+// The decoder converts each picture in bands on its threads and writes a picture again once no
+// one holds it: every row must come out right, and a picture still held must never change.
+TEST(H26xDecoder, EveryRowIsRightAndAPictureStillHeldNeverChanges) {
+    const QSize size(1920, 1080);
+    auto encoder = H26xEncoder::open({VideoCodecKind::h264, size, 30, 8'000'000});
+    auto decoder = H26xDecoder::open(VideoCodecKind::h264);
+    std::vector<std::pair<QImage, QImage>> held;  // a picture kept, and a copy of it as it came
+    for (int i = 0; i < 8; ++i) {
+        const VideoPicture picture = stripes(size, i * 10);
+        const auto frame = encoder->encode(picture, i == 0);
+        ASSERT_TRUE(frame.has_value());
+        std::optional<QImage> image = decoder->decode(frame->annexB);
+        ASSERT_TRUE(image.has_value()) << "frame " << i;
+        ASSERT_EQ(image->size(), size);
+        const auto* source = reinterpret_cast<const unsigned char*>(picture.pixels.constData());
+        int wrong = 0;
+        for (int y = 15; y < size.height(); y += 30) {
+            // The middle of each source stripe, away from its edges.
+            const int middle = std::min(size.height() - 1, y - ((y + i * 10) % 30) + 15);
+            const unsigned char* px = source + qsizetype(middle) * picture.stride + 960 * 4;
+            const QRgb seen = image->pixel(960, middle);
+            wrong += std::abs(qBlue(seen) - px[0]) > 40 || std::abs(qGreen(seen) - px[1]) > 40 ||
+                     std::abs(qRed(seen) - px[2]) > 40;
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << i;
+        // Every other picture is kept, as a canvas keeps the one it shows.
+        if (i % 2 == 0) {
+            held.emplace_back(*image, image->copy());
+        }
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        EXPECT_TRUE(held[k].first == held[k].second) << "held picture " << k << " was written again";
+    }
 }
 
 TEST(H26xEncoder, RefusesSizesTheCodecCannotTake) {

@@ -10,24 +10,31 @@
 // the test sets with "LOCK" and "UNLOCK"), "--internet" (controllers may also come through the
 // account service's signalling, with WebRTC gathering on 127.0.0.1 only), "--audio" (its computer
 // audio and the controllers' microphone through the sound server PULSE_SERVER names, the audio
-// channel listening on 127.0.0.1 at a port the system picks).
+// channel listening on 127.0.0.1 at a port the system picks), "--sign-in-only" (no host: once
+// signed in, a new pairing code is stored where the application keeps its own, the process says
+// "CODE-STORED <code>" and ends, leaving a session and a code for `brimvale` started over the
+// same secret store and folders).
 // Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
 // "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
 // changed the desktop's state, with "--logind"), "ONLINE" (the internet link is up, with
-// "--internet"), "FAILED <text>". Lines it reads: "CODE <code>",
-// "LOCK", "UNLOCK", "QUIT".
+// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "FAILED <text>". Lines it reads: "CODE
+// <code>", "LOCK", "UNLOCK", "QUIT".
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
+#include "core/cancellable_sleep.h"
 #include "core/launch.h"
 #include "core/user_defaults.h"
+#include "foundation/connections/host_pairing_code_store.h"
 #include "foundation/connections/local_device_identifier.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/diagnostics_clock.h"
+#include "foundation/secure_storage/credentials_keychain_service.h"
+#include "foundation/secure_storage/keychain_data_store.h"
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
-#include "core/cancellable_sleep.h"
+#include "link/wire/remote_desktop_availability.h"
 #include "media/desktop_media_services.h"
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
@@ -35,9 +42,8 @@
 #include "platform/audio/virtual_microphone.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
-#include "platform/windows/x11_window_list.h"
-#include "link/wire/remote_desktop_availability.h"
 #include "platform/power/logind_session_source.h"
+#include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host_controller/host_desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
@@ -68,6 +74,7 @@ struct HostOptions {
     bool logind = false;
     bool internet = false;
     bool audio = false;
+    bool signInOnly = false;
 };
 
 class HostProcess : public QObject {
@@ -119,7 +126,22 @@ private:
             co_return;
         }
         report("SIGNED-IN " + account().localDeviceID()->toUtf8());
+        if (options_.signInOnly) {
+            storeCodeAndEnd();
+            co_return;
+        }
         startHost();
+    }
+
+    static void storeCodeAndEnd() {
+        try {
+            HostPairingCodeStore store(std::make_shared<KeychainDataStore>(credentialsKeychainService(),
+                                                                           HostPairingCodeStore::kItemName));
+            report("CODE-STORED " + store.regenerate(std::nullopt).toUtf8());
+        } catch (const std::exception& error) {
+            report(QByteArray("FAILED ") + error.what());
+        }
+        QCoreApplication::quit();
     }
 
     void startHost() {
@@ -287,14 +309,17 @@ int main(int argc, char** argv) {
             options.internet = true;
         } else if (arguments[i] == QStringLiteral("--audio")) {
             options.audio = true;
+        } else if (arguments[i] == QStringLiteral("--sign-in-only")) {
+            options.signInOnly = true;
         } else {
             understood = false;
         }
     }
     if (!understood) {
-        std::fputs("usage: remote-host-process <e-mail> <verification token> <home folder> "
-                   "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio]\n",
-                   stderr);
+        std::fputs(
+            "usage: remote-host-process <e-mail> <verification token> <home folder> "
+            "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio] [--sign-in-only]\n",
+            stderr);
         return 2;
     }
     brimvale::HostProcess host(arguments[1], arguments[2], arguments[3], std::move(options));
