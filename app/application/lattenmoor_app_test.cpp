@@ -173,7 +173,7 @@ TEST_F(AppTest, LaunchShowsTheMainWindowAndClosingItDoesNotQuit) {
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->minimumSize(), QSize(880, 620));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Brimvale"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Remote devices"));
     EXPECT_TRUE(world.log.contains(QStringLiteral("keepAwake.startMonitoring")));
     main->close();
     EXPECT_FALSE(app->delegate().hasTerminated());

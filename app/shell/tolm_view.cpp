@@ -458,8 +458,12 @@ AccountDevicesView::Environment TolmView::accountEnvironment() const {
 
 void TolmView::updateWindowTitle() {
     const QLocale locale = AppLanguage::current().locale();
-    const QString title = navigationTitle(model_->selection(), locale)
-                              .value_or(localizedStringForLocale(QStringLiteral("Brimvale"), locale));
+    QString title = navigationTitle(model_->selection(), locale);
+    // The account section keeps the title of the page it was left on (About, Send Feedback).
+    if (auto* account = qobject_cast<AccountDevicesView*>(pages_->currentWidget());
+        account != nullptr && model_->detail().page == TolmPage::account) {
+        title = account->navigationTitle();
+    }
     window()->setWindowTitle(title);
 }
 

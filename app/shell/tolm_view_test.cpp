@@ -385,8 +385,11 @@ TEST_F(TolmViewTest, TheWindowTitleAndToolbarFollowTheSection) {
     const Case cases[] = {{"tasks", "Tasks"},
                           {"git", "Git repositories"},
                           {"files", "File transfer"},
-                          {"utility.textDiff", "Brimvale"},
-                          {"control", "Brimvale"}};
+                          {"utility.textDiff", "Text Compare"},
+                          {"utility.jsonFormatter", "JSON Formatter"},
+                          {"office", "Office"},
+                          {"account", "Account"},
+                          {"control", "Remote devices"}};
     for (const auto& c : cases) {
         view->select(QString::fromLatin1(c.id));
         EXPECT_EQ(view->windowTitle(), QString::fromUtf8(c.title)) << c.id;
