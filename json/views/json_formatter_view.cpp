@@ -142,6 +142,9 @@ JSONFormatterView::JSONFormatterView(JSONFormatterModel* model, QWidget* parent)
         editorPlaceholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
         editorPlaceholder_->setWordWrap(true);
         editorPlaceholder_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        // The editor's width is known only once the split has laid it out, after the page's own
+        // resize: the placeholder follows the editor's.
+        editor_->installEventFilter(this);
     }
     outputPaneColumn_ = new QWidget;
     outputPaneColumn_->setMinimumSize(320, 200);
@@ -233,6 +236,13 @@ void JSONFormatterView::arrange() {
         }
     }
     editorPlaceholder_->setGeometry(48, 10, std::max(0, editor_->width() - 48 - 12), 60);
+}
+
+bool JSONFormatterView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::Resize) {
+        editorPlaceholder_->setGeometry(48, 10, std::max(0, editor_->width() - 48 - 12), 60);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void JSONFormatterView::resizeEvent(QResizeEvent* event) {
