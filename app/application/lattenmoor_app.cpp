@@ -39,6 +39,7 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 #include "utilities/hub/utilities_menu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -223,6 +224,13 @@ void LattenmoorApp::declareScenes() {
         });
         window->setWindowTitle(Localizer::tr("Settings"));
         window->setFixedSize(650, 560);
+        // Escape and Ctrl+W close it, as they close a preferences window on the desktop; a key
+        // recorder that is listening takes the keys first.
+        auto* close = new QAction(window);
+        close->setObjectName(QStringLiteral("closeSettings"));
+        close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+        connect(close, &QAction::triggered, window, &QWidget::close);
+        window->addAction(close);
         return window;
     });
 

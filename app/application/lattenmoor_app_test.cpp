@@ -21,6 +21,7 @@
 #include "platform/input/local_key_codes.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_panel_targets.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/panels/utilities_settings_view.h"
@@ -233,6 +234,22 @@ TEST_F(AppTest, TheSettingsWindowShowsTheUtilitiesSettingsPage) {
     }
     window->close();
     delete window;
+}
+
+TEST_F(AppTest, EscapeAndCtrlWCloseTheSettingsWindow) {
+    app->launch();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        app->windows().open(SceneWindows::kSettings);
+        QWidget* window = app->windows().window(SceneWindows::kSettings);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(brimvale::testing::waitUntil([&] { return window->isActiveWindow(); }));
+        QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !window->isVisible(); }))
+            << QKeySequence(key).toString().toStdString();
+    }
 }
 
 // Windows and the tray show the application's picture, never an empty one: at the sizes a tray
