@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace brimvale {
 
@@ -98,6 +100,36 @@ private:
     QString title_;
 };
 
+// The keyboard's place in the sidebar: a ring inside the row in the colour of its text, so it shows
+// on the blue column and on the highlight alike.
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QColor& color, qreal radius) {
+    if (!widget.hasFocus()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
+// Return and Enter choose like Space; Up and Down move along the column. True when handled.
+bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event, const std::function<bool(bool)>& move) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            button.click();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            move(event->key() == Qt::Key_Down);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // ---- TolmSidebarRow ----
@@ -108,6 +140,8 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
     setObjectName(row_.id + QStringLiteral("Navigation"));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab, not taken by a click, so its focus ring shows only for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(titleOf(row_.titleKey));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!model_->isCompact()) {
@@ -196,6 +230,15 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
         painter.setBrush(orange());
         painter.drawEllipse(QRectF(content.right() - 8, content.center().y() - 4, 8, 8));
     }
+    paintFocusRing(painter, *this,
+                   (highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved(),
+                   nested ? 6 : 7);
+}
+
+void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
+    if (!handleSidebarKey(*this, event, [this](bool next) { return focusNextPrevChild(next); })) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void TolmSidebarRow::enterEvent(QEnterEvent* event) {
@@ -217,6 +260,7 @@ void TolmSidebarRow::leaveEvent(QEvent* event) {
 TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group,
                                                    QWidget* parent)
     : QAbstractButton(parent), model_(model), group_(group) {
+    setFocusPolicy(Qt::TabFocus);
     setObjectName((group == ToolGroup::office ? TolmSidebarEntries::officeGroup()
                                                  : TolmSidebarEntries::utilitiesGroup())
                       .id() +
@@ -251,6 +295,13 @@ void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
                              .resolved();
     paintTolmIcon(painter, model_->isExpanded(group_) ? u"chevron_down" : u"chevron_right", rect(), color,
                   12);
+    paintFocusRing(painter, *this, color, 6);
+}
+
+void TolmSidebarDisclosure::keyPressEvent(QKeyEvent* event) {
+    if (!handleSidebarKey(*this, event, [this](bool next) { return focusNextPrevChild(next); })) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 // ---- TolmSidebar ----

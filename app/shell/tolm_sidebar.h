@@ -40,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Return and Enter choose the row as Space does; Up and Down move to the row above or below.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool nestedLayout() const { return row_.nested(); }
@@ -62,6 +64,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TolmSidebarModel* model_;

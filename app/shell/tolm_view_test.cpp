@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,36 @@ TEST_F(TolmViewTest, EverySidebarTitleIsReadableOnWhatItStandsOnInBothAppearance
             EXPECT_GE(leftmostInk, 12) << name << " " << label;
         }
     }
+}
+
+// The sidebar is used from the keyboard: Tab reaches its rows, the row with the focus wears a ring
+// in its text's colour, Down moves to the next row and Return opens it.
+TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
+    view->resize(1100, 1800);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->select(QStringLiteral("control"));
+    auto* host = sidebar()->rowFor(QStringLiteral("host"));
+    auto* git = sidebar()->rowFor(QStringLiteral("git"));
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(git, nullptr);
+    EXPECT_EQ(host->focusPolicy(), Qt::TabFocus) << "a click does not leave a ring behind";
+    QWidget* column = view->sidebarColumn();
+    const QImage before = column->grab().toImage();
+    host->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(host->hasFocus());
+    const QImage focused = column->grab().toImage();
+    // The ring runs along the row's edge, where the unfocused row shows only the column's blue.
+    const QPoint edge = host->mapTo(column, QPoint(host->width() / 2, 1)) * focused.devicePixelRatio();
+    EXPECT_GE(brimvale::testing::contrastRatio(focused.pixelColor(edge), before.pixelColor(edge)), 3.0)
+        << focused.pixelColor(edge).name().toStdString() << " on " << before.pixelColor(edge).name().toStdString();
+    brimvale::testing::keepScreenshot(focused, QStringLiteral("sidebar-focus"));
+
+    QTest::keyClick(host, Qt::Key_Down);
+    EXPECT_TRUE(git->hasFocus()) << "Down goes to the row below";
+    QTest::keyClick(git, Qt::Key_Return);
+    EXPECT_EQ(view->model()->selection(), QStringLiteral("git"));
 }
 
 TEST_F(TolmViewTest, TheAccountsStorageFolderRowOpensTheSettingsWindow) {
