@@ -10,6 +10,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -113,6 +114,31 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, const QColor& colo
     painter.drawRoundedRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();
 }
+
+// A fade into the column's colour with a chevron, over the foot of the list while entries lie
+// below it. It lets the mouse through, so the wheel still scrolls the list under it.
+class MoreBelowHint : public QWidget {
+public:
+    explicit MoreBelowHint(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("sidebarMoreBelow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor background = TolmSidebarPalette::background.resolved();
+        QColor clear = background;
+        clear.setAlpha(0);
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.6, background);
+        painter.fillRect(rect(), fade);
+        paintTolmIcon(painter, u"chevron_down", QRectF(0, height() - 16, width(), 14),
+                      TolmSidebarPalette::secondaryText.resolved(), 12);
+    }
+};
 
 // Return and Enter choose like Space; Up and Down move along the column. True when handled.
 bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event, const std::function<bool(bool)>& move) {
@@ -332,6 +358,12 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     list_->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
+    scroll_ = scroll;
+    moreBelow_ = new MoreBelowHint(scroll);
+    moreBelow_->hide();
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TolmSidebar::updateMoreBelow);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TolmSidebar::updateMoreBelow);
+
     accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
     layout->addWidget(accountRow_);
 
@@ -342,6 +374,18 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     });
     connect(model_, &TolmSidebarModel::changed, this, &TolmSidebar::refreshRows);
     connect(model_, &TolmSidebarModel::hoveredItemChanged, this, &TolmSidebar::updateHoverLabel);
+}
+
+void TolmSidebar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMoreBelow();
+}
+
+void TolmSidebar::updateMoreBelow() {
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(), moreBelow_->height());
+    moreBelow_->setVisible(bar->value() < bar->maximum());
+    moreBelow_->raise();
 }
 
 QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent) {

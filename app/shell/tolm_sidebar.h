@@ -88,10 +88,16 @@ public:
     TolmSidebarDisclosure* disclosureFor(ToolGroup group) const;
     // The floating label while it shows, else null.
     QWidget* hoverLabel() const;
+    // The hint at the foot of the list that more entries lie below; shown only while they do.
+    QWidget* moreBelowHint() const { return moreBelow_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildRows();
     void refreshRows();
+    void updateMoreBelow();
     void updateHoverLabel();
     QWidget* makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent);
 
@@ -103,6 +109,8 @@ private:
     std::vector<QPointer<TolmSidebarRow>> rows_;
     std::vector<QPointer<TolmSidebarDisclosure>> disclosures_;
     QPointer<QWidget> hoverLabel_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* moreBelow_ = nullptr;
 };
 
 }  // namespace brimvale

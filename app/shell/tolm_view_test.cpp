@@ -40,6 +40,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -337,6 +339,22 @@ TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
     EXPECT_TRUE(git->hasFocus()) << "Down goes to the row below";
     QTest::keyClick(git, Qt::Key_Return);
     EXPECT_EQ(view->model()->selection(), QStringLiteral("git"));
+}
+
+// While entries lie below the foot of the list a hint says so; with all of them in view, none.
+TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
+    view->resize(1024, 620);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget* hint = sidebar()->moreBelowHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return hint->isVisible(); })) << "a short window hides entries";
+    auto* scroll = qobject_cast<QScrollArea*>(hint->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_FALSE(hint->isVisible()) << "scrolled to the end";
+    view->resize(1024, 1800);
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !hint->isVisible(); })) << "every entry in view";
 }
 
 TEST_F(TolmViewTest, TheAccountsStorageFolderRowOpensTheSettingsWindow) {
