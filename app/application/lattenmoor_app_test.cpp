@@ -11,6 +11,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar_entries.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -477,6 +479,58 @@ INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest,
                              return language.param == AppLanguage::english ? std::string("English")
                                                                            : std::string("SimplifiedChinese");
                          });
+
+// The texts a page shows that are English keys with a Chinese translation: what a page that
+// missed a change of language still reads.
+QStringList untranslatedTexts(QWidget* page) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    QStringList english;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page)) {
+            continue;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            text = field->placeholderText();
+        }
+        // A folder's own name is shown as it is (the file browser lists the home folder's).
+        const bool folderName = QFileInfo(QDir::home().filePath(text)).isDir();
+        if (!text.isEmpty() && !folderName && localizedStringForLocale(text, chinese) != text) {
+            english << text;
+        }
+    }
+    english.removeDuplicates();
+    return english;
+}
+
+// Pages visited before the language changes read the new language at once, without a restart.
+TEST_F(AppTest, PagesOpenWhileTheLanguageChangesReadTheNewLanguage) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    const QStringList ids = everySidebarEntry();
+    for (const QString& id : ids) {
+        ASSERT_TRUE(window->select(id)) << id.toStdString();
+        QApplication::processEvents();
+    }
+    app->language().setLanguage(AppLanguage::simplifiedChinese);
+    for (const QString& id : ids) {
+        ASSERT_TRUE(window->select(id)) << id.toStdString();
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        QWidget* page = window->currentPage();
+        ASSERT_NE(page, nullptr) << id.toStdString();
+        EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "") << id.toStdString();
+    }
+    app->language().setLanguage(AppLanguage::english);
+}
 
 TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {
     InternetService* internet = app->internet();
