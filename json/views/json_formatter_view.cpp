@@ -1,5 +1,6 @@
 #include "json/views/json_formatter_view.h"
 
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
 #include "json/views/json_output_pane.h"
 #include "json/views/json_page_controls.h"
@@ -316,6 +317,7 @@ void JSONFormatterView::openFile() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    startInLastFolder(*dialog, QStringLiteral("jsonFormatter.open"));
     dialog->setNameFilters({pageText(QT_TRANSLATE_NOOP("Localizable", "JSON (*.json)")),
                             pageText(QT_TRANSLATE_NOOP("Localizable", "Plain text (*.txt *.text)")),
                             pageText(QT_TRANSLATE_NOOP("Localizable", "All files (*)"))});
@@ -340,6 +342,7 @@ void JSONFormatterView::saveFile() {
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({pageText(QT_TRANSLATE_NOOP("Localizable", "JSON (*.json)"))});
     dialog->setDefaultSuffix(QStringLiteral("json"));
+    startInLastFolder(*dialog, QStringLiteral("jsonFormatter.save"));
     dialog->selectFile(model_->suggestedFileName());
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!path.isEmpty()) {
