@@ -27,6 +27,7 @@
 #include "app/updates/update_installer.h"
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/editor_focus_escape.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -67,6 +68,10 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
                                    std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
                                    QObject* parent)
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
+    // Ctrl+Tab leaves a text editor, whose Tab is a character.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
+    }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
     delegate_ = std::make_unique<LattenmoorAppDelegate>(std::move(services));

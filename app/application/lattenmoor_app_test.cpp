@@ -31,21 +31,25 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace brimvale {
 namespace {
@@ -530,6 +534,83 @@ TEST_F(AppTest, PagesOpenWhileTheLanguageChangesReadTheNewLanguage) {
         EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "") << id.toStdString();
     }
     app->language().setLanguage(AppLanguage::english);
+}
+
+// Tab from the sidebar through a page (Ctrl+Tab out of a text editor, whose Tab is a character):
+// every stop is a widget the user can see, and every enabled button and field the page shows is
+// one of the stops, a group of choices at its chosen button.
+QStringList keyboardFaults(MainWindow& window, QWidget* page) {
+    QStringList faults;
+    QWidget* start = window.findChild<QWidget*>(QStringLiteral("accountNavigation"));
+    if (start == nullptr) {
+        return {QStringLiteral("no account row to start from")};
+    }
+    start->setFocus(Qt::TabFocusReason);
+    std::set<QWidget*> reached;
+    for (int step = 0; step < 200; ++step) {
+        QWidget* before = QApplication::focusWidget();
+        // A text editor takes Tab as a character; Ctrl+Tab leaves it, as on the desktop.
+        const bool editor = qobject_cast<QPlainTextEdit*>(before) != nullptr || qobject_cast<QTextEdit*>(before) != nullptr;
+        QTest::keyClick(before != nullptr ? before : &window, Qt::Key_Tab,
+                        editor ? Qt::ControlModifier : Qt::NoModifier);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == start || reached.count(now) != 0) {
+            break;
+        }
+        reached.insert(now);
+        if (!page->isAncestorOf(now)) {
+            continue;
+        }
+        const std::optional<bool> whole = showsWhole(now, page);
+        if (!now->isVisible() || now->width() <= 1 || now->height() <= 1 || (whole && !*whole)) {
+            faults << describeWidget(now) + QStringLiteral(" (focused out of sight)");
+        }
+    }
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                             qobject_cast<QLineEdit*>(widget) != nullptr ||
+                             qobject_cast<QComboBox*>(widget) != nullptr;
+        if (!control || !widget->isVisibleTo(page) || !widget->isEnabled() || widget->focusProxy() != nullptr) {
+            continue;
+        }
+        if (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
+            continue;
+        }
+        const std::optional<bool> whole = showsWhole(widget, page);
+        if (!whole || !*whole) {
+            continue;  // inside a list or canvas of its own, or below the fold
+        }
+        // A group of choices is one stop, at its chosen button (the arrows move within it).
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->group() != nullptr &&
+                                                                   button->group()->exclusive()) {
+            const auto buttons = button->group()->buttons();
+            if (std::any_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return reached.count(b) != 0; })) {
+                continue;
+            }
+        }
+        if (reached.count(widget) == 0) {
+            faults << describeWidget(widget) + QStringLiteral(" (not reached with Tab; focus policy %1)")
+                                                   .arg(static_cast<int>(widget->focusPolicy()));
+        }
+    }
+    return faults;
+}
+
+TEST_F(AppTest, EveryPageIsUsedWithTabAlone) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    window->resize(1024, 700);
+    window->activateWindow();
+    for (const QString& id : everySidebarEntry()) {
+        ASSERT_TRUE(window->select(id)) << id.toStdString();
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        EXPECT_EQ(keyboardFaults(*window, window->currentPage()).join(u", ").toStdString(), "") << id.toStdString();
+    }
 }
 
 TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {
