@@ -96,16 +96,16 @@ void MainMenuBar::retranslate() {
     const auto text = [](QAction* action, const char* key) {
         setMenuText(action, Localizer::tr(key), QString::fromUtf8(key));
     };
-    text(file_->menuAction(), "File");
-    text(settings_, "Settings…");
-    text(closeWindow_, "Close Window");
-    text(quit_, "Quit Brimvale");
-    text(connection_->menuAction(), "Connection");
-    text(files_, "Files…");
+    text(file_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "File"));
+    text(settings_, QT_TRANSLATE_NOOP("Localizable", "Settings…"));
+    text(closeWindow_, QT_TRANSLATE_NOOP("Localizable", "Close Window"));
+    text(quit_, QT_TRANSLATE_NOOP("Localizable", "Quit Brimvale"));
+    text(connection_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "Connection"));
+    text(files_, QT_TRANSLATE_NOOP("Localizable", "Files…"));
     terminal_->retranslate();
-    text(windowMenu_->menuAction(), "Window");
-    text(minimize_, "Minimize");
-    text(zoom_, "Zoom");
+    text(windowMenu_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "Window"));
+    text(minimize_, QT_TRANSLATE_NOOP("Localizable", "Minimize"));
+    text(zoom_, QT_TRANSLATE_NOOP("Localizable", "Zoom"));
     // This title follows the desktop's language rather than the app's.
     setMenuText(permissionGuide_, localizedStringForLocale(QStringLiteral("Permission guide"), QLocale::system()),
                 QStringLiteral("Permission guide"));
