@@ -109,8 +109,10 @@ int main(int argc, char** argv) {
     brimvale::NoteHost::registerScheme();
     brimvale::CanvasWebToolHost::registerScheme();
     QApplication app(argc, argv);
+    // No organisation name: Qt would put it before the application's in the folders it derives
+    // (the web engine's storage would be ~/.local/share/Brimvale/Brimvale); without it they are
+    // the data and cache folders' own "Brimvale".
     QApplication::setApplicationName(QStringLiteral("Brimvale"));
-    QApplication::setOrganizationName(QStringLiteral("Brimvale"));
     // The desktop finds the entry, and with it the icon, under this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvale"));
     brimvale::build_info::publish(app);

@@ -1,6 +1,7 @@
 #include "canvas/canvas_document_store.h"
 
 #include "core/atomic_file.h"
+#include "core/data_folder.h"
 #include "foundation/localization/localizer.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/sha256.h"
@@ -160,14 +161,32 @@ CanvasDocumentStore::CanvasDocumentStore(const QString& root, CanvasToolKind kin
               : QDir(QDir(root).filePath(canvasToolStoreFolder(kind))).filePath(QStringLiteral(".brimvale-drafts")),
           std::move(cacheRoot)) {}
 
+QString CanvasDocumentStore::defaultCardCache() {
+    const QString folder = cacheFolder() + QStringLiteral("/CanvasCards");
+    // The cards were once kept under the package's identifier beside the application's cache
+    // folder; they move into it, in the naming of the data and settings folders. They can be made
+    // again, so where the move fails they are dropped.
+    const QString legacyRoot = qEnvironmentVariableIsEmpty("BRIMVALE_HOME")
+                                   ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                   : dataFolder();
+    const QString legacy = QDir(legacyRoot).filePath(QStringLiteral("com.brimvale.brimvale/CanvasCards"));
+    if (QFileInfo(legacy).isDir()) {
+        ensureFolder(cacheFolder(), kPrivateFolderMode);
+        if (QFileInfo::exists(folder) || !QDir().rename(legacy, folder)) {
+            QDir(legacy).removeRecursively();
+        }
+        QDir().rmdir(QFileInfo(legacy).absolutePath());
+    }
+    return folder;
+}
+
 CanvasDocumentStore::CanvasDocumentStore(std::optional<CanvasToolKind> kind, QString directory, QString cacheRoot)
     : directory_(std::move(directory)),
       kind_(kind),
       cacheRoot_(std::move(cacheRoot)),
       files_(directory_, QStringLiteral("json")) {
     if (cacheRoot_.isEmpty()) {
-        cacheRoot_ = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-                         .filePath(QStringLiteral("com.brimvale.brimvale/CanvasCards"));
+        cacheRoot_ = defaultCardCache();
     }
 }
 

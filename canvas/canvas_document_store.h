@@ -45,6 +45,10 @@ public:
     // A read-only store over a folder that enforces no format.
     static CanvasDocumentStore unformatted(const QString& directory);
 
+    // Where a store keeps its cards when none is given: "CanvasCards" in the application's cache
+    // folder. Cards kept where earlier versions put them are moved there first.
+    static QString defaultCardCache();
+
     const QString& directory() const { return directory_; }
     const std::optional<CanvasToolKind>& kind() const { return kind_; }
     const QString& cacheDirectory();

@@ -1,9 +1,12 @@
 #include "canvas/canvas_document_store.h"
 
+#include "core/data_folder.h"
 #include "notes/officefiles/canvas_store_error.h"
+#include "testing/support/temporary_home.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,21 @@ protected:
     QTemporaryDir root_;
     QTemporaryDir cache_;
 };
+
+TEST(CanvasCardCache, LivesInTheApplicationsCacheFolderAndTakesTheOldCards) {
+    testing::TemporaryHome home;
+    const QString legacy = dataFolder() + QStringLiteral("/com.brimvale.brimvale/CanvasCards");
+    ASSERT_TRUE(QDir().mkpath(legacy));
+    QFile card(legacy + QStringLiteral("/kept.card"));
+    ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+    card.close();
+    const QString folder = CanvasDocumentStore::defaultCardCache();
+    EXPECT_EQ(folder, cacheFolder() + QStringLiteral("/CanvasCards"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/kept.card"))) << "the old cards moved";
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/com.brimvale.brimvale"))) << "nothing is left behind";
+    const QString notes = home.path() + QStringLiteral("/notes");
+    EXPECT_TRUE(CanvasDocumentStore::unformatted(notes).cacheDirectory().startsWith(folder));
+}
 
 TEST_F(CanvasDocumentStoreTest, FoldersFollowTheKind) {
     EXPECT_EQ(store(CanvasToolKind::mindMap).directory(), root_.filePath(QStringLiteral("MindMap")));

@@ -1,5 +1,6 @@
 #include "apidebugger/controls/api_file_field.h"
 
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
@@ -55,6 +56,7 @@ void ApiFileField::chooseFile() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    startInLastFolder(*dialog, QStringLiteral("apiDebugger.file"));
     dialog->setLabelText(QFileDialog::Accept, Localizer::tr("Choose"));
     dialog->setWindowModality(Qt::WindowModal);
     QPointer<ApiFileField> self(this);

@@ -9,6 +9,7 @@
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/workspace/api_auth_editor.h"
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
@@ -627,6 +628,7 @@ void ApiGrpcDefinitionView::choosePaths(bool files) {
         dialog->setOption(QFileDialog::ShowDirsOnly);
     }
     dialog->setLabelText(QFileDialog::Accept, Localizer::tr("Choose"));
+    startInLastFolder(*dialog, files ? QStringLiteral("apiDebugger.protoFiles") : QStringLiteral("apiDebugger.importPath"));
     connect(dialog, &QFileDialog::filesSelected, this, [this, files](const QStringList& chosen) {
         if (files) {
             addProtoFiles(chosen);

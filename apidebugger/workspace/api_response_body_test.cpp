@@ -6,6 +6,7 @@
 #include "platform/http/fake_http_client.h"
 #include "platform/http/http_transfer.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
@@ -39,6 +40,16 @@ void saveBodyShot(QWidget* widget, const QString& name) {
         QCoreApplication::processEvents();
         widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
     }
+}
+
+QFileDialog* shownSaveDialogIfAny() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+            dialog != nullptr && dialog->isVisible() && dialog->objectName() == QStringLiteral("apiSaveDialog")) {
+            return dialog;
+        }
+    }
+    return nullptr;
 }
 
 QFileDialog* shownSaveDialog() {
@@ -217,6 +228,7 @@ TEST(ApiResponseNotesTest, ThePartOfACutBodyAndAnUnfollowedRedirectSayWhy) {
 
 TEST(ApiResponseSaveTest, SaveWritesTheBodyCurlWritesForTheSameAddress) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    testing::TemporaryHome home;  // the settings that keep the last folder
     testing::ApiTestServers servers;
     QTemporaryDir dir;
     ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
@@ -248,6 +260,14 @@ TEST(ApiResponseSaveTest, SaveWritesTheBodyCurlWritesForTheSameAddress) {
     saveBodyShot(dialog, QStringLiteral("api-response-save-dialog.png"));
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     ASSERT_TRUE(waitUntil([&] { return saved.count() == 1; }));
+
+    // The next save starts in the folder chosen this time, not in the working folder.
+    ASSERT_TRUE(waitUntil([&] { return shownSaveDialogIfAny() == nullptr; }));
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("apiSaveBody")), Qt::LeftButton);
+    QFileDialog* again = shownSaveDialog();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(QDir::cleanPath(again->directory().absolutePath()), QDir::cleanPath(dir.path()));
+    again->reject();
 
     const QString byCurl = dir.filePath(QStringLiteral("curl.bin"));
     QProcess curl;

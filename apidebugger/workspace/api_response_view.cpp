@@ -16,6 +16,7 @@
 #include "apidebugger/workspace/api_response_header.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_symbol_view.h"
@@ -737,6 +738,7 @@ void ApiResponseView::saveBody() {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setWindowModality(Qt::WindowModal);
+    startInLastFolder(*dialog, QStringLiteral("apiDebugger.saveResponse"));
     dialog->selectFile(name);
     QPointer<ApiResponseView> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString& path) {

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -54,6 +56,31 @@ protected:
 
 private:
     bool selected_;
+};
+
+// The environment chooser, as wide as its widest environment: the "Manage Environments…" command
+// at the end of its list shows in the open list, which may be wider, and does not widen the bar.
+class EnvironmentPicker : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override { return withoutCommand(QComboBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return withoutCommand(QComboBox::minimumSizeHint()); }
+
+private:
+    QSize withoutCommand(QSize size) const {
+        int widest = 0;
+        int widestChoice = 0;
+        for (int index = 0; index < count(); ++index) {
+            const int advance = fontMetrics().horizontalAdvance(itemText(index));
+            widest = std::max(widest, advance);
+            if (itemData(index).toString() != QLatin1String("manage")) {
+                widestChoice = std::max(widestChoice, advance);
+            }
+        }
+        size.setWidth(size.width() - (widest - widestChoice));
+        return size;
+    }
 };
 
 QToolButton* switchButton(const QString& name, const QString& text, bool checked, QWidget* parent) {
@@ -96,6 +123,8 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     // selected tab instead.
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
+    // The strip scrolls, so in a narrow window it gives its room to the controls beside it.
+    scroll_->setMinimumWidth(24);
     strip_ = new QWidget(scroll_);
     tabs_ = new QHBoxLayout(strip_);
     tabs_->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +134,7 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
 
     row->addWidget(new ApiNewRequestMenu(model, actions_.importCurl, this));
 
-    environments_ = new QComboBox(this);
+    environments_ = new EnvironmentPicker(this);
     environments_->setObjectName(QStringLiteral("apiEnvironmentPicker"));
     environments_->setAccessibleName(Localizer::tr("Environment"));
     environments_->setToolTip(Localizer::tr("Environment"));
@@ -286,8 +315,9 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
     words->addWidget(text);
     column->addLayout(words);
 
-    // Two columns of cards, at most 560 wide together.
+    // Two columns of cards, at most 560 wide together; one column in a narrow page.
     auto* grid = new QGridLayout;
+    grid_ = grid;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
     QPointer<ApiDebuggerModel> guarded(&model);
@@ -301,7 +331,6 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
         {ApiProtocolKind::grpc, QT_TRANSLATE_NOOP("Localizable", "gRPC Request"), QT_TRANSLATE_NOOP("Localizable", "Unary and streaming calls")},
         {ApiProtocolKind::webSocket, QT_TRANSLATE_NOOP("Localizable", "WebSocket Request"), QT_TRANSLATE_NOOP("Localizable", "Live messages over ws and wss")},
     };
-    int index = 0;
     for (const auto& card : cards) {
         auto* button = new ApiProtocolCard(ApiRequest::make(card.kind), Localizer::tr(card.title),
                                            Localizer::tr(card.subtitle), page);
@@ -311,12 +340,13 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
                 guarded->openTab(ApiRequest::make(kind));
             }
         });
-        grid->addWidget(button, index / 2, index % 2);
-        ++index;
+        cards_.push_back(button);
     }
     auto* gridHost = new QWidget(page);
+    gridHost_ = gridHost;
     gridHost->setLayout(grid);
     gridHost->setMaximumWidth(560);
+    arrangeCards();
     column->addWidget(gridHost, 0, Qt::AlignHCenter);
     auto* import = new TasksButton(Localizer::tr("Import cURL…"), {}, page);
     import->setObjectName(QStringLiteral("apiEmptyImport"));
@@ -329,12 +359,37 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
     column->addStretch(1);
 }
 
+void ApiEmptyState::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeCards();
+}
+
+void ApiEmptyState::arrangeCards() {
+    int widest = 0;
+    for (QWidget* card : cards_) {
+        widest = std::max(widest, card->minimumSizeHint().width());
+    }
+    const int margins = 2 * 40 + 2;  // the page's margins and the scroll area's frame
+    const int columns = width() >= 2 * widest + grid_->horizontalSpacing() + margins ? 2 : 1;
+    if (columns == columns_) {
+        return;
+    }
+    columns_ = columns;
+    for (QWidget* card : cards_) {
+        grid_->removeWidget(card);
+    }
+    for (std::size_t index = 0; index < cards_.size(); ++index) {
+        const int at = static_cast<int>(index);
+        grid_->addWidget(cards_[index], at / columns, at % columns);
+    }
+}
+
 ApiProtocolCard::ApiProtocolCard(const ApiRequest& request, const QString& title, const QString& subtitle, QWidget* parent)
     : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
-    setMinimumSize(190, 72);
+    // As narrow as its name allows.
     setMaximumWidth(260);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setAccessibleName(title);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 14, 14, 14);
@@ -359,6 +414,9 @@ ApiProtocolCard::ApiProtocolCard(const ApiRequest& request, const QString& title
         words->addWidget(label);
     }
     row->addLayout(words, 1);
+    // Room for the name and two lines of the wrapped description, in the language's own fonts.
+    setMinimumHeight(std::max(72, 2 * 14 + name->sizeHint().height() + words->spacing() +
+                                      2 * line->fontMetrics().lineSpacing() + 2));
 }
 
 void ApiProtocolCard::paintEvent(QPaintEvent*) {

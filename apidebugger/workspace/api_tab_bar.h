@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QScrollArea;
 class QToolButton;
@@ -61,6 +63,18 @@ class ApiEmptyState : public QWidget {
 
 public:
     ApiEmptyState(ApiDebuggerModel& model, std::function<void()> importCurl, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Two columns of cards where both fit, else one.
+    void arrangeCards();
+
+    QGridLayout* grid_ = nullptr;
+    QWidget* gridHost_ = nullptr;
+    std::vector<QWidget*> cards_;
+    int columns_ = 0;
 };
 
 // One card of the empty state: the protocol's tag, its name and a line about it, on the surface

@@ -27,6 +27,7 @@
 #include "app/updates/update_installer.h"
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/editor_focus_escape.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -39,6 +40,7 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 #include "utilities/hub/utilities_menu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -66,6 +68,10 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
                                    std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
                                    QObject* parent)
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
+    // Ctrl+Tab leaves a text editor, whose Tab is a character.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
+    }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
     delegate_ = std::make_unique<LattenmoorAppDelegate>(std::move(services));
@@ -223,6 +229,13 @@ void LattenmoorApp::declareScenes() {
         });
         window->setWindowTitle(Localizer::tr("Settings"));
         window->setFixedSize(650, 560);
+        // Escape and Ctrl+W close it, as they close a preferences window on the desktop; a key
+        // recorder that is listening takes the keys first.
+        auto* close = new QAction(window);
+        close->setObjectName(QStringLiteral("closeSettings"));
+        close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+        connect(close, &QAction::triggered, window, &QWidget::close);
+        window->addAction(close);
         return window;
     });
 

@@ -9,6 +9,9 @@
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_sidebar_entries.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -19,24 +22,34 @@
 #include "platform/input/local_key_codes.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_panel_targets.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/panels/utilities_settings_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace brimvale {
 namespace {
@@ -173,7 +186,7 @@ TEST_F(AppTest, LaunchShowsTheMainWindowAndClosingItDoesNotQuit) {
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->minimumSize(), QSize(880, 620));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Brimvale"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Remote devices"));
     EXPECT_TRUE(world.log.contains(QStringLiteral("keepAwake.startMonitoring")));
     main->close();
     EXPECT_FALSE(app->delegate().hasTerminated());
@@ -229,6 +242,22 @@ TEST_F(AppTest, TheSettingsWindowShowsTheUtilitiesSettingsPage) {
     delete window;
 }
 
+TEST_F(AppTest, EscapeAndCtrlWCloseTheSettingsWindow) {
+    app->launch();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        app->windows().open(SceneWindows::kSettings);
+        QWidget* window = app->windows().window(SceneWindows::kSettings);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(brimvale::testing::waitUntil([&] { return window->isActiveWindow(); }));
+        QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !window->isVisible(); }))
+            << QKeySequence(key).toString().toStdString();
+    }
+}
+
 // Windows and the tray show the application's picture, never an empty one: at the sizes a tray
 // and a title bar ask for, its middle is the icon's blue.
 TEST_F(AppTest, WindowsAndTheTrayShowTheApplicationsIcon) {
@@ -274,55 +303,313 @@ TEST_F(AppTest, ARecordingStartedFromTheAccountSectionOpensWithTheSignallingStat
     sheet->close();
 }
 
-// The buttons of a page that lie outside it; inside a scroll area, those cut off at its sides
-// (rows below the fold are a scroll away, not cut off).
-QStringList clippedButtons(QWidget* page) {
-    QStringList clipped;
-    for (auto* button : page->findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(page)) {
+// What a reader would call a widget in a failure: its object name, else its class and text.
+QString describeWidget(const QWidget* widget) {
+    if (!widget->objectName().isEmpty()) {
+        return widget->objectName();
+    }
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text();
+    } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        text = field->placeholderText();
+    }
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), text.left(40));
+}
+
+// Whether every part of `widget` is on screen inside `page`: each ancestor holds it whole, except
+// that the content of a scrolling page may run on below its viewport (a scroll away, not cut off).
+// Widgets inside other scrolling views (lists, editors, canvases) belong to those views.
+std::optional<bool> showsWhole(const QWidget* widget, const QWidget* page) {
+    QRect area = widget->rect();  // in the coordinates of `child`
+    for (const QWidget* child = widget; child != page; child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        if (parent == nullptr) {
+            return std::nullopt;
+        }
+        area.translate(child->pos());
+        const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (scroll != nullptr && scroll->viewport() == parent) {
+            if (qobject_cast<const QScrollArea*>(scroll) == nullptr) {
+                return std::nullopt;
+            }
+            if (area.left() < 0 || area.right() > parent->rect().right()) {
+                return false;
+            }
+            // What lies above or below the viewport is a scroll away; the part in view goes on.
+            const int top = std::clamp(area.top(), 0, parent->height() - 1);
+            const int bottom = std::clamp(area.bottom(), top, parent->height() - 1);
+            area.setTop(top);
+            area.setBottom(bottom);
             continue;
         }
-        QWidget* frame = page;
-        bool scrolls = false;
-        for (QWidget* up = button->parentWidget(); up != nullptr && up != page; up = up->parentWidget()) {
-            if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up)) {
-                frame = scroll->viewport();
-                scrolls = true;
-                break;
-            }
+        if (!parent->rect().contains(area)) {
+            return false;
         }
-        QRect inFrame(button->mapTo(frame, QPoint(0, 0)), button->size());
-        if (scrolls) {
-            inFrame.moveTop(0);
-            inFrame.setHeight(std::min(inFrame.height(), frame->height()));
+    }
+    return true;
+}
+
+// Whether a label, button or field has the room its text asks for.
+bool hasRoomForItsText(const QWidget* widget) {
+    const QSize size = widget->size();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull()) {
+            return true;
         }
-        if (!frame->rect().contains(inFrame)) {
-            clipped << (button->objectName().isEmpty() ? button->text() : button->objectName());
+        if (label->wordWrap()) {
+            return label->heightForWidth(size.width()) <= size.height() + 1;
+        }
+        return label->minimumSizeHint().width() <= size.width() + 1 &&
+               label->minimumSizeHint().height() <= size.height() + 1;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->text().isEmpty()) {
+            return true;
+        }
+        // Plain buttons ask for their whole text; a button that shortens its own text (the
+        // language fields, rows of names) says how narrow it may go.
+        const QSize least = button->minimumSizeHint().isValid() ? button->minimumSizeHint() : button->sizeHint();
+        return least.width() <= size.width() + 1;
+    }
+    return widget->minimumSizeHint().width() <= size.width() + 1;
+}
+
+// The labels, buttons and fields of a page that are cut off or short of room for their text,
+// and the page itself when it is wider than its window.
+QStringList clippedWidgets(QWidget* page) {
+    QStringList clipped;
+    QWidget* window = page->window();
+    const QRect inWindow(page->mapTo(window, QPoint(0, 0)), page->size());
+    if (!window->rect().contains(inWindow) || page->minimumSizeHint().width() > page->width()) {
+        clipped << QStringLiteral("the page (%1 wide, needs %2)")
+                       .arg(page->width())
+                       .arg(page->minimumSizeHint().width());
+    }
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const bool checked = qobject_cast<QLabel*>(widget) != nullptr ||
+                             qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                             qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr;
+        if (!checked || !widget->isVisibleTo(page) || widget->isWindow()) {
+            continue;
+        }
+        // The line edit of a combo box or spin box is measured with its owner.
+        if (qobject_cast<QLineEdit*>(widget) != nullptr &&
+            (qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
+             qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)) {
+            continue;
+        }
+        const std::optional<bool> whole = showsWhole(widget, page);
+        if (!whole) {
+            continue;
+        }
+        if (!*whole) {
+            clipped << describeWidget(widget) + QStringLiteral(" (cut off)");
+        } else if (!hasRoomForItsText(widget)) {
+            clipped << describeWidget(widget) +
+                           QStringLiteral(" (%1 x %2, needs %3 x %4)")
+                               .arg(widget->width())
+                               .arg(widget->height())
+                               .arg(widget->minimumSizeHint().width())
+                               .arg(widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                                : widget->minimumSizeHint().height());
         }
     }
     return clipped;
 }
 
-// At the window's first size and at its smallest, every built page shows all of its controls:
-// pages rearrange themselves below a width instead of cutting their right side off.
-TEST_F(AppTest, EveryBuiltPageFitsTheMainWindowAtItsFirstAndItsSmallestSize) {
+// Every entry of the sidebar, in its order.
+QStringList everySidebarEntry() {
+    QStringList ids;
+    for (const auto& entry : TolmSidebarEntries::topEntries()) {
+        ids << QString::fromUtf16(entry.identifier);
+    }
+    ids << QString::fromUtf16(TolmSidebarEntries::officeGroup().identifier);
+    for (const UtilityTool tool : TolmSidebarEntries::officeTools()) {
+        ids << tool.selectionID();
+    }
+    ids << QString::fromUtf16(TolmSidebarEntries::utilitiesGroup().identifier);
+    for (const UtilityTool tool : TolmSidebarEntries::utilityTools()) {
+        ids << tool.selectionID();
+    }
+    ids << QString::fromUtf16(TolmSidebarEntries::account().identifier);
+    return ids;
+}
+
+// At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
+// sidebar shows all of its labels, buttons and fields whole and with room for their text: pages
+// rearrange themselves below a width instead of cutting their right side off.
+class PageFitTest : public AppTest, public ::testing::WithParamInterface<AppLanguage::Value> {};
+
+TEST_P(PageFitTest, EverySidebarPageFitsTheMainWindowAtItsSmallestSizeAnd1024x700) {
+    // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    app->language().setLanguage(GetParam());
     app->launch();
     auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
     ASSERT_NE(window, nullptr);
-    const QSize first = window->size();
-    EXPECT_GE(first.width(), window->minimumWidth());
-    for (const QSize size : {first, window->minimumSize()}) {
+    const QStringList ids = everySidebarEntry();
+    ASSERT_EQ(ids.size(), 29);
+    auto* column = window->findChild<QWidget*>(QStringLiteral("sidebarColumn"));
+    ASSERT_NE(column, nullptr);
+    for (const QSize size : {window->minimumSize(), QSize(1024, 700)}) {
         window->resize(size);
-        for (const char* id : {"utility.textDiff", "utility.archive", "account", "control"}) {
-            ASSERT_TRUE(window->select(QString::fromLatin1(id))) << id;
+        QApplication::processEvents();
+        const int columnWidth = column->width();
+        for (const QString& id : ids) {
+            ASSERT_TRUE(window->select(id)) << id.toStdString();
             QWidget* page = window->currentPage();
-            ASSERT_NE(page, nullptr) << id;
+            ASSERT_NE(page, nullptr) << id.toStdString();
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "")
+                << id.toStdString() << " at " << size.width() << "x" << size.height();
+            // A page never takes its room from the sidebar, whose names would be cut.
+            EXPECT_EQ(column->width(), columnWidth) << id.toStdString() << " at " << size.width();
+            brimvale::testing::keepScreenshot(
+                window->grab().toImage(),
+                QStringLiteral("main-%1-%2-%3").arg(AppLanguage(GetParam()).rawValue(), id).arg(size.width()));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest,
+                         ::testing::Values(AppLanguage::english, AppLanguage::simplifiedChinese),
+                         [](const ::testing::TestParamInfo<AppLanguage::Value>& language) {
+                             return language.param == AppLanguage::english ? std::string("English")
+                                                                           : std::string("SimplifiedChinese");
+                         });
+
+// The texts a page shows that are English keys with a Chinese translation: what a page that
+// missed a change of language still reads.
+QStringList untranslatedTexts(QWidget* page) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    QStringList english;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page)) {
+            continue;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            text = field->placeholderText();
+        }
+        // A folder's own name is shown as it is (the file browser lists the home folder's).
+        const bool folderName = QFileInfo(QDir::home().filePath(text)).isDir();
+        if (!text.isEmpty() && !folderName && localizedStringForLocale(text, chinese) != text) {
+            english << text;
+        }
+    }
+    english.removeDuplicates();
+    return english;
+}
+
+// Pages visited before the language changes read the new language at once, without a restart.
+TEST_F(AppTest, PagesOpenWhileTheLanguageChangesReadTheNewLanguage) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    const QStringList ids = everySidebarEntry();
+    for (const QString& id : ids) {
+        ASSERT_TRUE(window->select(id)) << id.toStdString();
+        QApplication::processEvents();
+    }
+    app->language().setLanguage(AppLanguage::simplifiedChinese);
+    for (const QString& id : ids) {
+        ASSERT_TRUE(window->select(id)) << id.toStdString();
+        for (int pass = 0; pass < 3; ++pass) {
             QApplication::processEvents();
             QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            EXPECT_EQ(clippedButtons(page).join(u", ").toStdString(), "") << id << " at " << size.width() << "x" << size.height();
-            brimvale::testing::keepScreenshot(window->grab().toImage(),
-                                              QStringLiteral("main-%1-%2").arg(QLatin1String(id)).arg(size.width()));
         }
+        QWidget* page = window->currentPage();
+        ASSERT_NE(page, nullptr) << id.toStdString();
+        EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "") << id.toStdString();
+    }
+    app->language().setLanguage(AppLanguage::english);
+}
+
+// Tab from the sidebar through a page (Ctrl+Tab out of a text editor, whose Tab is a character):
+// every stop is a widget the user can see, and every enabled button and field the page shows is
+// one of the stops, a group of choices at its chosen button.
+QStringList keyboardFaults(MainWindow& window, QWidget* page) {
+    QStringList faults;
+    QWidget* start = window.findChild<QWidget*>(QStringLiteral("accountNavigation"));
+    if (start == nullptr) {
+        return {QStringLiteral("no account row to start from")};
+    }
+    start->setFocus(Qt::TabFocusReason);
+    std::set<QWidget*> reached;
+    for (int step = 0; step < 200; ++step) {
+        QWidget* before = QApplication::focusWidget();
+        // A text editor takes Tab as a character; Ctrl+Tab leaves it, as on the desktop.
+        const bool editor = qobject_cast<QPlainTextEdit*>(before) != nullptr || qobject_cast<QTextEdit*>(before) != nullptr;
+        QTest::keyClick(before != nullptr ? before : &window, Qt::Key_Tab,
+                        editor ? Qt::ControlModifier : Qt::NoModifier);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == start || reached.count(now) != 0) {
+            break;
+        }
+        reached.insert(now);
+        if (!page->isAncestorOf(now)) {
+            continue;
+        }
+        const std::optional<bool> whole = showsWhole(now, page);
+        if (!now->isVisible() || now->width() <= 1 || now->height() <= 1 || (whole && !*whole)) {
+            faults << describeWidget(now) + QStringLiteral(" (focused out of sight)");
+        }
+    }
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                             qobject_cast<QLineEdit*>(widget) != nullptr ||
+                             qobject_cast<QComboBox*>(widget) != nullptr;
+        if (!control || !widget->isVisibleTo(page) || !widget->isEnabled() || widget->focusProxy() != nullptr) {
+            continue;
+        }
+        if (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
+            continue;
+        }
+        const std::optional<bool> whole = showsWhole(widget, page);
+        if (!whole || !*whole) {
+            continue;  // inside a list or canvas of its own, or below the fold
+        }
+        // A group of choices is one stop, at its chosen button (the arrows move within it).
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->group() != nullptr &&
+                                                                   button->group()->exclusive()) {
+            const auto buttons = button->group()->buttons();
+            if (std::any_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return reached.count(b) != 0; })) {
+                continue;
+            }
+        }
+        if (reached.count(widget) == 0) {
+            faults << describeWidget(widget) + QStringLiteral(" (not reached with Tab; focus policy %1)")
+                                                   .arg(static_cast<int>(widget->focusPolicy()));
+        }
+    }
+    return faults;
+}
+
+TEST_F(AppTest, EveryPageIsUsedWithTabAlone) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    window->resize(1024, 700);
+    window->activateWindow();
+    for (const QString& id : everySidebarEntry()) {
+        ASSERT_TRUE(window->select(id)) << id.toStdString();
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        EXPECT_EQ(keyboardFaults(*window, window->currentPage()).join(u", ").toStdString(), "") << id.toStdString();
     }
 }
 

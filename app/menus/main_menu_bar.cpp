@@ -4,6 +4,7 @@
 #include "app/menus/display_relay_menu.h"
 #include "app/menus/focused_actions.h"
 #include "app/menus/menu_entry.h"
+#include "app/menus/menu_mnemonics.h"
 #include "app/menus/terminal_menu.h"
 #include "displays/display_relay_model.h"
 #include "foundation/localization/localized_string.h"
@@ -21,6 +22,7 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
                          Actions actions)
     : QObject(&window), window_(window), client_(client), focused_(focused), actions_(std::move(actions)) {
     QMenuBar* bar = window_.menuBar();
+    bar_ = bar;
 
     file_ = bar->addMenu(QString());
     settings_ = file_->addAction(QString(), this, [this] { actions_.openSettings(); });
@@ -67,6 +69,21 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
         connect(monitorInputs_, &QMenu::aboutToShow, this, &MainMenuBar::rebuildDisplayMenus);
     }
 
+    // F10 opens the first menu, as on every desktop (a terminal that has the focus keeps the key
+    // for its program).
+    auto* openMenus = new QAction(&window_);
+    openMenus->setObjectName(QStringLiteral("openMenuBar"));
+    openMenus->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(openMenus, &QAction::triggered, this, [bar] {
+        for (QAction* menu : bar->actions()) {
+            if (menu->isVisible() && menu->isEnabled()) {
+                bar->setActiveAction(menu);
+                return;
+            }
+        }
+    });
+    window_.addAction(openMenus);
+
     connect(&client_, &RemoteClientController::connectedChanged, this, &MainMenuBar::refresh);
     connect(&focused_, &FocusedActions::changed, this, &MainMenuBar::refresh);
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainMenuBar::refresh);
@@ -76,21 +93,31 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
 }
 
 void MainMenuBar::retranslate() {
-    file_->setTitle(Localizer::tr("File"));
-    settings_->setText(Localizer::tr("Settings…"));
-    closeWindow_->setText(Localizer::tr("Close Window"));
-    quit_->setText(Localizer::tr("Quit Brimvale"));
-    connection_->setTitle(Localizer::tr("Connection"));
-    files_->setText(Localizer::tr("Files…"));
+    const auto text = [](QAction* action, const char* key) {
+        setMenuText(action, Localizer::tr(key), QString::fromUtf8(key));
+    };
+    text(file_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "File"));
+    text(settings_, QT_TRANSLATE_NOOP("Localizable", "Settings…"));
+    text(closeWindow_, QT_TRANSLATE_NOOP("Localizable", "Close Window"));
+    text(quit_, QT_TRANSLATE_NOOP("Localizable", "Quit Brimvale"));
+    text(connection_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "Connection"));
+    text(files_, QT_TRANSLATE_NOOP("Localizable", "Files…"));
     terminal_->retranslate();
-    windowMenu_->setTitle(Localizer::tr("Window"));
-    minimize_->setText(Localizer::tr("Minimize"));
-    zoom_->setText(Localizer::tr("Zoom"));
+    text(windowMenu_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "Window"));
+    text(minimize_, QT_TRANSLATE_NOOP("Localizable", "Minimize"));
+    text(zoom_, QT_TRANSLATE_NOOP("Localizable", "Zoom"));
     // This title follows the desktop's language rather than the app's.
-    permissionGuide_->setText(
-        localizedStringForLocale(QStringLiteral("Permission guide"), QLocale::system()));
+    setMenuText(permissionGuide_, localizedStringForLocale(QStringLiteral("Permission guide"), QLocale::system()),
+                QStringLiteral("Permission guide"));
+    for (QMenu* menu : {file_, connection_, windowMenu_}) {
+        assignMnemonics(menu->actions());
+    }
     if (mirroring_ != nullptr) {
         rebuildDisplayMenus();
+    }
+    // Alt and a title's letter open its menu; F10 opens the first, as on every desktop.
+    if (bar_) {
+        assignMnemonics(bar_->actions());
     }
 }
 
@@ -111,10 +138,15 @@ void MainMenuBar::rebuildDisplayMenus() {
     for (const auto& [menu, key] : {std::pair{mirroring_, QStringLiteral("Display Mirroring")},
                                     std::pair{monitorInputs_, QStringLiteral("Monitor Inputs")}}) {
         if (const MenuEntry* entry = findEntry(entries, key)) {
-            menu->setTitle(entry->title);
+            if (withoutMnemonic(menu->title()) != entry->title) {
+                setMenuText(menu->menuAction(), entry->title, key);
+            }
             menu->menuAction()->setEnabled(entry->enabled);
             populateMenu(*menu, entry->children);
         }
+    }
+    if (bar_) {
+        assignMnemonics(bar_->actions());
     }
 }
 

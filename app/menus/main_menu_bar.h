@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -68,6 +70,8 @@ private:
     QMenu* connection_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     TerminalMenu* terminal_ = nullptr;
+    // The window's bar, which its window deletes before this object goes.
+    QPointer<QMenuBar> bar_;
     QMenu* mirroring_ = nullptr;
     QMenu* monitorInputs_ = nullptr;
     QAction* settings_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/application/shell_test_doubles.h"
 #include "app/menus/focused_actions.h"
+#include "app/menus/menu_mnemonics.h"
 #include "app/menus/terminal_menu.h"
 #include "foundation/localization/app_language_model.h"
 #include "testing/support/pixel_contrast.h"
@@ -36,7 +37,7 @@ protected:
     QStringList menuTitles() const {
         QStringList titles;
         for (QAction* action : mainWindow.menuBar()->actions()) {
-            titles << action->text();
+            titles << withoutMnemonic(action->text());
         }
         return titles;
     }
@@ -55,14 +56,98 @@ TEST_F(MenuBarTest, TheMenusAndTheirShortcuts) {
     EXPECT_EQ(menuTitles(), (QStringList{"File", "Connection", "Terminal", "Window"}));
     QStringList fileItems;
     for (QAction* action : mainWindow.menuBar()->actions().first()->menu()->actions()) {
-        fileItems << action->text();
+        fileItems << withoutMnemonic(action->text());
     }
     EXPECT_FALSE(fileItems.contains(QStringLiteral("New Window")));
-    EXPECT_EQ(menus.filesAction()->text(), QStringLiteral("Files…"));
+    EXPECT_EQ(withoutMnemonic(menus.filesAction()->text()), QStringLiteral("Files…"));
     EXPECT_EQ(menus.filesAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     EXPECT_EQ(menus.quitAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_EQ(menus.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
-    EXPECT_EQ(menus.permissionGuideAction()->text(), QStringLiteral("Permission guide"));
+    EXPECT_EQ(withoutMnemonic(menus.permissionGuideAction()->text()), QStringLiteral("Permission guide"));
+}
+
+// Every menu and every item has an access key of its own within its menu, in English and in
+// Chinese, where the letter follows the text in parentheses.
+TEST_F(MenuBarTest, EveryMenuAndItemHasItsOwnAccessKey) {
+    const auto keysOf = [](const QList<QAction*>& actions) {
+        QStringList keys;
+        for (QAction* action : actions) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            EXPECT_FALSE(key.isEmpty()) << action->text().toStdString();
+            keys << key.toString();
+        }
+        EXPECT_EQ(keys.removeDuplicates(), 0) << keys.join(u' ').toStdString();
+        return keys;
+    };
+    const auto everyMenu = [&] {
+        keysOf(mainWindow.menuBar()->actions());
+        for (QAction* menu : mainWindow.menuBar()->actions()) {
+            keysOf(menu->menu()->actions());
+        }
+    };
+    everyMenu();
+    EXPECT_EQ(mainWindow.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    menus.retranslate();
+    everyMenu();
+    EXPECT_EQ(mainWindow.menuBar()->actions().first()->text(), QStringLiteral("文件(&F)"));
+    language.setLanguage(AppLanguage::english);
+    menus.retranslate();
+    EXPECT_EQ(mainWindow.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+}
+
+TEST_F(MenuBarTest, AltAndALetterOrF10OpenTheMenus) {
+    mainWindow.setCentralWidget(new QWidget);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    mainWindow.activateWindow();
+    QMenuBar* bar = mainWindow.menuBar();
+    QMenu* file = bar->actions().first()->menu();
+    // Through the window, as the window system delivers keys, so the menu bar's own shortcuts see them.
+    QTest::keyClick(mainWindow.windowHandle(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(testing::waitUntil([&] { return file->isVisible(); })) << "Alt+F opens File";
+    file->close();
+    QTest::keyClick(mainWindow.windowHandle(), Qt::Key_F10);
+    EXPECT_TRUE(testing::waitUntil([&] { return bar->activeAction() == bar->actions().first(); }))
+        << "F10 goes to the first menu";
+}
+
+TEST(MenuMnemonics, TakeFreeLettersAndShowAmpersandsAsTheyAre) {
+    struct Case {
+        const char* text;
+        const char* english;
+        const char* shown;
+    };
+    // In one menu, in order: each takes the first free letter, word starts first.
+    const Case cases[] = {
+        {"File", "File", "&File"},
+        {"Find", "Find", "F&ind"},
+        {"Compress & Extract", "Compress & Extract", "&Compress && Extract"},
+        {"Copy Ink", "Copy Ink", "C&opy Ink"},
+        {"文件", "Fold", "文件(&L)"},
+        {"设置", "", "设置"},
+        {"&&", "", "&&&&"},
+    };
+    QMenu menu;
+    std::vector<QAction*> actions;
+    for (const auto& c : cases) {
+        QAction* action = menu.addAction(QString());
+        setMenuText(action, QString::fromUtf8(c.text), QString::fromUtf8(c.english));
+        actions.push_back(action);
+    }
+    assignMnemonics(menu.actions());
+    for (std::size_t index = 0; index < actions.size(); ++index) {
+        EXPECT_EQ(actions[index]->text(), QString::fromUtf8(cases[index].shown)) << cases[index].text;
+        EXPECT_EQ(withoutMnemonic(actions[index]->text()), QString::fromUtf8(cases[index].text));
+    }
+    // A second pass changes nothing.
+    assignMnemonics(menu.actions());
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("&Compress && Extract"));
+    EXPECT_EQ(actions[6]->text(), QStringLiteral("&&&&"));
 }
 
 TEST_F(MenuBarTest, TheMenusReadInChinese) {
@@ -74,7 +159,7 @@ TEST_F(MenuBarTest, TheMenusReadInChinese) {
         EXPECT_TRUE(han.match(menu->text()).hasMatch()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions()) {
             // The permission guide's title follows the desktop's language instead.
-            if (!item->isSeparator() && item->isVisible() && item->text() != u"Permission guide") {
+            if (!item->isSeparator() && item->isVisible() && withoutMnemonic(item->text()) != u"Permission guide") {
                 EXPECT_TRUE(han.match(item->text()).hasMatch())
                     << menu->text().toStdString() << " > " << item->text().toStdString();
             }
@@ -179,7 +264,7 @@ TEST_F(MenuBarTest, TerminalItemsFollowWhatTheKeyWindowOffers) {
     }
     ASSERT_EQ(items.size(), std::size(rows));
     for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i]->text(), rows[i].title);
+        EXPECT_EQ(withoutMnemonic(items[i]->text()), rows[i].title);
         EXPECT_EQ(items[i]->shortcut(), rows[i].keys) << rows[i].title.toStdString();
         EXPECT_FALSE(items[i]->isEnabled()) << rows[i].title.toStdString();
     }
@@ -219,7 +304,7 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
                     });
     QStringList titles;
     for (QAction* action : window.menuBar()->actions()) {
-        titles << action->text();
+        titles << withoutMnemonic(action->text());
     }
     EXPECT_EQ(titles, (QStringList{"File", "Connection", "Terminal", "Display Mirroring", "Monitor Inputs",
                                    "Window"}));
@@ -235,7 +320,7 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     // The menus are rebuilt on every change of the model, so actions are looked up afresh.
     const auto actionNamed = [&](const QString& text) -> QAction* {
         for (QAction* action : bar.displayMirroringMenu()->actions()) {
-            if (action->text() == text) {
+            if (withoutMnemonic(action->text()) == text) {
                 return action;
             }
         }
@@ -245,13 +330,13 @@ TEST_F(MenuBarTest, TheDisplayMenusShowTheRelayModelAndFollowTheSignIn) {
     for (QAction* action : bar.displayMirroringMenu()->actions()) {
         items << (action->isSeparator()
                       ? QStringLiteral("-")
-                      : action->text() + (action->isChecked() ? QStringLiteral("(ticked)") : QString()));
+                      : withoutMnemonic(action->text()) + (action->isChecked() ? QStringLiteral("(ticked)") : QString()));
     }
     EXPECT_EQ(items,
               (QStringList{"Use separate desktops(ticked)", "Mirror from", "DisplayPort Display (DP-1)",
                            "HDMI Display (HDMI-1)", "-", "Refresh", "Display Settings…"}));
     ASSERT_NE(bar.monitorInputsMenu()->actions().value(0), nullptr);
-    EXPECT_EQ(bar.monitorInputsMenu()->actions().front()->text(),
+    EXPECT_EQ(withoutMnemonic(bar.monitorInputsMenu()->actions().front()->text()),
               QStringLiteral("No reachable external monitors."));
 
     // Opened, the menu reads well: its entries and its greyed-out heading.

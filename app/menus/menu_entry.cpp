@@ -1,5 +1,7 @@
 #include "app/menus/menu_entry.h"
 
+#include "app/menus/menu_mnemonics.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -84,6 +86,7 @@ void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
             case MenuEntry::Kind::section: {
                 // Styles differ in whether a section shows its text; a bold inactive item always does.
                 QAction* heading = menu.addAction(entry.title);
+                keepWithoutMnemonic(heading);
                 heading->setEnabled(false);
                 QFont font = heading->font();
                 font.setBold(true);
@@ -92,6 +95,7 @@ void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
             }
             case MenuEntry::Kind::submenu: {
                 QMenu* inner = menu.addMenu(entry.title);
+                setMenuText(inner->menuAction(), entry.title, entry.key);
                 inner->setEnabled(entry.enabled);
                 inner->setToolTipsVisible(true);
                 populateMenu(*inner, entry.children);
@@ -100,6 +104,7 @@ void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
             case MenuEntry::Kind::button:
             case MenuEntry::Kind::toggle: {
                 QAction* action = menu.addAction(entry.title);
+                setMenuText(action, entry.title, entry.key);
                 action->setEnabled(entry.enabled);
                 action->setShortcut(entry.shortcut);
                 action->setCheckable(entry.kind == MenuEntry::Kind::toggle);
@@ -115,6 +120,7 @@ void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
             }
         }
     }
+    assignMnemonics(menu.actions());
 }
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #include "app/menus/terminal_menu.h"
 
 #include "app/menus/focused_actions.h"
+#include "app/menus/menu_mnemonics.h"
 #include "foundation/localization/localized_string.h"
 
 #include <QAction>
@@ -44,10 +45,13 @@ TerminalMenu::TerminalMenu(QMenuBar& bar, QAction* before, FocusedActions& focus
 }
 
 void TerminalMenu::retranslate() {
-    menu_->setTitle(localizedStringForAppLanguage(QStringLiteral("Terminal")));
+    setMenuText(menu_->menuAction(), localizedStringForAppLanguage(QStringLiteral("Terminal")),
+                QStringLiteral("Terminal"));
     for (const Item& item : items_) {
-        item.action->setText(localizedStringForAppLanguage(QString::fromUtf8(item.title)));
+        setMenuText(item.action, localizedStringForAppLanguage(QString::fromUtf8(item.title)),
+                    QString::fromUtf8(item.title));
     }
+    assignMnemonics(menu_->actions());
 }
 
 void TerminalMenu::refresh() {

@@ -3,6 +3,8 @@
 #include "app/shell/tolm_sidebar_entries.h"
 #include "foundation/localization/localized_string.h"
 
+#include <QCoreApplication>
+
 namespace brimvale {
 
 std::optional<UtilityTool> utilityToolForSelection(QStringView selection) {
@@ -61,21 +63,32 @@ QString pageTitle(QStringView selection, const QLocale& locale) {
     return localizedStringForLocale(QStringLiteral("Brimvale"), locale);
 }
 
-std::optional<QString> navigationTitle(QStringView selection, const QLocale& locale) {
-    switch (detailFor(selection).page) {
-        case TolmPage::tasks:
-        case TolmPage::git:
-        case TolmPage::host:
-        case TolmPage::terminal:
-            return pageTitle(selection, locale);
+QString navigationTitle(QStringView selection, const QLocale& locale) {
+    const TolmDetail detail = detailFor(selection);
+    const auto title = [&locale](const char* key) { return localizedStringForLocale(QString::fromUtf8(key), locale); };
+    switch (detail.page) {
         case TolmPage::files:
-            return localizedStringForLocale(QStringLiteral("File transfer"), locale);
+            return title(QT_TRANSLATE_NOOP("Localizable", "File transfer"));
         case TolmPage::sharedNote:
             // Titled like the other feature pages, not with the product name of the sidebar.
-            return localizedStringForLocale(QStringLiteral("Shared Clipboard"), locale);
+            return title(QT_TRANSLATE_NOOP("Localizable", "Shared Clipboard"));
+        case TolmPage::officeHub:
+            return title(TolmSidebarEntries::officeGroup().titleKey);
+        case TolmPage::utilitiesHub:
+            return title(TolmSidebarEntries::utilitiesGroup().titleKey);
+        case TolmPage::account:
+            return title(TolmSidebarEntries::account().titleKey);
         default:
-            return std::nullopt;
+            break;
     }
+    if (detail.tool) {
+        return title(detail.tool->titleKey());
+    }
+    // The fixed entries, and remote devices for any identifier that names no page.
+    if (detail.page == TolmPage::client) {
+        return pageTitle(u"control", locale);
+    }
+    return pageTitle(selection, locale);
 }
 
 }  // namespace brimvale

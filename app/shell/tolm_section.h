@@ -50,9 +50,11 @@ std::optional<UtilityTool> utilityToolForSelection(QStringView selection);
 // language of `locale`.
 QString pageTitle(QStringView selection, const QLocale& locale);
 
-// The title a page gives its window, in the language of `locale`: the page title for the tasks,
-// Git, host and terminal pages, "File transfer" for file transfer, none for every other page (the
-// window then carries the sidebar column's "Brimvale").
-std::optional<QString> navigationTitle(QStringView selection, const QLocale& locale);
+// The title a page gives its window and the header strip, in the language of `locale`: the
+// sidebar entry's title for the fixed entries ("File transfer" and "Shared Clipboard" as their
+// pages name themselves), the group's for the two hubs, the tool's for a tool, "Account" for the
+// account section (whose own pages may retitle it). Every page has one, so no window is left
+// saying only "Brimvale".
+QString navigationTitle(QStringView selection, const QLocale& locale);
 
 }  // namespace brimvale

@@ -61,17 +61,47 @@ TEST(TolmSection, AnIdentifierThatNamesNoPageShowsRemoteDevices) {
     }
 }
 
-TEST(TolmSection, OnlyTheTasksGitHostTerminalFileAndSharedClipboardPagesTitleTheWindow) {
+TEST(TolmSection, EveryPageTitlesTheWindowWithItsOwnName) {
+    struct Case {
+        const char* selection;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"control", "Remote devices"},
+        {"host", "This computer"},
+        {"git", "Git repositories"},
+        {"tasks", "Tasks"},
+        {"files", "File transfer"},
+        {"sharedNote", "Shared Clipboard"},
+        {"terminal", "Terminal"},
+        {"account", "Account"},
+        {"office", "Office"},
+        {"utilities", "Utilities"},
+        {"utility.pdf", "PDF"},
+        {"utility.mindMap", "Mind Map"},
+        {"localNote", "Note"},
+        {"utility.recording", "Screen Recording"},
+        {"translation", "Translation"},
+        {"utility.archive", "Compress & Extract"},
+        {"utility.textDiff", "Text Compare"},
+        {"utility.apiClient", "API Debugger"},
+        {"utility.downloads", "Downloads"},
+        {"utility.containers", "Container Manager"},
+        {"utility.diskCleanup", "Disk Cleanup"},
+        // An identifier that names no page shows remote devices, and is titled so.
+        {"nothing", "Remote devices"},
+    };
     const QLocale english(QLocale::English);
-    EXPECT_EQ(navigationTitle(u"tasks", english), QStringLiteral("Tasks"));
-    EXPECT_EQ(navigationTitle(u"terminal", english), QStringLiteral("Terminal"));
-    EXPECT_EQ(navigationTitle(u"git", english), QStringLiteral("Git repositories"));
-    EXPECT_EQ(navigationTitle(u"files", english), QStringLiteral("File transfer"));
-    EXPECT_EQ(navigationTitle(u"sharedNote", english), QStringLiteral("Shared Clipboard"));
-    for (const char* selection : {"control", "account", "utility.textDiff", "office", "x"}) {
-        EXPECT_EQ(navigationTitle(QString::fromLatin1(selection), english), std::nullopt) << selection;
+    for (const auto& c : cases) {
+        EXPECT_EQ(navigationTitle(QString::fromLatin1(c.selection), english), QString::fromUtf8(c.title))
+            << c.selection;
     }
-    EXPECT_NE(navigationTitle(u"host", english), std::nullopt);
+}
+
+TEST(TolmSection, TheTitlesAreInTheLanguageOfTheLocale) {
+    const QLocale simplified("zh-Hans");
+    EXPECT_EQ(navigationTitle(u"utility.textDiff", simplified), QStringLiteral("文本比较"));
+    EXPECT_EQ(navigationTitle(u"terminal", simplified), QStringLiteral("终端"));
 }
 
 TEST(TolmSection, PageTitleFallsBackToTheProductName) {

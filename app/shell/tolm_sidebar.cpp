@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace brimvale {
 
@@ -98,6 +101,61 @@ private:
     QString title_;
 };
 
+// The keyboard's place in the sidebar: a ring inside the row in the colour of its text, so it shows
+// on the blue column and on the highlight alike.
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QColor& color, qreal radius) {
+    if (!widget.hasFocus()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
+// A fade into the column's colour with a chevron, over the foot of the list while entries lie
+// below it. It lets the mouse through, so the wheel still scrolls the list under it.
+class MoreBelowHint : public QWidget {
+public:
+    explicit MoreBelowHint(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("sidebarMoreBelow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor background = TolmSidebarPalette::background.resolved();
+        QColor clear = background;
+        clear.setAlpha(0);
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.6, background);
+        painter.fillRect(rect(), fade);
+        paintTolmIcon(painter, u"chevron_down", QRectF(0, height() - 16, width(), 14),
+                      TolmSidebarPalette::secondaryText.resolved(), 12);
+    }
+};
+
+// Return and Enter choose like Space; Up and Down move along the column. True when handled.
+bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event, const std::function<bool(bool)>& move) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            button.click();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            move(event->key() == Qt::Key_Down);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // ---- TolmSidebarRow ----
@@ -108,6 +166,8 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
     setObjectName(row_.id + QStringLiteral("Navigation"));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab, not taken by a click, so its focus ring shows only for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(titleOf(row_.titleKey));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!model_->isCompact()) {
@@ -196,6 +256,15 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
         painter.setBrush(orange());
         painter.drawEllipse(QRectF(content.right() - 8, content.center().y() - 4, 8, 8));
     }
+    paintFocusRing(painter, *this,
+                   (highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved(),
+                   nested ? 6 : 7);
+}
+
+void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
+    if (!handleSidebarKey(*this, event, [this](bool next) { return focusNextPrevChild(next); })) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void TolmSidebarRow::enterEvent(QEnterEvent* event) {
@@ -217,6 +286,7 @@ void TolmSidebarRow::leaveEvent(QEvent* event) {
 TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group,
                                                    QWidget* parent)
     : QAbstractButton(parent), model_(model), group_(group) {
+    setFocusPolicy(Qt::TabFocus);
     setObjectName((group == ToolGroup::office ? TolmSidebarEntries::officeGroup()
                                                  : TolmSidebarEntries::utilitiesGroup())
                       .id() +
@@ -251,6 +321,13 @@ void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
                              .resolved();
     paintTolmIcon(painter, model_->isExpanded(group_) ? u"chevron_down" : u"chevron_right", rect(), color,
                   12);
+    paintFocusRing(painter, *this, color, 6);
+}
+
+void TolmSidebarDisclosure::keyPressEvent(QKeyEvent* event) {
+    if (!handleSidebarKey(*this, event, [this](bool next) { return focusNextPrevChild(next); })) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 // ---- TolmSidebar ----
@@ -281,6 +358,12 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     list_->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
+    scroll_ = scroll;
+    moreBelow_ = new MoreBelowHint(scroll);
+    moreBelow_->hide();
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TolmSidebar::updateMoreBelow);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TolmSidebar::updateMoreBelow);
+
     accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
     layout->addWidget(accountRow_);
 
@@ -291,6 +374,18 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     });
     connect(model_, &TolmSidebarModel::changed, this, &TolmSidebar::refreshRows);
     connect(model_, &TolmSidebarModel::hoveredItemChanged, this, &TolmSidebar::updateHoverLabel);
+}
+
+void TolmSidebar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMoreBelow();
+}
+
+void TolmSidebar::updateMoreBelow() {
+    const QScrollBar* bar = scroll_->verticalScrollBar();
+    moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(), moreBelow_->height());
+    moreBelow_->setVisible(bar->value() < bar->maximum());
+    moreBelow_->raise();
 }
 
 QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent) {

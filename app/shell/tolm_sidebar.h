@@ -40,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Return and Enter choose the row as Space does; Up and Down move to the row above or below.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool nestedLayout() const { return row_.nested(); }
@@ -62,6 +64,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TolmSidebarModel* model_;
@@ -85,10 +88,16 @@ public:
     TolmSidebarDisclosure* disclosureFor(ToolGroup group) const;
     // The floating label while it shows, else null.
     QWidget* hoverLabel() const;
+    // The hint at the foot of the list that more entries lie below; shown only while they do.
+    QWidget* moreBelowHint() const { return moreBelow_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildRows();
     void refreshRows();
+    void updateMoreBelow();
     void updateHoverLabel();
     QWidget* makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent);
 
@@ -100,6 +109,8 @@ private:
     std::vector<QPointer<TolmSidebarRow>> rows_;
     std::vector<QPointer<TolmSidebarDisclosure>> disclosures_;
     QPointer<QWidget> hoverLabel_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* moreBelow_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -230,9 +230,36 @@ void TolmView::hideEvent(QHideEvent* event) {
 void TolmView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
+        rebuildPagesForLanguage();
         updateWindowTitle();
     } else if (event->type() == QEvent::PaletteChange) {
         refreshChrome();
+    }
+}
+
+void TolmView::rebuildPagesForLanguage() {
+    // These follow a change of language themselves, and the clean-up page holds a scan the window
+    // made for it; every other page reads its texts when it is made. Their state lives in models
+    // the content or the process owns, so a new page shows what the old one did.
+    static constexpr TolmPage kRetranslating[] = {TolmPage::git,         TolmPage::officeHub, TolmPage::utilitiesHub,
+                                                  TolmPage::translation, TolmPage::client,    TolmPage::host,
+                                                  TolmPage::diskCleanup};
+    bool dropped = false;
+    for (auto it = builtPages_.begin(); it != builtPages_.end();) {
+        const auto page = static_cast<TolmPage>(it->first.section(QLatin1Char(':'), 0, 0).toInt());
+        if (std::find(std::begin(kRetranslating), std::end(kRetranslating), page) != std::end(kRetranslating) ||
+            !it->second) {
+            ++it;
+            continue;
+        }
+        pages_->removeWidget(it->second);
+        it->second->hide();
+        it->second->deleteLater();
+        it = builtPages_.erase(it);
+        dropped = true;
+    }
+    if (dropped && isVisible()) {
+        showCurrentPage();
     }
 }
 
@@ -458,8 +485,12 @@ AccountDevicesView::Environment TolmView::accountEnvironment() const {
 
 void TolmView::updateWindowTitle() {
     const QLocale locale = AppLanguage::current().locale();
-    const QString title = navigationTitle(model_->selection(), locale)
-                              .value_or(localizedStringForLocale(QStringLiteral("Brimvale"), locale));
+    QString title = navigationTitle(model_->selection(), locale);
+    // The account section keeps the title of the page it was left on (About, Send Feedback).
+    if (auto* account = qobject_cast<AccountDevicesView*>(pages_->currentWidget());
+        account != nullptr && model_->detail().page == TolmPage::account) {
+        title = account->navigationTitle();
+    }
     window()->setWindowTitle(title);
 }
 

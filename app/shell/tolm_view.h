@@ -82,6 +82,9 @@ protected:
 private:
     QWidget* pageFor(const TolmDetail& detail);
     void showCurrentPage();
+    // Drops the built pages that take their texts only when they are made, so each is made again
+    // in the new language (the shown one at once, the others when next shown).
+    void rebuildPagesForLanguage();
     void updateWindowTitle();
     void splitterMoved();
     void updateRail();

@@ -40,6 +40,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +311,52 @@ TEST_F(TolmViewTest, EverySidebarTitleIsReadableOnWhatItStandsOnInBothAppearance
     }
 }
 
+// The sidebar is used from the keyboard: Tab reaches its rows, the row with the focus wears a ring
+// in its text's colour, Down moves to the next row and Return opens it.
+TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
+    view->resize(1100, 1800);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->select(QStringLiteral("control"));
+    auto* host = sidebar()->rowFor(QStringLiteral("host"));
+    auto* git = sidebar()->rowFor(QStringLiteral("git"));
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(git, nullptr);
+    EXPECT_EQ(host->focusPolicy(), Qt::TabFocus) << "a click does not leave a ring behind";
+    QWidget* column = view->sidebarColumn();
+    const QImage before = column->grab().toImage();
+    host->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(host->hasFocus());
+    const QImage focused = column->grab().toImage();
+    // The ring runs along the row's edge, where the unfocused row shows only the column's blue.
+    const QPoint edge = host->mapTo(column, QPoint(host->width() / 2, 1)) * focused.devicePixelRatio();
+    EXPECT_GE(brimvale::testing::contrastRatio(focused.pixelColor(edge), before.pixelColor(edge)), 3.0)
+        << focused.pixelColor(edge).name().toStdString() << " on " << before.pixelColor(edge).name().toStdString();
+    brimvale::testing::keepScreenshot(focused, QStringLiteral("sidebar-focus"));
+
+    QTest::keyClick(host, Qt::Key_Down);
+    EXPECT_TRUE(git->hasFocus()) << "Down goes to the row below";
+    QTest::keyClick(git, Qt::Key_Return);
+    EXPECT_EQ(view->model()->selection(), QStringLiteral("git"));
+}
+
+// While entries lie below the foot of the list a hint says so; with all of them in view, none.
+TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
+    view->resize(1024, 620);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget* hint = sidebar()->moreBelowHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return hint->isVisible(); })) << "a short window hides entries";
+    auto* scroll = qobject_cast<QScrollArea*>(hint->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_FALSE(hint->isVisible()) << "scrolled to the end";
+    view->resize(1024, 1800);
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !hint->isVisible(); })) << "every entry in view";
+}
+
 TEST_F(TolmViewTest, TheAccountsStorageFolderRowOpensTheSettingsWindow) {
     view->select(QStringLiteral("account"));
     auto* row = view->currentPage()->findChild<QAbstractButton*>(QStringLiteral("account-storage-folder"));
@@ -385,8 +434,11 @@ TEST_F(TolmViewTest, TheWindowTitleAndToolbarFollowTheSection) {
     const Case cases[] = {{"tasks", "Tasks"},
                           {"git", "Git repositories"},
                           {"files", "File transfer"},
-                          {"utility.textDiff", "Brimvale"},
-                          {"control", "Brimvale"}};
+                          {"utility.textDiff", "Text Compare"},
+                          {"utility.jsonFormatter", "JSON Formatter"},
+                          {"office", "Office"},
+                          {"account", "Account"},
+                          {"control", "Remote devices"}};
     for (const auto& c : cases) {
         view->select(QString::fromLatin1(c.id));
         EXPECT_EQ(view->windowTitle(), QString::fromUtf8(c.title)) << c.id;

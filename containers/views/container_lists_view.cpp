@@ -3,6 +3,7 @@
 #include "containers/model/container_manager_model.h"
 #include "containers/views/container_row.h"
 #include "containers/views/container_view_parts.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
@@ -171,7 +172,8 @@ ContainerListsView::ContainerListsView(ContainerManagerModel& model, QWidget* pa
 
 void ContainerListsView::update() {
     const bool images = model_.section() == ContainerSection::images;
-    const QLocale locale;
+    // The app's language, which may differ from the desktop's.
+    const QLocale locale = AppLanguage::current().locale();
     QString containersText = containerSectionTitle(ContainerSection::containers, locale) + u' ' +
                              QString::number(model_.containers().size());
     QString imagesText = containerSectionTitle(ContainerSection::images, locale);

@@ -6,6 +6,7 @@
 #include "downloads/views/downloads_settings_view.h"
 #include "downloads/views/downloads_tinted_box.h"
 #include "downloads/views/downloads_video_sheet.h"
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
@@ -445,6 +446,7 @@ void DownloadsWorkspaceView::chooseTorrentFiles() {
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->setFileMode(QFileDialog::ExistingFiles);
     chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    startInLastFolder(*chooser, QStringLiteral("downloads.torrent"));
     chooser->setNameFilters({Localizer::tr("Torrent Files") + QStringLiteral(" (*.torrent *.TORRENT)"),
                              Localizer::tr("All Files") + QStringLiteral(" (*)")});
     chooser->setLabelText(QFileDialog::Accept, Localizer::tr("Add"));

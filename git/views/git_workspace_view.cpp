@@ -104,6 +104,33 @@ public:
 
 }  // namespace
 
+// The repository's path, or the hint while there is none, on one line: shortened to the width it
+// is given (a path in the middle, so its two ends stay, the hint at its end), again at every
+// change of width, so it never runs under the buttons beside it. The whole text is its tooltip.
+class GitPathLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setFullText(const QString& text, Qt::TextElideMode mode) {
+        fullText_ = text;
+        mode_ = mode;
+        setToolTip(text);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(fullText_, mode_, contentsRect().width())); }
+
+    QString fullText_;
+    Qt::TextElideMode mode_ = Qt::ElideMiddle;
+};
+
 GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote* client, Options options, QWidget* parent)
     : QWidget(parent), model_(model), client_(client), options_(std::move(options)),
       locale_(AppLanguage::current().locale()) {
@@ -241,7 +268,7 @@ QWidget* GitWorkspaceView::buildHeader() {
     repositoryPicker_->setMenu(repositoryMenu_);
     row->addWidget(repositoryPicker_);
 
-    pathLine_ = new QLabel(header);
+    pathLine_ = new GitPathLine(header);
     pathLine_->setObjectName(QStringLiteral("gitRepositoryPath"));
     pathLine_->setFont(workspaceFont(font(), 11));
     pathLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -731,8 +758,7 @@ void GitWorkspaceView::updateHeader() {
     repositoryPicker_->setText(repository ? repository->name : lookup(QT_TRANSLATE_NOOP("Localizable", "Choose repository")));
     repositoryPicker_->setEnabled(!model_.repositories().empty() && !locked());
     const QString path = repository ? repository->path : lookup(QT_TRANSLATE_NOOP("Localizable", "Add a folder or clone a repository"));
-    pathLine_->setToolTip(path);
-    pathLine_->setText(pathLine_->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(pathLine_->width(), 200)));
+    pathLine_->setFullText(path, repository ? Qt::ElideMiddle : Qt::ElideRight);
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
     storageButton_->setVisible(snapshot && snapshot->storage);
     if (snapshot && snapshot->storage) {

@@ -32,6 +32,7 @@ class QVBoxLayout;
 namespace brimvale {
 
 class GitFilesView;
+class GitPathLine;
 
 class GitAuthenticationPrompt;
 class GitBranchPopover;
@@ -192,7 +193,7 @@ private:
     GitScopeCard* remoteCard_ = nullptr;
     QToolButton* repositoryPicker_ = nullptr;
     QMenu* repositoryMenu_ = nullptr;
-    QLabel* pathLine_ = nullptr;
+    GitPathLine* pathLine_ = nullptr;
     QPushButton* storageButton_ = nullptr;
     QPushButton* addFolderButton_ = nullptr;
     QPushButton* cloneButton_ = nullptr;

@@ -1,5 +1,6 @@
 #include "json/views/json_formatter_view.h"
 
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
 #include "json/views/json_output_pane.h"
 #include "json/views/json_page_controls.h"
@@ -142,6 +143,9 @@ JSONFormatterView::JSONFormatterView(JSONFormatterModel* model, QWidget* parent)
         editorPlaceholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
         editorPlaceholder_->setWordWrap(true);
         editorPlaceholder_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        // The editor's width is known only once the split has laid it out, after the page's own
+        // resize: the placeholder follows the editor's.
+        editor_->installEventFilter(this);
     }
     outputPaneColumn_ = new QWidget;
     outputPaneColumn_->setMinimumSize(320, 200);
@@ -235,6 +239,13 @@ void JSONFormatterView::arrange() {
     editorPlaceholder_->setGeometry(48, 10, std::max(0, editor_->width() - 48 - 12), 60);
 }
 
+bool JSONFormatterView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && event->type() == QEvent::Resize) {
+        editorPlaceholder_->setGeometry(48, 10, std::max(0, editor_->width() - 48 - 12), 60);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void JSONFormatterView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange();
@@ -306,6 +317,7 @@ void JSONFormatterView::openFile() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    startInLastFolder(*dialog, QStringLiteral("jsonFormatter.open"));
     dialog->setNameFilters({pageText(QT_TRANSLATE_NOOP("Localizable", "JSON (*.json)")),
                             pageText(QT_TRANSLATE_NOOP("Localizable", "Plain text (*.txt *.text)")),
                             pageText(QT_TRANSLATE_NOOP("Localizable", "All files (*)"))});
@@ -330,6 +342,7 @@ void JSONFormatterView::saveFile() {
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({pageText(QT_TRANSLATE_NOOP("Localizable", "JSON (*.json)"))});
     dialog->setDefaultSuffix(QStringLiteral("json"));
+    startInLastFolder(*dialog, QStringLiteral("jsonFormatter.save"));
     dialog->selectFile(model_->suggestedFileName());
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!path.isEmpty()) {

@@ -465,7 +465,9 @@ void TerminalPage::hideEvent(QHideEvent* event) {
 
 void TerminalPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    sidebar_->setFixedWidth(std::clamp(static_cast<int>(0.255 * width()), 156, 216));
+    // Never narrower than its own header, whose title a narrow window would otherwise cut.
+    const int narrowest = std::clamp(sidebar_->minimumSizeHint().width(), 156, 216);
+    sidebar_->setFixedWidth(std::clamp(static_cast<int>(0.255 * width()), narrowest, 216));
     historyPanel_->setFixedWidth(std::clamp(static_cast<int>(0.24 * width()), 200, 300));
 }
 

@@ -311,7 +311,10 @@ QWidget* AccountDevicesView::overviewContent() {
     auto* identityRow = new QHBoxLayout;
     identityRow->setSpacing(20);
     auto* identity = new AccountIdentityView(stack);
-    identity->setEmail(account_.accountDisplayName());
+    // An address is shown as it is; without one the session names the account in English
+    // ("Your account"), which is read in the app's language.
+    const QString name = account_.accountDisplayName();
+    identity->setEmail(name.contains(QLatin1Char('@')) ? name : localizedStringForAppLanguage(name));
     identityRow->addWidget(identity, 1);
     if (wide) {
         identityRow->addWidget(signOutButton(stack));

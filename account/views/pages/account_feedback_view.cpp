@@ -4,6 +4,7 @@
 #include "account/views/pages/account_feedback_draft.h"
 #include "account/views/style/account_colors.h"
 #include "account/views/style/account_font.h"
+#include "foundation/controls/file_dialog_folder.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -43,8 +44,11 @@ AccountFeedbackView::AccountFeedbackView(AccountSession& account, AccountFeedbac
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     chooseFile_ = [](QWidget* parentWidget) {
-        return QFileDialog::getOpenFileName(parentWidget, Localizer::tr("Add image"), QString(),
-                                            imageFilter());
+        const QString tool = QStringLiteral("account.feedbackImage");
+        const QString chosen = QFileDialog::getOpenFileName(parentWidget, Localizer::tr("Add image"),
+                                                            startFolderForFileDialog(tool), imageFilter());
+        rememberFileDialogChoice(tool, chosen);
+        return chosen;
     };
     build();
     connect(&draft, &AccountFeedbackDraft::changed, this, &AccountFeedbackView::refresh);

@@ -43,6 +43,20 @@ DeviceConnectSheet::DeviceConnectSheet(Target target, std::optional<AccountCompu
     code_->setObjectName(QStringLiteral("connectCode"));
     code_->setPlaceholderText(QStringLiteral("000000"));
     code_->setAccessibleName(Localizer::tr("Authorization code"));
+    code_->setInputMethodHints(Qt::ImhDigitsOnly);
+    // What the user types or pastes keeps its ASCII digits, six at most ("123 456" from a
+    // message reads 123456); anything else never shows.
+    connect(code_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString digits;
+        for (const QChar c : text) {
+            if (c >= u'0' && c <= u'9' && digits.size() < 6) {
+                digits += c;
+            }
+        }
+        if (digits != text) {
+            code_->setText(digits);
+        }
+    });
     column->addWidget(code_);
 
     refusal_->setObjectName(QStringLiteral("connectRefusal"));
@@ -64,6 +78,15 @@ DeviceConnectSheet::DeviceConnectSheet(Target target, std::optional<AccountCompu
     buttons->addWidget(connect_);
     column->addLayout(buttons);
     setMinimumWidth(360);
+
+    // The fields in reading order, then the buttons; the first field has the focus.
+    QWidget* first = address_ != nullptr ? static_cast<QWidget*>(address_) : code_;
+    if (address_ != nullptr) {
+        setTabOrder(address_, code_);
+    }
+    setTabOrder(code_, cancel);
+    setTabOrder(cancel, connect_);
+    first->setFocus();
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(connect_, &QPushButton::clicked, this, [this] {

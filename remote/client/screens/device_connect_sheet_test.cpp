@@ -82,6 +82,7 @@ TEST(DeviceConnectSheetTest, AnAccountComputerConnectsOverTheInternetWithItsCode
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     session_screens_test::saveShot(sheet, QStringLiteral("connect-sheet-refused"));
+    QTest::keyClick(sheet.codeField(), Qt::Key_End);  // the code field has the focus, its text selected
     QTest::keyClick(sheet.codeField(), Qt::Key_2);
     QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
     ASSERT_EQ(calls.internet.size(), 1u);
@@ -100,6 +101,30 @@ TEST(DeviceConnectSheetTest, TheSheetAsTyped) {
     session_screens_test::saveShot(sheet, QStringLiteral("connect-sheet"));
     QTest::mouseClick(sheet.connectButton(), Qt::LeftButton);
     ASSERT_EQ(calls.local.size(), 1u);
+}
+
+TEST(DeviceConnectSheetTest, TheFieldsAreInReadingOrderAndTheCodeTakesSixDigits) {
+    Calls calls;
+    DeviceConnectSheet sheet(recordingTarget(calls), std::nullopt);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(waitUntil([&] { return sheet.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), sheet.addressField()) << "the address comes first";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet.codeField());
+    QTest::keyClicks(sheet.codeField(), QStringLiteral("12a3 4-5678"));
+    EXPECT_EQ(sheet.codeField()->text(), QStringLiteral("123456"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), sheet.connectButton()) << "Cancel, then Connect";
+
+    DeviceConnectSheet known(recordingTarget(calls),
+                             DeviceConnectSheet::AccountComputer{QStringLiteral("device-7"), QStringLiteral("Studio")});
+    known.show();
+    known.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return known.isActiveWindow(); }));
+    EXPECT_EQ(QApplication::focusWidget(), known.codeField());
 }
 
 struct TakeoverCase {

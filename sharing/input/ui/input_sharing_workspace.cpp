@@ -85,8 +85,9 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
                              this);
     title->setObjectName(QStringLiteral("inputSharing.title"));
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: #142541;"));
-    header->addWidget(title);
-    header->addStretch();
+    // The long local-network title wraps in a narrow window instead of pushing the status out.
+    title->setWordWrap(true);
+    header->addWidget(title, 1);
     badgeDot_ = new QWidget(this);
     badgeDot_->setFixedSize(8, 8);
     header->addWidget(badgeDot_);

@@ -1,0 +1,53 @@
+#include "foundation/controls/editor_focus_escape.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace brimvale {
+namespace {
+
+// The editor that has the key, whether the event reaches it or its viewport.
+QAbstractScrollArea* editorOf(QObject* watched) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    for (int depth = 0; widget != nullptr && depth < 2; ++depth, widget = widget->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr) {
+            return static_cast<QAbstractScrollArea*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EditorFocusEscape::EditorFocusEscape(QObject* parent) : QObject(parent) {}
+
+bool EditorFocusEscape::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || !(key->modifiers() & Qt::ControlModifier)) {
+        return QObject::eventFilter(watched, event);
+    }
+    QAbstractScrollArea* editor = editorOf(watched);
+    if (editor == nullptr || !editor->hasFocus()) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // the key is ours, not a window shortcut's
+        return true;
+    }
+    const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    // A plain Tab sent to the editor's parent moves the focus along the window's chain from the
+    // editor, which has it.
+    QWidget* from = editor->parentWidget() != nullptr ? editor->parentWidget() : editor->window();
+    QKeyEvent move(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                   backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &move);
+    return true;
+}
+
+}  // namespace brimvale
