@@ -536,3 +536,40 @@ BENCHMARK(BM_BrowsingTenThousandEntriesBesideLs)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// One "chunk2" message of a full chunk, as the batch sends it.
+brimvale::TolmMessage fullChunkMessage() {
+    QByteArray bytes(brimvale::FileBatchSession::kChunkBytes, Qt::Uninitialized);
+    std::mt19937 random(5);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    TolmMessage message(QString(brimvale::tolm_types::kFile));
+    brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
+    wire.offset = 123'456'789;
+    wire.data = QString::fromLatin1(bytes.toBase64());
+    wire.batchID = QString(64, QLatin1Char('2'));
+    message.file = wire;
+    return message;
+}
+
+// What one chunk costs to encode and to decode, apart from the link.
+void BM_ChunkMessageEncoding(benchmark::State& state) {
+    const TolmMessage message = fullChunkMessage();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(message.encoded());
+    }
+}
+BENCHMARK(BM_ChunkMessageEncoding)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkMessageDecoding(benchmark::State& state) {
+    const QByteArray encoded = fullChunkMessage().encoded();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TolmMessage::decoded(encoded));
+    }
+}
+BENCHMARK(BM_ChunkMessageDecoding)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
