@@ -18,11 +18,11 @@ namespace brimvale {
 // the network thread) cost as much as the link itself. The lanes answer the one message of the
 // round trip that needs nothing from disk on the thread that delivers it: the receiver's lane
 // checks a "chunk2" and sends its "ack2", the sender's lane answers an "ack2" with the chunk the
-// queue read and encoded ahead. The queue still writes, hashes, reads and keeps every state; it
-// opens a lane at the end of a job when its state expects the next chunk or acknowledgement, and
-// closes both at the start of every other job, so a lane never answers for a state the queue
-// has since changed (what it answered before a close, the queue learns from the job it posted).
-// What goes on the wire is what the queue would have sent, in the same order.
+// queue read and encoded ahead, or with "finish2" after the last one. The queue still writes, hashes, reads
+// and keeps every state; it opens a lane at the end of a job when its state expects the next chunk or
+// acknowledgement, and closes both at the start of every other job, so a lane never answers for a state the
+// queue has since changed (what it answered before a close, the queue learns from the job it posted). What
+// goes on the wire is what the queue would have sent, in the same order.
 //
 // Each lane's lock is held while it sends, so nothing it sends can follow a message the queue
 // sends after closing it.
@@ -65,7 +65,7 @@ public:
         QString id;
         QString batchID;
         std::int64_t acknowledged = 0;  // the "ack2" offset it answers: where the chunk starts
-        std::int64_t bytes = 0;
+        std::int64_t bytes = 0;         // 0 for "finish2"
         TolmMessage chunk;
         Send send;
     };

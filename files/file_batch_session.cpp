@@ -217,17 +217,30 @@ void FileBatchSession::openLanes() {
     if (incoming_ && incoming_->offset < incoming_->size && !pausedReceiving_.contains(incoming_->batchID)) {
         receiveLane_.open({incoming_->id, incoming_->batchID, incoming_->offset, incoming_->size, send_});
     }
-    if (outgoing_ && outgoing_->phase == QLatin1String("chunk") && !outgoing_->batch->paused &&
-        outgoing_->ahead && outgoing_->ahead->offset == outgoing_->offset) {
+    if (!outgoing_ || outgoing_->phase != QLatin1String("chunk") || outgoing_->batch->paused) {
+        return;
+    }
+    // The answer to the next acknowledgement: the chunk read ahead, or after the last chunk the
+    // file's "finish2" (Sent with no bytes).
+    TolmMessage message(QString(tolm_types::kFile));
+    std::int64_t bytes = 0;
+    if (outgoing_->ahead && outgoing_->ahead->offset == outgoing_->offset) {
         FileWire chunk(QStringLiteral("chunk2"), outgoing_->id);
         chunk.offset = outgoing_->ahead->offset;
         chunk.data = outgoing_->ahead->data;
         chunk.batchID = outgoing_->batch->id;
-        TolmMessage message(QString(tolm_types::kFile));
         message.file = std::move(chunk);
-        sendLane_.open({outgoing_->id, outgoing_->batch->id, outgoing_->offset, outgoing_->ahead->bytes,
-                        std::move(message), send_});
+        bytes = outgoing_->ahead->bytes;
+    } else if (outgoing_->offset == outgoing_->entry.size) {
+        FileWire finish(QStringLiteral("finish2"), outgoing_->id);
+        finish.hash = outgoing_->entry.hash;
+        finish.batchID = outgoing_->batch->id;
+        message.file = std::move(finish);
+    } else {
+        return;
     }
+    sendLane_.open(
+        {outgoing_->id, outgoing_->batch->id, outgoing_->offset, bytes, std::move(message), send_});
 }
 
 QString FileBatchSession::itemID(const QString& batchID, const QString& path) {
@@ -902,11 +915,14 @@ void FileBatchSession::takeAnsweredAck(const FileWire& wire, const FileBatchSend
     if (!outgoing_ || outgoing_->id != wire.id || outgoing_->batch->id != *wire.batchID ||
         outgoing_->phase != QLatin1String("chunk") || outgoing_->offset != sent.offset) {
         // A pause came first and retired the acknowledgement the lane answered: the late reply
-        // to wait for is now the one for the chunk the lane sent.
+        // to wait for is now the one to what the lane sent.
         for (RetiredReply& retired : retiredReplies_) {
             if (retired.batch == *wire.batchID && retired.id == wire.id &&
                 retired.phase == QLatin1String("chunk") && retired.offset == sent.offset) {
                 retired.offset = sent.offset + sent.bytes;
+                if (sent.bytes == 0) {
+                    retired.phase = QStringLiteral("finish");
+                }
                 break;
             }
         }
@@ -916,6 +932,11 @@ void FileBatchSession::takeAnsweredAck(const FileWire& wire, const FileBatchSend
     sending.touched = now();
     updateItem(sending.batch->id, QStringLiteral("Sending (resumable)"),
                sending.batch->completed + sending.offset);
+    if (sent.bytes == 0) {
+        sending.phase = QStringLiteral("finish");
+        publish(std::nullopt, true);
+        return;
+    }
     sending.ahead.reset();
     sending.offset += sent.bytes;
     readAhead(sending, sending.batch->anchor->pathOf(sending.entry.source));
