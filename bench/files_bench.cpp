@@ -10,6 +10,8 @@
 // - the file window's local browser reading a folder of 10,000 entries until they are published
 //   on the main thread, beside `ls -la` of the same folder in the same locale; the counter
 //   ratio_to_ls (our time / ls's) is to stay at 2.0 or below.
+// - one full "chunk2" message encoded and decoded, apart from the link: most of a loopback round
+//   trip's own work before the JSON passes copied long strings whole.
 // The tree is 1 GiB; BRIMVALE_FILES_BENCH_MIB sets another size for a quick run.
 
 #include "bench/random_file.h"
