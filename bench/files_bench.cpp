@@ -10,6 +10,8 @@
 // - the file window's local browser reading a folder of 10,000 entries until they are published
 //   on the main thread, beside `ls -la` of the same folder in the same locale; the counter
 //   ratio_to_ls (our time / ls's) is to stay at 2.0 or below.
+// - one full "chunk2" message encoded and decoded, apart from the link: most of a loopback round
+//   trip's own work before the JSON passes copied long strings whole.
 // The tree is 1 GiB; BRIMVALE_FILES_BENCH_MIB sets another size for a quick run.
 
 #include "bench/random_file.h"
@@ -534,5 +536,42 @@ BENCHMARK(BM_BrowsingTenThousandEntriesBesideLs)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One "chunk2" message of a full chunk, as the batch sends it.
+brimvale::TolmMessage fullChunkMessage() {
+    QByteArray bytes(brimvale::FileBatchSession::kChunkBytes, Qt::Uninitialized);
+    std::mt19937 random(5);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    TolmMessage message(QString(brimvale::tolm_types::kFile));
+    brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
+    wire.offset = 123'456'789;
+    wire.data = QString::fromLatin1(bytes.toBase64());
+    wire.batchID = QString(64, QLatin1Char('2'));
+    message.file = wire;
+    return message;
+}
+
+// What one chunk costs to encode and to decode, apart from the link.
+void BM_ChunkMessageEncoding(benchmark::State& state) {
+    const TolmMessage message = fullChunkMessage();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(message.encoded());
+    }
+}
+BENCHMARK(BM_ChunkMessageEncoding)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkMessageDecoding(benchmark::State& state) {
+    const QByteArray encoded = fullChunkMessage().encoded();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TolmMessage::decoded(encoded));
+    }
+}
+BENCHMARK(BM_ChunkMessageDecoding)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

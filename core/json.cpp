@@ -1,5 +1,7 @@
 #include "core/json.h"
 
+#include "core/json_compact_writer.h"
+#include "core/json_long_strings.h"
 #include "core/text_measures.h"
 
 #include <cmath>
@@ -11,41 +13,19 @@ QString invalidJsonAt(qsizetype byte) {
     return QStringLiteral("The data is not valid JSON (error at byte %1).").arg(byte);
 }
 
-// nlohmann treats a zero byte as the end of input and would ignore whatever follows it, and it
-// has no depth limit; both are checked here in one pass over the bytes.
-void checkStructure(const QByteArray& utf8) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '\0') {
-            throw JsonError(invalidJsonAt(i + 1));
-        }
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) {
-                throw JsonError(
-                    QStringLiteral("The data is nested more than %1 levels deep.").arg(kMaxDepth));
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-}
-
 template <typename Json>
 Json parseAs(const QByteArray& utf8) {
-    checkStructure(utf8);
+    const detail::LiftedStrings lifted = detail::liftLongStrings(utf8);
+    if (!lifted.raw.empty()) {
+        try {
+            Json value = Json::parse(lifted.text.cbegin(), lifted.text.cend());
+            if (detail::putBack(value, lifted)) {
+                return value;
+            }
+        } catch (const nlohmann::json::exception&) {
+            // The whole text, parsed below, gives the error and where it is.
+        }
+    }
     try {
         return Json::parse(utf8.cbegin(), utf8.cend());
     } catch (const nlohmann::json::parse_error& error) {
@@ -84,7 +64,12 @@ QByteArray dumpAs(const Json& value, int indent) {
         throw JsonError(QStringLiteral("The JSON value holds a number that is not finite."));
     }
     try {
-        const std::string text = value.dump(indent, ' ', false, nlohmann::json::error_handler_t::strict);
+        std::string text;
+        if (indent < 0) {
+            detail::writeCompact(value, text);
+        } else {
+            text = value.dump(indent, ' ', false, nlohmann::json::error_handler_t::strict);
+        }
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } catch (const nlohmann::json::type_error&) {
         // The only type error dump() raises: a string that is not valid UTF-8.

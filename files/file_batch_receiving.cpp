@@ -449,9 +449,24 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     ack.offset = receiving.offset + bytes->size();
     ack.batchID = receiving.batchID;
     sendWire(ack);
-    batchfs::writeAll(receiving.handle.get(), receiving.part, bytes->constData(), bytes->size());
-    receiving.hash.update(*bytes);
-    receiving.offset += bytes->size();
+    storeChunk(*bytes);
+}
+
+void FileBatchSession::storeTakenChunk(const FileWire& wire, const QByteArray& bytes) {
+    if (!incoming_ || incoming_->id != wire.id || incoming_->batchID != *wire.batchID ||
+        incoming_->offset != *wire.offset) {
+        // Paused, cancelled or ended since the lane took it: the part file's length is where a
+        // later offer resumes.
+        return;
+    }
+    storeChunk(bytes);
+}
+
+void FileBatchSession::storeChunk(const QByteArray& bytes) {
+    Receiving& receiving = *incoming_;
+    batchfs::writeAll(receiving.handle.get(), receiving.part, bytes.constData(), bytes.size());
+    receiving.hash.update(bytes);
+    receiving.offset += bytes.size();
     receiving.touched = now();
     updateItem(receiving.batchID, QStringLiteral("Receiving (resumable)"),
                completedBytes(receiving.journal) + receiving.offset);

@@ -199,8 +199,48 @@ void FileBatchSession::startTicker() {
     });
 }
 
-void FileBatchSession::hop(std::function<void(FileBatchSession&)> work) {
-    queue_.async([self = shared_from_this(), work = std::move(work)] { work(*self); });
+void FileBatchSession::hop(std::function<void(FileBatchSession&)> work, bool lane) {
+    queue_.async([self = shared_from_this(), work = std::move(work), lane] {
+        if (!lane) {
+            self->receiveLane_.close();
+            self->sendLane_.close();
+        }
+        work(*self);
+        self->openLanes();
+    });
+}
+
+void FileBatchSession::openLanes() {
+    if (!send_) {
+        return;
+    }
+    if (incoming_ && incoming_->offset < incoming_->size && !pausedReceiving_.contains(incoming_->batchID)) {
+        receiveLane_.open({incoming_->id, incoming_->batchID, incoming_->offset, incoming_->size, send_});
+    }
+    if (!outgoing_ || outgoing_->phase != QLatin1String("chunk") || outgoing_->batch->paused) {
+        return;
+    }
+    // The answer to the next acknowledgement: the chunk read ahead, or after the last chunk the
+    // file's "finish2" (Sent with no bytes).
+    TolmMessage message(QString(tolm_types::kFile));
+    std::int64_t bytes = 0;
+    if (outgoing_->ahead && outgoing_->ahead->offset == outgoing_->offset) {
+        FileWire chunk(QStringLiteral("chunk2"), outgoing_->id);
+        chunk.offset = outgoing_->ahead->offset;
+        chunk.data = outgoing_->ahead->data;
+        chunk.batchID = outgoing_->batch->id;
+        message.file = std::move(chunk);
+        bytes = outgoing_->ahead->bytes;
+    } else if (outgoing_->offset == outgoing_->entry.size) {
+        FileWire finish(QStringLiteral("finish2"), outgoing_->id);
+        finish.hash = outgoing_->entry.hash;
+        finish.batchID = outgoing_->batch->id;
+        message.file = std::move(finish);
+    } else {
+        return;
+    }
+    sendLane_.open(
+        {outgoing_->id, outgoing_->batch->id, outgoing_->offset, bytes, std::move(message), send_});
 }
 
 QString FileBatchSession::itemID(const QString& batchID, const QString& path) {
@@ -648,47 +688,67 @@ void FileBatchSession::pump() {
 // ---- Incoming messages ----
 
 void FileBatchSession::receive(FileWire wire) {
-    hop([wire = std::move(wire)](FileBatchSession& s) {
-        const qsizetype idBytes = text::utf8Length(wire.id);
-        if (!s.send_ || idBytes < 1 || idBytes > kMaxBatchIdBytes) {
+    if (wire.op == QLatin1String("chunk2")) {
+        if (std::optional<QByteArray> bytes = receiveLane_.take(wire)) {
+            hop(
+                [wire = std::move(wire), bytes = std::move(*bytes)](FileBatchSession& s) {
+                    s.receiveLane_.written();
+                    s.runIncoming(wire, [&] { s.storeTakenChunk(wire, bytes); });
+                },
+                true);
             return;
         }
-        std::optional<QString> access;
-        if (wire.op == QLatin1String("offer2")) {
-            access = wire.destination;
-        } else if (wire.op == QLatin1String("finish2") && s.incoming_ && s.incoming_->id == wire.id) {
-            access = s.incoming_->journal.destination;
+    } else if (wire.op == QLatin1String("ack2")) {
+        if (const std::optional<FileBatchSendLane::Sent> sent = sendLane_.take(wire)) {
+            hop([wire = std::move(wire), sent = *sent](
+                    FileBatchSession& s) { s.runIncoming(wire, [&] { s.takeAnsweredAck(wire, sent); }); },
+                true);
+            return;
         }
-        try {
-            s.receivingFolders_->withReceivingAccess(access, [&s, &wire](const SharedRoots& roots) {
-                s.coordinatedRoots_ = roots;
-                try {
-                    s.handle(wire);
-                } catch (...) {
-                    s.coordinatedRoots_.reset();
-                    throw;
-                }
-                s.coordinatedRoots_.reset();
-            });
-        } catch (const Error& error) {
-            if (wire.op == QLatin1String("error2")) {
-                return;  // a malformed error is dropped: answering it could go back and forth forever
+    }
+    hop([wire = std::move(wire)](FileBatchSession& s) { s.runIncoming(wire, [&] { s.handle(wire); }); });
+}
+
+void FileBatchSession::runIncoming(const FileWire& wire, const std::function<void()>& step) {
+    const qsizetype idBytes = text::utf8Length(wire.id);
+    if (!send_ || idBytes < 1 || idBytes > kMaxBatchIdBytes) {
+        return;
+    }
+    std::optional<QString> access;
+    if (wire.op == QLatin1String("offer2")) {
+        access = wire.destination;
+    } else if (wire.op == QLatin1String("finish2") && incoming_ && incoming_->id == wire.id) {
+        access = incoming_->journal.destination;
+    }
+    try {
+        receivingFolders_->withReceivingAccess(access, [this, &step](const SharedRoots& roots) {
+            coordinatedRoots_ = roots;
+            try {
+                step();
+            } catch (...) {
+                coordinatedRoots_.reset();
+                throw;
             }
-            const QString sentence = error.message();
-            FileWire reply(QStringLiteral("error2"), wire.id);
-            reply.error = sentence;
-            reply.batchID = wire.batchID;
-            s.sendWire(reply);
-            if (wire.batchID && isBatchID(*wire.batchID)) {
-                s.endBatch(*wire.batchID, sentence, false);
-            }
-            s.pump();
-            s.lastPublished_ = s.now();
-            if (s.onChange) {
-                s.onChange(s.items_, sentence);
-            }
+            coordinatedRoots_.reset();
+        });
+    } catch (const Error& error) {
+        if (wire.op == QLatin1String("error2")) {
+            return;  // a malformed error is dropped: answering it could go back and forth forever
         }
-    });
+        const QString sentence = error.message();
+        FileWire reply(QStringLiteral("error2"), wire.id);
+        reply.error = sentence;
+        reply.batchID = wire.batchID;
+        sendWire(reply);
+        if (wire.batchID && isBatchID(*wire.batchID)) {
+            endBatch(*wire.batchID, sentence, false);
+        }
+        pump();
+        lastPublished_ = now();
+        if (onChange) {
+            onChange(items_, sentence);
+        }
+    }
 }
 
 void FileBatchSession::handle(const FileWire& wire) {
@@ -835,14 +895,51 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
     sending.offset += piece->bytes;
     sending.phase = QStringLiteral("chunk");
     sendWire(chunk);
-    if (sending.offset < sending.entry.size) {
-        try {
-            sending.ahead = batchwire::readChunk(sending.handle.get(), sending.offset,
-                                                 sending.entry.size - sending.offset, source);
-        } catch (const Error&) {
-            // Read again, and fail then, when the acknowledgement asks for it.
-        }
+    readAhead(sending, source);
+    publish(std::nullopt, true);
+}
+
+void FileBatchSession::readAhead(Sending& sending, const QString& source) {
+    if (sending.offset >= sending.entry.size) {
+        return;
     }
+    try {
+        sending.ahead = batchwire::readChunk(sending.handle.get(), sending.offset,
+                                             sending.entry.size - sending.offset, source);
+    } catch (const Error&) {
+        // Read again, and fail then, when the acknowledgement asks for it.
+    }
+}
+
+void FileBatchSession::takeAnsweredAck(const FileWire& wire, const FileBatchSendLane::Sent& sent) {
+    if (!outgoing_ || outgoing_->id != wire.id || outgoing_->batch->id != *wire.batchID ||
+        outgoing_->phase != QLatin1String("chunk") || outgoing_->offset != sent.offset) {
+        // A pause came first and retired the acknowledgement the lane answered: the late reply
+        // to wait for is now the one to what the lane sent.
+        for (RetiredReply& retired : retiredReplies_) {
+            if (retired.batch == *wire.batchID && retired.id == wire.id &&
+                retired.phase == QLatin1String("chunk") && retired.offset == sent.offset) {
+                retired.offset = sent.offset + sent.bytes;
+                if (sent.bytes == 0) {
+                    retired.phase = QStringLiteral("finish");
+                }
+                break;
+            }
+        }
+        return;
+    }
+    Sending& sending = *outgoing_;
+    sending.touched = now();
+    updateItem(sending.batch->id, QStringLiteral("Sending (resumable)"),
+               sending.batch->completed + sending.offset);
+    if (sent.bytes == 0) {
+        sending.phase = QStringLiteral("finish");
+        publish(std::nullopt, true);
+        return;
+    }
+    sending.ahead.reset();
+    sending.offset += sent.bytes;
+    readAhead(sending, sending.batch->anchor->pathOf(sending.entry.source));
     publish(std::nullopt, true);
 }
 

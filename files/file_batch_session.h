@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/file_batch_journal.h"
+#include "files/file_batch_lanes.h"
 #include "files/file_transfer_session.h"
 #include "files/file_transfer_snapshot.h"
 #include "files/receiving_folders.h"
@@ -92,7 +93,12 @@ private:
 
     FileBatchSession(QString destination, SharedRoots roots,
                      std::shared_ptr<FileReceivingFolders> receivingFolders, Dependencies dependencies);
-    void hop(std::function<void(FileBatchSession&)> work);
+    // Every job but a lane's closes both lanes first; every job opens what its state allows last.
+    void hop(std::function<void(FileBatchSession&)> work, bool lane = false);
+    void openLanes();
+    // One incoming message's step on the queue, inside the receiving access, with its failure
+    // answered by "error2".
+    void runIncoming(const FileWire& wire, const std::function<void()>& step);
     void startTicker();
     Clock::time_point now() const { return dependencies_.now(); }
     FileBatchJournalStore journals() const { return FileBatchJournalStore(destination_, scope_); }
@@ -125,6 +131,9 @@ private:
     void handle(const FileWire& wire);
     void serveDownload(const FileWire& wire);
     void takeAcceptOrAck(const FileWire& wire);
+    // The sender's lane answered this acknowledgement with the chunk ahead, `sent`.
+    void takeAnsweredAck(const FileWire& wire, const FileBatchSendLane::Sent& sent);
+    void readAhead(Sending& sending, const QString& source);
     void takeDone(const FileWire& wire);
     void takeBatchAck(const FileWire& wire);
 
@@ -137,6 +146,9 @@ private:
     void handleOffer(const FileWire& wire, const QString& batchID);
     void handleReset(const FileWire& wire);
     void handleChunk(const FileWire& wire);
+    // A chunk the receiver's lane already checked and acknowledged.
+    void storeTakenChunk(const FileWire& wire, const QByteArray& bytes);
+    void storeChunk(const QByteArray& bytes);
     void handleFinish(const FileWire& wire);
     void handleBatchDone(const FileWire& wire);
     void checkUnrequestedDestination(const std::optional<QString>& destination, const QString& folder);
@@ -161,6 +173,8 @@ private:
     std::set<QString> rejected_;
     std::deque<std::optional<QString>> requestedDestinations_;
     Clock::time_point lastPublished_ = Clock::time_point::min();
+    FileBatchReceiveLane receiveLane_;
+    FileBatchSendLane sendLane_;
 
     struct TickerState {
         std::mutex lock;

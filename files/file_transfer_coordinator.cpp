@@ -57,6 +57,7 @@ void FileTransferCoordinator::connectionStarted(bool directories, QString peerNa
         } else {
             c.batches_->detach();
         }
+        c.batchesAttached_.store(c.modern_);
     });
 }
 
@@ -70,11 +71,20 @@ void FileTransferCoordinator::setPolicy(FileSharingPolicy policy) {
 }
 
 void FileTransferCoordinator::receive(FileWire wire) {
+    const bool batchMessage = wire.op.endsWith(QLatin1Char('2'));
+    if (batchMessage && batchesAttached_.load() && batchMessagesQueued_.load() == 0) {
+        batches_->receive(std::move(wire));
+        return;
+    }
+    if (batchMessage) {
+        ++batchMessagesQueued_;
+    }
     hop([wire = std::move(wire)](FileTransferCoordinator& c) {
         if (wire.op.endsWith(QLatin1Char('2'))) {
             if (c.modern_) {
                 c.batches_->receive(wire);
             }
+            --c.batchMessagesQueued_;
             return;  // without batches in use no answer goes back (an "error2" never gets one)
         }
         const bool batchActive = std::any_of(c.batchItems_.begin(), c.batchItems_.end(),
@@ -85,6 +95,7 @@ void FileTransferCoordinator::receive(FileWire wire) {
 
 void FileTransferCoordinator::connectionEnded() {
     hop([](FileTransferCoordinator& c) {
+        c.batchesAttached_.store(false);
         c.state_.error.reset();
         c.legacy_->disconnect();
         c.batches_->detach();

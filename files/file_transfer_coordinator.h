@@ -85,6 +85,11 @@ private:
     bool directories_ = false;
     FileSharingPolicy policy_;
     std::atomic<bool> allowsDeletion_{false};
+    // Batch messages skip this queue once the batch session is attached and none that took it
+    // is still on its way (so they keep their order): the batch session's lanes then answer a
+    // chunk or an acknowledgement on the thread that delivers it, one hop less each way.
+    std::atomic<bool> batchesAttached_{false};
+    std::atomic<int> batchMessagesQueued_{0};
     QString peerName_ = QStringLiteral("Remote computer");
 };
 

@@ -1,0 +1,178 @@
+#include "files/file_batch_session.h"
+
+#include "platform/crypto/base64.h"
+#include "platform/crypto/sha256.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+const QString kLaneScope = QString(64, QLatin1Char('7'));
+constexpr qsizetype kChunk = FileBatchSession::kChunkBytes;
+
+QByteArray laneContent(int chunks) {
+    QByteArray bytes(chunks * kChunk, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>((i * 13 + 7) & 0xff);
+    }
+    return bytes;
+}
+
+// A sending session whose peer the test plays by hand, message by message.
+class SendLane : public ::testing::Test {
+protected:
+    // Offers a file of `chunks` full chunks.
+    void start(int chunks) {
+        chunks_ = chunks;
+        ASSERT_TRUE(dir_.isValid());
+        QDir(dir_.path()).mkpath(QStringLiteral("Documents"));
+        testing::writeFile(dir_.filePath(QStringLiteral("Documents/a.bin")), laneContent(chunks));
+        FileBatchSession::Dependencies dependencies;
+        dependencies.tick = false;
+        session_ = FileBatchSession::make(
+            dir_.filePath(QStringLiteral("Brimvale")),
+            {{QStringLiteral("Documents"), dir_.filePath(QStringLiteral("Documents"))}}, nullptr,
+            dependencies);
+        session_->attach(kLaneScope, [sent = sent_](const TolmMessage& message) {
+            std::scoped_lock lock(sent->mutex);
+            sent->wires.push_back(*TolmMessage::decoded(message.encoded()).file);
+        });
+        session_->queue().async(
+            [session = session_, source = dir_.filePath(QStringLiteral("Documents/a.bin"))] {
+                session->enqueue({source}, std::nullopt, std::nullopt, [] {});
+            });
+        ASSERT_TRUE(waitUntil([&] { return !all(QStringLiteral("offer2")).empty(); }));
+        offer_ = all(QStringLiteral("offer2")).front();
+    }
+
+    std::vector<FileWire> all(const QString& op) {
+        std::scoped_lock lock(sent_->mutex);
+        std::vector<FileWire> found;
+        for (const FileWire& wire : sent_->wires) {
+            if (wire.op == op) {
+                found.push_back(wire);
+            }
+        }
+        return found;
+    }
+    FileWire reply(const QString& op, std::int64_t offset) const {
+        FileWire wire(op, offer_.id);
+        wire.offset = offset;
+        wire.batchID = offer_.batchID;
+        if (op == QLatin1String("accept2")) {
+            wire.hash = Sha256::hexDigest(laneContent(chunks_).left(offset));
+        }
+        return wire;
+    }
+    std::vector<std::int64_t> chunkOffsets() {
+        std::vector<std::int64_t> offsets;
+        for (const FileWire& wire : all(QStringLiteral("chunk2"))) {
+            offsets.push_back(*wire.offset);
+        }
+        return offsets;
+    }
+
+    QTemporaryDir dir_;
+    struct Sent {
+        std::mutex mutex;
+        std::vector<FileWire> wires;
+    };
+    std::shared_ptr<Sent> sent_ = std::make_shared<Sent>();
+    // Holds the queue while `meanwhile` runs: a pause asked for first waits behind it.
+    void pauseBehind(const std::function<void()>& meanwhile) {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+        session_->queue().async([&] {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return release; });
+        });
+        session_->setPaused(*offer_.batchID, true);
+        meanwhile();
+        {
+            std::scoped_lock lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+        session_->queue().sync([] {});
+    }
+
+    std::shared_ptr<FileBatchSession> session_;
+    FileWire offer_;
+    int chunks_ = 0;
+};
+
+// The acknowledgement is answered on the thread that delivers it, with the chunk read ahead, even
+// while the queue is busy; a pause that was waiting in the queue then retires the reply to that
+// chunk, so when it arrives after the resume it is not taken for an answer to the new offer.
+TEST_F(SendLane, AChunkSentByTheLaneBeforeAPauseLeavesItsLateReplyRetired) {
+    start(4);
+    session_->receive(reply(QStringLiteral("accept2"), 0));
+    ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == 1u; }));
+    session_->queue().sync([] {});
+    pauseBehind([&] {
+        session_->receive(reply(QStringLiteral("ack2"), kChunk));
+        EXPECT_EQ(chunkOffsets(), (std::vector<std::int64_t>{0, kChunk}));  // sent at once, the queue held
+    });
+    ASSERT_EQ(all(QStringLiteral("pause2")).size(), 1u);
+
+    session_->setPaused(*offer_.batchID, false);
+    ASSERT_TRUE(waitUntil([&] { return all(QStringLiteral("offer2")).size() == 2u; }));
+    session_->receive(reply(QStringLiteral("ack2"), 2 * kChunk));  // the late reply
+    session_->receive(reply(QStringLiteral("accept2"), 2 * kChunk));
+    ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == 3u; }));
+    session_->receive(reply(QStringLiteral("ack2"), 3 * kChunk));
+    ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == 4u; }));
+    session_->receive(reply(QStringLiteral("ack2"), 4 * kChunk));
+    ASSERT_TRUE(waitUntil([&] { return all(QStringLiteral("finish2")).size() == 1u; }));
+    session_->queue().sync([] {});
+    EXPECT_EQ(chunkOffsets(), (std::vector<std::int64_t>{0, kChunk, 2 * kChunk, 3 * kChunk}));
+    EXPECT_TRUE(all(QStringLiteral("error2")).empty());
+    const std::vector<FileWire> chunks = all(QStringLiteral("chunk2"));
+    QByteArray carried;
+    for (const FileWire& wire : chunks) {
+        carried += *Base64::decode(QStringView(*wire.data));
+    }
+    EXPECT_EQ(carried, laneContent(4));
+}
+
+// After the last chunk the lane answers with "finish2"; its late "done2" is retired the same way
+// and is not taken as the answer to the offer made when the batch resumes.
+TEST_F(SendLane, AFinishSentByTheLaneBeforeAPauseLeavesItsLateReplyRetired) {
+    start(2);
+    session_->receive(reply(QStringLiteral("accept2"), 0));
+    ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == 1u; }));
+    session_->queue().sync([] {});
+    session_->receive(reply(QStringLiteral("ack2"), kChunk));
+    ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == 2u; }));
+    session_->queue().sync([] {});
+    pauseBehind([&] {
+        session_->receive(reply(QStringLiteral("ack2"), 2 * kChunk));
+        EXPECT_EQ(all(QStringLiteral("finish2")).size(), 1u);
+    });
+
+    session_->setPaused(*offer_.batchID, false);
+    ASSERT_TRUE(waitUntil([&] { return all(QStringLiteral("offer2")).size() == 2u; }));
+    session_->receive(reply(QStringLiteral("done2"), 0));  // the late reply
+    session_->queue().sync([] {});
+    EXPECT_TRUE(all(QStringLiteral("batchDone2")).empty());
+    session_->receive(reply(QStringLiteral("accept2"), 2 * kChunk));
+    ASSERT_TRUE(waitUntil([&] { return all(QStringLiteral("finish2")).size() == 2u; }));
+    session_->receive(reply(QStringLiteral("done2"), 0));
+    ASSERT_TRUE(waitUntil([&] { return all(QStringLiteral("batchDone2")).size() == 1u; }));
+    EXPECT_TRUE(all(QStringLiteral("error2")).empty());
+}
+
+}  // namespace
+}  // namespace brimvale
