@@ -154,6 +154,89 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
     }
 }
 
+TEST(CanvasOfficeUntouched, ADocumentNamesItsHeadingsAndListsAndKeepsTheirLook) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::word);
+    QTemporaryDir work;
+    const QByteArray styles =
+        R"(<text:list-style style:name="L1"><text:list-level-style-bullet text:level="1" text:bullet-char="•"/></text:list-style>)"
+        R"(<text:list-style style:name="L2"><text:list-level-style-number text:level="1" style:num-format="1" style:num-suffix="."/></text:list-style>)";
+    const QByteArray body =
+        "<office:text><text:h text:outline-level=\"1\">Big heading</text:h><text:p>Intro paragraph.</text:p>"
+        "<text:h text:outline-level=\"2\">Second heading</text:h>"
+        "<text:list text:style-name=\"L1\"><text:list-item><text:p>First bullet</text:p></text:list-item>"
+        "<text:list-item><text:p>Second bullet</text:p></text:list-item></text:list>"
+        "<text:list text:style-name=\"L2\"><text:list-item><text:p>Step one</text:p></text:list-item></text:list>"
+        "<text:p>Last words.</text:p></office:text>";
+    const QString made =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Outline.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", styles, body),
+                          QStringLiteral("docx:MS Word 2007 XML"), page.root() + QStringLiteral("/Word"));
+    const auto before = zipParts(made);
+    const QString document = QStringLiteral("word/document.xml");
+
+    page.open(QFileInfo(made).fileName());
+    EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
+                                           "document.querySelectorAll('#page p')).map((p) => "
+                                           "[p.querySelector('.kept')?.textContent ?? '', p.lastChild.textContent])")),
+              json::parse(R"([["Heading 1", "Big heading"], ["", "Intro paragraph."],
+                              ["Heading 2", "Second heading"], ["Bulleted item", "First bullet"],
+                              ["Bulleted item", "Second bullet"], ["Numbered item", "Step one"],
+                              ["", "Last words."]])"));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(500);
+        page.host.webView()
+            ->screen()
+            ->grabWindow(page.host.webView()->winId())
+            .save(folder + QStringLiteral("/office-document-outline.png"));
+    }
+    // The first heading and the first item are retyped; a paragraph is typed after the second
+    // heading and another after the last bullet.
+    page.evaluate(QStringLiteral(
+        "(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
+        "= frame.document.querySelectorAll('#page p'); "
+        "blocks[0].lastChild.textContent = 'Big heading, edited'; "
+        "blocks[3].lastChild.textContent = 'First bullet, edited'; "
+        "const typed = (after, text) => { const p = frame.document.createElement('p'); p.textContent = text; "
+        "after.after(p); }; typed(blocks[2], 'Body after the heading'); typed(blocks[4], 'Third bullet'); "
+        "frame.Editor.dirty = true; return true; })()"));
+    page.save();
+
+    const auto after = zipParts(made);
+    expectUntouchedBut(before, after, {document});
+    const QByteArray saved = after.at(document);
+    for (const int untouched : {1, 2, 4, 5, 6}) {
+        const QByteArray paragraph = nthElement(before.at(document), "w:p", untouched);
+        ASSERT_FALSE(paragraph.isEmpty());
+        EXPECT_TRUE(saved.contains(paragraph)) << untouched << "\n" << saved.toStdString();
+    }
+    const auto paragraphHolding = [&](const char* text) {
+        for (int index = 0;; ++index) {
+            const QByteArray paragraph = nthElement(saved, "w:p", index);
+            if (paragraph.isEmpty() || paragraph.contains(text)) {
+                return paragraph;
+            }
+        }
+    };
+    EXPECT_TRUE(paragraphHolding("Big heading, edited").contains("w:val=\"Heading1\""));
+    EXPECT_TRUE(paragraphHolding("First bullet, edited").contains("<w:numId w:val=\"2\"/>"));
+    EXPECT_FALSE(paragraphHolding("Body after the heading").contains("Heading"));
+    EXPECT_TRUE(paragraphHolding("Third bullet").contains("<w:numId w:val=\"2\"/>"));
+
+    const QString html =
+        textOf(soffice.convert(made, QStringLiteral("html"), work.path() + QStringLiteral("/html")));
+    for (const char* pattern :
+         {R"(<h1[^>]*>\s*Big heading, edited</h1>)", R"(<h2[^>]*>\s*Second heading</h2>)",
+          R"(<ul>\s*<li><p[^>]*>\s*First bullet, edited</p>\s*<li><p[^>]*>\s*Second bullet</p>\s*)"
+          R"(<li><p[^>]*>\s*Third bullet</p>\s*</ul>)",
+          R"(<ol>\s*<li><p[^>]*>\s*Step one</p>)", R"(</ol>\s*<p[^>]*>\s*Body after the heading</p>)"}) {
+        // LibreOffice wraps its lines anywhere between words.
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pattern)).match(html.simplified()).hasMatch())
+            << pattern << "\n"
+            << html.toStdString();
+    }
+}
+
 TEST(CanvasOfficeUntouched, APresentationKeepsTheBoxesAndSlidesNotEdited) {
     Soffice soffice;
     OfficePage page(CanvasToolKind::powerPoint);

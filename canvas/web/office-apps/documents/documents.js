@@ -10,8 +10,25 @@
     const element = document.createElement(tag);
     element.className = "kept";
     element.contentEditable = "false";
+    element.dataset.t = key;
     element.textContent = BV.t(key);
     return element;
+  }
+
+  // The look of a heading or a list item, which the page does not edit: a tag before its text,
+  // and the paragraph's properties kept in the file whatever is typed.
+  function lookTag(paragraph) {
+    const tag = document.createElement("span");
+    tag.className = "kept look";
+    tag.contentEditable = "false";
+    tag.dataset.title = "keptLook";
+    tag.title = BV.t("keptLook");
+    const name = document.createElement("span");
+    name.dataset.t = paragraph.heading ? "keptHeading" : (paragraph.list === "bullet" ? "keptBullet" : "keptNumbered");
+    name.textContent = BV.t(name.dataset.t);
+    tag.append(name);
+    if (paragraph.heading) { tag.append(` ${paragraph.heading}`); }
+    return tag;
   }
 
   function render(model) {
@@ -20,6 +37,8 @@
       if (block.kept) { page.append(kept("div", block.kept)); continue; }
       const paragraph = model.paragraphs[block.paragraph];
       const p = document.createElement("p");
+      if (paragraph.heading) { p.className = `heading h${Math.min(paragraph.heading, 3)}`; }
+      if (paragraph.heading || paragraph.list) { p.append(lookTag(paragraph)); }
       for (const run of paragraph.runs) {
         let node = document.createTextNode(run.text);
         if (run.italic) { const i = document.createElement("i"); i.append(node); node = i; }
