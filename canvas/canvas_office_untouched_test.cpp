@@ -359,5 +359,95 @@ TEST(CanvasOfficeUntouched, AWorkbookKeepsRichTextAndEveryReaderSeesTheNewTotals
     EXPECT_TRUE(flat.contains(QStringLiteral("fo:font-weight=\"bold\"")));
 }
 
+TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QByteArray styles =
+        R"(<number:percentage-style style:name="N1"><number:number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>)"
+        R"(<number:date-style style:name="N2"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>)"
+        R"(<style:style style:name="P" style:family="table-cell" style:data-style-name="N1"/>)"
+        R"(<style:style style:name="D" style:family="table-cell" style:data-style-name="N2"/>)";
+    const auto row = [](const char* label, const QByteArray& cell) {
+        return QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>") + label +
+               "</text:p></table:table-cell>" + cell + "</table:table-row>";
+    };
+    const QByteArray body =
+        "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
+        row("Rate",
+            "<table:table-cell table:style-name=\"P\" office:value-type=\"percentage\" "
+            "office:value=\"0.25\"><text:p>25.00%</text:p></table:table-cell>") +
+        row("Due",
+            "<table:table-cell table:style-name=\"D\" office:value-type=\"date\" "
+            "office:date-value=\"2024-03-05\"><text:p>2024-03-05</text:p></table:table-cell>") +
+        row("Plain",
+            "<table:table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell>") +
+        "</table:table></office:spreadsheet>";
+    // The number styles' namespace is not among the ones every flat file here declares.
+    QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body);
+    flat.replace("<office:document ",
+                 "<office:document xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" ");
+    const QString made = madeByLibreOffice(soffice, work.path(), QStringLiteral("Formats.xlsx"), flat,
+                                           QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+                                           page.root() + QStringLiteral("/Excel"));
+    const auto before = zipParts(made);
+    const QString sheetPath = QStringLiteral("xl/worksheets/sheet1.xml");
+
+    const json editor = page.open(QFileInfo(made).fileName());
+    // The page shows the stored values, and each formatted cell names the format it keeps.
+    ASSERT_EQ(editor["sheets"][0]["cells"]["B1"], "0.25") << editor.dump();
+    const QString cells = QStringLiteral("document.getElementById('editor').contentWindow.document");
+    EXPECT_EQ(page.evaluate(QStringLiteral("['B1', 'B2', 'B3'].map((ref) => %1.querySelector(`input[data-ref=${ref}]`)"
+                                           ".title)")
+                                .arg(cells)),
+              json::parse(R"(["Number format “0.00%” — kept, not editable here",
+                              "Number format “yyyy\\-mm\\-dd” — kept, not editable here", ""])"));
+    // A click into a formatted cell names its format below the grid too.
+    page.host.webView()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));
+    const json box = page.evaluate(QStringLiteral(
+        "(() => { const frame = document.getElementById('editor'); const outer = frame.getBoundingClientRect(); "
+        "const r = frame.contentWindow.document.querySelector('input[data-ref=B1]').getBoundingClientRect(); "
+        "return [outer.left + r.left + r.width / 2, outer.top + r.top + r.height / 2]; })()"));
+    QTest::mouseClick(page.host.webView()->focusProxy(), Qt::LeftButton, {},
+                      QPoint(box[0].get<int>(), box[1].get<int>()));
+    const QString noteText = cells + QStringLiteral(".getElementById('cellNote').textContent");
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(noteText) == json("Number format “0.00%” — kept, not editable here");
+    })) << page.evaluate(noteText).dump();
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(500);
+        page.host.webView()
+            ->screen()
+            ->grabWindow(page.host.webView()->winId())
+            .save(folder + QStringLiteral("/office-workbook-formats.png"));
+    }
+    page.evaluate(QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setCell(0, 'B1', "
+                                 "'0.5'); return true; })()"));
+    page.save();
+
+    const auto after = zipParts(made);
+    expectUntouchedBut(before, after, {sheetPath});
+    const QRegularExpression rate(QStringLiteral("<c r=\"B1\"[^>]*? s=\"(\\d+)\"[^>]*><v>([^<]*)</v>"));
+    const auto edited = rate.match(QString::fromUtf8(after.at(sheetPath)));
+    ASSERT_TRUE(edited.hasMatch()) << after.at(sheetPath).toStdString();
+    EXPECT_EQ(edited.captured(1), rate.match(QString::fromUtf8(before.at(sheetPath))).captured(1))
+        << "the edited cell lost its style";
+    EXPECT_EQ(edited.captured(2), QStringLiteral("0.5"));
+    for (const char* cell : {"B2", "B3"}) {
+        const QString was = QRegularExpression(QStringLiteral("<c r=\"%1\".*?</c>").arg(QLatin1String(cell)))
+                                .match(QString::fromUtf8(before.at(sheetPath)))
+                                .captured();
+        ASSERT_FALSE(was.isEmpty()) << cell;
+        EXPECT_TRUE(after.at(sheetPath).contains(was.toUtf8())) << cell << " was rewritten";
+    }
+    const QString csv =
+        textOf(soffice.convert(made, QStringLiteral("csv"), work.path() + QStringLiteral("/csv")));
+    // LibreOffice's text export shows percentages without their places.
+    EXPECT_TRUE(csv.contains(QStringLiteral("Rate,50%"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Due,2024-03-05"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Plain,7"))) << csv.toStdString();
+}
+
 }  // namespace
 }  // namespace brimvale

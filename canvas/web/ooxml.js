@@ -375,6 +375,13 @@
     return { column: column - 1, row: Number(match[2]) - 1 };
   };
   const NUMBER = /^-?(\d+\.?\d*|\.\d+)(E[+-]?\d+)?$/i;
+  // The codes of the number formats every workbook has without naming them.
+  const BUILT_IN_FORMATS = {
+    1: "0", 2: "0.00", 3: "#,##0", 4: "#,##0.00", 9: "0%", 10: "0.00%", 11: "0.00E+00", 12: "# ?/?", 13: "# ??/??",
+    14: "mm-dd-yy", 15: "d-mmm-yy", 16: "d-mmm", 17: "mmm-yy", 18: "h:mm AM/PM", 19: "h:mm:ss AM/PM", 20: "h:mm",
+    21: "h:mm:ss", 22: "m/d/yy h:mm", 37: "#,##0 ;(#,##0)", 38: "#,##0 ;[Red](#,##0)", 39: "#,##0.00;(#,##0.00)",
+    40: "#,##0.00;[Red](#,##0.00)", 45: "mm:ss", 46: "[h]:mm:ss", 47: "mmss.0", 48: "##0.0E+0", 49: "@"
+  };
   // The cells a formula reads: each reference as a sheet name (or null for its own sheet) and a
   // block of rows and columns; null when it cannot be told (a defined name, a reference made at
   // run time), so the formula counts as reading everything.
@@ -418,18 +425,33 @@
         shared = Array.from(sharedPart.doc.getElementsByTagNameNS(NS.s, "si")).map((si) =>
           Array.from(si.getElementsByTagNameNS(NS.s, "t")).filter((t) => t.parentNode.localName !== "rPh").map((t) => t.textContent).join(""));
       }
+      const stylesRel = Object.values(rels).find((rel) => rel.type.endsWith("/styles"));
+      const formats = stylesRel && zip.file(stylesRel.target) ? WorkbookModel.numberFormats(await readXml(zip, stylesRel.target)) : [];
       const sheets = [];
       for (const sheet of Array.from(workbook.getElementsByTagNameNS(NS.s, "sheet"))) {
         const rel = rels[sheet.getAttributeNS(NS.r, "id")];
         if (!rel || !zip.file(rel.target)) { continue; }
-        const read = WorkbookModel.readSheet(await readPart(zip, rel.target), shared);
+        const read = WorkbookModel.readSheet(await readPart(zip, rel.target), shared, formats);
         sheets.push({ name: sheet.getAttribute("name"), path: rel.target, ...read });
       }
-      return { zip, path, workbook, rels, sharedRel, shared, sharedPart, sheets };
+      return { zip, path, workbook, rels, sharedRel, shared, sharedPart, formats, sheets };
     },
-    readSheet(part, shared) {
+    // The number format of each cell style, by its index: the format's code, or null for the
+    // general one, which shows a value as it is stored.
+    numberFormats(styles) {
+      const codes = new Map(Array.from(styles.getElementsByTagNameNS(NS.s, "numFmt")).map((format) =>
+        [format.getAttribute("numFmtId"), format.getAttribute("formatCode")]));
+      const xfs = styles.getElementsByTagNameNS(NS.s, "cellXfs")[0];
+      return (xfs ? children(xfs, NS.s, "xf") : []).map((xf) => {
+        const id = xf.getAttribute("numFmtId") || "0";
+        const code = codes.get(id) ?? BUILT_IN_FORMATS[id] ?? (id === "0" ? null : `#${id}`);
+        return code && code.toLowerCase() !== "general" ? code : null;
+      });
+    },
+    readSheet(part, shared, numberFormats) {
       const cells = {};
       const originals = {};
+      const formats = {};
       for (const c of Array.from(part.doc.getElementsByTagNameNS(NS.s, "c"))) {
         const ref = c.getAttribute("r");
         if (!splitRef(ref)) { continue; }
@@ -441,8 +463,10 @@
         else if (type === "b") { value = value === "1" ? "TRUE" : "FALSE"; }
         if (value !== "") { cells[ref] = value; }
         originals[ref] = { element: c, value };
+        const format = (numberFormats || [])[Number(c.getAttribute("s") || "0")];
+        if (format) { formats[ref] = format; }
       }
-      return { part, doc: part.doc, cells, originals };
+      return { part, doc: part.doc, cells, originals, formats };
     },
     blank() {
       const zip = new JSZip();
@@ -460,7 +484,7 @@
       while (model.zip.file(`xl/worksheets/sheet${number}.xml`) || model.sheets.some((sheet) => sheet.path === `xl/worksheets/sheet${number}.xml`)) { number += 1; }
       const target = `xl/worksheets/sheet${number}.xml`;
       const part = new Part(target, XML_HEAD + `<worksheet xmlns="${NS.s}" xmlns:r="${NS.r}"><sheetData/></worksheet>`);
-      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, added: true });
+      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, formats: {}, added: true });
       return model.sheets[model.sheets.length - 1];
     },
     // The index of `text` among the shared strings: a plain entry that holds it already, or a new
@@ -653,7 +677,7 @@
         zip.file(sheet.path, text);
         // The sheet now stands for what was written: a formula left without its result shows
         // none until a reader works it out.
-        Object.assign(sheet, WorkbookModel.readSheet(new Part(sheet.path, text), model.shared));
+        Object.assign(sheet, WorkbookModel.readSheet(new Part(sheet.path, text), model.shared, model.formats));
       }
       return generate(zip);
     }
