@@ -284,6 +284,64 @@ TEST(CanvasOfficeUntouched, APresentationKeepsTheBoxesAndSlidesNotEdited) {
     EXPECT_TRUE(flat.contains(QStringLiteral("fo:color=\"#1f7a3a\"")));
 }
 
+TEST(CanvasOfficeUntouched, APresentationNamesThePicturesAndTablesItKeeps) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::powerPoint);
+    QTemporaryDir work;
+    const auto frame = [](const char* y, const QByteArray& inside) {
+        return QByteArray("<draw:frame svg:x=\"2cm\" svg:y=\"") + y +
+               "\" svg:width=\"10cm\" svg:height=\"3cm\">" + inside + "</draw:frame>";
+    };
+    const QByteArray body =
+        "<office:presentation><draw:page draw:name=\"One\">" +
+        frame("1cm", "<draw:text-box><text:p>Title here</text:p></draw:text-box>") +
+        frame("5cm", "<draw:image><office:binary-data>" + pngBase64() + "</office:binary-data></draw:image>") +
+        frame("9cm",
+              "<table:table><table:table-column/><table:table-row><table:table-cell><text:p>Cell "
+              "text</text:p></table:table-cell></table:table-row></table:table>") +
+        frame("13cm", "<draw:text-box><text:p>Body here</text:p></draw:text-box>") +
+        "</draw:page></office:presentation>";
+    const QString made = madeByLibreOffice(
+        soffice, work.path(), QStringLiteral("Pictures.pptx"),
+        flatDocument("application/vnd.oasis.opendocument.presentation", QByteArray(), body),
+        QStringLiteral("pptx:Impress MS PowerPoint 2007 XML"), page.root() + QStringLiteral("/Powerpoint"));
+    const auto before = zipParts(made);
+    const QString slide = QStringLiteral("ppt/slides/slide1.xml");
+
+    page.open(QFileInfo(made).fileName());
+    const QString stage = QStringLiteral(
+        "Array.from(document.getElementById('editor').contentWindow.document.getElementById('slide').children)"
+        ".map((item) => item.tagName === 'TEXTAREA' ? item.value : item.textContent)");
+    EXPECT_EQ(page.evaluate(stage), json::parse(R"(["Title here", "Picture — kept, not editable here",
+                                                    "Table — kept, not editable here", "Body here"])"));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        QTest::qWait(500);
+        page.host.webView()
+            ->screen()
+            ->grabWindow(page.host.webView()->winId())
+            .save(folder + QStringLiteral("/office-presentation-kept.png"));
+    }
+    page.evaluate(QStringLiteral("(() => { const editor = document.getElementById('editor').contentWindow.Editor; "
+                                 "editor.setText(0, 1, 'Body, edited'); return true; })()"));
+    page.save();
+    // The page still shows the kept blocks in their places after the save.
+    EXPECT_EQ(page.evaluate(stage), json::parse(R"(["Title here", "Picture — kept, not editable here",
+                                                    "Table — kept, not editable here", "Body, edited"])"));
+
+    const auto after = zipParts(made);
+    expectUntouchedBut(before, after, {slide});
+    for (const char* tag : {"p:pic", "p:graphicFrame"}) {
+        const QByteArray kept = nthElement(before.at(slide), tag, 0);
+        ASSERT_FALSE(kept.isEmpty()) << tag;
+        EXPECT_TRUE(after.at(slide).contains(kept)) << tag << " changed";
+    }
+    const QString flat =
+        textOf(soffice.convert(made, QStringLiteral("fodp"), work.path() + QStringLiteral("/flat")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("Body, edited")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("<draw:image"))) << flat.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("Cell text")));
+}
+
 TEST(CanvasOfficeUntouched, AWorkbookKeepsRichTextAndEveryReaderSeesTheNewTotals) {
     Soffice soffice;
     OfficePage page(CanvasToolKind::excel);

@@ -690,6 +690,28 @@
     return children(body, NS.a, "p").map((p) => Array.from(p.getElementsByTagNameNS(NS.a, "t")).map((t) => t.textContent).join("")).join("\n");
   };
   const textShapes = (doc) => Array.from(doc.getElementsByTagNameNS(NS.p, "sp")).filter((shape) => child(shape, NS.p, "txBody"));
+  const GRAPHIC_KINDS = { table: "keptTable", chart: "keptChart" };
+  // What a slide shows in order: its text boxes (by their index among the boxes), and in their
+  // places the pictures, tables, charts and other objects the page keeps without showing them.
+  // A picture given twice for older readers (a fallback of alternate content) counts once.
+  function slideItems(doc) {
+    const items = [];
+    let box = 0;
+    for (const element of Array.from(doc.getElementsByTagName("*"))) {
+      if (element.namespaceURI !== NS.p) { continue; }
+      let inFallback = false;
+      for (let up = element.parentNode; up && up.nodeType === 1; up = up.parentNode) { if (up.localName === "Fallback") { inFallback = true; } }
+      if (element.localName === "sp" && child(element, NS.p, "txBody")) { items.push({ box }); box += 1; continue; }
+      if (inFallback) { continue; }
+      if (element.localName === "pic") { items.push({ kept: "keptPicture" }); }
+      else if (element.localName === "graphicFrame") {
+        const data = element.getElementsByTagNameNS(NS.a, "graphicData")[0];
+        const kind = data ? (data.getAttribute("uri") || "").split("/").pop() : "";
+        items.push({ kept: GRAPHIC_KINDS[kind] || "keptObject" });
+      }
+    }
+    return items;
+  }
   const PresentationModel = {
     async open(bytes) {
       const zip = bytes ? await JSZip.loadAsync(bytes) : await PresentationModel.blank();
@@ -702,7 +724,7 @@
         if (!rel || !zip.file(rel.target)) { continue; }
         const part = await readPart(zip, rel.target);
         const boxes = textShapes(part.doc).map((shape) => ({ shape, text: shapeText(shape), original: shapeText(shape) }));
-        slides.push({ path: rel.target, part, doc: part.doc, boxes });
+        slides.push({ path: rel.target, part, doc: part.doc, boxes, items: slideItems(part.doc) });
       }
       return { zip, path, presentation, rels, slides };
     },
@@ -742,7 +764,7 @@
       let number = 1;
       while (model.zip.file(`ppt/slides/slide${number}.xml`) || model.slides.some((slide) => slide.path === `ppt/slides/slide${number}.xml`)) { number += 1; }
       const path = `ppt/slides/slide${number}.xml`;
-      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], added: true };
+      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], items: [], added: true };
       model.slides.push(slide);
       return slide;
     },
@@ -832,10 +854,12 @@
           box.original = box.text;
           box.added = false;
         });
+        slide.items = slideItems(slide.doc);
       }
       return generate(zip);
     }
   };
 
+  PresentationModel.slideItems = slideItems;
   window.OOXML = { Document: DocumentModel, Workbook: WorkbookModel, Presentation: PresentationModel, NS };
 })();
