@@ -190,16 +190,42 @@ TEST(CanvasOfficeUntouched, ADocumentNamesItsHeadingsAndListsAndKeepsTheirLook) 
             ->grabWindow(page.host.webView()->winId())
             .save(folder + QStringLiteral("/office-document-outline.png"));
     }
-    // The first heading and the first item are retyped; a paragraph is typed after the second
-    // heading and another after the last bullet.
+    // The first heading and the first item are retyped; a paragraph is typed with the keyboard
+    // after the second heading and another after the last bullet.
     page.evaluate(QStringLiteral(
         "(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
         "= frame.document.querySelectorAll('#page p'); "
         "blocks[0].lastChild.textContent = 'Big heading, edited'; "
         "blocks[3].lastChild.textContent = 'First bullet, edited'; "
-        "const typed = (after, text) => { const p = frame.document.createElement('p'); p.textContent = text; "
-        "after.after(p); }; typed(blocks[2], 'Body after the heading'); typed(blocks[4], 'Third bullet'); "
         "frame.Editor.dirty = true; return true; })()"));
+    page.host.webView()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));
+    page.host.webView()->setFocus();
+    const auto typeAfter = [&](int paragraph, const QString& text) {
+        page.evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                                     "frame.focus(); const page = frame.document.getElementById('page'); "
+                                     "page.focus(); const p = page.querySelectorAll('p')[%1]; "
+                                     "frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
+                                     "return true; })()")
+                          .arg(paragraph));
+        QTest::keyClick(page.host.webView()->focusProxy(), Qt::Key_Return);
+        QTest::keyClicks(page.host.webView()->focusProxy(), text);
+        const QString typed = QStringLiteral(
+                                  "Array.from(document.getElementById('editor').contentWindow.document."
+                                  "querySelectorAll('#page p')).some((p) => p.textContent.endsWith('%1'))")
+                                  .arg(text);
+        EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(typed) == json(true); })) << text.toStdString();
+    };
+    typeAfter(2, QStringLiteral("Body after the heading"));
+    typeAfter(5, QStringLiteral("Third bullet"));
+    // The page shows the new paragraphs as the file will hold them.
+    EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
+                                           "document.querySelectorAll('#page p')).slice(2, 7).map((p) => "
+                                           "[p.className, p.querySelector('.kept')?.textContent ?? '', "
+                                           "p.lastChild.textContent])")),
+              json::parse(R"([["heading h2", "Heading 2", "Second heading"], ["", "", "Body after the heading"],
+                              ["", "Bulleted item", "First bullet, edited"], ["", "Bulleted item", "Second bullet"],
+                              ["", "Bulleted item", "Third bullet"]])"));
     page.save();
 
     const auto after = zipParts(made);

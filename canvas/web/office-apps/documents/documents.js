@@ -37,6 +37,7 @@
       if (block.kept) { page.append(kept("div", block.kept)); continue; }
       const paragraph = model.paragraphs[block.paragraph];
       const p = document.createElement("p");
+      p.dataset.read = String(block.paragraph);
       if (paragraph.heading) { p.className = `heading h${Math.min(paragraph.heading, 3)}`; }
       if (paragraph.heading || paragraph.list) { p.append(lookTag(paragraph)); }
       for (const run of paragraph.runs) {
@@ -100,7 +101,39 @@
     paragraphs,
     state() { return { paragraphs: paragraphs() }; }
   };
-  page.addEventListener("input", () => { window.Editor.dirty = true; });
+  // A paragraph made by typing shows the look the save gives it: the browser copies a heading's
+  // class into the paragraph Return makes, but the file gets body text there; after a list item
+  // the new paragraph continues the list. A paragraph is new when it was not read, or when the
+  // browser split it from the one before (both then carry the same mark).
+  function showLooksOfNewParagraphs() {
+    const seen = new Set();
+    let previous = null;
+    for (const p of Array.from(page.children).filter((node) => node.tagName === "P")) {
+      const read = p.dataset.read;
+      const fresh = read === undefined || seen.has(read);
+      if (read !== undefined) { seen.add(read); }
+      if (fresh && !p.querySelector(":scope > .kept.look")) {
+        p.classList.remove("heading", "h1", "h2", "h3");
+        const listTag = previous && !previous.classList.contains("heading") && previous.querySelector(":scope > .kept.look");
+        if (listTag) {
+          const tag = listTag.cloneNode(true);
+          p.prepend(tag);
+          // The caret at the paragraph's start stays after the tag, so typing goes into the text.
+          const selection = document.getSelection();
+          if (selection.rangeCount && selection.anchorNode === p && selection.anchorOffset === 0) {
+            const range = document.createRange();
+            range.setStartAfter(tag);
+            range.collapse(true);
+            selection.removeAllRanges();
+            selection.addRange(range);
+          }
+        }
+      }
+      if (fresh) { delete p.dataset.read; }
+      previous = p;
+    }
+  }
+  page.addEventListener("input", () => { window.Editor.dirty = true; showLooksOfNewParagraphs(); });
   document.getElementById("bold").addEventListener("click", () => { document.execCommand("bold"); window.Editor.dirty = true; page.focus(); });
   document.getElementById("italic").addEventListener("click", () => { document.execCommand("italic"); window.Editor.dirty = true; page.focus(); });
   document.addEventListener("keydown", (event) => {
