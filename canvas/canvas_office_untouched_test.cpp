@@ -506,6 +506,13 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
             ->grabWindow(page.host.webView()->winId())
             .save(folder + QStringLiteral("/office-workbook-formats.png"));
     }
+    // In another language the cell names its format in that language.
+    page.host.setLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("%1.querySelector('input[data-ref=B1]').title").arg(cells)) ==
+               json("数字格式“0.00%” — 已保留，此处不可编辑");
+    })) << page.evaluate(QStringLiteral("%1.querySelector('input[data-ref=B1]').title").arg(cells)).dump();
+    page.host.setLanguage(QStringLiteral("en"));
     page.evaluate(QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setCell(0, 'B1', "
                                  "'0.5'); return true; })()"));
     page.save();

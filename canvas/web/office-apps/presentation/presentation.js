@@ -63,6 +63,9 @@
     render();
   });
 
+  // Texts made while drawing (tabs, notes, labels) follow the page's language.
+  BV.languageListeners.push(() => { if (model) { render(); } });
+
   window.Editor = {
     dirty: false,
     async load(bytes) {
