@@ -129,6 +129,8 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
                        "= frame.document.querySelectorAll('#page p'); "
                        "blocks[0].textContent = 'First paragraph, edited here.'; "
                        "blocks[2].lastChild.textContent = ' word.'; "
+                       "const typed = frame.document.createElement('p'); typed.textContent = 'After the table.'; "
+                       "frame.document.querySelector('#page div.kept').after(typed); "
                        "frame.Editor.dirty = true; return true; })()"));
     EXPECT_EQ(page.save()["name"], QFileInfo(made).fileName().toStdString());
 
@@ -143,6 +145,9 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
     const QByteArray table = nthElement(before.at(QStringLiteral("word/document.xml")), "w:tbl", 0);
     ASSERT_TRUE(table.contains("In a table"));
     EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains(table));
+    // A paragraph typed after the table's block lands after the table in the file too.
+    EXPECT_GT(after.at(QStringLiteral("word/document.xml")).indexOf("After the table."),
+              after.at(QStringLiteral("word/document.xml")).indexOf("In a table"));
 
     const QString html =
         textOf(soffice.convert(made, QStringLiteral("html"), work.path() + QStringLiteral("/html")));

@@ -213,8 +213,8 @@
       for (const node of Array.from(body.childNodes)) {
         if (node.nodeType !== 1 || node.namespaceURI !== NS.w) { continue; }
         if (node.localName === "p") { blocks.push({ paragraph: index }); index += 1; }
-        else if (node.localName === "tbl") { blocks.push({ kept: "keptTable" }); }
-        else if (node.localName === "sdt") { blocks.push({ kept: "keptContent" }); }
+        else if (node.localName === "tbl") { blocks.push({ kept: "keptTable", element: node }); }
+        else if (node.localName === "sdt") { blocks.push({ kept: "keptContent", element: node }); }
       }
       if (!paragraphs.length) { blocks.push({ paragraph: 0 }); }
       return { zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
@@ -345,7 +345,10 @@
           } else {
             const text = DocumentModel.paragraphXml(part, news[n], null, template);
             const before = olds[waiting] || kept[oldIndex];
-            if (anchor) { part.insertAfter(anchor.element, text); }
+            // Typed right after a table the page keeps: it goes after the table, not before it.
+            const follows = Number.isInteger(news[n].follows) ? model.blocks.filter((block) => block.kept)[news[n].follows] : null;
+            if (follows && follows.element) { part.insertAfter(follows.element, text); }
+            else if (anchor) { part.insertAfter(anchor.element, text); }
             else if (before) { part.insertBefore(before.element, text); }
             else if (sectPr) { part.insertBefore(sectPr, text); }
             else { part.append(body, text); }

@@ -33,8 +33,16 @@
 
   function render(model) {
     page.textContent = "";
-    for (const block of model.blocks) {
-      if (block.kept) { page.append(kept("div", block.kept)); continue; }
+    // Kept blocks are counted among themselves: the page never adds or removes one, so the count
+    // still names the same block once saves have added paragraphs.
+    let keptCount = 0;
+    model.blocks.forEach((block) => {
+      if (block.kept) {
+        const element = kept("div", block.kept);
+        element.dataset.block = String(keptCount++);
+        page.append(element);
+        return;
+      }
       const paragraph = model.paragraphs[block.paragraph];
       const p = document.createElement("p");
       p.dataset.read = String(block.paragraph);
@@ -49,16 +57,21 @@
       for (let picture = 0; picture < (paragraph.pictures || 0); picture++) { p.append(kept("span", "keptPicture")); }
       if (!paragraph.runs.length && !paragraph.pictures) { p.append(document.createElement("br")); }
       page.append(p);
-    }
+    });
   }
 
   // The paragraphs as the page shows them: each block one paragraph, each stretch of text one run
-  // with the emphasis of the elements around it.
+  // with the emphasis of the elements around it, and the kept block (by its count among the kept
+  // ones) it follows directly, if any.
   function paragraphs() {
     const result = [];
-    const blocks = Array.from(page.childNodes).filter((node) => (node.nodeType === 1 && !node.classList.contains("kept")) ||
-      (node.nodeType === 3 && node.textContent.trim()));
-    for (const block of blocks) {
+    let follows = null;
+    for (const block of Array.from(page.childNodes)) {
+      if (block.nodeType === 1 && block.classList.contains("kept")) {
+        if (block.dataset.block !== undefined) { follows = Number(block.dataset.block); }
+        continue;
+      }
+      if (block.nodeType !== 1 && !(block.nodeType === 3 && block.textContent.trim())) { continue; }
       const runs = [];
       const walk = (node, bold, italic) => {
         if (node.nodeType === 3) {
@@ -80,7 +93,8 @@
         node.childNodes.forEach((childNode) => walk(childNode, b, i));
       };
       walk(block, false, false);
-      result.push({ runs });
+      result.push({ runs, follows });
+      follows = null;
     }
     return result.length ? result : [{ runs: [] }];
   }
