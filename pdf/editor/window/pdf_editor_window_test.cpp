@@ -127,15 +127,17 @@ TEST_F(PDFEditorWindowTest, ASecondWindowCascadesWithinTheScreen) {
 TEST_F(PDFEditorWindowTest, AWindowOpensWithTheKeysInTheReader) {
     PDFEditorWindowController::open(pdf(5, QStringLiteral("keys.pdf")));
     auto& controller = *PDFEditorWindowController::openControllers().front();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
-    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    // The window's own focus child: on a display shared with other tests the window may not be
+    // the active one.
+    QWidget* focus = controller.window().focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus, static_cast<QWidget*>(&controller.window().findChild<PDFEditorView*>()->pageView()))
         << focus->metaObject()->className() << " " << focus->objectName().toStdString();
     QTest::keyClick(focus, Qt::Key_End);
     EXPECT_TRUE(testing::waitUntil(
         [&] { return find<QLabel>(controller, "pageText")->text() == QStringLiteral("Page 5 of 5"); }));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(focus, Qt::Key_Home);
     EXPECT_TRUE(testing::waitUntil(
         [&] { return find<QLabel>(controller, "pageText")->text() == QStringLiteral("Page 1 of 5"); }));
 }
