@@ -268,6 +268,36 @@ TEST(CanvasOfficeUntouched, ADocumentNamesItsHeadingsAndListsAndKeepsTheirLook) 
     }
 }
 
+// Typing into a file of the library writes it once typing pauses, with no Save: a crash or a
+// kill afterwards loses nothing typed before the pause.
+TEST(CanvasOfficeUntouched, ALibraryFileIsWrittenOnceTypingPauses) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::word);
+    QTemporaryDir work;
+    const QString made = madeByLibreOffice(
+        soffice, work.path(), QStringLiteral("Typed.docx"),
+        flatDocument("application/vnd.oasis.opendocument.text", QByteArray(),
+                     "<office:text><text:p>Words already there.</text:p></office:text>"),
+        QStringLiteral("docx:MS Word 2007 XML"), page.root() + QStringLiteral("/Word"));
+    page.open(QFileInfo(made).fileName());
+    page.host.webView()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));
+    page.host.webView()->setFocus();
+    page.evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                                 "frame.focus(); const page = frame.document.getElementById('page'); page.focus(); "
+                                 "const p = page.querySelector('p'); "
+                                 "frame.getSelection().collapse(p.lastChild, p.lastChild.length); return true; })()"));
+    QTest::keyClicks(page.host.webView()->focusProxy(), QStringLiteral(" Typed here"));
+    const auto onDisk = [&] { return zipParts(made)[QStringLiteral("word/document.xml")]; };
+    EXPECT_TRUE(testing::waitUntil([&] { return onDisk().contains("Typed here"); }, std::chrono::seconds(20)))
+        << onDisk().toStdString();
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().saves")), 1);
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), false);
+    // Nothing more is written while nothing more is typed.
+    QTest::qWait(3000);
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().saves")), 1);
+}
+
 TEST(CanvasOfficeUntouched, APresentationKeepsTheBoxesAndSlidesNotEdited) {
     Soffice soffice;
     OfficePage page(CanvasToolKind::powerPoint);

@@ -122,6 +122,24 @@
   }
   BV.flush = save;
 
+  // A file of the library is written a moment after typing pauses, as leaving the page would
+  // write it, so a crash or a kill loses at most that moment. New files and files from elsewhere
+  // wait for a name or for leaving, as before. Only typing starts it (not changes the program
+  // makes), and a failed write is tried again only after more typing.
+  const AUTOSAVE_PAUSE_MS = 2000;
+  let lastInput = 0;
+  let typed = false;
+  frame.addEventListener("load", () => {
+    frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); typed = true; }, true);
+  });
+  setInterval(() => {
+    const current = editor();
+    if (!typed || !current || !current.dirty || state.busy || !(state.current && state.current.inLibrary)) { return; }
+    if (Date.now() - lastInput < AUTOSAVE_PAUSE_MS) { return; }
+    typed = false;
+    save().catch(() => {});
+  }, 500);
+
   async function exportCopy() {
     const current = editor();
     const bytes = await current.save();

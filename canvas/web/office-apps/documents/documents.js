@@ -108,8 +108,10 @@
       this.dirty = false;
     },
     async save() {
-      const bytes = await OOXML.Document.save(model, paragraphs());
+      // What is typed while the package is being made marks the editor again.
       this.dirty = false;
+      let bytes;
+      try { bytes = await OOXML.Document.save(model, paragraphs()); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
     paragraphs,

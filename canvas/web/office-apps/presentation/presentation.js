@@ -77,8 +77,10 @@
       this.dirty = false;
     },
     async save() {
-      const bytes = await OOXML.Presentation.save(model);
+      // What is typed while the package is being made marks the editor again.
       this.dirty = false;
+      let bytes;
+      try { bytes = await OOXML.Presentation.save(model); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
     setText(slideIndex, boxIndex, text) {

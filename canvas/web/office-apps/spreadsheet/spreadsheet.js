@@ -103,10 +103,17 @@
       this.dirty = false;
     },
     async save() {
-      const bytes = await OOXML.Workbook.save(model);
+      // What is typed while the package is being made marks the editor again.
       this.dirty = false;
+      let bytes;
+      try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
       // Formulas that read a changed cell are left for the reader to work out: they show empty.
+      // The cell being typed in keeps the focus and its caret, as a save can come while typing.
+      const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
+      const caret = focused ? document.activeElement.selectionStart : null;
       render();
+      const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
+      if (input) { input.focus(); input.setSelectionRange(caret, caret); }
       return bytes;
     },
     setCell(sheetIndex, ref, value) {
