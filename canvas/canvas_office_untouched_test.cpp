@@ -534,6 +534,16 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
     EXPECT_TRUE(testing::waitUntil([&] {
         return page.evaluate(noteText) == json("Number format “0.00%” — kept, not editable here");
     })) << page.evaluate(noteText).dump();
+    // A save while typing in the cell leaves the focus and the caret there.
+    QTest::keyClick(page.host.webView()->focusProxy(), Qt::Key_End);
+    QTest::keyClicks(page.host.webView()->focusProxy(), QStringLiteral("9"));
+    const QString focused = QStringLiteral("(() => { const active = %1.activeElement; "
+                                           "return [active.dataset.ref ?? '', active.value, active.selectionStart]; })()")
+                                .arg(cells);
+    EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(focused) == json::parse(R"(["B1", "0.259", 5])"); }))
+        << page.evaluate(focused).dump();
+    page.save();
+    EXPECT_EQ(page.evaluate(focused), json::parse(R"(["B1", "0.259", 5])"));
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
         QTest::qWait(500);
         page.host.webView()
