@@ -124,14 +124,14 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
             .save(folder + QStringLiteral("/office-document-kept.png"));
     }
     // The first paragraph is retyped and the last one loses a word; the middle one is not touched.
-    page.evaluate(
-        QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
-                       "= frame.document.querySelectorAll('#page p'); "
-                       "blocks[0].textContent = 'First paragraph, edited here.'; "
-                       "blocks[2].lastChild.textContent = ' word.'; "
-                       "const typed = frame.document.createElement('p'); typed.textContent = 'After the table.'; "
-                       "frame.document.querySelector('#page div.kept').after(typed); "
-                       "frame.Editor.dirty = true; return true; })()"));
+    page.evaluate(QStringLiteral(
+        "(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
+        "= frame.document.querySelectorAll('#page p'); "
+        "blocks[0].textContent = 'First paragraph, edited here.'; "
+        "blocks[2].lastChild.textContent = ' word.'; "
+        "const typed = frame.document.createElement('p'); typed.textContent = 'After the table.'; "
+        "frame.document.querySelector('#page div.kept').after(typed); "
+        "frame.Editor.dirty = true; return true; })()"));
     EXPECT_EQ(page.save()["name"], QFileInfo(made).fileName().toStdString());
 
     const auto after = zipParts(made);
@@ -171,7 +171,8 @@ TEST(CanvasOfficeUntouched, ADocumentNamesItsHeadingsAndListsAndKeepsTheirLook) 
         "<text:h text:outline-level=\"2\">Second heading</text:h>"
         "<text:list text:style-name=\"L1\"><text:list-item><text:p>First bullet</text:p></text:list-item>"
         "<text:list-item><text:p>Second bullet</text:p></text:list-item></text:list>"
-        "<text:list text:style-name=\"L2\"><text:list-item><text:p>Step one</text:p></text:list-item></text:list>"
+        "<text:list text:style-name=\"L2\"><text:list-item><text:p>Step "
+        "one</text:p></text:list-item></text:list>"
         "<text:p>Last words.</text:p></office:text>";
     const QString made =
         madeByLibreOffice(soffice, work.path(), QStringLiteral("Outline.docx"),
@@ -181,9 +182,10 @@ TEST(CanvasOfficeUntouched, ADocumentNamesItsHeadingsAndListsAndKeepsTheirLook) 
     const QString document = QStringLiteral("word/document.xml");
 
     page.open(QFileInfo(made).fileName());
-    EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
-                                           "document.querySelectorAll('#page p')).map((p) => "
-                                           "[p.querySelector('.kept')?.textContent ?? '', p.lastChild.textContent])")),
+    EXPECT_EQ(page.evaluate(
+                  QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
+                                 "document.querySelectorAll('#page p')).map((p) => "
+                                 "[p.querySelector('.kept')?.textContent ?? '', p.lastChild.textContent])")),
               json::parse(R"([["Heading 1", "Big heading"], ["", "Intro paragraph."],
                               ["Heading 2", "Second heading"], ["Bulleted item", "First bullet"],
                               ["Bulleted item", "Second bullet"], ["Numbered item", "Step one"],
@@ -197,38 +199,41 @@ TEST(CanvasOfficeUntouched, ADocumentNamesItsHeadingsAndListsAndKeepsTheirLook) 
     }
     // The first heading and the first item are retyped; a paragraph is typed with the keyboard
     // after the second heading and another after the last bullet.
-    page.evaluate(QStringLiteral(
-        "(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
-        "= frame.document.querySelectorAll('#page p'); "
-        "blocks[0].lastChild.textContent = 'Big heading, edited'; "
-        "blocks[3].lastChild.textContent = 'First bullet, edited'; "
-        "frame.Editor.dirty = true; return true; })()"));
+    page.evaluate(
+        QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; const blocks "
+                       "= frame.document.querySelectorAll('#page p'); "
+                       "blocks[0].lastChild.textContent = 'Big heading, edited'; "
+                       "blocks[3].lastChild.textContent = 'First bullet, edited'; "
+                       "frame.Editor.dirty = true; return true; })()"));
     page.host.webView()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));
     page.host.webView()->setFocus();
     const auto typeAfter = [&](int paragraph, const QString& text) {
-        page.evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
-                                     "frame.focus(); const page = frame.document.getElementById('page'); "
-                                     "page.focus(); const p = page.querySelectorAll('p')[%1]; "
-                                     "frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
-                                     "return true; })()")
-                          .arg(paragraph));
+        page.evaluate(
+            QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                           "frame.focus(); const page = frame.document.getElementById('page'); "
+                           "page.focus(); const p = page.querySelectorAll('p')[%1]; "
+                           "frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
+                           "return true; })()")
+                .arg(paragraph));
         QTest::keyClick(page.host.webView()->focusProxy(), Qt::Key_Return);
         QTest::keyClicks(page.host.webView()->focusProxy(), text);
         const QString typed = QStringLiteral(
                                   "Array.from(document.getElementById('editor').contentWindow.document."
                                   "querySelectorAll('#page p')).some((p) => p.textContent.endsWith('%1'))")
                                   .arg(text);
-        EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(typed) == json(true); })) << text.toStdString();
+        EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(typed) == json(true); }))
+            << text.toStdString();
     };
     typeAfter(2, QStringLiteral("Body after the heading"));
     typeAfter(5, QStringLiteral("Third bullet"));
     // The page shows the new paragraphs as the file will hold them.
-    EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
-                                           "document.querySelectorAll('#page p')).slice(2, 7).map((p) => "
-                                           "[p.className, p.querySelector('.kept')?.textContent ?? '', "
-                                           "p.lastChild.textContent])")),
-              json::parse(R"([["heading h2", "Heading 2", "Second heading"], ["", "", "Body after the heading"],
+    EXPECT_EQ(
+        page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
+                                     "document.querySelectorAll('#page p')).slice(2, 7).map((p) => "
+                                     "[p.className, p.querySelector('.kept')?.textContent ?? '', "
+                                     "p.lastChild.textContent])")),
+        json::parse(R"([["heading h2", "Heading 2", "Second heading"], ["", "", "Body after the heading"],
                               ["", "Bulleted item", "First bullet, edited"], ["", "Bulleted item", "Second bullet"],
                               ["", "Bulleted item", "Third bullet"]])"));
     page.save();
@@ -274,19 +279,20 @@ TEST(CanvasOfficeUntouched, ALibraryFileIsWrittenOnceTypingPauses) {
     Soffice soffice;
     OfficePage page(CanvasToolKind::word);
     QTemporaryDir work;
-    const QString made = madeByLibreOffice(
-        soffice, work.path(), QStringLiteral("Typed.docx"),
-        flatDocument("application/vnd.oasis.opendocument.text", QByteArray(),
-                     "<office:text><text:p>Words already there.</text:p></office:text>"),
-        QStringLiteral("docx:MS Word 2007 XML"), page.root() + QStringLiteral("/Word"));
+    const QString made =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Typed.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", QByteArray(),
+                                       "<office:text><text:p>Words already there.</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), page.root() + QStringLiteral("/Word"));
     page.open(QFileInfo(made).fileName());
     page.host.webView()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));
     page.host.webView()->setFocus();
-    page.evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
-                                 "frame.focus(); const page = frame.document.getElementById('page'); page.focus(); "
-                                 "const p = page.querySelector('p'); "
-                                 "frame.getSelection().collapse(p.lastChild, p.lastChild.length); return true; })()"));
+    page.evaluate(
+        QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                       "frame.focus(); const page = frame.document.getElementById('page'); page.focus(); "
+                       "const p = page.querySelector('p'); "
+                       "frame.getSelection().collapse(p.lastChild, p.lastChild.length); return true; })()"));
     QTest::keyClicks(page.host.webView()->focusProxy(), QStringLiteral(" Typed here"));
     const auto onDisk = [&] { return zipParts(made)[QStringLiteral("word/document.xml")]; };
     EXPECT_TRUE(testing::waitUntil([&] { return onDisk().contains("Typed here"); }, std::chrono::seconds(20)))
@@ -356,7 +362,8 @@ TEST(CanvasOfficeUntouched, APresentationNamesThePicturesAndTablesItKeeps) {
     const QByteArray body =
         "<office:presentation><draw:page draw:name=\"One\">" +
         frame("1cm", "<draw:text-box><text:p>Title here</text:p></draw:text-box>") +
-        frame("5cm", "<draw:image><office:binary-data>" + pngBase64() + "</office:binary-data></draw:image>") +
+        frame("5cm",
+              "<draw:image><office:binary-data>" + pngBase64() + "</office:binary-data></draw:image>") +
         frame("9cm",
               "<table:table><table:table-column/><table:table-row><table:table-cell><text:p>Cell "
               "text</text:p></table:table-cell></table:table-row></table:table>") +
@@ -371,7 +378,8 @@ TEST(CanvasOfficeUntouched, APresentationNamesThePicturesAndTablesItKeeps) {
 
     page.open(QFileInfo(made).fileName());
     const QString stage = QStringLiteral(
-        "Array.from(document.getElementById('editor').contentWindow.document.getElementById('slide').children)"
+        "Array.from(document.getElementById('editor').contentWindow.document.getElementById('slide')."
+        "children)"
         ".map((item) => item.tagName === 'TEXTAREA' ? item.value : item.textContent)");
     EXPECT_EQ(page.evaluate(stage), json::parse(R"(["Title here", "Picture — kept, not editable here",
                                                     "Table — kept, not editable here", "Body here"])"));
@@ -382,8 +390,9 @@ TEST(CanvasOfficeUntouched, APresentationNamesThePicturesAndTablesItKeeps) {
             ->grabWindow(page.host.webView()->winId())
             .save(folder + QStringLiteral("/office-presentation-kept.png"));
     }
-    page.evaluate(QStringLiteral("(() => { const editor = document.getElementById('editor').contentWindow.Editor; "
-                                 "editor.setText(0, 1, 'Body, edited'); return true; })()"));
+    page.evaluate(
+        QStringLiteral("(() => { const editor = document.getElementById('editor').contentWindow.Editor; "
+                       "editor.setText(0, 1, 'Body, edited'); return true; })()"));
     page.save();
     // The page still shows the kept blocks in their places after the save.
     EXPECT_EQ(page.evaluate(stage), json::parse(R"(["Title here", "Picture — kept, not editable here",
@@ -488,8 +497,8 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
         R"(<style:style style:name="P" style:family="table-cell" style:data-style-name="N1"/>)"
         R"(<style:style style:name="D" style:family="table-cell" style:data-style-name="N2"/>)";
     const auto row = [](const char* label, const QByteArray& cell) {
-        return QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>") + label +
-               "</text:p></table:table-cell>" + cell + "</table:table-row>";
+        return QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>") +
+               label + "</text:p></table:table-cell>" + cell + "</table:table-row>";
     };
     const QByteArray body =
         "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
@@ -500,7 +509,8 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
             "<table:table-cell table:style-name=\"D\" office:value-type=\"date\" "
             "office:date-value=\"2024-03-05\"><text:p>2024-03-05</text:p></table:table-cell>") +
         row("Plain",
-            "<table:table-cell office:value-type=\"float\" office:value=\"7\"><text:p>7</text:p></table:table-cell>") +
+            "<table:table-cell office:value-type=\"float\" "
+            "office:value=\"7\"><text:p>7</text:p></table:table-cell>") +
         "</table:table></office:spreadsheet>";
     // The number styles' namespace is not among the ones every flat file here declares.
     QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body);
@@ -516,16 +526,18 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
     // The page shows the stored values, and each formatted cell names the format it keeps.
     ASSERT_EQ(editor["sheets"][0]["cells"]["B1"], "0.25") << editor.dump();
     const QString cells = QStringLiteral("document.getElementById('editor').contentWindow.document");
-    EXPECT_EQ(page.evaluate(QStringLiteral("['B1', 'B2', 'B3'].map((ref) => %1.querySelector(`input[data-ref=${ref}]`)"
-                                           ".title)")
-                                .arg(cells)),
+    EXPECT_EQ(page.evaluate(
+                  QStringLiteral("['B1', 'B2', 'B3'].map((ref) => %1.querySelector(`input[data-ref=${ref}]`)"
+                                 ".title)")
+                      .arg(cells)),
               json::parse(R"(["Number format “0.00%” — kept, not editable here",
                               "Number format “yyyy\\-mm\\-dd” — kept, not editable here", ""])"));
     // A click into a formatted cell names its format below the grid too.
     page.host.webView()->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));
     const json box = page.evaluate(QStringLiteral(
-        "(() => { const frame = document.getElementById('editor'); const outer = frame.getBoundingClientRect(); "
+        "(() => { const frame = document.getElementById('editor'); const outer = "
+        "frame.getBoundingClientRect(); "
         "const r = frame.contentWindow.document.querySelector('input[data-ref=B1]').getBoundingClientRect(); "
         "return [outer.left + r.left + r.width / 2, outer.top + r.top + r.height / 2]; })()"));
     QTest::mouseClick(page.host.webView()->focusProxy(), Qt::LeftButton, {},
@@ -537,11 +549,14 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
     // A save while typing in the cell leaves the focus and the caret there.
     QTest::keyClick(page.host.webView()->focusProxy(), Qt::Key_End);
     QTest::keyClicks(page.host.webView()->focusProxy(), QStringLiteral("9"));
-    const QString focused = QStringLiteral("(() => { const active = %1.activeElement; "
-                                           "return [active.dataset.ref ?? '', active.value, active.selectionStart]; })()")
-                                .arg(cells);
-    EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(focused) == json::parse(R"(["B1", "0.259", 5])"); }))
-        << page.evaluate(focused).dump();
+    const QString focused =
+        QStringLiteral(
+            "(() => { const active = %1.activeElement; "
+            "return [active.dataset.ref ?? '', active.value, active.selectionStart]; })()")
+            .arg(cells);
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(focused) == json::parse(R"(["B1", "0.259", 5])");
+    })) << page.evaluate(focused).dump();
     page.save();
     EXPECT_EQ(page.evaluate(focused), json::parse(R"(["B1", "0.259", 5])"));
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
@@ -558,8 +573,9 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
                json("数字格式“0.00%” — 已保留，此处不可编辑");
     })) << page.evaluate(QStringLiteral("%1.querySelector('input[data-ref=B1]').title").arg(cells)).dump();
     page.host.setLanguage(QStringLiteral("en"));
-    page.evaluate(QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setCell(0, 'B1', "
-                                 "'0.5'); return true; })()"));
+    page.evaluate(
+        QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.setCell(0, 'B1', "
+                       "'0.5'); return true; })()"));
     page.save();
 
     const auto after = zipParts(made);

@@ -335,7 +335,8 @@ TEST_F(TasksWorkspaceViewTest, DraggingWithTheSpaceBarHeldPansTheBoard) {
     ASSERT_NE(card, nullptr);
     const QPoint from = card->rect().center();
     QCursor::setPos(card->mapToGlobal(from));
-    ASSERT_TRUE(waitUntil([&] { return area->viewport()->rect().contains(area->viewport()->mapFromGlobal(QCursor::pos())); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return area->viewport()->rect().contains(area->viewport()->mapFromGlobal(QCursor::pos())); }));
     area->setFocus();
     // The hand moves over the window, while the card moves with the board.
     const auto drag = [&](int by) {

@@ -210,8 +210,8 @@ TEST(PDFPageGrid, AWheelNotchScrollsAsFarAsInTheReader) {
     const QPointF at(200, 200);
     for (const int notches : {1, 2}) {
         const int before = bar->value();
-        QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid.viewport(), &wheel);
         EXPECT_EQ(bar->value() - before, 120 * notches) << notches << " notches";
     }
