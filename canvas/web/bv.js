@@ -16,7 +16,9 @@
       "confirmDelete": "Move this file to the Trash?", "typeText": "Type, then press Enter",
       "notOffice": "This file could not be read as an office document.", "colour": "Colour", "unreadable": "This file could not be read.",
       "keptTable": "Table — kept, not editable here", "keptPicture": "Picture — kept, not editable here",
-      "keptContent": "Content control — kept, not editable here"
+      "keptContent": "Content control — kept, not editable here", "keptHeading": "Heading", "keptBullet": "Bulleted item", "keptNumbered": "Numbered item",
+      "keptLook": "Heading or list look — kept, not editable here", "keptChart": "Chart — kept, not editable here",
+      "keptObject": "Object — kept, not editable here", "keptNumberFormat": "Number format “{format}” — kept, not editable here"
     },
     "zh-Hans": {
       "new": "新建", "open": "打开…", "save": "保存", "export": "导出副本…", "delete": "删除",
@@ -30,7 +32,9 @@
       "confirmDelete": "将此文件移到废纸篓？", "typeText": "输入后按 Enter",
       "notOffice": "无法将此文件作为办公文档读取。", "colour": "颜色", "unreadable": "无法读取此文件。",
       "keptTable": "表格 — 已保留，此处不可编辑", "keptPicture": "图片 — 已保留，此处不可编辑",
-      "keptContent": "内容控件 — 已保留，此处不可编辑"
+      "keptContent": "内容控件 — 已保留，此处不可编辑", "keptHeading": "标题", "keptBullet": "项目符号项", "keptNumbered": "编号项",
+      "keptLook": "标题或列表样式 — 已保留，此处不可编辑", "keptChart": "图表 — 已保留，此处不可编辑",
+      "keptObject": "对象 — 已保留，此处不可编辑", "keptNumberFormat": "数字格式“{format}” — 已保留，此处不可编辑"
     },
     "zh-Hant": {
       "new": "新增", "open": "打開…", "save": "儲存", "export": "匯出副本…", "delete": "刪除",
@@ -44,7 +48,9 @@
       "confirmDelete": "將此檔案移到垃圾桶？", "typeText": "輸入後按 Enter",
       "notOffice": "無法將此檔案作為辦公文件讀取。", "colour": "顏色", "unreadable": "無法讀取此檔案。",
       "keptTable": "表格 — 已保留，此處不可編輯", "keptPicture": "圖片 — 已保留，此處不可編輯",
-      "keptContent": "內容控制項 — 已保留，此處不可編輯"
+      "keptContent": "內容控制項 — 已保留，此處不可編輯", "keptHeading": "標題", "keptBullet": "項目符號項目", "keptNumbered": "編號項目",
+      "keptLook": "標題或清單樣式 — 已保留，此處不可編輯", "keptChart": "圖表 — 已保留，此處不可編輯",
+      "keptObject": "物件 — 已保留，此處不可編輯", "keptNumberFormat": "數字格式「{format}」— 已保留，此處不可編輯"
     }
   };
   let language = texts[params.get("lang")] ? params.get("lang") : "en";

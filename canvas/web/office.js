@@ -93,6 +93,7 @@
     const current = editor();
     if (!current || !current.dirty) { return; }
     const job = (async () => {
+      inputWritten = lastInput;
       BV.status(BV.t("saving"));
       const bytes = await current.save();
       const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
@@ -121,6 +122,23 @@
     }
   }
   BV.flush = save;
+
+  // A file of the library is written a moment after typing pauses, as leaving the page would
+  // write it, so a crash or a kill loses at most that moment. New files and files from elsewhere
+  // wait for a name or for leaving, as before. Only typing since the last write starts it (not
+  // changes the program makes), so a refused write is tried again only after more typing.
+  const AUTOSAVE_PAUSE_MS = 2000;
+  let lastInput = 0;
+  let inputWritten = 0;
+  frame.addEventListener("load", () => {
+    frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); }, true);
+  });
+  setInterval(() => {
+    const current = editor();
+    if (lastInput <= inputWritten || !current || !current.dirty || state.busy || !(state.current && state.current.inLibrary)) { return; }
+    if (Date.now() - lastInput < AUTOSAVE_PAUSE_MS) { return; }
+    save().catch(() => {});
+  }, 500);
 
   async function exportCopy() {
     const current = editor();

@@ -87,6 +87,110 @@
     }
     return JSON.stringify(joined);
   };
+  // The paragraph styles of a document and its list definitions, enough to tell the headings and
+  // list items the page shows as plain paragraphs.
+  async function paragraphLooks(zip, path) {
+    const rels = await relationships(zip, path);
+    const partOf = async (type) => {
+      const rel = Object.values(rels).find((candidate) => candidate.type.endsWith(`/${type}`));
+      return rel && zip.file(rel.target) ? readXml(zip, rel.target) : null;
+    };
+    const styles = new Map();
+    let fallback = null;
+    const stylesDoc = await partOf("styles");
+    for (const style of stylesDoc ? Array.from(stylesDoc.getElementsByTagNameNS(NS.w, "style")) : []) {
+      if (style.getAttributeNS(NS.w, "type") !== "paragraph") { continue; }
+      const id = style.getAttributeNS(NS.w, "styleId");
+      const value = (element, name) => { const found = element && child(element, NS.w, name); return found ? found.getAttributeNS(NS.w, "val") : null; };
+      const properties = child(style, NS.w, "pPr");
+      const numPr = properties && child(properties, NS.w, "numPr");
+      styles.set(id, {
+        basedOn: value(style, "basedOn"), name: value(style, "name") || "", outline: value(properties, "outlineLvl"),
+        numId: value(numPr, "numId"), ilvl: value(numPr, "ilvl")
+      });
+      if (["1", "true", "on"].includes(style.getAttributeNS(NS.w, "default"))) { fallback = id; }
+    }
+    const formats = new Map();
+    const numbering = await partOf("numbering");
+    if (numbering) {
+      const abstracts = new Map(Array.from(numbering.getElementsByTagNameNS(NS.w, "abstractNum")).map((abstract) => [abstract.getAttributeNS(NS.w, "abstractNumId"), abstract]));
+      for (const num of Array.from(numbering.getElementsByTagNameNS(NS.w, "num"))) {
+        const abstractId = child(num, NS.w, "abstractNumId");
+        const abstract = abstractId && abstracts.get(abstractId.getAttributeNS(NS.w, "val"));
+        const levels = new Map();
+        for (const level of abstract ? children(abstract, NS.w, "lvl") : []) {
+          const format = child(level, NS.w, "numFmt");
+          levels.set(level.getAttributeNS(NS.w, "ilvl"), format ? format.getAttributeNS(NS.w, "val") : "decimal");
+        }
+        formats.set(num.getAttributeNS(NS.w, "numId"), levels);
+      }
+    }
+    // Along the style's chain, the first that says.
+    const inherited = (styleId, pick) => {
+      const seen = new Set();
+      for (let id = styleId; id && styles.has(id) && !seen.has(id); id = styles.get(id).basedOn) {
+        seen.add(id);
+        const found = pick(styles.get(id));
+        if (found !== null && found !== undefined) { return found; }
+      }
+      return null;
+    };
+    return (p) => {
+      const properties = child(p, NS.w, "pPr");
+      const own = (name) => { const found = properties && child(properties, NS.w, name); return found ? found.getAttributeNS(NS.w, "val") : null; };
+      const styleId = own("pStyle") || fallback;
+      const named = inherited(styleId, (style) => { const match = /^heading ([1-9])$/i.exec(style.name); return match ? String(Number(match[1]) - 1) : null; });
+      const outline = own("outlineLvl") ?? inherited(styleId, (style) => style.outline) ?? named;
+      if (outline !== null && Number(outline) >= 0 && Number(outline) <= 8) { return { heading: Number(outline) + 1, list: null }; }
+      const numPr = properties && child(properties, NS.w, "numPr");
+      const ownNumber = numPr && child(numPr, NS.w, "numId");
+      const numId = ownNumber ? ownNumber.getAttributeNS(NS.w, "val") : inherited(styleId, (style) => style.numId);
+      if (!numId || numId === "0") { return { heading: 0, list: null }; }
+      const ownLevel = numPr && child(numPr, NS.w, "ilvl");
+      const level = (ownLevel ? ownLevel.getAttributeNS(NS.w, "val") : inherited(styleId, (style) => style.ilvl)) || "0";
+      const format = formats.has(numId) ? formats.get(numId).get(level) : undefined;
+      if (format === "none") { return { heading: 0, list: null }; }
+      return { heading: 0, list: format === "bullet" ? "bullet" : "number" };
+    };
+  }
+
+  // Which of the paragraphs read (`olds`) the page's paragraphs in their place (`news`) stand
+  // for, in order: pairs [old, new], and [old, -1] or [-1, new] for one without the other. A
+  // paragraph is paired with the one whose text it shares most of at its start and end, so one
+  // typed beside an edited paragraph takes neither its place nor its look.
+  function pairGap(olds, news) {
+    const texts = (list) => list.map((paragraph) => Array.from(paragraph.runs.map((run) => run.text).join("")));
+    const a = texts(olds);
+    const b = texts(news);
+    if (a.length === b.length || a.length * b.length > 1000000) {
+      const length = Math.max(a.length, b.length);
+      return Array.from({ length }, (_, k) => [k < a.length ? k : -1, k < b.length ? k : -1]);
+    }
+    const shared = (x, y) => {
+      let start = 0;
+      while (start < x.length && start < y.length && x[start] === y[start]) { start += 1; }
+      let end = 0;
+      while (end < x.length - start && end < y.length - start && x[x.length - 1 - end] === y[y.length - 1 - end]) { end += 1; }
+      return start + end;
+    };
+    // Any pair is worth a little, so that paragraphs with nothing in common still pair in order.
+    const score = Array.from({ length: a.length + 1 }, () => new Float64Array(b.length + 1));
+    for (let i = a.length - 1; i >= 0; i--) {
+      for (let j = b.length - 1; j >= 0; j--) {
+        score[i][j] = Math.max(score[i + 1][j], score[i][j + 1], score[i + 1][j + 1] + shared(a[i], b[j]) * 1000 + 1);
+      }
+    }
+    const plan = [];
+    let i = 0;
+    let j = 0;
+    while (i < a.length || j < b.length) {
+      if (i < a.length && j < b.length && score[i][j] === score[i + 1][j + 1] + shared(a[i], b[j]) * 1000 + 1) { plan.push([i, j]); i += 1; j += 1; }
+      else if (i < a.length && (j >= b.length || score[i][j] === score[i + 1][j])) { plan.push([i, -1]); i += 1; }
+      else { plan.push([-1, j]); j += 1; }
+    }
+    return plan;
+  }
+
   const DocumentModel = {
     async open(bytes) {
       const zip = bytes ? await JSZip.loadAsync(bytes) : DocumentModel.blank();
@@ -97,8 +201,9 @@
       const part = await readPart(zip, path);
       const body = part.doc.getElementsByTagNameNS(NS.w, "body")[0];
       if (!body) { throw new Error("no body"); }
+      const look = await paragraphLooks(zip, path);
       const paragraphs = children(body, NS.w, "p").map((p) => ({
-        element: p, runs: DocumentModel.runs(p),
+        element: p, runs: DocumentModel.runs(p), ...look(p),
         pictures: ["drawing", "pict", "object"].reduce((count, name) => count + p.getElementsByTagNameNS(NS.w, name).length, 0)
       }));
       // What the page shows in order: the paragraphs, and in their places the blocks it keeps
@@ -108,8 +213,8 @@
       for (const node of Array.from(body.childNodes)) {
         if (node.nodeType !== 1 || node.namespaceURI !== NS.w) { continue; }
         if (node.localName === "p") { blocks.push({ paragraph: index }); index += 1; }
-        else if (node.localName === "tbl") { blocks.push({ kept: "keptTable" }); }
-        else if (node.localName === "sdt") { blocks.push({ kept: "keptContent" }); }
+        else if (node.localName === "tbl") { blocks.push({ kept: "keptTable", element: node }); }
+        else if (node.localName === "sdt") { blocks.push({ kept: "keptContent", element: node }); }
       }
       if (!paragraphs.length) { blocks.push({ paragraph: 0 }); }
       return { zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
@@ -168,7 +273,9 @@
     paragraphXml(part, paragraph, old, template) {
       const prefix = (old || template) ? (old || template).element.prefix : "w";
       const q = (name) => qualified(prefix, name);
-      const base = old || template;
+      // A paragraph typed after a heading is body text, as word processors make it; one typed
+      // after a list item continues the list.
+      const base = old || (template && !template.heading ? template : null);
       const properties = base && child(base.element, NS.w, "pPr");
       const start = old && !part.startTag(old.element).endsWith("/>") ? part.startTag(old.element) : `<${q("p")}>`;
       const pieces = old ? old.runs : [];
@@ -226,19 +333,29 @@
       for (const [oldIndex, newIndex] of pairs) {
         const olds = kept.slice(previous + 1, oldIndex);
         const news = paragraphs.slice(previousNew + 1, newIndex);
-        const neighbour = olds[olds.length - 1] || kept[previous] || null;
-        for (let k = 0; k < Math.max(olds.length, news.length); k++) {
-          if (k < olds.length && k < news.length) {
-            part.replace(olds[k].element, DocumentModel.paragraphXml(part, news[k], olds[k], null));
-          } else if (k < olds.length) {
-            part.remove(olds[k].element);
+        let anchor = kept[previous] || null;
+        let template = kept[previous] || null;
+        let waiting = 0;
+        for (const [o, n] of pairGap(olds, news)) {
+          if (o >= 0) { waiting = o + 1; }
+          if (o >= 0 && n >= 0) {
+            part.replace(olds[o].element, DocumentModel.paragraphXml(part, news[n], olds[o], null));
+          } else if (o >= 0) {
+            part.remove(olds[o].element);
           } else {
-            const text = DocumentModel.paragraphXml(part, news[k], null, neighbour);
-            if (neighbour) { part.insertAfter(neighbour.element, text); }
-            else if (kept[oldIndex]) { part.insertBefore(kept[oldIndex].element, text); }
+            const text = DocumentModel.paragraphXml(part, news[n], null, template);
+            const before = olds[waiting] || kept[oldIndex];
+            // Typed right after a table the page keeps: it goes after the table, not before it.
+            const follows = Number.isInteger(news[n].follows) ? model.blocks.filter((block) => block.kept)[news[n].follows] : null;
+            if (follows && follows.element) { part.insertAfter(follows.element, text); }
+            else if (anchor) { part.insertAfter(anchor.element, text); }
+            else if (before) { part.insertBefore(before.element, text); }
             else if (sectPr) { part.insertBefore(sectPr, text); }
             else { part.append(body, text); }
+            continue;
           }
+          anchor = olds[o];
+          template = olds[o];
         }
         previous = oldIndex;
         previousNew = newIndex;
@@ -261,6 +378,13 @@
     return { column: column - 1, row: Number(match[2]) - 1 };
   };
   const NUMBER = /^-?(\d+\.?\d*|\.\d+)(E[+-]?\d+)?$/i;
+  // The codes of the number formats every workbook has without naming them.
+  const BUILT_IN_FORMATS = {
+    1: "0", 2: "0.00", 3: "#,##0", 4: "#,##0.00", 9: "0%", 10: "0.00%", 11: "0.00E+00", 12: "# ?/?", 13: "# ??/??",
+    14: "mm-dd-yy", 15: "d-mmm-yy", 16: "d-mmm", 17: "mmm-yy", 18: "h:mm AM/PM", 19: "h:mm:ss AM/PM", 20: "h:mm",
+    21: "h:mm:ss", 22: "m/d/yy h:mm", 37: "#,##0 ;(#,##0)", 38: "#,##0 ;[Red](#,##0)", 39: "#,##0.00;(#,##0.00)",
+    40: "#,##0.00;[Red](#,##0.00)", 45: "mm:ss", 46: "[h]:mm:ss", 47: "mmss.0", 48: "##0.0E+0", 49: "@"
+  };
   // The cells a formula reads: each reference as a sheet name (or null for its own sheet) and a
   // block of rows and columns; null when it cannot be told (a defined name, a reference made at
   // run time), so the formula counts as reading everything.
@@ -304,18 +428,33 @@
         shared = Array.from(sharedPart.doc.getElementsByTagNameNS(NS.s, "si")).map((si) =>
           Array.from(si.getElementsByTagNameNS(NS.s, "t")).filter((t) => t.parentNode.localName !== "rPh").map((t) => t.textContent).join(""));
       }
+      const stylesRel = Object.values(rels).find((rel) => rel.type.endsWith("/styles"));
+      const formats = stylesRel && zip.file(stylesRel.target) ? WorkbookModel.numberFormats(await readXml(zip, stylesRel.target)) : [];
       const sheets = [];
       for (const sheet of Array.from(workbook.getElementsByTagNameNS(NS.s, "sheet"))) {
         const rel = rels[sheet.getAttributeNS(NS.r, "id")];
         if (!rel || !zip.file(rel.target)) { continue; }
-        const read = WorkbookModel.readSheet(await readPart(zip, rel.target), shared);
+        const read = WorkbookModel.readSheet(await readPart(zip, rel.target), shared, formats);
         sheets.push({ name: sheet.getAttribute("name"), path: rel.target, ...read });
       }
-      return { zip, path, workbook, rels, sharedRel, shared, sharedPart, sheets };
+      return { zip, path, workbook, rels, sharedRel, shared, sharedPart, formats, sheets };
     },
-    readSheet(part, shared) {
+    // The number format of each cell style, by its index: the format's code, or null for the
+    // general one, which shows a value as it is stored.
+    numberFormats(styles) {
+      const codes = new Map(Array.from(styles.getElementsByTagNameNS(NS.s, "numFmt")).map((format) =>
+        [format.getAttribute("numFmtId"), format.getAttribute("formatCode")]));
+      const xfs = styles.getElementsByTagNameNS(NS.s, "cellXfs")[0];
+      return (xfs ? children(xfs, NS.s, "xf") : []).map((xf) => {
+        const id = xf.getAttribute("numFmtId") || "0";
+        const code = codes.get(id) ?? BUILT_IN_FORMATS[id] ?? (id === "0" ? null : `#${id}`);
+        return code && code.toLowerCase() !== "general" ? code : null;
+      });
+    },
+    readSheet(part, shared, numberFormats) {
       const cells = {};
       const originals = {};
+      const formats = {};
       for (const c of Array.from(part.doc.getElementsByTagNameNS(NS.s, "c"))) {
         const ref = c.getAttribute("r");
         if (!splitRef(ref)) { continue; }
@@ -327,8 +466,10 @@
         else if (type === "b") { value = value === "1" ? "TRUE" : "FALSE"; }
         if (value !== "") { cells[ref] = value; }
         originals[ref] = { element: c, value };
+        const format = (numberFormats || [])[Number(c.getAttribute("s") || "0")];
+        if (format) { formats[ref] = format; }
       }
-      return { part, doc: part.doc, cells, originals };
+      return { part, doc: part.doc, cells, originals, formats };
     },
     blank() {
       const zip = new JSZip();
@@ -346,7 +487,7 @@
       while (model.zip.file(`xl/worksheets/sheet${number}.xml`) || model.sheets.some((sheet) => sheet.path === `xl/worksheets/sheet${number}.xml`)) { number += 1; }
       const target = `xl/worksheets/sheet${number}.xml`;
       const part = new Part(target, XML_HEAD + `<worksheet xmlns="${NS.s}" xmlns:r="${NS.r}"><sheetData/></worksheet>`);
-      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, added: true });
+      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, formats: {}, added: true });
       return model.sheets[model.sheets.length - 1];
     },
     // The index of `text` among the shared strings: a plain entry that holds it already, or a new
@@ -539,7 +680,7 @@
         zip.file(sheet.path, text);
         // The sheet now stands for what was written: a formula left without its result shows
         // none until a reader works it out.
-        Object.assign(sheet, WorkbookModel.readSheet(new Part(sheet.path, text), model.shared));
+        Object.assign(sheet, WorkbookModel.readSheet(new Part(sheet.path, text), model.shared, model.formats));
       }
       return generate(zip);
     }
@@ -552,6 +693,28 @@
     return children(body, NS.a, "p").map((p) => Array.from(p.getElementsByTagNameNS(NS.a, "t")).map((t) => t.textContent).join("")).join("\n");
   };
   const textShapes = (doc) => Array.from(doc.getElementsByTagNameNS(NS.p, "sp")).filter((shape) => child(shape, NS.p, "txBody"));
+  const GRAPHIC_KINDS = { table: "keptTable", chart: "keptChart" };
+  // What a slide shows in order: its text boxes (by their index among the boxes), and in their
+  // places the pictures, tables, charts and other objects the page keeps without showing them.
+  // A picture given twice for older readers (a fallback of alternate content) counts once.
+  function slideItems(doc) {
+    const items = [];
+    let box = 0;
+    for (const element of Array.from(doc.getElementsByTagName("*"))) {
+      if (element.namespaceURI !== NS.p) { continue; }
+      let inFallback = false;
+      for (let up = element.parentNode; up && up.nodeType === 1; up = up.parentNode) { if (up.localName === "Fallback") { inFallback = true; } }
+      if (element.localName === "sp" && child(element, NS.p, "txBody")) { items.push({ box }); box += 1; continue; }
+      if (inFallback) { continue; }
+      if (element.localName === "pic") { items.push({ kept: "keptPicture" }); }
+      else if (element.localName === "graphicFrame") {
+        const data = element.getElementsByTagNameNS(NS.a, "graphicData")[0];
+        const kind = data ? (data.getAttribute("uri") || "").split("/").pop() : "";
+        items.push({ kept: GRAPHIC_KINDS[kind] || "keptObject" });
+      }
+    }
+    return items;
+  }
   const PresentationModel = {
     async open(bytes) {
       const zip = bytes ? await JSZip.loadAsync(bytes) : await PresentationModel.blank();
@@ -564,7 +727,7 @@
         if (!rel || !zip.file(rel.target)) { continue; }
         const part = await readPart(zip, rel.target);
         const boxes = textShapes(part.doc).map((shape) => ({ shape, text: shapeText(shape), original: shapeText(shape) }));
-        slides.push({ path: rel.target, part, doc: part.doc, boxes });
+        slides.push({ path: rel.target, part, doc: part.doc, boxes, items: slideItems(part.doc) });
       }
       return { zip, path, presentation, rels, slides };
     },
@@ -604,7 +767,7 @@
       let number = 1;
       while (model.zip.file(`ppt/slides/slide${number}.xml`) || model.slides.some((slide) => slide.path === `ppt/slides/slide${number}.xml`)) { number += 1; }
       const path = `ppt/slides/slide${number}.xml`;
-      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], added: true };
+      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], items: [], added: true };
       model.slides.push(slide);
       return slide;
     },
@@ -694,10 +857,12 @@
           box.original = box.text;
           box.added = false;
         });
+        slide.items = slideItems(slide.doc);
       }
       return generate(zip);
     }
   };
 
+  PresentationModel.slideItems = slideItems;
   window.OOXML = { Document: DocumentModel, Workbook: WorkbookModel, Presentation: PresentationModel, NS };
 })();

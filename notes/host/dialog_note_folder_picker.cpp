@@ -1,6 +1,7 @@
 #include "notes/host/dialog_note_folder_picker.h"
 
 #include "foundation/controls/file_dialog_answer.h"
+#include "foundation/localization/localizer.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +15,8 @@ QCoro::Task<std::optional<QString>> DialogNoteFolderPicker::choose(bool director
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(directory ? QFileDialog::Directory : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::ShowDirsOnly, directory);
+    // Qt's own titles ("Find Directory", "Open") name nothing the user asked for.
+    dialog->setWindowTitle(directory ? Localizer::tr("Choose a folder") : Localizer::tr("Add image"));
     dialog->setDirectory(QDir::homePath());
     dialog->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog_ = dialog.get();

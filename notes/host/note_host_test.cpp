@@ -280,8 +280,11 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
 TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     NoteHostPage page(std::make_shared<FakeItemRevealer>(), NoteHostPage::Panels::fileDialogs);
     page.folder.write(QStringLiteral("plan.md"), "# plan\n");
-    const auto answer = [&](const QString& path) {
+    // Each panel is titled by what it asks for.
+    const auto answer = [&](const QString& path, const QString& title) {
         QFileDialog* dialog = testing::waitForFileDialog();
+        EXPECT_TRUE(dialog == nullptr || dialog->windowTitle() == title)
+            << dialog->windowTitle().toStdString();
         return dialog != nullptr && testing::answerFileDialog(*dialog, path);
     };
     const auto status = [&] {
@@ -295,14 +298,14 @@ TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     ASSERT_TRUE(testing::waitUntil(
         [] { return testing::waitForFileDialog(std::chrono::milliseconds(0)) == nullptr; }));
     page.click("choose");
-    ASSERT_TRUE(answer(page.folder.root()));
+    ASSERT_TRUE(answer(page.folder.root(), QStringLiteral("Choose a folder")));
     ASSERT_TRUE(page.waitFor(
         QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
 
     page.evaluate(QStringLiteral("document.querySelector('#tree li:last-child').click()"));
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'plan.md'")));
     page.click("attach");
-    ASSERT_TRUE(answer(*page.picker->file));
+    ASSERT_TRUE(answer(*page.picker->file, QStringLiteral("Add image")));
     ASSERT_TRUE(page.waitFor(
         QStringLiteral("document.getElementById('editor').value.includes('![chart.png](chart.png)')")));
     EXPECT_TRUE(QFileInfo::exists(page.folder.path(QStringLiteral("chart.png"))));
@@ -312,7 +315,7 @@ TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     QTemporaryDir elsewhere;
     const QString target = QDir(elsewhere.path()).canonicalPath();
     page.click("move");
-    ASSERT_TRUE(answer(target));
+    ASSERT_TRUE(answer(target, QStringLiteral("Choose a folder")));
     ASSERT_TRUE(
         page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
                          .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))))

@@ -18,6 +18,7 @@
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_completion_button.h"
 #include "tasks/tasks_palette.h"
+#include "tasks/tasks_search_field.h"
 #include "tasks/tasks_sheet_header.h"
 #include "tasks/tasks_text_field.h"
 #include "testing/support/pixel_contrast.h"
@@ -316,6 +317,61 @@ TEST_F(TasksWorkspaceViewTest, ASidewaysWheelOverTheColumnsScrollsTheBoard) {
     EXPECT_EQ(bar->value(), start + 120);
     turn(QPoint(0, -240));
     EXPECT_EQ(bar->value(), start + 120);
+}
+
+// Space held over a wide board: a drag moves the board with the pointer under a closed hand and
+// reaches no card; once the space bar is up a click reaches the card, and in a text field the
+// space bar types a space.
+TEST_F(TasksWorkspaceViewTest, DraggingWithTheSpaceBarHeldPansTheBoard) {
+    const QString id = addTask(QStringLiteral("Pan"));
+    showPage(true, {800, 600});
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    TasksBoardScrollArea* area = view->boardView()->scrollArea();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 200) << "the board fits the window";
+    QWidget* card = view->boardView()->card(id);
+    ASSERT_NE(card, nullptr);
+    const QPoint from = card->rect().center();
+    QCursor::setPos(card->mapToGlobal(from));
+    ASSERT_TRUE(waitUntil(
+        [&] { return area->viewport()->rect().contains(area->viewport()->mapFromGlobal(QCursor::pos())); }));
+    area->setFocus();
+    // The hand moves over the window, while the card moves with the board.
+    const auto drag = [&](int by) {
+        const QPoint start = card->mapTo(view.get(), from);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 5; ++step) {
+            QTest::mouseMove(view.get(), start - QPoint(by * step / 5, 0));
+        }
+        const bool closedHand = QApplication::overrideCursor() != nullptr &&
+                                QApplication::overrideCursor()->shape() == Qt::ClosedHandCursor;
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, start - QPoint(by, 0));
+        return closedHand;
+    };
+
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+    // Without it the drag below would start the card's own drag and drop.
+    ASSERT_TRUE(area->spaceHeld());
+    const int start = bar->value();
+    EXPECT_TRUE(drag(150)) << "no closed hand while panning";
+    EXPECT_EQ(bar->value(), start + 150);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(view->selected().has_value()) << "the pan's click reached the card";
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(area->spaceHeld());
+
+    // Released, the space bar leaves the pointer to the board: a click opens the card.
+    QTest::mouseClick(card, Qt::LeftButton, {}, from);
+    EXPECT_TRUE(waitUntil([&] { return view->selected() == std::optional<QString>(id); }));
+
+    QLineEdit* search = view->findChild<TasksSearchField*>(QStringLiteral("tasksSearch"))->lineEdit();
+    search->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return search->hasFocus(); }));
+    QTest::keyClick(search, Qt::Key_Space);
+    EXPECT_FALSE(area->spaceHeld());
+    EXPECT_EQ(search->text(), QStringLiteral(" "));
 }
 
 TEST_F(TasksWorkspaceViewTest, CompletionToggleShowsASixSecondUndo) {

@@ -77,6 +77,9 @@ PDFEditorView::PDFEditorView(PDFEditorModel& model, Actions actions, QWidget* pa
     pageGrid_ = new PDFPageGrid(model_, documentArea_);
     documentArea_->addWidget(pageView_);
     documentArea_->addWidget(pageGrid_);
+    // The window opens with the keys in the reader, so Home, End and the page keys work at once;
+    // otherwise the first toolbar button would take them.
+    pageView_->setFocus();
     layout->addWidget(documentArea_, 1);
     layout->addWidget(divider(this));
     layout->addWidget(makeStatusBar());

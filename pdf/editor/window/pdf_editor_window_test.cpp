@@ -123,6 +123,25 @@ TEST_F(PDFEditorWindowTest, ASecondWindowCascadesWithinTheScreen) {
     EXPECT_LE(placed.bottom(), std::max(free.bottom(), free.top() + placed.height() - 1));
 }
 
+// The reader has the keyboard when a window opens, so End and Home work without a click first.
+TEST_F(PDFEditorWindowTest, AWindowOpensWithTheKeysInTheReader) {
+    PDFEditorWindowController::open(pdf(5, QStringLiteral("keys.pdf")));
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    // The window's own focus child: on a display shared with other tests the window may not be
+    // the active one.
+    QWidget* focus = controller.window().focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, static_cast<QWidget*>(&controller.window().findChild<PDFEditorView*>()->pageView()))
+        << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+    QTest::keyClick(focus, Qt::Key_End);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return find<QLabel>(controller, "pageText")->text() == QStringLiteral("Page 5 of 5"); }));
+    QTest::keyClick(focus, Qt::Key_Home);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return find<QLabel>(controller, "pageText")->text() == QStringLiteral("Page 1 of 5"); }));
+}
+
 TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     const QString path = pdf(3, QStringLiteral("pages.pdf"));
     PDFEditorWindowController::open(path);

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/window/pdf_page_view.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QUuid>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -28,6 +30,7 @@ PDFPageGrid::PDFPageGrid(PDFEditorModel& model, QWidget* parent) : QListWidget(p
     setIconSize(kThumbnailSize);
     setSpacing(12);
     setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::MultiSelection);
     setFrameShape(QFrame::NoFrame);
     setAcceptDrops(true);
@@ -307,6 +310,24 @@ void PDFPageGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     if (index.isValid()) {
         model_.selectPage(index.row(), false, false);
         model_.togglePageGrid();
+    }
+    event->accept();
+}
+
+// A notch moves as far as it does in the reader; the list's own step is a row of tiles per line,
+// which makes a notch jump most of a screen. Touchpads' pixel deltas go as given.
+void PDFPageGrid::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() != Qt::NoModifier) {
+        QListWidget::wheelEvent(event);
+        return;
+    }
+    if (!event->pixelDelta().isNull()) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - event->pixelDelta().y());
+    } else {
+        wheelRemainder_ += event->angleDelta().y();
+        const int notches = wheelRemainder_ / 120;
+        wheelRemainder_ -= notches * 120;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * PDFPageView::kWheelStep);
     }
     event->accept();
 }

@@ -55,6 +55,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void reload();
@@ -78,6 +79,8 @@ private:
     int pressedRow_ = -1;
     // A plain press on a selected tile selects it alone only when no drag follows.
     bool selectOnRelease_ = false;
+    // Eighths of a degree turned but not yet scrolled, as high-resolution wheels send them.
+    int wheelRemainder_ = 0;
 };
 
 }  // namespace brimvale

@@ -9,9 +9,11 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,37 @@ TEST_F(PDFPageGridDropTest, ASelectedPageKeepsItsPictureInsideARing) {
 // Hundreds of pages: the grid opens at once at the page being read, and draws only the tiles on
 // screen (and the screen below), on the renderer's thread; scrolling draws what comes into view,
 // and a grid shown again keeps what it drew.
+// A wheel notch moves the grid a useful distance, the one the reader's page view moves: not rows
+// at a time, which lose the reader's place.
+TEST(PDFPageGrid, AWheelNotchScrollsAsFarAsInTheReader) {
+    QTemporaryDir folder;
+    const QString path = testing::makeTextPagesPdf(folder.path(), 60, QStringLiteral("sixty.pdf"));
+    PDFEditorModel model(testing::readFile(path), path);
+    PDFEditorView view(model, PDFEditorView::Actions{
+                                  .save = [](bool) {},
+                                  .open = [] {},
+                                  .chooseSavePath = [](const QString&) { return std::optional<QString>(); }});
+    view.resize(1040, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.findChild<QToolButton*>(QStringLiteral("pagesButton"))->click();
+    PDFPageGrid& grid = view.pageGrid();
+    ASSERT_TRUE(grid.isVisible());
+    QScrollBar* bar = grid.verticalScrollBar();
+    ASSERT_TRUE(testing::waitUntil([&] { return bar->maximum() > 1000; }));
+    bar->setValue(0);
+    const QPointF at(200, 200);
+    for (const int notches : {1, 2}) {
+        const int before = bar->value();
+        QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &wheel);
+        EXPECT_EQ(bar->value() - before, 120 * notches) << notches << " notches";
+    }
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(PDFPageGrid, DrawsOnlyTheTilesOnScreenOpensAtTheCurrentPageAndKeepsThemBetweenShowings) {
     QTemporaryDir folder;
     const QString path = testing::makeTextPagesPdf(folder.path(), 300, QStringLiteral("long.pdf"));

@@ -10,16 +10,44 @@
     const element = document.createElement(tag);
     element.className = "kept";
     element.contentEditable = "false";
+    element.dataset.t = key;
     element.textContent = BV.t(key);
     return element;
   }
 
+  // The look of a heading or a list item, which the page does not edit: a tag before its text,
+  // and the paragraph's properties kept in the file whatever is typed.
+  function lookTag(paragraph) {
+    const tag = document.createElement("span");
+    tag.className = "kept look";
+    tag.contentEditable = "false";
+    tag.dataset.title = "keptLook";
+    tag.title = BV.t("keptLook");
+    const name = document.createElement("span");
+    name.dataset.t = paragraph.heading ? "keptHeading" : (paragraph.list === "bullet" ? "keptBullet" : "keptNumbered");
+    name.textContent = BV.t(name.dataset.t);
+    tag.append(name);
+    if (paragraph.heading) { tag.append(` ${paragraph.heading}`); }
+    return tag;
+  }
+
   function render(model) {
     page.textContent = "";
-    for (const block of model.blocks) {
-      if (block.kept) { page.append(kept("div", block.kept)); continue; }
+    // Kept blocks are counted among themselves: the page never adds or removes one, so the count
+    // still names the same block once saves have added paragraphs.
+    let keptCount = 0;
+    model.blocks.forEach((block) => {
+      if (block.kept) {
+        const element = kept("div", block.kept);
+        element.dataset.block = String(keptCount++);
+        page.append(element);
+        return;
+      }
       const paragraph = model.paragraphs[block.paragraph];
       const p = document.createElement("p");
+      p.dataset.read = String(block.paragraph);
+      if (paragraph.heading) { p.className = `heading h${Math.min(paragraph.heading, 3)}`; }
+      if (paragraph.heading || paragraph.list) { p.append(lookTag(paragraph)); }
       for (const run of paragraph.runs) {
         let node = document.createTextNode(run.text);
         if (run.italic) { const i = document.createElement("i"); i.append(node); node = i; }
@@ -29,16 +57,21 @@
       for (let picture = 0; picture < (paragraph.pictures || 0); picture++) { p.append(kept("span", "keptPicture")); }
       if (!paragraph.runs.length && !paragraph.pictures) { p.append(document.createElement("br")); }
       page.append(p);
-    }
+    });
   }
 
   // The paragraphs as the page shows them: each block one paragraph, each stretch of text one run
-  // with the emphasis of the elements around it.
+  // with the emphasis of the elements around it, and the kept block (by its count among the kept
+  // ones) it follows directly, if any.
   function paragraphs() {
     const result = [];
-    const blocks = Array.from(page.childNodes).filter((node) => (node.nodeType === 1 && !node.classList.contains("kept")) ||
-      (node.nodeType === 3 && node.textContent.trim()));
-    for (const block of blocks) {
+    let follows = null;
+    for (const block of Array.from(page.childNodes)) {
+      if (block.nodeType === 1 && block.classList.contains("kept")) {
+        if (block.dataset.block !== undefined) { follows = Number(block.dataset.block); }
+        continue;
+      }
+      if (block.nodeType !== 1 && !(block.nodeType === 3 && block.textContent.trim())) { continue; }
       const runs = [];
       const walk = (node, bold, italic) => {
         if (node.nodeType === 3) {
@@ -60,7 +93,8 @@
         node.childNodes.forEach((childNode) => walk(childNode, b, i));
       };
       walk(block, false, false);
-      result.push({ runs });
+      result.push({ runs, follows });
+      follows = null;
     }
     return result.length ? result : [{ runs: [] }];
   }
@@ -74,14 +108,48 @@
       this.dirty = false;
     },
     async save() {
-      const bytes = await OOXML.Document.save(model, paragraphs());
+      // What is typed while the package is being made marks the editor again.
       this.dirty = false;
+      let bytes;
+      try { bytes = await OOXML.Document.save(model, paragraphs()); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
     paragraphs,
     state() { return { paragraphs: paragraphs() }; }
   };
-  page.addEventListener("input", () => { window.Editor.dirty = true; });
+  // A paragraph made by typing shows the look the save gives it: the browser copies a heading's
+  // class into the paragraph Return makes, but the file gets body text there; after a list item
+  // the new paragraph continues the list. A paragraph is new when it was not read, or when the
+  // browser split it from the one before (both then carry the same mark).
+  function showLooksOfNewParagraphs() {
+    const seen = new Set();
+    let previous = null;
+    for (const p of Array.from(page.children).filter((node) => node.tagName === "P")) {
+      const read = p.dataset.read;
+      const fresh = read === undefined || seen.has(read);
+      if (read !== undefined) { seen.add(read); }
+      if (fresh && !p.querySelector(":scope > .kept.look")) {
+        p.classList.remove("heading", "h1", "h2", "h3");
+        const listTag = previous && !previous.classList.contains("heading") && previous.querySelector(":scope > .kept.look");
+        if (listTag) {
+          const tag = listTag.cloneNode(true);
+          p.prepend(tag);
+          // The caret at the paragraph's start stays after the tag, so typing goes into the text.
+          const selection = document.getSelection();
+          if (selection.rangeCount && selection.anchorNode === p && selection.anchorOffset === 0) {
+            const range = document.createRange();
+            range.setStartAfter(tag);
+            range.collapse(true);
+            selection.removeAllRanges();
+            selection.addRange(range);
+          }
+        }
+      }
+      if (fresh) { delete p.dataset.read; }
+      previous = p;
+    }
+  }
+  page.addEventListener("input", () => { window.Editor.dirty = true; showLooksOfNewParagraphs(); });
   document.getElementById("bold").addEventListener("click", () => { document.execCommand("bold"); window.Editor.dirty = true; page.focus(); });
   document.getElementById("italic").addEventListener("click", () => { document.execCommand("italic"); window.Editor.dirty = true; page.focus(); });
   document.addEventListener("keydown", (event) => {

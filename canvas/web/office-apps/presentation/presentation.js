@@ -18,18 +18,33 @@
     });
   }
 
+  // A part of the slide the page keeps but cannot edit, named where it stands.
+  function kept(key) {
+    const element = document.createElement("div");
+    element.className = "kept";
+    element.dataset.t = key;
+    element.textContent = BV.t(key);
+    return element;
+  }
+
   function render() {
     stage.textContent = "";
     const slide = model.slides[current];
     if (slide) {
-      slide.boxes.forEach((box, index) => {
+      // Boxes added since the slide was read come after what it held.
+      const shown = new Set(slide.items.filter((item) => item.kept === undefined).map((item) => item.box));
+      const items = slide.items.concat(slide.boxes.map((_, index) => ({ box: index })).filter((item) => !shown.has(item.box)));
+      for (const item of items) {
+        if (item.kept) { stage.append(kept(item.kept)); continue; }
+        const box = slide.boxes[item.box];
         const area = document.createElement("textarea");
         area.value = box.text;
-        area.setAttribute("aria-label", index === 0 ? BV.t("title") : BV.t("text"));
+        area.className = item.box === 0 ? "title" : "";
+        area.setAttribute("aria-label", item.box === 0 ? BV.t("title") : BV.t("text"));
         area.rows = Math.max(2, box.text.split("\n").length);
         area.addEventListener("input", () => { box.text = area.value; window.Editor.dirty = true; renderList(); });
         stage.append(area);
-      });
+      }
     }
     renderList();
   }
@@ -48,6 +63,9 @@
     render();
   });
 
+  // Texts made while drawing (tabs, notes, labels) follow the page's language.
+  BV.languageListeners.push(() => { if (model) { render(); } });
+
   window.Editor = {
     dirty: false,
     async load(bytes) {
@@ -59,8 +77,10 @@
       this.dirty = false;
     },
     async save() {
-      const bytes = await OOXML.Presentation.save(model);
+      // What is typed while the package is being made marks the editor again.
       this.dirty = false;
+      let bytes;
+      try { bytes = await OOXML.Presentation.save(model); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
     setText(slideIndex, boxIndex, text) {

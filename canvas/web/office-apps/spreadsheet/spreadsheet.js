@@ -3,6 +3,7 @@
   "use strict";
   const grid = document.getElementById("grid");
   const tabs = document.getElementById("tabs");
+  const note = document.getElementById("cellNote");
   let model = null;
   let current = 0;
 
@@ -15,6 +16,8 @@
     }
     return { rows: Math.min(rows, 2000), columns: Math.min(columns, 200) };
   }
+
+  const formatNote = (format) => BV.t("keptNumberFormat").replace("{format}", format);
 
   function renderTabs() {
     tabs.textContent = "";
@@ -37,12 +40,14 @@
       render();
     });
     tabs.append(add);
+    tabs.append(note);
   }
 
   function render() {
     const sheet = model.sheets[current];
     const { rows, columns } = size(sheet);
     grid.textContent = "";
+    note.textContent = "";
     const head = document.createElement("tr");
     head.append(document.createElement("th"));
     for (let c = 0; c < columns; c++) {
@@ -64,6 +69,14 @@
         input.value = sheet.cells[ref] ?? "";
         input.dataset.ref = ref;
         input.setAttribute("aria-label", ref);
+        // A number format the page does not apply: the stored value shows, and the cell says why.
+        const format = sheet.formats && sheet.formats[ref];
+        if (format) {
+          td.className = "formatted";
+          input.title = formatNote(format);
+          input.setAttribute("aria-description", input.title);
+        }
+        input.addEventListener("focus", () => { note.textContent = format ? formatNote(format) : ""; });
         input.addEventListener("input", () => {
           if (input.value === "") { delete sheet.cells[ref]; } else { sheet.cells[ref] = input.value; }
           window.Editor.dirty = true;
@@ -76,6 +89,9 @@
     renderTabs();
   }
 
+  // Texts made while drawing (tabs, notes, labels) follow the page's language.
+  BV.languageListeners.push(() => { if (model) { render(); } });
+
   window.Editor = {
     dirty: false,
     async load(bytes) {
@@ -87,10 +103,17 @@
       this.dirty = false;
     },
     async save() {
-      const bytes = await OOXML.Workbook.save(model);
+      // What is typed while the package is being made marks the editor again.
       this.dirty = false;
+      let bytes;
+      try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
       // Formulas that read a changed cell are left for the reader to work out: they show empty.
+      // The cell being typed in keeps the focus and its caret, as a save can come while typing.
+      const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
+      const caret = focused ? document.activeElement.selectionStart : null;
       render();
+      const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
+      if (input) { input.focus(); input.setSelectionRange(caret, caret); }
       return bytes;
     },
     setCell(sheetIndex, ref, value) {
