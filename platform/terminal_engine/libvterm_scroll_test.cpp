@@ -78,7 +78,8 @@ TEST(LibvtermScroll, AFloodOfPlainLinesEndsAsLineByLineOutputDoes) {
         }
         const auto expected = everything(*slow);
         for (TerminalEngine* fast : {whole.get(), cut.get()}) {
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << (fast == cut.get() ? ", cut" : ", whole"));
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << (fast == cut.get() ? ", cut" : ", whole"));
             EXPECT_EQ(fast->scrollbackSize(), slow->scrollbackSize());
             EXPECT_EQ(fast->cursor(), slow->cursor());
             EXPECT_EQ(fast->alternateScreen(), slow->alternateScreen());

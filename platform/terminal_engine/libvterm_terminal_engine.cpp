@@ -165,6 +165,8 @@ private:
     void snapToBottom();
     void sendBytes(const std::string& bytes);
     void write(std::string_view bytes);
+    // Printable ASCII, CR and LF, which libvterm takes in pieces of any cut.
+    void writePlain(std::string_view text);
     void keepCursorOnScreen();
     bool scrollLinesAtOnce(std::string_view piece);
     void pushPlainLines(const std::string_view* lines, std::size_t count);
@@ -183,6 +185,8 @@ private:
     // Replies libvterm writes while the engine asks it for its settings, kept from the shell.
     std::optional<std::string> captured_;
     std::deque<std::vector<VTermScreenCell>> scrollback_;
+    // The lines of a piece of plain text, kept to spare an allocation a piece.
+    std::vector<std::string_view> lines_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
     std::optional<TerminalDamage> damage_;
@@ -238,9 +242,11 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
         return;
     }
     modes_.feed(bytes, length);
-    guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor) {
-        if (!scrollLinesAtOnce(piece)) {
+    guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
+        if (!plain) {
             write(piece);
+        } else if (!scrollLinesAtOnce(piece)) {
+            writePlain(piece);
         }
         if (restoresCursor) {
             keepCursorOnScreen();
@@ -282,6 +288,12 @@ void LibvtermTerminalEngine::resize(int rows, int columns) {
 
 void LibvtermTerminalEngine::write(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+void LibvtermTerminalEngine::writePlain(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size(); offset += VtermInputGuard::kWriteSize) {
+        write(text.substr(offset, VtermInputGuard::kWriteSize));
+    }
 }
 
 void LibvtermTerminalEngine::keepCursorOnScreen() {
@@ -341,9 +353,18 @@ bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
     if (endsInReturn) {
         piece.remove_suffix(1);
     }
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view>& lines = lines_;
+    lines.clear();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (!piece.empty() && piece.front() == '\n') {
+        // The LF of a CR that ended the previous piece: after that CR the line is empty.
+        if (cursor().column != 0) {
+            return false;
+        }
+        lines.emplace_back();
+        start = 1;
+    }
+    for (std::size_t i = start; i < piece.size(); ++i) {
         const char c = piece[i];
         if (c == '\r') {
             if (i + 1 >= piece.size() || piece[i + 1] != '\n') {
@@ -378,12 +399,11 @@ bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
         return false;
     }
     // The first line ends the bottom row as usual.
-    write(lines[0]);
-    std::string rest;
+    writePlain(lines[0]);
     std::size_t firstWritten = 1;
     if (feeds < rows_) {
         // The top rows go up into the scrollback in one move; the others follow them up.
-        rest = "\x1b[" + std::to_string(feeds) + "S\x1b[" + std::to_string(rows_ - feeds + 1) + "H";
+        write("\x1b[" + std::to_string(feeds) + "S\x1b[" + std::to_string(rows_ - feeds + 1) + "H");
     } else {
         // Every row goes up (libvterm only clears a region scrolled by its whole height, so in
         // two moves), the lines that would only pass through go to the scrollback directly, and
@@ -391,17 +411,12 @@ bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
         write("\x1b[" + std::to_string(rows_ - 1) + "S\x1b[S");
         firstWritten = lines.size() - static_cast<std::size_t>(rows_ - 1);
         pushPlainLines(lines.data() + 1, firstWritten - 1);
-        rest = "\x1b[H";
+        write("\x1b[H");
     }
-    for (std::size_t i = firstWritten; i < lines.size(); ++i) {
-        rest += lines[i];
-        rest += "\r\n";
-    }
-    rest += tail;
-    if (endsInReturn) {
-        rest += '\r';
-    }
-    write(rest);
+    // The rest of the piece as it came: those lines, the unfinished one and a CR.
+    const char* rest = firstWritten < lines.size() ? lines[firstWritten].data() : tail.data();
+    writePlain(std::string_view(rest, static_cast<std::size_t>(piece.data() + piece.size() - rest) +
+                                          (endsInReturn ? 1 : 0)));
     damageAll();
     return true;
 }
