@@ -333,6 +333,14 @@ void VtermInputGuard::stringEscape(unsigned char c) {
 
 void VtermInputGuard::finishString() {
     state_ = State::ground;
+    // libvterm answers a status request (DECRQSS) for a setting it does not know with a format
+    // that reads the setting's length as a pointer; only the ones it knows reach it.
+    if (stringIntroducer_ == 'P' && string_.starts_with("$q")) {
+        const std::string_view setting = std::string_view(string_).substr(2);
+        if (setting != "m" && setting != "r" && setting != "s" && setting != " q" && setting != "\"q") {
+            return;
+        }
+    }
     std::string sequence = "\x1b";
     sequence += stringIntroducer_;
     sequence += string_;

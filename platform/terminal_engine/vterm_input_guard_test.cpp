@@ -59,7 +59,9 @@ TEST(VtermInputGuard, BoundsWhatTheParserKeeps) {
          "\x1b"
          "7x",
          "another escape abandons the string"},
-        {"\x1bP$q m\x1b\\", "\x1bP$q m\x1b\\", "DCS passes"},
+        {"\x1bP$q q\x1b\\\x1bPzz\x07", "\x1bP$q q\x1b\\\x1bPzz\x1b\\", "DCS passes"},
+        {"\x1bP$qm\x1b\\\x1bP$q\"q\x1b\\", "\x1bP$qm\x1b\\\x1bP$q\"q\x1b\\", "known status requests pass"},
+        {"a\x1bP$q m\x1b\\b\x1bP$qxyz\x07" "c", "abc", "status requests libvterm does not know are dropped"},
         {"a\x1b[3b", "aaaa", "REP is written out"},
         {"\x1b[3b", "", "REP with nothing to repeat is dropped"},
         {"\xc2\x85x", "x", "C1 controls in UTF-8 are dropped"},
