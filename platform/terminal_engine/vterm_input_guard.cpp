@@ -57,7 +57,7 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
                     }
                 }
                 i += run - 1;
-                if (out_.size() >= kPlainWriteSize) {
+                if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
                     flush();
                 }
                 continue;
