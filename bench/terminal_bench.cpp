@@ -7,8 +7,9 @@
 // The whole path a user sees, run under scripts/with-xvfb: a command on our pseudo-terminal,
 // its output through the I/O thread into the engine and the widget painting on the X server,
 // from the command's start until the last paint, beside the same command in a detached tmux
-// pane of the same size and in xterm (jump scroll, as it ships) on the same display; and the
-// time from Ctrl+C during `yes` to the last change on screen, the median of 20.
+// pane of the same size and in xterm (jump scroll, as it ships) on the same display, ours and
+// tmux taking turns and compared by their medians; and the time from Ctrl+C during `yes` to the
+// last change on screen, the median of 20.
 #include "platform/terminal_engine/terminal_engine.h"
 #include "terminal/plinket/local_pty_workspace.h"
 #include "terminal/plinket/surface_container_view.h"
@@ -18,11 +19,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +148,12 @@ double xtermSeconds(const QString& command) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+void runEventsFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Our terminal as a user has it: the widget on the display, bound to a shell on our pty. The
 // clock notes when output last reached the engine and the first paint after it: the moment the
 // last change is on screen (the render ticks that follow repaint nothing new).
@@ -163,10 +172,7 @@ struct ShownTerminal {
             feed(bytes);
             clock.lastOutput = clock.timer.nsecsElapsed();
         };
-        const qint64 until = clock.timer.nsecsElapsed() + 300000000;
-        while (clock.timer.nsecsElapsed() < until) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        runEventsFor(300);
     }
     struct Clock : QObject {
         QElapsedTimer timer;
@@ -180,10 +186,12 @@ struct ShownTerminal {
             return false;
         }
     };
-    // Runs the event loop until the shell has ended and its last output is on screen.
+    // Runs the event loop until the shell has ended and its last output is on screen. The loop
+    // sleeps between events, as the application's does: a loop polling for them would take a
+    // core from the shell and the I/O thread.
     void waitForEnd() {
         while (!workspace.lastExitCode() || clock.shown < clock.lastOutput) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
     }
     brimvale::PlinketLocalPTYWorkspace workspace;
@@ -200,7 +208,15 @@ double shownSeconds(const QString& command) {
     return static_cast<double>(terminal.clock.shown - start) / 1e9;
 }
 
-void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* what, QString command) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Ours and tmux take turns for `rounds` rounds and their medians are compared, since the load
+// of a shared machine changes between runs of a few seconds; xterm, far slower, runs once.
+void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* what, QString command,
+                                           int rounds) {
     ensureApplication();
     QTemporaryDir dir;
     if (command.isEmpty()) {
@@ -211,27 +227,30 @@ void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* 
         file.close();
         command = QStringLiteral("cat '%1'").arg(path);
     }
-    double ours = 0;
-    double tmux = 0;
+    std::vector<double> ours;
+    std::vector<double> tmux;
     double xterm = 0;
     for (auto _ : state) {
-        ours = shownSeconds(command);
-        tmux = tmuxCommandSeconds(command, dir);
+        for (int round = 0; round < rounds; ++round) {
+            ours.push_back(shownSeconds(command));
+            tmux.push_back(tmuxCommandSeconds(command, dir));
+        }
         xterm = xtermSeconds(command);
-        state.SetIterationTime(ours);
+        state.SetIterationTime(median(ours));
     }
     state.SetLabel(what);
-    state.counters["ours_s"] = ours;
-    state.counters["tmux_s"] = tmux;
+    state.counters["ours_s"] = median(ours);
+    state.counters["tmux_s"] = median(tmux);
     state.counters["xterm_s"] = xterm;
-    state.counters["ratio_tmux"] = tmux > 0 ? ours / tmux : 0;
+    state.counters["ratio_tmux"] = median(tmux) > 0 ? median(ours) / median(tmux) : 0;
+    state.counters["rounds"] = rounds;
 }
 BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq, "seq 1 2000000",
-                  QStringLiteral("seq 1 2000000"))
+                  QStringLiteral("seq 1 2000000"), 5)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, mixed, "cat of the 100 MB mixed file", QString())
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, mixed, "cat of the 100 MB mixed file", QString(), 3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -244,10 +263,7 @@ void BM_InterruptDuringYes(benchmark::State& state) {
         for (int run = 0; run < 20; ++run) {
             ShownTerminal terminal(QStringLiteral("yes"));
             terminal.workspace.start();
-            const qint64 until = terminal.clock.timer.nsecsElapsed() + 1000000000;
-            while (terminal.clock.timer.nsecsElapsed() < until) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
+            runEventsFor(1000);
             const qint64 key = terminal.clock.timer.nsecsElapsed();
             terminal.workspace.write("\x03");
             terminal.waitForEnd();
@@ -255,9 +271,9 @@ void BM_InterruptDuringYes(benchmark::State& state) {
         }
     }
     std::sort(latencies.begin(), latencies.end());
-    const double median = latencies[latencies.size() / 2];
-    state.SetIterationTime(median / 1000);
-    state.counters["median_ms"] = median;
+    const double middle = median(latencies);
+    state.SetIterationTime(middle / 1000);
+    state.counters["median_ms"] = middle;
     state.counters["max_ms"] = latencies.back();
     state.counters["goal_ms"] = 50;
 }

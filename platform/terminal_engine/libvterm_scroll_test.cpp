@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -56,9 +57,17 @@ TEST(LibvtermScroll, AFloodOfPlainLinesEndsAsLineByLineOutputDoes) {
         const int rows = 3 + static_cast<int>(seed % 5) * 6;
         const int columns = 20 + static_cast<int>(seed % 3) * 30;
         const std::string stream = flood(seed, columns);
-        auto fast = makeLibvtermTerminalEngine(rows, columns, {});
+        auto whole = makeLibvtermTerminalEngine(rows, columns, {});
+        auto cut = makeLibvtermTerminalEngine(rows, columns, {});
         auto slow = makeLibvtermTerminalEngine(rows, columns, {});
-        fast->feed(stream.data(), stream.size());
+        whole->feed(stream.data(), stream.size());
+        // Pieces of any size, as a pty hands them over: a few lines, or a CR without its LF.
+        std::mt19937 sizes(seed);
+        for (std::size_t offset = 0; offset < stream.size();) {
+            const std::size_t length = std::min<std::size_t>(1 + sizes() % 700, stream.size() - offset);
+            cut->feed(stream.data() + offset, length);
+            offset += length;
+        }
         // One line a feed never takes the shorter way.
         std::size_t start = 0;
         while (start < stream.size()) {
@@ -67,15 +76,18 @@ TEST(LibvtermScroll, AFloodOfPlainLinesEndsAsLineByLineOutputDoes) {
             slow->feed(stream.data() + start, stop - start);
             start = stop;
         }
-        SCOPED_TRACE(seed);
-        EXPECT_EQ(fast->scrollbackSize(), slow->scrollbackSize());
-        EXPECT_EQ(fast->cursor(), slow->cursor());
-        EXPECT_EQ(fast->alternateScreen(), slow->alternateScreen());
-        const auto a = everything(*fast);
-        const auto b = everything(*slow);
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            ASSERT_EQ(a[i], b[i]) << "line " << i << " of " << a.size();
+        const auto expected = everything(*slow);
+        for (TerminalEngine* fast : {whole.get(), cut.get()}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << (fast == cut.get() ? ", cut" : ", whole"));
+            EXPECT_EQ(fast->scrollbackSize(), slow->scrollbackSize());
+            EXPECT_EQ(fast->cursor(), slow->cursor());
+            EXPECT_EQ(fast->alternateScreen(), slow->alternateScreen());
+            const auto seen = everything(*fast);
+            ASSERT_EQ(seen.size(), expected.size());
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                ASSERT_EQ(seen[i], expected[i]) << "line " << i << " of " << seen.size();
+            }
         }
     }
 }

@@ -165,8 +165,12 @@ private:
     void snapToBottom();
     void sendBytes(const std::string& bytes);
     void write(std::string_view bytes);
+    // Printable ASCII, CR and LF, which libvterm takes in pieces of any cut.
+    void writePlain(std::string_view text);
     void keepCursorOnScreen();
     bool scrollLinesAtOnce(std::string_view piece);
+    void pushPlainLines(const std::string_view* lines, std::size_t count);
+    void storeLine(const VTermScreenCell* cells, std::size_t length);
     std::optional<std::string> query(const char* setting);
     VTermScreenCell penCell() const;
 
@@ -181,6 +185,8 @@ private:
     // Replies libvterm writes while the engine asks it for its settings, kept from the shell.
     std::optional<std::string> captured_;
     std::deque<std::vector<VTermScreenCell>> scrollback_;
+    // The lines of a piece of plain text, kept to spare an allocation a piece.
+    std::vector<std::string_view> lines_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
     std::optional<TerminalDamage> damage_;
@@ -236,9 +242,11 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
         return;
     }
     modes_.feed(bytes, length);
-    guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor) {
-        if (!scrollLinesAtOnce(piece)) {
+    guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
+        if (!plain) {
             write(piece);
+        } else if (!scrollLinesAtOnce(piece)) {
+            writePlain(piece);
         }
         if (restoresCursor) {
             keepCursorOnScreen();
@@ -280,6 +288,12 @@ void LibvtermTerminalEngine::resize(int rows, int columns) {
 
 void LibvtermTerminalEngine::write(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+void LibvtermTerminalEngine::writePlain(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size(); offset += VtermInputGuard::kWriteSize) {
+        write(text.substr(offset, VtermInputGuard::kWriteSize));
+    }
 }
 
 void LibvtermTerminalEngine::keepCursorOnScreen() {
@@ -327,15 +341,30 @@ VTermScreenCell LibvtermTerminalEngine::penCell() const {
 
 // A flood of plain lines costs libvterm a move of the whole screen per line feed. When a piece
 // is only printable ASCII in lines ended by CR LF, each fitting the width, arriving at the
-// bottom of a full-screen region, the lines that would scroll straight through go to the
-// scrollback at once and the screen scrolls in two moves: the same result, seen and stored.
+// bottom of a full-screen region, the screen scrolls by all its line feeds in one or two moves,
+// lines that would scroll straight through go to the scrollback at once, and the rest is
+// written into the rows the scroll left blank: the same result, seen and stored.
 bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
     if (alternateScreen_ || !guard_.plainCharacters() || rows_ < 2) {
         return false;
     }
-    std::vector<std::string_view> lines;
+    // A CR whose LF comes in the next piece only returns the cursor to the line's start.
+    const bool endsInReturn = !piece.empty() && piece.back() == '\r';
+    if (endsInReturn) {
+        piece.remove_suffix(1);
+    }
+    std::vector<std::string_view>& lines = lines_;
+    lines.clear();
     std::size_t start = 0;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (!piece.empty() && piece.front() == '\n') {
+        // The LF of a CR that ended the previous piece: after that CR the line is empty.
+        if (cursor().column != 0) {
+            return false;
+        }
+        lines.emplace_back();
+        start = 1;
+    }
+    for (std::size_t i = start; i < piece.size(); ++i) {
         const char c = piece[i];
         if (c == '\r') {
             if (i + 1 >= piece.size() || piece[i + 1] != '\n') {
@@ -350,7 +379,7 @@ bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
     }
     const std::string_view tail = piece.substr(start);
     const int feeds = static_cast<int>(lines.size());
-    if (feeds <= rows_ + 1) {
+    if (feeds < 2) {
         return false;
     }
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -369,29 +398,57 @@ bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
         margins->find(fullMargins) == std::string::npos) {
         return false;
     }
-    // The first line ends the bottom row as usual; then every row goes up into the scrollback.
-    write(lines[0]);
-    write("\x1b[" + std::to_string(rows_ - 1) + "S\x1b[S");
-    const std::size_t shown = static_cast<std::size_t>(rows_ - 1);
-    const std::size_t straightThrough = lines.size() - shown;
-    std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_));
-    const VTermScreenCell pen = penCell();
-    for (std::size_t i = 1; i < straightThrough; ++i) {
-        std::fill(cells.begin(), cells.end(), pen);
-        for (std::size_t column = 0; column < lines[i].size(); ++column) {
-            cells[column].chars[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(lines[i][column]));
-        }
-        onPushLine(columns_, cells.data(), this);
+    // The first line ends the bottom row as usual.
+    writePlain(lines[0]);
+    std::size_t firstWritten = 1;
+    if (feeds < rows_) {
+        // The top rows go up into the scrollback in one move; the others follow them up.
+        write("\x1b[" + std::to_string(feeds) + "S\x1b[" + std::to_string(rows_ - feeds + 1) + "H");
+    } else {
+        // Every row goes up (libvterm only clears a region scrolled by its whole height, so in
+        // two moves), the lines that would only pass through go to the scrollback directly, and
+        // the last screenful is written from the top.
+        write("\x1b[" + std::to_string(rows_ - 1) + "S\x1b[S");
+        firstWritten = lines.size() - static_cast<std::size_t>(rows_ - 1);
+        pushPlainLines(lines.data() + 1, firstWritten - 1);
+        write("\x1b[H");
     }
-    std::string rest = "\x1b[H";
-    for (std::size_t i = straightThrough; i < lines.size(); ++i) {
-        rest += lines[i];
-        rest += "\r\n";
-    }
-    rest += tail;
-    write(rest);
+    // The rest of the piece as it came: those lines, the unfinished one and a CR.
+    const char* rest = firstWritten < lines.size() ? lines[firstWritten].data() : tail.data();
+    writePlain(std::string_view(rest, static_cast<std::size_t>(piece.data() + piece.size() - rest) +
+                                          (endsInReturn ? 1 : 0)));
     damageAll();
     return true;
+}
+
+// Stores lines of plain text as libvterm would push them after writing them in the current pen:
+// the text and the cells after it (erased by the scroll that made the line) in the pen.
+void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    const VTermScreenCell pen = penCell();
+    const VTermScreenCell erased = pen;
+    const bool erasedIsBlank = isBlank(erased);
+    std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_), erased);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view line = lines[i];
+        std::size_t length = line.size();
+        VTermScreenCell cell = pen;
+        for (std::size_t column = 0; column < line.size(); ++column) {
+            cell.chars[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(line[column]));
+            cells[column] = cell;
+        }
+        if (erasedIsBlank) {
+            while (length > 0 && isBlank(cells[length - 1])) {
+                --length;
+            }
+        } else {
+            length = static_cast<std::size_t>(columns_);
+        }
+        storeLine(cells.data(), length);
+        std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(line.size()), erased);
+    }
 }
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
@@ -789,21 +846,30 @@ int LibvtermTerminalEngine::onPushLine(int columns, const VTermScreenCell* cells
     while (length > 0 && isBlank(cells[length - 1])) {
         --length;
     }
-    self->scrollback_.emplace_back(cells, cells + length);
-    if (static_cast<int>(self->scrollback_.size()) > kScrollbackLines) {
-        self->scrollback_.pop_front();
+    self->storeLine(cells, static_cast<std::size_t>(length));
+    return 1;
+}
+
+void LibvtermTerminalEngine::storeLine(const VTermScreenCell* cells, std::size_t length) {
+    if (static_cast<int>(scrollback_.size()) >= kScrollbackLines) {
+        // The oldest line's storage is reused: a flood stores a line per line feed.
+        auto line = std::move(scrollback_.front());
+        scrollback_.pop_front();
+        line.assign(cells, cells + length);
+        scrollback_.push_back(std::move(line));
+    } else {
+        scrollback_.emplace_back(cells, cells + length);
     }
-    if (self->selection_) {
-        --self->selection_->start.row;
-        --self->selection_->end.row;
-        if (self->selection_->end.row < -self->scrollbackSize()) {
-            self->selection_.reset();
+    if (selection_) {
+        --selection_->start.row;
+        --selection_->end.row;
+        if (selection_->end.row < -scrollbackSize()) {
+            selection_.reset();
         }
     }
-    if (self->viewportOffset_ > 0) {
-        self->viewportOffset_ = std::min(self->viewportOffset_ + 1, self->scrollbackSize());
+    if (viewportOffset_ > 0) {
+        viewportOffset_ = std::min(viewportOffset_ + 1, scrollbackSize());
     }
-    return 1;
 }
 
 int LibvtermTerminalEngine::onPopLine(int columns, VTermScreenCell* cells, void* user) {

@@ -1,5 +1,7 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 
+#include <cstring>
+
 namespace brimvale {
 
 namespace {
@@ -10,6 +12,14 @@ constexpr std::size_t kLongestParameters = 64;
 
 void PrivateModeTracker::feed(const char* bytes, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
+        if (state_ == State::ground) {
+            // Only an escape leaves the ground state: text is skipped at memchr's pace.
+            const void* escape = std::memchr(bytes + i, 0x1b, length - i);
+            if (escape == nullptr) {
+                return;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(escape) - bytes);
+        }
         const char c = bytes[i];
         if (c == 0x18 || c == 0x1a) {
             state_ = State::ground;

@@ -16,6 +16,10 @@ constexpr std::size_t kLongestLeader = 2;
 constexpr std::size_t kLongestIntermediates = 2;
 constexpr std::string_view kReplacement = "\xef\xbf\xbd";
 
+bool isPlain(unsigned char c) {
+    return (c >= 0x20 && c < kDelete) || c == '\r' || c == '\n';
+}
+
 bool isIgnored(unsigned char c) {
     return c == 0 || c == kDelete;
 }
@@ -42,6 +46,23 @@ std::vector<std::string> split(const std::string& parameters) {
 void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& write) {
     write_ = &write;
     for (std::size_t i = 0; i < length; ++i) {
+        if (state_ == State::ground && continuationsLeft_ == 0) {
+            // Runs of plain text, most of any output, go out as they came.
+            if (const std::size_t run = plainRun(bytes + i, length - i); run > 0) {
+                append(std::string_view(bytes + i, run), true);
+                for (std::size_t last = i + run; last > i; --last) {
+                    if (bytes[last - 1] != '\r' && bytes[last - 1] != '\n') {
+                        lastCharacter_.assign(1, bytes[last - 1]);
+                        break;
+                    }
+                }
+                i += run - 1;
+                if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
+                    flush();
+                }
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(bytes[i]);
         switch (state_) {
             case State::ground:
@@ -61,12 +82,24 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
                 stringEscape(c);
                 break;
         }
-        if (out_.size() >= kWriteSize) {
+        if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
             flush();
         }
     }
     flush();
     write_ = nullptr;
+}
+
+// The length of the plain text at the start of `bytes`, up to what fills the current piece.
+std::size_t VtermInputGuard::plainRun(const char* bytes, std::size_t length) const {
+    const std::size_t limit = outPlain_ ? kPlainWriteSize : kWriteSize;
+    const std::size_t room = limit - std::min(out_.size(), limit);
+    const std::size_t most = std::min(length, room);
+    std::size_t run = 0;
+    while (run < most && isPlain(static_cast<unsigned char>(bytes[run]))) {
+        ++run;
+    }
+    return run;
 }
 
 void VtermInputGuard::ground(unsigned char c) {
@@ -84,7 +117,7 @@ void VtermInputGuard::ground(unsigned char c) {
         return;
     }
     if (c == 0x0e) {
-        otherCharacterSet_ = true;  // shift out to G1
+        setShownAs(true, reverseScreen_);  // shift out to G1
     }
     send(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
@@ -135,14 +168,13 @@ void VtermInputGuard::escape(unsigned char c) {
         sequence += static_cast<char>(c);
         const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
         if (intermediates_.empty() && c == 'c') {
-            otherCharacterSet_ = false;
-            reverseScreen_ = false;
+            setShownAs(false, false);
         } else if (!intermediates_.empty() &&
                    std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos &&
                    c != 'B') {
-            otherCharacterSet_ = true;
+            setShownAs(true, reverseScreen_);
         } else if (intermediates_.empty() && (c == 'n' || c == 'o' || c == '~' || c == '}' || c == '|')) {
-            otherCharacterSet_ = true;  // locking shifts to G2 and G3
+            setShownAs(true, reverseScreen_);  // locking shifts to G2 and G3
         }
         send(sequence, restores);
         return;
@@ -233,7 +265,7 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         const int first = parameterCount_ == 0 ? parameterValue_ : firstParameter_;
         const int count = first > 0 ? std::min(first, columns_) : 1;
         for (int i = 0; i < count && !lastCharacter_.empty(); ++i) {
-            out_ += lastCharacter_;
+            append(lastCharacter_, false);
         }
         return;
     }
@@ -245,7 +277,7 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         std::string modes;
         for (const auto& mode : split(parameters_)) {
             if (leader_ == "?" && mode == "5") {
-                reverseScreen_ = final == 'h';
+                setShownAs(otherCharacterSet_, final == 'h');
             }
             modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
             modes += static_cast<char>(final);
@@ -301,6 +333,14 @@ void VtermInputGuard::stringEscape(unsigned char c) {
 
 void VtermInputGuard::finishString() {
     state_ = State::ground;
+    // libvterm answers a status request (DECRQSS) for a setting it does not know with a format
+    // that reads the setting's length as a pointer; only the ones it knows reach it.
+    if (stringIntroducer_ == 'P' && string_.starts_with("$q")) {
+        const std::string_view setting = std::string_view(string_).substr(2);
+        if (setting != "m" && setting != "r" && setting != "s" && setting != " q" && setting != "\"q") {
+            return;
+        }
+    }
     std::string sequence = "\x1b";
     sequence += stringIntroducer_;
     sequence += string_;
@@ -367,24 +407,49 @@ void VtermInputGuard::flushIllFormed() {
 
 void VtermInputGuard::sendCharacter(std::string_view bytes) {
     lastCharacter_ = bytes;
-    out_ += bytes;
+    append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
 }
 
 void VtermInputGuard::send(std::string_view bytes, bool restoresCursor) {
-    out_ += bytes;
+    append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
     if (restoresCursor) {
         outRestoresCursor_ = true;
         flush();
     }
 }
 
+void VtermInputGuard::append(std::string_view bytes, bool plain) {
+    if (!plain && outPlain_) {
+        // Plain text longer than any other piece may be goes out on its own first.
+        if (out_.size() >= kWriteSize) {
+            flush();
+        }
+        outPlain_ = false;
+    }
+    out_ += bytes;
+}
+
+// Plain text before a change of how it shows goes out first: the writer of a plain piece
+// reads plainCharacters() as it holds for all of that piece.
+void VtermInputGuard::setShownAs(bool otherCharacterSet, bool reverseScreen) {
+    if (otherCharacterSet == otherCharacterSet_ && reverseScreen == reverseScreen_) {
+        return;
+    }
+    if (outPlain_) {
+        flush();
+    }
+    otherCharacterSet_ = otherCharacterSet;
+    reverseScreen_ = reverseScreen;
+}
+
 void VtermInputGuard::flush() {
     if (out_.empty()) {
         return;
     }
-    (*write_)(out_, outRestoresCursor_);
+    (*write_)(out_, outRestoresCursor_, outPlain_);
     out_.clear();
     outRestoresCursor_ = false;
+    outPlain_ = true;
 }
 
 }  // namespace brimvale

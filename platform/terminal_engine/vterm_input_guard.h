@@ -17,23 +17,29 @@ namespace brimvale {
 // Mode lists are set one mode a sequence (libvterm sets only the first of a list), and DEC
 // private mode 47 is passed as 1047, the same alternate screen under the name libvterm knows.
 // Writes are cut at sequence boundaries into pieces of about kWriteSize bytes, since libvterm
-// keeps a stack array of four bytes per byte written. Used on the engine's thread only.
+// keeps a stack array of four bytes per byte written; a piece of plain text (printable ASCII,
+// CR and LF only) may be up to kPlainWriteSize bytes, since it can be cut anywhere, and is
+// marked so: its writer cuts it, or scrolls many lines of it at once. Used on the engine's
+// thread only.
 class VtermInputGuard {
 public:
     static constexpr std::size_t kWriteSize = 4096;
+    static constexpr std::size_t kPlainWriteSize = 65536;
     static constexpr std::size_t kLongestString = 8192;
     static constexpr int kMostParameters = 16;
     static constexpr int kLargestParameter = 9999;
 
     // `restoresCursor` is true for a piece that ends with a sequence that can put the cursor
     // where an earlier, larger screen had it (restore cursor, screen switches, full reset).
-    using Write = std::function<void(std::string_view piece, bool restoresCursor)>;
+    // `plain` is true for a piece of printable ASCII, CR and LF only.
+    using Write = std::function<void(std::string_view piece, bool restoresCursor, bool plain)>;
 
     void feed(const char* bytes, std::size_t length, const Write& write);
     // The screen's width, which bounds a repetition.
     void setColumns(int columns) { columns_ = columns; }
     // Whether printable ASCII still shows as itself in the screen's own colours: no other
     // character set was designated or shifted in, and the screen is not reversed (DECSCNM).
+    // Inside the write of a plain piece it holds for the whole piece.
     bool plainCharacters() const { return !otherCharacterSet_ && !reverseScreen_; }
 
 private:
@@ -51,6 +57,9 @@ private:
     void flushIllFormed();
     void sendCharacter(std::string_view bytes);
     void send(std::string_view bytes, bool restoresCursor = false);
+    void append(std::string_view bytes, bool plain);
+    std::size_t plainRun(const char* bytes, std::size_t length) const;
+    void setShownAs(bool otherCharacterSet, bool reverseScreen);
     void flush();
 
     const Write* write_ = nullptr;
@@ -60,6 +69,7 @@ private:
     State state_ = State::ground;
     std::string out_;
     bool outRestoresCursor_ = false;
+    bool outPlain_ = true;
 
     // The escape or control sequence being collected.
     std::string intermediates_;

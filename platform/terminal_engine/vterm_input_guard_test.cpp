@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,17 @@ struct Guarded {
     std::string bytes;
     std::vector<std::string> pieces;
     std::vector<bool> restores;
+    std::vector<bool> plain;
 };
 
 Guarded guard(const std::vector<std::string>& writes) {
     VtermInputGuard guard;
     Guarded result;
-    const VtermInputGuard::Write write = [&](std::string_view piece, bool restoresCursor) {
+    const VtermInputGuard::Write write = [&](std::string_view piece, bool restoresCursor, bool plain) {
         result.bytes += piece;
         result.pieces.emplace_back(piece);
         result.restores.push_back(restoresCursor);
+        result.plain.push_back(plain);
     };
     for (const auto& bytes : writes) {
         guard.feed(bytes.data(), bytes.size(), write);
@@ -56,7 +59,9 @@ TEST(VtermInputGuard, BoundsWhatTheParserKeeps) {
          "\x1b"
          "7x",
          "another escape abandons the string"},
-        {"\x1bP$q m\x1b\\", "\x1bP$q m\x1b\\", "DCS passes"},
+        {"\x1bP$q q\x1b\\\x1bPzz\x07", "\x1bP$q q\x1b\\\x1bPzz\x1b\\", "DCS passes"},
+        {"\x1bP$qm\x1b\\\x1bP$q\"q\x1b\\", "\x1bP$qm\x1b\\\x1bP$q\"q\x1b\\", "known status requests pass"},
+        {"a\x1bP$q m\x1b\\b\x1bP$qxyz\x07" "c", "abc", "status requests libvterm does not know are dropped"},
         {"a\x1b[3b", "aaaa", "REP is written out"},
         {"\x1b[3b", "", "REP with nothing to repeat is dropped"},
         {"\xc2\x85x", "x", "C1 controls in UTF-8 are dropped"},
@@ -129,10 +134,25 @@ TEST(VtermInputGuard, SequencesReachTheParserWholeWhereverTheOutputIsCut) {
 }
 
 TEST(VtermInputGuard, CutsLargeWritesAndMarksCursorRestores) {
-    const Guarded large = guard({std::string(100000, 'x')});
-    ASSERT_GT(large.pieces.size(), 1u);
-    for (const auto& piece : large.pieces) {
-        EXPECT_LE(piece.size(), VtermInputGuard::kWriteSize);
+    // Only plain text (printable ASCII, CR, LF) comes in pieces larger than libvterm takes.
+    std::string mixed;
+    for (int i = 0; i < 20000; ++i) {
+        mixed += i % 7 == 0 ? "\x1b[1mb\xc3\xa9\x1b[0m\r\n" : "plain text\r\n";
+    }
+    for (const std::string& input :
+         {std::string(200000, 'x'), std::string(100000, '\xe2') + "\x82\xac", mixed}) {
+        const Guarded large = guard({input});
+        ASSERT_GT(large.pieces.size(), 1u);
+        for (std::size_t i = 0; i < large.pieces.size(); ++i) {
+            const std::string& piece = large.pieces[i];
+            const bool plain = std::all_of(piece.begin(), piece.end(), [](char c) {
+                return (c >= 0x20 && c < 0x7f) || c == '\r' || c == '\n';
+            });
+            EXPECT_EQ(large.plain[i], plain) << i;
+            EXPECT_LE(piece.size(),
+                      plain ? VtermInputGuard::kPlainWriteSize : VtermInputGuard::kWriteSize + 16)
+                << i;
+        }
     }
     const Guarded restores =
         guard({"a\x1b"

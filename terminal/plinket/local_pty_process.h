@@ -59,7 +59,7 @@ public:
     // Output handed over but not yet reported consumed, beyond which reading stops: the child
     // then blocks on its terminal, so an interrupt stops it while its output is still on screen
     // instead of behind seconds of queued output.
-    static constexpr int kReadAhead = 16384;
+    static constexpr int kReadAhead = 65536;
     static constexpr int kWriteChunk = 16384;
 
     PlinketLocalPTYProcess();

@@ -1,6 +1,7 @@
 #include "terminal/plinket/local_pty_workspace.h"
 
 #include "foundation/localization/localizer.h"
+#include "terminal/plinket/pty_output_mailbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,12 +89,17 @@ void PlinketLocalPTYWorkspace::start() {
     auto process = std::make_unique<PlinketLocalPTYProcess>();
     const int generation = ++generation_;
     QPointer<PlinketTerminalController> controller = controller_;
-    process->onOutput = [controller, consumed = process->outputConsumer()](const QByteArray& bytes) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [controller, consumed, bytes] {
+    process->onOutput = [controller, consumed = process->outputConsumer(),
+                         mailbox = std::make_shared<PtyOutputMailbox>()](const QByteArray& bytes) {
+        if (!mailbox->put(bytes)) {
+            return;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [controller, consumed, mailbox] {
+            const QByteArray waiting = mailbox->take();
             if (controller) {
-                controller->processRemoteOutput(bytes);
+                controller->processRemoteOutput(waiting);
             }
-            consumed(bytes.size());
+            consumed(waiting.size());
         });
     };
     QPointer<PlinketLocalPTYWorkspace> self = this;

@@ -22,7 +22,7 @@ namespace brimvale {
 
 namespace {
 
-constexpr int kSlice = 4096;
+constexpr int kSlice = 65536;
 constexpr int kActiveRenderMs = 33;
 constexpr int kIdleRenderMs = 500;
 constexpr int kFrameMs = 16;

@@ -1,6 +1,7 @@
 #include "terminal/workspace/terminal_session.h"
 
 #include "foundation/localization/localizer.h"
+#include "terminal/plinket/pty_output_mailbox.h"
 #include "terminal/workspace/terminal_palette.h"
 
 #include "terminal/workspace/terminal_command_descriptions.h"
@@ -211,12 +212,17 @@ void TerminalSession::start(std::optional<PlinketTerminalSize> size) {
     auto process = std::make_unique<PlinketLocalPTYProcess>();
     const int generation = ++generation_;
     QPointer<TerminalSession> self = this;
-    process->onOutput = [self, generation, consumed = process->outputConsumer()](const QByteArray& bytes) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, consumed, bytes] {
+    process->onOutput = [self, generation, consumed = process->outputConsumer(),
+                         mailbox = std::make_shared<PtyOutputMailbox>()](const QByteArray& bytes) {
+        if (!mailbox->put(bytes)) {
+            return;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, consumed, mailbox] {
+            const QByteArray waiting = mailbox->take();
             if (self && self->process_ && self->generation_ == generation) {
-                self->handleOutput(bytes);
+                self->handleOutput(waiting);
             }
-            consumed(bytes.size());
+            consumed(waiting.size());
         });
     };
     process->onExit = [self, generation](int code) {
