@@ -17,7 +17,14 @@ Document read(const QByteArray& bytes) {
     if (document->isEncrypted()) {
         throw std::runtime_error("encrypted document");
     }
+    resolveAllObjects(*document);
     return document;
+}
+
+void resolveAllObjects(QPDF& document) {
+    for (auto& object : document.getAllObjects()) {
+        (void)object.getTypeCode();
+    }
 }
 
 QByteArray write(QPDF& document) {

@@ -23,6 +23,12 @@ using Document = std::shared_ptr<QPDF>;
 // without a password; qpdf's exceptions pass through.
 Document read(const QByteArray& bytes);
 
+// Reads every object of the file once. Reading an object whose cross-reference entry is wrong
+// makes qpdf rebuild the table there and then, and objects read after that (the page tree, say)
+// can differ from what they were before: done first, every later step of a call, and every call
+// on the same bytes, sees one document. `read` does it; so does the editor's facts reader.
+void resolveAllObjects(QPDF& document);
+
 // The document as written by qpdf's writer at its defaults.
 QByteArray write(QPDF& document);
 
