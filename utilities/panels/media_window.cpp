@@ -32,8 +32,9 @@ UtilityMediaWindow::UtilityMediaWindow(const UtilityCaptureItem& item, QWidget* 
     setAutoFillBackground(false);
     if (item.kind == UtilityMediaKind::recording) {
         player_ = new QMediaPlayer(this);
-        // Without any audio device GStreamer's audio sink fails the whole pipeline ("Internal
-        // data stream error."): the recording then plays without sound instead.
+        // With no audio device to play on, GStreamer's audio sink can fail the whole pipeline
+        // ("Internal data stream error.", seen when the stream runs slowly): the recording then
+        // plays without sound instead.
         if (!QMediaDevices::audioOutputs().isEmpty()) {
             player_->setAudioOutput(new QAudioOutput(player_));
         }
