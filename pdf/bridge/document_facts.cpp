@@ -1,5 +1,7 @@
 #include "pdf/bridge/document_facts.h"
 
+#include "pdf/bridge/document_io.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFExc.hh>
@@ -44,6 +46,7 @@ PdfDocumentFacts readDocumentFacts(const QByteArray& document) {
                                                                     : PdfDocumentFacts::Opening::notAPdf;
             return facts;
         }
+        bv::resolveAllObjects(*pdf);
         facts.pageCount = static_cast<qint64>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
         facts.encrypted = pdf->isEncrypted();
         facts.allowsChanges = pdf->allowModifyAll();

@@ -17,7 +17,14 @@ Document read(const QByteArray& bytes) {
     if (document->isEncrypted()) {
         throw std::runtime_error("encrypted document");
     }
+    resolveAllObjects(*document);
     return document;
+}
+
+void resolveAllObjects(QPDF& document) {
+    for (auto& object : document.getAllObjects()) {
+        (void)object.getTypeCode();
+    }
 }
 
 QByteArray write(QPDF& document) {
@@ -28,14 +35,21 @@ QByteArray write(QPDF& document) {
     return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
 }
 
+QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object) {
+    if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Pages")) {
+        return QPDFObjectHandle::newNull();
+    }
+    return target.copyForeignObject(object);
+}
+
 QPDFObjectHandle import(QPDF& target, QPDF& source, QPDFObjectHandle object) {
     if (object.isNull()) {
         return object;
     }
     if (object.isIndirect()) {
-        return target.copyForeignObject(object);
+        return copyForeign(target, object);
     }
-    return target.copyForeignObject(source.makeIndirectObject(object));
+    return copyForeign(target, source.makeIndirectObject(object));
 }
 
 }  // namespace brimvale::bv

@@ -1,5 +1,6 @@
 #include "pdf/bridge/document_rewrite.h"
 
+#include "pdf/bridge/document_facts.h"
 #include "pdf/bridge/document_io.h"
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "testing/support/test_files.h"
@@ -49,6 +50,35 @@ TEST_F(DocumentRewriteTest, RewriteRepairsABrokenCrossReferenceTableSilently) {
     const auto rewritten = BVPDFRewrite(damaged);
     ASSERT_TRUE(rewritten);
     EXPECT_TRUE(testing::qpdfCheckPasses(save(*rewritten, QStringLiteral("repaired.pdf"))));
+}
+
+TEST_F(DocumentRewriteTest, ADamagedTableGivesTheSamePagesBeforeAndAfterTheRewrite) {
+    // The table lists the page tree under the wrong generation and offset: the catalog's
+    // reference to it finds nothing until qpdf rebuilds the table, which reading that entry
+    // makes it do. The facts the editor shows and the file it saves must agree on the pages.
+    QByteArray bytes = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (const char* object : {"1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n",
+                               "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n",
+                               "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >> endobj\n"}) {
+        offsets.append(bytes.size());
+        bytes += object;
+    }
+    const qsizetype table = bytes.size();
+    bytes += "xref\n0 4\n0000000000 65535 f \n";
+    bytes += QByteArray::number(offsets[0]).rightJustified(10, '0') + " 00000 n \n";
+    bytes += "0000000800 50000 n \n";
+    bytes += QByteArray::number(offsets[2]).rightJustified(10, '0') + " 00000 n \n";
+    bytes += "trailer << /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+
+    const PdfDocumentFacts facts = readDocumentFacts(bytes);
+    ASSERT_EQ(facts.opening, PdfDocumentFacts::Opening::opened);
+    EXPECT_EQ(facts.pageCount, 1);
+    EXPECT_TRUE(facts.repaired);
+    const auto rewritten = BVPDFRewrite(bytes);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(readDocumentFacts(*rewritten).pageCount, 1);
+    EXPECT_EQ(bv::read(bytes)->getAllPages().size(), 1U);
 }
 
 TEST_F(DocumentRewriteTest, RefusesWhatIsNotAnOpenableUnencryptedPdf) {

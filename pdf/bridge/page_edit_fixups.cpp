@@ -449,7 +449,7 @@ void mendSourceBeforeCopy(const EditSource& source, bool duplicate, std::vector<
 void applyLinkFixes(QPDF& target, const EditSource& source, const std::vector<QPDFObjectHandle>& basePages,
                     const std::vector<LinkFix>& fixes) {
     for (const auto& fix : fixes) {
-        auto page = target.copyForeignObject(source.pages.at(static_cast<size_t>(fix.page)));
+        auto page = copyForeign(target, source.pages.at(static_cast<size_t>(fix.page)));
         auto link = page.getKey("/Annots").getArrayItem(fix.annotation);
         auto dest = fix.viaAction ? link.getKey("/A").getKey("/D") : link.getKey("/Dest");
         if (fix.target < 0 || fix.target >= static_cast<qint32>(basePages.size())) {
@@ -494,6 +494,9 @@ void mergeForm(QPDF& target, QPDF& source) {
     }
     for (auto field : form.getKey("/Fields").getArrayAsVector()) {
         auto imported = import(target, source, field);
+        if (imported.isNull()) {
+            continue;
+        }
         if (imported.isDictionary() && imported.getKey("/T").isString()) {
             imported.replaceKey("/T", QPDFObjectHandle::newUnicodeString(
                                           uniqueName(imported.getKey("/T").getUTF8Value(), used)));
@@ -535,6 +538,9 @@ void mergeEmbeddedFiles(QPDF& target, QPDF& source) {
     QPDFEmbeddedFileDocumentHelper sourceFiles(source);
     for (const auto& [name, spec] : sourceFiles.getEmbeddedFiles()) {
         auto imported = import(target, source, spec->getObjectHandle());
+        if (imported.isNull()) {
+            continue;
+        }
         targetFiles.replaceEmbeddedFile(uniqueName(name, used), QPDFFileSpecObjectHelper(imported));
     }
     auto associated = source.getRoot().getKey("/AF");

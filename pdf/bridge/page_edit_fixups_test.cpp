@@ -166,6 +166,40 @@ TEST_F(PageEditFixupsTest, MergingTwoFormsGivesTheSecondFieldsNamesOfTheirOwn) {
                                   "colour (3)", "fruits (3)"}));
 }
 
+TEST_F(PageEditFixupsTest, AFieldThatIsThePageTreeIsLeftOutOfAMerge) {
+    // A damaged file names its page tree among the form's fields (and as a file to embed): qpdf
+    // gives no copy of a page tree node, and an empty handle in the merged form used to crash the
+    // documents' teardown. Merged with itself, the real field comes twice, the second time renamed;
+    // the first document's own entries stay as they were.
+    auto pdf = bv::read(testing::readFile(testing::makeTextPagesPdf(folder_.path(), 1)));
+    auto field = pdf->makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Tx /T (name) >>"));
+    auto pageTree = pdf->getRoot().getKey("/Pages");
+    auto form = QPDFObjectHandle::newDictionary();
+    form.replaceKey("/Fields", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{field, pageTree}));
+    form.replaceKey("/CO", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{pageTree}));
+    pdf->getRoot().replaceKey("/AcroForm", form);
+    auto files = QPDFNameTreeObjectHelper::newEmpty(*pdf);
+    files.insert("tree", pageTree);
+    auto names = QPDFObjectHandle::newDictionary();
+    names.replaceKey("/EmbeddedFiles", files.getObjectHandle());
+    pdf->getRoot().replaceKey("/Names", names);
+    const QByteArray bytes = bv::write(*pdf);
+
+    const auto merged = BVPDFEditPages({bytes, bytes}, {0, 1}, {0, 0}, PageEditMode::merge);
+    ASSERT_TRUE(merged);
+    auto result = bv::read(*merged);
+    EXPECT_EQ(result->getAllPages().size(), 2U);
+    QStringList kept;
+    for (auto entry : result->getRoot().getKey("/AcroForm").getKey("/Fields").getArrayAsVector()) {
+        ASSERT_TRUE(entry.isDictionary());
+        if (entry.getKey("/T").isString()) {
+            kept.append(QString::fromStdString(entry.getKey("/T").getUTF8Value()));
+        }
+    }
+    EXPECT_EQ(kept, (QStringList{"name", "name (2)"}));
+    EXPECT_TRUE(testing::qpdfCheckPasses(save(*merged, QStringLiteral("merged.pdf"))));
+}
+
 TEST_F(PageEditFixupsTest, AMergeJoinsEmbeddedFilesUnderNamesOfTheirOwn) {
     const QString data = folder_.filePath(QStringLiteral("data.csv"));
     testing::writeFile(data, "a,b\n1,2\n");

@@ -158,7 +158,10 @@ std::optional<QByteArray> BVPDFEditPages(const QList<QByteArray>& documents, con
             auto& source = sources[s];
             auto page = source.pages[static_cast<size_t>(pages[j])];
             if (s > 0) {
-                page = target.copyForeignObject(page);
+                page = bv::copyForeign(target, page);
+                if (!page.isDictionary()) {
+                    throw std::runtime_error("page tree node as page");
+                }
             }
             page.replaceKey("/Parent", pagesNode);
             kids.push_back(page);
@@ -198,7 +201,7 @@ std::optional<QByteArray> BVPDFEditPages(const QList<QByteArray>& documents, con
         for (size_t s = 1; s < sources.size(); ++s) {
             auto& source = sources[s];
             for (auto& [k, annots] : source.savedAnnots) {
-                auto copy = target.copyForeignObject(source.pages[static_cast<size_t>(k)]);
+                auto copy = bv::copyForeign(target, source.pages[static_cast<size_t>(k)]);
                 copy.replaceKey("/Annots", bv::import(target, *source.document, annots));
             }
             bv::applyLinkFixes(target, edits[s], base.pages, linkFixes[s]);

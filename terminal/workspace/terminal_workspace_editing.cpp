@@ -269,7 +269,7 @@ void TerminalWorkspaceModel::focusPane(const QUuid& paneID) {
     updateSelectedTab([&](TerminalTab& t) { t.focusedPaneID = paneID; });
 }
 
-void TerminalWorkspaceModel::closePane(const QUuid& paneID) {
+void TerminalWorkspaceModel::closePane(QUuid paneID) {
     const TerminalProject* project = state_.selectedProject();
     const TerminalTab* tab = project ? project->selectedTab() : nullptr;
     if (tab == nullptr) {

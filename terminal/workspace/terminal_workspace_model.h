@@ -81,7 +81,8 @@ public:
     bool canSplit() const;
     void splitFocusedPane(TerminalSplitDirection direction);
     void focusPane(const QUuid& paneID);
-    void closePane(const QUuid& paneID);
+    // By value: the caller's id is often a pane view's own, and the view goes away on the way.
+    void closePane(QUuid paneID);
     void setSplitFraction(const QUuid& splitID, double fraction);
 
     // The home folder, normalised: its project can be neither moved nor removed.

@@ -77,51 +77,6 @@ QByteArray chunk(const QByteArray& data) {
     return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
 }
 
-// Length of a complete chunked body at the start of `data` with its decoded content, or -1 while
-// more is needed, or -2 when it is malformed.
-qsizetype decodeChunked(const QByteArray& data, QByteArray& decoded, qint64 maxBytes) {
-    qsizetype at = 0;
-    decoded.clear();
-    for (;;) {
-        const qsizetype lineEnd = data.indexOf("\r\n", at);
-        if (lineEnd < 0) {
-            return data.size() - at > 64 ? -2 : -1;
-        }
-        QByteArray sizeText = data.mid(at, lineEnd - at);
-        if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0) {
-            sizeText.truncate(semicolon);
-        }
-        bool ok = false;
-        const qint64 size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0 || decoded.size() + size > maxBytes) {
-            return -2;
-        }
-        at = lineEnd + 2;
-        if (size == 0) {
-            // Trailers, if any, up to an empty line.
-            for (;;) {
-                const qsizetype trailerEnd = data.indexOf("\r\n", at);
-                if (trailerEnd < 0) {
-                    return -1;
-                }
-                const bool empty = trailerEnd == at;
-                at = trailerEnd + 2;
-                if (empty) {
-                    return at;
-                }
-            }
-        }
-        if (data.size() < at + size + 2) {
-            return -1;
-        }
-        if (data.mid(at + size, 2) != "\r\n") {
-            return -2;
-        }
-        decoded.append(data.mid(at, size));
-        at += size + 2;
-    }
-}
-
 }  // namespace
 
 HttpConnection::HttpConnection(QSslSocket* socket, int number, StandInServerCore* core)
@@ -207,33 +162,14 @@ bool HttpConnection::readHeaders() {
         }
         return false;
     }
-    const QList<QByteArray> lines = data.left(headerEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-        refuse(400, "The request line is malformed.");
+    const HttpRequestHead head = parseRequestHead(data.left(headerEnd), kMaxBodyBytes);
+    if (head.refusal != 0) {
+        refuse(head.refusal, head.reason);
         return false;
     }
-    request_ = HttpRequest{};
+    request_ = head.request;
     request_.connection = number_;
-    request_.method = requestLine[0];
-    request_.target = requestLine[1];
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
-            refuse(400, "A header line is malformed.");
-            return false;
-        }
-        request_.headers.emplace_back(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
-    }
-    const qsizetype question = request_.target.indexOf('?');
-    request_.path =
-        QUrl::fromPercentEncoding(question < 0 ? request_.target : request_.target.left(question));
-    if (question >= 0) {
-        request_.query = QUrlQuery(QString::fromUtf8(request_.target.mid(question + 1)));
-    }
-    closeAfterReply_ =
-        requestLine[2] == "HTTP/1.0" || request_.header("Connection").toLower().contains("close");
+    closeAfterReply_ = head.closeAfterReply;
 
     if (request_.header("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
         request_.method == "GET" && core_->isWebSocketPath(request_.path)) {
@@ -250,19 +186,11 @@ bool HttpConnection::readHeaders() {
     }
     socket_->read(headerEnd + 4);
 
-    chunkedBody_ = request_.header("Transfer-Encoding").toLower().contains("chunked");
-    bodyRemaining_ = 0;
-    if (!chunkedBody_ && request_.hasHeader("Content-Length")) {
-        bool ok = false;
-        bodyRemaining_ = request_.header("Content-Length").toLongLong(&ok);
-        if (!ok || bodyRemaining_ < 0) {
-            refuse(400, "The Content-Length is malformed.");
-            return false;
-        }
-        if (bodyRemaining_ > kMaxBodyBytes) {
-            refuse(413, "The request's body is too large.");
-            return false;
-        }
+    chunkedBody_ = head.chunked;
+    bodyRemaining_ = head.bodyLength;
+    if (head.bodyRefusal != 0) {
+        refuse(head.bodyRefusal, head.bodyReason);
+        return false;
     }
     state_ = State::Body;
     return true;

@@ -33,6 +33,27 @@ struct HttpRequest {
     std::optional<nlohmann::json> json() const;
 };
 
+// What the head of a request (the bytes before its blank line) says, or why it is refused.
+struct HttpRequestHead {
+    HttpRequest request;  // method, target, path, query and headers
+    // A malformed request line or header line: 400 with its reason, and nothing else is set.
+    int refusal = 0;
+    const char* reason = nullptr;
+    bool closeAfterReply = false;  // HTTP/1.0 or "Connection: close"
+    bool chunked = false;          // "Transfer-Encoding: chunked"; the length is then not read
+    qint64 bodyLength = 0;         // "Content-Length", 0 without one
+    // A Content-Length that is malformed (400) or above the limit (413), with its reason. An
+    // upgrade to a WebSocket never reads a body, so the server looks at this only for others.
+    int bodyRefusal = 0;
+    const char* bodyReason = nullptr;
+};
+
+HttpRequestHead parseRequestHead(const QByteArray& head, qint64 maxBodyBytes);
+
+// Length of a complete chunked body at the start of `data` with its decoded content (at most
+// `maxBytes`), or -1 while more is needed, or -2 when it is malformed or too long.
+qsizetype decodeChunked(const QByteArray& data, QByteArray& decoded, qint64 maxBytes);
+
 // What the server sends back, including the faults a client's transport must survive.
 struct HttpResponse {
     // Where to break the connection instead of finishing the reply.

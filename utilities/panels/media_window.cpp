@@ -3,6 +3,7 @@
 #include "foundation/localization/localizer.h"
 #include "utilities/model/clock_duration.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QSlider>
@@ -30,7 +32,12 @@ UtilityMediaWindow::UtilityMediaWindow(const UtilityCaptureItem& item, QWidget* 
     setAutoFillBackground(false);
     if (item.kind == UtilityMediaKind::recording) {
         player_ = new QMediaPlayer(this);
-        player_->setAudioOutput(new QAudioOutput(player_));
+        // With no audio device to play on, GStreamer's audio sink can fail the whole pipeline
+        // ("Internal data stream error.", seen when the stream runs slowly): the recording then
+        // plays without sound instead.
+        if (!QMediaDevices::audioOutputs().isEmpty()) {
+            player_->setAudioOutput(new QAudioOutput(player_));
+        }
         // A sink of our own that never gets a GPU context, its frames drawn here: the GStreamer
         // backend swaps its sink element when a video widget's window gets one, and a frame
         // arriving during the swap stops the whole stream ("Internal data stream error.").
