@@ -433,24 +433,47 @@ protected:
             opener = page_->findChild<QPushButton*>(QStringLiteral("connectByAddress"));
         }
         ASSERT_NE(opener, nullptr);
-        QTest::mouseClick(opener, Qt::LeftButton);
-        QDialog* sheet = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (sheet = shownDialog<QDialog>(QStringLiteral("deviceConnectSheet"))); }, 10s));
-        auto* addressField = sheet->findChild<QLineEdit*>(QStringLiteral("connectAddress"));
-        auto* codeField = sheet->findChild<QLineEdit*>(QStringLiteral("connectCode"));
-        auto* connectButton = sheet->findChild<QPushButton*>(QStringLiteral("connectButton"));
-        ASSERT_TRUE(codeField && connectButton);
-        if (overTheInternet_) {
-            EXPECT_EQ(addressField, nullptr) << "an account computer is reached by its id, not an address";
-        } else {
-            ASSERT_NE(addressField, nullptr);
-            QTest::keyClicks(addressField, QStringLiteral("127.0.0.1"));
+        const auto attempt = [&] {
+            // The page is rebuilt as the client's state changes: its button is looked up again.
+            if (!overTheInternet_) {
+                opener = page_->findChild<QPushButton*>(QStringLiteral("connectByAddress"));
+            } else {
+                opener = page_->findChild<QPushButton*>(QStringLiteral("accountComputer-") + hostDeviceID_);
+            }
+            ASSERT_NE(opener, nullptr);
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QDialog* sheet = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (sheet = shownDialog<QDialog>(QStringLiteral("deviceConnectSheet"))); }, 10s));
+            auto* addressField = sheet->findChild<QLineEdit*>(QStringLiteral("connectAddress"));
+            auto* codeField = sheet->findChild<QLineEdit*>(QStringLiteral("connectCode"));
+            auto* connectButton = sheet->findChild<QPushButton*>(QStringLiteral("connectButton"));
+            ASSERT_TRUE(codeField && connectButton);
+            if (overTheInternet_) {
+                EXPECT_EQ(addressField, nullptr) << "an account computer is reached by its id, not an address";
+            } else {
+                ASSERT_NE(addressField, nullptr);
+                addressField->clear();
+                QTest::keyClicks(addressField, QStringLiteral("127.0.0.1"));
+            }
+            codeField->clear();
+            QTest::keyClicks(codeField, hostCode_);
+            QTest::mouseClick(connectButton, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return client().connected() || client().error(); }, kPatience))
+                << "neither welcomed nor refused";
+        };
+        ASSERT_NO_FATAL_FAILURE(attempt());
+        // The application's host binds its port again while it settles after starting (sign-in,
+        // the pairing code, the desktop's state): a connection refused in that moment is tried
+        // again, as a user would press Connect again. A wrong code or a refusal is not.
+        for (int retry = 0; appHost_ && retry < 3 && !client().connected() &&
+                            client().error() == QString::fromUtf8(TolmConnection::kConnectFailedReason);
+             ++retry) {
+            QTest::qWait(1000);
+            client().clearError();
+            ASSERT_NO_FATAL_FAILURE(attempt());
         }
-        QTest::keyClicks(codeField, hostCode_);
-        QTest::mouseClick(connectButton, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return client().connected() || client().error(); }, kPatience))
-            << "neither welcomed nor refused";
-        ASSERT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString();
+        ASSERT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString()
+                                          << (appHost_ ? "\nthe host's log:\n" + appHostOutput().toStdString() : "");
         EXPECT_EQ(client().isInternetSession(), overTheInternet_);
         if (host_) {
             EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty())
