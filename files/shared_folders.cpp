@@ -229,13 +229,19 @@ std::vector<RemoteFileEntry> listSharedFolder(const QString& path, const SharedR
     return entries;
 }
 
-void validateSendableItem(const QString& path, int depth, SendableCount& count) {
+namespace {
+
+// The limits every item sent counts against, in the order they are checked: its place and name
+// before its status is read, then its status. True when it is a folder whose children count too.
+void countSendableName(const QString& path, int depth, SendableCount& count) {
     ++count.items;
     if (depth > kMaxSentDepth || count.items > kMaxSentEntries ||
         !isValidFileName(lastPathComponent(path), true)) {
         throw TolmError(QStringLiteral("Folder names, depth or item count exceed supported limits."));
     }
-    const ItemStatus status = statusOf(path);
+}
+
+bool countSendableStatus(const ItemStatus& status, SendableCount& count) {
     if (status.link || status.package) {
         throw TolmError(kNoLinks);
     }
@@ -247,6 +253,18 @@ void validateSendableItem(const QString& path, int depth, SendableCount& count) 
         if (count.bytes > kMaxSentItemBytes) {
             throw TolmError(QStringLiteral("Folders must be no larger than 16 GB."));
         }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Two walks with one rule: one over this computer's own paths, one over a peer-named path
+// beneath its shared root's descriptor, which never goes through a path string.
+void validateSendableItem(const QString& path, int depth, SendableCount& count) {
+    countSendableName(path, depth, count);
+    if (!countSendableStatus(statusOf(path), count)) {
         return;
     }
     for (const QString& name : childNames(path)) {
@@ -258,23 +276,8 @@ void validateSendableItem(const QString& path, int depth, SendableCount& count) 
 }
 
 void validateSendableItem(const SharedItem& item, int depth, SendableCount& count) {
-    ++count.items;
-    if (depth > kMaxSentDepth || count.items > kMaxSentEntries ||
-        !isValidFileName(lastPathComponent(item.path()), true)) {
-        throw TolmError(QStringLiteral("Folder names, depth or item count exceed supported limits."));
-    }
-    const ItemStatus status = statusOf(item);
-    if (status.link || status.package) {
-        throw TolmError(kNoLinks);
-    }
-    if (!status.directory) {
-        if (!status.regular || status.size > kMaxSentFileBytes) {
-            throw TolmError(QStringLiteral("Each file must be no larger than 2 GB."));
-        }
-        count.bytes += status.size;
-        if (count.bytes > kMaxSentItemBytes) {
-            throw TolmError(QStringLiteral("Folders must be no larger than 16 GB."));
-        }
+    countSendableName(item.path(), depth, count);
+    if (!countSendableStatus(statusOf(item), count)) {
         return;
     }
     for (const QString& name : item.root->childNames(item.relative)) {
