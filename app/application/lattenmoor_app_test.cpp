@@ -547,6 +547,9 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
     }
     start->setFocus(Qt::TabFocusReason);
     std::set<QWidget*> reached;
+    // Where the last stop on the page was, in the page's coordinates: Tab reads down a column,
+    // so a stop wholly above the last one in the same column goes back against the reading order.
+    std::optional<std::pair<QWidget*, QRect>> last;
     for (int step = 0; step < 200; ++step) {
         QWidget* before = QApplication::focusWidget();
         // A text editor takes Tab as a character; Ctrl+Tab leaves it, as on the desktop.
@@ -565,6 +568,12 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         if (!now->isVisible() || now->width() <= 1 || now->height() <= 1 || (whole && !*whole)) {
             faults << describeWidget(now) + QStringLiteral(" (focused out of sight)");
         }
+        const QRect box(now->mapTo(page, QPoint(0, 0)), now->size());
+        if (last && box.bottom() < last->second.top() && box.left() < last->second.right() &&
+            last->second.left() < box.right()) {
+            faults << describeWidget(now) + QStringLiteral(" (after %1, above it)").arg(describeWidget(last->first));
+        }
+        last = std::pair(now, box);
     }
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||

@@ -196,6 +196,7 @@ DiskCleanupHome::DiskCleanupHome(std::function<void()> scanMac, std::function<vo
     auto* lensCard = new DiskCleanupCard(DiskCleanupCard::Art::lens, QStringLiteral("Zizuz Ozar"),
                                          Localizer::tr("Explore disk usage by folder."), this);
     lensCard->setObjectName(QStringLiteral("zizuzOzarOpenButton"));
+    lensCard_ = lensCard;
     connect(scanCard_, &DiskCleanupCard::clicked, this, [scanMac = std::move(scanMac)] { scanMac(); });
     connect(lensCard, &DiskCleanupCard::clicked, this, [openZizuzOzar = std::move(openZizuzOzar)] { openZizuzOzar(); });
 
@@ -258,6 +259,9 @@ void DiskCleanupHome::present(const std::vector<ZizuzOzarVolume>& volumes, bool 
     list_->setWidget(content);
     content->setAutoFillBackground(false);
     panelLayout_->addWidget(list_);
+    // Made after the cards, the list would follow them in the Tab order; it stands above them.
+    QWidget::setTabOrder(list_, scanCard_);
+    QWidget::setTabOrder(scanCard_, lensCard_);
     fitVolumeList();
 }
 

@@ -34,6 +34,7 @@ private:
     QVBoxLayout* panelLayout_;
     QScrollArea* list_ = nullptr;
     DiskCleanupCard* scanCard_;
+    DiskCleanupCard* lensCard_ = nullptr;
     std::size_t volumeCount_ = 0;
 };
 
