@@ -2,6 +2,7 @@
 // batches both ways, a batch cut half way that resumes from its part file, a resend placed
 // under a numbered name, first-generation transfers for a peer without batches, and what the
 // sharing switches keep from a peer. The results are checked with diff, sha256sum and jq.
+#include "files/file_batch_lanes.h"
 #include "testing/support/line_reading_process.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -224,7 +225,9 @@ TEST_F(FileTransferTwoProcesses, ABatchCutHalfWayResumesFromThePartFileAfterBoth
     ASSERT_TRUE(parts.hasNext());
     const QString part = parts.next();
     const qint64 held = QFileInfo(part).size();
-    EXPECT_GE(held, kSize / 2 - 32'768);
+    // The stop comes after half the file was received; the chunk in flight and those the
+    // receiving lane acknowledged but the queue had not yet written are not in the part file.
+    EXPECT_GE(held, kSize / 2 - (1 + FileBatchReceiveLane::kMaxUnwritten) * 32'768);
     EXPECT_LT(held, kSize);
 
     LinkedPair pair = linkPair(bob_, {}, alice_, {});
