@@ -82,7 +82,8 @@ QCoro::Task<quint16> SystemAudioHost::openSessionListener() {
             throw CancellationError();
         }
         if (sessionListener_ && sessionPort_) {
-            co_return *sessionPort_;
+            const quint16 port = *sessionPort_;
+            co_return port;
         }
         try {
             const std::uint64_t serial = ++listenerSerial_;
@@ -100,8 +101,9 @@ QCoro::Task<quint16> SystemAudioHost::openSessionListener() {
                     });
                 });
             sessionListener_ = std::move(listener);
-            sessionPort_ = sessionListener_->port();
-            co_return *sessionPort_;
+            const quint16 port = sessionListener_->port();
+            sessionPort_ = port;
+            co_return port;
         } catch (const NetError& error) {
             if (!error.addressInUse() || attempt >= kAddressInUseDelays.size()) {
                 throw;

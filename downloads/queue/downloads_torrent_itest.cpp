@@ -151,6 +151,30 @@ TEST_F(DownloadsTorrentOnLoopback, AMagnetNoPeerHasIsGivenUpAfterTheStallTimeAnd
     EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
 }
 
+// A second torrent taken while the daemon runs goes to the same daemon; the queue's calls to it
+// (the poller's status reads, a remove) keep working for both entries afterwards.
+TEST_F(DownloadsTorrentOnLoopback, ASecondTorrentSharesTheRunningDaemonAndBothCanStillBeControlled) {
+    DownloadsModel& model = makeModel(false, 1.0);
+    const QUuid seeding = model.addLinks(swarm_.torrentFile())[0];
+    ASSERT_TRUE(waitForStatus(model, seeding, DownloadStatus::seeding))
+        << entryOf(model, seeding).failure.value_or(DownloadFailure{}).detail.value_or(QString()).toStdString();
+    const pid_t daemon = model.aria2ProcessId();
+
+    const QString absent = QStringLiteral("magnet:?xt=urn:btih:89abcdef0123456789abcdef0123456789abcdef&dn=absent&tr=") +
+                           QString::fromUtf8(QUrl::toPercentEncoding(swarm_.announceURL()));
+    const QUuid second = model.addLinks(absent)[0];
+    ASSERT_TRUE(waitForStatus(model, second, DownloadStatus::failed));
+    EXPECT_EQ(entryOf(model, second).failure.value_or(DownloadFailure{}).message,
+              QStringLiteral("No peers were found for this torrent. Try again later."));
+    EXPECT_EQ(model.aria2ProcessId(), daemon);
+    // The poller went on reading the seeding entry from the shared daemon.
+    EXPECT_EQ(entryOf(model, seeding).status, DownloadStatus::seeding);
+
+    model.stopSeeding(seeding);
+    EXPECT_EQ(entryOf(model, seeding).status, DownloadStatus::completed);
+    EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
+}
+
 TEST_F(DownloadsTorrentOnLoopback, SuspendingStopsTheDaemonAndThePollerAndKeepsNoTorrentRunning) {
     DownloadsModel& model = makeModel(false);
     const std::vector<QUuid> added = model.addLinks(swarm_.magnet());

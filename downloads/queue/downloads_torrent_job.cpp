@@ -101,7 +101,10 @@ QCoro::Task<Aria2RPCClient> DownloadsModel::ensureAria2(QString executable) {
         }
     }
     if (aria2Client_ && aria2_ && aria2_->isRunning()) {
-        co_return *aria2Client_;
+        // Returned through a local: QCoro moves from an lvalue named in co_return, and an emptied
+        // member crashed the next call sent to the daemon.
+        Aria2RPCClient running = *aria2Client_;
+        co_return running;
     }
     if (aria2_) {
         aria2_->stop(1.0);

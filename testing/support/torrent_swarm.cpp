@@ -145,6 +145,7 @@ void TorrentSwarm::startSeeder() {
                   {"--dir=" + QDir(dir_.path()).filePath(QStringLiteral("seed")), "--seed-ratio=0.0",
                    "--bt-seed-unverified=true", "--enable-dht=false", "--bt-enable-lpd=false",
                    "--listen-port=" + QString::number(unusedLoopbackPort()), "--quiet=true",
+                   "--log=" + QDir(dir_.path()).filePath(QStringLiteral("seeder.log")), "--log-level=info",
                    "--stop-with-process=" + QString::number(QCoreApplication::applicationPid()), torrentFile()});
     // Ready once the tracker counts it as a complete peer, so a downloader's first announce
     // already finds it.
@@ -154,7 +155,9 @@ void TorrentSwarm::startSeeder() {
         },
         std::chrono::seconds(30));
     if (!announced || seeder_.state() == QProcess::NotRunning) {
-        throw std::runtime_error("the seeding aria2c did not announce itself");
+        QFile log(QDir(dir_.path()).filePath(QStringLiteral("seeder.log")));
+        const QByteArray tail = log.open(QIODevice::ReadOnly) ? log.readAll().right(4000) : QByteArray();
+        throw std::runtime_error("the seeding aria2c did not announce itself; its log ends:\n" + tail.toStdString());
     }
 }
 
