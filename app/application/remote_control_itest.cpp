@@ -490,14 +490,18 @@ protected:
         QTest::mouseClick(choose, Qt::LeftButton);
         ContentPicker* picker = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"))); }, 10s));
-        auto* displayMode = picker->findChild<QAbstractButton*>(QStringLiteral("captureModeDisplay"));
-        ASSERT_NE(displayMode, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return displayMode->isEnabled() && !client().displays().empty(); }, kPatience))
-            << "the host's displays never came";
+        // The picker rebuilds its controls as the host's displays come in: they are looked up each time.
+        QAbstractButton* displayMode = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            displayMode = picker->findChild<QAbstractButton*>(QStringLiteral("captureModeDisplay"));
+            return displayMode != nullptr && displayMode->isEnabled() && !client().displays().empty();
+        }, kPatience)) << "the host's displays never came";
         QTest::mouseClick(displayMode, Qt::LeftButton);
-        auto* startButton = picker->findChild<QPushButton*>(QStringLiteral("startControl"));
-        ASSERT_NE(startButton, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return startButton->isEnabled(); }, kPatience));
+        QPushButton* startButton = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            startButton = picker->findChild<QPushButton*>(QStringLiteral("startControl"));
+            return startButton != nullptr && startButton->isEnabled();
+        }, kPatience));
         QTest::mouseClick(startButton, Qt::LeftButton);
         ASSERT_FALSE(picker->validationError().has_value()) << picker->validationError()->toStdString();
         ASSERT_TRUE(waitUntil([&] { return sessionWindow_ != nullptr || client().error(); }, kPatience))

@@ -141,7 +141,13 @@ AccountLoginView::AccountLoginView(AccountSession& account, Options options, QWi
     refresh();
 }
 
-AccountLoginView::~AccountLoginView() = default;
+AccountLoginView::~AccountLoginView() {
+    // QWidget's destructor closes the window, which takes the focus from the address field; its
+    // callback would then reach this view after its own members are gone.
+    if (emailField_) {
+        static_cast<EmailField*>(emailField_)->focusChanged = nullptr;
+    }
+}
 
 AccountLoginView::Content AccountLoginView::content() const {
     if (account_.deletionAwaitingConfirmation() || account_.deletionAccepted()) {

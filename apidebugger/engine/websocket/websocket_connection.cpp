@@ -353,6 +353,8 @@ void ApiWebSocketConnection::closeLink(int code, QByteArrayView reason) {
         return;
     }
     // The close frame goes out before the socket does; a peer that never reads it has two seconds.
+    // Held as a child meanwhile, so the connection's end takes a lingering socket with it.
+    socket->setParent(this);
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(2000, socket, [socket] {
         socket->abort();

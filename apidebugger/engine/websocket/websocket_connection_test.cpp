@@ -254,7 +254,7 @@ protected:
 TEST_F(ApiWebSocketHostileServerTest, AMaskedFrameFromTheServerFailsTheConnectionWithCode1002) {
     ScriptedWebSocketServer server([](const QByteArray& key) {
         // "ok" unmasked, then "hi" masked with the key 01 02 03 04.
-        return ScriptedWebSocketServer::accepted(key) + QByteArray("\x81\x02ok\x81\x82\x01\x02\x03\x04\x69\x6b", 14);
+        return ScriptedWebSocketServer::accepted(key) + QByteArray("\x81\x02ok\x81\x82\x01\x02\x03\x04\x69\x6b", 12);
     });
     const auto ended = run(server);
     ASSERT_TRUE(ended);
