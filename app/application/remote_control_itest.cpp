@@ -488,18 +488,21 @@ protected:
             return choose != nullptr && choose->isVisible() && choose->isEnabled();
         }, kPatience)) << "no enabled Choose content";
         QTest::mouseClick(choose, Qt::LeftButton);
+        // The page may make its picker again, and the picker rebuilds its controls, as the host's
+        // state comes in: both are looked up each time.
         ContentPicker* picker = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"))); }, 10s));
-        // The picker rebuilds its controls as the host's displays come in: they are looked up each time.
         QAbstractButton* displayMode = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            displayMode = picker->findChild<QAbstractButton*>(QStringLiteral("captureModeDisplay"));
+            picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"));
+            displayMode = picker ? picker->findChild<QAbstractButton*>(QStringLiteral("captureModeDisplay")) : nullptr;
             return displayMode != nullptr && displayMode->isEnabled() && !client().displays().empty();
         }, kPatience)) << "the host's displays never came";
         QTest::mouseClick(displayMode, Qt::LeftButton);
         QPushButton* startButton = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            startButton = picker->findChild<QPushButton*>(QStringLiteral("startControl"));
+            picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"));
+            startButton = picker ? picker->findChild<QPushButton*>(QStringLiteral("startControl")) : nullptr;
             return startButton != nullptr && startButton->isEnabled();
         }, kPatience));
         QTest::mouseClick(startButton, Qt::LeftButton);
