@@ -497,7 +497,9 @@ protected:
             picker = shownDialog<ContentPicker>(QStringLiteral("contentPicker"));
             displayMode = picker ? picker->findChild<QAbstractButton*>(QStringLiteral("captureModeDisplay")) : nullptr;
             return displayMode != nullptr && displayMode->isEnabled() && !client().displays().empty();
-        }, kPatience)) << "the host's displays never came";
+        }, kPatience)) << "the host's displays never came; connected: " << client().connected() << ", error: "
+                       << client().error().value_or(QString()).toStdString()
+                       << (appHost_ ? "\nthe host's log:\n" + appHostOutput().toStdString() : "");
         QTest::mouseClick(displayMode, Qt::LeftButton);
         QPushButton* startButton = nullptr;
         ASSERT_TRUE(waitUntil([&] {
