@@ -19,6 +19,10 @@ struct SavedComputer {
     QDateTime usedAt;
     std::vector<SavedTask> tasks;
 
+    // "service:" name "|" type "|" domain, or "ip:" and the normalised address (a host name in
+    // lower case).
+    static QString identifier(const SavedMacConnection& connection);
+
     bool operator==(const SavedComputer&) const = default;
 };
 

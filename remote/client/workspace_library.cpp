@@ -27,15 +27,6 @@ SavedComputer decodedComputer(const nlohmann::json& value) {
 
 }  // namespace
 
-QString SavedComputer::identifier(const SavedMacConnection& connection) {
-    if (const SavedMacEndpoint::Service* service = connection.endpoint.asService()) {
-        return QStringLiteral("service:") + service->name + QLatin1Char('|') + service->type + QLatin1Char('|') +
-               service->domain;
-    }
-    const QString host = connection.endpoint.asAddress()->host;
-    return QStringLiteral("ip:") + normalizedIPAddress(host).value_or(host.toLower());
-}
-
 void to_json(nlohmann::ordered_json& value, const SavedComputer& computer) {
     value = nlohmann::ordered_json::object();
     value["id"] = computer.id.toStdString();

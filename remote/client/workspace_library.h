@@ -2,6 +2,7 @@
 
 #include "foundation/connections/saved_mac_connection.h"
 #include "foundation/secure_storage/secure_data_store.h"
+#include "link/discovery/saved_computer.h"
 #include "link/wire/remote_window.h"
 #include "link/wire/saved_task.h"
 #include "link/wire/session_configuration.h"
@@ -15,22 +16,6 @@
 #include <vector>
 
 namespace brimvale {
-
-// A computer reached over the local network, with how to reach it again and its recent tasks.
-struct SavedComputer {
-    QString id;
-    SavedMacConnection connection;
-    // Stored and sorted on; nothing sets it yet.
-    bool favorite = false;
-    QDateTime usedAt;
-    std::vector<SavedTask> tasks;
-
-    // "service:" name "|" type "|" domain, or "ip:" and the normalised address (a host name in
-    // lower case).
-    static QString identifier(const SavedMacConnection& connection);
-
-    bool operator==(const SavedComputer&) const = default;
-};
 
 // The saved computers of one controller, kept as one JSON document in the credential store:
 // at most 50, favourites first, then the most recently used. A document that does not decode

@@ -72,7 +72,7 @@ std::vector<DesktopWindow> WindowManager::applicationWindows(std::int64_t proces
 
 std::optional<DesktopWindow> WindowManager::matchWindow(const DesktopWindow& capture,
                                                         const std::vector<DesktopWindow>& windows) {
-    std::vector<WindowCandidate> candidates;
+    std::vector<host::WindowCandidate> candidates;
     std::vector<const DesktopWindow*> readable;
     for (const auto& window : windows) {
         if (window.frame.width() <= 0 || window.frame.height() <= 0) {
@@ -81,7 +81,7 @@ std::optional<DesktopWindow> WindowManager::matchWindow(const DesktopWindow& cap
         candidates.push_back({window.title, QRectF(window.frame)});
         readable.push_back(&window);
     }
-    const auto best = WindowCandidate::bestMatch(capture.title, candidates, QRectF(capture.frame));
+    const auto best = host::WindowCandidate::bestMatch(capture.title, candidates, QRectF(capture.frame));
     if (!best) {
         return std::nullopt;
     }

@@ -36,7 +36,7 @@ bool codePointLess(const QString& a, const QString& b) {
 
 }  // namespace
 
-std::optional<std::size_t> WindowCandidate::bestMatch(const QString& captureTitle,
+std::optional<std::size_t> host::WindowCandidate::bestMatch(const QString& captureTitle,
                                                       const std::vector<WindowCandidate>& candidates,
                                                       const QRectF& captureFrame) {
     if (!captureTitle.isEmpty()) {

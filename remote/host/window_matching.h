@@ -11,6 +11,10 @@
 
 namespace brimvale {
 
+// The host's matching has a namespace of its own: the capture overlay has a WindowCandidate of a
+// different shape, and both are linked into the application.
+namespace host {
+
 // One window of an application that a listed window may be: its title (empty when it has none)
 // and its frame.
 struct WindowCandidate {
@@ -24,6 +28,8 @@ struct WindowCandidate {
                                                 const std::vector<WindowCandidate>& candidates,
                                                 const QRectF& captureFrame);
 };
+
+}  // namespace host
 
 // The order windows are offered in: by application name, then by title (the application's name
 // for an untitled window), then by window id; names compare by code point.

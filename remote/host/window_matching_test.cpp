@@ -7,6 +7,8 @@
 namespace brimvale {
 namespace {
 
+using host::WindowCandidate;
+
 TEST(WindowMatching, PicksTheWindowATitleAndFrameName) {
     const QRectF capture(100, 100, 800, 600);
     struct Case {
