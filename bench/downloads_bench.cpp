@@ -192,7 +192,8 @@ void BM_XmllintUnclosedPage(benchmark::State& state) {
     file.write(hostilePage());
     file.close();
     for (auto _ : state) {
-        xmllintSeconds = xmllintSecondsOn(path, {QStringLiteral("--html"), QStringLiteral("--huge"), QStringLiteral("--noout")});
+        xmllintSeconds = xmllintSecondsOn(
+            path, {QStringLiteral("--html"), QStringLiteral("--huge"), QStringLiteral("--noout")});
         xmllintShallowSeconds = xmllintSecondsOn(path, {QStringLiteral("--html"), QStringLiteral("--noout")});
     }
 }

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RestCase{"the rest comes within the second", 0, 600 * kMiB, 1024 * kMiB, false},
                       RestCase{"the rest takes more than a second", 0, 400 * kMiB, 1024 * kMiB, true},
                       RestCase{"exactly one second left", 0, 500 * kMiB, 1000 * kMiB, true},
-                      RestCase{"a continued run counts only its own bytes", 900 * kMiB, 950 * kMiB, 1024 * kMiB, true},
+                      RestCase{"a continued run counts only its own bytes", 900 * kMiB, 950 * kMiB,
+                               1024 * kMiB, true},
                       RestCase{"nothing arrived yet", 0, 0, 1024 * kMiB, true},
                       RestCase{"a size not known", 0, 600 * kMiB, std::nullopt, true},
                       RestCase{"more than the size arrived", 0, 1100 * kMiB, 1024 * kMiB, false}));

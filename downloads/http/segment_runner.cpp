@@ -239,7 +239,8 @@ QCoro::Task<> segmentTask(std::shared_ptr<SegmentRun> run, int index) {
 }
 
 QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
-    RecordSavePacer saves(run->configuration.stateSaveInterval, run->now(), run->tracker.snapshot().receivedBytes());
+    RecordSavePacer saves(run->configuration.stateSaveInterval, run->now(),
+                          run->tracker.snapshot().receivedBytes());
     const CancellationToken stop = run->group.token();
     const auto interval = std::chrono::milliseconds(qint64(run->configuration.progressInterval * 1000));
     while (!stop.isCancelled()) {
