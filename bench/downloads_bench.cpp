@@ -1,7 +1,7 @@
 // The HTTP download engine against curl and aria2c: one 1 GB file from nginx on loopback, fetched
 // by the engine over six connections, by `curl -o` and by `aria2c -x6 -s6`, each into the same
 // folder in the same run. Prints each rate and the ratios engine/curl and engine/aria2c. Then the
-// page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html` on it. Last,
+// page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html --huge` on it. Then
 // 100 files of 1 MiB through the downloads queue (eight at a time) beside `aria2c -j8 -i list`.
 // Last, 500 MB through the queue model, from the added link to the final file, beside `curl -o`.
 #include "core/run_sync.h"
@@ -36,6 +36,7 @@ double curlSeconds = 0;
 double aria2Seconds = 0;
 double scannerSeconds = 0;
 double xmllintSeconds = 0;
+double xmllintShallowSeconds = 0;
 std::size_t scannerResources = 0;
 double queueSeconds = 0;
 double aria2ListSeconds = 0;
@@ -170,6 +171,20 @@ void BM_ScannerGrowth(benchmark::State& state) {
     }
 }
 
+double xmllintSecondsOn(const QString& path, const QStringList& options) {
+    QProcess xmllint;
+    xmllint.setStandardOutputFile(QProcess::nullDevice());
+    xmllint.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    xmllint.start(QStringLiteral("xmllint"), options + QStringList{path});
+    xmllint.waitForFinished(-1);
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Without --huge libxml2 gives up at a nesting depth of 256, which the page's unclosed <div>s
+// reach after some 27 KB of its 5 MiB: that run reads almost nothing, so the peer is the run
+// with --huge, which reads the whole page. The other is printed beside it.
 void BM_XmllintUnclosedPage(benchmark::State& state) {
     const QString path = into->filePath(QStringLiteral("hostile.html"));
     QFile file(path);
@@ -177,14 +192,9 @@ void BM_XmllintUnclosedPage(benchmark::State& state) {
     file.write(hostilePage());
     file.close();
     for (auto _ : state) {
-        QProcess xmllint;
-        xmllint.setStandardOutputFile(QProcess::nullDevice());
-        xmllint.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path});
-        xmllint.waitForFinished(-1);
-        xmllintSeconds = clock.nsecsElapsed() / 1e9;
+        xmllintSeconds = xmllintSecondsOn(
+            path, {QStringLiteral("--html"), QStringLiteral("--huge"), QStringLiteral("--noout")});
+        xmllintShallowSeconds = xmllintSecondsOn(path, {QStringLiteral("--html"), QStringLiteral("--noout")});
     }
 }
 
@@ -356,11 +366,13 @@ int main(int argc, char** argv) {
         std::printf("ratio engine/curl %.2f, engine/aria2c %.2f (rates; above 1 is faster)\n",
                     brimvale::curlSeconds / brimvale::engineSeconds, brimvale::aria2Seconds / brimvale::engineSeconds);
     }
-    std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html %.0f ms",
+    std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html --huge %.0f ms",
                 brimvale::scannerSeconds * 1000, brimvale::scannerResources, brimvale::xmllintSeconds * 1000);
     if (brimvale::scannerSeconds > 0 && brimvale::xmllintSeconds > 0) {
-        std::printf(", ratio scanner/xmllint %.1f", brimvale::scannerSeconds / brimvale::xmllintSeconds);
+        std::printf(", ratio scanner/xmllint %.2f", brimvale::scannerSeconds / brimvale::xmllintSeconds);
     }
+    std::printf("\n(xmllint --html without --huge stops at a depth of 256, near the page's start: %.0f ms)",
+                brimvale::xmllintShallowSeconds * 1000);
     std::printf("\nscanner at 1, 2, 4 MiB: %.0f, %.0f, %.0f ms\n", brimvale::scannerSecondsAt[0] * 1000,
                 brimvale::scannerSecondsAt[1] * 1000, brimvale::scannerSecondsAt[2] * 1000);
     std::printf("100 files of 1 MiB: queue (8 at a time) %.2f s, aria2c -j8 -i %.2f s",

@@ -167,6 +167,39 @@ TEST_F(HTTPDownloadEngineTest, APausedDownloadContinuesFromItsRecord) {
     EXPECT_FALSE(QFile::exists(statePath()));
 }
 
+// The record is skipped only for a download about to end: one with a while to run saves it as
+// its data flows, each time claiming no more than the part file holds.
+TEST_F(HTTPDownloadEngineTest, ARunningDownloadSavesItsRecordAsItGoes) {
+    const qsizetype size = 4 << 20;
+    HTTPDownloadEngine::Configuration configuration = fastRetries();
+    configuration.stateSaveInterval = 0.1;
+    HTTPDownloadEngine engine(configuration);
+    CancellationSource pause;
+    std::int64_t claimed = 0;
+    std::int64_t partBytes = 0;
+    try {
+        runSync(engine.download(
+            job(url(QStringLiteral("fault"), QStringLiteral("/file/%1?slow=1").arg(size))),
+            [&](const HTTPDownloadEngine::Event& event) {
+                if (event.kind != HTTPDownloadEngine::Event::Kind::progress) {
+                    return;
+                }
+                if (const std::optional<HTTPResumeState> record = HTTPResumeState::load(statePath());
+                    record && record->receivedBytes() > 0) {
+                    claimed = record->receivedBytes();
+                    partBytes = event.received;
+                    pause.cancel();
+                }
+            },
+            pause.token()));
+        ADD_FAILURE() << "the download ended before a record claimed any of it";
+    } catch (const CancellationError&) {
+    }
+    EXPECT_GT(claimed, 0);
+    EXPECT_LE(claimed, partBytes);
+    EXPECT_LT(claimed, size);
+}
+
 TEST_F(HTTPDownloadEngineTest, AChangedFileStartsAgainFromZero) {
     const qsizetype size = 2 << 20;
     const QString address = url(QStringLiteral("fault"), QStringLiteral("/versioned/%1?slow=1").arg(size));

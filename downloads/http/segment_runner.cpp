@@ -4,6 +4,7 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/http/blocking_work.h"
 #include "downloads/http/download_part_file.h"
+#include "downloads/http/record_save_pacer.h"
 
 #include <QStringList>
 
@@ -238,7 +239,8 @@ QCoro::Task<> segmentTask(std::shared_ptr<SegmentRun> run, int index) {
 }
 
 QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
-    double lastSave = run->now();
+    RecordSavePacer saves(run->configuration.stateSaveInterval, run->now(),
+                          run->tracker.snapshot().receivedBytes());
     const CancellationToken stop = run->group.token();
     const auto interval = std::chrono::milliseconds(qint64(run->configuration.progressInterval * 1000));
     while (!stop.isCancelled()) {
@@ -262,10 +264,10 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
             run->onEvent(event);
         }
         const double now = run->now();
-        if (now - lastSave >= run->configuration.stateSaveInterval) {
+        if (saves.due(now, copy.receivedBytes(), copy.totalBytes)) {
             QCoro::Task<> saving = runBlocking([run, copy] { saveQuietly(*run, copy); });
             co_await saving;
-            lastSave = now;
+            saves.saved(now, run->now());
         }
     }
 }

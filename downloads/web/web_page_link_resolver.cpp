@@ -60,6 +60,7 @@ bool hasDotSegment(QStringView path) {
 
 void appendEscaped(QString& out, QStringView text) {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    out.reserve(out.size() + text.size() + 16);
     for (const QChar c : text) {
         if (isEscaped(c.unicode())) {
             out.append(u'%');

@@ -98,6 +98,7 @@ int hexValue(char16_t c) {
 // Appends `text` with its escapes of ASCII characters decoded; false, with `out` in any state,
 // when an escape is malformed or stands for a byte of a longer UTF-8 sequence.
 bool appendAsciiDecoded(QString& out, QStringView text) {
+    out.reserve(out.size() + text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'%') {
             out.append(text[i]);
