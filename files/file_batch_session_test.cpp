@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,8 @@ TEST_F(BatchPair, APartFileThatNoLongerMatchesTheSourceIsResetAndSentFromTheStar
         FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
         QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("notes.txt")) +
         QStringLiteral(".part");
+    // The receiving side acknowledges a chunk before its queue has written it.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(part).size() >= 32'768; }));
     QByteArray spoiled = testing::readFile(part);
     spoiled[10] = static_cast<char>(spoiled[10] ^ 0x55);
     writeTestFile(part, spoiled);
