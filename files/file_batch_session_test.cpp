@@ -337,18 +337,19 @@ TEST_F(BatchPair, APartFileThatNoLongerMatchesTheSourceIsResetAndSentFromTheStar
     attach();
     here_->enqueue({QStringLiteral("Documents/notes.txt")});
     ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("ack2")).size() == 1u; }));
-    detach();
-    ASSERT_TRUE(waitUntil([&] {
-        return here_->hasStatus(QStringLiteral("notes.txt"),
-                                "Paused. Reconnect to the same device to resume.");
-    }));
     const QString batchID = here_->item(QStringLiteral("notes.txt"))->id;
     const QString part =
         FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).stagingFolder(batchID) +
         QLatin1Char('/') + FileBatchSession::itemID(batchID, QStringLiteral("notes.txt")) +
         QStringLiteral(".part");
-    // The receiving side acknowledges a chunk before its queue has written it.
+    // The receiving side acknowledges a chunk before its queue has written it, and a cut link
+    // drops what is still unwritten: the link stays until the chunk is in the part file.
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(part).size() >= 32'768; }));
+    detach();
+    ASSERT_TRUE(waitUntil([&] {
+        return here_->hasStatus(QStringLiteral("notes.txt"),
+                                "Paused. Reconnect to the same device to resume.");
+    }));
     QByteArray spoiled = testing::readFile(part);
     spoiled[10] = static_cast<char>(spoiled[10] ^ 0x55);
     writeTestFile(part, spoiled);
