@@ -43,9 +43,9 @@ UtilityMediaWindow::UtilityMediaWindow(const UtilityCaptureItem& item, QWidget* 
         // arriving during the swap stops the whole stream ("Internal data stream error.").
         auto* sink = new QVideoSink(this);
         connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-            QImage picture = frame.toImage();
-            if (!picture.isNull()) {
-                frame_ = std::move(picture);
+            if (frame.isValid()) {
+                latest_ = frame;
+                latestShown_ = false;
                 update();
             }
         });
@@ -166,11 +166,22 @@ void UtilityMediaWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+const std::optional<QImage>& UtilityMediaWindow::frame() const {
+    if (!latestShown_) {
+        latestShown_ = true;
+        QImage picture = latest_.toImage();
+        if (!picture.isNull()) {
+            frame_ = std::move(picture);
+        }
+    }
+    return frame_;
+}
+
 void UtilityMediaWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = pictureArea();
     painter.fillRect(area, Qt::black);
-    const std::optional<QImage>& shown = player_ != nullptr ? frame_ : image_;
+    const std::optional<QImage>& shown = player_ != nullptr ? frame() : image_;
     if (shown) {
         // Scaled to fit, never cropped.
         const QSize fitted = shown->size().scaled(area.size(), Qt::KeepAspectRatio);

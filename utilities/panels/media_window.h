@@ -3,6 +3,7 @@
 #include "utilities/model/utility_capture_item.h"
 
 #include <QImage>
+#include <QVideoFrame>
 #include <QWidget>
 
 #include <optional>
@@ -33,7 +34,7 @@ public:
     // The screenshot; none for a recording or an unreadable file.
     const std::optional<QImage>& image() const { return image_; }
     // The recording's frame shown now; none before the first.
-    const std::optional<QImage>& frame() const { return frame_; }
+    const std::optional<QImage>& frame() const;
     // The recording's controls; none for a screenshot.
     QToolButton* playButton() const { return play_; }
     QSlider* positionSlider() const { return position_; }
@@ -58,7 +59,12 @@ private:
     UtilityCaptureItem item_;
     QMediaPlayer* player_ = nullptr;
     std::optional<QImage> image_;
-    std::optional<QImage> frame_;
+    // The player's latest frame, turned into a picture only when drawn or asked for: the player's
+    // streaming thread waits while the frame is handed over on this thread, and a slow hand-over
+    // (a busy main thread) fails the whole stream ("Internal data stream error.").
+    QVideoFrame latest_;
+    mutable std::optional<QImage> frame_;
+    mutable bool latestShown_ = true;
     QWidget* controls_ = nullptr;
     QToolButton* play_ = nullptr;
     QSlider* position_ = nullptr;
