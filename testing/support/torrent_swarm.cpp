@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace brimvale::testing {
@@ -78,11 +79,31 @@ TorrentSwarm::TorrentSwarm(const QString& fileName, qint64 size) : fileName_(fil
         throw std::runtime_error("aria2c showed no info hash");
     }
     infoHash_ = hash.captured(1);
-    startTracker();
-    startSeeder();
+    // Now and then, on a loaded machine, opentracker takes the seeder's announce and never
+    // answers it (the seeder's log shows the request and nothing after): the swarm then starts
+    // again on a new port rather than fail the test it serves.
+    QByteArray log;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            stopProcesses();
+            trackerPort_ = unusedLoopbackPort();
+            QFile::remove(torrentFile());
+            runTool(QStringLiteral("mktorrent"), {"-a", announceURL(), "-o", torrentFile(), payloadFile()});
+            std::fprintf(stderr, "the test swarm starts again: the tracker did not count the seeder\n");
+        }
+        startTracker();
+        if (startSeeder(attempt < 2 ? std::chrono::seconds(10) : std::chrono::seconds(30), &log)) {
+            return;
+        }
+    }
+    throw std::runtime_error("the seeding aria2c did not announce itself; its log ends:\n" + log.toStdString());
 }
 
 TorrentSwarm::~TorrentSwarm() {
+    stopProcesses();
+}
+
+void TorrentSwarm::stopProcesses() {
     for (QProcess* process : {&seeder_, &tracker_}) {
         if (process->state() != QProcess::NotRunning) {
             process->kill();
@@ -138,14 +159,16 @@ void TorrentSwarm::startTracker() {
     throw std::runtime_error("opentracker did not start");
 }
 
-void TorrentSwarm::startSeeder() {
+bool TorrentSwarm::startSeeder(std::chrono::milliseconds patience, QByteArray* log) {
+    const QString logFile = QDir(dir_.path()).filePath(QStringLiteral("seeder.log"));
+    QFile::remove(logFile);
     seeder_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     seeder_.setStandardOutputFile(QProcess::nullDevice());
     seeder_.start(QStringLiteral("aria2c"),
                   {"--dir=" + QDir(dir_.path()).filePath(QStringLiteral("seed")), "--seed-ratio=0.0",
                    "--bt-seed-unverified=true", "--enable-dht=false", "--bt-enable-lpd=false",
                    "--listen-port=" + QString::number(unusedLoopbackPort()), "--quiet=true",
-                   "--log=" + QDir(dir_.path()).filePath(QStringLiteral("seeder.log")), "--log-level=info",
+                   "--log=" + logFile, "--log-level=info",
                    "--stop-with-process=" + QString::number(QCoreApplication::applicationPid()), torrentFile()});
     // Ready once the tracker counts it as a complete peer, so a downloader's first announce
     // already finds it.
@@ -153,12 +176,13 @@ void TorrentSwarm::startSeeder() {
         [&] {
             return seeder_.state() == QProcess::NotRunning || scrape(trackerPort_, infoHash_).contains("8:completei1e");
         },
-        std::chrono::seconds(30));
-    if (!announced || seeder_.state() == QProcess::NotRunning) {
-        QFile log(QDir(dir_.path()).filePath(QStringLiteral("seeder.log")));
-        const QByteArray tail = log.open(QIODevice::ReadOnly) ? log.readAll().right(4000) : QByteArray();
-        throw std::runtime_error("the seeding aria2c did not announce itself; its log ends:\n" + tail.toStdString());
+        patience);
+    if (announced && seeder_.state() != QProcess::NotRunning) {
+        return true;
     }
+    QFile file(logFile);
+    *log = file.open(QIODevice::ReadOnly) ? file.readAll().right(4000) : QByteArray();
+    return false;
 }
 
 QString TorrentSwarm::torrentFile() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 namespace brimvale::testing {
 
@@ -27,7 +30,9 @@ public:
 
 private:
     void startTracker();
-    void startSeeder();
+    // Whether the tracker counted the seeder within `patience`; the seeder's log when it did not.
+    bool startSeeder(std::chrono::milliseconds patience, QByteArray* log);
+    void stopProcesses();
 
     QTemporaryDir dir_;
     QString fileName_;
