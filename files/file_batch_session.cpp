@@ -402,6 +402,9 @@ void FileBatchSession::pauseAll() {
     incoming_.reset();
     outgoing_.reset();
     retiredReplies_.clear();
+    // What was placed is synced and recorded before another peer, or none, is served.
+    settler_.drain();
+    liveJournals_.clear();
 }
 
 // ---- Owner's operations ----
