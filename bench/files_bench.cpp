@@ -442,6 +442,17 @@ BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The floor alone, for profiling the round trip apart from the batch.
+void BM_WireFloorOnLoopback(benchmark::State& state) {
+    const qint64 bytes = treeBytes();
+    for (auto _ : state) {
+        const double seconds = wireFloorSeconds(bytes);
+        state.SetIterationTime(seconds);
+        state.counters["MiB_per_s"] = mibPerSecond(bytes, seconds);
+    }
+}
+BENCHMARK(BM_WireFloorOnLoopback)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
     QTemporaryDir dir;
     const QString tree = dir.filePath(QStringLiteral("tree"));
