@@ -595,7 +595,7 @@ void FileBatchSession::handleBatchDone(const FileWire& wire) {
     }
     journal->finished = true;
     settler_.write(journals(), batchID, *journal);
-    liveJournals_[batchID] = *journal;
+    liveJournals_.erase(batchID);  // finished: the one on disk is the whole story
     pausedReceiving_.erase(batchID);
     const QString folder = destinationFolder(*journal);
     if (!findItem(batchID)) {
