@@ -30,9 +30,9 @@ FileBatchSettler::FileBatchSettler(std::function<int(int fd)> sync) : state_(std
     state_->sync = sync ? std::move(sync) : std::function<int(int)>(&::fsync);
 }
 
-FileBatchSettler::~FileBatchSettler() {
-    drain();
-}
+// Whatever was taken goes on after the owner is gone (the jobs hold the state): a session released
+// on the main thread does not wait for the disk.
+FileBatchSettler::~FileBatchSettler() = default;
 
 void FileBatchSettler::placed(const FileBatchJournalStore& store, const QString& batchID,
                               const FileBatchJournal& journal, Placed item) {
