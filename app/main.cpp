@@ -12,6 +12,7 @@
 #include "core/build_info.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
+#include "platform/process/heap_reuse.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -86,6 +87,7 @@ void exitWhenExposed(QWidget& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    brimvale::keepFreedHeapForReuse();
     // Before any thread starts: the environment is not safe to change once one runs.
     brimvale::archives::usePrivateTemporaryFolder();
     // Chromium, behind the sign-in's verification page, refuses to start its sandbox as root (as

@@ -8,9 +8,13 @@
 #include <QCoreApplication>
 #endif
 
+#include "platform/process/heap_reuse.h"
+
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
+    // As the application's main does, so the figures are the application's.
+    brimvale::keepFreedHeapForReuse();
 #ifdef BRIMVALE_BENCH_WIDGETS
     QApplication application(argc, argv);
 #else

@@ -165,16 +165,18 @@ void BM_StagingATreeBesideCpR(benchmark::State& state) {
     const qint64 bytes = treeBytes();
     makeTree(tree, bytes);
     // Each copier writes as much as the tree holds; the second of two used to pay the first's
-    // write-back (runs of 0.32 and 1.29 × cp). So every copy starts on a synced disk, the two take
-    // turns at going first, and each side's median of three rounds is compared.
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+    // write-back (runs of 0.32 and 1.29 × cp). So every copy starts on a synced disk and the two
+    // take turns at going first. The medians of three rounds still moved from 0.66 to 1.05 × cp
+    // between runs on a machine whose other work reclaims pages and writes back beside them, so
+    // each side's best of five rounds is compared: what either copier takes beyond it is the
+    // neighbours' doing.
+    const auto best = [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
     };
     for (auto _ : state) {
         std::vector<double> cpRounds;
         std::vector<double> ourRounds;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             QDir(dir.filePath(QStringLiteral("staged"))).removeRecursively();
             QDir(dir.filePath(QStringLiteral("copied"))).removeRecursively();
             const auto cp = [&] {
@@ -200,8 +202,8 @@ void BM_StagingATreeBesideCpR(benchmark::State& state) {
                 cp();
             }
         }
-        const double cp = median(cpRounds);
-        const double ours = median(ourRounds);
+        const double cp = best(cpRounds);
+        const double ours = best(ourRounds);
         state.SetIterationTime(ours);
         state.counters["MiB_per_s"] = mibPerSecond(bytes, ours);
         state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
@@ -439,6 +441,17 @@ BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The floor alone, for profiling the round trip apart from the batch.
+void BM_WireFloorOnLoopback(benchmark::State& state) {
+    const qint64 bytes = treeBytes();
+    for (auto _ : state) {
+        const double seconds = wireFloorSeconds(bytes);
+        state.SetIterationTime(seconds);
+        state.counters["MiB_per_s"] = mibPerSecond(bytes, seconds);
+    }
+}
+BENCHMARK(BM_WireFloorOnLoopback)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ResumedBatchResendsAtMostOneChunk(benchmark::State& state) {
     QTemporaryDir dir;

@@ -87,7 +87,8 @@ void FileBatchSession::removeCancelledBatch(const FileBatchJournalStore& store, 
     // so sending it again lands under its own name, not a numbered one. Anything put there since
     // stays, and so does the folder that holds it. Failures are ignored, as for the staging folder.
     try {
-        const std::optional<FileBatchJournal> journal = store.load(id);
+        const std::optional<FileBatchJournal> journal = loadJournal(id);
+        dropJournal(id);
         if (journal && !journal->finished.value_or(false) && !journal->output.isEmpty()) {
             const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(*journal);
             // Reverse order puts every entry before the folder that holds it.
@@ -115,6 +116,7 @@ void FileBatchSession::removeCancelledBatch(const FileBatchJournalStore& store, 
     } catch (const Error&) {
         // A journal that does not read, or a destination that is gone: nothing of it is touched.
     }
+    dropJournal(id);
     store.remove(id);
 }
 
@@ -217,15 +219,49 @@ void FileBatchSession::publishReceivingItem(const QString& batchID, const FileBa
 void FileBatchSession::handleBeginBatch(const FileWire& wire) {
     const QString& batchID = *wire.batchID;
     rejected_.erase(batchID);
-    const auto journal = journals().load(batchID);
+    const auto journal = loadJournal(batchID);
     if (journal && journal->finished.value_or(false)) {
+        dropJournal(batchID);
         batchfs::removeTree(journals().stagingFolder(batchID), true);
     }
 }
 
-void FileBatchSession::placeEntry(const FileWire& wire, const QString& batchID, FileBatchJournal& journal) {
-    journal.records[*wire.path].complete = true;
-    journals().save(journal, batchID);
+std::optional<FileBatchJournal> FileBatchSession::loadJournal(const QString& batchID) {
+    if (const auto live = liveJournals_.find(batchID); live != liveJournals_.end()) {
+        return live->second;
+    }
+    std::optional<FileBatchJournal> journal = journals().load(batchID);
+    if (journal) {
+        liveJournals_[batchID] = *journal;
+    }
+    return journal;
+}
+
+void FileBatchSession::recordPlaced(const QString& batchID, FileBatchJournal& journal, const QString& path,
+                                    bool fresh, FileBatchSettler::Placed item) {
+    // Items not yet synced are never claimed on disk; a bounded number waits for its sync.
+    constexpr std::size_t kMaxUnsettledItems = 256;
+    if (fresh) {
+        FileBatchJournal unclaimed = journal;
+        unclaimed.records[path].complete = false;
+        settler_.write(journals(), batchID, unclaimed);
+    }
+    journal.records[path].complete = true;
+    liveJournals_[batchID] = journal;
+    settler_.placed(journals(), batchID, journal, std::move(item));
+    if (settler_.waiting() >= kMaxUnsettledItems) {
+        settler_.drain();
+    }
+}
+
+void FileBatchSession::dropJournal(const QString& batchID) {
+    settler_.forget(batchID);
+    liveJournals_.erase(batchID);
+}
+
+void FileBatchSession::placeEntry(const FileWire& wire, const QString& batchID, FileBatchJournal& journal,
+                                  bool fresh, FileBatchSettler::Placed item) {
+    recordPlaced(batchID, journal, *wire.path, fresh, std::move(item));
     publishReceivingItem(batchID, journal);
     FileWire done(QStringLiteral("done2"), wire.id);
     done.batchID = batchID;
@@ -256,7 +292,7 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     const bool isRoot = pieces.size() == 1;
 
     if (pausedReceiving_.contains(batchID)) {
-        const auto journal = journals().load(batchID);
+        const auto journal = loadJournal(batchID);
         if (!journal || journal->root != rootName || journal->total != *wire.totalSize ||
             !destinationsAgree(journal->destination, wire.destination) || (!journal->directory && !isRoot)) {
             refuseReceiving("The source does not match the saved transfer.");
@@ -295,7 +331,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         invalid();
     }
 
-    std::optional<FileBatchJournal> journal = journals().load(batchID);
+    std::optional<FileBatchJournal> journal = loadJournal(batchID);
+    bool fresh = false;
     if (journal) {
         if (journal->root != rootName || journal->total != *wire.totalSize ||
             !destinationsAgree(journal->destination, wire.destination)) {
@@ -304,6 +341,7 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         const auto record = journal->records.find(path);
         if (isRoot && record != journal->records.end() && record->second.complete) {
             if (!destinationRoot(*journal)->statusIfExists(journal->output)) {
+                dropJournal(batchID);
                 batchfs::removeTree(journals().stagingFolder(batchID), true);
                 journal.reset();
             }
@@ -327,6 +365,7 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         made.directory = directory;
         made.total = *wire.totalSize;
         journal = std::move(made);
+        fresh = true;
     }
     if (!(isRoot || journal->directory) ||
         (journal->records.size() >= kMaxJournalRecords && !journal->records.contains(path))) {
@@ -359,7 +398,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         }
         checkSafeFolder(place);
         anchor->open(below, O_PATH | O_DIRECTORY);
-        placeEntry(wire, batchID, *journal);
+        placeEntry(wire, batchID, *journal, fresh,
+                   {UniqueFd(), anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)});
         return;
     }
     if (record.complete || anchor->statusIfExists(below)) {
@@ -367,12 +407,18 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         if (batchwire::hashFile(*anchor, below) != *wire.hash) {
             refuseReceiving("A received file changed. Cancel the transfer and send it again.");
         }
-        placeEntry(wire, batchID, *journal);
+        placeEntry(wire, batchID, *journal, fresh,
+                   {anchor->open(below, O_RDONLY | O_NOFOLLOW),
+                    anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)});
         return;
     }
 
-    // Start the file, or continue it from the part file's length.
-    journals().save(*journal, batchID);
+    // Start the file, or continue it from the part file's length. The new record claims nothing,
+    // so a journal already on disk need not be written for it.
+    if (fresh) {
+        settler_.write(journals(), batchID, *journal);
+    }
+    liveJournals_[batchID] = *journal;
     const QString part =
         journals().stagingFolder(batchID) + QLatin1Char('/') + wire.id + QStringLiteral(".part");
     if (!batchfs::exists(part)) {
@@ -502,11 +548,9 @@ void FileBatchSession::handleFinish(const FileWire& wire) {
         ::ftruncate(receiving.handle.get(), 0);  // the next offer starts the file over
         refuseReceiving("File verification failed. Select the source again to resume.");
     }
-    if (::fsync(receiving.handle.get()) != 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), receiving.part,
-                                  QStringLiteral("could not be written"), errno);
-    }
-    receiving.handle.reset();
+    // The file is placed unsynced and the next one offered at once; the settler syncs it before
+    // the journal claims it.
+    UniqueFd placedFile(std::exchange(receiving.handle, OwnedFd()).release());
     const QString folder = destinationFolder(receiving.journal);
     const QString place = finalPlace(folder, receiving.journal, receiving.path);
     checkInsideFolder(place, folder);
@@ -519,8 +563,8 @@ void FileBatchSession::handleFinish(const FileWire& wire) {
         throw FileError::forErrno(QStringLiteral("The file"), place,
                                   QStringLiteral("could not be moved into place"), EEXIST);
     }
-    receiving.journal.records[receiving.path].complete = true;
-    journals().save(receiving.journal, receiving.batchID);
+    recordPlaced(receiving.batchID, receiving.journal, receiving.path, false,
+                 {std::move(placedFile), anchor->open(parent, O_RDONLY | O_DIRECTORY)});
     const QString batchID = receiving.batchID;
     const std::int64_t done = completedBytes(receiving.journal);
     updateItem(batchID, QStringLiteral("Receiving next item…"), done);
@@ -536,17 +580,22 @@ void FileBatchSession::handleBatchDone(const FileWire& wire) {
     if (incoming_ && incoming_->batchID == batchID) {
         return;
     }
-    std::optional<FileBatchJournal> journal = journals().load(batchID);
+    // The receipt is the batch's completion: everything placed is on disk before it is claimed.
+    settler_.drain();
+    std::optional<FileBatchJournal> journal = loadJournal(batchID);
     if (!journal) {
         return;
     }
     const bool complete = std::all_of(journal->records.begin(), journal->records.end(),
                                       [](const auto& entry) { return entry.second.complete; });
     if (!complete || completedBytes(*journal) != journal->total) {
-        return;
+        // Items placed just before this side stopped may not be recorded; sent again, the batch
+        // finds them in place, checks their content and goes on.
+        refuseReceiving("The saved transfer does not match the file contents.");
     }
     journal->finished = true;
-    journals().save(*journal, batchID);
+    settler_.write(journals(), batchID, *journal);
+    liveJournals_.erase(batchID);  // finished: the one on disk is the whole story
     pausedReceiving_.erase(batchID);
     const QString folder = destinationFolder(*journal);
     if (!findItem(batchID)) {

@@ -402,6 +402,9 @@ void FileBatchSession::pauseAll() {
     incoming_.reset();
     outgoing_.reset();
     retiredReplies_.clear();
+    // What was placed is synced and recorded before another peer, or none, is served.
+    settler_.drain();
+    liveJournals_.clear();
 }
 
 // ---- Owner's operations ----
@@ -528,6 +531,19 @@ std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(
     batch->destination = destination;
     batch->anchor = source.root;
     collectEntries(*batch, source.relative, name ? *name : lastPathComponent(source.path()), 0);
+    std::vector<batchwire::HashJob> hashes;
+    for (const Entry& entry : batch->entries) {
+        if (!entry.directory) {
+            hashes.push_back({entry.source, QString()});
+        }
+    }
+    batchwire::hashFiles(*batch->anchor, hashes);
+    auto hashed = hashes.begin();
+    for (Entry& entry : batch->entries) {
+        if (!entry.directory) {
+            entry.hash = std::move((hashed++)->digest);
+        }
+    }
     Sha256 id;
     id.update(scope_.toUtf8());
     if (destination) {
@@ -578,7 +594,7 @@ void FileBatchSession::collectEntries(Batch& batch, const QString& source, const
     if (batch.total > kMaxBatchBytes) {
         refuseBatch("Folders cannot exceed 16 GB.");
     }
-    batch.entries.push_back(Entry{path, size, batchwire::hashFile(anchor, source), false, source});
+    batch.entries.push_back(Entry{path, size, QString(), false, source});  // hashed once all are found
 }
 
 void FileBatchSession::enqueue(const QStringList& sources, const std::optional<QString>& name,

@@ -2,6 +2,7 @@
 
 #include "files/file_batch_journal.h"
 #include "files/file_batch_lanes.h"
+#include "files/file_batch_settler.h"
 #include "files/file_transfer_session.h"
 #include "files/file_transfer_snapshot.h"
 #include "files/receiving_folders.h"
@@ -152,7 +153,16 @@ private:
     void handleFinish(const FileWire& wire);
     void handleBatchDone(const FileWire& wire);
     void checkUnrequestedDestination(const std::optional<QString>& destination, const QString& folder);
-    void placeEntry(const FileWire& wire, const QString& batchID, FileBatchJournal& journal);
+    void placeEntry(const FileWire& wire, const QString& batchID, FileBatchJournal& journal, bool fresh,
+                    FileBatchSettler::Placed item);
+    // The batch's newest journal: this session's own, else the one on disk.
+    std::optional<FileBatchJournal> loadJournal(const QString& batchID);
+    // Records `path` as complete once it is on disk; a journal not yet on disk (`fresh`) is
+    // written first without it.
+    void recordPlaced(const QString& batchID, FileBatchJournal& journal, const QString& path, bool fresh,
+                      FileBatchSettler::Placed item);
+    // Nothing more of the batch's journal is written or kept here.
+    void dropJournal(const QString& batchID);
 
     SerialQueue queue_{QStringLiteral("Brimvale.files.batches")};
     const QString destination_;
@@ -175,6 +185,10 @@ private:
     Clock::time_point lastPublished_ = Clock::time_point::min();
     FileBatchReceiveLane receiveLane_;
     FileBatchSendLane sendLane_;
+    // Received items are synced, and their journals written, by the settler; this holds each
+    // receiving batch's newest journal meanwhile.
+    std::map<QString, FileBatchJournal> liveJournals_;
+    FileBatchSettler settler_{dependencies_.sync};
 
     struct TickerState {
         std::mutex lock;

@@ -112,6 +112,15 @@ QString hashFile(const BeneathRoot& root, const QString& relative);
 // The hex SHA-256 of no bytes.
 QString emptyDigest();
 
+// One file of a batch to hash: `relative` below the batch's folder, its hex digest once done.
+struct HashJob {
+    QString relative;
+    QString digest;
+};
+// hashFile for every job, on up to four threads at once (the wait before a batch starts is mostly
+// this); the failure of any one is thrown once all have stopped.
+void hashFiles(const BeneathRoot& root, std::vector<HashJob>& jobs);
+
 }  // namespace batchwire
 
 }  // namespace brimvale

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -52,7 +53,9 @@ struct BatchLinkLog {
 // batch session on a clock the test moves.
 class BatchDevice {
 public:
-    BatchDevice(const QString& root, std::shared_ptr<std::atomic<BatchClock::rep>> clock) : root_(root) {
+    BatchDevice(const QString& root, std::shared_ptr<std::atomic<BatchClock::rep>> clock,
+                std::function<int(int)> sync = nullptr)
+        : root_(root) {
         for (const char* name : {"Brimvale", "Documents", "Desktop"}) {
             QDir().mkpath(at(QString::fromLatin1(name)));
             roots_[QString::fromLatin1(name)] = at(QString::fromLatin1(name));
@@ -60,6 +63,7 @@ public:
         FileBatchSession::Dependencies dependencies;
         dependencies.now = [clock] { return BatchClock::time_point(BatchClock::duration(clock->load())); };
         dependencies.tick = false;
+        dependencies.sync = std::move(sync);
         session_ = FileBatchSession::make(at(QStringLiteral("Brimvale")), roots_, nullptr, dependencies);
         session_->onChange = [seen = seen_](const std::vector<FileTransferItem>& items,
                                             const std::optional<QString>& message) {
@@ -519,6 +523,97 @@ TEST_F(BatchPair, SendingLimitsRefuseTheWholeRequestWithTheirSentence) {
         return here_->messages().contains(
             QStringLiteral("Not connected, or more than 100 items are queued."));
     }));
+}
+
+// The receiver's syncs, held until the test lets them go.
+struct SyncGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int synced = 0;
+
+    std::function<int(int)> hook() {
+        return [this](int fd) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return open; });
+            ++synced;
+            return ::fsync(fd);
+        };
+    }
+    void release() {
+        std::scoped_lock lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+// Files are placed and the next one offered before they are synced, but the journal claims
+// none of them, and the receipt of the batch is not sent, until they are.
+TEST_F(BatchPair, AReceivedFileIsClaimedCompleteOnlyOnceSyncedAndTheReceiptWaitsForIt) {
+    SyncGate gate;
+    struct Release {
+        SyncGate& gate;
+        ~Release() { gate.release(); }
+    } releaseAtEnd{gate};
+    there_ = std::make_unique<BatchDevice>(dir_.filePath(QStringLiteral("there")), clock_, gate.hook());
+    writeTestFile(here_->at(QStringLiteral("Documents/Pair/one.txt")), "one");
+    writeTestFile(here_->at(QStringLiteral("Documents/Pair/two.bin")), patterned(3 * 32'768 + 5, 2));
+    attach();
+    here_->enqueue({QStringLiteral("Documents/Pair")});
+    ASSERT_TRUE(waitUntil([&] { return toThere_->all(QStringLiteral("batchDone2")).size() == 1u; }));
+    EXPECT_EQ(toHere_->all(QStringLiteral("done2")).size(), 3u);
+    EXPECT_EQ(testing::readFile(there_->at(QStringLiteral("Brimvale/Pair/one.txt"))), QByteArray("one"));
+
+    const QString batchID = here_->item(QStringLiteral("Pair"))->id;
+    const FileBatchJournalStore store(there_->at(QStringLiteral("Brimvale")), kScopeA);
+    const auto held = store.load(batchID);
+    ASSERT_TRUE(held);
+    for (const auto& [path, record] : held->records) {
+        EXPECT_FALSE(record.complete) << path.toStdString() << " claimed before it was synced";
+    }
+    EXPECT_FALSE(held->finished.value_or(false));
+    EXPECT_TRUE(toHere_->all(QStringLiteral("batchAck2")).empty());
+
+    gate.release();
+    ASSERT_TRUE(waitUntil([&] { return there_->hasStatus(QStringLiteral("Pair"), "Received"); }));
+    ASSERT_TRUE(waitUntil([&] { return here_->hasStatus(QStringLiteral("Pair"), "Sent"); }));
+    const auto settled = store.load(batchID);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->finished, true);
+    EXPECT_EQ(settled->records.size(), 3u);
+    for (const auto& [path, record] : settled->records) {
+        EXPECT_TRUE(record.complete) << path.toStdString();
+    }
+    std::scoped_lock lock(gate.mutex);
+    EXPECT_GE(gate.synced, 3) << "both files and the folder that lists them";
+}
+
+// A sync that fails leaves the journal claiming nothing it covered, and the batch is not
+// confirmed to the sender.
+TEST_F(BatchPair, AFailedSyncIsNeverClaimedAndTheBatchIsNotConfirmed) {
+    there_ = std::make_unique<BatchDevice>(dir_.filePath(QStringLiteral("there")), clock_, [](int) {
+        errno = EIO;
+        return -1;
+    });
+    writeTestFile(here_->at(QStringLiteral("Documents/Pair/one.txt")), "one");
+    writeTestFile(here_->at(QStringLiteral("Documents/Pair/two.txt")), "two");
+    attach();
+    here_->enqueue({QStringLiteral("Documents/Pair")});
+    ASSERT_TRUE(waitUntil([&] { return toHere_->all(QStringLiteral("error2")).size() == 1u; }));
+    const QString batchID = here_->item(QStringLiteral("Pair"))->id;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto item = here_->item(QStringLiteral("Pair"));
+        return item && !item->active;
+    }));
+    EXPECT_NE(here_->item(QStringLiteral("Pair"))->status, QStringLiteral("Sent"));
+    EXPECT_TRUE(toHere_->all(QStringLiteral("batchAck2")).empty());
+    EXPECT_FALSE(there_->hasStatus(QStringLiteral("Pair"), "Received"));
+    const auto journal = FileBatchJournalStore(there_->at(QStringLiteral("Brimvale")), kScopeA).load(batchID);
+    ASSERT_TRUE(journal);
+    EXPECT_FALSE(journal->finished.value_or(false));
+    for (const auto& [path, record] : journal->records) {
+        EXPECT_FALSE(record.complete) << path.toStdString();
+    }
 }
 
 TEST_F(BatchPair, TheSameSourceGivesTheSameIdAndAnyChangeGivesANewOne) {

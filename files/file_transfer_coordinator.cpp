@@ -89,7 +89,14 @@ void FileTransferCoordinator::receive(FileWire wire) {
         }
         const bool batchActive = std::any_of(c.batchItems_.begin(), c.batchItems_.end(),
                                              [](const FileTransferItem& item) { return item.active; });
-        c.legacy_->receive(wire, batchActive);
+        if (!c.modern_) {
+            c.legacy_->receive(wire, batchActive);
+            return;
+        }
+        // Behind the batch messages that came before it: a listing asked for right after a
+        // cancelled batch no longer shows what the cancel removed.
+        c.batches_->queue().async(
+            [legacy = c.legacy_, wire, batchActive] { legacy->receive(wire, batchActive); });
     });
 }
 

@@ -100,7 +100,8 @@ TEST_F(FileTransferCoordinatorTest, WithBatchesSendsTravelAsBatchesAndBatchMessa
     EXPECT_EQ(snapshot().items[0].status, QStringLiteral("Waiting to send"));
 
     std::optional<QString> refusal;
-    coordinator_->requestDeletion({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), snapshot().connectionID,
+    coordinator_->requestDeletion({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"),
+                                  snapshot().connectionID,
                                   [&](const FileTransferSession::DeletionOutcome& outcome) {
                                       std::scoped_lock lock(recorded_->mutex);
                                       refusal = std::get<QString>(outcome);
@@ -115,9 +116,27 @@ TEST_F(FileTransferCoordinatorTest, WithBatchesSendsTravelAsBatchesAndBatchMessa
     coordinator_->connectionEnded();
     ASSERT_TRUE(waitUntil([&] {
         const auto items = snapshot().items;
-        return !items.empty() && items[0].status == QLatin1String("Paused. Reconnect to the same device to resume.");
+        return !items.empty() &&
+               items[0].status == QLatin1String("Paused. Reconnect to the same device to resume.");
     }));
     EXPECT_EQ(completions, 0);
+}
+
+// A first-generation request is answered after the batch messages received before it, though the
+// two sessions have queues of their own.
+TEST_F(FileTransferCoordinatorTest, AListingIsAnsweredAfterTheBatchMessagesThatCameBeforeIt) {
+    start(true, true);
+    ASSERT_TRUE(waitUntil([&] { return snapshot().resumable; }));
+    coordinator_->queue().sync([] {});
+    std::mutex gate;
+    gate.lock();
+    coordinator_->batches().queue().async([&gate] { std::scoped_lock held(gate); });
+    coordinator_->receive(FileWire(QStringLiteral("offer2"), QString(64, QLatin1Char('b'))));
+    coordinator_->receive(FileWire(QStringLiteral("list"), QStringLiteral("l1")));
+    coordinator_->queue().sync([] {});
+    coordinator_->legacy().queue().sync([] {});
+    gate.unlock();
+    EXPECT_EQ(sent(), (QStringList{QStringLiteral("error2"), QStringLiteral("listResult")}));
 }
 
 TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCannotTakeIsRefused) {
@@ -135,7 +154,8 @@ TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCann
     ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
     // The refusal is published just after the completion runs.
     ASSERT_TRUE(waitUntil([&] {
-        return snapshot().error == QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+        return snapshot().error ==
+               QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
     }));
     coordinator_->download({QStringLiteral("a.txt")}, QStringLiteral("Brimvale"), std::nullopt,
                            QUuid::createUuid());
@@ -150,13 +170,15 @@ TEST_F(FileTransferCoordinatorTest, SendingToAnOldConnectionOrAFolderThePeerCann
 TEST_F(FileTransferCoordinatorTest, ABatchRefusalOutlivesTheSessionsLateReportOfAClearedError) {
     start(true, true);
     ASSERT_TRUE(waitUntil([&] { return snapshot().resumable; }));
-    ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("Brimvale")), dir_.filePath(QStringLiteral("link"))));
+    ASSERT_TRUE(
+        QFile::link(dir_.filePath(QStringLiteral("Brimvale")), dir_.filePath(QStringLiteral("link"))));
 
     std::mutex gate;
     std::unique_lock held(gate);
     coordinator_->legacy().queue().async([&gate] { const std::scoped_lock wait(gate); });
     coordinator_->clearError();
-    coordinator_->send({dir_.filePath(QStringLiteral("link"))}, std::nullopt, std::nullopt, std::nullopt, [] {});
+    coordinator_->send({dir_.filePath(QStringLiteral("link"))}, std::nullopt, std::nullopt, std::nullopt,
+                       [] {});
     const QString refusal = QStringLiteral("Cannot send links or app packages: link");
     ASSERT_TRUE(waitUntil([&] { return snapshot().error == refusal; }));
 

@@ -42,6 +42,8 @@ public:
     struct Dependencies {
         std::function<Clock::time_point()> now = &Clock::now;
         bool tick = true;  // run the 5-second timeout check on a timer; tests call checkTimeouts()
+        // Makes one received item durable (fsync when empty); tests hold it or make it fail.
+        std::function<int(int fd)> sync;
     };
 
     static constexpr std::chrono::seconds kTickInterval{5};

@@ -26,6 +26,8 @@ public:
     }
     ~OwnedFd() { reset(); }
     int get() const { return fd_; }
+    // Gives up ownership: the caller closes the descriptor.
+    int release() { return std::exchange(fd_, -1); }
     void reset() {
         if (fd_ >= 0) {
             ::close(fd_);  // a failure to close is ignored

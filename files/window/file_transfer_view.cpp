@@ -457,6 +457,7 @@ void FileTransferView::refresh() {
     switches_->setVisible(!shortHeight);
     // Below 760 the sentences under the switches would take the rows of the lists.
     switches_->setCondensed(layout_.condensed);
+    switches_->setStacked(!layout_.wide);
     addedFolders_->setVisible(!shortHeight);
 
     // The local pane.

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -425,6 +426,15 @@ TEST_F(FileTransferViewPeersTest, EachSizeArrangesThePanesAsItShould) {
 // outside the widget holding it, by name.
 QStringList clipped(const QWidget& root) {
     QStringList found;
+    if (const auto* scroll = root.findChild<const QScrollArea*>(QStringLiteral("fileWindowScroll"))) {
+        const QWidget* content = scroll->widget();
+        if (content->x() != 0 || content->width() > scroll->viewport()->width()) {
+            found.push_back(QStringLiteral("the content is %1 wide at %2 of the %3 shown")
+                                .arg(content->width())
+                                .arg(content->x())
+                                .arg(scroll->viewport()->width()));
+        }
+    }
     for (const QWidget* widget : root.findChildren<QWidget*>()) {
         const bool text = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);
         if (!text || !widget->isVisibleTo(&root)) {
@@ -445,6 +455,17 @@ QStringList clipped(const QWidget& root) {
         if (holder != nullptr && !QRect(QPoint(), holder->size()).contains(widget->geometry())) {
             found.push_back(name + QStringLiteral(" reaches outside ") + holder->objectName());
         }
+        // The content scrolls up and down only: whatever lies right of the visible part is cut.
+        const auto* scroll = root.findChild<const QScrollArea*>(QStringLiteral("fileWindowScroll"));
+        if (scroll != nullptr && scroll->viewport()->isAncestorOf(widget)) {
+            const QRect shown(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+            if (shown.left() < 0 || shown.right() >= scroll->viewport()->width()) {
+                found.push_back(QStringLiteral("%1 reaches %2 of the %3 shown")
+                                    .arg(name)
+                                    .arg(shown.right() + 1)
+                                    .arg(scroll->viewport()->width()));
+            }
+        }
     }
     return found;
 }
@@ -462,7 +483,10 @@ TEST_F(FileTransferViewPeersTest, AtEverySizeEachListShowsAFewRowsAndNothingIsCl
     view_->selectLocal({QStringLiteral("file 1.txt")});
     const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
     const QSize screen = QGuiApplication::primaryScreen()->availableSize();
-    for (const QSize size : {QSize(800, 700), QSize(1000, 700), QSize(1024, 700), screen}) {
+    // In the main window the view has the width beside the sidebar (230): 570 and 794 of windows
+    // 800 and 1024 wide.
+    for (const QSize size :
+         {QSize(800, 700), QSize(1000, 700), QSize(1024, 700), screen, QSize(570, 700), QSize(794, 700)}) {
         for (const bool history : {false, true}) {
             const QString name = QStringLiteral("%1x%2%3")
                                      .arg(size.width())
@@ -475,8 +499,14 @@ TEST_F(FileTransferViewPeersTest, AtEverySizeEachListShowsAFewRowsAndNothingIsCl
             QApplication::processEvents();
             ASSERT_TRUE(waitUntil([&] { return view_->size() == size; }));
             QApplication::processEvents();
+            // Narrow, one pane shows at a time (the device switch chooses it).
+            ASSERT_TRUE(local_->isVisible());
+            EXPECT_EQ(remote_->isVisible(), size.width() >= 760);
             for (const FileBrowserPane* pane : {local_, remote_}) {
                 const auto* list = pane->findChild<QListView*>(QStringLiteral("filePaneList"));
+                if (!pane->isVisible()) {
+                    continue;
+                }
                 ASSERT_TRUE(list->isVisible());
                 EXPECT_GE(list->viewport()->height(), 3 * 52) << pane->objectName().toStdString();
             }

@@ -8,6 +8,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -232,7 +233,8 @@ void FileDestinationStrip::paintEvent(QPaintEvent*) {
 FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("fileServingSwitches"));
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    row_ = row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     const auto add = [this, row](const QString& title, const QString& sentence, const QString& name) {
@@ -277,6 +279,11 @@ void FileServingSwitches::setCondensed(bool condensed) {
     }
 }
 
+void FileServingSwitches::setStacked(bool stacked) {
+    row_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    row_->setSpacing(stacked ? 6 : 16);
+}
+
 void FileServingSwitches::refresh() {
     const FileSharingPolicy policy = model_.policy();
     const QSignalBlocker shareBlocker(share_);
@@ -301,7 +308,10 @@ FileAddedFolders::FileAddedFolders(FileTransferModel& model, QWidget* parent)
     chips_->setSpacing(6);
     row->addLayout(chips_);
     empty_ = secondaryLabel(Localizer::tr("Add a folder to offer it beside the shared folders."), 9, this);
-    row->addWidget(empty_);
+    // Beside the sidebar of a narrow main window the hint takes two lines rather than pushing
+    // "Add Folder…" out of sight.
+    empty_->setWordWrap(true);
+    row->addWidget(empty_, 4);
     row->addStretch(1);
     add_ = new QPushButton(Localizer::tr("Add Folder\u2026"), this);
     add_->setObjectName(QStringLiteral("fileAddFolder"));

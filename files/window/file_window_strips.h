@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QHBoxLayout;
 class QString;
@@ -75,11 +76,14 @@ public:
     // Without the sentences under the switches (they become the switches' tooltips), for windows
     // of medium height.
     void setCondensed(bool condensed);
+    // One switch under the other, for narrow windows: side by side they need about 580 points.
+    void setStacked(bool stacked);
 
 private:
     void refresh();
 
     FileTransferModel& model_;
+    QBoxLayout* row_ = nullptr;
     QCheckBox* share_ = nullptr;
     QCheckBox* deletion_ = nullptr;
     std::vector<QLabel*> sentences_;
