@@ -154,8 +154,9 @@ TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktop
 }
 
 // The account's state comes on its own clock: an account that is reachable again ends only the
-// note about its outage, not a notice of the host shown meanwhile.
-TEST_F(RemoteSessionViewTest, AnAccountBackOnlineEndsOnlyItsOwnNote) {
+// note about its outage, not a notice of the host shown meanwhile; leaving the host ends its
+// notices.
+TEST_F(RemoteSessionViewTest, AnAccountBackOnlineEndsOnlyItsOwnNoteAndDisconnectEndsTheHostsNotices) {
     connectWith({"nativeInput"});
     auto viewer = openViewer(std::nullopt);
     SessionNoticeBar* bar = viewer->view->noticeBar();
@@ -181,6 +182,14 @@ TEST_F(RemoteSessionViewTest, AnAccountBackOnlineEndsOnlyItsOwnNote) {
         [&] { return bar->shownText().startsWith(QStringLiteral("Account service unavailable.")); }));
     host_->send(accountStatus(false));
     EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << "the outage's note ends with it";
+
+    // A host's notice ends with the session: after Disconnect only the client's own word stays.
+    host_->send(notice);
+    ASSERT_TRUE(waitUntil([&] { return bar->shownText() == *notice.text; }));
+    client_->disconnect();
+    EXPECT_TRUE(waitUntil([&] { return bar->shownText() != *notice.text; }))
+        << "no notice of a host this computer left";
+    EXPECT_EQ(client_->note(), std::nullopt);
 }
 
 TEST_F(RemoteSessionViewTest, AWindowWithNothingToShowOffersTheChoiceOfContent) {
