@@ -1050,8 +1050,9 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
     testing::keepScreenshot(b, QStringLiteral("remote-control-controller-app-to-app"));
     testing::keepScreenshot(a, QStringLiteral("remote-control-host-app-to-app"));
 
-    // A click on the counter in B's picture clicks it on A; typed text, with a character no key
-    // of the keyboard makes, reaches A's edit.
+    // A click on the counter in B's picture clicks it on A; typed text reaches A's edit. (A
+    // character without a key is left to the in-process tests: xdotool makes one by changing the
+    // keymap for the moment of the press, which B may read before or after it.)
     std::optional<Picture> picture = pictureOnB();
     ASSERT_TRUE(picture);
     ASSERT_TRUE(driver_->click(picture->at(button_.center())));
@@ -1060,13 +1061,9 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
     picture = pictureOnB();
     ASSERT_TRUE(picture);
     ASSERT_TRUE(driver_->click(picture->at(edit_.center())));
-    ASSERT_TRUE(driver_->type(QString::fromUtf8("hi\u20ac")));
+    ASSERT_TRUE(driver_->type(QStringLiteral("hi")));
     EXPECT_FALSE(testWindow_->waitForLine("TEXT hi", kPatience).isEmpty())
         << testWindow_->output().toStdString();
-    EXPECT_FALSE(testWindow_->waitForLine(QString::fromUtf8("TEXT hi\u20ac").toUtf8(), kPatience).isEmpty())
-        << testWindow_->output().toStdString() << "\nA's log:\n"
-        << logOf(appHostLog_).toStdString();
-
     if (withSoundServer_) {
         // A made the controller's microphone on the sound server, as its tools list it, and B's
         // session window does not say it could not.
