@@ -1053,13 +1053,17 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
     // A click on the counter in B's picture clicks it on A; typed text reaches A's edit. (A
     // character without a key is left to the in-process tests: xdotool makes one by changing the
     // keymap for the moment of the press, which B may read before or after it.)
-    std::optional<Picture> picture = pictureOnB();
-    ASSERT_TRUE(picture);
+    // A read of the tree can come back empty on a loaded machine (AT-SPI answers late): it is
+    // read again.
+    std::optional<Picture> picture;
+    const auto readPicture = [&] {
+        return waitUntil([&] { return (picture = pictureOnB()).has_value(); }, kPatience);
+    };
+    ASSERT_TRUE(readPicture()) << treeOfB().toStdString();
     ASSERT_TRUE(driver_->click(picture->at(button_.center())));
     EXPECT_FALSE(testWindow_->waitForLine("CLICKS 1", kPatience).isEmpty())
         << testWindow_->output().toStdString();
-    picture = pictureOnB();
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(readPicture()) << treeOfB().toStdString();
     ASSERT_TRUE(driver_->click(picture->at(edit_.center())));
     ASSERT_TRUE(driver_->type(QStringLiteral("hi")));
     EXPECT_FALSE(testWindow_->waitForLine("TEXT hi", kPatience).isEmpty())
