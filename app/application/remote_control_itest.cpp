@@ -14,6 +14,9 @@
 // makes (privacy input gate, microphone host, keyring stores), signed in beforehand by
 // remote-host-process over A's secret store (no host of its own, only the session and the
 // pairing code the application then restores), and hosting on ports its settings name.
+// In the app-to-app tests B is a second `brimvale` too, on a desktop of its own, signed in the
+// same way and driven only from outside: its windows read over AT-SPI, its pointer and keys
+// moved by xdotool, its screen grabbed by ffmpeg.
 #include "app/application/session_window_page.h"
 #include "app/client/client_view.h"
 #include "app/lifetime/live_remote_client_controller.h"
@@ -26,16 +29,19 @@
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "link/wire/session_geometry.h"
 #include "media/remote_microphone_client.h"
+#include "platform/audio/virtual_microphone.h"
 #include "remote/client/content_picker.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/screens/device_home_view.h"
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
-#include "testing/support/line_reading_process.h"
-#include "testing/support/pixel_contrast.h"
 #include "testing/standin/standin_signaling.h"
+#include "testing/support/line_reading_process.h"
+#include "testing/support/outside_driver.h"
+#include "testing/support/pixel_contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,6 +75,8 @@ using ::brimvale::testing::waitUntil;
 
 const QString kEmail = QStringLiteral("person@example.com");
 const QSize kHostScreen(1280, 800);
+// Wide enough for the application's main window and its session window side by side.
+const QSize kControllerScreen(1600, 1000);
 constexpr QRgb kLeftMarker = 0xd04020;
 constexpr QRgb kRightMarker = 0x2060c0;
 // Two processes starting under a sanitizer on a loaded machine are slow; each wait ends at its
@@ -209,6 +217,11 @@ protected:
             port = processHostPort_;
         }
 
+        if (appController_) {
+            ASSERT_NO_FATAL_FAILURE(startAppController(port));
+            return;
+        }
+
         // B: this process, signed in to the same account, its controller on the port A listens on.
         UserDefaults::standard().setInteger(kRemoteControlPortKey, port);
         account_ = start(computer_);
@@ -241,7 +254,19 @@ protected:
             host_->process().waitForFinished(30'000);
         }
         host_.reset();
-        stopAppHost();
+        stopApp(appControllerProcess_, appControllerLog_);
+        if (accessibilityBus_) {
+            accessibilityBus_->terminate();
+            accessibilityBus_->waitForFinished(10'000);
+        }
+        accessibilityBus_.reset();
+        controllerKeyring_.reset();
+        if (controllerDesktop_) {
+            controllerDesktop_->process().closeWriteChannel();
+            controllerDesktop_->process().waitForFinished(30'000);
+        }
+        controllerDesktop_.reset();
+        stopApp(appHostProcess_, appHostLog_);
         keyring_.reset();
         signalling_.reset();
         if (testWindow_) {
@@ -270,7 +295,7 @@ protected:
             QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
             QStringList{kEmail, service_->issueVerificationToken(), keyring_->home()} + hostOptions,
             environment);
-        ASSERT_NO_FATAL_FAILURE(signInTheHost(*host_));
+        ASSERT_NO_FATAL_FAILURE(signInTheHost(*host_, &hostDeviceID_));
         const QList<QByteArray> listening = host_->waitForLine("LISTENING ", kPatience).split(' ');
         ASSERT_EQ(listening.size(), 3) << host_->output().toStdString();
         processHostPort_ = listening[1].toInt();
@@ -280,8 +305,9 @@ protected:
         }
     }
 
-    // Gives the host process the e-mail code the service sent.
-    void signInTheHost(LineReadingProcess& process) {
+    // Gives the signing-in process the e-mail code the service sent; its device's id goes to
+    // `deviceID`.
+    void signInTheHost(LineReadingProcess& process, QString* deviceID) {
         ASSERT_FALSE(process.waitForLine("CODE-REQUESTED", kPatience).isEmpty())
             << process.output().toStdString();
         const std::optional<QString> code = service_->lastCode(kEmail);
@@ -289,7 +315,7 @@ protected:
         process.tell("CODE " + code->toUtf8());
         const QByteArray signedIn = process.waitForLine("SIGNED-IN ", kPatience);
         ASSERT_FALSE(signedIn.isEmpty()) << process.output().toStdString();
-        hostDeviceID_ = QString::fromUtf8(signedIn.mid(10).trimmed());
+        *deviceID = QString::fromUtf8(signedIn.mid(10).trimmed());
     }
 
     // A as the application: its session and pairing code made beforehand over A's secret store,
@@ -301,7 +327,7 @@ protected:
                                       {kEmail, service_->issueVerificationToken(), keyring_->home(),
                                        QStringLiteral("--sign-in-only")},
                                       environment);
-            ASSERT_NO_FATAL_FAILURE(signInTheHost(signIn));
+            ASSERT_NO_FATAL_FAILURE(signInTheHost(signIn, &hostDeviceID_));
             const QByteArray stored = signIn.waitForLine("CODE-STORED ", kPatience);
             ASSERT_FALSE(stored.isEmpty()) << signIn.output().toStdString();
             hostCode_ = QString::fromUtf8(stored.mid(12).trimmed());
@@ -317,15 +343,8 @@ protected:
             settings.setInteger(kRemoteControlPortKey, appHostPort_);
             settings.setInteger(kRemoteAudioPortKey, audioPort);
         }
-        QProcessEnvironment app = environment;
-        app.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         appHostLog_ = folder_.path() + QStringLiteral("/a-brimvale.log");
-        appHostProcess_ = std::make_unique<QProcess>();
-        appHostProcess_->setProcessEnvironment(app);
-        appHostProcess_->setProcessChannelMode(QProcess::MergedChannels);
-        appHostProcess_->setStandardOutputFile(appHostLog_);
-        appHostProcess_->start(QStringLiteral(BRIMVALE_EXECUTABLE), {});
-        ASSERT_TRUE(appHostProcess_->waitForStarted(60'000));
+        ASSERT_NO_FATAL_FAILURE(startApp(environment, appHostLog_, appHostProcess_));
         ASSERT_TRUE(waitUntil(
                         [&] {
                             return someoneListensOn(appHostPort_) ||
@@ -333,7 +352,7 @@ protected:
                         },
                         kPatience) &&
                     appHostProcess_->state() == QProcess::Running)
-            << "brimvale never listened on " << appHostPort_ << ": " << appHostOutput().toStdString();
+            << "brimvale never listened on " << appHostPort_ << ": " << logOf(appHostLog_).toStdString();
 
         // The application's window opened over the test window: the test window comes to the front
         // again, as a user would bring it.
@@ -357,24 +376,88 @@ protected:
             << "the test window stays covered on A";
     }
 
-    QString appHostOutput() const {
-        QFile file(appHostLog_);
+    // B as a second `brimvale` on a desktop of its own, signed in to the account as A was, its
+    // controller dialling the port A listens on. Its accessibility bus runs on its own session
+    // bus, where the secret store is, so that a user's assistive tools (and the test) read its
+    // windows.
+    void startAppController(int hostPort) {
+        QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+        desktop.insert(
+            QStringLiteral("BRIMVALE_DESKTOP_SCREEN"),
+            QStringLiteral("%1x%2x24").arg(kControllerScreen.width()).arg(kControllerScreen.height()));
+        // The desktop lasts while its holder reads standard input.
+        controllerDesktop_ = std::make_unique<LineReadingProcess>(
+            QStringLiteral(BRIMVALE_WITH_DESKTOP),
+            QStringList{QStringLiteral("bash"), QStringLiteral("-c"),
+                        QStringLiteral("echo \"DISPLAY $DISPLAY\"; exec cat")},
+            desktop);
+        const QByteArray displayLine = controllerDesktop_->waitForLine("DISPLAY ", kPatience);
+        ASSERT_FALSE(displayLine.isEmpty()) << controllerDesktop_->output().toStdString();
+        const QString display = QString::fromUtf8(displayLine.mid(8).trimmed());
+
+        controllerKeyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/b"));
+        ASSERT_TRUE(controllerKeyring_->started());
+        QProcessEnvironment environment = controllerKeyring_->environment(*server_, display);
+        {
+            LineReadingProcess signIn(QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
+                                      {kEmail, service_->issueVerificationToken(), controllerKeyring_->home(),
+                                       QStringLiteral("--sign-in-only")},
+                                      environment);
+            QString deviceID;
+            ASSERT_NO_FATAL_FAILURE(signInTheHost(signIn, &deviceID));
+            ASSERT_FALSE(signIn.waitForLine("CODE-STORED ", kPatience).isEmpty())
+                << signIn.output().toStdString();
+            ASSERT_TRUE(signIn.process().waitForFinished(60'000));
+        }
+        {
+            UserDefaults settings(environment.value(QStringLiteral("BRIMVALE_HOME")) +
+                                  QStringLiteral("/config/Brimvale.conf"));
+            settings.setInteger(kRemoteControlPortKey, hostPort);
+        }
+
+        accessibilityBus_ = std::make_unique<QProcess>();
+        accessibilityBus_->setProcessEnvironment(environment);
+        accessibilityBus_->setProcessChannelMode(QProcess::ForwardedChannels);
+        accessibilityBus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                 {QStringLiteral("--launch-immediately")});
+        ASSERT_TRUE(accessibilityBus_->waitForStarted(30'000));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        appControllerLog_ = folder_.path() + QStringLiteral("/b-brimvale.log");
+        ASSERT_NO_FATAL_FAILURE(startApp(environment, appControllerLog_, appControllerProcess_));
+        driver_ = std::make_unique<testing::OutsideDriver>(environment);
+        controllerDisplayEnvironment_ = environment;
+    }
+
+    // `brimvale` started in `environment`, its output to `log`.
+    static void startApp(QProcessEnvironment environment, const QString& log,
+                         std::unique_ptr<QProcess>& process) {
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setStandardOutputFile(log);
+        process->start(QStringLiteral(BRIMVALE_EXECUTABLE), {});
+        ASSERT_TRUE(process->waitForStarted(60'000));
+    }
+
+    static QString logOf(const QString& log) {
+        QFile file(log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(20'000)) : QString();
     }
 
-    void stopAppHost() {
-        if (!appHostProcess_) {
+    static void stopApp(std::unique_ptr<QProcess>& process, const QString& log) {
+        if (!process) {
             return;
         }
-        if (appHostProcess_->state() != QProcess::NotRunning) {
-            appHostProcess_->terminate();
-            if (!appHostProcess_->waitForFinished(30'000)) {
-                ADD_FAILURE() << "brimvale did not end on SIGTERM: " << appHostOutput().toStdString();
-                appHostProcess_->kill();
-                appHostProcess_->waitForFinished(10'000);
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(30'000)) {
+                ADD_FAILURE() << "brimvale did not end on SIGTERM: " << logOf(log).toStdString();
+                process->kill();
+                process->waitForFinished(10'000);
             }
         }
-        appHostProcess_.reset();
+        process.reset();
     }
 
     // The "Remote devices" page as the shell builds it, opening the "remote-desktop" window as the
@@ -472,8 +555,9 @@ protected:
             client().clearError();
             ASSERT_NO_FATAL_FAILURE(attempt());
         }
-        ASSERT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString()
-                                          << (appHost_ ? "\nthe host's log:\n" + appHostOutput().toStdString() : "");
+        ASSERT_TRUE(client().connected())
+            << client().error().value_or(QString()).toStdString()
+            << (appHost_ ? "\nthe host's log:\n" + logOf(appHostLog_).toStdString() : "");
         EXPECT_EQ(client().isInternetSession(), overTheInternet_);
         if (host_) {
             EXPECT_FALSE(host_->waitForLine("CONTROLLER ", kPatience).isEmpty())
@@ -573,6 +657,14 @@ protected:
     std::unique_ptr<HostKeyring> keyring_;
     std::unique_ptr<LineReadingProcess> host_;
     int processHostPort_ = 0;
+    bool appController_ = false;
+    std::unique_ptr<LineReadingProcess> controllerDesktop_;
+    std::unique_ptr<HostKeyring> controllerKeyring_;
+    std::unique_ptr<QProcess> accessibilityBus_;
+    std::unique_ptr<QProcess> appControllerProcess_;
+    QString appControllerLog_;
+    QProcessEnvironment controllerDisplayEnvironment_;
+    std::unique_ptr<testing::OutsideDriver> driver_;
     std::unique_ptr<QProcess> appHostProcess_;
     std::uint16_t appHostPort_ = 0;
     QString appHostLog_;
@@ -589,6 +681,42 @@ protected:
 
     // B sees A's desktop and drives its window.
     void seeAndDrive();
+    // The same with B the second `brimvale`, driven from outside.
+    void seeAndDriveFromTheOtherApp();
+
+    // B's accessibility tree, for failure messages; its screen is kept beside them.
+    QString treeOfB() const {
+        testing::keepScreenshot(driver_->grab(kControllerScreen),
+                                QStringLiteral("remote-control-controller-at-failure"));
+        QString text;
+        for (const testing::OutsideElement& element : driver_->tree(appControllerProcess_->processId())) {
+            if (element.visible) {
+                text += QStringLiteral("%1|%2|%3,%4,%5,%6\n")
+                            .arg(element.role, element.name)
+                            .arg(element.frame.x())
+                            .arg(element.frame.y())
+                            .arg(element.frame.width())
+                            .arg(element.frame.height());
+            }
+        }
+        return text;
+    }
+
+    // The first of B's visible elements that `matches`, waiting for it.
+    std::optional<testing::OutsideElement> waitInB(
+        const std::function<bool(const testing::OutsideElement&)>& matches,
+        std::chrono::milliseconds patience = kPatience) const {
+        std::optional<testing::OutsideElement> found;
+        waitUntil(
+            [&] { return (found = driver_->find(appControllerProcess_->processId(), matches)).has_value(); },
+            patience);
+        return found;
+    }
+    std::optional<testing::OutsideElement> waitInB(const QString& role, const QString& name,
+                                                   std::chrono::milliseconds patience = kPatience) const {
+        return waitInB([&](const testing::OutsideElement& e) { return e.role == role && e.name == name; },
+                       patience);
+    }
 };
 
 class RemoteControlOverTheInternetTest : public RemoteControlEndToEndTest {
@@ -612,6 +740,25 @@ protected:
     RemoteControlAppHostTest() {
         appHost_ = true;
         withoutSoundServer_ = true;
+    }
+};
+
+// A and B are both the application, B driven from outside as a user would.
+class RemoteControlAppToAppTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppToAppTest() {
+        appHost_ = true;
+        appController_ = true;
+        withoutSoundServer_ = true;
+    }
+};
+
+class RemoteControlAppToAppWithASoundServerTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppToAppWithASoundServerTest() {
+        appHost_ = true;
+        appController_ = true;
+        withSoundServer_ = true;
     }
 };
 
@@ -692,6 +839,256 @@ void RemoteControlEndToEndTest::seeAndDrive() {
     }
 }
 
+// Whether the sound server of the environment lists the source the host makes for the
+// controller's microphone.
+bool theMicrophoneSourceIsThere() {
+    QProcess sources;
+    sources.start(QStringLiteral("pactl"),
+                  {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
+    return sources.waitForFinished(30'000) &&
+           sources.readAllStandardOutput().contains(VirtualMicrophone::kSourceName);
+}
+
+void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
+    using testing::OutsideElement;
+    if (withSoundServer_) {
+        ASSERT_FALSE(theMicrophoneSourceIsThere()) << "left over from before";
+    }
+    const auto button = [](const QString& name) {
+        return [name](const OutsideElement& e) {
+            return e.role == QLatin1String("push button") && e.name == name;
+        };
+    };
+    // B's "Remote devices" page, from its sidebar.
+    std::optional<OutsideElement> entry = waitInB([](const OutsideElement& e) {
+        return e.name == QLatin1String("Remote devices") && e.role != QLatin1String("label");
+    });
+    ASSERT_TRUE(entry) << "no Remote devices in B's sidebar:\n"
+                       << treeOfB().toStdString() << logOf(appControllerLog_).toStdString();
+    ASSERT_TRUE(driver_->click(*entry));
+
+    // The connect sheet: A's address and code typed, Return presses Connect. The application's
+    // host binds its port again while it settles after starting: a refused connection is tried
+    // again, as a user would press Connect again.
+    const QString refused = QString::fromUtf8(TolmConnection::kConnectFailedReason);
+    std::optional<OutsideElement> choose;
+    for (int attempt = 0; attempt < 4 && !choose; ++attempt) {
+        std::optional<OutsideElement> byAddress = waitInB(button(QStringLiteral("Connect by IP address")));
+        ASSERT_TRUE(byAddress) << treeOfB().toStdString();
+        ASSERT_TRUE(driver_->click(*byAddress));
+        std::optional<OutsideElement> address = waitInB([](const OutsideElement& e) {
+            return e.role == QLatin1String("text") && e.name == QLatin1String("IP address") && e.focused;
+        });
+        ASSERT_TRUE(address) << "the sheet's address field has no focus:\n" << treeOfB().toStdString();
+        ASSERT_TRUE(driver_->type(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(driver_->keys({QStringLiteral("Tab")}));
+        ASSERT_TRUE(driver_->type(hostCode_));
+        ASSERT_TRUE(driver_->keys({QStringLiteral("Return")}));
+        std::optional<OutsideElement> outcome = waitInB([&](const OutsideElement& e) {
+            return (e.role == QLatin1String("push button") && e.name == QLatin1String("Choose content")) ||
+                   (e.role == QLatin1String("label") && e.name == refused);
+        });
+        ASSERT_TRUE(outcome) << "neither welcomed nor refused:\n" << treeOfB().toStdString();
+        if (outcome->name == refused) {
+            // The refusal stays on the sheet; it is closed and opened again.
+            ASSERT_TRUE(driver_->keys({QStringLiteral("Escape")}));
+            QTest::qWait(1000);
+            continue;
+        }
+        choose = outcome;
+    }
+    ASSERT_TRUE(choose) << "A never took the connection:\n" << logOf(appHostLog_).toStdString();
+
+    // The content picker: Desktop, then its start button. Desktop is enabled once A's displays
+    // came, so it is pressed until the picker offers to start.
+    ASSERT_TRUE(driver_->click(*choose));
+    // The picker is placed again by the window manager as its contents change size, so where
+    // its buttons are is read again each time.
+    const QString pickerTitle = QStringLiteral("Remote content");
+    std::optional<OutsideElement> canvas;
+    bool desktopChosen = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<OutsideElement> tree = driver_->tree(appControllerProcess_->processId());
+            const auto shown = [&](const std::function<bool(const OutsideElement&)>& matches)
+                -> std::optional<OutsideElement> {
+                for (const OutsideElement& e : tree) {
+                    if (e.visible && !e.frame.isEmpty() && matches(e)) {
+                        return e;
+                    }
+                }
+                return std::nullopt;
+            };
+            if ((canvas = shown([](const OutsideElement& e) {
+                     return e.name == QLatin1String("remoteDesktopCanvas");
+                 }))) {
+                return true;
+            }
+            const std::optional<OutsideElement> picker = shown([&](const OutsideElement& e) {
+                return e.role == QLatin1String("dialog") && e.name == pickerTitle;
+            });
+            if (!picker) {
+                return false;
+            }
+            const QPoint moved = driver_->misplacement(*picker, pickerTitle);
+            // "Mirror the computer's existing desktop." says Desktop is chosen; "Add and open" on a
+            // host with workspaces, "Start control" on one without.
+            desktopChosen =
+                shown([](const OutsideElement& e) {
+                    return e.name == QString::fromUtf8("Mirror the computer\u2019s existing desktop.");
+                }).has_value();
+            if (!desktopChosen) {
+                if (const auto desktop = shown([](const OutsideElement& e) {
+                        return e.name == QLatin1String("Desktop") && e.role == QLatin1String("check box");
+                    })) {
+                    driver_->click(desktop->frame.center() + moved);
+                }
+                return false;
+            }
+            if (const auto start = shown([](const OutsideElement& e) {
+                    return e.role == QLatin1String("push button") &&
+                           (e.name == QLatin1String("Add and open") ||
+                            e.name == QLatin1String("Start control"));
+                })) {
+                driver_->click(start->frame.center() + moved);
+            }
+            return false;
+        },
+        kPatience))
+        << "the remote-desktop window never opened:\n"
+        << treeOfB().toStdString();
+
+    // Where A's picture is on B's screen, read again before each use: the session window is
+    // placed by the window manager and its bar of notices moves the picture when it shows.
+    // The window is the first element holding the canvas, named by its title.
+    struct Picture {
+        QRectF area;
+        QRect window;
+        QPoint moved;
+        QPoint at(QPoint onHost) const {
+            return {static_cast<int>(area.x() + (onHost.x() + 0.5) * area.width() / kHostScreen.width()),
+                    static_cast<int>(area.y() + (onHost.y() + 0.5) * area.height() / kHostScreen.height())};
+        }
+    };
+    const auto pictureOnB = [&]() -> std::optional<Picture> {
+        const QList<OutsideElement> tree = driver_->tree(appControllerProcess_->processId());
+        const auto canvasIn = std::find_if(tree.begin(), tree.end(), [](const OutsideElement& e) {
+            return e.visible && e.name == QLatin1String("remoteDesktopCanvas");
+        });
+        if (canvasIn == tree.end()) {
+            return std::nullopt;
+        }
+        const auto windowIn = std::find_if(tree.begin(), tree.end(), [&](const OutsideElement& e) {
+            return e.visible && !e.name.isEmpty() && e.frame.contains(canvasIn->frame) &&
+                   e.frame != canvasIn->frame;
+        });
+        if (windowIn == tree.end()) {
+            return std::nullopt;
+        }
+        Picture picture;
+        picture.moved = driver_->misplacement(*windowIn, windowIn->name);
+        picture.window = windowIn->frame;
+        picture.area = aspectFitRect(QSizeF(kHostScreen), QRectF(canvasIn->frame.translated(picture.moved)));
+        return picture;
+    };
+
+    if (withoutSoundServer_) {
+        // The host's notice about its microphone, inside B's session window.
+        const QString notice =
+            QStringLiteral("No sound server answers on the controlled computer (PulseAudio or PipeWire)");
+        std::optional<OutsideElement> shown;
+        std::optional<Picture> picture;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                picture = pictureOnB();
+                // The main window's page says it too; the one looked for is in the session window.
+                shown = picture ? driver_->find(appControllerProcess_->processId(),
+                                                [&](const OutsideElement& e) {
+                                                    return e.role == QLatin1String("label") &&
+                                                           e.name.startsWith(notice) &&
+                                                           picture->window.contains(e.frame);
+                                                })
+                                : std::nullopt;
+                return shown.has_value();
+            },
+            kPatience))
+            << "B's windows show:\n"
+            << treeOfB().toStdString() << "\nA's log:\n"
+            << logOf(appHostLog_).toStdString();
+        // And the screen shows text there: dark letters on a light ground, nothing over them.
+        const QImage screen = driver_->grab(kControllerScreen);
+        const QRect area = shown->frame.translated(picture->moved) & screen.rect();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int grey = qGray(screen.pixel(x, y));
+                darkest = std::min(darkest, grey);
+                lightest = std::max(lightest, grey);
+            }
+        }
+        EXPECT_TRUE(!area.isEmpty() && darkest < 100 && lightest > 200)
+            << "the notice's place on B's screen spans greys " << darkest << " to " << lightest;
+        testing::keepScreenshot(screen,
+                                QStringLiteral("remote-control-controller-no-sound-server-app-to-app"));
+    }
+
+    // B's session window shows A's marker colours where A's own screen has them.
+    const QImage a = grabOfA();
+    ASSERT_EQ(a.size(), kHostScreen);
+    QImage b;
+    QString seen;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<Picture> picture = pictureOnB();
+            b = driver_->grab(kControllerScreen);
+            seen.clear();
+            bool all = picture && !b.isNull();
+            for (const auto& [marker, colour] :
+                 {std::pair{leftMarker_, kLeftMarker}, std::pair{rightMarker_, kRightMarker}}) {
+                const QPoint at = picture ? picture->at(marker.center()) : QPoint(-1, -1);
+                const QRgb shown = b.valid(at) ? b.pixel(at) : 0;
+                seen += QStringLiteral("B shows %1 for %2; ").arg(describe(shown), describe(colour));
+                all = all && near(shown, colour) && near(a.pixel(marker.center()), colour, 8);
+            }
+            return all;
+        },
+        kPatience))
+        << seen.toStdString() << "\n"
+        << treeOfB().toStdString();
+    testing::keepScreenshot(b, QStringLiteral("remote-control-controller-app-to-app"));
+    testing::keepScreenshot(a, QStringLiteral("remote-control-host-app-to-app"));
+
+    // A click on the counter in B's picture clicks it on A; typed text reaches A's edit. (A
+    // character without a key is left to the in-process tests: xdotool makes one by changing the
+    // keymap for the moment of the press, which B may read before or after it.)
+    // A read of the tree can come back empty on a loaded machine (AT-SPI answers late): it is
+    // read again.
+    std::optional<Picture> picture;
+    const auto readPicture = [&] {
+        return waitUntil([&] { return (picture = pictureOnB()).has_value(); }, kPatience);
+    };
+    ASSERT_TRUE(readPicture()) << treeOfB().toStdString();
+    ASSERT_TRUE(driver_->click(picture->at(button_.center())));
+    EXPECT_FALSE(testWindow_->waitForLine("CLICKS 1", kPatience).isEmpty())
+        << testWindow_->output().toStdString();
+    ASSERT_TRUE(readPicture()) << treeOfB().toStdString();
+    ASSERT_TRUE(driver_->click(picture->at(edit_.center())));
+    ASSERT_TRUE(driver_->type(QStringLiteral("hi")));
+    EXPECT_FALSE(testWindow_->waitForLine("TEXT hi", kPatience).isEmpty())
+        << testWindow_->output().toStdString();
+    if (withSoundServer_) {
+        // A made the controller's microphone on the sound server, as its tools list it, and B's
+        // session window does not say it could not.
+        ASSERT_TRUE(waitUntil(theMicrophoneSourceIsThere, kPatience))
+            << "no microphone source on the host's sound server:\n"
+            << logOf(appHostLog_).toStdString();
+        EXPECT_FALSE(driver_->find(appControllerProcess_->processId(), [](const OutsideElement& e) {
+            return e.name.startsWith(QLatin1String("No sound server"));
+        })) << treeOfB().toStdString();
+    }
+}
+
 TEST_F(RemoteControlEndToEndTest, Local) {
     seeAndDrive();
 }
@@ -714,6 +1111,18 @@ TEST_F(RemoteControlWithoutASoundServerTest, NoSoundServer) {
 // microphone, and the host's notice about it shows in the session window.
 TEST_F(RemoteControlAppHostTest, AppHost) {
     seeAndDrive();
+}
+
+// The application controlled by a second one, each on a desktop of its own: what the user does
+// on B reaches A's window, and A's notice about its missing sound server shows in B's session
+// window.
+TEST_F(RemoteControlAppToAppTest, AppToApp) {
+    seeAndDriveFromTheOtherApp();
+}
+
+// The same two applications with a sound server: the host makes the controller's microphone.
+TEST_F(RemoteControlAppToAppWithASoundServerTest, AppToAppWithSoundServer) {
+    seeAndDriveFromTheOtherApp();
 }
 
 // The same application host with a sound server: the controller's microphone link opens.

@@ -47,7 +47,8 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     brimvale_sanitizer_keep_openssl_to_the_end(app_remote_control_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
-                          RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost)
+                          RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
+                          RemoteControlAppToAppTest.AppToApp)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}
@@ -61,7 +62,8 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     endforeach()
     # The same roads with the host's microphone on the private sound server of the fixture.
     foreach(road IN ITEMS RemoteControlWithASoundServerTest.WithSoundServer
-                          RemoteControlAppHostWithASoundServerTest.AppHostWithSoundServer)
+                          RemoteControlAppHostWithASoundServerTest.AppHostWithSoundServer
+                          RemoteControlAppToAppWithASoundServerTest.AppToAppWithSoundServer)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}

@@ -450,6 +450,8 @@ void RemoteClient::resetSession() {
     remoteNonce_.clear();
     remoteAuthorizationSent_ = false;
     offlineContinuation_ = false;
+    // The host's notes are about the session: none outlives it.
+    note_.reset();
     pendingTask_.reset();
     resolvedTaskConfiguration_.reset();
     launchRequestID_.reset();

@@ -206,10 +206,12 @@ void RemoteClient::handleAccountDenied(const std::optional<RemoteAuthorizationWi
 
 void RemoteClient::handleAccountStatus(const std::optional<RemoteAuthorizationWire>& remoteAuth) {
     offlineContinuation_ = remoteAuth && remoteAuth->offlineContinuation.value_or(false);
+    const QString offline = QStringLiteral(
+        "Account service unavailable. This connection continues; new connections require the service.");
     if (offlineContinuation_) {
-        setNote(QStringLiteral(
-            "Account service unavailable. This connection continues; new connections require the service."));
-    } else {
+        setNote(offline);
+    } else if (note_ == offline) {
+        // Only its own note ends with the outage: a host's notice shown meanwhile stays.
         setNote(std::nullopt);
     }
 }

@@ -610,8 +610,8 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
 }
 
 QCoro::Task<> RemoteSession::moveTargetOnto(QRectF monitorFrame, QSizeF* placed) {
-    *placed =
-        co_await rootWindows().moveSelectedWindow(*target_, belowStrip(monitorFrame), ownsApplication_, [] {});
+    *placed = co_await rootWindows().moveSelectedWindow(
+        *target_, belowStrip(monitorFrame), ownsApplication_, [] {}, monitorFrame);
 }
 
 QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {

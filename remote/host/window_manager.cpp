@@ -203,7 +203,8 @@ bool WindowManager::setFrame(std::uint32_t window, const QRectF& frame) {
 }
 
 QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRectF target,
-                                                      bool moveAppWindows, std::function<void()> check) {
+                                                      bool moveAppWindows, std::function<void()> check,
+                                                      std::optional<QRectF> display) {
     check();
     if (!capture.pid || !selectedProcessID_ || *selectedProcessID_ != *capture.pid || !selectedWindow_) {
         throw TolmError(QStringLiteral("The selected window is no longer available. Select another window."));
@@ -240,10 +241,21 @@ QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRe
             continue;
         }
         setFrame(window, target);
+        const auto placedThere = [&](const std::optional<QRectF>& now) {
+            if (!now) {
+                return false;
+            }
+            if (std::abs(now->x() - target.x()) < kPlacementTolerance &&
+                std::abs(now->y() - target.y()) < kPlacementTolerance) {
+                return true;
+            }
+            return display && display
+                                  ->adjusted(-kPlacementTolerance, -kPlacementTolerance, kPlacementTolerance,
+                                             kPlacementTolerance)
+                                  .contains(*now);
+        };
         const auto accepted = [&](const std::optional<QRectF>& now) {
-            return now && std::abs(now->x() - target.x()) < kPlacementTolerance &&
-                   std::abs(now->y() - target.y()) < kPlacementTolerance &&
-                   now->width() >= target.width() - kSizeTolerance &&
+            return placedThere(now) && now->width() >= target.width() - kSizeTolerance &&
                    now->height() >= target.height() - kSizeTolerance;
         };
         for (int attempt = 0; attempt < kPlacementAttempts;) {
@@ -262,8 +274,7 @@ QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRe
             ++attempt;
         }
         const auto final = frameOf(window);
-        if (!final || std::abs(final->x() - target.x()) >= kPlacementTolerance ||
-            std::abs(final->y() - target.y()) >= kPlacementTolerance) {
+        if (!placedThere(final)) {
             qCCritical(lcWindowMatch).noquote()
                 << QStringLiteral("Cannot place window: requested %1, actual %2")
                        .arg(describeFrame(target), final ? describeFrame(*final) : QStringLiteral("none"));

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -124,6 +125,29 @@ TEST(WindowManagerOnDesktop, MinimisedWindowsComeBackMinimised) {
         << "a moved window is shown";
     manager.restoreWindows();
     EXPECT_TRUE(testing::waitUntil([&] { return windows.readWindow(hidden.id)->minimised; }));
+}
+
+// icewm keeps a window off its panel's strip at the foot of the screen, as it does at the foot
+// of every monitor a virtual display adds: asked for a frame that reaches the strip, it moves
+// the window up. Still whole on the display, it counts as placed there.
+TEST(WindowManagerOnDesktop, AWindowTheWindowManagerKeepsOffItsPanelIsPlacedOnTheDisplay) {
+    X11WindowList windows;
+    WindowManager manager({.windows = &windows, .ownProcessID = 0});
+    TestWindow app(QStringLiteral("Ledger"), QRect(100, 100, 400, 300));
+    ASSERT_TRUE(testing::waitUntil([&] { return manager.listWindows().size() == 1; }));
+    const QRectF screen(QPointF(0, 0), QSizeF(app.widget->screen()->geometry().size()));
+    const QRectF target(200, screen.height() - 400, 500, 400);
+
+    const auto capture = manager.captureWindow(app.id);
+    manager.selectWindow(capture, false);
+    const QSizeF size = runSync(manager.moveSelectedWindow(
+        capture, target, false, [] {}, screen));
+    EXPECT_EQ(size, target.size());
+    const QRect frame = windows.readWindow(app.id)->frame;
+    EXPECT_TRUE(screen.contains(QRectF(frame))) << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.x(), 200);
+    EXPECT_LT(frame.y(), target.y()) << "the window manager kept it off its panel";
+    manager.restoreWindows();
 }
 
 }  // namespace

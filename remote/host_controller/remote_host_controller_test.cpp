@@ -950,6 +950,89 @@ TEST_F(HostControllerTest, AMicrophoneThatCannotBePreparedHoldsNoInputAndIsRepor
     hostController_.reset();
 }
 
+// What a controller shows as the host's note after `received`: "started", "captureChanged", a
+// workspace "state" and "sessionNotice" each replace it with their text.
+std::optional<QString> shownNote(const std::vector<TolmMessage>& received) {
+    std::optional<QString> note;
+    for (const TolmMessage& message : received) {
+        if (message.type == tolm_types::kWorkspace && message.workspace &&
+            message.workspace->op == QLatin1String("state")) {
+            note = message.workspace->text;
+        } else if (message.type == tolm_types::kStarted || message.type == QLatin1String("captureChanged") ||
+                   message.type == tolm_types::kSessionNotice) {
+            note = message.text;
+        }
+        if (note && note->isEmpty()) {
+            note.reset();
+        }
+    }
+    return note;
+}
+
+// With workspaces the state that follows a start comes turns after the microphone failed; the
+// failure must still be what the controller shows, after every state that would clear it.
+TEST_F(HostControllerTest, AMicrophoneFailureOutlivesTheWorkspaceStatesThatFollowIt) {
+    const QString failure = QStringLiteral("No sound server answers.");
+    RemoteMicrophoneHost microphone(std::make_unique<FailingMicrophoneInput>(failure));
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = std::make_unique<FakeInputInjector>();
+    hostController_ =
+        makeHost([&microphone](RemoteHostController::Dependencies& d) { d.microphone = &microphone; });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities =
+        QStringList{QStringLiteral("remoteMicrophoneV1"), QStringLiteral("macDesktopAvailabilityV1"),
+                    QStringLiteral("multiAppV1"), QStringLiteral("multiAppStreamingV1"),
+                    QStringLiteral("displayMirrorV1")};
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([&] { return hostController_->workspaceHost() != nullptr; }));
+
+    SessionConfiguration desktop;
+    desktop.selection = CaptureSelection::display;
+    desktop.size = DesktopSize{640, 480};
+    desktop.preferHEVC = false;
+    const auto stateFor = [&](const QString& requestID) -> std::optional<WorkspaceWire> {
+        for (const TolmMessage& message : scripted->received()) {
+            if (message.type == tolm_types::kWorkspace && message.workspace &&
+                message.workspace->op == QLatin1String("state") &&
+                message.workspace->requestID == requestID) {
+                return message.workspace;
+            }
+        }
+        return std::nullopt;
+    };
+    const QString create = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    TolmMessage request{QString(tolm_types::kWorkspace)};
+    request.workspace =
+        WorkspaceWire{.op = QStringLiteral("create"), .requestID = create, .configuration = desktop};
+    scripted->send(request);
+    std::optional<WorkspaceWire> created;
+    ASSERT_TRUE(
+        waitUntil([&] { return (created = stateFor(create)).has_value(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(created->activeID.has_value()) << created->text.value_or(QString()).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shownNote(scripted->received()) == failure; }))
+        << "the controller shows: "
+        << shownNote(scripted->received()).value_or(QStringLiteral("nothing")).toStdString();
+
+    // Another request, answered with another state.
+    const QString activate = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    request.workspace =
+        WorkspaceWire{.op = QStringLiteral("activate"), .requestID = activate, .id = created->activeID};
+    scripted->send(request);
+    ASSERT_TRUE(waitUntil([&] { return stateFor(activate).has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(waitUntil([&] { return shownNote(scripted->received()) == failure; }))
+        << "the controller shows: "
+        << shownNote(scripted->received()).value_or(QStringLiteral("nothing")).toStdString();
+    hostController_.reset();
+}
+
 }  // namespace
 }  // namespace brimvale
 

@@ -153,6 +153,45 @@ TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktop
     EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << "an empty notice clears the last one";
 }
 
+// The account's state comes on its own clock: an account that is reachable again ends only the
+// note about its outage, not a notice of the host shown meanwhile; leaving the host ends its
+// notices.
+TEST_F(RemoteSessionViewTest, AnAccountBackOnlineEndsOnlyItsOwnNoteAndDisconnectEndsTheHostsNotices) {
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    SessionNoticeBar* bar = viewer->view->noticeBar();
+    ASSERT_NE(bar, nullptr);
+    const auto accountStatus = [](bool offline) {
+        TolmMessage status{QString(tolm_types::kAccountStatus)};
+        RemoteAuthorizationWire auth;
+        auth.offlineContinuation = offline;
+        status.remoteAuth = auth;
+        return status;
+    };
+
+    TolmMessage notice{QStringLiteral("sessionNotice")};
+    notice.text = QStringLiteral("No sound server answers.");
+    host_->send(notice);
+    ASSERT_TRUE(waitUntil([&] { return bar->shownText() == *notice.text; }));
+    host_->send(accountStatus(false));
+    settle();
+    EXPECT_EQ(bar->shownText(), *notice.text) << "the host's notice stays";
+
+    host_->send(accountStatus(true));
+    ASSERT_TRUE(waitUntil(
+        [&] { return bar->shownText().startsWith(QStringLiteral("Account service unavailable.")); }));
+    host_->send(accountStatus(false));
+    EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << "the outage's note ends with it";
+
+    // A host's notice ends with the session: after Disconnect only the client's own word stays.
+    host_->send(notice);
+    ASSERT_TRUE(waitUntil([&] { return bar->shownText() == *notice.text; }));
+    client_->disconnect();
+    EXPECT_TRUE(waitUntil([&] { return bar->shownText() != *notice.text; }))
+        << "no notice of a host this computer left";
+    EXPECT_EQ(client_->note(), std::nullopt);
+}
+
 TEST_F(RemoteSessionViewTest, AWindowWithNothingToShowOffersTheChoiceOfContent) {
     connectWith({"nativeInput"});
     auto viewer = openViewer(std::nullopt);
