@@ -583,7 +583,7 @@ protected:
             return displayMode != nullptr && displayMode->isEnabled() && !client().displays().empty();
         }, kPatience)) << "the host's displays never came; connected: " << client().connected() << ", error: "
                        << client().error().value_or(QString()).toStdString()
-                       << (appHost_ ? "\nthe host's log:\n" + appHostOutput().toStdString() : "");
+                       << (appHost_ ? "\nthe host's log:\n" + logOf(appHostLog_).toStdString() : "");
         QTest::mouseClick(displayMode, Qt::LeftButton);
         QPushButton* startButton = nullptr;
         ASSERT_TRUE(waitUntil([&] {
