@@ -9,6 +9,7 @@
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -225,7 +226,7 @@ void AccountLoginView::build() {
     title_->setFont(titleFont);
     header->addWidget(title_);
     subtitle_ = wrappedLabel(column, 15);
-    subtitle_->setEnabled(false);
+    subtitle_->setObjectName(QStringLiteral("account-subtitle"));
     header->addWidget(subtitle_);
     items->addLayout(header);
 
@@ -277,14 +278,17 @@ void AccountLoginView::build() {
     legal->setSpacing(12);
     legal->addStretch(1);
     privacy_ = plainButton(column, "palette(mid)");
+    privacy_->setObjectName(QStringLiteral("account-privacy"));
     connect(privacy_, &QPushButton::clicked, this, [this] { options_.openUrl(privacyPageUrl()); });
     legal->addWidget(privacy_);
     legal->addWidget(new QLabel(QStringLiteral("·"), column));
     terms_ = plainButton(column, "palette(mid)");
+    terms_->setObjectName(QStringLiteral("account-terms"));
     connect(terms_, &QPushButton::clicked, this, [this] { options_.openUrl(termsPageUrl()); });
     legal->addWidget(terms_);
     legal->addStretch(1);
     items->addLayout(legal);
+    applySecondaryColor();
 
     items->addStretch(1);
 }
@@ -510,6 +514,19 @@ void AccountLoginView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && title_ != nullptr) {
         retranslate();
+    }
+    if (event->type() == QEvent::PaletteChange && subtitle_ != nullptr) {
+        applySecondaryColor();
+    }
+}
+
+void AccountLoginView::applySecondaryColor() {
+    // The secondary texts are read, not disabled: the theme's secondary colour keeps them at
+    // 4.5:1 where the palette's disabled and mid greys fall near 2:1.
+    const QString colour = AppTheme::secondaryText.resolved().name();
+    subtitle_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour));
+    for (QPushButton* link : {privacy_, terms_}) {
+        link->setStyleSheet(QString::fromLatin1(kPlainLink).arg(colour));
     }
 }
 
