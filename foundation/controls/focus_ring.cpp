@@ -214,8 +214,15 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                         follow(nullptr);
                     }
                     break;
+                case Qt::OtherFocusReason:
+                    // The program passing the focus on while the keyboard is in use (a form that
+                    // opens at its first field) keeps the ring; after the mouse there is none.
+                    follow(target_ != nullptr && target_->window() == widget->window() && takesRing(widget)
+                               ? widget
+                               : nullptr);
+                    break;
                 default:
-                    follow(nullptr);  // the mouse, or the program
+                    follow(nullptr);  // the mouse
                     break;
             }
             break;

@@ -86,6 +86,19 @@ TEST_F(FocusRingTest, TabShowsItOnPlainAndAccentButtonsAndAClickTakesItAway) {
     EXPECT_LT(strongestChange(clicked, drawn(window, primary)), 1.5) << "no ring is left behind";
 }
 
+// A form that opens at its first field passes the focus on itself: after a key the ring goes
+// with it, after a click it does not appear.
+TEST_F(FocusRingTest, FocusPassedOnByTheProgramKeepsTheRingOnlyWhileTheKeyboardIsInUse) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    tab();
+    ASSERT_EQ(ring.target(), plain);
+    primary->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ring.target(), primary);
+    QTest::mouseClick(field, Qt::LeftButton);
+    plain->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ring.target(), nullptr);
+}
+
 TEST_F(FocusRingTest, FollowsAScrolledControlAndDrawsOnlyWhereItShows) {
     auto* scroll = new QScrollArea;
     auto* content = new QWidget;

@@ -331,7 +331,6 @@ QWidget* AccountLoginView::buildChoice() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     sameAccountLine_ = wrappedLabel(page);
-    sameAccountLine_->setEnabled(false);
     layout->addWidget(sameAccountLine_);
 
     apple_ = new QPushButton(page);
@@ -372,7 +371,7 @@ QWidget* AccountLoginView::buildEmailForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     emailLabel_ = new QLabel(form);
-    emailLabel_->setEnabled(false);
+    emailLabel_->setObjectName(QStringLiteral("account-email-label"));
     layout->addWidget(emailLabel_);
 
     auto* field = new EmailField(form);
@@ -429,7 +428,6 @@ QWidget* AccountLoginView::buildCodeEntry() {
     codeTitle_->setFont(font);
     layout->addWidget(codeTitle_);
     codeText_ = wrappedLabel(page);
-    codeText_->setEnabled(false);
     layout->addWidget(codeText_);
 
     codeField_ = new QLineEdit(page);
@@ -521,10 +519,12 @@ void AccountLoginView::changeEvent(QEvent* event) {
 }
 
 void AccountLoginView::applySecondaryColor() {
-    // The secondary texts are read, not disabled: the theme's secondary colour keeps them at
-    // 4.5:1 where the palette's disabled and mid greys fall near 2:1.
+    // The secondary texts (what a line or field is about) are read, not disabled: the theme's secondary
+    // colour keeps them at 4.5:1 where the palette's disabled and mid greys fall near 2:1.
     const QString colour = AppTheme::secondaryText.resolved().name();
-    subtitle_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour));
+    for (QLabel* label : {subtitle_, sameAccountLine_, emailLabel_, codeText_}) {
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour));
+    }
     for (QPushButton* link : {privacy_, terms_}) {
         link->setStyleSheet(QString::fromLatin1(kPlainLink).arg(colour));
     }

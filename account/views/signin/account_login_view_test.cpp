@@ -252,9 +252,10 @@ TEST_F(AccountLoginViewTest, TheSecondaryTextsReadClearlyOnThePage) {
     view.resize(900, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    find<QPushButton>(view, "account-email-toggle")->click();
     QApplication::processEvents();
     const QImage shot = view.grab().toImage();
-    for (const char* name : {"account-subtitle", "account-privacy", "account-terms"}) {
+    for (const char* name : {"account-subtitle", "account-privacy", "account-terms", "account-email-label"}) {
         auto* widget = find<QWidget>(view, name);
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_TRUE(widget->isEnabled()) << name << " is read, not disabled";
