@@ -64,12 +64,22 @@ public:
 
     void setTarget(QWidget* target) { target_ = target; }
 
+    // Around the control when its parent shows the room, else just inside its edge.
+    void place() {
+        const QRect control(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size());
+        const QRect around = control.adjusted(-kOutside, -kOutside, kOutside, kOutside);
+        QWidget* holder = target_->parentWidget();
+        outside_ = holder != nullptr && holder != parentWidget() &&
+                   shownPart(holder).translated(holder->mapTo(parentWidget(), QPoint(0, 0))).contains(around);
+        setGeometry(outside_ ? around : control);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         if (target_ == nullptr) {
             return;
         }
-        const QRect shown = shownPart(target_);
+        const QRect shown = outside_ ? rect() : shownPart(target_);
         if (shown.isEmpty()) {
             return;
         }
@@ -77,12 +87,15 @@ protected:
         painter.setClipRect(shown);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& palette = target_->palette();
-        const qreal radius = cornerRadius(target_);
+        const qreal radius = cornerRadius(target_) + (outside_ ? kOutside : 0);
         const QRectF outer = QRectF(rect()).adjusted(FocusRing::kWidth / 2.0, FocusRing::kWidth / 2.0,
                                                      -FocusRing::kWidth / 2.0, -FocusRing::kWidth / 2.0);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(FocusRing::color(palette), FocusRing::kWidth));
         painter.drawRoundedRect(outer, radius, radius);
+        if (outside_) {
+            return;  // on the page, with a pixel of the page between it and the control
+        }
         // A line of the field's colour inside, for controls filled with a colour near the highlight.
         const qreal inset = FocusRing::kWidth / 2.0 + 0.5;
         QColor inner = palette.color(QPalette::Active, QPalette::Base);
@@ -95,7 +108,11 @@ protected:
     }
 
 private:
+    // The ring's width and a pixel of gap.
+    static constexpr int kOutside = FocusRing::kWidth + 1;
+
     QPointer<QWidget> target_;
+    bool outside_ = false;
 };
 
 bool takesRing(const QWidget* widget) {
@@ -187,7 +204,7 @@ void FocusRing::place() {
         overlay_->hide();
         return;
     }
-    overlay_->setGeometry(QRect(target_->mapTo(target_->window(), QPoint(0, 0)), target_->size()));
+    static_cast<RingOverlay*>(overlay_.data())->place();
     overlay_->raise();
     overlay_->show();
     overlay_->update();
@@ -209,14 +226,10 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                     break;
                 case Qt::ActiveWindowFocusReason:
                 case Qt::PopupFocusReason:
-                    // The focus coming back after another window or a menu: the ring stays where it was.
-                    if (widget != target_) {
-                        follow(nullptr);
-                    }
-                    break;
                 case Qt::OtherFocusReason:
-                    // The program passing the focus on while the keyboard is in use (a form that
-                    // opens at its first field) keeps the ring; after the mouse there is none.
+                    // The focus coming back after another window or a menu, or passed on by the
+                    // program while the keyboard is in use (a form that opens at its first field),
+                    // keeps the ring; after the mouse there is none to keep.
                     follow(target_ != nullptr && target_->window() == widget->window() && takesRing(widget)
                                ? widget
                                : nullptr);

@@ -94,6 +94,14 @@ TEST_F(FocusRingTest, FocusPassedOnByTheProgramKeepsTheRingOnlyWhileTheKeyboardI
     ASSERT_EQ(ring.target(), plain);
     primary->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(ring.target(), primary);
+    // Another window taking the activation for a moment (a web view starting) changes nothing.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(ring.target(), primary);
     QTest::mouseClick(field, Qt::LeftButton);
     plain->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(ring.target(), nullptr);
@@ -119,7 +127,9 @@ TEST_F(FocusRingTest, FollowsAScrolledControlAndDrawsOnlyWhereItShows) {
     ASSERT_EQ(ring.target(), far);
     auto* overlay = window.findChild<QWidget*>(QStringLiteral("focusRing"));
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->geometry(), QRect(far->mapTo(&window, QPoint(0, 0)), far->size()));
+    const QRect shown(far->mapTo(&window, QPoint(0, 0)), far->size());
+    EXPECT_TRUE(overlay->geometry().contains(shown));
+    EXPECT_EQ(overlay->geometry().center(), shown.center()) << "around the button, with room in the viewport";
     // Half of the button scrolled out below the viewport: the ring moves with it, and what
     // stands below the scroll area is drawn as it was.
     const QRect below(scroll->mapTo(&window, QPoint(0, scroll->height())), QSize(scroll->width(), 40));
@@ -131,7 +141,8 @@ TEST_F(FocusRingTest, FollowsAScrolledControlAndDrawsOnlyWhereItShows) {
     ASSERT_EQ(ring.target(), far);
     scroll->verticalScrollBar()->setValue(far->y() - scroll->viewport()->height() + far->height() / 2);
     QApplication::processEvents();
-    EXPECT_EQ(overlay->geometry(), QRect(far->mapTo(&window, QPoint(0, 0)), far->size()));
+    EXPECT_EQ(overlay->geometry(), QRect(far->mapTo(&window, QPoint(0, 0)), far->size()))
+        << "inside the button's edge where the viewport cuts it";
     EXPECT_EQ(window.grab(below).toImage(), plainBelow);
 }
 
