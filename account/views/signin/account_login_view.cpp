@@ -262,7 +262,7 @@ void AccountLoginView::build() {
     busyText_ = new QLabel(busyRow_);
     busyText_->setObjectName(QStringLiteral("account-busy"));
     busy->addWidget(busyText_);
-    cancel_ = plainButton(busyRow_, "#0A84FF");
+    cancel_ = plainButton(busyRow_, kAccent);
     cancel_->setObjectName(QStringLiteral("account-cancel"));
     connect(cancel_, &QPushButton::clicked, this, [this] { account_.cancelSignIn(); });
     busy->addWidget(cancel_);
@@ -457,7 +457,7 @@ QWidget* AccountLoginView::buildCodeEntry() {
     codeTurnstileSlot_ = new QVBoxLayout;
     layout->addLayout(codeTurnstileSlot_);
 
-    resend_ = plainButton(page, "#0A84FF");
+    resend_ = plainButton(page, kAccent);
     resend_->setObjectName(QStringLiteral("account-resend"));
     connect(resend_, &QPushButton::clicked, this, &AccountLoginView::resend);
     layout->addWidget(resend_, 0, Qt::AlignHCenter);
@@ -525,7 +525,7 @@ void AccountLoginView::applySecondaryColor() {
     for (QLabel* label : {subtitle_, sameAccountLine_, emailLabel_, codeText_}) {
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour));
     }
-    for (QPushButton* link : {privacy_, terms_}) {
+    for (QPushButton* link : {privacy_, terms_, anotherEmail_}) {
         link->setStyleSheet(QString::fromLatin1(kPlainLink).arg(colour));
     }
 }

@@ -262,6 +262,17 @@ TEST_F(AccountLoginViewTest, TheSecondaryTextsReadClearlyOnThePage) {
         const QRect area(widget->mapTo(&view, QPoint(0, 0)), widget->size());
         EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5) << name;
     }
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    QApplication::processEvents();
+    const QImage entry = view.grab().toImage();
+    for (const char* name : {"account-resend", "account-use-another-email"}) {
+        auto* widget = find<QWidget>(view, name);
+        ASSERT_NE(widget, nullptr) << name;
+        const QRect area(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        EXPECT_GE(testing::areaContrast(entry, area).ratio, 4.5) << name;
+    }
 }
 
 TEST_F(AccountLoginViewTest, AButtonWithoutALookOfItsOwnHasTheSharedPlainOne) {
