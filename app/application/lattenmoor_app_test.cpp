@@ -1,5 +1,6 @@
 #include "app/application/lattenmoor_app.h"
 
+#include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
 #include "app/application/application_icon.h"
 #include "app/application/lattenmoor_app_delegate.h"
@@ -10,12 +11,12 @@
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar_entries.h"
-#include "foundation/localization/app_language_model.h"
-#include "foundation/localization/localized_string.h"
 #include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "link/internet/internet_service.h"
 #include "platform/appearance/fake_color_scheme_source.h"
 #include "platform/audio/audio_input_list.h"
@@ -511,6 +512,17 @@ QStringList untranslatedTexts(QWidget* page) {
     }
     english.removeDuplicates();
     return english;
+}
+
+// The account service's refusals reach the sign-in screen as sentences looked up in the string
+// tables: each one, and the sentence for a code the table does not know, reads in Chinese.
+TEST(AccountServiceSentences, ReadInChinese) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    for (const char* code : {"refresh_reused", "rate_limited", "invalid_code", "verification_required",
+                             "invalid_device_name", "a_code_nobody_sends"}) {
+        const QString sentence = AccountAPIError::sentence(QString::fromLatin1(code));
+        EXPECT_NE(localizedStringForLocale(sentence, chinese), sentence) << code;
+    }
 }
 
 // Pages visited before the language changes read the new language at once, without a restart.
