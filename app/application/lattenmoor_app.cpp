@@ -224,10 +224,14 @@ void LattenmoorApp::declareScenes() {
 
     windows_->setFactory(SceneWindows::kSettings, [this](const QString&) -> QWidget* {
         QWidget* window = gatedWindow([this](QWidget* parent) -> QWidget* {
-            if (QWidget* page = objects_.utilities->makeSettingsPage(parent)) {
-                return page;
-            }
-            return new PlaceholderPage(parent);
+            // The page has a size of its own, a little under the window's: it stands in the
+            // middle, with even margins, rather than in the top left corner.
+            auto* frame = new QWidget(parent);
+            auto* middle = new QVBoxLayout(frame);
+            middle->setContentsMargins(0, 0, 0, 0);
+            QWidget* page = objects_.utilities->makeSettingsPage(frame);
+            middle->addWidget(page != nullptr ? page : new PlaceholderPage(frame), 0, Qt::AlignCenter);
+            return frame;
         });
         window->setWindowTitle(Localizer::tr("Settings"));
         window->setFixedSize(650, 560);

@@ -51,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -233,6 +234,11 @@ TEST_F(AppTest, TheSettingsWindowShowsTheUtilitiesSettingsPage) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Settings"));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The page, smaller than the window, stands in its middle.
+    const QRect placed(page->mapTo(window, QPoint(0, 0)), page->size());
+    EXPECT_EQ(page->size(), QSize(600, 510)) << "the page keeps its own size";
+    EXPECT_LE(std::abs(placed.left() - (window->width() - 1 - placed.right())), 1) << placed.x();
+    EXPECT_LE(std::abs(placed.top() - (window->height() - 1 - placed.bottom())), 1) << placed.y();
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         window->grab().save(
             QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("settings-window.png")));
