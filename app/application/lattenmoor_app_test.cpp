@@ -658,9 +658,21 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
     // Where the last stop on the page was, in the page's coordinates: Tab reads down a column,
     // so a stop wholly above the last one in the same column goes back against the reading order.
     std::optional<std::pair<QWidget*, QRect>> last;
+    // Controls that were disabled at some moment of the walk (a refresh in progress) may have
+    // been passed over then; only those enabled throughout are owed a stop.
+    std::set<QWidget*> disabledOnce;
+    const auto noteDisabled = [&] {
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (!widget->isEnabled()) {
+                disabledOnce.insert(widget);
+            }
+        }
+    };
+    noteDisabled();
     for (int step = 0; step < 200; ++step) {
         QWidget* before = QApplication::focusWidget();
         pressTab(window, before);
+        noteDisabled();
         QWidget* now = QApplication::focusWidget();
         if (now == nullptr || now == start || reached.count(now) != 0) {
             break;
@@ -696,7 +708,8 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||
                              qobject_cast<QLineEdit*>(widget) != nullptr ||
                              qobject_cast<QComboBox*>(widget) != nullptr;
-        if (!control || !widget->isVisibleTo(page) || !widget->isEnabled() || widget->focusProxy() != nullptr) {
+        if (!control || !widget->isVisibleTo(page) || !widget->isEnabled() ||
+            disabledOnce.count(widget) != 0 || widget->focusProxy() != nullptr) {
             continue;
         }
         if (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
