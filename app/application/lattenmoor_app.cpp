@@ -28,6 +28,7 @@
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -71,6 +72,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
+        new FocusRing(this);  // installs itself
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
@@ -222,10 +224,14 @@ void LattenmoorApp::declareScenes() {
 
     windows_->setFactory(SceneWindows::kSettings, [this](const QString&) -> QWidget* {
         QWidget* window = gatedWindow([this](QWidget* parent) -> QWidget* {
-            if (QWidget* page = objects_.utilities->makeSettingsPage(parent)) {
-                return page;
-            }
-            return new PlaceholderPage(parent);
+            // The page has a size of its own, a little under the window's: it stands in the
+            // middle, with even margins, rather than in the top left corner.
+            auto* frame = new QWidget(parent);
+            auto* middle = new QVBoxLayout(frame);
+            middle->setContentsMargins(0, 0, 0, 0);
+            QWidget* page = objects_.utilities->makeSettingsPage(frame);
+            middle->addWidget(page != nullptr ? page : new PlaceholderPage(frame), 0, Qt::AlignCenter);
+            return frame;
         });
         window->setWindowTitle(Localizer::tr("Settings"));
         window->setFixedSize(650, 560);

@@ -1,5 +1,6 @@
 #include "app/application/lattenmoor_app.h"
 
+#include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
 #include "app/application/application_icon.h"
 #include "app/application/lattenmoor_app_delegate.h"
@@ -10,12 +11,12 @@
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar_entries.h"
-#include "foundation/localization/app_language_model.h"
-#include "foundation/localization/localized_string.h"
 #include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "link/internet/internet_service.h"
 #include "platform/appearance/fake_color_scheme_source.h"
 #include "platform/audio/audio_input_list.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -49,7 +51,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -230,6 +234,11 @@ TEST_F(AppTest, TheSettingsWindowShowsTheUtilitiesSettingsPage) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Settings"));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The page, smaller than the window, stands in its middle.
+    const QRect placed(page->mapTo(window, QPoint(0, 0)), page->size());
+    EXPECT_EQ(page->size(), QSize(600, 510)) << "the page keeps its own size";
+    EXPECT_LE(std::abs(placed.left() - (window->width() - 1 - placed.right())), 1) << placed.x();
+    EXPECT_LE(std::abs(placed.top() - (window->height() - 1 - placed.bottom())), 1) << placed.y();
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         window->grab().save(
             QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("settings-window.png")));
@@ -511,6 +520,17 @@ QStringList untranslatedTexts(QWidget* page) {
     return english;
 }
 
+// The account service's refusals reach the sign-in screen as sentences looked up in the string
+// tables: each one, and the sentence for a code the table does not know, reads in Chinese.
+TEST(AccountServiceSentences, ReadInChinese) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    for (const char* code : {"refresh_reused", "rate_limited", "invalid_code", "verification_required",
+                             "invalid_device_name", "a_code_nobody_sends"}) {
+        const QString sentence = AccountAPIError::sentence(QString::fromLatin1(code));
+        EXPECT_NE(localizedStringForLocale(sentence, chinese), sentence) << code;
+    }
+}
+
 // Pages visited before the language changes read the new language at once, without a restart.
 TEST_F(AppTest, PagesOpenWhileTheLanguageChangesReadTheNewLanguage) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -536,26 +556,123 @@ TEST_F(AppTest, PagesOpenWhileTheLanguageChangesReadTheNewLanguage) {
     app->language().setLanguage(AppLanguage::english);
 }
 
+// Where `widget` stands on `page` with every scrolling part of the page scrolled to its top: the
+// reading order is the layout's, wherever Tab scrolled the page to meanwhile.
+QRect layoutBox(const QWidget* widget, const QWidget* page) {
+    QPoint at(0, 0);
+    for (const QWidget* step = widget; step != page && step != nullptr; step = step->parentWidget()) {
+        const QWidget* viewport = step->parentWidget();
+        const auto* scroll =
+            viewport != nullptr ? qobject_cast<const QScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (scroll == nullptr || scroll->widget() != step) {
+            at += step->pos();
+        }
+    }
+    return {at, widget->size()};
+}
+
+// Whether two stops share a line of the page: each covers at least half of the other's height
+// (a row of buttons beside a taller field still reads as one line).
+bool onOneLine(const QRect& first, const QRect& second) {
+    const int shared = std::min(first.bottom(), second.bottom()) - std::max(first.top(), second.top()) + 1;
+    return shared * 2 >= std::min(first.height(), second.height());
+}
+
+// Tab from `from`, as the user would (Ctrl+Tab out of a text editor, whose Tab is a character).
+void pressTab(QWidget& window, QWidget* from) {
+    const bool editor =
+        qobject_cast<QPlainTextEdit*>(from) != nullptr || qobject_cast<QTextEdit*>(from) != nullptr;
+    QTest::keyClick(from != nullptr ? from : &window, Qt::Key_Tab,
+                    editor ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+// Whether the keyboard focus on `widget`, reached with Tab from `from`, shows on screen: the window
+// drawn with it focused and drawn with the focus in the sidebar differ around it by a mark at
+// least 3:1 against what was there, and wider and taller than a text cursor.
+bool showsItsFocus(QWidget& window, QWidget* from, QWidget* widget, QWidget* elsewhere) {
+    // Focus given from outside may settle a moment later (a page scrolling its sidebar into view
+    // moves it on once more); the step is taken again until the focus stays.
+    bool reached = false;
+    for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+        from->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        pressTab(window, from);
+        for (int pass = 0; pass < 2; ++pass) {
+            QApplication::processEvents();
+        }
+        reached = QApplication::focusWidget() == widget;
+    }
+    if (!reached) {
+        return true;  // the page changed its stops meanwhile; the walk itself judged this one
+    }
+    const QRect area = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size())
+                           .adjusted(-4, -4, 4, 4)
+                           .intersected(window.rect());
+    const QImage focused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    for (int pass = 0; pass < 2; ++pass) {
+        QApplication::processEvents();
+    }
+    const QImage unfocused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    if (focused.size() != unfocused.size()) {
+        return false;
+    }
+    QRect marked;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const QRgb a = focused.pixel(x, y);
+            const QRgb b = unfocused.pixel(x, y);
+            if (a != b && testing::contrastRatio(QColor::fromRgb(a), QColor::fromRgb(b)) >= 3) {
+                marked |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    const bool shows = marked.width() > 4 && marked.height() > 4;
+    if (!shows) {
+        testing::keepScreenshot(focused, QStringLiteral("focus-hidden-%1").arg(describeWidget(widget)));
+        testing::keepScreenshot(unfocused,
+                                QStringLiteral("focus-hidden-%1-elsewhere").arg(describeWidget(widget)));
+    }
+    return shows;
+}
+
 // Tab from the sidebar through a page (Ctrl+Tab out of a text editor, whose Tab is a character):
-// every stop is a widget the user can see, and every enabled button and field the page shows is
-// one of the stops, a group of choices at its chosen button.
+// every stop is a widget the user can see, shows that it has the focus, and comes after the one
+// before it in the reading order; every enabled button and field the page shows is one of the
+// stops, a group of choices at its chosen button.
 QStringList keyboardFaults(MainWindow& window, QWidget* page) {
     QStringList faults;
+    // A web view's engine may take the activation while the page before starts it.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) {
+        return {QStringLiteral("the window is not active")};
+    }
     QWidget* start = window.findChild<QWidget*>(QStringLiteral("accountNavigation"));
     if (start == nullptr) {
         return {QStringLiteral("no account row to start from")};
     }
     start->setFocus(Qt::TabFocusReason);
     std::set<QWidget*> reached;
+    // Each stop of the page with the widget Tab left to reach it.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> stops;
     // Where the last stop on the page was, in the page's coordinates: Tab reads down a column,
     // so a stop wholly above the last one in the same column goes back against the reading order.
     std::optional<std::pair<QWidget*, QRect>> last;
+    // Controls that were disabled at some moment of the walk (a refresh in progress) may have
+    // been passed over then; only those enabled throughout are owed a stop.
+    std::set<QWidget*> disabledOnce;
+    const auto noteDisabled = [&] {
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (!widget->isEnabled()) {
+                disabledOnce.insert(widget);
+            }
+        }
+    };
+    noteDisabled();
     for (int step = 0; step < 200; ++step) {
         QWidget* before = QApplication::focusWidget();
-        // A text editor takes Tab as a character; Ctrl+Tab leaves it, as on the desktop.
-        const bool editor = qobject_cast<QPlainTextEdit*>(before) != nullptr || qobject_cast<QTextEdit*>(before) != nullptr;
-        QTest::keyClick(before != nullptr ? before : &window, Qt::Key_Tab,
-                        editor ? Qt::ControlModifier : Qt::NoModifier);
+        pressTab(window, before);
+        noteDisabled();
         QWidget* now = QApplication::focusWidget();
         if (now == nullptr || now == start || reached.count(now) != 0) {
             break;
@@ -568,18 +685,31 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         if (!now->isVisible() || now->width() <= 1 || now->height() <= 1 || (whole && !*whole)) {
             faults << describeWidget(now) + QStringLiteral(" (focused out of sight)");
         }
-        const QRect box(now->mapTo(page, QPoint(0, 0)), now->size());
+        const QRect box = layoutBox(now, page);
         if (last && box.bottom() < last->second.top() && box.left() < last->second.right() &&
             last->second.left() < box.right()) {
             faults << describeWidget(now) + QStringLiteral(" (after %1, above it)").arg(describeWidget(last->first));
         }
+        // Along a line Tab reads to the right; a stop that starts a new line below (a wrapped
+        // row of cards) may stand further left.
+        if (last && onOneLine(box, last->second) && box.right() < last->second.left()) {
+            faults << describeWidget(now) +
+                          QStringLiteral(" (after %1, left of it)").arg(describeWidget(last->first));
+        }
         last = std::pair(now, box);
+        stops.emplace_back(before, now);
+    }
+    for (const auto& [from, stop] : stops) {
+        if (from && stop && stop->isVisible() && !showsItsFocus(window, from, stop, start)) {
+            faults << describeWidget(stop) + QStringLiteral(" (focus not visible)");
+        }
     }
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||
                              qobject_cast<QLineEdit*>(widget) != nullptr ||
                              qobject_cast<QComboBox*>(widget) != nullptr;
-        if (!control || !widget->isVisibleTo(page) || !widget->isEnabled() || widget->focusProxy() != nullptr) {
+        if (!control || !widget->isVisibleTo(page) || !widget->isEnabled() ||
+            disabledOnce.count(widget) != 0 || widget->focusProxy() != nullptr) {
             continue;
         }
         if (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
@@ -610,16 +740,26 @@ TEST_F(AppTest, EveryPageIsUsedWithTabAlone) {
     app->launch();
     auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
     ASSERT_NE(window, nullptr);
-    window->resize(1024, 700);
     window->activateWindow();
-    for (const QString& id : everySidebarEntry()) {
-        ASSERT_TRUE(window->select(id)) << id.toStdString();
-        for (int pass = 0; pass < 3; ++pass) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Pages rearrange themselves below a width and with longer words, so the order is read at
+    // both sizes in both languages.
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app->language().setLanguage(language);
+        for (const QSize size : {QSize(1024, 700), window->minimumSize()}) {
+            window->resize(size);
+            for (const QString& id : everySidebarEntry()) {
+                ASSERT_TRUE(window->select(id)) << id.toStdString();
+                for (int pass = 0; pass < 3; ++pass) {
+                    QApplication::processEvents();
+                    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                }
+                EXPECT_EQ(keyboardFaults(*window, window->currentPage()).join(u", ").toStdString(), "")
+                    << id.toStdString() << " at " << size.width() << "x" << size.height() << " in "
+                    << AppLanguage(language).rawValue().toStdString();
+            }
         }
-        EXPECT_EQ(keyboardFaults(*window, window->currentPage()).join(u", ").toStdString(), "") << id.toStdString();
     }
+    app->language().setLanguage(AppLanguage::english);
 }
 
 TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {

@@ -1,6 +1,7 @@
 #include "app/shell/tolm_sidebar.h"
 
 #include "app/shell/tolm_sidebar_palette.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -168,6 +169,7 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
     setCursor(Qt::PointingHandCursor);
     // Reached with Tab, not taken by a click, so its focus ring shows only for the keyboard.
     setFocusPolicy(Qt::TabFocus);
+    setProperty(FocusRing::kOwnRingProperty, true);
     setAccessibleName(titleOf(row_.titleKey));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!model_->isCompact()) {
@@ -287,6 +289,7 @@ TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup 
                                                    QWidget* parent)
     : QAbstractButton(parent), model_(model), group_(group) {
     setFocusPolicy(Qt::TabFocus);
+    setProperty(FocusRing::kOwnRingProperty, true);
     setObjectName((group == ToolGroup::office ? TolmSidebarEntries::officeGroup()
                                                  : TolmSidebarEntries::utilitiesGroup())
                       .id() +

@@ -191,6 +191,10 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     layout->addLayout(hints_);
     layout->addLayout(filterRow);
     layout->addWidget(scroll, 1);
+    // The buttons were made out of their order on the line; Tab reads it from the left.
+    setTabOrder(add_, addTorrent_);
+    setTabOrder(addTorrent_, settingsButton_);
+    setTabOrder(settingsButton_, change_);
 
     connect(add_, &QPushButton::clicked, this, &DownloadsWorkspaceView::addLinks);
     connect(change_, &QPushButton::clicked, this, &DownloadsWorkspaceView::chooseDestination);

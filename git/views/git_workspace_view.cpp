@@ -199,6 +199,12 @@ QString GitWorkspaceView::lookup(const char* key) const {
     return localizedStringForLocale(QString::fromUtf8(key), locale_);
 }
 
+QString GitWorkspaceView::scopeTitle() const {
+    const QString kind = lookup(model_.remote() ? QT_TRANSLATE_NOOP("Localizable", "Remote computer")
+                                                : QT_TRANSLATE_NOOP("Localizable", "This computer"));
+    return kind + QStringLiteral(" \u00b7 ") + localizedStringForLocale(model_.computerName(), locale_);
+}
+
 // ---- Frame ----
 
 void GitWorkspaceView::buildFrame() {
@@ -716,9 +722,10 @@ void GitWorkspaceView::updateState() {
     repositoryArea_->setVisible(hasRepository);
     emptyState_->setVisible(!hasRepository);
     emptyDescription_->setText(formatLocalized(
-        lookup(QT_TRANSLATE_NOOP("Localizable", "Choose an existing repository folder or clone one from a Git URL on "
-                                                "%@ to manage branches and commits.")),
-        {LocalizedArgument(model_.scopeTitle())}));
+        lookup(QT_TRANSLATE_NOOP("Localizable",
+                                 "Choose an existing repository folder or clone one from a Git URL on "
+                                 "%@ to manage branches and commits.")),
+        {LocalizedArgument(scopeTitle())}));
     updateActionBar();
     updateTabs();
     updateChanges();
@@ -1222,7 +1229,8 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
     box->setIcon(QMessageBox::Warning);
     box->setText(worktree ? lookup(QT_TRANSLATE_NOOP("Localizable", "Delete worktree and branch?"))
                           : lookup(QT_TRANSLATE_NOOP("Localizable", "Delete local branch?")));
-    box->setInformativeText(QStringList{model_.scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
+    box->setInformativeText(
+        QStringList{scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
     box->setTextFormat(Qt::PlainText);
     box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
     QPushButton* confirm = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete")), QMessageBox::DestructiveRole);

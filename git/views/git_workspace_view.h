@@ -123,6 +123,8 @@ protected:
 
 private:
     QString lookup(const char* key) const;
+    // "This computer · desk" in the page's language (the model names it by its keys).
+    QString scopeTitle() const;
     void buildFrame();
     QWidget* buildScopeSection();
     QWidget* buildHeader();

@@ -1,5 +1,8 @@
 #include "git/views/git_workspace_view.h"
 
+#include "core/user_defaults.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/views/git_branch_popover.h"
@@ -38,6 +41,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brimvale {
 namespace {
@@ -194,6 +199,31 @@ TEST_F(GitWorkspaceViewTest, WithoutARepositoryTheEmptyStateNamesThisComputer) {
     ASSERT_TRUE(waitUntil([&] { return !chooser->prompts.empty(); }));
     EXPECT_EQ(chooser->prompts.front(), QStringLiteral("Add repository"));
     EXPECT_TRUE(model->repositories().empty());
+}
+
+// In Chinese the empty state names the computer in Chinese too, not by the model's English key.
+TEST_F(GitWorkspaceViewTest, TheEmptyStateNamesThisComputerInTheAppsLanguage) {
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), QStringLiteral("zh-Hans"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(view.get(), &change);
+    show();
+    ASSERT_TRUE(waitUntil([&] { return idle(); }));
+    const QString computer =
+        localizedStringForLocale(QStringLiteral("This computer"), QLocale(QStringLiteral("zh-Hans")));
+    ASSERT_NE(computer, QStringLiteral("This computer"));
+    QStringList shown;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().contains(QStringLiteral("desk"))) {
+            shown << label->text();
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
+        return text.contains(computer + QStringLiteral(" \u00b7 desk"));
+    })) << shown.join(u" | ").toStdString();
+    EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.contains(QStringLiteral("This computer"));
+    })) << shown.join(u" | ").toStdString();
 }
 
 TEST_F(GitWorkspaceViewTest, StageReadTheDiffCommitPublishAndPull) {

@@ -146,6 +146,7 @@ void TerminalPage::updateHistoryPanel() {
     historySeparator_->setVisible(shown);
     historyToggle_->setText(showingHistory() ? Localizer::tr("Hide Command History")
                                              : Localizer::tr("Show Command History"));
+    arrangeTabRow();
 }
 
 QWidget* TerminalPage::makeSidebar() {
@@ -200,8 +201,15 @@ QWidget* TerminalPage::makeMainColumn() {
 
     tabRow_ = new QWidget(column);
     paint(tabRow_, terminal_palette::navy900, terminal_palette::mist100);
-    auto* row = new QHBoxLayout(tabRow_);
-    row->setContentsMargins(6, 4, 6, 4);
+    auto* lines = new QVBoxLayout(tabRow_);
+    lines->setContentsMargins(6, 4, 6, 4);
+    lines->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    tabLine_ = row;
+    buttonLine_ = new QHBoxLayout;
+    buttonLine_->addStretch(1);
+    lines->addLayout(row);
+    lines->addLayout(buttonLine_);
     tabs_ = new QTabBar(tabRow_);
     tabs_->setTabsClosable(true);
     tabs_->setExpanding(false);
@@ -463,12 +471,40 @@ void TerminalPage::hideEvent(QHideEvent* event) {
     model_.setWorkspaceVisible(false);
 }
 
+void TerminalPage::arrangeTabRow() {
+    // The buttons stand beside the tabs while the line holds them whole, else on a line of their
+    // own under the tabs (a narrow window with the history panel open).
+    QToolButton* const buttons[] = {addTab_, splitRight_, splitDown_, historyToggle_};
+    const QMargins margins = tabRow_->layout()->contentsMargins();
+    int needed = margins.left() + margins.right() + tabs_->minimumSizeHint().width();
+    for (const QToolButton* button : buttons) {
+        needed += tabLine_->spacing() + button->sizeHint().width();
+    }
+    // The room the column gets beside the fixed-width panels, not its width now: beside the tabs
+    // the buttons would hold the column, and with it the page, wider than the window.
+    int room = width() - sidebar_->width() - 1;
+    if (historyPanel_->isVisibleTo(this)) {
+        room -= historyPanel_->width() + 1;
+    }
+    const bool below = needed > room;
+    if (below == buttonsBelow_) {
+        return;
+    }
+    buttonsBelow_ = below;
+    QBoxLayout* target = below ? buttonLine_ : tabLine_;
+    for (QToolButton* button : buttons) {
+        (below ? tabLine_ : buttonLine_)->removeWidget(button);
+        target->addWidget(button);
+    }
+}
+
 void TerminalPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Never narrower than its own header, whose title a narrow window would otherwise cut.
     const int narrowest = std::clamp(sidebar_->minimumSizeHint().width(), 156, 216);
     sidebar_->setFixedWidth(std::clamp(static_cast<int>(0.255 * width()), narrowest, 216));
     historyPanel_->setFixedWidth(std::clamp(static_cast<int>(0.24 * width()), 200, 300));
+    arrangeTabRow();
 }
 
 }  // namespace brimvale

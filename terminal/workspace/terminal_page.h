@@ -2,6 +2,7 @@
 
 #include "terminal/workspace/terminal_add_project_view.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void arrangeTabRow();
     QWidget* makeSidebar();
     QWidget* makeMainColumn();
     void updateProjects();
@@ -66,6 +68,9 @@ private:
     QToolButton* splitRight_ = nullptr;
     QToolButton* splitDown_ = nullptr;
     QWidget* tabRow_ = nullptr;
+    QHBoxLayout* tabLine_ = nullptr;
+    QHBoxLayout* buttonLine_ = nullptr;
+    bool buttonsBelow_ = false;
     QStackedWidget* main_ = nullptr;
     QLabel* unavailablePath_ = nullptr;
     QWidget* unavailableActions_ = nullptr;

@@ -12,8 +12,10 @@
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -106,6 +108,44 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Shell 1"));
+}
+
+// With the history panel open in a narrow window the tab line has no room for its buttons: they
+// move to a line of their own under the tabs, each as wide as its text, and come back when there
+// is room again.
+TEST_F(TerminalPageTest, TheTabLineButtonsKeepTheirWholeTextsInANarrowWindow) {
+    model_.setOwner(QStringLiteral("owner-1"));
+    page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+        co_return std::vector<TerminalRepository>{};
+    });
+    // In the main window the page gets the room the window leaves it, whatever it would like;
+    // as a window of its own it would be held at its minimum.
+    page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    page_->resize(1400, 560);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
+    if (!page_->showingHistory()) {
+        page_->toggleHistory();
+    }
+    auto* tabs = page_->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (const QSize size : {QSize(800, 560), QSize(1400, 560)}) {
+        page_->resize(size);
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+        }
+        for (const char* name :
+             {"terminalAddTab", "terminalSplitRight", "terminalSplitDown", "terminalToggleHistory"}) {
+            auto* button = page_->findChild<QToolButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name << " at " << size.width();
+            EXPECT_LE(page_->minimumSizeHint().width(), size.width()) << "the page fits at " << size.width();
+            const bool beside = button->mapTo(page_.get(), QPoint(0, 0)).y() <
+                                tabs->mapTo(page_.get(), QPoint(0, tabs->height())).y();
+            EXPECT_EQ(beside, size.width() == 1400) << name << " at " << size.width();
+        }
+    }
 }
 
 TEST_F(TerminalPageTest, PanesCloseOneByOneAndAnEndedShellKeepsItsOutputAboveTheBanner) {

@@ -9,6 +9,7 @@
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/theme/app_theme.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -231,7 +232,7 @@ void AccountLoginView::build() {
     title_->setFont(titleFont);
     header->addWidget(title_);
     subtitle_ = wrappedLabel(column, 15);
-    subtitle_->setEnabled(false);
+    subtitle_->setObjectName(QStringLiteral("account-subtitle"));
     header->addWidget(subtitle_);
     items->addLayout(header);
 
@@ -267,7 +268,7 @@ void AccountLoginView::build() {
     busyText_ = new QLabel(busyRow_);
     busyText_->setObjectName(QStringLiteral("account-busy"));
     busy->addWidget(busyText_);
-    cancel_ = plainButton(busyRow_, "#0A84FF");
+    cancel_ = plainButton(busyRow_, kAccent);
     cancel_->setObjectName(QStringLiteral("account-cancel"));
     connect(cancel_, &QPushButton::clicked, this, [this] { account_.cancelSignIn(); });
     busy->addWidget(cancel_);
@@ -283,14 +284,17 @@ void AccountLoginView::build() {
     legal->setSpacing(12);
     legal->addStretch(1);
     privacy_ = plainButton(column, "palette(mid)");
+    privacy_->setObjectName(QStringLiteral("account-privacy"));
     connect(privacy_, &QPushButton::clicked, this, [this] { options_.openUrl(privacyPageUrl()); });
     legal->addWidget(privacy_);
     legal->addWidget(new QLabel(QStringLiteral("·"), column));
     terms_ = plainButton(column, "palette(mid)");
+    terms_->setObjectName(QStringLiteral("account-terms"));
     connect(terms_, &QPushButton::clicked, this, [this] { options_.openUrl(termsPageUrl()); });
     legal->addWidget(terms_);
     legal->addStretch(1);
     items->addLayout(legal);
+    applySecondaryColor();
 
     items->addStretch(1);
 }
@@ -333,7 +337,6 @@ QWidget* AccountLoginView::buildChoice() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     sameAccountLine_ = wrappedLabel(page);
-    sameAccountLine_->setEnabled(false);
     layout->addWidget(sameAccountLine_);
 
     apple_ = new QPushButton(page);
@@ -374,7 +377,7 @@ QWidget* AccountLoginView::buildEmailForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     emailLabel_ = new QLabel(form);
-    emailLabel_->setEnabled(false);
+    emailLabel_->setObjectName(QStringLiteral("account-email-label"));
     layout->addWidget(emailLabel_);
 
     auto* field = new EmailField(form);
@@ -431,7 +434,6 @@ QWidget* AccountLoginView::buildCodeEntry() {
     codeTitle_->setFont(font);
     layout->addWidget(codeTitle_);
     codeText_ = wrappedLabel(page);
-    codeText_->setEnabled(false);
     layout->addWidget(codeText_);
 
     codeField_ = new QLineEdit(page);
@@ -461,7 +463,7 @@ QWidget* AccountLoginView::buildCodeEntry() {
     codeTurnstileSlot_ = new QVBoxLayout;
     layout->addLayout(codeTurnstileSlot_);
 
-    resend_ = plainButton(page, "#0A84FF");
+    resend_ = plainButton(page, kAccent);
     resend_->setObjectName(QStringLiteral("account-resend"));
     connect(resend_, &QPushButton::clicked, this, &AccountLoginView::resend);
     layout->addWidget(resend_, 0, Qt::AlignHCenter);
@@ -516,6 +518,21 @@ void AccountLoginView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && title_ != nullptr) {
         retranslate();
+    }
+    if (event->type() == QEvent::PaletteChange && subtitle_ != nullptr) {
+        applySecondaryColor();
+    }
+}
+
+void AccountLoginView::applySecondaryColor() {
+    // The secondary texts (what a line or field is about) are read, not disabled: the theme's secondary
+    // colour keeps them at 4.5:1 where the palette's disabled and mid greys fall near 2:1.
+    const QString colour = AppTheme::secondaryText.resolved().name();
+    for (QLabel* label : {subtitle_, sameAccountLine_, emailLabel_, codeText_}) {
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colour));
+    }
+    for (QPushButton* link : {privacy_, terms_, anotherEmail_}) {
+        link->setStyleSheet(QString::fromLatin1(kPlainLink).arg(colour));
     }
 }
 

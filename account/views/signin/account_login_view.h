@@ -90,6 +90,7 @@ private:
     QWidget* buildRecovery();
     QWidget* buildReauthentication();
     void retranslate();
+    void applySecondaryColor();
     void refresh();
     void refreshForm();
     void refreshResend();

@@ -5,9 +5,11 @@
 #include "core/run_sync.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -241,6 +243,36 @@ TEST_F(AccountLoginViewTest, AFinishedDeletionShowsTheSharedDeletionStatusAboveT
     EXPECT_TRUE(find<QPushButton>(view, "account-apple")->isVisible());
     EXPECT_EQ(view.findChildren<QLabel*>(QStringLiteral("account-deletion-status")).size(), 1)
         << "one deletion status, the shared one";
+}
+
+// The line under the title and the legal links are read before anything else on a first start:
+// they stand at least 4.5:1 from the page on the screenshot.
+TEST_F(AccountLoginViewTest, TheSecondaryTextsReadClearlyOnThePage) {
+    AccountLoginView view(*session_);
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    find<QPushButton>(view, "account-email-toggle")->click();
+    QApplication::processEvents();
+    const QImage shot = view.grab().toImage();
+    for (const char* name : {"account-subtitle", "account-privacy", "account-terms", "account-email-label"}) {
+        auto* widget = find<QWidget>(view, name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->isEnabled()) << name << " is read, not disabled";
+        const QRect area(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        EXPECT_GE(testing::areaContrast(shot, area).ratio, 4.5) << name;
+    }
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    QApplication::processEvents();
+    const QImage entry = view.grab().toImage();
+    for (const char* name : {"account-resend", "account-use-another-email"}) {
+        auto* widget = find<QWidget>(view, name);
+        ASSERT_NE(widget, nullptr) << name;
+        const QRect area(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+        EXPECT_GE(testing::areaContrast(entry, area).ratio, 4.5) << name;
+    }
 }
 
 TEST_F(AccountLoginViewTest, AButtonWithoutALookOfItsOwnHasTheSharedPlainOne) {

@@ -9167,5 +9167,125 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The server closed the connection during the handshake.</source>
         <translation>The server closed the connection during the handshake.</translation>
     </message>
+    <message>
+        <source>Please complete the human verification and try again.</source>
+        <translation>Please complete the human verification and try again.</translation>
+    </message>
+    <message>
+        <source>Human verification is unavailable. Please try again.</source>
+        <translation>Human verification is unavailable. Please try again.</translation>
+    </message>
+    <message>
+        <source>This provider could not verify your email. Please sign in using an email code.</source>
+        <translation>This provider could not verify your email. Please sign in using an email code.</translation>
+    </message>
+    <message>
+        <source>Apple sign-in expired. Please start again.</source>
+        <translation>Apple sign-in expired. Please start again.</translation>
+    </message>
+    <message>
+        <source>Could not complete Apple sign-in. Please try again.</source>
+        <translation>Could not complete Apple sign-in. Please try again.</translation>
+    </message>
+    <message>
+        <source>Your previous Apple sign-in is still being removed. Try again later, or use Google or email.</source>
+        <translation>Your previous Apple sign-in is still being removed. Try again later, or use Google or email.</translation>
+    </message>
+    <message>
+        <source>This computer is offline or no longer available in your account.</source>
+        <translation>This computer is offline or no longer available in your account.</translation>
+    </message>
+    <message>
+        <source>This device is no longer available in your account. Refresh devices and try again.</source>
+        <translation>This device is no longer available in your account. Refresh devices and try again.</translation>
+    </message>
+    <message>
+        <source>Your account has reached its limit of 20 remote connections. End another connection and try again.</source>
+        <translation>Your account has reached its limit of 20 remote connections. End another connection and try again.</translation>
+    </message>
+    <message>
+        <source>This computer already has a remote connection. End it before connecting again.</source>
+        <translation>This computer already has a remote connection. End it before connecting again.</translation>
+    </message>
+    <message>
+        <source>Another device connected to this computer and ended this connection.</source>
+        <translation>Another device connected to this computer and ended this connection.</translation>
+    </message>
+    <message>
+        <source>Remote control is unavailable on this computer. Turn it on and check its permissions.</source>
+        <translation>Remote control is unavailable on this computer. Turn it on and check its permissions.</translation>
+    </message>
+    <message>
+        <source>This remote connection is no longer authorized.</source>
+        <translation>This remote connection is no longer authorized.</translation>
+    </message>
+    <message>
+        <source>Connection authorization expired. Please connect again.</source>
+        <translation>Connection authorization expired. Please connect again.</translation>
+    </message>
+    <message>
+        <source>This address belongs to a different device. Check the address and try again.</source>
+        <translation>This address belongs to a different device. Check the address and try again.</translation>
+    </message>
+    <message>
+        <source>The code is incorrect or expired. Please try again.</source>
+        <translation>The code is incorrect or expired. Please try again.</translation>
+    </message>
+    <message>
+        <source>Google sign-in expired. Please start again.</source>
+        <translation>Google sign-in expired. Please start again.</translation>
+    </message>
+    <message>
+        <source>Google sign-in is not configured in this build. Update the app or use email.</source>
+        <translation>Google sign-in is not configured in this build. Update the app or use email.</translation>
+    </message>
+    <message>
+        <source>This sign-in method is unavailable. Please use email.</source>
+        <translation>This sign-in method is unavailable. Please use email.</translation>
+    </message>
+    <message>
+        <source>Could not open your browser. Check your default browser and try again.</source>
+        <translation>Could not open your browser. Check your default browser and try again.</translation>
+    </message>
+    <message>
+        <source>Return to the sign-in window and try again.</source>
+        <translation>Return to the sign-in window and try again.</translation>
+    </message>
+    <message>
+        <source>Could not complete Google sign-in. Please try again later.</source>
+        <translation>Could not complete Google sign-in. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>Too many attempts. Please try again later.</translation>
+    </message>
+    <message>
+        <source>This test build only accepts registered test email addresses.</source>
+        <translation>This test build only accepts registered test email addresses.</translation>
+    </message>
+    <message>
+        <source>Your session expired. Please sign in again.</source>
+        <translation>Your session expired. Please sign in again.</translation>
+    </message>
+    <message>
+        <source>Sign out and sign in again before removing another device.</source>
+        <translation>Sign out and sign in again before removing another device.</translation>
+    </message>
+    <message>
+        <source>Could not finish signing in on this device. Retry or use a different account.</source>
+        <translation>Could not finish signing in on this device. Retry or use a different account.</translation>
+    </message>
+    <message>
+        <source>Account service environment mismatch. Please update the app.</source>
+        <translation>Account service environment mismatch. Please update the app.</translation>
+    </message>
+    <message>
+        <source>Could not reach the account service. Please try again.</source>
+        <translation>Could not reach the account service. Please try again.</translation>
+    </message>
+    <message>
+        <source>Use a device name of 1–80 characters without control characters.</source>
+        <translation>Use a device name of 1–80 characters without control characters.</translation>
+    </message>
 </context>
 </TS>

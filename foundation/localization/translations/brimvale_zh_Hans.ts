@@ -9163,5 +9163,125 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The server closed the connection during the handshake.</source>
         <translation>服务器在握手期间关闭了连接。</translation>
     </message>
+    <message>
+        <source>Please complete the human verification and try again.</source>
+        <translation>请完成人机验证后重试。</translation>
+    </message>
+    <message>
+        <source>Human verification is unavailable. Please try again.</source>
+        <translation>人机验证暂不可用，请重试。</translation>
+    </message>
+    <message>
+        <source>This provider could not verify your email. Please sign in using an email code.</source>
+        <translation>此登录方式无法验证你的电子邮件地址，请使用电子邮件验证码登录。</translation>
+    </message>
+    <message>
+        <source>Apple sign-in expired. Please start again.</source>
+        <translation>Apple 登录已过期，请重新开始。</translation>
+    </message>
+    <message>
+        <source>Could not complete Apple sign-in. Please try again.</source>
+        <translation>无法完成 Apple 登录，请重试。</translation>
+    </message>
+    <message>
+        <source>Your previous Apple sign-in is still being removed. Try again later, or use Google or email.</source>
+        <translation>你之前的 Apple 登录仍在移除中。请稍后重试，或使用 Google 或电子邮件登录。</translation>
+    </message>
+    <message>
+        <source>This computer is offline or no longer available in your account.</source>
+        <translation>这台电脑已离线，或已不在你的账户中。</translation>
+    </message>
+    <message>
+        <source>This device is no longer available in your account. Refresh devices and try again.</source>
+        <translation>此设备已不在你的账户中。请刷新设备列表后重试。</translation>
+    </message>
+    <message>
+        <source>Your account has reached its limit of 20 remote connections. End another connection and try again.</source>
+        <translation>你的账户已达到 20 个远程连接的上限。请结束其他连接后重试。</translation>
+    </message>
+    <message>
+        <source>This computer already has a remote connection. End it before connecting again.</source>
+        <translation>这台电脑已有一个远程连接。请先结束该连接再重新连接。</translation>
+    </message>
+    <message>
+        <source>Another device connected to this computer and ended this connection.</source>
+        <translation>另一台设备连接了这台电脑，并结束了此连接。</translation>
+    </message>
+    <message>
+        <source>Remote control is unavailable on this computer. Turn it on and check its permissions.</source>
+        <translation>这台电脑上的远程控制不可用。请开启远程控制并检查其权限。</translation>
+    </message>
+    <message>
+        <source>This remote connection is no longer authorized.</source>
+        <translation>此远程连接已不再获得授权。</translation>
+    </message>
+    <message>
+        <source>Connection authorization expired. Please connect again.</source>
+        <translation>连接授权已过期，请重新连接。</translation>
+    </message>
+    <message>
+        <source>This address belongs to a different device. Check the address and try again.</source>
+        <translation>此地址属于另一台设备。请检查地址后重试。</translation>
+    </message>
+    <message>
+        <source>The code is incorrect or expired. Please try again.</source>
+        <translation>验证码不正确或已过期，请重试。</translation>
+    </message>
+    <message>
+        <source>Google sign-in expired. Please start again.</source>
+        <translation>Google 登录已过期，请重新开始。</translation>
+    </message>
+    <message>
+        <source>Google sign-in is not configured in this build. Update the app or use email.</source>
+        <translation>此版本未配置 Google 登录。请更新应用或使用电子邮件登录。</translation>
+    </message>
+    <message>
+        <source>This sign-in method is unavailable. Please use email.</source>
+        <translation>此登录方式不可用，请使用电子邮件登录。</translation>
+    </message>
+    <message>
+        <source>Could not open your browser. Check your default browser and try again.</source>
+        <translation>无法打开浏览器。请检查默认浏览器后重试。</translation>
+    </message>
+    <message>
+        <source>Return to the sign-in window and try again.</source>
+        <translation>请回到登录窗口后重试。</translation>
+    </message>
+    <message>
+        <source>Could not complete Google sign-in. Please try again later.</source>
+        <translation>无法完成 Google 登录，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>尝试次数过多，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>This test build only accepts registered test email addresses.</source>
+        <translation>此测试版本只接受已登记的测试电子邮件地址。</translation>
+    </message>
+    <message>
+        <source>Your session expired. Please sign in again.</source>
+        <translation>你的登录已过期，请重新登录。</translation>
+    </message>
+    <message>
+        <source>Sign out and sign in again before removing another device.</source>
+        <translation>移除其他设备前，请先退出登录再重新登录。</translation>
+    </message>
+    <message>
+        <source>Could not finish signing in on this device. Retry or use a different account.</source>
+        <translation>无法在此设备上完成登录。请重试或使用其他账户。</translation>
+    </message>
+    <message>
+        <source>Account service environment mismatch. Please update the app.</source>
+        <translation>账户服务环境不匹配，请更新应用。</translation>
+    </message>
+    <message>
+        <source>Could not reach the account service. Please try again.</source>
+        <translation>无法连接账户服务，请重试。</translation>
+    </message>
+    <message>
+        <source>Use a device name of 1–80 characters without control characters.</source>
+        <translation>设备名称须为 1–80 个字符，且不含控制字符。</translation>
+    </message>
 </context>
 </TS>

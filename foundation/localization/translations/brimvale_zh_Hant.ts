@@ -9163,5 +9163,125 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The server closed the connection during the handshake.</source>
         <translation>伺服器在交握期間關閉了連線。</translation>
     </message>
+    <message>
+        <source>Please complete the human verification and try again.</source>
+        <translation>請完成真人驗證後再試一次。</translation>
+    </message>
+    <message>
+        <source>Human verification is unavailable. Please try again.</source>
+        <translation>真人驗證暫時無法使用，請再試一次。</translation>
+    </message>
+    <message>
+        <source>This provider could not verify your email. Please sign in using an email code.</source>
+        <translation>此登入方式無法驗證你的電子郵件地址，請使用電子郵件驗證碼登入。</translation>
+    </message>
+    <message>
+        <source>Apple sign-in expired. Please start again.</source>
+        <translation>Apple 登入已過期，請重新開始。</translation>
+    </message>
+    <message>
+        <source>Could not complete Apple sign-in. Please try again.</source>
+        <translation>無法完成 Apple 登入，請再試一次。</translation>
+    </message>
+    <message>
+        <source>Your previous Apple sign-in is still being removed. Try again later, or use Google or email.</source>
+        <translation>你先前的 Apple 登入仍在移除中。請稍後再試，或使用 Google 或電子郵件登入。</translation>
+    </message>
+    <message>
+        <source>This computer is offline or no longer available in your account.</source>
+        <translation>這台電腦已離線，或已不在你的帳號中。</translation>
+    </message>
+    <message>
+        <source>This device is no longer available in your account. Refresh devices and try again.</source>
+        <translation>此裝置已不在你的帳號中。請重新整理裝置列表後再試一次。</translation>
+    </message>
+    <message>
+        <source>Your account has reached its limit of 20 remote connections. End another connection and try again.</source>
+        <translation>你的帳號已達到 20 個遠端連線的上限。請結束其他連線後再試一次。</translation>
+    </message>
+    <message>
+        <source>This computer already has a remote connection. End it before connecting again.</source>
+        <translation>這台電腦已有一個遠端連線。請先結束該連線再重新連線。</translation>
+    </message>
+    <message>
+        <source>Another device connected to this computer and ended this connection.</source>
+        <translation>另一台裝置連線到這台電腦，並結束了此連線。</translation>
+    </message>
+    <message>
+        <source>Remote control is unavailable on this computer. Turn it on and check its permissions.</source>
+        <translation>這台電腦上的遠端控制無法使用。請開啟遠端控制並檢查其權限。</translation>
+    </message>
+    <message>
+        <source>This remote connection is no longer authorized.</source>
+        <translation>此遠端連線已不再獲得授權。</translation>
+    </message>
+    <message>
+        <source>Connection authorization expired. Please connect again.</source>
+        <translation>連線授權已過期，請重新連線。</translation>
+    </message>
+    <message>
+        <source>This address belongs to a different device. Check the address and try again.</source>
+        <translation>此位址屬於另一台裝置。請檢查位址後再試一次。</translation>
+    </message>
+    <message>
+        <source>The code is incorrect or expired. Please try again.</source>
+        <translation>驗證碼不正確或已過期，請再試一次。</translation>
+    </message>
+    <message>
+        <source>Google sign-in expired. Please start again.</source>
+        <translation>Google 登入已過期，請重新開始。</translation>
+    </message>
+    <message>
+        <source>Google sign-in is not configured in this build. Update the app or use email.</source>
+        <translation>此版本未設定 Google 登入。請更新 App 或使用電子郵件登入。</translation>
+    </message>
+    <message>
+        <source>This sign-in method is unavailable. Please use email.</source>
+        <translation>此登入方式無法使用，請使用電子郵件登入。</translation>
+    </message>
+    <message>
+        <source>Could not open your browser. Check your default browser and try again.</source>
+        <translation>無法開啟瀏覽器。請檢查預設瀏覽器後再試一次。</translation>
+    </message>
+    <message>
+        <source>Return to the sign-in window and try again.</source>
+        <translation>請回到登入視窗後再試一次。</translation>
+    </message>
+    <message>
+        <source>Could not complete Google sign-in. Please try again later.</source>
+        <translation>無法完成 Google 登入，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>Too many attempts. Please try again later.</source>
+        <translation>嘗試次數過多，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>This test build only accepts registered test email addresses.</source>
+        <translation>此測試版本只接受已登記的測試電子郵件地址。</translation>
+    </message>
+    <message>
+        <source>Your session expired. Please sign in again.</source>
+        <translation>你的登入已過期，請重新登入。</translation>
+    </message>
+    <message>
+        <source>Sign out and sign in again before removing another device.</source>
+        <translation>移除其他裝置前，請先登出再重新登入。</translation>
+    </message>
+    <message>
+        <source>Could not finish signing in on this device. Retry or use a different account.</source>
+        <translation>無法在此裝置上完成登入。請再試一次或使用其他帳號。</translation>
+    </message>
+    <message>
+        <source>Account service environment mismatch. Please update the app.</source>
+        <translation>帳號服務環境不相符，請更新 App。</translation>
+    </message>
+    <message>
+        <source>Could not reach the account service. Please try again.</source>
+        <translation>無法連線帳號服務，請再試一次。</translation>
+    </message>
+    <message>
+        <source>Use a device name of 1–80 characters without control characters.</source>
+        <translation>裝置名稱須為 1–80 個字元，且不含控制字元。</translation>
+    </message>
 </context>
 </TS>

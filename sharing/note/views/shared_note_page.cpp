@@ -204,7 +204,10 @@ SharedNotePreview* SharedNotePage::preview() const {
 }
 
 void SharedNotePage::endTextEditing() {
-    if (QWidget* focused = QApplication::focusWidget()) {
+    // Only the editor gives up the focus: a button pressed from the keyboard keeps it, so the
+    // next Tab goes on from there rather than from the top of the window.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && (focused == editor_ || editor_->isAncestorOf(focused))) {
         focused->clearFocus();
     }
 }

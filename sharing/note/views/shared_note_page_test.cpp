@@ -8,6 +8,7 @@
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -64,6 +65,41 @@ TEST_F(SharedNotePageTest, WithoutAPeerEverythingIsLocalAndTheCounterCountsBytes
     EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("sharedNotePlaceholder"))->isVisible());
     QCoreApplication::processEvents();
     EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-page.png")));
+}
+
+// Connect and Preview end text editing, but a button pressed from the keyboard keeps the focus,
+// so Tab goes on from it instead of starting again at the top of the window.
+TEST_F(SharedNotePageTest, AButtonPressedFromTheKeyboardKeepsTheFocusAndTheEditorGivesItUp) {
+    ASSERT_TRUE(session_.applyEdit(QStringLiteral("some text")));
+    SharedNotePage page(&session_, true, [] {});
+    page.resize(640, 480);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* editor = page.findChild<SharedNoteEditor*>();
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        const char* button;
+        const char* next;
+    } cases[] = {{"sharedNoteConnect", "sharedNoteCopy"}, {"sharedNotePreview", nullptr}};
+    for (const auto& c : cases) {
+        QPushButton* pressed = button(page, c.button);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        // The window's own record: a web view starting up may take the activation for a moment.
+        EXPECT_EQ(page.focusWidget(), pressed) << c.button;
+        if (c.next != nullptr) {
+            QTest::keyClick(pressed, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), button(page, c.next)) << c.button;
+        }
+    }
+    page.togglePreview();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(page.focusWidget(), editor);
+    page.togglePreview();
+    EXPECT_NE(page.focusWidget(), editor) << "text editing ends";
 }
 
 // The toolbar's buttons carry the application's own symbols, drawn beside their words.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+namespace brimvale {
+
+// The keyboard's place on every control. The desktop's own style marks focus with a thin outline
+// a shade off the control's border, and the application's own buttons mark none; this draws a
+// 2-pixel ring in the palette's highlight (deepened until it stands out) with a line of the field
+// colour inside it, so it reads on the page and on an accent-filled button alike. It shows while
+// the focus came from the keyboard (Tab, an access key) and goes with a click; it lies inside the
+// control's bounds, so no parent cuts it, and follows the control as it moves or scrolls.
+//
+// It watches the application's events from the moment it is made. A control that draws a ring of
+// its own (the sidebar's rows) sets the property kOwnRingProperty to true and is left alone.
+class FocusRing : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr char kOwnRingProperty[] = "drawsOwnFocusRing";
+    static constexpr int kWidth = 2;
+
+    explicit FocusRing(QObject* parent = nullptr);
+    ~FocusRing() override;
+
+    // The ring's colour in `palette`: its highlight, darkened or lightened until it stands out
+    // 4.5:1 from the window, button and field colours.
+    static QColor color(const QPalette& palette);
+
+    // The control the ring stands on, or null while none shows.
+    QWidget* target() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(QWidget* widget);
+    void place();
+
+    QPointer<QWidget> target_;
+    QPointer<QWidget> overlay_;
+};
+
+}  // namespace brimvale
