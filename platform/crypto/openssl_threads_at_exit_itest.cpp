@@ -3,15 +3,15 @@
 // way 100 times and fails when any run died of a signal; with "race" it is one such run.
 #include <openssl/rand.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstring>
 #include <pthread.h>
 #include <semaphore.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 
 extern char** environ;
 
