@@ -377,14 +377,16 @@ void BM_QueueHoldsItsMemoryOverAThousandDownloads(benchmark::State& state) {
             testing::waitUntil(
                 [&] {
                     log.takeDueMinutes();
-                    return std::all_of(model.items().begin(), model.items().end(), [](const DownloadItem& entry) {
-                        return entry.status == DownloadStatus::completed || entry.status == DownloadStatus::failed;
-                    });
+                    return std::all_of(model.items().begin(), model.items().end(),
+                                       [](const DownloadItem& entry) {
+                                           return entry.status == DownloadStatus::completed ||
+                                                  entry.status == DownloadStatus::failed;
+                                       });
                 },
                 std::chrono::minutes(5));
-            completed += static_cast<int>(std::count_if(model.items().begin(), model.items().end(), [](const DownloadItem& entry) {
-                return entry.status == DownloadStatus::completed;
-            }));
+            completed += static_cast<int>(std::count_if(
+                model.items().begin(), model.items().end(),
+                [](const DownloadItem& entry) { return entry.status == DownloadStatus::completed; }));
             // The finished hundred leave the list, as a user clears it: what stays is what the
             // queue keeps of downloads it no longer shows.
             model.clearCompleted();
@@ -411,7 +413,10 @@ BENCHMARK(BM_QueueHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::k
 BENCHMARK(BM_Aria2cListHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppFiveHundredMegabytes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppCurlFiveHundredMegabytes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueueHoldsItsMemoryOverAThousandDownloads)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_QueueHoldsItsMemoryOverAThousandDownloads)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace brimvale

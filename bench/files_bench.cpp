@@ -46,6 +46,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -275,6 +276,7 @@ struct BatchEnds {
     std::mutex mutex;
     std::condition_variable changed;
     int received = 0;
+    std::set<QString> receivedIds;
     int chunks = 0;
     int cutAfterChunks = -1;
     std::unique_ptr<BenchLink> link;
@@ -286,12 +288,17 @@ struct BatchEnds {
         receiver = brimvale::FileBatchSession::make(receiving, {}, nullptr, dependencies);
         receiver->onChange = [this](const std::vector<brimvale::FileTransferItem>& items,
                                     const std::optional<QString>&) {
-            int count = 0;
-            for (const auto& item : items) {
-                count += item.status == QLatin1String("Received") ? 1 : 0;
-            }
+            // The list keeps the newest items only, so received items are counted as they
+            // first show up, and only the ids still listed are remembered.
+            std::set<QString> listed;
             std::scoped_lock lock(mutex);
-            received = count;
+            for (const auto& item : items) {
+                if (item.status == QLatin1String("Received")) {
+                    listed.insert(item.id);
+                    received += receivedIds.contains(item.id) ? 0 : 1;
+                }
+            }
+            receivedIds = std::move(listed);
             changed.notify_all();
         };
     }

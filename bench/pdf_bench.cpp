@@ -11,10 +11,10 @@
 // Reading the text of a page whose form draws itself twice at each level (4,096 drawings within
 // the engine's budget) with our text engine, beside pdftotext on the same file.
 #include "pdf/editor/pdf_editor_model.h"
-#include "pdf/text/pdf_text_engine.h"
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_shown_document.h"
+#include "pdf/text/pdf_text_engine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,7 +142,8 @@ void BM_TextOfASelfDrawingFormBesidePdftotext(benchmark::State& state) {
         pdf.processFile(path.toLocal8Bit().constData());
         QElapsedTimer timer;
         timer.start();
-        const brimvale::PdfTextEngine engine(pdf, QPDFPageDocumentHelper(pdf).getAllPages().front().getObjectHandle());
+        const brimvale::PdfTextEngine engine(
+            pdf, QPDFPageDocumentHelper(pdf).getAllPages().front().getObjectHandle());
         ours = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         objects = engine.objects().size();
         timer.restart();
@@ -155,7 +156,10 @@ void BM_TextOfASelfDrawingFormBesidePdftotext(benchmark::State& state) {
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
     state.counters["text_objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_TextOfASelfDrawingFormBesidePdftotext)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextOfASelfDrawingFormBesidePdftotext)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RenderEveryPageBesidePdftoppm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -82,8 +82,10 @@ public:
             return 0;
         }
         const std::vector<Sample>& all = found->second;
-        auto base = baseIndex_ ? all.begin() + static_cast<std::ptrdiff_t>(std::min(*baseIndex_, all.size() - 1))
-                               : std::find_if(all.begin(), all.end(), [](const Sample& s) { return s.seconds >= 60.0; });
+        auto base =
+            baseIndex_
+                ? all.begin() + static_cast<std::ptrdiff_t>(std::min(*baseIndex_, all.size() - 1))
+                : std::find_if(all.begin(), all.end(), [](const Sample& s) { return s.seconds >= 60.0; });
         if (base == all.end()) {
             base = all.begin();
         }
@@ -91,7 +93,9 @@ public:
         for (auto it = base; it != all.end(); ++it) {
             highest = std::max(highest, it->kib);
         }
-        return base->kib > 0 ? 100.0 * static_cast<double>(highest - base->kib) / static_cast<double>(base->kib) : 0;
+        return base->kib > 0
+                   ? 100.0 * static_cast<double>(highest - base->kib) / static_cast<double>(base->kib)
+                   : 0;
     }
 
     double firstMiB(const std::string& name) const { return mib(name, true); }
