@@ -46,7 +46,6 @@
 #include <cstring>
 #include <mutex>
 #include <random>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -276,7 +275,6 @@ struct BatchEnds {
     std::mutex mutex;
     std::condition_variable changed;
     int received = 0;
-    std::set<QString> receivedIds;
     int chunks = 0;
     int cutAfterChunks = -1;
     std::unique_ptr<BenchLink> link;
@@ -288,17 +286,12 @@ struct BatchEnds {
         receiver = brimvale::FileBatchSession::make(receiving, {}, nullptr, dependencies);
         receiver->onChange = [this](const std::vector<brimvale::FileTransferItem>& items,
                                     const std::optional<QString>&) {
-            // The list keeps the newest items only, so received items are counted as they
-            // first show up, and only the ids still listed are remembered.
-            std::set<QString> listed;
-            std::scoped_lock lock(mutex);
+            int count = 0;
             for (const auto& item : items) {
-                if (item.status == QLatin1String("Received")) {
-                    listed.insert(item.id);
-                    received += receivedIds.contains(item.id) ? 0 : 1;
-                }
+                count += item.status == QLatin1String("Received") ? 1 : 0;
             }
-            receivedIds = std::move(listed);
+            std::scoped_lock lock(mutex);
+            received = count;
             changed.notify_all();
         };
     }
@@ -496,6 +489,16 @@ BENCHMARK(BM_ResumedBatchResendsAtMostOneChunk)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+qint64 bytesBelow(const QString& folder) {
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
 void BM_BatchesForAWholeSessionHoldTheirMemory(benchmark::State& state) {
     QTemporaryDir dir;
     const QString tree = dir.filePath(QStringLiteral("tree"));
@@ -510,10 +513,17 @@ void BM_BatchesForAWholeSessionHoldTheirMemory(benchmark::State& state) {
         BatchEnds ends(receiving);
         ends.connect();
         log.take("start");
+        const qint64 sent = bytesBelow(tree);
+        const QString placed = receiving + QStringLiteral("/tree");
         while (log.elapsedSeconds() < seconds) {
             ends.send(tree);
-            ends.waitForReceived(++batches);
-            QDir(receiving + QStringLiteral("/tree")).removeRecursively();
+            // The list keeps the newest items only and a tree sent again keeps its id, so the
+            // placed copy on disk says when a batch is in.
+            while (!QFileInfo::exists(placed) || bytesBelow(placed) != sent) {
+                QThread::msleep(20);
+            }
+            ++batches;
+            QDir(placed).removeRecursively();
             log.takeDueMinutes();
         }
         log.take("end");
