@@ -4,6 +4,10 @@
 // page scanner on a 5 MiB page of unclosed tags and quotes, beside `xmllint --html --huge` on it. Then
 // 100 files of 1 MiB through the downloads queue (eight at a time) beside `aria2c -j8 -i list`.
 // Last, 500 MB through the queue model, from the added link to the final file, beside `curl -o`.
+// And the queue holds its memory over 1,000 small downloads (16 KiB each, eight at a time, in lists
+// of a hundred, each cleared from the list once done): the process's resident memory at the
+// start, after every hundred, every minute and at the end, and its growth after the first hundred.
+#include "bench/resident_memory.h"
 #include "core/run_sync.h"
 #include "downloads/http/http_download_engine.h"
 #include "downloads/queue/downloads_model.h"
@@ -341,10 +345,88 @@ void BM_AppCurlFiveHundredMegabytes(benchmark::State& state) {
     }
 }
 
+constexpr int kTinyFiles = 1000;
+
+QStringList tinyFileAddresses() {
+    static const bool made = [] {
+        const QDir html(servers->htmlFolder());
+        html.mkpath(QStringLiteral("tiny"));
+        for (int i = 0; i < kTinyFiles; ++i) {
+            QFile file(html.filePath(QStringLiteral("tiny/t%1.bin").arg(i)));
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(16 * 1024, char(i)));
+        }
+        return true;
+    }();
+    Q_UNUSED(made);
+    QStringList addresses;
+    for (int i = 0; i < kTinyFiles; ++i) {
+        addresses << servers->url(QStringLiteral("nginx"), QStringLiteral("/tiny/t%1.bin").arg(i));
+    }
+    return addresses;
+}
+
+void BM_QueueHoldsItsMemoryOverAThousandDownloads(benchmark::State& state) {
+    const QStringList addresses = tinyFileAddresses();
+    bench::MemoryLog log("downloads queue");
+    log.watch("application");
+    int completed = 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        DownloadsModel::Dependencies dependencies;
+        dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
+        dependencies.owner = QStringLiteral("bench");
+        dependencies.locateTools = [] { return DownloadTools{}; };
+        DownloadsModel model(std::move(dependencies));
+        model.setDestination(QUrl::fromLocalFile(home.filePath(QStringLiteral("out"))));
+        model.setMaxConcurrent(8);
+        log.take("start");
+        // A hundred at a time, as a user pastes lists of links, each list after the last is done.
+        for (int first = 0; first < kTinyFiles; first += 100) {
+            model.addLinks(addresses.mid(first, 100).join(u'\n'));
+            testing::waitUntil(
+                [&] {
+                    log.takeDueMinutes();
+                    return std::all_of(model.items().begin(), model.items().end(),
+                                       [](const DownloadItem& entry) {
+                                           return entry.status == DownloadStatus::completed ||
+                                                  entry.status == DownloadStatus::failed;
+                                       });
+                },
+                std::chrono::minutes(5));
+            completed += static_cast<int>(std::count_if(
+                model.items().begin(), model.items().end(),
+                [](const DownloadItem& entry) { return entry.status == DownloadStatus::completed; }));
+            // The finished hundred leave the list, as a user clears it: what stays is what the
+            // queue keeps of downloads it no longer shows.
+            model.clearCompleted();
+            testing::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+            if (first == 0) {
+                log.markBase();
+            }
+            log.take("after " + std::to_string(first + 100));
+        }
+        model.stopForQuit();
+        testing::waitUntil([&] {
+            return std::none_of(model.items().begin(), model.items().end(),
+                                [&](const DownloadItem& entry) { return model.hasJob(entry.id); });
+        });
+        log.take("end");
+    }
+    state.counters["completed"] = completed;
+    state.counters["start_MiB"] = log.firstMiB("application");
+    state.counters["end_MiB"] = log.lastMiB("application");
+    state.counters["growth_after_first_hundred_pct"] = log.growthPercent("application");
+}
+
 BENCHMARK(BM_QueueHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aria2cListHundredFiles)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppFiveHundredMegabytes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppCurlFiveHundredMegabytes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueHoldsItsMemoryOverAThousandDownloads)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace brimvale

@@ -12,9 +12,14 @@
 //   ratio_to_ls (our time / ls's) is to stay at 2.0 or below.
 // - one full "chunk2" message encoded and decoded, apart from the link: most of a loopback round
 //   trip's own work before the JSON passes copied long strings whole.
+// - batches of a 32 MiB tree one after another for ten minutes (BRIMVALE_BENCH_SECONDS for a
+//   shorter run), each received copy removed before the next: the resident memory of the process
+//   holding both ends at the start, every minute and at the end, and its growth after the first
+//   minute.
 // The tree is 1 GiB; BRIMVALE_FILES_BENCH_MIB sets another size for a quick run.
 
 #include "bench/random_file.h"
+#include "bench/resident_memory.h"
 #include "files/file_batch_session.h"
 #include "files/file_transfer_session.h"
 #include "files/receiving_folders.h"
@@ -496,6 +501,53 @@ BENCHMARK(BM_ResumedBatchResendsAtMostOneChunk)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+qint64 bytesBelow(const QString& folder) {
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
+void BM_BatchesForAWholeSessionHoldTheirMemory(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    makeTree(tree, std::min<qint64>(treeBytes(), qint64(32) << 20));
+    const double seconds = brimvale::bench::sessionSeconds();
+    brimvale::bench::MemoryLog log("file batches");
+    log.watch("both ends");
+    int batches = 0;
+    for (auto _ : state) {
+        const QString receiving = dir.filePath(QStringLiteral("received"));
+        QDir().mkpath(receiving);
+        BatchEnds ends(receiving);
+        ends.connect();
+        log.take("start");
+        const qint64 sent = bytesBelow(tree);
+        const QString placed = receiving + QStringLiteral("/tree");
+        while (log.elapsedSeconds() < seconds) {
+            ends.send(tree);
+            // The list keeps the newest items only and a tree sent again keeps its id, so the
+            // placed copy on disk says when a batch is in.
+            while (!QFileInfo::exists(placed) || bytesBelow(placed) != sent) {
+                QThread::msleep(20);
+            }
+            ++batches;
+            QDir(placed).removeRecursively();
+            log.takeDueMinutes();
+        }
+        log.take("end");
+        ends.disconnect();
+    }
+    state.counters["batches"] = batches;
+    state.counters["start_MiB"] = log.firstMiB("both ends");
+    state.counters["end_MiB"] = log.lastMiB("both ends");
+    state.counters["growth_after_first_minute_pct"] = log.growthPercent("both ends");
+}
+BENCHMARK(BM_BatchesForAWholeSessionHoldTheirMemory)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The best of several rounds on each side: the first round of either warms the same caches.
 void BM_BrowsingTenThousandEntriesBesideLs(benchmark::State& state) {

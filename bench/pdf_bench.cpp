@@ -7,10 +7,14 @@
 // Showing the page grid of the same document until the tiles on screen are drawn, with the
 // longest time the main thread did not get to its event loop (goal: at most 50 ms), beside
 // pdftoppm drawing the same pages at the thumbnails' size.
+//
+// Reading the text of a page whose form draws itself twice at each level (4,096 drawings within
+// the engine's budget) with our text engine, beside pdftotext on the same file.
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_shown_document.h"
+#include "pdf/text/pdf_text_engine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +32,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -101,6 +109,58 @@ void BM_RenderEveryPageBesidePdftoppm(benchmark::State& state) {
     state.counters["pdftoppm_s"] = popplerSeconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = editorSeconds / popplerSeconds;
 }
+// A page whose form draws itself twice, in resources written into the page (as a generator
+// may write them).
+void writeSelfDrawingForm(const QString& path) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    const std::string content = "/Fm0 Do /Fm0 Do BT /F1 12 Tf 10 10 Td (xy) Tj ET";
+    auto resources = QPDFObjectHandle::parse(
+        "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>");
+    auto form = QPDFObjectHandle::newStream(&pdf, content);
+    form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    auto xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/Fm0", form);
+    resources.replaceKey("/XObject", xobjects);
+    auto page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+    QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+    writer.write();
+}
+
+void BM_TextOfASelfDrawingFormBesidePdftotext(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("self.pdf"));
+    writeSelfDrawingForm(path);
+    double ours = 0;
+    double theirs = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        QPDF pdf;
+        pdf.processFile(path.toLocal8Bit().constData());
+        QElapsedTimer timer;
+        timer.start();
+        const brimvale::PdfTextEngine engine(
+            pdf, QPDFPageDocumentHelper(pdf).getAllPages().front().getObjectHandle());
+        ours = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        objects = engine.objects().size();
+        timer.restart();
+        QProcess::execute(QStringLiteral("pdftotext"), {path, folder.filePath(QStringLiteral("self.txt"))});
+        theirs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ours / 1000);
+    }
+    state.counters["ours_ms"] = ours;
+    state.counters["pdftotext_ms"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["text_objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_TextOfASelfDrawingFormBesidePdftotext)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_RenderEveryPageBesidePdftoppm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The longest gap between two turns of the main thread's event loop while it runs.

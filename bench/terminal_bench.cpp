@@ -10,6 +10,11 @@
 // pane of the same size and in xterm (jump scroll, as it ships) on the same display, ours and
 // tmux taking turns and compared by their medians; and the time from Ctrl+C during `yes` to the
 // last change on screen, the median of 20.
+//
+// Last, the terminal holds its memory: the shown terminal fed the mixed output by a command on
+// our pty for ten minutes (BRIMVALE_BENCH_SECONDS for a shorter run), its resident memory printed
+// at the start, every minute and at the end, and the growth after the first minute.
+#include "bench/resident_memory.h"
 #include "platform/terminal_engine/terminal_engine.h"
 #include "terminal/plinket/local_pty_workspace.h"
 #include "terminal/plinket/surface_container_view.h"
@@ -301,5 +306,35 @@ void BM_OutputThroughputAgainstTmux(benchmark::State& state) {
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 BENCHMARK(BM_OutputThroughputAgainstTmux)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_HeldMemoryUnderOutput(benchmark::State& state) {
+    ensureApplication();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("output"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(mixedOutput().left(4 * 1000 * 1000));
+    file.close();
+    const int seconds = static_cast<int>(brimvale::bench::sessionSeconds());
+    brimvale::bench::MemoryLog log("terminal under output");
+    log.watch("application");
+    for (auto _ : state) {
+        ShownTerminal terminal(
+            QStringLiteral("end=$(( $(date +%s) + %1 )); while [ $(date +%s) -lt $end ]; do cat '%2'; done")
+                .arg(seconds)
+                .arg(path));
+        log.take("start");
+        terminal.workspace.start();
+        while (!terminal.workspace.lastExitCode()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 200);
+            log.takeDueMinutes();
+        }
+        log.take("end");
+    }
+    state.counters["start_MiB"] = log.firstMiB("application");
+    state.counters["end_MiB"] = log.lastMiB("application");
+    state.counters["growth_after_first_minute_pct"] = log.growthPercent("application");
+}
+BENCHMARK(BM_HeldMemoryUnderOutput)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,15 +1,15 @@
 #include "canvas/canvas_message_dispatcher.h"
 
+#include "canvas/canvas_message_fields.h"
+
 #include "core/logging.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/base64.h"
 #include "platform/crypto/sha256.h"
 #include "platform/files/file_status.h"
-#include "platform/files/freedesktop_trash.h"
 #include "platform/pasteboard/pasteboard.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,34 +25,11 @@ Q_LOGGING_CATEGORY(lcCanvasMessages, "brimvale.CanvasMigration")
 
 namespace brimvale {
 
+using namespace canvas_message_fields;
+
 namespace {
 
 using nlohmann::json;
-
-[[noreturn]] void refuseRequest() {
-    throw CanvasStoreError(CanvasStoreError::Kind::invalidRequest);
-}
-
-QString requiredString(const json& body, const char* key) {
-    const auto found = body.find(key);
-    if (found == body.end() || !found->is_string()) {
-        refuseRequest();
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-std::optional<QString> optionalString(const json& body, const char* key) {
-    const auto found = body.find(key);
-    if (found == body.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-bool validExtension(const QString& extension) {
-    static const QRegularExpression rule(QStringLiteral("^[a-z0-9]{1,10}$"));
-    return rule.match(extension).hasMatch();
-}
 
 QString firstCharacters(const QString& text, qsizetype count) {
     if (text.size() <= count) {
@@ -72,16 +49,6 @@ json entryObject(const std::map<QString, QString>& entry) {
 }
 
 }  // namespace
-
-CanvasServices CanvasServices::system(std::function<QWidget*()> window) {
-    static const std::unique_ptr<Pasteboard> pasteboard = makeSystemPasteboard();
-    CanvasServices services;
-    services.panels = std::make_shared<DialogCanvasPanels>(std::move(window));
-    services.pasteboard = pasteboard.get();
-    services.openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    services.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
-    return services;
-}
 
 bool isSameCanvasFile(const QString& a, const QString& b) {
     const QString first = QFileInfo(a).canonicalFilePath();
@@ -175,44 +142,6 @@ QString CanvasMessageDispatcher::suggestedName(const QString& name) {
     return suggested.isEmpty() ? QStringLiteral("Untitled") : suggested;
 }
 
-QCoro::Task<json> CanvasMessageDispatcher::handle(json body) {
-    if (!body.is_object()) {
-        refuseRequest();
-    }
-    const QString type = requiredString(body, "type");
-    if (type.startsWith(QLatin1String("store."))) {
-        co_return store(type, body);
-    }
-    if (type.startsWith(QLatin1String("office."))) {
-        json reply = co_await office(type, std::move(body));
-        co_return reply;
-    }
-    if (type == QLatin1String("file.open")) {
-        json reply = co_await openFile(std::move(body));
-        co_return reply;
-    }
-    if (type == QLatin1String("file.save")) {
-        json reply = co_await saveFile(std::move(body));
-        co_return reply;
-    }
-    if (type == QLatin1String("file.consumeExternal")) {
-        co_return consumeExternal();
-    }
-    if (type == QLatin1String("clipboard.read")) {
-        co_return clipboardSnapshot();
-    }
-    if (type == QLatin1String("clipboard.write")) {
-        co_return writeClipboardText(body);
-    }
-    if (type == QLatin1String("clipboard.image")) {
-        co_return writeClipboardImage(body);
-    }
-    if (type == QLatin1String("link.open")) {
-        co_return openLink(body);
-    }
-    refuseRequest();
-}
-
 json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     static const QStringList kTypes = {QStringLiteral("store.list"), QStringLiteral("store.read"),
                                        QStringLiteral("store.write"), QStringLiteral("store.delete")};
@@ -288,54 +217,6 @@ json CanvasMessageDispatcher::consumeExternal() {
     const QString path = pendingExternalFiles_.front();
     pendingExternalFiles_.pop_front();
     return readExternalFile(path);
-}
-
-QCoro::Task<json> CanvasMessageDispatcher::openFile(json body) {
-    CanvasOpenRequest request;
-    request.folder = panelFolder();
-    if (const auto extensions = body.find("extensions"); extensions != body.end() && extensions->is_array()) {
-        for (const auto& item : *extensions) {
-            if (item.is_string() && validExtension(QString::fromStdString(item.get<std::string>()))) {
-                request.extensions << QString::fromStdString(item.get<std::string>());
-            }
-        }
-    }
-    const QUrl page = activePage_;
-    const std::weak_ptr<bool> alive = alive_;
-    QCoro::Task<QStringList> choosing = services_.panels->chooseFiles(request);
-    const QStringList chosen = co_await choosing;
-    if (alive.expired() || activePage_ != page || chosen.isEmpty()) {
-        co_return json(nullptr);
-    }
-    co_return readExternalFile(chosen.constFirst());
-}
-
-QCoro::Task<json> CanvasMessageDispatcher::saveFile(json body) {
-    const QString name = requiredString(body, "name");
-    const QString extension = requiredString(body, "extension");
-    const QString encoded = requiredString(body, "base64");
-    const std::optional<QString> activeFile = optionalString(body, "activeFile");
-    const std::optional<QString> protectedFile = optionalString(body, "protectedFile");
-    const std::optional<QString> protectedSourceToken = optionalString(body, "protectedSourceToken");
-    const auto newFile = body.find("newFileOnly");
-    const bool newFileOnly = newFile != body.end() && newFile->is_boolean() && newFile->get<bool>();
-    const std::optional<QByteArray> bytes = Base64::decode(QStringView(encoded));
-    if (!validExtension(extension) || !bytes) {
-        refuseRequest();
-    }
-    CanvasSaveRequest request;
-    request.folder = panelFolder();
-    request.suggestedName = suggestedName(name);
-    request.extension = extension;
-    const QUrl page = activePage_;
-    const std::weak_ptr<bool> alive = alive_;
-    QCoro::Task<std::optional<QString>> choosing = services_.panels->chooseSaveTarget(request);
-    const std::optional<QString> target = co_await choosing;
-    if (alive.expired() || activePage_ != page || !target) {
-        co_return json(nullptr);
-    }
-    co_return saveExportedFile(*bytes, *target, extension, activeFile, protectedFile, protectedSourceToken,
-                               newFileOnly);
 }
 
 json CanvasMessageDispatcher::clipboardSnapshot() const {

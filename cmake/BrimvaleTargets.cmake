@@ -62,19 +62,23 @@ function(brimvale_sanitizer_keep_libraries_loaded target)
     target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
 endfunction()
 
-# brimvale_sanitizer_keep_openssl_to_the_end(target)
-# In the sanitizer build OpenSSL is told not to tear itself down at exit. A thread that drew random
-# bytes frees its own generators in a thread-exit handler; Qt's wait() returns before that handler
-# runs, and if the process is already past OpenSSL's own cleanup by then the handler is dropped and
-# the generators are reported as leaked. Left up, OpenSSL runs every such handler. Every area's
-# tests have it; a program of its own that runs TLS or DTLS on a thread asks for it.
-function(brimvale_sanitizer_keep_openssl_to_the_end target)
-    if(NOT BRIMVALE_SANITIZE)
-        return()
-    endif()
+# brimvale_keep_openssl_to_the_end(target)
+# OpenSSL is told not to tear itself down at exit, in every build. A thread that drew random bytes
+# frees its own generators in a thread-exit handler, and Qt's wait() returns before that handler
+# runs: a handler that runs while OpenSSL's own cleanup frees the same state crashes the process
+# as it exits (one run in a few hundred of a TLS test under load), and one that comes after the
+# cleanup is dropped, which the sanitizer reports as a leak. Left up, OpenSSL runs every such
+# handler. Every area's tests have it; a program of its own that runs TLS or DTLS on a thread
+# asks for it.
+function(brimvale_keep_openssl_to_the_end target)
     brimvale_generated_source(${target} keep_openssl_to_the_end
         "#include <openssl/crypto.h>\n\n__attribute__((constructor(101))) static void keepOpenSslToTheEnd() {\n    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);\n}\n")
     target_link_libraries(${target} PRIVATE OpenSSL::Crypto)
+endfunction()
+
+# The name it had when it applied to the sanitizer build only.
+function(brimvale_sanitizer_keep_openssl_to_the_end target)
+    brimvale_keep_openssl_to_the_end(${target})
 endfunction()
 
 # brimvale_source_definitions(target source definition...)
@@ -126,7 +130,7 @@ function(brimvale_area name)
             set(test_main brimvale_testing_main)
         endif()
         target_link_libraries(${name}_tests PRIVATE brimvale_${name} ${test_main} ${ARG_TEST_LIBS})
-        brimvale_sanitizer_keep_openssl_to_the_end(${name}_tests)
+        brimvale_keep_openssl_to_the_end(${name}_tests)
         if(ARG_OWN_DESKTOP)
             set_target_properties(${name}_tests PROPERTIES
                 CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop)

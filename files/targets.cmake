@@ -1,7 +1,7 @@
 # Two devices in two processes, each with its own home, over a loopback link.
 add_executable(file_transfer_peer ${CMAKE_CURRENT_LIST_DIR}/file_transfer_peer_itest.cpp)
 target_link_libraries(file_transfer_peer PRIVATE brimvale_files brimvale_link)
-brimvale_sanitizer_keep_openssl_to_the_end(file_transfer_peer)
+brimvale_keep_openssl_to_the_end(file_transfer_peer)
 
 find_program(BRIMVALE_DIFF diff REQUIRED)
 find_program(BRIMVALE_SHA256SUM sha256sum REQUIRED)
@@ -13,7 +13,7 @@ target_compile_definitions(files_itests PRIVATE
     BRIMVALE_DIFF_PROGRAM="${BRIMVALE_DIFF}" BRIMVALE_SHA256SUM_PROGRAM="${BRIMVALE_SHA256SUM}"
     BRIMVALE_JQ_PROGRAM="${BRIMVALE_JQ}")
 add_dependencies(files_itests file_transfer_peer)
-brimvale_sanitizer_keep_openssl_to_the_end(files_itests)
+brimvale_keep_openssl_to_the_end(files_itests)
 gtest_discover_tests(files_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files."
     PROPERTIES TIMEOUT 300)
 
@@ -24,7 +24,7 @@ target_link_libraries(files_window_desktop_tests PRIVATE brimvale_files_window b
     brimvale_testing_gui_main Qt6::Test Qt6::Widgets)
 set_target_properties(files_window_desktop_tests PROPERTIES
     CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop)
-brimvale_sanitizer_keep_openssl_to_the_end(files_window_desktop_tests)
+brimvale_keep_openssl_to_the_end(files_window_desktop_tests)
 # Listing the tests starts and stops a desktop too, which takes more than the default 5 seconds on
 # a loaded machine.
 gtest_discover_tests(files_window_desktop_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files_window.desktop."

@@ -11,7 +11,7 @@ if(TARGET brimvale-standin)
     target_compile_definitions(account_standin_tests PRIVATE
         BRIMVALE_STANDIN_EXECUTABLE="$<TARGET_FILE:brimvale-standin>")
     add_dependencies(account_standin_tests brimvale-standin)
-    brimvale_sanitizer_keep_openssl_to_the_end(account_standin_tests)
+    brimvale_keep_openssl_to_the_end(account_standin_tests)
     # One process per test: the service address is read once per process.
     add_test(NAME account.standin_program COMMAND account_standin_tests
         --gtest_filter=StandInProgramSession.SignsInWithThePrintedCodeAndARestartFindsTheSessionRestored)

@@ -9,7 +9,7 @@ if(TARGET brimvale_standin)
     target_compile_definitions(account_secret_store_itest PRIVATE
         BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
     brimvale_sanitizer_defaults(account_secret_store_itest new_delete_type_mismatch=0)
-    brimvale_sanitizer_keep_openssl_to_the_end(account_secret_store_itest)
+    brimvale_keep_openssl_to_the_end(account_secret_store_itest)
     brimvale_sanitizer_keep_libraries_loaded(account_secret_store_itest)
     add_test(NAME account.secretStore.noService COMMAND account_secret_store_itest
         --gtest_filter=UnusableSecretStore.NoSecretServiceOnTheBusIsNamedAndTheStoredSessionSurvives)

@@ -11,7 +11,7 @@ if(TARGET brimvale_standin)
     # some of its own objects through a base of another size, and talks to the service over TLS
     # (see account/CMakeLists.txt).
     brimvale_sanitizer_defaults(app_sign_in_itest new_delete_type_mismatch=0)
-    brimvale_sanitizer_keep_openssl_to_the_end(app_sign_in_itest)
+    brimvale_keep_openssl_to_the_end(app_sign_in_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_sign_in_itest)
     add_test(NAME app.signIn
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
@@ -44,7 +44,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
         BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
     add_dependencies(app_remote_control_itest brimvale remote-host-process remote-test-window)
     brimvale_sanitizer_defaults(app_remote_control_itest new_delete_type_mismatch=0)
-    brimvale_sanitizer_keep_openssl_to_the_end(app_remote_control_itest)
+    brimvale_keep_openssl_to_the_end(app_remote_control_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
                           RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
@@ -87,7 +87,7 @@ if(TARGET brimvale_standin)
     target_compile_definitions(app_pdf_flow_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
     add_dependencies(app_pdf_flow_itest brimvale)
     brimvale_sanitizer_defaults(app_pdf_flow_itest new_delete_type_mismatch=0)
-    brimvale_sanitizer_keep_openssl_to_the_end(app_pdf_flow_itest)
+    brimvale_keep_openssl_to_the_end(app_pdf_flow_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_pdf_flow_itest)
     add_test(NAME app.pdfFlow
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb $<TARGET_FILE:app_pdf_flow_itest>)

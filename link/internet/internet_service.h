@@ -6,6 +6,7 @@
 #include "link/connection/tolm_connection.h"
 #include "link/internet/internet_pair.h"
 #include "link/internet/internet_peer_session.h"
+#include "link/internet/signaling_messages.h"
 #include "link/internet/signaling_socket.h"
 #include "link/wire/remote_permit.h"
 #include "platform/crypto/ed25519.h"
@@ -170,12 +171,12 @@ private:
     void sendSignal(const QString& kind, const nlohmann::json& payload, const QString& sessionId,
                     const InternetPair& pair);
     void sendConnect(const RemotePermit& permit);
-    void startSession(const nlohmann::json& message);
+    void startSession(signaling_messages::SessionAnnouncement announcement);
     void endSession(const QString& sessionId);
     void dropCandidate(const QString& sessionId);
     void adoptCandidate(const QString& sessionId);
     void failConnection(const QString& text);
-    void scheduleIceRefresh(const nlohmann::json& message);
+    void scheduleIceRefresh(std::optional<double> expiresAt);
     void handleRoute(const std::shared_ptr<InternetPeerSession>& session, const QString& route);
     void handleIncomingAudio(const std::shared_ptr<InternetPeerSession>& session,
                              std::shared_ptr<TolmConnection> link);

@@ -25,11 +25,6 @@ constexpr char kRequestTimedOut[] =
     "Connection timed out. Check that remote control is enabled on the computer.";
 constexpr char kCannotStart[] = "Could not initialize the internet connection.";
 
-QString text(const nlohmann::json& message, const char* name) {
-    const auto found = message.find(name);
-    return found != message.end() && found->is_string() ? found->get<QString>() : QString();
-}
-
 }  // namespace
 
 void InternetService::requestConnection(const RemotePermit& permit,
@@ -90,13 +85,13 @@ void InternetService::failConnection(const QString& failure) {
     }
 }
 
-void InternetService::startSession(const nlohmann::json& message) {
-    const QString id = text(message, "sessionId");
-    const QString offerer = text(message, "offerer");
-    const QString peerId = text(message, "peerId");
-    const QString peerKey = text(message, "peerKey");
-    const QString nonce = text(message, "connectionNonce");
-    const QString secret = text(message, "secret");
+void InternetService::startSession(signaling_messages::SessionAnnouncement announcement) {
+    const QString& id = announcement.id;
+    const QString& offerer = announcement.offerer;
+    const QString& peerId = announcement.peerId;
+    const QString& peerKey = announcement.peerKey;
+    const QString& nonce = announcement.connectionNonce;
+    const QString& secret = announcement.secret;
     const bool controller = offerer == deviceIdentifier();
     if (controller) {
         if (rtc_) {
@@ -132,12 +127,11 @@ void InternetService::startSession(const nlohmann::json& message) {
                       peerKey,
                       QStringLiteral("Account device"),
                       internet_pair::base64URLDecoded(secret).value_or(QByteArray())};
-    const auto relay = message.find("relayEnabled");
     InternetPeerSession::Configuration configuration;
     configuration.offerer = controller;
-    configuration.iceServers = internet_pair::normalizedIceServers(message["iceServers"], serverHost(),
-                                                                   baseHost(), d_.builtInStunServers);
-    configuration.allowRelay = relay != message.end() && relay->is_boolean() && relay->get<bool>();
+    configuration.iceServers = internet_pair::normalizedIceServers(
+        std::move(announcement.iceServers), serverHost(), baseHost(), d_.builtInStunServers);
+    configuration.allowRelay = announcement.relayEnabled;
     configuration.sessionId = id;
     const std::shared_ptr<InternetPeerSession> session =
         d_.makePeerSession ? d_.makePeerSession(configuration) : nullptr;
@@ -226,7 +220,7 @@ void InternetService::startSession(const nlohmann::json& message) {
         }
     }
     session->start();
-    scheduleIceRefresh(message);
+    scheduleIceRefresh(announcement.expiresAt);
 }
 
 void InternetService::installCallbacks(const std::shared_ptr<InternetPeerSession>& session, const QString& id,
@@ -306,16 +300,13 @@ void InternetService::dropCandidate(const QString& id) {
     dropped.rtc->close(std::nullopt);
 }
 
-void InternetService::scheduleIceRefresh(const nlohmann::json& message) {
+void InternetService::scheduleIceRefresh(std::optional<double> expiresAt) {
     iceRefresh_.reset();
-    const auto expiresAt = message.find("expiresAt");
-    if (!sessionPair_ || sessionPair_->role != QStringLiteral("controller") || expiresAt == message.end() ||
-        !expiresAt->is_number()) {
+    if (!sessionPair_ || sessionPair_->role != QStringLiteral("controller") || !expiresAt) {
         return;
     }
     const double now = static_cast<double>(d_.clock->now().toMSecsSinceEpoch()) / 1000.0;
-    const double delay =
-        std::max(expiresAt->get<double>() - now - kIceRefreshMarginSeconds, kIceRefreshMinimumSeconds);
+    const double delay = std::max(*expiresAt - now - kIceRefreshMarginSeconds, kIceRefreshMinimumSeconds);
     const QPointer<InternetService> self(this);
     iceRefresh_ = d_.clock->schedule(delay, [self] {
         if (self && self->sessionId_) {

@@ -346,6 +346,16 @@ TEST_F(InternetServiceSessions, SignalsAreAuthenticatedBothWays) {
         {[](nlohmann::json& m) { m["payload"] = internet_pair::base64URLEncoded("{}"); }, "another payload"},
         {[](nlohmann::json& m) { m["kind"] = "candidate"; }, "another kind"},
         {[](nlohmann::json& m) { m.erase("mac"); }, "no tag"},
+        // Signed by the peer, so only this session ends: the socket serves the others.
+        {[&](nlohmann::json& m) {
+             const QString broken = internet_pair::base64URLEncoded("{\"sdp\":");
+             m["payload"] = broken;
+             m["mac"] = internet_pair::signalMAC(
+                 internet_pair::signalAuthenticationData(m["sessionId"].get<QString>(), peer.id(), ownId(),
+                                                         QStringLiteral("offer"), broken),
+                 secret);
+         },
+         "a signed payload that is not JSON"},
     };
     for (const Case& c : tampered) {
         internet_->endAllSessions();

@@ -5,10 +5,10 @@
 #include "account/api/account_api_error.h"
 #include "account/session/account_session.h"
 #include "core/json.h"
+#include "link/internet/signaling_messages.h"
 #include "link/wire/account_signaling_ticket.h"
 
 #include <QUrl>
-#include <QUuid>
 
 #include <algorithm>
 #include <array>
@@ -46,43 +46,16 @@ constexpr std::array kKnownCodes = {"peer-offline",
                                     "peer-disconnected",
                                     "disconnected",
                                     "expired"};
-constexpr int kHandshakeVersion = 3;
 constexpr char kPeerAuthenticationFailed[] = "Peer authentication failed.";
 constexpr char kSessionEnded[] = "This remote connection has ended.";
+
+using signaling_messages::kHandshakeVersion;
+using signaling_messages::textMember;
 
 template <std::size_t N>
 bool isOneOf(const QString& text, const std::array<const char*, N>& list) {
     const QByteArray utf8 = text.toUtf8();
     return std::any_of(list.begin(), list.end(), [&utf8](const char* item) { return utf8 == item; });
-}
-
-std::optional<QString> textMember(const nlohmann::json& message, const char* name) {
-    const auto found = message.find(name);
-    if (found == message.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<QString>();
-}
-
-bool isHandshakeVersion(const nlohmann::json& message) {
-    const auto found = message.find("version");
-    return found != message.end() && found->is_number_integer() &&
-           found->get<std::int64_t>() == kHandshakeVersion;
-}
-
-bool decodesTo32Bytes(const std::optional<QString>& text) {
-    if (!text) {
-        return false;
-    }
-    const std::optional<QByteArray> bytes = internet_pair::base64URLDecoded(*text);
-    return bytes && bytes->size() == 32;
-}
-
-bool isArrayOfObjects(const nlohmann::json& message, const char* name) {
-    const auto found = message.find(name);
-    return found != message.end() && found->is_array() &&
-           std::all_of(found->begin(), found->end(),
-                       [](const nlohmann::json& item) { return item.is_object(); });
 }
 
 [[noreturn]] void peerMismatch() {
@@ -151,17 +124,17 @@ QCoro::Task<> InternetService::handleServerMessage(nlohmann::json message, quint
 }
 
 QCoro::Task<> InternetService::handleChallenge(const nlohmann::json& message, quint64 generation) {
-    const std::optional<QString> nonce = textMember(message, "nonce");
-    const std::optional<QString> audience = textMember(message, "audience");
+    const std::optional<signaling_messages::Challenge> challenge = signaling_messages::readChallenge(message);
     const std::optional<QString> host = serverHost();
-    if (!d_.account || !key_ || !isHandshakeVersion(message) || !decodesTo32Bytes(nonce) || !audience ||
-        !host || host->toLower() != *audience) {
+    if (!d_.account || !key_ || !challenge || !host || host->toLower() != challenge->audience) {
         peerMismatch();
     }
+    const QString audience = challenge->audience;
+    const QString nonce = challenge->nonce;
     const QPointer<InternetService> self(this);
     const QPointer<AccountSession> account = d_.account;
     record(QStringLiteral("signaling.ticket_requested"), std::nullopt);
-    const AccountSignalingTicket ticket = co_await account->signalingTicket(*audience);
+    const AccountSignalingTicket ticket = co_await account->signalingTicket(audience);
     if (self.isNull()) {
         co_return;
     }
@@ -169,7 +142,7 @@ QCoro::Task<> InternetService::handleChallenge(const nlohmann::json& message, qu
     if (!socket_ || socketGeneration_ != generation || !key_) {
         co_return;
     }
-    const QByteArray signature = key_->sign(internet_pair::helloSigningData(*audience, *nonce));
+    const QByteArray signature = key_->sign(internet_pair::helloSigningData(audience, nonce));
     send({{"type", "hello"},
           {"version", kHandshakeVersion},
           {"publicKey", ticket.publicKey},
@@ -178,14 +151,13 @@ QCoro::Task<> InternetService::handleChallenge(const nlohmann::json& message, qu
 }
 
 void InternetService::handleWelcome(const nlohmann::json& message) {
-    if (!isHandshakeVersion(message) || textMember(message, "deviceId") != deviceIdentifier()) {
+    if (!signaling_messages::isWelcomeFor(message, deviceIdentifier())) {
         peerMismatch();
     }
     signalingDeadline_.reset();
     setOnline(true);
     attempt_ = 0;
-    const auto relay = message.find("relayEnabled");
-    setRelayEnabled(relay != message.end() && relay->is_boolean() && relay->get<bool>());
+    setRelayEnabled(signaling_messages::relayEnabled(message));
     setStatus(QString::fromUtf8(kOnlineStatus));
     recordStatus();
     for (const QString& id : endedSessions()) {
@@ -199,26 +171,13 @@ void InternetService::handleWelcome(const nlohmann::json& message) {
 }
 
 void InternetService::handleSession(const nlohmann::json& message) {
-    const std::optional<QString> id = textMember(message, "sessionId");
-    const std::optional<QString> peerId = textMember(message, "peerId");
-    const std::optional<QString> peerKey = textMember(message, "peerKey");
-    const auto peerKeyMatches = [&] {
-        if (!peerId || !peerKey) {
-            return false;
-        }
-        const std::optional<QByteArray> raw = internet_pair::base64URLDecoded(*peerKey);
-        return raw && internet_pair::sha256Hex(*raw) == *peerId;
-    };
-    const bool valid = id && id != sessionId_ && !candidates_.contains(*id) &&
-                       textMember(message, "remoteSessionId") == id &&
-                       decodesTo32Bytes(textMember(message, "connectionNonce")) && peerId &&
-                       peerKeyMatches() && decodesTo32Bytes(textMember(message, "secret")) &&
-                       textMember(message, "offerer") && isArrayOfObjects(message, "iceServers");
-    if (!valid) {
-        record(QStringLiteral("signaling.session_ignored"), id);
+    std::optional<signaling_messages::SessionAnnouncement> announcement =
+        signaling_messages::readSessionAnnouncement(message);
+    if (!announcement || announcement->id == sessionId_ || candidates_.contains(announcement->id)) {
+        record(QStringLiteral("signaling.session_ignored"), textMember(message, "sessionId"));
         return;
     }
-    startSession(message);
+    startSession(std::move(*announcement));
 }
 
 void InternetService::handleSignal(const nlohmann::json& message) {
@@ -240,26 +199,15 @@ void InternetService::handleSignal(const nlohmann::json& message) {
         record(QStringLiteral("signaling.signal_no_session"), id, diagnosticFields(message));
         return;
     }
-    const std::optional<QString> from = textMember(message, "from");
-    const std::optional<QString> kind = textMember(message, "kind");
-    const std::optional<QString> payload = textMember(message, "payload");
-    const std::optional<QString> mac = textMember(message, "mac");
-    std::optional<QByteArray> decoded;
-    if (from == pair->peerId && kind && payload && mac &&
-        internet_pair::verifySignalMAC(
-            *mac,
-            internet_pair::signalAuthenticationData(*id, pair->peerId, deviceIdentifier(), *kind, *payload),
-            pair->secret)) {
-        decoded = internet_pair::base64URLDecoded(*payload);
-    }
-    if (!decoded) {
+    const std::optional<signaling_messages::Signal> signal =
+        signaling_messages::openSignal(message, *id, *pair, deviceIdentifier());
+    if (!signal) {
         record(QStringLiteral("signaling.signal_auth_failed"), id);
         session->close(QString::fromUtf8(kPeerAuthenticationFailed));
         return;
     }
     record(QStringLiteral("signaling.signal_verified"), id, diagnosticFields(message));
-    const nlohmann::json value = json::parse(*decoded);
-    session->handleRemoteSignal(*kind, value);
+    session->handleRemoteSignal(signal->kind, signal->payload);
 }
 
 void InternetService::sendSignal(const QString& kind, const nlohmann::json& payload, const QString& sessionId,
@@ -284,16 +232,15 @@ void InternetService::sendSignal(const QString& kind, const nlohmann::json& payl
 }
 
 void InternetService::handleIce(const nlohmann::json& message) {
-    const std::optional<QString> id = textMember(message, "sessionId");
-    const bool applies = id ? (sessionId_ == id) : !sessionId_.has_value();
-    if (!applies || !isArrayOfObjects(message, "iceServers")) {
+    const std::optional<signaling_messages::IceUpdate> update = signaling_messages::readIceUpdate(message);
+    if (!update || (update->sessionId ? sessionId_ != update->sessionId : sessionId_.has_value())) {
         return;
     }
     if (rtc_) {
-        rtc_->updateIceServers(internet_pair::normalizedIceServers(message["iceServers"], serverHost(),
+        rtc_->updateIceServers(internet_pair::normalizedIceServers(update->iceServers, serverHost(),
                                                                    baseHost(), d_.builtInStunServers));
     }
-    scheduleIceRefresh(message);
+    scheduleIceRefresh(update->expiresAt);
 }
 
 void InternetService::handleSessionEnded(const nlohmann::json& message) {
@@ -327,13 +274,14 @@ void InternetService::handleSessionEnded(const nlohmann::json& message) {
 }
 
 void InternetService::handleError(const nlohmann::json& message) {
-    const QString code = textMember(message, "code").value_or(QStringLiteral("service_unavailable"));
-    const std::optional<QString> id = textMember(message, "sessionId");
+    const signaling_messages::ServiceError error = signaling_messages::readServiceError(message);
+    const QString& code = error.code;
+    const std::optional<QString>& id = error.sessionId;
     const std::optional<QString> pendingId =
         requestedPermit_ ? std::optional<QString>(requestedPermit_->sessionId) : std::nullopt;
     record(QStringLiteral("signaling.service_error"), id ? id : pendingId,
            {{QStringLiteral("code"), isOneOf(code, kKnownCodes) ? code : QStringLiteral("unknown")}});
-    const bool connectionScope = textMember(message, "scope") == QStringLiteral("connection");
+    const bool connectionScope = error.connectionScope;
     if (id) {
         if (candidates_.contains(*id)) {
             dropCandidate(*id);
@@ -345,12 +293,12 @@ void InternetService::handleError(const nlohmann::json& message) {
     } else if (online_ && !requestedPermit_ && !connectionScope) {
         return;
     }
-    const std::optional<QString> replacing = textMember(message, "replacingSessionId");
-    if (requestedPermit_ && code == QStringLiteral("peer-busy") && replacing && replacing->size() == 36 &&
-        !QUuid::fromString(*replacing).isNull() && onConnectionBusy_) {
+    if (requestedPermit_ && code == QStringLiteral("peer-busy") && error.replacingSessionId &&
+        onConnectionBusy_) {
+        const QString replacing = *error.replacingSessionId;
         const TextCallback busy = std::move(onConnectionBusy_);
         endAllSessions();
-        busy(*replacing);
+        busy(replacing);
         return;
     }
     const QString text = serviceErrorText(code);

@@ -10,7 +10,7 @@ target_link_libraries(link_tests PRIVATE $<TARGET_NAME_IF_EXISTS:brimvale_standi
 if(TARGET brimvale_standin)
     add_executable(internet_peer ${CMAKE_CURRENT_LIST_DIR}/internet_peer_itest.cpp)
     target_link_libraries(internet_peer PRIVATE brimvale_link)
-    brimvale_sanitizer_keep_openssl_to_the_end(internet_peer)
+    brimvale_keep_openssl_to_the_end(internet_peer)
 
     add_executable(internet_link_itests ${CMAKE_CURRENT_LIST_DIR}/internet_link_itest.cpp)
     target_link_libraries(internet_link_itests PRIVATE
@@ -19,7 +19,7 @@ if(TARGET brimvale_standin)
         BRIMVALE_INTERNET_PEER="$<TARGET_FILE:internet_peer>"
         BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
     add_dependencies(internet_link_itests internet_peer)
-    brimvale_sanitizer_keep_openssl_to_the_end(internet_link_itests)
+    brimvale_keep_openssl_to_the_end(internet_link_itests)
     gtest_discover_tests(internet_link_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "link.internet."
         PROPERTIES TIMEOUT 300)
 endif()

@@ -94,6 +94,16 @@ struct Pickables {
 
 }  // namespace
 
+// A container's content as the engine reads it, parsed once per engine: a form drawn many times
+// (up to the form budget) is not parsed again at each drawing.
+struct PdfTextEngine::Parsed {
+    explicit Parsed(QPDFObjectHandle container)
+        : collapsed(container, true), content(container, false), pickables(collapsed) {}
+    const bv::Content collapsed;
+    const bv::Content content;
+    const Pickables pickables;
+};
+
 struct PdfTextEngine::State {
     QTransform ctm;
     QPDFObjectHandle font = QPDFObjectHandle::newNull();
@@ -112,9 +122,26 @@ PdfTextEngine::PdfTextEngine(QPDF& pdf, QPDFObjectHandle page) : pdf_(pdf) {
         QPDFObjectHandle::newNull(), 0);
 }
 
+std::shared_ptr<const PdfTextEngine::Parsed> PdfTextEngine::parsed(QPDFObjectHandle container) {
+    if (!container.isIndirect()) {
+        return std::make_shared<const Parsed>(container);
+    }
+    auto found = parsed_.find(container.getObjGen());
+    if (found == parsed_.end()) {
+        found = parsed_.emplace(container.getObjGen(), std::make_shared<const Parsed>(container)).first;
+    }
+    return found->second;
+}
+
 std::shared_ptr<const PdfFont> PdfTextEngine::fontFor(QPDFObjectHandle font) {
     if (!font.isIndirect()) {
-        return PdfFont::load(font);
+        // A font written into the resources themselves: known by its text, which names the
+        // objects it refers to, so a form drawn thousands of times loads it once.
+        auto& direct = directFonts_[font.unparse()];
+        if (!direct) {
+            direct = PdfFont::load(font);
+        }
+        return direct;
     }
     auto& cached = fonts_[font.getObjGen()];
     if (!cached) {
@@ -192,9 +219,9 @@ void PdfTextEngine::run(QPDFObjectHandle container, QPDFObjectHandle inherited, 
                         const QTransform& containerTransform, std::vector<int> path, bool terminal,
                         QPDFObjectHandle logical, int depth) {
     auto resources = bv::resourcesOf(container, inherited);
-    const bv::Content collapsed(container, true);
-    const bv::Content content(container, false);
-    const Pickables pickables(collapsed);
+    const std::shared_ptr<const Parsed> parsedContainer = parsed(container);
+    const bv::Content& content = parsedContainer->content;
+    const Pickables& pickables = parsedContainer->pickables;
 
     std::vector<State> saved;
     std::vector<PdfTextMark> marks;

@@ -135,6 +135,8 @@ public:
 
 private:
     struct State;
+    struct Parsed;
+    std::shared_ptr<const Parsed> parsed(QPDFObjectHandle container);
     void run(QPDFObjectHandle container, QPDFObjectHandle resources, State state,
              const QTransform& containerTransform, std::vector<int> path, bool terminal,
              QPDFObjectHandle logical, int depth);
@@ -145,6 +147,8 @@ private:
     std::vector<PdfTextStart> starts_;
     std::vector<PdfTextChar> characters_;
     std::map<QPDFObjGen, std::shared_ptr<const PdfFont>> fonts_;
+    std::map<std::string, std::shared_ptr<const PdfFont>> directFonts_;
+    std::map<QPDFObjGen, std::shared_ptr<const Parsed>> parsed_;
     int formBudget_ = 4096;
 };
 

@@ -21,7 +21,7 @@ target_compile_definitions(webrtc_interop_itests PRIVATE
     BRIMVALE_CHROMIUM="${BRIMVALE_CHROMIUM}"
     BRIMVALE_CHROMIUM_PEER_PAGE="${outside_peers}/chromium_peer.html")
 # GStreamer's DTLS draws random bytes on its streaming threads, which may end as the process does.
-brimvale_sanitizer_keep_openssl_to_the_end(webrtc_interop_itests)
+brimvale_keep_openssl_to_the_end(webrtc_interop_itests)
 add_test(NAME webrtc.aiortc_interop COMMAND webrtc_interop_itests --gtest_filter=*/Aiortc)
 # A browser looks names up and searches for cast devices by itself: it runs in a network
 # namespace whose only interface is loopback (root, as for the discovery fixture).

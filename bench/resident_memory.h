@@ -1,0 +1,125 @@
+#pragma once
+
+// Resident memory of processes as /proc tells it, for the benchmarks that run a long session and
+// check that it holds its memory: samples at the start, at every minute and at the end, each
+// printed as it is taken, and the growth after the first minute.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimvale::bench {
+
+// Resident set of `pid` (this process for 0) in KiB; 0 when it has gone.
+inline long residentKiB(pid_t pid = 0) {
+    QFile status(pid == 0 ? QStringLiteral("/proc/self/status") : QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+
+// How long a long session runs: BRIMVALE_BENCH_SECONDS, else ten minutes. A short value makes a
+// quick run; a sample is still taken every minute of it and at its end.
+inline double sessionSeconds() {
+    const char* given = std::getenv("BRIMVALE_BENCH_SECONDS");
+    const double seconds = given != nullptr ? std::atof(given) : 0;
+    return seconds > 0 ? seconds : 600;
+}
+
+// The samples of a set of named processes.
+class MemoryLog {
+public:
+    explicit MemoryLog(std::string session) : session_(std::move(session)) { clock_.start(); }
+
+    void watch(const std::string& name, pid_t pid = 0) { processes_.push_back({name, pid}); }
+
+    double elapsedSeconds() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+    // A sample of every process, printed at once; `label` says when ("start", "minute 3", "end").
+    void take(const std::string& label) {
+        for (const auto& [name, pid] : processes_) {
+            const long kib = residentKiB(pid);
+            samples_[name].push_back({elapsedSeconds(), kib});
+            std::fprintf(stderr, "%s: %s at %s (%.0f s): %.1f MiB resident\n", session_.c_str(), name.c_str(),
+                         label.c_str(), elapsedSeconds(), static_cast<double>(kib) / 1024.0);
+        }
+    }
+
+    // Takes the minute samples due by now.
+    void takeDueMinutes() {
+        while (elapsedSeconds() >= 60.0 * (nextMinute_)) {
+            take("minute " + std::to_string(nextMinute_));
+            ++nextMinute_;
+        }
+    }
+
+    // The samples from the next one on are measured against it, instead of against the first
+    // after a minute: for a session counted in work done rather than time.
+    void markBase() { baseIndex_ = samples_.empty() ? 0 : samples_.begin()->second.size(); }
+
+    // The largest sample after the base (the first sample at or after a minute, or the marked
+    // one) over the base, in per cent; with no such sample, the last over the first.
+    double growthPercent(const std::string& name) const {
+        const auto found = samples_.find(name);
+        if (found == samples_.end() || found->second.empty()) {
+            return 0;
+        }
+        const std::vector<Sample>& all = found->second;
+        auto base =
+            baseIndex_
+                ? all.begin() + static_cast<std::ptrdiff_t>(std::min(*baseIndex_, all.size() - 1))
+                : std::find_if(all.begin(), all.end(), [](const Sample& s) { return s.seconds >= 60.0; });
+        if (base == all.end()) {
+            base = all.begin();
+        }
+        long highest = base->kib;
+        for (auto it = base; it != all.end(); ++it) {
+            highest = std::max(highest, it->kib);
+        }
+        return base->kib > 0
+                   ? 100.0 * static_cast<double>(highest - base->kib) / static_cast<double>(base->kib)
+                   : 0;
+    }
+
+    double firstMiB(const std::string& name) const { return mib(name, true); }
+    double lastMiB(const std::string& name) const { return mib(name, false); }
+
+private:
+    struct Sample {
+        double seconds;
+        long kib;
+    };
+    double mib(const std::string& name, bool first) const {
+        const auto found = samples_.find(name);
+        if (found == samples_.end() || found->second.empty()) {
+            return 0;
+        }
+        return static_cast<double>(first ? found->second.front().kib : found->second.back().kib) / 1024.0;
+    }
+
+    std::string session_;
+    QElapsedTimer clock_;
+    std::vector<std::pair<std::string, pid_t>> processes_;
+    std::map<std::string, std::vector<Sample>> samples_;
+    int nextMinute_ = 1;
+    std::optional<std::size_t> baseIndex_;
+};
+
+}  // namespace brimvale::bench
