@@ -214,12 +214,12 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn: {
             // The style and the native window hear of the change too; the widget is what counts.
-            // Asked without a virtual call: focus also reaches the web views' scene items, whose
-            // classes carry no type information for the sanitizer's checks.
-            if (!watched->isWidgetType()) {
+            // Told by address, with no call on the object: focus also reaches the web views'
+            // scene items, whose classes carry no type information for the sanitizer's checks.
+            QWidget* widget = QApplication::focusWidget();
+            if (widget == nullptr || static_cast<QObject*>(widget) != watched) {
                 break;
             }
-            auto* widget = static_cast<QWidget*>(watched);
             switch (static_cast<QFocusEvent*>(event)->reason()) {
                 case Qt::TabFocusReason:
                 case Qt::BacktabFocusReason:
