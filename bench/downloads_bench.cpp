@@ -220,6 +220,15 @@ void makeSmallFiles() {
     }
 }
 
+// A queue of its own, its store under `home`, with no outside tools.
+DownloadsModel::Dependencies queueIn(const QTemporaryDir& home) {
+    DownloadsModel::Dependencies dependencies;
+    dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
+    dependencies.owner = QStringLiteral("bench");
+    dependencies.locateTools = [] { return DownloadTools{}; };
+    return dependencies;
+}
+
 void needSmallFiles() {
     static const bool made = (makeSmallFiles(), true);
     Q_UNUSED(made);
@@ -237,11 +246,7 @@ void BM_QueueHundredFiles(benchmark::State& state) {
     needSmallFiles();
     for (auto _ : state) {
         QTemporaryDir home;
-        DownloadsModel::Dependencies dependencies;
-        dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
-        dependencies.owner = QStringLiteral("bench");
-        dependencies.locateTools = [] { return DownloadTools{}; };
-        DownloadsModel model(std::move(dependencies));
+        DownloadsModel model(queueIn(home));
         model.setDestination(QUrl::fromLocalFile(home.filePath(QStringLiteral("out"))));
         model.setMaxConcurrent(8);
         QElapsedTimer clock;
@@ -307,11 +312,7 @@ void BM_AppFiveHundredMegabytes(benchmark::State& state) {
     needAppFile();
     for (auto _ : state) {
         QTemporaryDir home;
-        DownloadsModel::Dependencies dependencies;
-        dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
-        dependencies.owner = QStringLiteral("bench");
-        dependencies.locateTools = [] { return DownloadTools{}; };
-        DownloadsModel model(std::move(dependencies));
+        DownloadsModel model(queueIn(home));
         model.setDestination(QUrl::fromLocalFile(into->filePath(QStringLiteral("app"))));
         QElapsedTimer clock;
         clock.start();
@@ -373,11 +374,7 @@ void BM_QueueHoldsItsMemoryOverAThousandDownloads(benchmark::State& state) {
     int completed = 0;
     for (auto _ : state) {
         QTemporaryDir home;
-        DownloadsModel::Dependencies dependencies;
-        dependencies.accountsRoot = home.filePath(QStringLiteral("store"));
-        dependencies.owner = QStringLiteral("bench");
-        dependencies.locateTools = [] { return DownloadTools{}; };
-        DownloadsModel model(std::move(dependencies));
+        DownloadsModel model(queueIn(home));
         model.setDestination(QUrl::fromLocalFile(home.filePath(QStringLiteral("out"))));
         model.setMaxConcurrent(8);
         log.take("start");
