@@ -104,7 +104,9 @@ void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, Outside
     for (int index = 0; index < kCount; ++index) {
         ASSERT_TRUE(channel.sendData({ourPattern(index), true}));
     }
-    ASSERT_TRUE(waitUntil([&] { return events.messages().size() == 2 * kCount; }, std::chrono::seconds(30)))
+    // In a sanitizer build on a loaded machine the last of them have taken over half a minute; a
+    // channel that loses them still fails here.
+    ASSERT_TRUE(waitUntil([&] { return events.messages().size() == 2 * kCount; }, std::chrono::seconds(90)))
         << events.messages().size() << " messages";
 
     std::vector<QByteArray> theirs;
