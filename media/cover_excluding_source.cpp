@@ -50,6 +50,16 @@ public:
         return composing_ ? composed_->mayHaveChanged() : screen_->mayHaveChanged();
     }
 
+    bool changeReported() override {
+        if (covers_.revision() != seenRevision_) {
+            return true;
+        }
+        return composing_ ? composed_->changeReported() : screen_->changeReported();
+    }
+    int changeDescriptor() override {
+        return composing_ ? composed_->changeDescriptor() : screen_->changeDescriptor();
+    }
+
 private:
     const PrivacyCoverWindows& covers_;
     std::unique_ptr<ScreenSource> screen_;

@@ -11,6 +11,7 @@
 #include "platform/net/tls_psk_network.h"
 #include "testing/support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -248,6 +249,52 @@ TEST(ScreenStreaming, AKeyframeRequestSendsTheStillScreenAgainAsAKeyframe) {
     EXPECT_EQ(unitTypes(host.link.payloads()[2])[0], 7);
     ASSERT_TRUE(waitUntil([&counts] { return !counts.empty(); }));
     EXPECT_EQ(counts.front(), 1);
+}
+
+// The stream reads a change as soon as the server reports it, once a frame interval has passed
+// since the last picture went out, instead of at its next tick.
+TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
+    Host host;
+    host.screen.paintPattern();
+    auto streamer = host.services.makeStreamer(std::nullopt, false);
+    ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
+    start.configuration.framesPerSecond = 1;
+    runSync(streamer->start(start));
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    host.screen.fill(QRect(100, 100, 80, 60), 0x2060c0);
+    ASSERT_TRUE(host.link.waitForPayloads(2));
+    // Past the interval of that picture and the tick after it: the next tick is some 800 ms
+    // away (less only what the picture took to arrive).
+    QTest::qWait(1200);
+    ASSERT_EQ(host.link.payloads().size(), 2u) << "a still screen sends nothing";
+    QElapsedTimer sinceChange;
+    host.screen.fill(QRect(100, 100, 80, 60), 0xd04020);
+    sinceChange.start();
+    ASSERT_TRUE(host.link.waitForPayloads(3));
+    EXPECT_LT(sinceChange.elapsed(), 400);
+    runSync(streamer->stop());
+}
+
+// A screen that changes all the time still gets one picture per frame interval, no more.
+TEST(ScreenStreaming, ReportedChangesKeepToTheFrameRate) {
+    Host host;
+    host.screen.paintPattern();
+    auto streamer = host.services.makeStreamer(std::nullopt, false);
+    ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
+    start.configuration.framesPerSecond = 5;
+    runSync(streamer->start(start));
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    const std::size_t before = host.link.payloads().size();
+    QElapsedTimer changing;
+    changing.start();
+    for (int change = 0; changing.elapsed() < 2000; ++change) {
+        host.screen.fill(QRect(100 + change % 40 * 5, 100, 80, 60), change % 2 != 0 ? 0xd04020 : 0x2060c0);
+        QTest::qWait(5);
+    }
+    const std::size_t sent = host.link.payloads().size() - before;
+    runSync(streamer->stop());
+    EXPECT_LE(sent, 12u) << "two seconds at five frames a second";
+    EXPECT_GE(sent, 5u) << "the changes went out all along";
 }
 
 // A screen that never reports damage: read only when the streamer must.

@@ -59,6 +59,8 @@ public:
     }
 
     bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+    bool changeReported() override { return watch_->changeReported(); }
+    int changeDescriptor() override { return watch_->descriptor(); }
 
     VideoPicture capture() override {
         const std::optional<QRect> changed = watch_->markRead();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -154,6 +156,32 @@ TEST(X11ScreenSource, SaysWhenNothingCanHaveChanged) {
     EXPECT_TRUE(source->mayHaveChanged());
     source->capture();
     EXPECT_FALSE(source->mayHaveChanged());
+}
+
+// A change is reported by what the server sent on its own: the descriptor wakes a thread that
+// waits on it, and no round trip is needed to tell.
+TEST(X11ScreenSource, ReportsADrawingOnTheDescriptorItGives) {
+    X11TestScreen screen(QSize(640, 480));
+    screen.fill(QRect(0, 0, 640, 480), 0x102030);
+    const auto source = makeScreenSource(QRect(0, 0, 320, 240), screen.displayName());
+    const int descriptor = source->changeDescriptor();
+    ASSERT_GE(descriptor, 0);
+    source->capture();
+    EXPECT_FALSE(source->changeReported());
+    pollfd quiet{descriptor, POLLIN, 0};
+    EXPECT_EQ(::poll(&quiet, 1, 100), 0) << "a still screen sends nothing";
+
+    screen.fill(QRect(10, 10, 5, 5), 0xffffff);
+    pollfd waited{descriptor, POLLIN, 0};
+    ASSERT_EQ(::poll(&waited, 1, 10000), 1);
+    EXPECT_TRUE(source->changeReported());
+    EXPECT_TRUE(source->changeReported()) << "until the next read";
+    source->capture();
+    EXPECT_FALSE(source->changeReported());
+    // Moves of the pointer send nothing: they are asked for (mayHaveChanged).
+    screen.movePointer(QPoint(100, 100));
+    EXPECT_FALSE(source->changeReported());
+    EXPECT_TRUE(source->mayHaveChanged());
 }
 
 // The pointer is in the picture, as x11grab and the screen show it; only near the pointer.
