@@ -282,6 +282,7 @@ CapturingScreenStreamer::Pass CapturingScreenStreamer::step(std::optional<QByteA
         }
     }
     VideoPicture picture;
+    bool sourceTells = false;  // whether the source says where the picture changed
     try {
         // A still screen (no damage, the pointer unmoved) is not even read, once the last picture
         // read has gone out or was the one already sent.
@@ -297,6 +298,12 @@ CapturingScreenStreamer::Pass CapturingScreenStreamer::step(std::optional<QByteA
         }
         settled_ = false;
         picture = source_->capture();
+        sourceTells = picture.changed.has_value();
+        if (sinceEncoded_ && picture.changed) {
+            *sinceEncoded_ |= *picture.changed;
+        } else {
+            sinceEncoded_.reset();
+        }
     } catch (const CaptureError& error) {
         fail(error.message());
         return Pass::ended;
@@ -326,7 +333,8 @@ CapturingScreenStreamer::Pass CapturingScreenStreamer::step(std::optional<QByteA
         if (link.pendingVideoCount() >= 2) {
             return Pass::read;
         }
-        const bool unchanged = lastEncodedPixels && *lastEncodedPixels == picture.pixels;
+        const bool unchanged = (sinceEncoded_ && sinceEncoded_->isEmpty()) ||
+                               (lastEncodedPixels && *lastEncodedPixels == picture.pixels);
         if (unchanged && !forceKeyframe_) {
             settled_ = true;
             return Pass::unchanged;  // a still screen costs nothing on the link
@@ -334,6 +342,8 @@ CapturingScreenStreamer::Pass CapturingScreenStreamer::step(std::optional<QByteA
         forced = forceKeyframe_;
         forceKeyframe_ = false;
     }
+    // Against the picture encoded last, which the pictures read since may not have gone out.
+    picture.changed = sinceEncoded_;
     const VideoEncoder::Encoded encoded = encoder_->encode(picture, forced);
     if (encoded.status == VideoEncoder::kSubmissionFailedStatus) {
         bool paused = false;
@@ -354,7 +364,13 @@ CapturingScreenStreamer::Pass CapturingScreenStreamer::step(std::optional<QByteA
         }
         return Pass::read;
     }
-    lastEncodedPixels = std::move(picture.pixels);
+    // A source that tells what changed needs no copy kept to compare with, and a copy kept
+    // would stop it from reading only the changed part into the picture it gave last.
+    sinceEncoded_ = QRect();
+    lastEncodedPixels.reset();
+    if (!sourceTells) {
+        lastEncodedPixels = std::move(picture.pixels);
+    }
     sendPayload(withStreamIdentifier(generation_, *encoded.payload));
     settled_ = true;
     return Pass::read;

@@ -93,6 +93,9 @@ private:
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Stream thread: the last picture read went out or equalled the one that did.
     bool settled_ = false;
+    // Stream thread: where the pictures read since the last one encoded changed, when the
+    // source tells (an empty rectangle: the same picture).
+    std::optional<QRect> sinceEncoded_;
 
     mutable std::mutex lock_;
     // Written by wake(), waited on by the stream thread beside the source's reports.

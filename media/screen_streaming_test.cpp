@@ -297,6 +297,45 @@ TEST(ScreenStreaming, ReportedChangesKeepToTheFrameRate) {
     EXPECT_GE(sent, 5u) << "the changes went out all along";
 }
 
+// Small changes are read alone and converted alone; each must still come out where it was,
+// whatever pictures the stream read between two it sent.
+TEST(ScreenStreaming, SmallChangesAllShowInTheDecodedPicture) {
+    Host host;
+    host.screen.paintPattern();
+    auto streamer = host.services.makeStreamer(std::nullopt, false);
+    runSync(streamer->start(host.displayStart(VideoQuality::balanced)));
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    const std::uint32_t colours[] = {0xd04020, 0x2060c0, 0x20c060, 0xe0e0e0};
+    std::vector<std::pair<QRect, std::uint32_t>> painted;
+    for (int change = 0; change < 12; ++change) {
+        const QRect rect(20 + change * 48, 30 + change * 37 % 400, 32, 24);
+        const std::uint32_t colour = colours[change % 4];
+        host.screen.fill(rect, colour);
+        painted.emplace_back(rect, colour);
+        QTest::qWait(change % 3 == 0 ? 40 : 3);
+    }
+    // Settled: nothing more for half a second.
+    std::size_t count = 0;
+    do {
+        count = host.link.payloads().size();
+        QTest::qWait(500);
+    } while (host.link.payloads().size() != count);
+    runSync(streamer->stop());
+    VideoDecoder decoder;
+    for (const QByteArray& payload : host.link.payloads()) {
+        ASSERT_TRUE(decoder.decode(payload));
+    }
+    const QImage shown = decoder.latestImage();
+    ASSERT_EQ(shown.size(), QSize(640, 480));
+    for (const auto& [rect, colour] : painted) {
+        const QRgb pixel = shown.pixel(rect.center());
+        EXPECT_LT(std::abs(qRed(pixel) - int(colour >> 16)) + std::abs(qGreen(pixel) - int((colour >> 8) & 0xff)) +
+                      std::abs(qBlue(pixel) - int(colour & 0xff)),
+                  40)
+            << "the patch at " << rect.x() << "," << rect.y();
+    }
+}
+
 // A screen that never reports damage: read only when the streamer must.
 class StillScreen : public FakeScreenSource {
 public:
