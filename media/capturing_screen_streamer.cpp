@@ -234,10 +234,17 @@ bool CapturingScreenStreamer::waitForTurn(TimePoint tick, TimePoint reportsFrom)
         const TimePoint until = reportsWake ? tick : std::min(tick, reportsFrom);
         pollfd waited[2] = {{wakeDescriptor_, POLLIN, 0}, {reportsWake ? source_->changeDescriptor() : -1, POLLIN, 0}};
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-        if (::poll(waited, 2, static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000))) > 0 &&
-            (waited[0].revents & POLLIN) != 0) {
+        if (::poll(waited, 2, static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000))) <= 0) {
+            continue;
+        }
+        if ((waited[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
             (void)!::read(wakeDescriptor_, &count, sizeof count);
+        }
+        // Something came from the server: the pass tells whether it changed anything (and a
+        // connection that closed fails the read instead of waking this loop over and over).
+        if (waited[1].revents != 0) {
+            return true;
         }
     }
 }
