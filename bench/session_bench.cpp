@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -213,14 +214,19 @@ private:
     std::atomic<bool> stopping_{false};
 };
 
-// Runs the event loop until `condition` holds; false after a generous guard.
+// Runs the event loop until `condition` holds; false after a generous guard. The loop sleeps
+// between events as the application's does: a loop that spun took one of the bench's two cores
+// from the encoder and the pipe alike. The tick only looks again at what other threads change
+// (the pipe notes its own times), so it adds nothing to the figures.
 bool waitFor(const std::function<bool()>& condition) {
     const auto deadline = Clock::now() + std::chrono::seconds(60);
+    QTimer tick;
+    tick.start(5);
     while (!condition()) {
         if (Clock::now() > deadline) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

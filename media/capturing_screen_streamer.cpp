@@ -12,6 +12,10 @@
 #include "platform/dispatch/main_thread.h"
 #include "sharing/input/protocol/input_frame_refresh.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -29,7 +33,10 @@ double uptimeSeconds() {
 
 CapturingScreenStreamer::CapturingScreenStreamer(Dependencies dependencies, std::optional<std::uint32_t> generation,
                                                  bool awaitingAnnouncement)
-    : dependencies_(std::move(dependencies)), generation_(generation), awaitingAnnouncement_(awaitingAnnouncement) {}
+    : dependencies_(std::move(dependencies)),
+      generation_(generation),
+      wakeDescriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      awaitingAnnouncement_(awaitingAnnouncement) {}
 
 CapturingScreenStreamer::~CapturingScreenStreamer() {
     {
@@ -37,6 +44,13 @@ CapturingScreenStreamer::~CapturingScreenStreamer() {
         stopped_ = true;
     }
     wake();
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+    if (wakeDescriptor_ >= 0) {
+        ::close(wakeDescriptor_);
+    }
 }
 
 ScreenStreamer::Flags CapturingScreenStreamer::flags() const {
@@ -194,37 +208,88 @@ void CapturingScreenStreamer::wake() {
         std::scoped_lock lock(lock_);
         woken_ = true;
     }
-    wakeUp_.notify_all();
+    const std::uint64_t one = 1;
+    // Full only after 2^64 - 2 wakes nobody took: the flag above is what counts.
+    (void)!::write(wakeDescriptor_, &one, sizeof one);
+}
+
+bool CapturingScreenStreamer::waitForTurn(TimePoint tick, TimePoint reportsFrom) {
+    for (;;) {
+        {
+            std::scoped_lock lock(lock_);
+            if (std::exchange(woken_, false) || stopped_) {
+                return true;
+            }
+        }
+        const TimePoint now = SteadyClock::now();
+        if (now >= tick) {
+            return false;
+        }
+        const bool reportsWake = now >= reportsFrom;
+        // Reports already received count before waiting for more: they no longer show on the
+        // descriptor.
+        if (reportsWake && source_->changeReported()) {
+            return true;
+        }
+        const TimePoint until = reportsWake ? tick : std::min(tick, reportsFrom);
+        pollfd waited[2] = {{wakeDescriptor_, POLLIN, 0}, {reportsWake ? source_->changeDescriptor() : -1, POLLIN, 0}};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+        if (::poll(waited, 2, static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000))) <= 0) {
+            continue;
+        }
+        if ((waited[0].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            (void)!::read(wakeDescriptor_, &count, sizeof count);
+        }
+        // Something came from the server: the pass tells whether it changed anything (and a
+        // connection that closed fails the read instead of waking this loop over and over).
+        if (waited[1].revents != 0) {
+            return true;
+        }
+    }
 }
 
 void CapturingScreenStreamer::run(std::stop_token stop) {
     std::optional<QByteArray> lastEncodedPixels;
-    auto next = SteadyClock::now();
+    TimePoint tick = SteadyClock::now();
+    // Until then a change the source reports waits for the tick: one picture per frame interval
+    // goes out at most, and a read that found nothing new holds the next back a little only.
+    TimePoint reportsFrom = tick;
     while (!stop.stop_requested()) {
-        {
-            std::unique_lock lock(lock_);
-            wakeUp_.wait_until(lock, next, [this, &stop] { return woken_ || stopped_ || stop.stop_requested(); });
-            woken_ = false;
-            if (stopped_) {
-                return;
-            }
-        }
-        // A late tick restarts the rhythm from now instead of catching up in a burst.
-        next = std::max(next + interval_, SteadyClock::now());
-        if (!step(lastEncodedPixels)) {
+        const bool early = waitForTurn(tick, reportsFrom);
+        if (stop.stop_requested()) {
             return;
+        }
+        const TimePoint now = SteadyClock::now();
+        if (!early) {
+            // A late tick restarts the rhythm from now instead of catching up in a burst.
+            tick = std::max(tick + interval_, now);
+        }
+        const Pass pass = step(lastEncodedPixels);
+        if (pass == Pass::ended) {
+            return;
+        }
+        if (pass == Pass::read) {
+            tick = std::max(tick, now + interval_);
+            reportsFrom = now + interval_;
+        } else if (pass == Pass::unchanged) {
+            reportsFrom = now + interval_ / 4;
         }
     }
 }
 
-bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels) {
+CapturingScreenStreamer::Pass CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels) {
     {
         std::scoped_lock lock(lock_);
+        if (stopped_) {
+            return Pass::ended;
+        }
         if (videoPaused_) {
-            return true;
+            return Pass::skipped;
         }
     }
     VideoPicture picture;
+    bool sourceTells = false;  // whether the source says where the picture changed
     try {
         // A still screen (no damage, the pointer unmoved) is not even read, once the last picture
         // read has gone out or was the one already sent.
@@ -236,13 +301,19 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
             fresh = std::exchange(freshRead_, false);
         }
         if (settled_ && !mustEncode && !fresh && !source_->mayHaveChanged()) {
-            return true;
+            return Pass::skipped;
         }
         settled_ = false;
         picture = source_->capture();
+        sourceTells = picture.changed.has_value();
+        if (sinceEncoded_ && picture.changed) {
+            *sinceEncoded_ |= *picture.changed;
+        } else {
+            sinceEncoded_.reset();
+        }
     } catch (const CaptureError& error) {
         fail(error.message());
-        return false;
+        return Pass::ended;
     }
     TolmConnection& link = *dependencies_.connection;
     if (rateControl_) {
@@ -263,20 +334,23 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
     {
         std::scoped_lock lock(lock_);
         if (stopped_ || videoPaused_ || awaitingAnnouncement_) {
-            return true;
+            return Pass::read;
         }
         // At most two packets wait on the link; a newer picture replaces this one next time.
         if (link.pendingVideoCount() >= 2) {
-            return true;
+            return Pass::read;
         }
-        const bool unchanged = lastEncodedPixels && *lastEncodedPixels == picture.pixels;
+        const bool unchanged = (sinceEncoded_ && sinceEncoded_->isEmpty()) ||
+                               (lastEncodedPixels && *lastEncodedPixels == picture.pixels);
         if (unchanged && !forceKeyframe_) {
             settled_ = true;
-            return true;  // a still screen costs nothing on the link
+            return Pass::unchanged;  // a still screen costs nothing on the link
         }
         forced = forceKeyframe_;
         forceKeyframe_ = false;
     }
+    // Against the picture encoded last, which the pictures read since may not have gone out.
+    picture.changed = sinceEncoded_;
     const VideoEncoder::Encoded encoded = encoder_->encode(picture, forced);
     if (encoded.status == VideoEncoder::kSubmissionFailedStatus) {
         bool paused = false;
@@ -288,19 +362,25 @@ bool CapturingScreenStreamer::step(std::optional<QByteArray>& lastEncodedPixels)
         if (!paused) {
             report(QStringLiteral("Video encoding failed (%1).").arg(encoded.status));
         }
-        return true;
+        return Pass::read;
     }
     if (!encoded.payload) {
         if (encoded.status != 0 || forced) {
             std::scoped_lock lock(lock_);
             forceKeyframe_ = true;
         }
-        return true;
+        return Pass::read;
     }
-    lastEncodedPixels = std::move(picture.pixels);
+    // A source that tells what changed needs no copy kept to compare with, and a copy kept
+    // would stop it from reading only the changed part into the picture it gave last.
+    sinceEncoded_ = QRect();
+    lastEncodedPixels.reset();
+    if (!sourceTells) {
+        lastEncodedPixels = std::move(picture.pixels);
+    }
     sendPayload(withStreamIdentifier(generation_, *encoded.payload));
     settled_ = true;
-    return true;
+    return Pass::read;
 }
 
 void CapturingScreenStreamer::sendPayload(const QByteArray& payload) {

@@ -7,7 +7,6 @@
 #include <QRect>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,9 +63,21 @@ public:
     std::int64_t currentTargetBitRate() const { return targetBitRate_.load(); }
 
 private:
+    // What one pass did.
+    enum class Pass {
+        skipped,    // nothing read: the screen was still
+        unchanged,  // read, and the same as the picture that went out
+        read,       // read and sent, or read while sending was held back
+        ended,      // the stream ends
+    };
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     void run(std::stop_token stop);
-    // One pass: capture, rate step, then encode and send when allowed. False ends the stream.
-    bool step(std::optional<QByteArray>& lastEncodedPixels);
+    // Until a wake, the tick at `tick`, or (once `reportsFrom` has passed) a change the source
+    // reports. True for a wake or a report, false for the tick.
+    bool waitForTurn(TimePoint tick, TimePoint reportsFrom);
+    // One pass: capture, rate step, then encode and send when allowed.
+    Pass step(std::optional<QByteArray>& lastEncodedPixels);
     void sendPayload(const QByteArray& payload);
     void lowerRateAfterRefusal();
     // The stream ends: the failure is reported unless video is paused.
@@ -82,9 +93,13 @@ private:
     const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Stream thread: the last picture read went out or equalled the one that did.
     bool settled_ = false;
+    // Stream thread: where the pictures read since the last one encoded changed, when the
+    // source tells (an empty rectangle: the same picture).
+    std::optional<QRect> sinceEncoded_;
 
     mutable std::mutex lock_;
-    std::condition_variable wakeUp_;
+    // Written by wake(), waited on by the stream thread beside the source's reports.
+    int wakeDescriptor_ = -1;
     bool stopped_ = false;
     bool videoPaused_ = false;
     bool awaitingAnnouncement_;

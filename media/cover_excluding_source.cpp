@@ -4,6 +4,7 @@
 #include "platform/capture/capture_error.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace brimvale {
@@ -31,14 +32,21 @@ public:
     VideoPicture capture() override {
         seenRevision_ = covers_.revision();
         excluded_ = covers_.windows();
-        composing_ = !excluded_.empty();
+        const bool wasComposing = std::exchange(composing_, !excluded_.empty());
+        VideoPicture picture;
         if (!composing_) {
-            return screen_->capture();  // one read of the screen costs less than composing
-        }
-        if (!composed_) {
+            picture = screen_->capture();  // one read of the screen costs less than composing
+        } else if (!composed_) {
             throw CaptureError(QStringLiteral("Could not exclude Privacy Screen from the remote view."));
+        } else {
+            picture = composed_->capture();
         }
-        return composed_->capture();
+        // Each source tells against its own last picture, which the other source's came after.
+        if (composing_ != wasComposing || !readBefore_) {
+            picture.changed.reset();
+        }
+        readBefore_ = true;
+        return picture;
     }
 
     QString mechanism() const override { return composing_ ? composed_->mechanism() : screen_->mechanism(); }
@@ -50,6 +58,16 @@ public:
         return composing_ ? composed_->mayHaveChanged() : screen_->mayHaveChanged();
     }
 
+    bool changeReported() override {
+        if (covers_.revision() != seenRevision_) {
+            return true;
+        }
+        return composing_ ? composed_->changeReported() : screen_->changeReported();
+    }
+    int changeDescriptor() override {
+        return composing_ ? composed_->changeDescriptor() : screen_->changeDescriptor();
+    }
+
 private:
     const PrivacyCoverWindows& covers_;
     std::unique_ptr<ScreenSource> screen_;
@@ -58,6 +76,7 @@ private:
     std::vector<std::uint32_t> excluded_;
     std::uint64_t seenRevision_ = 0;
     bool composing_ = false;
+    bool readBefore_ = false;
 };
 
 }  // namespace

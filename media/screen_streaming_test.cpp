@@ -11,6 +11,7 @@
 #include "platform/net/tls_psk_network.h"
 #include "testing/support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -248,6 +249,91 @@ TEST(ScreenStreaming, AKeyframeRequestSendsTheStillScreenAgainAsAKeyframe) {
     EXPECT_EQ(unitTypes(host.link.payloads()[2])[0], 7);
     ASSERT_TRUE(waitUntil([&counts] { return !counts.empty(); }));
     EXPECT_EQ(counts.front(), 1);
+}
+
+// The stream reads a change as soon as the server reports it, once a frame interval has passed
+// since the last picture went out, instead of at its next tick.
+TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
+    Host host;
+    host.screen.paintPattern();
+    auto streamer = host.services.makeStreamer(std::nullopt, false);
+    ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
+    start.configuration.framesPerSecond = 1;
+    runSync(streamer->start(start));
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    host.screen.fill(QRect(100, 100, 80, 60), 0x2060c0);
+    ASSERT_TRUE(host.link.waitForPayloads(2));
+    // Past the interval of that picture and the tick after it: the next tick is some 800 ms
+    // away (less only what the picture took to arrive).
+    QTest::qWait(1200);
+    ASSERT_EQ(host.link.payloads().size(), 2u) << "a still screen sends nothing";
+    QElapsedTimer sinceChange;
+    host.screen.fill(QRect(100, 100, 80, 60), 0xd04020);
+    sinceChange.start();
+    ASSERT_TRUE(host.link.waitForPayloads(3));
+    EXPECT_LT(sinceChange.elapsed(), 400);
+    runSync(streamer->stop());
+}
+
+// A screen that changes all the time still gets one picture per frame interval, no more.
+TEST(ScreenStreaming, ReportedChangesKeepToTheFrameRate) {
+    Host host;
+    host.screen.paintPattern();
+    auto streamer = host.services.makeStreamer(std::nullopt, false);
+    ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
+    start.configuration.framesPerSecond = 5;
+    runSync(streamer->start(start));
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    const std::size_t before = host.link.payloads().size();
+    QElapsedTimer changing;
+    changing.start();
+    for (int change = 0; changing.elapsed() < 2000; ++change) {
+        host.screen.fill(QRect(100 + change % 40 * 5, 100, 80, 60), change % 2 != 0 ? 0xd04020 : 0x2060c0);
+        QTest::qWait(5);
+    }
+    const std::size_t sent = host.link.payloads().size() - before;
+    runSync(streamer->stop());
+    EXPECT_LE(sent, 12u) << "two seconds at five frames a second";
+    EXPECT_GE(sent, 5u) << "the changes went out all along";
+}
+
+// Small changes are read alone and converted alone; each must still come out where it was,
+// whatever pictures the stream read between two it sent.
+TEST(ScreenStreaming, SmallChangesAllShowInTheDecodedPicture) {
+    Host host;
+    host.screen.paintPattern();
+    auto streamer = host.services.makeStreamer(std::nullopt, false);
+    runSync(streamer->start(host.displayStart(VideoQuality::balanced)));
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    const std::uint32_t colours[] = {0xd04020, 0x2060c0, 0x20c060, 0xe0e0e0};
+    std::vector<std::pair<QRect, std::uint32_t>> painted;
+    for (int change = 0; change < 12; ++change) {
+        const QRect rect(20 + change * 48, 30 + change * 37 % 400, 32, 24);
+        const std::uint32_t colour = colours[change % 4];
+        host.screen.fill(rect, colour);
+        painted.emplace_back(rect, colour);
+        QTest::qWait(change % 3 == 0 ? 40 : 3);
+    }
+    // Settled: nothing more for half a second.
+    std::size_t count = 0;
+    do {
+        count = host.link.payloads().size();
+        QTest::qWait(500);
+    } while (host.link.payloads().size() != count);
+    runSync(streamer->stop());
+    VideoDecoder decoder;
+    for (const QByteArray& payload : host.link.payloads()) {
+        ASSERT_TRUE(decoder.decode(payload));
+    }
+    const QImage shown = decoder.latestImage();
+    ASSERT_EQ(shown.size(), QSize(640, 480));
+    for (const auto& [rect, colour] : painted) {
+        const QRgb pixel = shown.pixel(rect.center());
+        EXPECT_LT(std::abs(qRed(pixel) - int(colour >> 16)) + std::abs(qGreen(pixel) - int((colour >> 8) & 0xff)) +
+                      std::abs(qBlue(pixel) - int(colour & 0xff)),
+                  40)
+            << "the patch at " << rect.x() << "," << rect.y();
+    }
 }
 
 // A screen that never reports damage: read only when the streamer must.

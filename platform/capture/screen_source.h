@@ -25,6 +25,14 @@ public:
     // last capture(), so a still screen need not be read at all. Sources that cannot tell say
     // true.
     virtual bool mayHaveChanged() { return true; }
+    // Whether a change in the area (damage, a new pointer shape) was reported since the last
+    // capture(), by what the server has sent so far: no round trip, and the pointer's moves are
+    // not reported. Sources without reports say false.
+    virtual bool changeReported() { return false; }
+    // A descriptor that turns readable when the server may have sent a report, for the capture
+    // thread to wait on between reads (changeReported() then tells); -1 without reports. Only
+    // waited on, never read; it may differ from one read to the next.
+    virtual int changeDescriptor() { return -1; }
 };
 
 struct ScreenSourceOptions {

@@ -117,6 +117,18 @@ bool ChangeWatch::mayHaveChanged() {
     return damaged_ || cursorChanged_ || pointer() != lastPointer_;
 }
 
+bool ChangeWatch::changeReported() {
+    if (damage_ == 0) {
+        return false;
+    }
+    readEvents();
+    return damaged_ || cursorChanged_;
+}
+
+int ChangeWatch::descriptor() const {
+    return damage_ != 0 ? xcb_get_file_descriptor(connection_) : -1;
+}
+
 std::optional<QRect> ChangeWatch::markRead() {
     if (damage_ == 0) {
         return std::nullopt;

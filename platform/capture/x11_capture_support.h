@@ -29,6 +29,11 @@ public:
     ChangeWatch& operator=(const ChangeWatch&) = delete;
 
     bool mayHaveChanged();
+    // Whether damage or a new pointer shape was reported since markRead(), by the events
+    // received so far: no round trip.
+    bool changeReported();
+    // The connection's descriptor while damage is reported; -1 without XDamage.
+    int descriptor() const;
     // Also watches another drawable's damage (a window read from its own pixels), once.
     void addDrawable(xcb_drawable_t drawable);
     // Also counts windows appearing, moving, restacking or going as changes.

@@ -78,6 +78,8 @@ public:
     QRect area() const override { return area_; }
     QString mechanism() const override { return QStringLiteral("x11-composite"); }
     bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+    bool changeReported() override { return watch_->changeReported(); }
+    int changeDescriptor() override { return watch_->descriptor(); }
 
     VideoPicture capture() override {
         VideoPicture picture{area_.size(), area_.width() * 4, QByteArray(qsizetype(area_.width()) * 4 * area_.height(), '\0')};

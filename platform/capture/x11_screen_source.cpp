@@ -59,6 +59,8 @@ public:
     }
 
     bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+    bool changeReported() override { return watch_->changeReported(); }
+    int changeDescriptor() override { return watch_->descriptor(); }
 
     VideoPicture capture() override {
         const std::optional<QRect> changed = watch_->markRead();
@@ -81,6 +83,7 @@ public:
         }
         // Kept once drawn on, so that the cursor does not make a copy.
         if (segment_ != 0) {
+            picture.changed = changedSinceLatest(picture, cursor);
             if (!latest_.isNull()) {
                 if (spares_.size() >= kSpareBuffers) {
                     spares_.erase(spares_.begin());
@@ -147,6 +150,44 @@ private:
         return reply != nullptr;
     }
 
+    // Where the picture differs from the last one handed out, pointer included: compared in the
+    // patched rectangle (with its old pixels kept aside), or whole after a whole read.
+    std::optional<QRect> changedSinceLatest(const VideoPicture& picture, const QRect& cursor) const {
+        const auto* now = reinterpret_cast<const unsigned char*>(picture.pixels.constData());
+        if (patched_) {
+            const qsizetype rowBytes = qsizetype(patched_->width()) * 4;
+            int first = -1;
+            int last = -1;
+            for (int row = 0; row < patched_->height(); ++row) {
+                const unsigned char* after = now + qsizetype(patched_->y() + row) * stride_ + qsizetype(patched_->x()) * 4;
+                if (std::memcmp(after, patchedBefore_.data() + qsizetype(row) * rowBytes, std::size_t(rowBytes)) != 0) {
+                    first = first < 0 ? row : first;
+                    last = row;
+                }
+            }
+            QRect changed = first < 0 ? QRect() : QRect(patched_->x(), patched_->y() + first, patched_->width(), last - first + 1);
+            // The pointer drawn outside the rectangle read again came there since: the one before
+            // was drawn inside it.
+            if (!patched_->contains(cursor)) {
+                changed |= cursor;
+            }
+            return changed;
+        }
+        if (latest_.size() != picture.pixels.size()) {
+            return std::nullopt;
+        }
+        const auto* before = reinterpret_cast<const unsigned char*>(latest_.constData());
+        int first = 0;
+        int last = area_.height() - 1;
+        while (first <= last && std::memcmp(now + qsizetype(first) * stride_, before + qsizetype(first) * stride_, std::size_t(stride_)) == 0) {
+            ++first;
+        }
+        while (last >= first && std::memcmp(now + qsizetype(last) * stride_, before + qsizetype(last) * stride_, std::size_t(stride_)) == 0) {
+            --last;
+        }
+        return first > last ? QRect() : QRect(0, first, area_.width(), last - first + 1);
+    }
+
     // The last picture again with only what changed since read anew, when no one holds it any
     // more and the change is small: the server then copies a few rows instead of the whole
     // screen. Where the pointer was drawn in is read again too. Null when a whole read is due.
@@ -162,6 +203,14 @@ private:
         }
         QByteArray buffer = std::move(latest_);
         latest_ = QByteArray();
+        patched_ = wanted;
+        const qsizetype rowBytes = qsizetype(wanted.width()) * 4;
+        patchedBefore_.resize(std::size_t(rowBytes * wanted.height()));
+        for (int row = 0; row < wanted.height(); ++row) {
+            std::memcpy(patchedBefore_.data() + qsizetype(row) * rowBytes,
+                        buffer.constData() + qsizetype(wanted.y() + row) * stride_ + qsizetype(wanted.x()) * 4,
+                        std::size_t(rowBytes));
+        }
         if (wanted.isEmpty()) {
             return buffer;
         }
@@ -170,7 +219,6 @@ private:
         }
         const auto* rows = static_cast<const char*>(memory_);
         char* target = buffer.data();
-        const qsizetype rowBytes = qsizetype(wanted.width()) * 4;
         for (int row = 0; row < wanted.height(); ++row) {
             std::memcpy(target + qsizetype(wanted.y() + row) * stride_ + qsizetype(wanted.x()) * 4,
                         rows + qsizetype(row) * rowBytes, static_cast<std::size_t>(rowBytes));
@@ -179,7 +227,8 @@ private:
     }
 
     VideoPicture read(const std::optional<QRect>& changed) {
-        VideoPicture picture{area_.size(), stride_, {}};
+        VideoPicture picture{area_.size(), stride_, {}, std::nullopt};
+        patched_.reset();
         if (segment_ != 0) {
             if (QByteArray patched = patchedLatest(changed); !patched.isNull()) {
                 picture.pixels = std::move(patched);
@@ -264,6 +313,9 @@ private:
     // buffers to write again once no one holds them.
     QByteArray latest_;
     QRect latestCursor_;
+    // The rectangle the last read patched into the picture before it, and its pixels before.
+    std::optional<QRect> patched_;
+    std::vector<unsigned char> patchedBefore_;
     static constexpr std::size_t kSpareBuffers = 2;
     std::vector<QByteArray> spares_;
 };

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -154,6 +157,77 @@ TEST(X11ScreenSource, SaysWhenNothingCanHaveChanged) {
     EXPECT_TRUE(source->mayHaveChanged());
     source->capture();
     EXPECT_FALSE(source->mayHaveChanged());
+}
+
+// A change is reported by what the server sent on its own: the descriptor wakes a thread that
+// waits on it, and no round trip is needed to tell.
+TEST(X11ScreenSource, ReportsADrawingOnTheDescriptorItGives) {
+    X11TestScreen screen(QSize(640, 480));
+    screen.fill(QRect(0, 0, 640, 480), 0x102030);
+    const auto source = makeScreenSource(QRect(0, 0, 320, 240), screen.displayName());
+    const int descriptor = source->changeDescriptor();
+    ASSERT_GE(descriptor, 0);
+    source->capture();
+    EXPECT_FALSE(source->changeReported());
+    pollfd quiet{descriptor, POLLIN, 0};
+    EXPECT_EQ(::poll(&quiet, 1, 100), 0) << "a still screen sends nothing";
+
+    screen.fill(QRect(10, 10, 5, 5), 0xffffff);
+    pollfd waited{descriptor, POLLIN, 0};
+    ASSERT_EQ(::poll(&waited, 1, 10000), 1);
+    EXPECT_TRUE(source->changeReported());
+    EXPECT_TRUE(source->changeReported()) << "until the next read";
+    source->capture();
+    EXPECT_FALSE(source->changeReported());
+    // Moves of the pointer send nothing: they are asked for (mayHaveChanged).
+    screen.movePointer(QPoint(100, 100));
+    EXPECT_FALSE(source->changeReported());
+    EXPECT_TRUE(source->mayHaveChanged());
+}
+
+// Each picture says where it differs from the one before: pixel for pixel the same outside,
+// after a small change read alone, a large one read whole, the pointer moved, and nothing.
+TEST(X11ScreenSource, SaysWhereEachPictureDiffersFromTheOneBefore) {
+    X11TestScreen screen(QSize(640, 480));
+    screen.fill(QRect(0, 0, 640, 480), 0x102030);
+    screen.movePointer(QPoint(300, 300));
+    const auto source = makeScreenSource(QRect(0, 0, 640, 480), screen.displayName());
+    QByteArray before;
+    {
+        const VideoPicture first = source->capture();
+        EXPECT_FALSE(first.changed) << "the first picture has none before it";
+        before = QByteArray(first.pixels.constData(), first.pixels.size());
+    }
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    } steps[] = {
+        {"a small change", [&] { screen.fill(QRect(20, 40, 30, 10), 0xff0000); }, true},
+        {"nothing", [] {}, false},
+        {"the pointer moved", [&] { screen.movePointer(QPoint(100, 400)); }, true},
+        {"a large change", [&] { screen.fill(QRect(0, 100, 640, 380), 0x00ff00); }, true},
+        {"painted as it was", [&] { screen.fill(QRect(200, 200, 50, 50), 0x00ff00); }, false},
+        {"a change beside the pointer", [&] { screen.fill(QRect(90, 380, 40, 40), 0x0000ff); }, true},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const VideoPicture picture = source->capture();
+        ASSERT_TRUE(picture.changed) << step.what;
+        EXPECT_EQ(!picture.changed->isEmpty(), step.changes) << step.what;
+        int differing = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const qsizetype at = qsizetype(y) * picture.stride + x * 4;
+                if (std::memcmp(picture.pixels.constData() + at, before.constData() + at, 4) != 0) {
+                    ++differing;
+                    EXPECT_TRUE(picture.changed->contains(x, y)) << step.what << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(differing > 0, step.changes) << step.what;
+        before = QByteArray(picture.pixels.constData(), picture.pixels.size());
+    }
 }
 
 // The pointer is in the picture, as x11grab and the screen show it; only near the pointer.

@@ -63,6 +63,8 @@ public:
     QRect area() const override { return QRect(origin(), size_); }
     QString mechanism() const override { return QStringLiteral("x11-composite"); }
     bool mayHaveChanged() override { return watch_->mayHaveChanged(); }
+    bool changeReported() override { return watch_->changeReported(); }
+    int changeDescriptor() override { return watch_->descriptor(); }
 
     VideoPicture capture() override {
         watch_->markRead();

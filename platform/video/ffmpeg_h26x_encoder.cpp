@@ -1,9 +1,9 @@
 #include "platform/video/h26x_encoder.h"
 
-#include "platform/video/band_workers.h"
 #include "platform/video/ffmpeg_support.h"
 #include "platform/video/video_error.h"
 #include "platform/video/video_logging.h"
+#include "platform/video/yuv_strip_converter.h"
 
 #include <algorithm>
 #include <climits>
@@ -80,10 +80,13 @@ public:
         if (!picture.isValid()) {
             throw VideoError(QStringLiteral("an empty picture"));
         }
+        // Writable again once the codec let go of the last frame (libx264 copies what it keeps);
+        // otherwise a copy, which keeps the planes as they were.
         ffmpeg::check(av_frame_make_writable(frame_.get()), "av_frame_make_writable");
         if (picture.size == QSize(frame_->width, frame_->height)) {
-            convertInBands(picture);
+            convertChanged(picture);
         } else {
+            holdsPrevious_ = false;
             scale(picture);
         }
         frame_->pts = nextPts_++;
@@ -133,38 +136,19 @@ private:
     }
 
     // The conversion to YUV took about as long as x264's encoding of the picture, on one core
-    // before it; a picture of the codec's own size is converted in bands of even height (chroma
-    // rows are shared by two) on as many threads as x264 has.
-    void convertInBands(const VideoPicture& picture) {
-        if (bands_.empty()) {
-            const int count = std::clamp(kCodecThreads, 1, std::max(1, frame_->height / 16));
-            const int step = ((frame_->height + count - 1) / count + 1) & ~1;
-            for (int top = 0; top < frame_->height; top += step) {
-                Band band{top, std::min(step, frame_->height - top), nullptr};
-                band.scale.reset(sws_getContext(frame_->width, band.height, AV_PIX_FMT_BGR0, frame_->width,
-                                                band.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
-                                                nullptr, nullptr));
-                if (!band.scale) {
-                    bands_.clear();
-                    throw VideoError(QStringLiteral("no scaler for the picture"));
-                }
-                bands_.push_back(std::move(band));
-            }
-            workers_ = std::make_unique<BandWorkers>(static_cast<int>(bands_.size()));
+    // before it: a picture of the codec's own size is converted in strips on as many threads as
+    // x264 has, and where the frame holds the picture before it, only the strips of its rows
+    // that changed.
+    void convertChanged(const VideoPicture& picture) {
+        if (!strips_) {
+            strips_ = std::make_unique<YuvStripConverter>(picture.size, kCodecThreads);
         }
-        const auto* source = reinterpret_cast<const std::uint8_t*>(picture.pixels.constData());
-        AVFrame& frame = *frame_;
-        workers_->run([&](int index) {
-            Band& band = bands_[static_cast<std::size_t>(index)];
-            const std::uint8_t* planes[1] = {source + static_cast<std::ptrdiff_t>(band.top) * picture.stride};
-            const int strides[1] = {picture.stride};
-            std::uint8_t* target[3] = {
-                frame.data[0] + static_cast<std::ptrdiff_t>(band.top) * frame.linesize[0],
-                frame.data[1] + static_cast<std::ptrdiff_t>(band.top / 2) * frame.linesize[1],
-                frame.data[2] + static_cast<std::ptrdiff_t>(band.top / 2) * frame.linesize[2]};
-            const int targetStrides[3] = {frame.linesize[0], frame.linesize[1], frame.linesize[2]};
-            sws_scale(band.scale.get(), planes, strides, 0, band.height, target, targetStrides);
-        });
+        std::optional<std::pair<int, int>> rows;
+        if (holdsPrevious_ && picture.changed) {
+            rows = std::pair(picture.changed->top(), picture.changed->top() + picture.changed->height());
+        }
+        strips_->convert(picture, *frame_, rows);
+        holdsPrevious_ = true;
     }
 
     void applyRate(std::int64_t bitsPerSecond) {
@@ -180,13 +164,9 @@ private:
     ffmpeg::FramePtr frame_;
     ffmpeg::PacketPtr packet_;
     ffmpeg::ScaleContextPtr scale_;
-    struct Band {
-        int top = 0;
-        int height = 0;
-        ffmpeg::ScaleContextPtr scale;
-    };
-    std::vector<Band> bands_;
-    std::unique_ptr<BandWorkers> workers_;
+    std::unique_ptr<YuvStripConverter> strips_;
+    // The frame's planes are the conversion of the picture encoded last.
+    bool holdsPrevious_ = false;
     std::int64_t nextPts_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSize>
+
+#include <optional>
 
 namespace brimvale {
 
@@ -11,6 +14,11 @@ struct VideoPicture {
     QSize size;
     int stride = 0;
     QByteArray pixels;
+    // Where it can differ from the picture before it, when its maker knows: outside it the two
+    // are the same pixel for pixel (an empty rectangle: nowhere). Nothing: anywhere. A screen
+    // source tells against the picture it gave before; an encoder takes it against the picture
+    // it encoded before.
+    std::optional<QRect> changed;
 
     bool isValid() const {
         return size.width() > 0 && size.height() > 0 && stride >= size.width() * 4 &&

@@ -167,8 +167,12 @@ TEST_F(PrivacyScreenOnDesktop, TheRemoteViewShowsTheDesktopBeneathTheCovers) {
 
     screen_->stop();
     EXPECT_TRUE(PrivacyCoverWindows::shared().windows().empty());
-    EXPECT_EQ(pixelAt(remote->capture(), at), red);
+    const VideoPicture uncovered = remote->capture();
+    EXPECT_EQ(pixelAt(uncovered, at), red);
     EXPECT_NE(remote->mechanism(), QStringLiteral("x11-composite"));
+    // The screen's own last picture is from before the covers: the composed ones came between.
+    EXPECT_FALSE(uncovered.changed) << "no change told against a picture the stream did not send last";
+    EXPECT_TRUE(remote->capture().changed) << "the next one tells again";
 }
 
 TEST_F(PrivacyScreenOnDesktop, ALockByHandKeepsTheComputerAwakeWhileItsConsoleIsHere) {
