@@ -25,6 +25,7 @@
 #include "files/receiving_folders.h"
 #include "files/window/local_file_browser.h"
 #include "link/connection/tolm_connection.h"
+#include "platform/crypto/base64.h"
 #include "platform/net/psk_network.h"
 
 #include <QCoreApplication>
@@ -308,9 +309,13 @@ struct BatchEnds {
             if (m.file->op == QLatin1String("chunk2")) {
                 std::scoped_lock lock(mutex);
                 ++chunks;
-                changed.notify_all();
-                if (cutAfterChunks >= 0 && chunks > cutAfterChunks) {
-                    return;  // the link is gone for this chunk and everything after it
+                // Only the cut waits for the count: a wake-up of the bench's thread per chunk
+                // cost the link's thread as much as a tenth of a round trip.
+                if (cutAfterChunks >= 0) {
+                    changed.notify_all();
+                    if (chunks > cutAfterChunks) {
+                        return;  // the link is gone for this chunk and everything after it
+                    }
                 }
             }
             client->send(m);
@@ -638,5 +643,34 @@ void BM_ChunkMessageDecoding(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChunkMessageDecoding)->Unit(benchmark::kMicrosecond);
+
+// A chunk's Base64 both ways: the sender encodes every chunk, the receiver decodes every one
+// before it acknowledges it.
+QByteArray randomChunk() {
+    QByteArray bytes(brimvale::FileBatchSession::kChunkBytes, Qt::Uninitialized);
+    std::mt19937 random(9);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+void BM_ChunkBase64Encoding(benchmark::State& state) {
+    const QByteArray bytes = randomChunk();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brimvale::Base64::encode(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ChunkBase64Encoding)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkBase64Decoding(benchmark::State& state) {
+    const QByteArray text = brimvale::Base64::encodeAscii(randomChunk());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brimvale::Base64::decode(QByteArrayView(text)));
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ChunkBase64Decoding)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
