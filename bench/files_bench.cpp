@@ -384,7 +384,7 @@ double wireFloorSeconds(qint64 bytes) {
     std::shared_ptr<brimvale::TolmConnection> replyLink;
     std::shared_ptr<BenchLink> link;
     std::function<void()> sendNext;
-    const QString data = QString(brimvale::FileBatchSession::kChunkDataLimit, QLatin1Char('A'));
+    const QByteArray data(brimvale::FileBatchSession::kChunkDataLimit, 'A');
     const QString id(64, QLatin1Char('1'));
     link = std::make_shared<BenchLink>(
         [&](const TolmMessage& m) {
@@ -621,7 +621,7 @@ brimvale::TolmMessage fullChunkMessage() {
     TolmMessage message(QString(brimvale::tolm_types::kFile));
     brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
     wire.offset = 123'456'789;
-    wire.data = QString::fromLatin1(bytes.toBase64());
+    wire.data = bytes.toBase64();
     wire.batchID = QString(64, QLatin1Char('2'));
     message.file = wire;
     return message;

@@ -30,7 +30,7 @@ std::optional<QByteArray> FileBatchReceiveLane::take(const FileWire& wire) {
         wire.data->size() > FileBatchSession::kChunkDataLimit) {
         return std::nullopt;
     }
-    std::optional<QByteArray> bytes = Base64::decode(QStringView(*wire.data));
+    std::optional<QByteArray> bytes = Base64::decode(QByteArrayView(*wire.data));
     // What fails here the queue refuses, with its sentence.
     if (!bytes || bytes->isEmpty() || bytes->size() > FileBatchSession::kChunkBytes ||
         bytes->size() > expecting_->size - expecting_->offset) {

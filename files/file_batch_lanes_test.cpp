@@ -142,7 +142,7 @@ TEST_F(SendLane, AChunkSentByTheLaneBeforeAPauseLeavesItsLateReplyRetired) {
     const std::vector<FileWire> chunks = all(QStringLiteral("chunk2"));
     QByteArray carried;
     for (const FileWire& wire : chunks) {
-        carried += *Base64::decode(QStringView(*wire.data));
+        carried += *Base64::decode(QByteArrayView(*wire.data));
     }
     EXPECT_EQ(carried, laneContent(4));
 }

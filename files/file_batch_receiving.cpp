@@ -482,7 +482,7 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     Receiving& receiving = *incoming_;
     std::optional<QByteArray> bytes;
     if (wire.offset == receiving.offset && wire.data && wire.data->size() <= kChunkDataLimit) {
-        bytes = Base64::decode(QStringView(*wire.data));
+        bytes = Base64::decode(QByteArrayView(*wire.data));
     }
     if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes ||
         bytes->size() > receiving.size - receiving.offset) {

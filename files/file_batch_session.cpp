@@ -137,7 +137,7 @@ ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const 
         refuseBatch("The source file changed. Select it again.");
     }
     piece.truncate(got);
-    return ChunkAhead{offset, got, Base64::encode(piece)};
+    return ChunkAhead{offset, got, Base64::encodeAscii(piece)};
 }
 
 QString emptyDigest() {

@@ -59,7 +59,7 @@ namespace batchwire {
 struct ChunkAhead {
     std::int64_t offset = 0;
     std::int64_t bytes = 0;
-    QString data;
+    QByteArray data;
 };
 
 // Reads up to 32 KiB at `offset` of an open source with `remaining` bytes left. TolmError "The
