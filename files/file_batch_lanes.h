@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 
@@ -26,12 +28,20 @@ namespace brimvale {
 //
 // Each lane's lock is held while it sends, so nothing it sends can follow a message the queue
 // sends after closing it.
+// The queue is woken (a futex wake of a pool thread, about as costly to the delivering thread as
+// decoding a chunk) only every few chunks: the receiver's lane keeps the chunks it acknowledged
+// until a few are ready to write, and the sender's lane holds several chunks read ahead and tells
+// the queue what it answered only once those run low. Every other job of the queue first writes
+// what the receiver's lane holds and learns what the sender's lane answered, so the queue's state
+// is current before anything else looks at it.
 class FileBatchReceiveLane {
 public:
     using Send = std::function<void(const TolmMessage&)>;
     // Chunks acknowledged here and not yet written by the queue, at most: memory stays bounded
     // when the disk is slower than the link.
-    static constexpr int kMaxUnwritten = 4;
+    static constexpr int kMaxUnwritten = 8;
+    // Chunks kept before the queue is woken to write them; the last chunk of a file wakes it at once.
+    static constexpr int kHeldPerWrite = 3;
 
     struct Expecting {
         QString id;
@@ -40,49 +50,77 @@ public:
         std::int64_t size = 0;
         Send send;
     };
+    // A chunk acknowledged here: where it goes in the part file, and its bytes.
+    struct Held {
+        QString id;
+        QString batchID;
+        std::int64_t offset = 0;
+        QByteArray bytes;
+    };
 
     // On the queue: a lane already open, or with chunks the queue has not written, stays as it is.
     void open(Expecting expecting);
+    // Keeps what it holds for takeHeld().
     void close();
-    // On the queue, once for every chunk take() returned, after it was written (or dropped).
-    void written();
+    // On the queue: the chunks held, in order, to be written now.
+    std::vector<Held> takeHeld();
 
-    // Any thread: the chunk's bytes when it is the one expected and valid, after its "ack2" went
-    // out; nothing when the queue must see it.
-    std::optional<QByteArray> take(const FileWire& wire);
+    // Any thread: when `wire` is the chunk expected and valid, its "ack2" goes out and the chunk is
+    // held; true when the queue should be woken now to write what is held. Nothing when the queue
+    // must see the chunk.
+    std::optional<bool> take(const FileWire& wire);
 
 private:
     std::mutex lock_;
     std::optional<Expecting> expecting_;
-    int unwritten_ = 0;
+    std::vector<Held> held_;
+    int unwritten_ = 0;  // held, or handed to the queue and not yet written
 };
 
 class FileBatchSendLane {
 public:
     using Send = std::function<void(const TolmMessage&)>;
+    // The queue is told what the lane answered once this few answers are left ready.
+    static constexpr std::size_t kReadyLow = 2;
 
-    struct Ahead {
-        QString id;
-        QString batchID;
+    // The answer to one acknowledgement: the chunk read ahead from where the acknowledgement puts
+    // the receiver, or "finish2" after the last one.
+    struct Ready {
         std::int64_t acknowledged = 0;  // the "ack2" offset it answers: where the chunk starts
         std::int64_t bytes = 0;         // 0 for "finish2"
-        TolmMessage chunk;
-        Send send;
+        TolmMessage message;
     };
     struct Sent {
+        QString id;
+        QString batchID;
         std::int64_t offset = 0;
         std::int64_t bytes = 0;
     };
+    struct Answered {
+        Sent sent;
+        bool tellQueue = false;  // few answers are left (or it was the finish): wake the queue
+    };
 
-    // On the queue: replaces what was ahead.
-    void open(Ahead ahead);
+    // On the queue: the answers ready for the entry `id` of `batchID`, in order. Those to
+    // acknowledgements the lane has answered since the queue last looked are left out.
+    void open(QString id, QString batchID, std::vector<Ready> ready, Send send);
+    // Keeps the answers given for takeAnswered().
     void close();
-    // Any thread: sends the chunk ahead when `wire` is the acknowledgement it waits for.
-    std::optional<Sent> take(const FileWire& wire);
+    // On the queue: what the lane answered since the last call, in order.
+    std::vector<Sent> takeAnswered();
+
+    // Any thread: sends the answer ready for `wire` when it is an acknowledgement one waits for.
+    std::optional<Answered> take(const FileWire& wire);
 
 private:
     std::mutex lock_;
-    std::optional<Ahead> ahead_;
+    QString id_;
+    QString batchID_;
+    std::deque<Ready> ready_;
+    Send send_;
+    std::vector<Sent> answered_;
+    // Where the last answer since open() left the receiver; -1 before one.
+    std::int64_t answeredTo_ = -1;
 };
 
 }  // namespace brimvale

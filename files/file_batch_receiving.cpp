@@ -498,14 +498,14 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     storeChunk(*bytes);
 }
 
-void FileBatchSession::storeTakenChunk(const FileWire& wire, const QByteArray& bytes) {
-    if (!incoming_ || incoming_->id != wire.id || incoming_->batchID != *wire.batchID ||
-        incoming_->offset != *wire.offset) {
+void FileBatchSession::storeTakenChunk(const FileBatchReceiveLane::Held& piece) {
+    if (!incoming_ || incoming_->id != piece.id || incoming_->batchID != piece.batchID ||
+        incoming_->offset != piece.offset) {
         // Paused, cancelled or ended since the lane took it: the part file's length is where a
         // later offer resumes.
         return;
     }
-    storeChunk(bytes);
+    storeChunk(piece.bytes);
 }
 
 void FileBatchSession::storeChunk(const QByteArray& bytes) {

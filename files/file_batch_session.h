@@ -40,6 +40,9 @@ public:
     static constexpr std::chrono::seconds kTickInterval{5};
     static constexpr std::chrono::seconds kStallLimit{120};
     static constexpr qsizetype kChunkBytes = 32'768;
+    // Chunks of the file being sent read and encoded ahead of the acknowledgements that ask for
+    // them, so the lane still has one when the queue is slow to wake.
+    static constexpr std::size_t kChunksAhead = 4;
     static constexpr qsizetype kChunkDataLimit = 43'692;
     static constexpr std::size_t kMaxPending = 100;
 
@@ -97,6 +100,9 @@ private:
     // Every job but a lane's closes both lanes first; every job opens what its state allows last.
     void hop(std::function<void(FileBatchSession&)> work, bool lane = false);
     void openLanes();
+    // At the start of every job: writes the chunks the receiver's lane holds and takes in what
+    // the sender's lane answered, so the job finds the state as the peer sees it.
+    void takeFromLanes();
     // One incoming message's step on the queue, inside the receiving access, with its failure
     // answered by "error2".
     void runIncoming(const FileWire& wire, const std::function<void()>& step);
@@ -148,7 +154,7 @@ private:
     void handleReset(const FileWire& wire);
     void handleChunk(const FileWire& wire);
     // A chunk the receiver's lane already checked and acknowledged.
-    void storeTakenChunk(const FileWire& wire, const QByteArray& bytes);
+    void storeTakenChunk(const FileBatchReceiveLane::Held& piece);
     void storeChunk(const QByteArray& bytes);
     void handleFinish(const FileWire& wire);
     void handleBatchDone(const FileWire& wire);

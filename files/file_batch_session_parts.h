@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -77,9 +78,9 @@ struct FileBatchSession::Sending {
     std::int64_t offset = 0;
     QString phase = QStringLiteral("offer");
     Clock::time_point touched;
-    // The next chunk, read and encoded while the last one travelled; used when the peer's "ack2"
-    // asks for exactly its offset.
-    std::optional<batchwire::ChunkAhead> ahead;
+    // The next chunks from `offset` on, read and encoded while the last ones travelled; the first
+    // is used when the peer's "ack2" asks for exactly its offset.
+    std::deque<batchwire::ChunkAhead> ahead;
 };
 
 // The file being received; releasing it closes the part file.
