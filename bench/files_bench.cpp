@@ -305,21 +305,35 @@ struct BatchEnds {
         const QString scope(64, QLatin1Char('e'));
         receiver->attach(scope, [server = link->serverLink()](const TolmMessage& m) { server->send(m); });
         receiver->queue().sync([] {});
-        sender->attach(scope, [this, client = link->client](const TolmMessage& m) {
-            if (m.file->op == QLatin1String("chunk2")) {
-                std::scoped_lock lock(mutex);
-                ++chunks;
-                // Only the cut waits for the count: a wake-up of the bench's thread per chunk
-                // cost the link's thread as much as a tenth of a round trip.
-                if (cutAfterChunks >= 0) {
-                    changed.notify_all();
-                    if (chunks > cutAfterChunks) {
-                        return;  // the link is gone for this chunk and everything after it
-                    }
-                }
+        // Chunks come encoded ahead (as the controllers take them), the rest as messages; both
+        // count towards the cut.
+        const auto cut = [this](bool chunk) {
+            if (!chunk) {
+                return false;
             }
-            client->send(m);
-        });
+            std::scoped_lock lock(mutex);
+            ++chunks;
+            // Only the cut waits for the count: a wake-up of the bench's thread per chunk cost
+            // the link's thread as much as a tenth of a round trip.
+            if (cutAfterChunks >= 0) {
+                changed.notify_all();
+                return chunks > cutAfterChunks;  // the link is gone for this chunk and all after it
+            }
+            return false;
+        };
+        sender->attach(
+            scope,
+            [cut, client = link->client](const TolmMessage& m) {
+                if (!cut(m.file->op == QLatin1String("chunk2"))) {
+                    client->send(m);
+                }
+            },
+            {},
+            [cut, client = link->client](const QByteArray& json) {
+                if (!cut(true)) {
+                    client->sendControl(json);
+                }
+            });
         sender->queue().sync([] {});
     }
     void disconnect() {

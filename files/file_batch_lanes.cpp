@@ -48,10 +48,12 @@ std::optional<bool> FileBatchReceiveLane::take(const FileWire& wire) {
     expecting_->send(message);
     ++unwritten_;
     held_.push_back({expecting_->id, expecting_->batchID, at, std::move(*bytes)});
-    return held_.size() >= static_cast<std::size_t>(kHeldPerWrite) || expecting_->offset == expecting_->size;
+    // A job already woken for the chunk before this one writes it too.
+    return held_.size() == 1;
 }
 
-void FileBatchSendLane::open(QString id, QString batchID, std::vector<Ready> ready, Send send) {
+void FileBatchSendLane::open(QString id, QString batchID, std::vector<Ready> ready, Send send,
+                             SendEncoded sendEncoded) {
     std::scoped_lock lock(lock_);
     const bool same = id == id_ && batchID == batchID_;
     ready_.assign(std::make_move_iterator(ready.begin()), std::make_move_iterator(ready.end()));
@@ -66,6 +68,7 @@ void FileBatchSendLane::open(QString id, QString batchID, std::vector<Ready> rea
     id_ = std::move(id);
     batchID_ = std::move(batchID);
     send_ = std::move(send);
+    sendEncoded_ = std::move(sendEncoded);
 }
 
 void FileBatchSendLane::close() {
@@ -74,6 +77,7 @@ void FileBatchSendLane::close() {
     id_.clear();
     batchID_.clear();
     send_ = nullptr;
+    sendEncoded_ = nullptr;
     answeredTo_ = -1;
 }
 
@@ -90,7 +94,11 @@ std::optional<FileBatchSendLane::Answered> FileBatchSendLane::take(const FileWir
     }
     const Ready ready = std::move(ready_.front());
     ready_.pop_front();
-    send_(ready.message);
+    if (sendEncoded_ && !ready.encoded.isEmpty()) {
+        sendEncoded_(ready.encoded);
+    } else {
+        send_(ready.message);
+    }
     answeredTo_ = ready.acknowledged + ready.bytes;
     Sent sent{id_, batchID_, ready.acknowledged, ready.bytes};
     answered_.push_back(sent);

@@ -28,20 +28,19 @@ namespace brimvale {
 //
 // Each lane's lock is held while it sends, so nothing it sends can follow a message the queue
 // sends after closing it.
-// The queue is woken (a futex wake of a pool thread, about as costly to the delivering thread as
-// decoding a chunk) only every few chunks: the receiver's lane keeps the chunks it acknowledged
-// until a few are ready to write, and the sender's lane holds several chunks read ahead and tells
-// the queue what it answered only once those run low. Every other job of the queue first writes
-// what the receiver's lane holds and learns what the sender's lane answered, so the queue's state
-// is current before anything else looks at it.
+// Waking the queue (a futex wake of a pool thread) costs the delivering thread about as much as
+// decoding a chunk. The sender's lane holds several chunks read ahead and tells the queue what it
+// answered only once those run low, so it wakes the queue every other round trip. The receiver's
+// lane hands over every chunk at once: a chunk kept for a later wake-up would wait unwritten for
+// as long as the peer sends nothing more. Every job of the queue first writes what the receiver's
+// lane handed over and learns what the sender's lane answered, so the queue's state is current
+// before anything else looks at it.
 class FileBatchReceiveLane {
 public:
     using Send = std::function<void(const TolmMessage&)>;
     // Chunks acknowledged here and not yet written by the queue, at most: memory stays bounded
     // when the disk is slower than the link.
-    static constexpr int kMaxUnwritten = 8;
-    // Chunks kept before the queue is woken to write them; the last chunk of a file wakes it at once.
-    static constexpr int kHeldPerWrite = 3;
+    static constexpr int kMaxUnwritten = 4;
 
     struct Expecting {
         QString id;
@@ -66,8 +65,8 @@ public:
     std::vector<Held> takeHeld();
 
     // Any thread: when `wire` is the chunk expected and valid, its "ack2" goes out and the chunk is
-    // held; true when the queue should be woken now to write what is held. Nothing when the queue
-    // must see the chunk.
+    // held for takeHeld(); true when the queue should be woken to write it (it was not holding one
+    // already). Nothing when the queue must see the chunk.
     std::optional<bool> take(const FileWire& wire);
 
 private:
@@ -80,6 +79,7 @@ private:
 class FileBatchSendLane {
 public:
     using Send = std::function<void(const TolmMessage&)>;
+    using SendEncoded = std::function<void(const QByteArray& json)>;
     // The queue is told what the lane answered once this few answers are left ready.
     static constexpr std::size_t kReadyLow = 2;
 
@@ -89,6 +89,7 @@ public:
         std::int64_t acknowledged = 0;  // the "ack2" offset it answers: where the chunk starts
         std::int64_t bytes = 0;         // 0 for "finish2"
         TolmMessage message;
+        QByteArray encoded;  // the message's text when it was encoded ahead, else empty
     };
     struct Sent {
         QString id;
@@ -103,7 +104,7 @@ public:
 
     // On the queue: the answers ready for the entry `id` of `batchID`, in order. Those to
     // acknowledgements the lane has answered since the queue last looked are left out.
-    void open(QString id, QString batchID, std::vector<Ready> ready, Send send);
+    void open(QString id, QString batchID, std::vector<Ready> ready, Send send, SendEncoded sendEncoded = {});
     // Keeps the answers given for takeAnswered().
     void close();
     // On the queue: what the lane answered since the last call, in order.
@@ -118,6 +119,7 @@ private:
     QString batchID_;
     std::deque<Ready> ready_;
     Send send_;
+    SendEncoded sendEncoded_;
     std::vector<Sent> answered_;
     // Where the last answer since open() left the receiver; -1 before one.
     std::int64_t answeredTo_ = -1;

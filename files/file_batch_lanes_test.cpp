@@ -46,10 +46,18 @@ protected:
             dir_.filePath(QStringLiteral("Brimvale")),
             {{QStringLiteral("Documents"), dir_.filePath(QStringLiteral("Documents"))}}, nullptr,
             dependencies);
-        session_->attach(kLaneScope, [sent = sent_](const TolmMessage& message) {
-            std::scoped_lock lock(sent->mutex);
-            sent->wires.push_back(*TolmMessage::decoded(message.encoded()).file);
-        });
+        session_->attach(
+            kLaneScope,
+            [sent = sent_](const TolmMessage& message) {
+                std::scoped_lock lock(sent->mutex);
+                sent->wires.push_back(*TolmMessage::decoded(message.encoded()).file);
+            },
+            {},
+            [sent = sent_](const QByteArray& json) {
+                std::scoped_lock lock(sent->mutex);
+                sent->wires.push_back(*TolmMessage::decoded(json).file);
+                sent->encoded.push_back(json);
+            });
         session_->queue().async(
             [session = session_, source = dir_.filePath(QStringLiteral("Documents/a.bin"))] {
                 session->enqueue({source}, std::nullopt, std::nullopt, [] {});
@@ -89,6 +97,7 @@ protected:
     struct Sent {
         std::mutex mutex;
         std::vector<FileWire> wires;
+        std::vector<QByteArray> encoded;  // what went out encoded ahead
     };
     std::shared_ptr<Sent> sent_ = std::make_shared<Sent>();
     // Holds the queue while `meanwhile` runs: a pause asked for first waits behind it.
@@ -204,6 +213,35 @@ TEST_F(SendLane, AChunkSentByTheLaneBeforeAPauseLeavesItsLateReplyRetired) {
         carried += *Base64::decode(QByteArrayView(*wire.data));
     }
     EXPECT_EQ(carried, laneContent(4));
+}
+
+// Chunks answered by the lane go out as the text the queue encoded ahead: byte for byte the
+// encoding of the "chunk2" message the queue itself would send for that offset.
+TEST_F(SendLane, AChunkEncodedAheadIsTheMessagesOwnText) {
+    start(4);
+    session_->receive(reply(QStringLiteral("accept2"), 0));
+    ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == 1u; }));
+    session_->queue().sync([] {});
+    for (int n = 1; n <= 3; ++n) {
+        session_->receive(reply(QStringLiteral("ack2"), n * kChunk));
+        ASSERT_TRUE(waitUntil([&] { return chunkOffsets().size() == static_cast<std::size_t>(n + 1); }));
+    }
+    std::vector<QByteArray> encoded;
+    {
+        std::scoped_lock lock(sent_->mutex);
+        encoded = sent_->encoded;
+    }
+    ASSERT_EQ(encoded.size(), 3u);
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const std::int64_t offset = static_cast<std::int64_t>(i + 1) * kChunk;
+        FileWire chunk(QStringLiteral("chunk2"), offer_.id);
+        chunk.offset = offset;
+        chunk.data = laneContent(4).mid(offset, kChunk).toBase64();
+        chunk.batchID = offer_.batchID;
+        TolmMessage message(QStringLiteral("file"));
+        message.file = chunk;
+        EXPECT_EQ(encoded[i], message.encoded()) << "chunk at " << offset;
+    }
 }
 
 // After the last chunk the lane answers with "finish2"; its late "done2" is retired the same way

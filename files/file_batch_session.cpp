@@ -254,7 +254,7 @@ void FileBatchSession::openLanes() {
         chunk.batchID = outgoing_->batch->id;
         TolmMessage message(QString(tolm_types::kFile));
         message.file = std::move(chunk);
-        ready.push_back({piece.offset, piece.bytes, std::move(message)});
+        ready.push_back({piece.offset, piece.bytes, std::move(message), piece.encoded});
         end += piece.bytes;
     }
     if (end == outgoing_->entry.size) {
@@ -263,12 +263,12 @@ void FileBatchSession::openLanes() {
         finish.batchID = outgoing_->batch->id;
         TolmMessage message(QString(tolm_types::kFile));
         message.file = std::move(finish);
-        ready.push_back({end, 0, std::move(message)});
+        ready.push_back({end, 0, std::move(message), {}});
     }
     if (ready.empty()) {
         return;
     }
-    sendLane_.open(outgoing_->id, outgoing_->batch->id, std::move(ready), send_);
+    sendLane_.open(outgoing_->id, outgoing_->batch->id, std::move(ready), send_, sendEncoded_);
 }
 
 QString FileBatchSession::itemID(const QString& batchID, const QString& path) {
@@ -441,11 +441,13 @@ void FileBatchSession::setPolicy(FileSharingPolicy policy) {
     hop([policy](FileBatchSession& s) { s.policy_ = policy; });
 }
 
-void FileBatchSession::attach(QString scope, Send send, FileSharingPolicy policy) {
-    hop([scope = std::move(scope), send = std::move(send), policy](FileBatchSession& s) {
+void FileBatchSession::attach(QString scope, Send send, FileSharingPolicy policy, SendEncoded sendEncoded) {
+    hop([scope = std::move(scope), send = std::move(send), policy,
+         sendEncoded = std::move(sendEncoded)](FileBatchSession& s) {
         s.pauseAll();
         s.scope_ = scope;
         s.send_ = send;
+        s.sendEncoded_ = sendEncoded;
         s.policy_ = policy;
         s.rejected_.clear();
         s.requestedDestinations_.clear();
@@ -469,6 +471,7 @@ void FileBatchSession::detach() {
     hop([](FileBatchSession& s) {
         s.pauseAll();
         s.send_ = nullptr;
+        s.sendEncoded_ = nullptr;
         s.lastPublished_ = s.now();
         if (s.onChange) {
             s.onChange(s.items_, std::nullopt);
@@ -733,7 +736,7 @@ void FileBatchSession::pump() {
 
 void FileBatchSession::receive(FileWire wire) {
     if (wire.op == QLatin1String("chunk2")) {
-        // Written by the queue with the chunks held before it, at the start of its next job.
+        // Written at the start of the job woken for it (or for the chunk before it, not yet run).
         if (const std::optional<bool> wake = receiveLane_.take(wire)) {
             if (*wake) {
                 hop([](FileBatchSession&) {}, true);
@@ -963,7 +966,21 @@ void FileBatchSession::readAhead(Sending& sending, const QString& source) {
             // Read again, and fail then, when the acknowledgement asks for it.
             return;
         }
-        next += sending.ahead.back().bytes;
+        batchwire::ChunkAhead& piece = sending.ahead.back();
+        if (sendEncoded_) {
+            FileWire chunk(QStringLiteral("chunk2"), sending.id);
+            chunk.offset = piece.offset;
+            chunk.data = piece.data;
+            chunk.batchID = sending.batch->id;
+            TolmMessage message(QString(tolm_types::kFile));
+            message.file = std::move(chunk);
+            try {
+                piece.encoded = message.encoded();
+            } catch (const Error&) {
+                // Left to the link to encode, and to drop if it cannot.
+            }
+        }
+        next += piece.bytes;
     }
 }
 

@@ -35,6 +35,8 @@ class FileBatchSession : public std::enable_shared_from_this<FileBatchSession> {
 public:
     using Clock = std::chrono::steady_clock;
     using Send = std::function<void(const TolmMessage&)>;
+    // Sends a message already encoded (TolmMessage::encoded()), in order with what Send sends.
+    using SendEncoded = std::function<void(const QByteArray& json)>;
     using Dependencies = FileTransferSession::Dependencies;
 
     static constexpr std::chrono::seconds kTickInterval{5};
@@ -58,7 +60,10 @@ public:
     std::function<void(const std::vector<FileTransferItem>&, const std::optional<QString>&)> onChange;
 
     // These hop onto the queue and return at once.
-    void attach(QString scope, Send send, FileSharingPolicy policy = {});
+    // With `sendEncoded`, chunks read ahead are also encoded ahead, on the queue, and the lane
+    // that answers an acknowledgement hands the link their text: the delivering thread no longer
+    // encodes 43,692 characters of Base64 into JSON between an acknowledgement and its answer.
+    void attach(QString scope, Send send, FileSharingPolicy policy = {}, SendEncoded sendEncoded = {});
     // Applies to the peer's requests from now on.
     void setPolicy(FileSharingPolicy policy);
     void detach();
@@ -178,6 +183,7 @@ private:
     std::optional<SharedRoots> coordinatedRoots_;
     QString scope_;
     Send send_;
+    SendEncoded sendEncoded_;
     FileSharingPolicy policy_;
     std::deque<std::shared_ptr<Batch>> pending_;
     std::unique_ptr<Sending> outgoing_;

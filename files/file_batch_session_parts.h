@@ -61,6 +61,8 @@ struct ChunkAhead {
     std::int64_t offset = 0;
     std::int64_t bytes = 0;
     QByteArray data;
+    // The whole "chunk2" message as the link sends it, when the session encodes ahead.
+    QByteArray encoded;
 };
 
 // Reads up to 32 KiB at `offset` of an open source with `remaining` bytes left. TolmError "The
