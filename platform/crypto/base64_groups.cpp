@@ -110,6 +110,44 @@ __attribute__((target("avx2"))) bool decodeWide(const char*& text, std::size_t& 
     return true;
 }
 
+// The standard alphabet by nibble tables: a character is outside it when the table of its low
+// nibble and the table of its high nibble share a bit, and its sextet is the character plus an
+// offset chosen by its high nibble ("/" shares its nibble with "+" and is told apart). About half
+// the work of the ranges above, for the alphabet every file chunk uses.
+__attribute__((target("avx2"))) bool decodeWideStandard(const char*& text, std::size_t& groups, char*& out) {
+    const __m256i lowTable = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                              0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                              0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highTable = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsets = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
+                                             -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i slash = _mm256_set1_epi8('/');
+    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
+                                          10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    while (groups >= 11) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(c, 4), nibble);
+        const __m256i low = _mm256_and_si256(c, nibble);
+        if (_mm256_testz_si256(_mm256_shuffle_epi8(lowTable, low), _mm256_shuffle_epi8(highTable, high)) == 0) {
+            return false;
+        }
+        const __m256i offset = _mm256_shuffle_epi8(offsets, _mm256_add_epi8(_mm256_cmpeq_epi8(c, slash), high));
+        const __m256i sextets = _mm256_add_epi8(c, offset);
+        const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
+        const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(quads, join), lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        text += 32;
+        out += 24;
+        groups -= 8;
+    }
+    return true;
+}
+
 #endif
 
 }  // namespace
@@ -165,8 +203,12 @@ void encode(const char* data, std::size_t groups, char* out, Alphabet alphabet) 
 
 bool decode(const char* text, std::size_t groups, char* out, Alphabet alphabet) {
 #if defined(__x86_64__)
-    if (wide() && !decodeWide(text, groups, out, alphabet)) {
-        return false;
+    if (wide()) {
+        const bool taken = alphabet == Alphabet::standard ? decodeWideStandard(text, groups, out)
+                                                          : decodeWide(text, groups, out, alphabet);
+        if (!taken) {
+            return false;
+        }
     }
 #endif
     return decodeOneByOne(text, groups, out, alphabet);
