@@ -25,6 +25,7 @@
 #include "files/receiving_folders.h"
 #include "files/window/local_file_browser.h"
 #include "link/connection/tolm_connection.h"
+#include "platform/crypto/base64.h"
 #include "platform/net/psk_network.h"
 
 #include <QCoreApplication>
@@ -304,17 +305,35 @@ struct BatchEnds {
         const QString scope(64, QLatin1Char('e'));
         receiver->attach(scope, [server = link->serverLink()](const TolmMessage& m) { server->send(m); });
         receiver->queue().sync([] {});
-        sender->attach(scope, [this, client = link->client](const TolmMessage& m) {
-            if (m.file->op == QLatin1String("chunk2")) {
-                std::scoped_lock lock(mutex);
-                ++chunks;
-                changed.notify_all();
-                if (cutAfterChunks >= 0 && chunks > cutAfterChunks) {
-                    return;  // the link is gone for this chunk and everything after it
-                }
+        // Chunks come encoded ahead (as the controllers take them), the rest as messages; both
+        // count towards the cut.
+        const auto cut = [this](bool chunk) {
+            if (!chunk) {
+                return false;
             }
-            client->send(m);
-        });
+            std::scoped_lock lock(mutex);
+            ++chunks;
+            // Only the cut waits for the count: a wake-up of the bench's thread per chunk cost
+            // the link's thread as much as a tenth of a round trip.
+            if (cutAfterChunks >= 0) {
+                changed.notify_all();
+                return chunks > cutAfterChunks;  // the link is gone for this chunk and all after it
+            }
+            return false;
+        };
+        sender->attach(
+            scope,
+            [cut, client = link->client](const TolmMessage& m) {
+                if (!cut(m.file->op == QLatin1String("chunk2"))) {
+                    client->send(m);
+                }
+            },
+            {},
+            [cut, client = link->client](const QByteArray& json) {
+                if (!cut(true)) {
+                    client->sendControl(json);
+                }
+            });
         sender->queue().sync([] {});
     }
     void disconnect() {
@@ -379,7 +398,7 @@ double wireFloorSeconds(qint64 bytes) {
     std::shared_ptr<brimvale::TolmConnection> replyLink;
     std::shared_ptr<BenchLink> link;
     std::function<void()> sendNext;
-    const QString data = QString(brimvale::FileBatchSession::kChunkDataLimit, QLatin1Char('A'));
+    const QByteArray data(brimvale::FileBatchSession::kChunkDataLimit, 'A');
     const QString id(64, QLatin1Char('1'));
     link = std::make_shared<BenchLink>(
         [&](const TolmMessage& m) {
@@ -616,7 +635,7 @@ brimvale::TolmMessage fullChunkMessage() {
     TolmMessage message(QString(brimvale::tolm_types::kFile));
     brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
     wire.offset = 123'456'789;
-    wire.data = QString::fromLatin1(bytes.toBase64());
+    wire.data = bytes.toBase64();
     wire.batchID = QString(64, QLatin1Char('2'));
     message.file = wire;
     return message;
@@ -638,5 +657,34 @@ void BM_ChunkMessageDecoding(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChunkMessageDecoding)->Unit(benchmark::kMicrosecond);
+
+// A chunk's Base64 both ways: the sender encodes every chunk, the receiver decodes every one
+// before it acknowledges it.
+QByteArray randomChunk() {
+    QByteArray bytes(brimvale::FileBatchSession::kChunkBytes, Qt::Uninitialized);
+    std::mt19937 random(9);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+void BM_ChunkBase64Encoding(benchmark::State& state) {
+    const QByteArray bytes = randomChunk();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brimvale::Base64::encode(bytes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ChunkBase64Encoding)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkBase64Decoding(benchmark::State& state) {
+    const QByteArray text = brimvale::Base64::encodeAscii(randomChunk());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(brimvale::Base64::decode(QByteArrayView(text)));
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ChunkBase64Decoding)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

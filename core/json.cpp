@@ -64,12 +64,12 @@ QByteArray dumpAs(const Json& value, int indent) {
         throw JsonError(QStringLiteral("The JSON value holds a number that is not finite."));
     }
     try {
-        std::string text;
         if (indent < 0) {
+            QByteArray text;
             detail::writeCompact(value, text);
-        } else {
-            text = value.dump(indent, ' ', false, nlohmann::json::error_handler_t::strict);
+            return text;
         }
+        const std::string text = value.dump(indent, ' ', false, nlohmann::json::error_handler_t::strict);
         return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     } catch (const nlohmann::json::type_error&) {
         // The only type error dump() raises: a string that is not valid UTF-8.

@@ -5,19 +5,45 @@
 namespace brimvale::json::detail {
 namespace {
 
-template <typename Json>
-void writeString(const std::string& text, std::string& out) {
-    if (isPlainText(text)) {
-        out += '"';
-        out += text;
-        out += '"';
-        return;
-    }
-    out += Json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+void put(QByteArray& out, std::string_view text) {
+    out.append(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 template <typename Json>
-void write(const Json& value, std::string& out) {
+void writeString(const std::string& text, QByteArray& out) {
+    if (isPlainText(text)) {
+        out += '"';
+        put(out, text);
+        out += '"';
+        return;
+    }
+    put(out, Json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict));
+}
+
+// About what the text takes, for a buffer that will not need to grow.
+template <typename Json>
+std::size_t roughSize(const Json& value) {
+    std::size_t size = 2;
+    switch (value.type()) {
+        case nlohmann::json::value_t::object:
+            for (auto member = value.cbegin(); member != value.cend(); ++member) {
+                size += member.key().size() + 4 + roughSize(member.value());
+            }
+            return size;
+        case nlohmann::json::value_t::array:
+            for (const auto& element : value) {
+                size += 1 + roughSize(element);
+            }
+            return size;
+        case nlohmann::json::value_t::string:
+            return size + value.template get_ref<const std::string&>().size();
+        default:
+            return 24;
+    }
+}
+
+template <typename Json>
+void write(const Json& value, QByteArray& out) {
     switch (value.type()) {
         case nlohmann::json::value_t::object: {
             out += '{';
@@ -51,18 +77,20 @@ void write(const Json& value, std::string& out) {
             writeString<Json>(value.template get_ref<const std::string&>(), out);
             return;
         default:
-            out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+            put(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict));
             return;
     }
 }
 
 }  // namespace
 
-void writeCompact(const nlohmann::json& value, std::string& out) {
+void writeCompact(const nlohmann::json& value, QByteArray& out) {
+    out.reserve(out.size() + static_cast<qsizetype>(roughSize(value)));
     write(value, out);
 }
 
-void writeCompact(const nlohmann::ordered_json& value, std::string& out) {
+void writeCompact(const nlohmann::ordered_json& value, QByteArray& out) {
+    out.reserve(out.size() + static_cast<qsizetype>(roughSize(value)));
     write(value, out);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +14,9 @@ namespace brimvale::json::detail {
 // Base64. Plain ASCII strings are copied here; every other string and every scalar is written by
 // nlohmann itself, so the text stays the same byte for byte. Throws nlohmann's type_error for a
 // string that is not valid UTF-8, as dump() does.
-void writeCompact(const nlohmann::json& value, std::string& out);
-void writeCompact(const nlohmann::ordered_json& value, std::string& out);
+// Written straight into the payload, which is made large enough first: a chunk's 43,692
+// characters are copied once, not again as the text grows and into a QByteArray after.
+void writeCompact(const nlohmann::json& value, QByteArray& out);
+void writeCompact(const nlohmann::ordered_json& value, QByteArray& out);
 
 }  // namespace brimvale::json::detail

@@ -32,10 +32,8 @@ StringScan scanString(const char* text, std::size_t size, std::size_t from) {
     StringScan scan;
     std::size_t i = from;
     while (i < size) {
-        // Runs of plain characters are skipped eight at a time.
-        while (i + 8 <= size && isPlainText(std::string_view(text + i, 8))) {
-            i += 8;
-        }
+        // Runs of plain characters are skipped whole.
+        i += plainTextRun(std::string_view(text + i, size - i));
         if (i >= size) {
             break;
         }

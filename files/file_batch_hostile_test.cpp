@@ -97,7 +97,7 @@ protected:
     static FileWire chunk(const QString& path, std::int64_t offset, const QString& data) {
         FileWire wire(QStringLiteral("chunk2"), FileBatchSession::itemID(kProbeBatch, path));
         wire.offset = offset;
-        wire.data = data;
+        wire.data = data.toUtf8();
         wire.batchID = kProbeBatch;
         return wire;
     }

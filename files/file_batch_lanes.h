@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 
@@ -26,6 +28,13 @@ namespace brimvale {
 //
 // Each lane's lock is held while it sends, so nothing it sends can follow a message the queue
 // sends after closing it.
+// Waking the queue (a futex wake of a pool thread) costs the delivering thread about as much as
+// decoding a chunk. The sender's lane holds several chunks read ahead and tells the queue what it
+// answered only once those run low, so it wakes the queue every other round trip. The receiver's
+// lane hands over every chunk at once: a chunk kept for a later wake-up would wait unwritten for
+// as long as the peer sends nothing more. Every job of the queue first writes what the receiver's
+// lane handed over and learns what the sender's lane answered, so the queue's state is current
+// before anything else looks at it.
 class FileBatchReceiveLane {
 public:
     using Send = std::function<void(const TolmMessage&)>;
@@ -40,49 +49,80 @@ public:
         std::int64_t size = 0;
         Send send;
     };
+    // A chunk acknowledged here: where it goes in the part file, and its bytes.
+    struct Held {
+        QString id;
+        QString batchID;
+        std::int64_t offset = 0;
+        QByteArray bytes;
+    };
 
     // On the queue: a lane already open, or with chunks the queue has not written, stays as it is.
     void open(Expecting expecting);
+    // Keeps what it holds for takeHeld().
     void close();
-    // On the queue, once for every chunk take() returned, after it was written (or dropped).
-    void written();
+    // On the queue: the chunks held, in order, to be written now.
+    std::vector<Held> takeHeld();
 
-    // Any thread: the chunk's bytes when it is the one expected and valid, after its "ack2" went
-    // out; nothing when the queue must see it.
-    std::optional<QByteArray> take(const FileWire& wire);
+    // Any thread: when `wire` is the chunk expected and valid, its "ack2" goes out and the chunk is
+    // held for takeHeld(); true when the queue should be woken to write it (it was not holding one
+    // already). Nothing when the queue must see the chunk.
+    std::optional<bool> take(const FileWire& wire);
 
 private:
     std::mutex lock_;
     std::optional<Expecting> expecting_;
-    int unwritten_ = 0;
+    std::vector<Held> held_;
+    int unwritten_ = 0;  // held, or handed to the queue and not yet written
 };
 
 class FileBatchSendLane {
 public:
     using Send = std::function<void(const TolmMessage&)>;
+    using SendEncoded = std::function<void(const QByteArray& json)>;
+    // The queue is told what the lane answered once this few answers are left ready.
+    static constexpr std::size_t kReadyLow = 2;
 
-    struct Ahead {
-        QString id;
-        QString batchID;
+    // The answer to one acknowledgement: the chunk read ahead from where the acknowledgement puts
+    // the receiver, or "finish2" after the last one.
+    struct Ready {
         std::int64_t acknowledged = 0;  // the "ack2" offset it answers: where the chunk starts
         std::int64_t bytes = 0;         // 0 for "finish2"
-        TolmMessage chunk;
-        Send send;
+        TolmMessage message;
+        QByteArray encoded;  // the message's text when it was encoded ahead, else empty
     };
     struct Sent {
+        QString id;
+        QString batchID;
         std::int64_t offset = 0;
         std::int64_t bytes = 0;
     };
+    struct Answered {
+        Sent sent;
+        bool tellQueue = false;  // few answers are left (or it was the finish): wake the queue
+    };
 
-    // On the queue: replaces what was ahead.
-    void open(Ahead ahead);
+    // On the queue: the answers ready for the entry `id` of `batchID`, in order. Those to
+    // acknowledgements the lane has answered since the queue last looked are left out.
+    void open(QString id, QString batchID, std::vector<Ready> ready, Send send, SendEncoded sendEncoded = {});
+    // Keeps the answers given for takeAnswered().
     void close();
-    // Any thread: sends the chunk ahead when `wire` is the acknowledgement it waits for.
-    std::optional<Sent> take(const FileWire& wire);
+    // On the queue: what the lane answered since the last call, in order.
+    std::vector<Sent> takeAnswered();
+
+    // Any thread: sends the answer ready for `wire` when it is an acknowledgement one waits for.
+    std::optional<Answered> take(const FileWire& wire);
 
 private:
     std::mutex lock_;
-    std::optional<Ahead> ahead_;
+    QString id_;
+    QString batchID_;
+    std::deque<Ready> ready_;
+    Send send_;
+    SendEncoded sendEncoded_;
+    std::vector<Sent> answered_;
+    // Where the last answer since open() left the receiver; -1 before one.
+    std::int64_t answeredTo_ = -1;
 };
 
 }  // namespace brimvale

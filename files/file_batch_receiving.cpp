@@ -482,7 +482,7 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     Receiving& receiving = *incoming_;
     std::optional<QByteArray> bytes;
     if (wire.offset == receiving.offset && wire.data && wire.data->size() <= kChunkDataLimit) {
-        bytes = Base64::decode(QStringView(*wire.data));
+        bytes = Base64::decode(QByteArrayView(*wire.data));
     }
     if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes ||
         bytes->size() > receiving.size - receiving.offset) {
@@ -498,14 +498,14 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     storeChunk(*bytes);
 }
 
-void FileBatchSession::storeTakenChunk(const FileWire& wire, const QByteArray& bytes) {
-    if (!incoming_ || incoming_->id != wire.id || incoming_->batchID != *wire.batchID ||
-        incoming_->offset != *wire.offset) {
+void FileBatchSession::storeTakenChunk(const FileBatchReceiveLane::Held& piece) {
+    if (!incoming_ || incoming_->id != piece.id || incoming_->batchID != piece.batchID ||
+        incoming_->offset != piece.offset) {
         // Paused, cancelled or ended since the lane took it: the part file's length is where a
         // later offer resumes.
         return;
     }
-    storeChunk(bytes);
+    storeChunk(piece.bytes);
 }
 
 void FileBatchSession::storeChunk(const QByteArray& bytes) {

@@ -137,7 +137,7 @@ ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const 
         refuseBatch("The source file changed. Select it again.");
     }
     piece.truncate(got);
-    return ChunkAhead{offset, got, Base64::encode(piece)};
+    return ChunkAhead{offset, got, Base64::encodeAscii(piece)};
 }
 
 QString emptyDigest() {
@@ -205,9 +205,29 @@ void FileBatchSession::hop(std::function<void(FileBatchSession&)> work, bool lan
             self->receiveLane_.close();
             self->sendLane_.close();
         }
+        self->takeFromLanes();
         work(*self);
         self->openLanes();
     });
+}
+
+void FileBatchSession::takeFromLanes() {
+    const std::vector<FileBatchReceiveLane::Held> held = receiveLane_.takeHeld();
+    if (!held.empty()) {
+        FileWire chunk(QStringLiteral("chunk2"), held.front().id);
+        chunk.batchID = held.front().batchID;
+        runIncoming(chunk, [&] {
+            for (const FileBatchReceiveLane::Held& piece : held) {
+                storeTakenChunk(piece);
+            }
+        });
+    }
+    for (const FileBatchSendLane::Sent& sent : sendLane_.takeAnswered()) {
+        FileWire ack(QStringLiteral("ack2"), sent.id);
+        ack.offset = sent.offset;
+        ack.batchID = sent.batchID;
+        runIncoming(ack, [&] { takeAnsweredAck(ack, sent); });
+    }
 }
 
 void FileBatchSession::openLanes() {
@@ -220,27 +240,35 @@ void FileBatchSession::openLanes() {
     if (!outgoing_ || outgoing_->phase != QLatin1String("chunk") || outgoing_->batch->paused) {
         return;
     }
-    // The answer to the next acknowledgement: the chunk read ahead, or after the last chunk the
-    // file's "finish2" (Sent with no bytes).
-    TolmMessage message(QString(tolm_types::kFile));
-    std::int64_t bytes = 0;
-    if (outgoing_->ahead && outgoing_->ahead->offset == outgoing_->offset) {
+    // The answers to the next acknowledgements: the chunks read ahead, and after the last chunk
+    // the file's "finish2" (with no bytes).
+    std::vector<FileBatchSendLane::Ready> ready;
+    std::int64_t end = outgoing_->offset;
+    for (const batchwire::ChunkAhead& piece : outgoing_->ahead) {
+        if (piece.offset != end) {
+            break;
+        }
         FileWire chunk(QStringLiteral("chunk2"), outgoing_->id);
-        chunk.offset = outgoing_->ahead->offset;
-        chunk.data = outgoing_->ahead->data;
+        chunk.offset = piece.offset;
+        chunk.data = piece.data;
         chunk.batchID = outgoing_->batch->id;
+        TolmMessage message(QString(tolm_types::kFile));
         message.file = std::move(chunk);
-        bytes = outgoing_->ahead->bytes;
-    } else if (outgoing_->offset == outgoing_->entry.size) {
+        ready.push_back({piece.offset, piece.bytes, std::move(message), piece.encoded});
+        end += piece.bytes;
+    }
+    if (end == outgoing_->entry.size) {
         FileWire finish(QStringLiteral("finish2"), outgoing_->id);
         finish.hash = outgoing_->entry.hash;
         finish.batchID = outgoing_->batch->id;
+        TolmMessage message(QString(tolm_types::kFile));
         message.file = std::move(finish);
-    } else {
+        ready.push_back({end, 0, std::move(message), {}});
+    }
+    if (ready.empty()) {
         return;
     }
-    sendLane_.open(
-        {outgoing_->id, outgoing_->batch->id, outgoing_->offset, bytes, std::move(message), send_});
+    sendLane_.open(outgoing_->id, outgoing_->batch->id, std::move(ready), send_, sendEncoded_);
 }
 
 QString FileBatchSession::itemID(const QString& batchID, const QString& path) {
@@ -413,11 +441,13 @@ void FileBatchSession::setPolicy(FileSharingPolicy policy) {
     hop([policy](FileBatchSession& s) { s.policy_ = policy; });
 }
 
-void FileBatchSession::attach(QString scope, Send send, FileSharingPolicy policy) {
-    hop([scope = std::move(scope), send = std::move(send), policy](FileBatchSession& s) {
+void FileBatchSession::attach(QString scope, Send send, FileSharingPolicy policy, SendEncoded sendEncoded) {
+    hop([scope = std::move(scope), send = std::move(send), policy,
+         sendEncoded = std::move(sendEncoded)](FileBatchSession& s) {
         s.pauseAll();
         s.scope_ = scope;
         s.send_ = send;
+        s.sendEncoded_ = sendEncoded;
         s.policy_ = policy;
         s.rejected_.clear();
         s.requestedDestinations_.clear();
@@ -441,6 +471,7 @@ void FileBatchSession::detach() {
     hop([](FileBatchSession& s) {
         s.pauseAll();
         s.send_ = nullptr;
+        s.sendEncoded_ = nullptr;
         s.lastPublished_ = s.now();
         if (s.onChange) {
             s.onChange(s.items_, std::nullopt);
@@ -705,20 +736,19 @@ void FileBatchSession::pump() {
 
 void FileBatchSession::receive(FileWire wire) {
     if (wire.op == QLatin1String("chunk2")) {
-        if (std::optional<QByteArray> bytes = receiveLane_.take(wire)) {
-            hop(
-                [wire = std::move(wire), bytes = std::move(*bytes)](FileBatchSession& s) {
-                    s.receiveLane_.written();
-                    s.runIncoming(wire, [&] { s.storeTakenChunk(wire, bytes); });
-                },
-                true);
+        // Written at the start of the job woken for it (or for the chunk before it, not yet run).
+        if (const std::optional<bool> wake = receiveLane_.take(wire)) {
+            if (*wake) {
+                hop([](FileBatchSession&) {}, true);
+            }
             return;
         }
     } else if (wire.op == QLatin1String("ack2")) {
-        if (const std::optional<FileBatchSendLane::Sent> sent = sendLane_.take(wire)) {
-            hop([wire = std::move(wire), sent = *sent](
-                    FileBatchSession& s) { s.runIncoming(wire, [&] { s.takeAnsweredAck(wire, sent); }); },
-                true);
+        // The queue learns of the answer at the start of its next job, and reads ahead again.
+        if (const std::optional<FileBatchSendLane::Answered> answered = sendLane_.take(wire)) {
+            if (answered->tellQueue) {
+                hop([](FileBatchSession&) {}, true);
+            }
             return;
         }
     }
@@ -896,11 +926,18 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
         publish(std::nullopt, true);
         return;
     }
-    // The wire keeps one chunk in flight; what it does not fix is when the next one is read. It is
-    // read and encoded right after the last one went out, so the acknowledgement finds it ready.
-    std::optional<batchwire::ChunkAhead> piece = std::exchange(sending.ahead, std::nullopt);
+    // The wire keeps one chunk in flight; what it does not fix is when the next ones are read.
+    // They are read and encoded right after the last one went out, so the acknowledgements find
+    // them ready.
+    std::optional<batchwire::ChunkAhead> piece;
+    if (!sending.ahead.empty() && sending.ahead.front().offset == sending.offset) {
+        piece = std::move(sending.ahead.front());
+        sending.ahead.pop_front();
+    } else {
+        sending.ahead.clear();
+    }
     const QString source = sending.batch->anchor->pathOf(sending.entry.source);
-    if (!piece || piece->offset != sending.offset) {
+    if (!piece) {
         piece = batchwire::readChunk(sending.handle.get(), sending.offset,
                                      sending.entry.size - sending.offset, source);
     }
@@ -916,14 +953,34 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
 }
 
 void FileBatchSession::readAhead(Sending& sending, const QString& source) {
-    if (sending.offset >= sending.entry.size) {
-        return;
+    if (!sending.ahead.empty() && sending.ahead.front().offset != sending.offset) {
+        sending.ahead.clear();
     }
-    try {
-        sending.ahead = batchwire::readChunk(sending.handle.get(), sending.offset,
-                                             sending.entry.size - sending.offset, source);
-    } catch (const Error&) {
-        // Read again, and fail then, when the acknowledgement asks for it.
+    std::int64_t next = sending.ahead.empty() ? sending.offset
+                                              : sending.ahead.back().offset + sending.ahead.back().bytes;
+    while (sending.ahead.size() < kChunksAhead && next < sending.entry.size) {
+        try {
+            sending.ahead.push_back(
+                batchwire::readChunk(sending.handle.get(), next, sending.entry.size - next, source));
+        } catch (const Error&) {
+            // Read again, and fail then, when the acknowledgement asks for it.
+            return;
+        }
+        batchwire::ChunkAhead& piece = sending.ahead.back();
+        if (sendEncoded_) {
+            FileWire chunk(QStringLiteral("chunk2"), sending.id);
+            chunk.offset = piece.offset;
+            chunk.data = piece.data;
+            chunk.batchID = sending.batch->id;
+            TolmMessage message(QString(tolm_types::kFile));
+            message.file = std::move(chunk);
+            try {
+                piece.encoded = message.encoded();
+            } catch (const Error&) {
+                // Left to the link to encode, and to drop if it cannot.
+            }
+        }
+        next += piece.bytes;
     }
 }
 
@@ -953,7 +1010,9 @@ void FileBatchSession::takeAnsweredAck(const FileWire& wire, const FileBatchSend
         publish(std::nullopt, true);
         return;
     }
-    sending.ahead.reset();
+    if (!sending.ahead.empty() && sending.ahead.front().offset == sent.offset) {
+        sending.ahead.pop_front();
+    }
     sending.offset += sent.bytes;
     readAhead(sending, sending.batch->anchor->pathOf(sending.entry.source));
     publish(std::nullopt, true);

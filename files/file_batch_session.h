@@ -35,11 +35,16 @@ class FileBatchSession : public std::enable_shared_from_this<FileBatchSession> {
 public:
     using Clock = std::chrono::steady_clock;
     using Send = std::function<void(const TolmMessage&)>;
+    // Sends a message already encoded (TolmMessage::encoded()), in order with what Send sends.
+    using SendEncoded = std::function<void(const QByteArray& json)>;
     using Dependencies = FileTransferSession::Dependencies;
 
     static constexpr std::chrono::seconds kTickInterval{5};
     static constexpr std::chrono::seconds kStallLimit{120};
     static constexpr qsizetype kChunkBytes = 32'768;
+    // Chunks of the file being sent read and encoded ahead of the acknowledgements that ask for
+    // them, so the lane still has one when the queue is slow to wake.
+    static constexpr std::size_t kChunksAhead = 4;
     static constexpr qsizetype kChunkDataLimit = 43'692;
     static constexpr std::size_t kMaxPending = 100;
 
@@ -55,7 +60,10 @@ public:
     std::function<void(const std::vector<FileTransferItem>&, const std::optional<QString>&)> onChange;
 
     // These hop onto the queue and return at once.
-    void attach(QString scope, Send send, FileSharingPolicy policy = {});
+    // With `sendEncoded`, chunks read ahead are also encoded ahead, on the queue, and the lane
+    // that answers an acknowledgement hands the link their text: the delivering thread no longer
+    // encodes 43,692 characters of Base64 into JSON between an acknowledgement and its answer.
+    void attach(QString scope, Send send, FileSharingPolicy policy = {}, SendEncoded sendEncoded = {});
     // Applies to the peer's requests from now on.
     void setPolicy(FileSharingPolicy policy);
     void detach();
@@ -97,6 +105,9 @@ private:
     // Every job but a lane's closes both lanes first; every job opens what its state allows last.
     void hop(std::function<void(FileBatchSession&)> work, bool lane = false);
     void openLanes();
+    // At the start of every job: writes the chunks the receiver's lane holds and takes in what
+    // the sender's lane answered, so the job finds the state as the peer sees it.
+    void takeFromLanes();
     // One incoming message's step on the queue, inside the receiving access, with its failure
     // answered by "error2".
     void runIncoming(const FileWire& wire, const std::function<void()>& step);
@@ -148,7 +159,7 @@ private:
     void handleReset(const FileWire& wire);
     void handleChunk(const FileWire& wire);
     // A chunk the receiver's lane already checked and acknowledged.
-    void storeTakenChunk(const FileWire& wire, const QByteArray& bytes);
+    void storeTakenChunk(const FileBatchReceiveLane::Held& piece);
     void storeChunk(const QByteArray& bytes);
     void handleFinish(const FileWire& wire);
     void handleBatchDone(const FileWire& wire);
@@ -172,6 +183,7 @@ private:
     std::optional<SharedRoots> coordinatedRoots_;
     QString scope_;
     Send send_;
+    SendEncoded sendEncoded_;
     FileSharingPolicy policy_;
     std::deque<std::shared_ptr<Batch>> pending_;
     std::unique_ptr<Sending> outgoing_;

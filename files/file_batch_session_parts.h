@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +60,9 @@ namespace batchwire {
 struct ChunkAhead {
     std::int64_t offset = 0;
     std::int64_t bytes = 0;
-    QString data;
+    QByteArray data;
+    // The whole "chunk2" message as the link sends it, when the session encodes ahead.
+    QByteArray encoded;
 };
 
 // Reads up to 32 KiB at `offset` of an open source with `remaining` bytes left. TolmError "The
@@ -77,9 +80,9 @@ struct FileBatchSession::Sending {
     std::int64_t offset = 0;
     QString phase = QStringLiteral("offer");
     Clock::time_point touched;
-    // The next chunk, read and encoded while the last one travelled; used when the peer's "ack2"
-    // asks for exactly its offset.
-    std::optional<batchwire::ChunkAhead> ahead;
+    // The next chunks from `offset` on, read and encoded while the last ones travelled; the first
+    // is used when the peer's "ack2" asks for exactly its offset.
+    std::deque<batchwire::ChunkAhead> ahead;
 };
 
 // The file being received; releasing it closes the part file.

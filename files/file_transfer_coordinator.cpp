@@ -36,12 +36,13 @@ void FileTransferCoordinator::hop(std::function<void(FileTransferCoordinator&)> 
 
 void FileTransferCoordinator::connectionStarted(bool directories, QString peerName, bool batchesAllowed,
                                                 QString scope, bool deletion, Send send,
-                                                std::optional<FileSharingPolicy> given) {
+                                                std::optional<FileSharingPolicy> given,
+                                                FileBatchSession::SendEncoded sendEncoded) {
     if (given) {
         allowsDeletion_ = given->allowRemoteDeletion;
     }
     hop([directories, peerName = std::move(peerName), batchesAllowed, scope = std::move(scope), deletion,
-         send = std::move(send), given](FileTransferCoordinator& c) {
+         send = std::move(send), given, sendEncoded = std::move(sendEncoded)](FileTransferCoordinator& c) {
         if (given) {
             c.policy_ = *given;
         }
@@ -53,7 +54,7 @@ void FileTransferCoordinator::connectionStarted(bool directories, QString peerNa
         c.state_.error.reset();
         c.legacy_->connect(directories, deletion, send, policy);
         if (c.modern_) {
-            c.batches_->attach(scope, send, policy);
+            c.batches_->attach(scope, send, policy, sendEncoded);
         } else {
             c.batches_->detach();
         }

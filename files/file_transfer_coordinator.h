@@ -35,8 +35,10 @@ public:
     std::function<void(const FileTransferSnapshot&)> onChange;
 
     // Without a policy the one last given to setPolicy() applies (both switches off at first).
+    // `sendEncoded`, in order with `send`, lets batches hand the link chunks encoded ahead.
     void connectionStarted(bool directories, QString peerName, bool batchesAllowed, QString scope,
-                           bool deletion, Send send, std::optional<FileSharingPolicy> policy = std::nullopt);
+                           bool deletion, Send send, std::optional<FileSharingPolicy> policy = std::nullopt,
+                           FileBatchSession::SendEncoded sendEncoded = {});
     // What the peer may reach from now on, on this connection and the next ones.
     void setPolicy(FileSharingPolicy policy);
     // Whether the last policy given allows the peer to delete: the controllers announce

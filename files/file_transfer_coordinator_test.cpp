@@ -49,10 +49,12 @@ protected:
         std::scoped_lock lock(recorded_->mutex);
         return recorded_->snapshot;
     }
+    // In the order work moves between the queues: the batch session's queue hands listings on
+    // to the first generation's, so that one is waited for last.
     QStringList sent() {
         coordinator_->queue().sync([] {});
-        coordinator_->legacy().queue().sync([] {});
         coordinator_->batches().queue().sync([] {});
+        coordinator_->legacy().queue().sync([] {});
         std::scoped_lock lock(recorded_->mutex);
         return recorded_->sent;
     }

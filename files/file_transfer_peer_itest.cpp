@@ -167,6 +167,17 @@ int runPeer(int argc, char** argv) {
                 self->send(message);
             }
         };
+        // Chunks the batch session encoded ahead, as the controllers pass them: logged like the rest.
+        const FileBatchSession::SendEncoded sendEncoded = [weak](const QByteArray& json) {
+            const TolmMessage message = TolmMessage::decoded(json);
+            if (message.file) {
+                say(QStringLiteral("SENT\t") + message.file->op + QLatin1Char('\t') +
+                    (message.file->offset ? QString::number(*message.file->offset) : QStringLiteral("-")));
+            }
+            if (const auto self = weak.lock()) {
+                self->sendControl(json);
+            }
+        };
         connection->onReady = [weak, device = options.device, batches = options.batches, policy = options.policy,
                                announceDeletion = options.announceDeletion] {
             say(QStringLiteral("READY"));
@@ -186,7 +197,7 @@ int runPeer(int argc, char** argv) {
                 self->send(welcome);
             }
         };
-        connection->onPacket = [coordinator, send, secret, welcomeGate, batches = options.batches,
+        connection->onPacket = [coordinator, send, sendEncoded, secret, welcomeGate, batches = options.batches,
                                 policy = options.policy](const TolmPacket& packet) {
             const TolmMessage message = TolmMessage::decoded(packet.payload);
             if (message.type == tolm_types::kWelcome) {
@@ -198,7 +209,8 @@ int runPeer(int argc, char** argv) {
                     capabilities.contains(QString(tolm_capabilities::kFileTransferDirectoriesV1)),
                     message.deviceName.value_or(QStringLiteral("Remote computer")), peerBatches,
                     fileTransferScopeKey(device, secret),
-                    capabilities.contains(QString(tolm_capabilities::kFileDeletionV1)), send, policy);
+                    capabilities.contains(QString(tolm_capabilities::kFileDeletionV1)), send, policy,
+                    sendEncoded);
                 coordinator->queue().async([welcomeGate, peerBatches] {
                     welcomeGate->pending = peerBatches;
                     welcomeGate->announceWhenAvailable();

@@ -105,7 +105,7 @@ FileWire offer(const char* id, QString name, std::int64_t size) {
 FileWire chunk(const char* id, std::int64_t offset, QString data) {
     return make("chunk", id, [&](FileWire& w) {
         w.offset = offset;
-        w.data = std::move(data);
+        w.data = data.toUtf8();
     });
 }
 

@@ -117,7 +117,7 @@ void FileTransferSession::sendNextPiece(const FileWire& wire) {
     transfer.phase = QStringLiteral("chunk");
     FileWire chunk(QStringLiteral("chunk"), transfer.id);
     chunk.offset = at;
-    chunk.data = Base64::encode(piece);
+    chunk.data = Base64::encodeAscii(piece);
     sendWire(chunk);
     publish(true);
 }
@@ -129,7 +129,7 @@ void FileTransferSession::receiveChunk(const FileWire& wire) {
     Transfer& transfer = *incoming_;
     std::optional<QByteArray> bytes;
     if (wire.offset == transfer.offset && wire.data && wire.data->size() <= kChunkDataLimit) {
-        bytes = Base64::decode(QStringView(*wire.data));
+        bytes = Base64::decode(QByteArrayView(*wire.data));
     }
     if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes ||
         bytes->size() > transfer.size - transfer.offset) {

@@ -45,7 +45,9 @@ Json encodeWire(const FileWire& wire) {
     writeIfPresent(value, "name", wire.name);
     writeIfPresent(value, "size", wire.size);
     writeIfPresent(value, "offset", wire.offset);
-    writeIfPresent(value, "data", wire.data);
+    if (wire.data) {
+        value["data"] = wire.data->toStdString();
+    }
     writeIfPresent(value, "hash", wire.hash);
     if (wire.entries) {
         Json entries = Json::array();
@@ -130,7 +132,7 @@ void from_json(const nlohmann::json& value, FileWire& wire) {
     wire.name = json::optional<QString>(value, "name");
     wire.size = json::optional<std::int64_t>(value, "size");
     wire.offset = json::optional<std::int64_t>(value, "offset");
-    wire.data = json::optional<QString>(value, "data");
+    wire.data = json::optional<QByteArray>(value, "data");
     wire.hash = json::optional<QString>(value, "hash");
     wire.entries = json::optional<std::vector<RemoteFileEntry>>(value, "entries");
     wire.cursor = json::optional<std::int64_t>(value, "cursor");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +40,9 @@ struct FileWire {
     std::optional<QString> name;
     std::optional<std::int64_t> size;
     std::optional<std::int64_t> offset;
-    std::optional<QString> data;  // standard Base64, no line breaks
+    // Standard Base64, no line breaks: the JSON string's UTF-8 bytes, which a chunk's text of
+    // 43,692 characters would double as UTF-16 and convert twice more on its way.
+    std::optional<QByteArray> data;
     std::optional<QString> hash;  // 64 lowercase hexadecimal digits
     std::optional<std::vector<RemoteFileEntry>> entries;
     std::optional<std::int64_t> cursor;

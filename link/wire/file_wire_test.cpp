@@ -33,7 +33,7 @@ TEST(FileWire, EveryFieldRoundTripsThroughTheEnvelope) {
     wire.name = QStringLiteral("q3.pdf");
     wire.size = -1;
     wire.offset = std::numeric_limits<std::int64_t>::max();
-    wire.data = QStringLiteral("AAEC");
+    wire.data = QByteArrayLiteral("AAEC");
     wire.hash = QString(64, QLatin1Char('a'));
     wire.entries = std::vector<RemoteFileEntry>{{QStringLiteral("a"), true, 0, std::nullopt},
                                                 {QStringLiteral("b.txt"), false, 7, 1700000000.25}};
@@ -84,9 +84,28 @@ TEST(FileWire, AnEntryTimeKeepsItsFractionsAndNullMeansUnknown) {
 
 TEST(FileWire, AFullChunkCarriesExactly43692Characters) {
     FileWire wire(QStringLiteral("chunk2"), QStringLiteral("x"));
-    wire.data = QString::fromLatin1(QByteArray(32768, '\x7f').toBase64());
+    wire.data = QByteArray(32768, '\x7f').toBase64();
     EXPECT_EQ(wire.data->size(), 43692);
     EXPECT_EQ(json::parse(encode(wire)).get<FileWire>(), wire);
+}
+
+// A chunk's text is kept as the string's UTF-8 bytes: escapes are read, and what is not ASCII
+// stays as its bytes, for the Base64 check to refuse.
+TEST(FileWire, DataIsTheStringsUtf8Bytes) {
+    const struct {
+        const char* json;
+        QByteArray data;
+    } cases[] = {
+        {R"({"op":"chunk2","id":"x","data":"QUJD"})", "QUJD"},
+        {R"({"op":"chunk2","id":"x","data":"Q\u0055J\/"})", "QUJ/"},
+        {R"({"op":"chunk2","id":"x","data":"\u00e9"})", "\xc3\xa9"},
+        {R"({"op":"chunk2","id":"x","data":""})", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decode(c.json).data, c.data) << c.json;
+    }
+    EXPECT_THROW(decode(R"({"op":"chunk2","id":"x","data":7})"), json::JsonError);
+    EXPECT_FALSE(decode(R"({"op":"chunk2","id":"x","data":null})").data.has_value());
 }
 
 }  // namespace

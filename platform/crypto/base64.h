@@ -20,6 +20,8 @@ namespace brimvale {
 class Base64 {
 public:
     static QString encode(QByteArrayView data);
+    // The same text as its ASCII bytes, for callers that write it on as bytes.
+    static QByteArray encodeAscii(QByteArrayView data);
     static std::optional<QByteArray> decode(QStringView text);
     static std::optional<QByteArray> decode(QByteArrayView text);
 

@@ -109,5 +109,26 @@ TEST(Base64, StrictDecodingRejectsAnythingTheEncoderWouldNotWrite) {
     }
 }
 
+// A chunk's text is decoded in blocks of many characters; a character outside the alphabet is
+// refused wherever it stands before the last group (where "=" may be padding), and a wide one
+// never passes for the ASCII letter in its low byte.
+TEST(Base64, RefusesAStrayCharacterAnywhereInALongText) {
+    QByteArray data(3 * 100, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<char>(i * 7);
+    }
+    const QString text = Base64::encode(data);
+    for (const QChar stray : {QChar(u'='), QChar(u'\n'), QChar(u'\u00e9'), QChar(u'\u0141'), QChar(u'-')}) {
+        for (qsizetype at = 0; at < text.size() - 4; at += 7) {
+            QString changed = text;
+            changed[at] = stray;
+            EXPECT_FALSE(Base64::decode(changed).has_value()) << at;
+            EXPECT_FALSE(Base64::decode(changed.toUtf8()).has_value()) << at;
+        }
+    }
+    EXPECT_EQ(Base64::decode(text), data);
+    EXPECT_EQ(Base64::decode(Base64::encodeAscii(data)), data);
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -43,6 +43,24 @@ void RemoteClient::startChannels(const TolmMessage& welcome) {
                 },
                 Qt::QueuedConnection);
         };
+        // Chunks the engine encoded ahead take the same way, in order with the rest.
+        FileBatchSession::SendEncoded sendEncoded = [link, mailbox](const QByteArray& json) {
+            const std::shared_ptr<QObject> box = mailbox.lock();
+            if (!box) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                box.get(),
+                [link, json] {
+                    if (const auto live = link.lock()) {
+                        try {
+                            live->sendControl(json);
+                        } catch (const std::exception&) {
+                        }
+                    }
+                },
+                Qt::QueuedConnection);
+        };
         // Resumable batches only with a host that names itself by a UUID; the scope is keyed by a
         // secret of this computer and never goes on the wire.
         const QString hostDeviceID = welcome.deviceID.value_or(QString());
@@ -52,7 +70,8 @@ void RemoteClient::startChannels(const TolmMessage& welcome) {
         d_.files->connectionStarted(capabilities.contains(QStringLiteral("fileTransferDirectoriesV1")),
                                     welcome.deviceName.value_or(QStringLiteral("Remote computer")), batches,
                                     batches ? fileTransferScopeKey(hostDeviceID, key) : QString(),
-                                    capabilities.contains(QStringLiteral("fileDeletionV1")), std::move(send));
+                                    capabilities.contains(QStringLiteral("fileDeletionV1")), std::move(send),
+                                    std::nullopt, std::move(sendEncoded));
     }
     if (d_.git == nullptr || !capabilities.contains(QStringLiteral("gitRepositoriesV1"))) {
         return;

@@ -237,6 +237,8 @@ public:
     // Sends on the current controller's connection from any thread, in order, never after the
     // connection changed.
     std::function<void(const TolmMessage&)> channelSend();
+    // The same for a message already encoded, in order with channelSend()'s.
+    std::function<void(const QByteArray&)> channelSendEncoded();
     // The desktop clipboard's files go to the controller through file transfer; the completion
     // runs at once when the connection is gone or nothing carries files.
     std::function<void(const QStringList&, const QString&, std::function<void()>)> clipboardUpload();

@@ -40,6 +40,28 @@ std::function<void(const TolmMessage&)> RemoteHostController::channelSend() {
     };
 }
 
+std::function<void(const QByteArray&)> RemoteHostController::channelSendEncoded() {
+    const std::weak_ptr<TolmConnection> peer = peer_;
+    const std::weak_ptr<QObject> mailbox = channelMailbox_;
+    return [peer, mailbox](const QByteArray& json) {
+        const std::shared_ptr<QObject> box = mailbox.lock();
+        if (!box) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            box.get(),
+            [peer, json] {
+                if (const auto live = peer.lock()) {
+                    try {
+                        live->sendControl(json);
+                    } catch (const std::exception&) {
+                    }
+                }
+            },
+            Qt::QueuedConnection);
+    };
+}
+
 std::function<void(const QStringList&, const QString&, std::function<void()>)> RemoteHostController::clipboardUpload() {
     const std::weak_ptr<TolmConnection> peer = peer_;
     const std::weak_ptr<bool> alive = alive_;
@@ -85,7 +107,8 @@ void RemoteHostController::startChannels(const TolmMessage& hello) {
                              !QUuid::fromString(deviceID).isNull() && !key.isEmpty();
         d_.files->connectionStarted(capabilities.contains(QStringLiteral("fileTransferDirectoriesV1")), peerName,
                                     batches, batches ? fileTransferScopeKey(deviceID, key) : QString(),
-                                    capabilities.contains(QStringLiteral("fileDeletionV1")), channelSend());
+                                    capabilities.contains(QStringLiteral("fileDeletionV1")), channelSend(),
+                                    std::nullopt, channelSendEncoded());
     }
     // Git only while the user allows it here; the router refuses what the peer's platform may not.
     if (d_.git != nullptr && gitPeersEnabled_) {
