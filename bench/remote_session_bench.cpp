@@ -4,7 +4,8 @@
 // the session canvas shown, both signed in to one account of the stand-in service running here,
 // the link TLS on 127.0.0.1. Every second the canvas moves the pointer over a window of the
 // host's screen and then clicks it or, the next second, presses a key there; the window changes
-// colour on each press, so the picture keeps changing. The resident memory of both processes is
+// colour on each press, so the picture keeps changing; in the "moving_picture" session it also
+// changes twenty times a second by itself. The resident memory of both processes is
 // printed at the start, every minute and at the end, with the growth after the first minute
 // (the goal: at most 5 % for each). BRIMVALE_BENCH_SECONDS shortens the session (default 600).
 //
@@ -161,7 +162,7 @@ void pressKey(QWidget& canvas) {
     QCoreApplication::sendEvent(&canvas, &release);
 }
 
-void remoteSession(benchmark::State& state) {
+void remoteSession(benchmark::State& state, bool moving) {
     const double seconds = bench::sessionSeconds();
     for (auto _ : state) {
         QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/bv-XXXXXX"));
@@ -229,6 +230,13 @@ void remoteSession(benchmark::State& state) {
         bench::MemoryLog log("remote session");
         log.watch("controller");
         log.watch("host", static_cast<pid_t>(host.process->process().processId()));
+        // With a moving picture the window also changes colour twenty times a second, as a video
+        // or a scrolling page would, so the stream carries pictures all the time.
+        QTimer motion;
+        QObject::connect(&motion, &QTimer::timeout, [&window] { window.swap(); });
+        if (moving) {
+            motion.start(50);
+        }
         log.take("start");
         long picturesAtMinute = pictures;
         int nextMinute = 1;
@@ -279,14 +287,22 @@ void remoteSession(benchmark::State& state) {
             log.elapsedSeconds(), pictures, log.growthPercent("controller"), log.growthPercent("host"));
     }
 }
-void BM_RemoteSessionWithInputHoldsItsMemory(benchmark::State& state) {
+
+void BM_RemoteSessionWithInputHoldsItsMemory(benchmark::State& state, bool moving) {
     try {
-        remoteSession(state);
+        remoteSession(state, moving);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
 }
-BENCHMARK(BM_RemoteSessionWithInputHoldsItsMemory)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RemoteSessionWithInputHoldsItsMemory, input_every_second, false)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_RemoteSessionWithInputHoldsItsMemory, moving_picture, true)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace brimvale
