@@ -12,6 +12,7 @@
 #include "downloads/http/http_download_engine.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/web/web_page_link_scanner.h"
+#include "platform/process/heap_reuse.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/wait_until.h"
 
@@ -429,6 +430,8 @@ BENCHMARK(BM_QueueHoldsItsMemoryOverAThousandDownloads)
 }  // namespace brimvale
 
 int main(int argc, char** argv) {
+    // As the application's main does, so the figures are the application's.
+    brimvale::keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

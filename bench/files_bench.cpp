@@ -278,6 +278,10 @@ struct BatchEnds {
     std::mutex mutex;
     std::condition_variable changed;
     int received = 0;
+    // Runs the sender finished: it takes a tree sent again while its last run is still queued
+    // for the same run, so a session waits for the last one's receipt before sending again.
+    int sent = 0;
+    bool sending = false;
     int chunks = 0;
     int cutAfterChunks = -1;
     std::unique_ptr<BenchLink> link;
@@ -295,6 +299,16 @@ struct BatchEnds {
             }
             std::scoped_lock lock(mutex);
             received = count;
+            changed.notify_all();
+        };
+        sender->onChange = [this](const std::vector<brimvale::FileTransferItem>& items,
+                                  const std::optional<QString>&) {
+            const bool busy = std::any_of(
+                items.begin(), items.end(),
+                [](const brimvale::FileTransferItem& item) { return item.status != QLatin1String("Sent"); });
+            std::scoped_lock lock(mutex);
+            sent += sending && !busy ? 1 : 0;
+            sending = busy;
             changed.notify_all();
         };
     }
@@ -345,6 +359,14 @@ struct BatchEnds {
     }
     void send(const QString& source) {
         sender->queue().sync([&] { sender->enqueue({source}, std::nullopt, std::nullopt, [] {}); });
+    }
+    int sentRuns() {
+        std::scoped_lock lock(mutex);
+        return sent;
+    }
+    void waitForSent(int count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return sent >= count; });
     }
     void waitForReceived(int count) {
         std::unique_lock lock(mutex);
@@ -548,12 +570,14 @@ void BM_BatchesForAWholeSessionHoldTheirMemory(benchmark::State& state) {
         const qint64 sent = bytesBelow(tree);
         const QString placed = receiving + QStringLiteral("/tree");
         while (log.elapsedSeconds() < seconds) {
+            const int runs = ends.sentRuns();
             ends.send(tree);
             // The list keeps the newest items only and a tree sent again keeps its id, so the
             // placed copy on disk says when a batch is in.
             while (!QFileInfo::exists(placed) || bytesBelow(placed) != sent) {
                 QThread::msleep(20);
             }
+            ends.waitForSent(runs + 1);
             ++batches;
             QDir(placed).removeRecursively();
             log.takeDueMinutes();

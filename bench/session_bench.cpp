@@ -9,6 +9,7 @@
 //
 // The host runs in this process on a private Xvfb; the canvas needs a display of its own:
 //   scripts/with-xvfb build/release/bench/session_bench
+#include "bench/clicking_window.h"
 #include "core/run_sync.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/session_configuration.h"
@@ -59,7 +60,6 @@ constexpr int kRounds = 50;
 // Paired runs of kRounds; the ratio reported is their median.
 constexpr int kRepetitions = 3;
 
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -70,71 +70,6 @@ bool near(QRgb seen, std::uint32_t wanted) {
            std::abs(qGreen(seen) - static_cast<int>((wanted >> 8) & 0xff)) <= 40 &&
            std::abs(qBlue(seen) - static_cast<int>(wanted & 0xff)) <= 40;
 }
-
-// The host's test window: its own connection to the host's server watches the window for button
-// presses and swaps its colour on each, as an application answering a click would.
-class ClickingWindow {
-public:
-    ClickingWindow(X11TestScreen& screen) : window_(screen.addWindow(kMarker, kColours[0])) {
-        connection_ = xcb_connect(screen.displayName().constData(), nullptr);
-        const std::uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS;
-        xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection_);
-        watcher_ = std::thread([this] {
-            pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            while (!stopping_) {
-                xcb_generic_event_t* event = nullptr;
-                {
-                    std::scoped_lock lock(mutex_);
-                    event = xcb_poll_for_event(connection_);
-                }
-                if (event == nullptr) {
-                    ::poll(&readable, 1, 20);
-                    continue;
-                }
-                const bool press = (event->response_type & 0x7f) == XCB_BUTTON_PRESS;
-                std::free(event);
-                if (press) {
-                    swap();
-                }
-            }
-        });
-    }
-
-    ~ClickingWindow() {
-        stopping_ = true;
-        watcher_.join();
-        xcb_disconnect(connection_);
-    }
-
-    // The colour it shows now.
-    std::uint32_t colour() const { return kColours[shown_.load()]; }
-    // When it last changed colour.
-    Clock::time_point changedAt() const {
-        std::scoped_lock lock(mutex_);
-        return changedAt_;
-    }
-
-    // What a click does: the other colour, painted by the server at once.
-    void swap() {
-        std::scoped_lock lock(mutex_);
-        shown_ = 1 - shown_.load();
-        const std::uint32_t pixel = kColours[shown_.load()];
-        xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXEL, &pixel);
-        xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
-        xcb_flush(connection_);
-        changedAt_ = Clock::now();
-    }
-
-private:
-    std::uint32_t window_;
-    xcb_connection_t* connection_ = nullptr;
-    std::thread watcher_;
-    mutable std::mutex mutex_;
-    Clock::time_point changedAt_;
-    std::atomic<int> shown_{0};
-    std::atomic<bool> stopping_{false};
-};
 
 // `ffmpeg -f x11grab … | ffmpeg` decoding the host's screen, read on a thread of its own: it notes
 // when the sampled point first shows each colour after showing another.
@@ -166,16 +101,56 @@ private:
         QProcess grab;
         QProcess decode;
         grab.setStandardOutputProcess(&decode);
-        grab.start(ffmpeg, {"-v", "error", "-f", "x11grab", "-framerate", "30", "-video_size",
-                            QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()), "-i",
-                            QString::fromLatin1(display), "-c:v", "libx264", "-preset", "ultrafast", "-tune",
-                            "zerolatency", "-bf", "0", "-flush_packets", "1", "-f", "h264", "-"});
+        grab.start(ffmpeg, {"-v",
+                            "error",
+                            "-f",
+                            "x11grab",
+                            "-framerate",
+                            "30",
+                            "-video_size",
+                            QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()),
+                            "-i",
+                            QString::fromLatin1(display),
+                            "-c:v",
+                            "libx264",
+                            "-preset",
+                            "ultrafast",
+                            "-tune",
+                            "zerolatency",
+                            "-bf",
+                            "0",
+                            "-flush_packets",
+                            "1",
+                            "-f",
+                            "h264",
+                            "-"});
         // One decoding thread: frame threads would hold pictures back.
-        decode.start(ffmpeg, {"-v", "error", "-threads", "1", "-flags", "low_delay", "-fflags", "nobuffer",
-                              "-probesize", "32", "-analyzeduration", "0", "-f", "h264", "-i", "-", "-f", "rawvideo",
-                              "-pix_fmt", "rgb24", "-flush_packets", "1", "-"});
+        decode.start(ffmpeg, {"-v",
+                              "error",
+                              "-threads",
+                              "1",
+                              "-flags",
+                              "low_delay",
+                              "-fflags",
+                              "nobuffer",
+                              "-probesize",
+                              "32",
+                              "-analyzeduration",
+                              "0",
+                              "-f",
+                              "h264",
+                              "-i",
+                              "-",
+                              "-f",
+                              "rawvideo",
+                              "-pix_fmt",
+                              "rgb24",
+                              "-flush_packets",
+                              "1",
+                              "-"});
         const qsizetype frameBytes = static_cast<qsizetype>(kHostScreen.width()) * kHostScreen.height() * 3;
-        const qsizetype offset = (static_cast<qsizetype>(sampled.y()) * kHostScreen.width() + sampled.x()) * 3;
+        const qsizetype offset =
+            (static_cast<qsizetype>(sampled.y()) * kHostScreen.width() + sampled.x()) * 3;
         QByteArray pending;
         while (!stopping_) {
             if (!decode.waitForReadyRead(100)) {
@@ -233,7 +208,7 @@ bool waitFor(const std::function<bool()>& condition) {
 
 void clickToPicture(benchmark::State& state) {
     X11TestScreen hostScreen(kHostScreen);
-    ClickingWindow window(hostScreen);
+    ClickingWindow window(hostScreen, kMarker, kColours);
     const QByteArray display = hostScreen.displayName();
 
     struct Shared {
@@ -247,8 +222,8 @@ void clickToPicture(benchmark::State& state) {
     };
     auto shared = std::make_shared<Shared>();
     const PskParameters parameters = TolmConnection::makeParameters(QStringLiteral("246810"));
-    const auto listener =
-        PskNetwork::system().listen(QHostAddress::LocalHost, 0, parameters, [shared](PskConnectionPtr accepted) {
+    const auto listener = PskNetwork::system().listen(
+        QHostAddress::LocalHost, 0, parameters, [shared](PskConnectionPtr accepted) {
             auto link = TolmConnection::make(std::move(accepted));
             link->onPacket = [shared](const TolmPacket& packet) {
                 if (packet.kind != PacketKind::control) {
@@ -271,7 +246,8 @@ void clickToPicture(benchmark::State& state) {
 
     VideoDecoder decoder;
     shared->onVideo = [&decoder](QByteArray payload) { decoder.decode(payload); };
-    auto controller = TolmConnection::make(PskNetwork::system().connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
+    auto controller = TolmConnection::make(
+        PskNetwork::system().connect(QStringLiteral("127.0.0.1"), listener->port(), parameters));
     controller->onReady = [shared] {
         std::scoped_lock lock(shared->mutex);
         shared->ready = true;
@@ -319,16 +295,19 @@ void clickToPicture(benchmark::State& state) {
     const auto injector = makeInputInjector(display);
     FakeDesktopAccess access;
     auto session = std::make_shared<RemoteSession>(
-        RemoteSession::Dependencies{.send = [hostLink](const TolmMessage& message) { hostLink->send(message); },
-                                    .desktopAccess = &access,
-                                    .media = &media,
-                                    .windows = &windows,
-                                    .injector = injector.get(),
-                                    .ownProcessID = QCoreApplication::applicationPid(),
-                                    .doubleClickInterval = [] { return std::chrono::milliseconds(400); },
-                                    .assistantApps = AssistantAppIds()},
+        RemoteSession::Dependencies{
+            .send = [hostLink](const TolmMessage& message) { hostLink->send(message); },
+            .desktopAccess = &access,
+            .media = &media,
+            .windows = &windows,
+            .injector = injector.get(),
+            .ownProcessID = QCoreApplication::applicationPid(),
+            .doubleClickInterval = [] { return std::chrono::milliseconds(400); },
+            .assistantApps = AssistantAppIds()},
         std::nullopt, false, false);
-    shared->onControl = [session](QByteArray payload) { session->handleMessage(TolmMessage::decoded(payload)); };
+    shared->onControl = [session](QByteArray payload) {
+        session->handleMessage(TolmMessage::decoded(payload));
+    };
     SessionConfiguration configuration;
     configuration.selection = CaptureSelection::display;
     configuration.size = DesktopSize{kHostScreen.width(), kHostScreen.height()};
@@ -414,8 +393,8 @@ void clickToPicture(benchmark::State& state) {
             ratios.push_back(pipeMedian > 0 ? oursMedian / pipeMedian : 0);
             allOurs.insert(allOurs.end(), ours.begin(), ours.end());
             allPipe.insert(allPipe.end(), piped.begin(), piped.end());
-            std::printf("repetition %d: ours %.1f ms, ffmpeg x11grab pipe %.1f ms, ours/pipe %.2f\n", repetition + 1,
-                        oursMedian, pipeMedian, ratios.back());
+            std::printf("repetition %d: ours %.1f ms, ffmpeg x11grab pipe %.1f ms, ours/pipe %.2f\n",
+                        repetition + 1, oursMedian, pipeMedian, ratios.back());
         }
     }
     shared->gone = true;

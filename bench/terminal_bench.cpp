@@ -15,6 +15,7 @@
 // our pty for ten minutes (BRIMVALE_BENCH_SECONDS for a shorter run), its resident memory printed
 // at the start, every minute and at the end, and the growth after the first minute.
 #include "bench/resident_memory.h"
+#include "platform/process/heap_reuse.h"
 #include "platform/terminal_engine/terminal_engine.h"
 #include "terminal/plinket/local_pty_workspace.h"
 #include "terminal/plinket/surface_container_view.h"
@@ -92,6 +93,8 @@ void ensureApplication() {
     static char name[] = "terminal_bench";
     static char* argv[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr) {
+        // The heap as the application's main sets it, before the first thread of the session.
+        brimvale::keepFreedHeapForReuse();
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }

@@ -15,6 +15,7 @@
 #include "link/internet/signaling_web_socket.h"
 #include "link/internet/webrtc_session.h"
 #include "platform/net/psk_network.h"
+#include "testing/remote_host/host_desktop.h"
 #include "testing/standin/standin_signaling.h"
 #include "testing/support/line_reading_process.h"
 
@@ -29,60 +30,17 @@
 #include <memory>
 #include <optional>
 
-
 namespace brimvale::host_process_test {
 
-
 using namespace std::chrono_literals;
-using session_test::Computer;
+using ::brimvale::testing::HostDesktop;
 using ::brimvale::testing::LineReadingProcess;
 using ::brimvale::testing::waitUntil;
+using session_test::Computer;
 
 const QString kEmail = QStringLiteral("person@example.com");
 // A host process under a sanitizer on a loaded machine starts slowly; each wait ends at its line.
 constexpr auto kPatience = 90s;
-
-// A private session bus with an unlocked secret store of its own below `folder`, as the host
-// computer's desktop would have, made and ended by the keyring fixture's scripts.
-class HostDesktop {
-public:
-    explicit HostDesktop(QString folder) : folder_(std::move(folder)) { started_ = runScript("start.sh"); }
-    ~HostDesktop() {
-        if (started_) {
-            runScript("stop.sh");
-        }
-    }
-    bool started() const { return started_; }
-
-    QProcessEnvironment environment(const testing::StandInServer& server) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + folder_ + QStringLiteral("/bus"));
-        environment.insert(QStringLiteral("HOME"), folder_ + QStringLiteral("/home"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_ + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_ + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_ + QStringLiteral("/runtime"));
-        environment.insert(QStringLiteral("BRIMVALE_HOME"), folder_ + QStringLiteral("/brimvale"));
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_ORIGIN"), server.origin());
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_CA"), server.caFilePath());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
-    QString home() const { return folder_ + QStringLiteral("/home"); }
-
-private:
-    bool runScript(const char* name) {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral("bash"),
-                     {QStringLiteral(BRIMVALE_KEYRING_SCRIPTS "/") + QLatin1String(name), folder_});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit &&
-               script.exitCode() == 0;
-    }
-
-    const QString folder_;
-    bool started_ = false;
-};
 
 class RemoteClientAgainstHostProcessTest : public session_test::SessionAgainstService {
 protected:
@@ -99,8 +57,10 @@ protected:
         }
         host_ = std::make_unique<LineReadingProcess>(
             QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
-            QStringList{kEmail, service_->issueVerificationToken(), desktop_->home()} + hostOptions_, environment);
-        ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty()) << host_->output().toStdString();
+            QStringList{kEmail, service_->issueVerificationToken(), desktop_->home()} + hostOptions_,
+            environment);
+        ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty())
+            << host_->output().toStdString();
         const std::optional<QString> code = service_->lastCode(kEmail);
         ASSERT_TRUE(code.has_value());
         host_->tell("CODE " + code->toUtf8());
@@ -133,8 +93,9 @@ protected:
     virtual void beforeHost() {}
 
     // `media`: the computer audio and microphone clients it takes up a host's offer with.
-    RemoteClient& makeClient(AccountSession& account, const QString& name, InternetService* internet = nullptr,
-                             SystemAudioClient* audio = nullptr, RemoteMicrophoneClient* microphone = nullptr) {
+    RemoteClient& makeClient(AccountSession& account, const QString& name,
+                             InternetService* internet = nullptr, SystemAudioClient* audio = nullptr,
+                             RemoteMicrophoneClient* microphone = nullptr) {
         RemoteClient::Dependencies d;
         d.account = &account;
         d.internet = internet;
@@ -144,8 +105,8 @@ protected:
         d.localDeviceName = name;
         d.deviceIdentifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         d.makeConnection = [port = port_](const SavedMacEndpoint& endpoint, const QString& code) {
-            return TolmConnection::make(
-                PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
+            return TolmConnection::make(PskNetwork::system().connect(endpoint.asAddress()->host, port,
+                                                                     TolmConnection::makeParameters(code)));
         };
         clients_.push_back(std::make_unique<RemoteClient>(std::move(d)));
         return *clients_.back();
@@ -161,8 +122,9 @@ protected:
 
     // The controller's state, for a failure's message.
     static std::string describe(const RemoteClient& client, int decoded) {
-        return QStringLiteral("status \"%1\", %2 workspaces, active %3, displayed %4, starting %5, ready %6, "
-                              "%7 pictures, note \"%8\"")
+        return QStringLiteral(
+                   "status \"%1\", %2 workspaces, active %3, displayed %4, starting %5, ready %6, "
+                   "%7 pictures, note \"%8\"")
             .arg(client.status())
             .arg(client.workspaces().size())
             .arg(client.activeWorkspaceID().value_or(QStringLiteral("-")),
@@ -263,6 +225,5 @@ protected:
     UserDefaults defaults_{desktopFolder_.filePath(QStringLiteral("controller-defaults.ini"))};
     std::unique_ptr<InternetService> internet_;
 };
-
 
 }  // namespace brimvale::host_process_test

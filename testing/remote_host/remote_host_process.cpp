@@ -43,6 +43,7 @@
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/power/logind_session_source.h"
+#include "platform/process/heap_reuse.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host_controller/host_desktop_access.h"
@@ -294,6 +295,8 @@ private:
 }  // namespace brimvale
 
 int main(int argc, char** argv) {
+    // The heap as the application's main sets it, so a host's memory and speed are the application's.
+    brimvale::keepFreedHeapForReuse();
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     brimvale::HostOptions options;
