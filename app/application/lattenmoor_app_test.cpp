@@ -589,18 +589,26 @@ void pressTab(QWidget& window, QWidget* from) {
 // Whether the keyboard focus on `widget`, reached with Tab from `from`, shows on screen: the window
 // drawn with it focused and drawn with the focus in the sidebar differ around it by a mark at
 // least 3:1 against what was there, and wider and taller than a text cursor.
-bool showsItsFocus(QWidget& window, QWidget* from, QWidget* widget, QWidget* elsewhere) {
+bool showsItsFocus(QWidget& window, QWidget* fromWidget, QWidget* stop, QWidget* elsewhere) {
+    // A page may rebuild itself while events run (the disk page once its volumes are read), so
+    // either widget can go.
+    const QPointer<QWidget> from(fromWidget);
+    const QPointer<QWidget> widget(stop);
+    const QString name = describeWidget(stop);
     // Focus given from outside may settle a moment later (a page scrolling its sidebar into view
     // moves it on once more); the step is taken again until the focus stays.
     bool reached = false;
     for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+        if (!from || !widget) {
+            return true;  // rebuilt: the walk itself judged this stop
+        }
         from->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         pressTab(window, from);
         for (int pass = 0; pass < 2; ++pass) {
             QApplication::processEvents();
         }
-        reached = QApplication::focusWidget() == widget;
+        reached = widget && QApplication::focusWidget() == widget;
     }
     if (!reached) {
         return true;  // the page changed its stops meanwhile; the walk itself judged this one
@@ -614,6 +622,9 @@ bool showsItsFocus(QWidget& window, QWidget* from, QWidget* widget, QWidget* els
         QApplication::processEvents();
     }
     const QImage unfocused = window.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    if (!widget) {
+        return true;
+    }
     if (focused.size() != unfocused.size()) {
         return false;
     }
@@ -629,9 +640,8 @@ bool showsItsFocus(QWidget& window, QWidget* from, QWidget* widget, QWidget* els
     }
     const bool shows = marked.width() > 4 && marked.height() > 4;
     if (!shows) {
-        testing::keepScreenshot(focused, QStringLiteral("focus-hidden-%1").arg(describeWidget(widget)));
-        testing::keepScreenshot(unfocused,
-                                QStringLiteral("focus-hidden-%1-elsewhere").arg(describeWidget(widget)));
+        testing::keepScreenshot(focused, QStringLiteral("focus-hidden-%1").arg(name));
+        testing::keepScreenshot(unfocused, QStringLiteral("focus-hidden-%1-elsewhere").arg(name));
     }
     return shows;
 }
@@ -657,7 +667,7 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> stops;
     // Where the last stop on the page was, in the page's coordinates: Tab reads down a column,
     // so a stop wholly above the last one in the same column goes back against the reading order.
-    std::optional<std::pair<QWidget*, QRect>> last;
+    std::optional<std::pair<QString, QRect>> last;
     // Controls that were disabled at some moment of the walk (a refresh in progress) may have
     // been passed over then; only those enabled throughout are owed a stop.
     std::set<QWidget*> disabledOnce;
@@ -688,15 +698,15 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         const QRect box = layoutBox(now, page);
         if (last && box.bottom() < last->second.top() && box.left() < last->second.right() &&
             last->second.left() < box.right()) {
-            faults << describeWidget(now) + QStringLiteral(" (after %1, above it)").arg(describeWidget(last->first));
+            faults << describeWidget(now) + QStringLiteral(" (after %1, above it)").arg(last->first);
         }
         // Along a line Tab reads to the right; a stop that starts a new line below (a wrapped
         // row of cards) may stand further left.
         if (last && onOneLine(box, last->second) && box.right() < last->second.left()) {
             faults << describeWidget(now) +
-                          QStringLiteral(" (after %1, left of it)").arg(describeWidget(last->first));
+                          QStringLiteral(" (after %1, left of it)").arg(last->first);
         }
-        last = std::pair(now, box);
+        last = std::pair(describeWidget(now), box);
         stops.emplace_back(before, now);
     }
     for (const auto& [from, stop] : stops) {
