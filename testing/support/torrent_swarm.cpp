@@ -169,6 +169,10 @@ bool TorrentSwarm::startSeeder(std::chrono::milliseconds patience, QByteArray* l
                    "--bt-seed-unverified=true", "--enable-dht=false", "--bt-enable-lpd=false",
                    "--listen-port=" + QString::number(unusedLoopbackPort()), "--quiet=true",
                    "--log=" + logFile, "--log-level=info",
+                   // An announce the tracker leaves unanswered is given up after five seconds and
+                   // made again a second later, on a new connection, instead of after aria2's
+                   // minute and the tracker's interval.
+                   "--bt-tracker-timeout=5", "--bt-tracker-connect-timeout=5", "--bt-tracker-interval=1",
                    "--stop-with-process=" + QString::number(QCoreApplication::applicationPid()), torrentFile()});
     // Ready once the tracker counts it as a complete peer, so a downloader's first announce
     // already finds it.
