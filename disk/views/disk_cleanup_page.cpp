@@ -239,6 +239,16 @@ void DiskCleanupPage::rebuild() {
     case Screen::results: body = makeResults(*shown); break;
     case Screen::overview: body = makeOverview(); break;
     }
+    // The page is rebuilt on every change of its model (a box ticked, the volumes read): the
+    // control that had the keyboard focus gets it back in the new body, found by its name and
+    // its place among the controls of that name.
+    QString focusedName;
+    qsizetype focusedIndex = -1;
+    if (QWidget* focused = focusWidget(); focused != nullptr && body_ && body_->isAncestorOf(focused) &&
+                                           !focused->objectName().isEmpty()) {
+        focusedName = focused->objectName();
+        focusedIndex = body_->findChildren<QWidget*>(focusedName).indexOf(focused);
+    }
     if (body_) {
         layout_->removeWidget(body_);
         body_->hide();
@@ -246,6 +256,12 @@ void DiskCleanupPage::rebuild() {
     }
     body_ = body;
     layout_->addWidget(body, 1);
+    if (focusedIndex >= 0) {
+        const auto again = body->findChildren<QWidget*>(focusedName);
+        if (focusedIndex < again.size() && again[focusedIndex]->focusPolicy() != Qt::NoFocus) {
+            again[focusedIndex]->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (resultsScroll_ && keptScroll > 0) {
         resultsScroll_->verticalScrollBar()->setValue(keptScroll);
     }

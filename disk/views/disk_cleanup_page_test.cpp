@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -316,6 +317,25 @@ TEST_F(DiskCleanupPageTest, FromHomeThroughScanReviewAndDeletionToTheSummary) {
     EXPECT_TRUE(waitFor<QWidget>(QStringLiteral("diskCleanupCleanupSummary")));
     EXPECT_EQ(page_->selectedVolumeID(), QStringLiteral("/"));
     saveShot(*page_, "disk-cleanup-home-after.png");
+}
+
+// Every change of the model rebuilds the page; a keyboard user keeps the control they were on.
+TEST_F(DiskCleanupPageTest, TheFocusedControlKeepsTheFocusWhenThePageIsRebuilt) {
+    makePage([](const DiskCleanupModel::ScanProgress&, const CancellationToken&) {
+        return std::vector<DiskCleanupVolumeResult>{};
+    });
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return page_->findChildren<QWidget*>(QStringLiteral("diskVolumeRow")).size() == 3; }));
+    QPointer<DiskCleanupCard> before = waitFor<DiskCleanupCard>(QStringLiteral("zizuzOzarOpenButton"));
+    ASSERT_TRUE(before);
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(page_->focusWidget(), before.data());
+
+    Q_EMIT model_->changed();
+    ASSERT_TRUE(testing::waitUntil([&] { return before.isNull(); })) << "the page was not rebuilt";
+    auto* after = page_->findChild<DiskCleanupCard*>(QStringLiteral("zizuzOzarOpenButton"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(page_->focusWidget(), after);
 }
 
 TEST_F(DiskCleanupPageTest, StopScanTurnsToStoppingAndReturnsHome) {
