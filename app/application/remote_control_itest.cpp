@@ -38,6 +38,7 @@
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
+#include "testing/remote_host/host_desktop.h"
 #include "testing/standin/standin_signaling.h"
 #include "testing/support/line_reading_process.h"
 #include "testing/support/outside_driver.h"
@@ -127,48 +128,13 @@ bool someoneListensOn(std::uint16_t port) {
     return false;
 }
 
-// A private session bus with an unlocked secret store of its own below `folder`, as the host
-// computer's desktop would have, made and ended by the keyring fixture's scripts.
-class HostKeyring {
-public:
-    explicit HostKeyring(QString folder) : folder_(std::move(folder)) { started_ = runScript("start.sh"); }
-    ~HostKeyring() {
-        if (started_) {
-            runScript("stop.sh");
-        }
-    }
-    bool started() const { return started_; }
-
-    QProcessEnvironment environment(const testing::StandInServer& server, const QString& display) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + folder_ + QStringLiteral("/bus"));
-        environment.insert(QStringLiteral("HOME"), home());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_ + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_ + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_ + QStringLiteral("/runtime"));
-        environment.insert(QStringLiteral("BRIMVALE_HOME"), folder_ + QStringLiteral("/brimvale"));
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_ORIGIN"), server.origin());
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_CA"), server.caFilePath());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
-    QString home() const { return folder_ + QStringLiteral("/home"); }
-
-private:
-    bool runScript(const char* name) {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral("bash"),
-                     {QStringLiteral(BRIMVALE_KEYRING_SCRIPTS "/") + QLatin1String(name), folder_});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit &&
-               script.exitCode() == 0;
-    }
-
-    const QString folder_;
-    bool started_ = false;
-};
+// A computer's desktop on `display` with its private bus and secret store.
+QProcessEnvironment desktopEnvironment(const testing::HostDesktop& desktop, const testing::StandInServer& server,
+                                       const QString& display) {
+    QProcessEnvironment environment = desktop.environment(server);
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
 
 class RemoteControlEndToEndTest : public session_test::SessionAgainstService {
 protected:
@@ -200,9 +166,9 @@ protected:
         if (overTheInternet_) {
             signalling_ = std::make_unique<testing::StandInSignaling>(*service_);
         }
-        keyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/a"));
+        keyring_ = std::make_unique<testing::HostDesktop>(folder_.path() + QStringLiteral("/a"));
         ASSERT_TRUE(keyring_->started());
-        QProcessEnvironment hostEnvironment = keyring_->environment(*server_, hostDisplay_);
+        QProcessEnvironment hostEnvironment = desktopEnvironment(*keyring_, *server_, hostDisplay_);
         if (withoutSoundServer_) {
             // No sound server answers where the host looks.
             hostEnvironment.insert(QStringLiteral("PULSE_SERVER"),
@@ -395,9 +361,9 @@ protected:
         ASSERT_FALSE(displayLine.isEmpty()) << controllerDesktop_->output().toStdString();
         const QString display = QString::fromUtf8(displayLine.mid(8).trimmed());
 
-        controllerKeyring_ = std::make_unique<HostKeyring>(folder_.path() + QStringLiteral("/b"));
+        controllerKeyring_ = std::make_unique<testing::HostDesktop>(folder_.path() + QStringLiteral("/b"));
         ASSERT_TRUE(controllerKeyring_->started());
-        QProcessEnvironment environment = controllerKeyring_->environment(*server_, display);
+        QProcessEnvironment environment = desktopEnvironment(*controllerKeyring_, *server_, display);
         {
             LineReadingProcess signIn(QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
                                       {kEmail, service_->issueVerificationToken(), controllerKeyring_->home(),
@@ -654,12 +620,12 @@ protected:
     std::unique_ptr<LineReadingProcess> testWindow_;
     QString hostDisplay_;
     QRect leftMarker_, rightMarker_, button_, edit_;
-    std::unique_ptr<HostKeyring> keyring_;
+    std::unique_ptr<testing::HostDesktop> keyring_;
     std::unique_ptr<LineReadingProcess> host_;
     int processHostPort_ = 0;
     bool appController_ = false;
     std::unique_ptr<LineReadingProcess> controllerDesktop_;
-    std::unique_ptr<HostKeyring> controllerKeyring_;
+    std::unique_ptr<testing::HostDesktop> controllerKeyring_;
     std::unique_ptr<QProcess> accessibilityBus_;
     std::unique_ptr<QProcess> appControllerProcess_;
     QString appControllerLog_;

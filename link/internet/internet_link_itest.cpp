@@ -2,6 +2,7 @@
 // secret store (so each has its own device key), meet through the stand-in's signalling service
 // and carry a link over a real WebRTC data channel on 127.0.0.1. The stand-in runs in this process
 // on loopback; the devices are the `internet_peer` program.
+#include "testing/remote_host/host_desktop.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_service.h"
 #include "testing/standin/standin_signaling.h"
@@ -34,49 +35,19 @@ const QString kEmail = QStringLiteral("ada@example.com");
 // is there.
 constexpr auto kPatience = 90s;
 
-QString keyringScript(const char* name) {
-    return QStringLiteral(BRIMVALE_KEYRING_SCRIPTS "/") + QLatin1String(name);
-}
-
-// A private session bus with its own unlocked secret store below `folder`, as the desktop of one
-// computer would have.
-class Desktop {
+// One computer's desktop: its private bus and secret store, and no display (the peers show
+// nothing).
+class Desktop : public testing::HostDesktop {
 public:
-    explicit Desktop(QString folder) : folder_(std::move(folder)) { started_ = runScript("start.sh"); }
-    ~Desktop() {
-        if (started_) {
-            runScript("stop.sh");
-        }
-    }
-    bool started() const { return started_; }
+    using HostDesktop::HostDesktop;
 
     QProcessEnvironment environment(const StandInServer& server) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                           QStringLiteral("unix:path=") + folder_ + QStringLiteral("/bus"));
-        environment.insert(QStringLiteral("HOME"), folder_ + QStringLiteral("/home"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_ + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_ + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_ + QStringLiteral("/runtime"));
-        environment.insert(QStringLiteral("BRIMVALE_HOME"), folder_ + QStringLiteral("/brimvale"));
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_ORIGIN"), server.origin());
-        environment.insert(QStringLiteral("BRIMVALE_SERVICE_CA"), server.caFilePath());
+        QProcessEnvironment environment = HostDesktop::environment(server);
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         return environment;
     }
-
-private:
-    bool runScript(const char* name) {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedChannels);
-        script.start(QStringLiteral("bash"), {keyringScript(name), folder_});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit &&
-               script.exitCode() == 0;
-    }
-
-    const QString folder_;
-    bool started_ = false;
 };
 
 // One `internet_peer` process: its output read line by line, commands written to its input.
