@@ -102,23 +102,11 @@ protected:
     std::shared_ptr<Sent> sent_ = std::make_shared<Sent>();
     // Holds the queue while `meanwhile` runs: a pause asked for first waits behind it.
     void pauseBehind(const std::function<void()>& meanwhile) {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool release = false;
-        session_->queue().async([&] {
-            std::unique_lock lock(mutex);
-            released.wait(lock, [&] { return release; });
+        holdQueueFor([&] {
+            session_->setPaused(*offer_.batchID, true);
+            meanwhile();
         });
-        session_->setPaused(*offer_.batchID, true);
-        meanwhile();
-        {
-            std::scoped_lock lock(mutex);
-            release = true;
-        }
-        released.notify_all();
-        session_->queue().sync([] {});
     }
-
     // Holds the queue while `meanwhile` runs.
     void holdQueueFor(const std::function<void()>& meanwhile) {
         std::mutex mutex;

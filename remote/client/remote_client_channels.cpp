@@ -6,6 +6,7 @@
 #include "core/launch.h"
 #include "files/file_transfer_coordinator.h"
 #include "git/client/git_remote_client.h"
+#include "link/connection/posted_connection_use.h"
 #include "link/connection/tolm_connection.h"
 
 #include <QUuid>
@@ -27,39 +28,11 @@ void RemoteClient::startChannels(const TolmMessage& welcome) {
         // and goes out on the connection of this session only.
         const std::weak_ptr<QObject> mailbox = channelMailbox_;
         FileTransferCoordinator::Send send = [link, mailbox](const TolmMessage& message) {
-            const std::shared_ptr<QObject> box = mailbox.lock();
-            if (!box) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                box.get(),
-                [link, message] {
-                    if (const auto live = link.lock()) {
-                        try {
-                            live->send(message);
-                        } catch (const std::exception&) {
-                        }
-                    }
-                },
-                Qt::QueuedConnection);
+            postToConnection(mailbox, link, [message](TolmConnection& live) { live.send(message); });
         };
         // Chunks the engine encoded ahead take the same way, in order with the rest.
         FileBatchSession::SendEncoded sendEncoded = [link, mailbox](const QByteArray& json) {
-            const std::shared_ptr<QObject> box = mailbox.lock();
-            if (!box) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                box.get(),
-                [link, json] {
-                    if (const auto live = link.lock()) {
-                        try {
-                            live->sendControl(json);
-                        } catch (const std::exception&) {
-                        }
-                    }
-                },
-                Qt::QueuedConnection);
+            postToConnection(mailbox, link, [json](TolmConnection& live) { live.sendControl(json); });
         };
         // Resumable batches only with a host that names itself by a UUID; the scope is keyed by a
         // secret of this computer and never goes on the wire.

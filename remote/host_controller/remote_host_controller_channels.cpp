@@ -5,6 +5,7 @@
 
 #include "files/file_transfer_coordinator.h"
 #include "git/host/git_host_router.h"
+#include "link/connection/posted_connection_use.h"
 #include "link/connection/tolm_connection.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
@@ -13,30 +14,15 @@
 #include <QPointer>
 #include <QUuid>
 
-#include <exception>
 
 namespace brimvale {
 
 std::function<void(const TolmMessage&)> RemoteHostController::channelSend() {
     const std::weak_ptr<TolmConnection> peer = peer_;
     const std::weak_ptr<QObject> mailbox = channelMailbox_;
+    // Posted in order to the main thread; the connection is looked at only there.
     return [peer, mailbox](const TolmMessage& message) {
-        const std::shared_ptr<QObject> box = mailbox.lock();
-        if (!box) {
-            return;
-        }
-        // Posted in order to the main thread; the connection is looked at only there.
-        QMetaObject::invokeMethod(
-            box.get(),
-            [peer, message] {
-                if (const auto live = peer.lock()) {
-                    try {
-                        live->send(message);
-                    } catch (const std::exception&) {
-                    }
-                }
-            },
-            Qt::QueuedConnection);
+        postToConnection(mailbox, peer, [message](TolmConnection& live) { live.send(message); });
     };
 }
 
@@ -44,21 +30,7 @@ std::function<void(const QByteArray&)> RemoteHostController::channelSendEncoded(
     const std::weak_ptr<TolmConnection> peer = peer_;
     const std::weak_ptr<QObject> mailbox = channelMailbox_;
     return [peer, mailbox](const QByteArray& json) {
-        const std::shared_ptr<QObject> box = mailbox.lock();
-        if (!box) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            box.get(),
-            [peer, json] {
-                if (const auto live = peer.lock()) {
-                    try {
-                        live->sendControl(json);
-                    } catch (const std::exception&) {
-                    }
-                }
-            },
-            Qt::QueuedConnection);
+        postToConnection(mailbox, peer, [json](TolmConnection& live) { live.sendControl(json); });
     };
 }
 
