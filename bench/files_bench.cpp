@@ -45,8 +45,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -451,6 +453,127 @@ double wireFloorSeconds(qint64 bytes) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// What the link itself allows on one thread: one chunk message encoded once and sent again as
+// soon as its acknowledgement is in, each end parsing what it gets, nothing decoded further, read,
+// hashed or written, no other thread woken. No batch over this wire in this process can pass it.
+double wireCeilingSeconds(qint64 bytes) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    qint64 acknowledged = 0;
+    TolmMessage chunk(QString(brimvale::tolm_types::kFile));
+    brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
+    wire.offset = 0;
+    wire.data = QByteArray(brimvale::FileBatchSession::kChunkDataLimit, 'A');
+    wire.batchID = QString(64, QLatin1Char('1'));
+    chunk.file = wire;
+    const QByteArray json = chunk.encoded();
+    std::shared_ptr<BenchLink> link;
+    link = std::make_shared<BenchLink>(
+        [&](const TolmMessage& m) {
+            TolmMessage ack(QString(brimvale::tolm_types::kFile));
+            brimvale::FileWire answer(QStringLiteral("ack2"), m.file->id);
+            answer.offset = m.file->offset.value_or(0) + brimvale::FileBatchSession::kChunkBytes;
+            answer.batchID = m.file->batchID;
+            ack.file = answer;
+            link->serverLink()->send(ack);
+        },
+        [&](const TolmMessage&) {
+            acknowledged += brimvale::FileBatchSession::kChunkBytes;
+            if (acknowledged < bytes) {
+                link->client->sendControl(json);
+                return;
+            }
+            std::scoped_lock lock(mutex);
+            done = true;
+            changed.notify_all();
+        });
+    const auto start = Clock::now();
+    link->client->sendControl(json);
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return done; });
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The receiving computer in a process of its own (files-receiving-end), as a second instance is:
+// each end then has a network thread of its own, where in this process both take turns on one.
+class ReceivingEnd {
+public:
+    explicit ReceivingEnd(const QStringList& arguments) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(BRIMVALE_FILES_RECEIVING_END), arguments);
+        const QByteArray listening = nextLine();
+        if (!listening.startsWith("LISTENING ")) {
+            throw std::runtime_error("files-receiving-end did not start listening");
+        }
+        port_ = static_cast<quint16>(listening.mid(10).toUInt());
+    }
+    ~ReceivingEnd() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(30000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    quint16 port() const { return port_; }
+    // Blocks (sleeping in poll, not spinning) until the process prints `line`.
+    void waitFor(const QByteArray& line) {
+        while (nextLine() != line) {
+        }
+    }
+
+private:
+    QByteArray nextLine() {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(-1)) {
+                throw std::runtime_error("files-receiving-end ended");
+            }
+        }
+        return process_.readLine().trimmed();
+    }
+
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+// A link to the receiving end's port; `onPacket` gets its messages on the network thread.
+std::shared_ptr<brimvale::TolmConnection> linkTo(quint16 port,
+                                                 std::function<void(const TolmMessage&)> onPacket) {
+    using brimvale::TolmConnection;
+    auto link = TolmConnection::make(brimvale::PskNetwork::system().connect(
+        QStringLiteral("127.0.0.1"), port, TolmConnection::makeParameters(QStringLiteral("314159"))));
+    std::promise<void> ready;
+    link->onPacket = [onPacket = std::move(onPacket)](const brimvale::TolmPacket& packet) {
+        onPacket(TolmMessage::decoded(packet.payload));
+    };
+    link->onReady = [&ready] { ready.set_value(); };
+    link->start();
+    ready.get_future().wait();
+    return link;
+}
+
+// A batch of `tree` sent from a session in this process to one in files-receiving-end, which
+// places it in `receiving`; returns when the last item is received.
+double batchSecondsToAnotherProcess(const QString& tree, const QString& receiving) {
+    ReceivingEnd end({receiving});
+    brimvale::FileBatchSession::Dependencies dependencies;
+    dependencies.tick = false;
+    auto sender = brimvale::FileBatchSession::make(QDir::tempPath(), {}, nullptr, dependencies);
+    auto link = linkTo(end.port(), [sender](const TolmMessage& m) { sender->receive(*m.file); });
+    sender->attach(
+        QString(64, QLatin1Char('e')), [link](const TolmMessage& m) { link->send(m); }, {},
+        [link](const QByteArray& json) { link->sendControl(json); });
+    sender->queue().sync([] {});
+    const auto start = Clock::now();
+    sender->queue().sync([&] { sender->enqueue({tree}, std::nullopt, std::nullopt, [] {}); });
+    end.waitFor("RECEIVED 1");
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    sender->detach();
+    sender->queue().sync([] {});
+    link->cancel();
+    return seconds;
+}
+
 void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
     QTemporaryDir dir;
     const QString tree = dir.filePath(QStringLiteral("tree"));
@@ -473,6 +596,10 @@ void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
         });
         const double rsync = rsyncSeconds(tree, dir.filePath(QStringLiteral("rsynced")), dir.path());
         const double floor = wireFloorSeconds(bytes);
+        const double ceiling = wireCeilingSeconds(bytes);
+        QDir(receiving).removeRecursively();
+        QDir().mkpath(receiving);
+        const double twoProcesses = batchSecondsToAnotherProcess(tree, receiving);
         state.SetIterationTime(ours);
         state.counters["MiB_per_s"] = mibPerSecond(bytes, ours);
         state.counters["cp_MiB_per_s"] = mibPerSecond(bytes, cp);
@@ -481,6 +608,13 @@ void BM_BatchOnLoopbackBesideCpRsyncAndTheWire(benchmark::State& state) {
         // The goals are ratios: the batch at 0.8 of the wire's floor or better, at 0.4 of rsync.
         state.counters["vs_wire_floor"] = floor / ours;
         state.counters["vs_rsync"] = rsync / ours;
+        // Beside them: the ceiling above, and the same batch to a receiving end in a process of
+        // its own, as between two instances (slower here: every round trip wakes a thread on the
+        // other core, twice).
+        state.counters["ceiling_MiB_per_s"] = mibPerSecond(bytes, ceiling);
+        state.counters["ceiling_vs_rsync"] = rsync / ceiling;
+        state.counters["two_processes_MiB_per_s"] = mibPerSecond(bytes, twoProcesses);
+        state.counters["two_processes_vs_rsync"] = rsync / twoProcesses;
     }
 }
 BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)

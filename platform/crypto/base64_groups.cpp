@@ -10,7 +10,8 @@
 namespace brimvale::base64_groups {
 namespace {
 
-constexpr const char* kStandardCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr const char* kStandardCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr const char* kUrlCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // The 6-bit value of each byte, or -1 for one outside the alphabet.
@@ -35,16 +36,22 @@ constexpr SextetTable kUrlSextets(kUrlCharacters);
 // Three bytes to four sextets, 24 bytes at a time: each 32-bit lane gets its group's bytes as
 // [b1 b0 b2 b1], and two multiplications move each sextet into a byte of its own. Reads 28
 // bytes for the 24 it encodes.
-__attribute__((target("avx2"))) void encodeWide(const char*& data, std::size_t& groups, char*& out,
-                                                 Alphabet alphabet) {
-    const __m256i spread =
-        _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+__attribute__((target("avx2"))) void encodeWide(const char*& dataAt, std::size_t& groupsLeft, char*& outAt,
+                                                Alphabet alphabet) {
+    // In locals: the stores through `out` could alias the references, which would then be
+    // stored and loaded again in every round.
+    const char* data = dataAt;
+    std::size_t groups = groupsLeft;
+    char* out = outAt;
+    const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4,
+                                            3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
     // What each range of sextets adds to become its character: 0-25 "A", 26-51 "a", 52-61 "0",
     // then the alphabet's two last characters.
     const char at62 = alphabet == Alphabet::standard ? '+' - 62 : '-' - 62;
     const char at63 = alphabet == Alphabet::standard ? '/' - 63 : '_' - 63;
-    const __m256i offsets = _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, at62, at63, 0, 0, 65,
-                                             71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, at62, at63, 0, 0);
+    const __m256i offsets =
+        _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, at62, at63, 0, 0, 65, 71, -4, -4, -4,
+                         -4, -4, -4, -4, -4, -4, -4, at62, at63, 0, 0);
     while (groups >= 10) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 12));
@@ -62,41 +69,48 @@ __attribute__((target("avx2"))) void encodeWide(const char*& data, std::size_t& 
         out += 32;
         groups -= 8;
     }
+    dataAt = data;
+    groupsLeft = groups;
+    outAt = out;
 }
 
 // 32 characters to 24 bytes at a time. Every character is checked by range (signed, so no
 // byte from 0x80 up falls in one), turned into its sextet, and the sextets are joined by two
 // multiply-adds. Writes 32 bytes for the 24 it decodes.
-__attribute__((target("avx2"))) bool decodeWide(const char*& text, std::size_t& groups, char*& out,
-                                                 Alphabet alphabet) {
+__attribute__((target("avx2"))) bool decodeWide(const char*& textAt, std::size_t& groupsLeft, char*& outAt,
+                                                Alphabet alphabet) {
+    const char* text = textAt;  // in locals, as in encodeWide
+    std::size_t groups = groupsLeft;
+    char* out = outAt;
     const bool standard = alphabet == Alphabet::standard;
     const __m256i char62 = _mm256_set1_epi8(standard ? '+' : '-');
     const __m256i char63 = _mm256_set1_epi8(standard ? '/' : '_');
     const __m256i shift62 = _mm256_set1_epi8(static_cast<char>(62 - (standard ? '+' : '-')));
     const __m256i shift63 = _mm256_set1_epi8(static_cast<char>(63 - (standard ? '/' : '_')));
-    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
-                                          10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                                          5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
     while (groups >= 11) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
-        const __m256i upper =
-            _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('A' - 1)), _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), c));
-        const __m256i lower =
-            _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('a' - 1)), _mm256_cmpgt_epi8(_mm256_set1_epi8('z' + 1), c));
-        const __m256i digit =
-            _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)), _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
+        const __m256i upper = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('A' - 1)),
+                                               _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), c));
+        const __m256i lower = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('a' - 1)),
+                                               _mm256_cmpgt_epi8(_mm256_set1_epi8('z' + 1), c));
+        const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
+                                               _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
         const __m256i is62 = _mm256_cmpeq_epi8(c, char62);
         const __m256i is63 = _mm256_cmpeq_epi8(c, char63);
-        const __m256i valid =
-            _mm256_or_si256(_mm256_or_si256(upper, lower), _mm256_or_si256(digit, _mm256_or_si256(is62, is63)));
+        const __m256i valid = _mm256_or_si256(_mm256_or_si256(upper, lower),
+                                              _mm256_or_si256(digit, _mm256_or_si256(is62, is63)));
         if (_mm256_movemask_epi8(valid) != -1) {
             return false;
         }
         const __m256i shift = _mm256_or_si256(
             _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
                             _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
-            _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
-                            _mm256_or_si256(_mm256_and_si256(is62, shift62), _mm256_and_si256(is63, shift63))));
+            _mm256_or_si256(
+                _mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
+                _mm256_or_si256(_mm256_and_si256(is62, shift62), _mm256_and_si256(is63, shift63))));
         const __m256i sextets = _mm256_add_epi8(c, shift);
         // [a b c d] -> (a << 6 | b, c << 6 | d) -> a << 18 | b << 12 | c << 6 | d, little-endian.
         const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
@@ -107,6 +121,9 @@ __attribute__((target("avx2"))) bool decodeWide(const char*& text, std::size_t& 
         out += 24;
         groups -= 8;
     }
+    textAt = text;
+    groupsLeft = groups;
+    outAt = out;
     return true;
 }
 
@@ -114,28 +131,34 @@ __attribute__((target("avx2"))) bool decodeWide(const char*& text, std::size_t& 
 // nibble and the table of its high nibble share a bit, and its sextet is the character plus an
 // offset chosen by its high nibble ("/" shares its nibble with "+" and is told apart). About half
 // the work of the ranges above, for the alphabet every file chunk uses.
-__attribute__((target("avx2"))) bool decodeWideStandard(const char*& text, std::size_t& groups, char*& out) {
-    const __m256i lowTable = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
-                                              0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                                              0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
-    const __m256i highTable = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
-                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
-                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-    const __m256i offsets = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
-                                             -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+__attribute__((target("avx2"))) bool decodeWideStandard(const char*& textAt, std::size_t& groupsLeft,
+                                                        char*& outAt) {
+    const char* text = textAt;  // in locals, as in encodeWide
+    std::size_t groups = groupsLeft;
+    char* out = outAt;
+    const __m256i lowTable = _mm256_setr_epi8(
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A, 0x15,
+        0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highTable = _mm256_setr_epi8(
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+        0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsets = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16,
+                                             19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0f);
     const __m256i slash = _mm256_set1_epi8('/');
-    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
-                                          10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                                          5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
     while (groups >= 11) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i high = _mm256_and_si256(_mm256_srli_epi32(c, 4), nibble);
         const __m256i low = _mm256_and_si256(c, nibble);
-        if (_mm256_testz_si256(_mm256_shuffle_epi8(lowTable, low), _mm256_shuffle_epi8(highTable, high)) == 0) {
+        if (_mm256_testz_si256(_mm256_shuffle_epi8(lowTable, low), _mm256_shuffle_epi8(highTable, high)) ==
+            0) {
             return false;
         }
-        const __m256i offset = _mm256_shuffle_epi8(offsets, _mm256_add_epi8(_mm256_cmpeq_epi8(c, slash), high));
+        const __m256i offset =
+            _mm256_shuffle_epi8(offsets, _mm256_add_epi8(_mm256_cmpeq_epi8(c, slash), high));
         const __m256i sextets = _mm256_add_epi8(c, offset);
         const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
         const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
@@ -145,6 +168,9 @@ __attribute__((target("avx2"))) bool decodeWideStandard(const char*& text, std::
         out += 24;
         groups -= 8;
     }
+    textAt = text;
+    groupsLeft = groups;
+    outAt = out;
     return true;
 }
 
