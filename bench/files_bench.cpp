@@ -5,8 +5,11 @@
 //   counter speed_vs_cp (cp's time / ours) is to stay at 0.9 or above;
 // - a batch between two batch sessions over a real link on 127.0.0.1, beside `cp -r`, `rsync`
 //   through a daemon this bench starts on 127.0.0.1, and the wire's own floor: bare chunk-sized
-//   round trips over the same kind of link, with nothing read, hashed or written;
+//   round trips over the same kind of link, with nothing read, hashed or written; beside them
+//   the link's ceiling on one thread (one chunk encoded once, sent again as soon as it is
+//   answered) and the same batch to a receiving end in a process of its own;
 // - a batch cut half way and sent again: the counter resent_chunks is the chunks sent twice.
+// - two threads waking each other in turn: the price of one hand-over between threads here.
 // - the file window's local browser reading a folder of 10,000 entries until they are published
 //   on the main thread, beside `ls -la` of the same folder in the same locale; the counter
 //   ratio_to_ls (our time / ls's) is to stay at 2.0 or below.
@@ -621,6 +624,40 @@ BENCHMARK(BM_BatchOnLoopbackBesideCpRsyncAndTheWire)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Two threads handing a turn back and forth through a condition variable: what a batch pays
+// each time one end's network thread hands a chunk to a pool thread (to write it, or to read
+// ahead) or the other way. Pinned to two cores, the two threads wake each other across them.
+void BM_TwoThreadsWakingEachOther(benchmark::State& state) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int turn = 0;
+    bool stop = false;
+    std::thread other([&] {
+        std::unique_lock lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] { return turn == 1 || stop; });
+            if (stop) {
+                return;
+            }
+            turn = 0;
+            changed.notify_all();
+        }
+    });
+    for (auto _ : state) {
+        std::unique_lock lock(mutex);
+        turn = 1;
+        changed.notify_all();
+        changed.wait(lock, [&] { return turn == 0; });
+    }
+    {
+        std::scoped_lock lock(mutex);
+        stop = true;
+        changed.notify_all();
+    }
+    other.join();
+}
+BENCHMARK(BM_TwoThreadsWakingEachOther)->Unit(benchmark::kMicrosecond);
 
 // The floor alone, for profiling the round trip apart from the batch.
 void BM_WireFloorOnLoopback(benchmark::State& state) {

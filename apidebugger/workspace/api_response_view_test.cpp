@@ -240,6 +240,9 @@ TEST(ApiResponseViewTest, ANarrowHeaderMovesTheTabsUnderTheStatusThenIntoAScroll
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         header.resize(c.width, header.heightForWidth(c.width));
+        // A shown window takes its new size when the display server confirms it, which under
+        // load comes after a single pass of the event loop.
+        ASSERT_TRUE(testing::waitUntil([&] { return header.width() == c.width; })) << header.width();
         QCoreApplication::processEvents();
         EXPECT_EQ(header.arrangement(), c.arrangement);
         const QRect pill = status->geometry();

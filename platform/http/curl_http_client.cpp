@@ -21,9 +21,16 @@
 #include <curl/curl.h>
 #include <qcoro/qcorofuture.h>
 
+#include <sys/socket.h>
+
 namespace brimvale {
 
 namespace {
+
+// curl opens its sockets without close-on-exec; see platform/process/inherited_descriptors.h.
+curl_socket_t openSocketClosedOnExec(void*, curlsocktype, curl_sockaddr* address) {
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -397,6 +404,7 @@ void prepareTransfer(CurlTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_URL, url.constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &openSocketClosedOnExec);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     // libcurl resends a request whose reused connection died under it; a request that must go
     // out at most once gets a connection of its own.

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
+#include <QProcess>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,20 @@ TEST_F(CurlHttpClientTest, ThePeerCheckSeesTheAddressConnectedToAndCanStopTheReq
     }
     // Asked for both, the kept connection included.
     EXPECT_EQ(*seen, (QStringList{"127.0.0.1", "127.0.0.1"}));
+}
+
+// A kept connection stays open between requests; a program started meanwhile (by QProcess, which
+// closes nothing it did not open) must not get it: it would hold the connection open after we
+// drop it, and keep a dead peer's half-closed one alive for as long as the program runs.
+TEST_F(CurlHttpClientTest, AKeptConnectionIsNotHandedToAProgramStartedMeanwhile) {
+    const std::shared_ptr<HttpClient> client = makeHttpClient();
+    ASSERT_EQ(exchange(*client, request("GET", "/echo/one")).result.head.statusCode, 200);
+    ASSERT_TRUE(exchange(*client, request("GET", "/echo/two")).result.reusedConnection);
+    QProcess child;
+    child.start("sh", {"-c", "ls -l /proc/$$/fd"});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const QString listing = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_FALSE(listing.contains("socket:")) << listing.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/http/curl_multi_driver.h"
 
 #include "platform/dispatch/network_thread.h"
+#include "platform/process/inherited_descriptors.h"
 
 #include <QSocketNotifier>
 
@@ -26,7 +27,8 @@ CurlMultiDriver* CurlMultiDriver::current() {
 }
 
 CurlMultiDriver::CurlMultiDriver(QObject* parent) : QObject(parent) {
-    multi_ = curl_multi_init();
+    // Its wake-up pair is opened without close-on-exec.
+    markOpenedCloseOnExec([this] { multi_ = curl_multi_init(); });
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlMultiDriver::onSocket);
     curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMultiDriver::onTimeout);

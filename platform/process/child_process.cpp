@@ -1,6 +1,7 @@
 #include "platform/process/child_process.h"
 
 #include "core/error.h"
+#include "platform/process/inherited_descriptors.h"
 #include "platform/process/process_error.h"
 
 #include <QFile>
@@ -156,6 +157,8 @@ void ChildProcess::start() {
         [image = execImage_.get(), directory = QFile::encodeName(options_.workingDirectory)] {
             ::setpgid(0, 0);
             resetSignalsToDefault();
+            // Only its standard three: whatever a library left inheritable stays here.
+            markDescriptorsCloseOnExec();
             if (image != nullptr) {
                 if (!directory.isEmpty() && ::chdir(directory.constData()) != 0) {
                     ::_exit(127);

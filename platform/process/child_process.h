@@ -24,7 +24,8 @@ namespace brimvale {
 // stopping it reaches everything it started.
 //
 // The child starts with every signal at its default action and nothing blocked, whatever this
-// process ignores or blocks (an ignored SIGPIPE would otherwise survive exec).
+// process ignores or blocks (an ignored SIGPIPE would otherwise survive exec), and with its
+// standard input, output and error only, whatever this process left inheritable.
 //
 // Lives on the thread that creates it, which needs an event loop (the main thread or the
 // network thread; a SerialQueue job moves there first). Always a real process: tests run real

@@ -349,6 +349,32 @@ TEST(ChildProcess, ChildrenStartWithDefaultSignalsAndNothingBlocked) {
     EXPECT_TRUE(result.standardOutput.contains("\nSigBlk:\t0000000000000000\n"));
 }
 
+TEST(ChildProcess, ChildrenGetOnlyTheirStandardDescriptors) {
+    // Left inheritable here, as a library's socket would be; both ways of starting (QProcess's
+    // exec, and our own for byte arguments) must drop it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const QString listing = QStringLiteral("ls /proc/self/fd");
+    for (const bool byteArguments : {false, true}) {
+        ChildProcess::Options options;
+        options.program = QStringLiteral("/bin/sh");
+        options.environment = pathOnly();
+        if (byteArguments) {
+            options.byteArguments = {QByteArray("-c"), listing.toUtf8()};
+        } else {
+            options.arguments = {QStringLiteral("-c"), listing};
+        }
+        const auto result = runToEnd(options);
+        // ls's own listing of the folder is the one descriptor beyond the standard three.
+        const QList<QByteArray> open = result.standardOutput.trimmed().split('\n');
+        EXPECT_EQ(open.size(), 4) << byteArguments << ": " << result.standardOutput.constData();
+        EXPECT_FALSE(open.contains(QByteArray::number(ends[0])) || open.contains(QByteArray::number(ends[1])))
+            << byteArguments << ": " << result.standardOutput.constData();
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 TEST(ChildProcess, DestroyingItKillsTheGroupAndCancelsTheWait) {
     auto process = std::make_unique<ChildProcess>(shell(QStringLiteral("sleep 300 & echo $!; wait")));
     auto finishing = process->run();

@@ -1,5 +1,6 @@
 #include "testing/support/torrent_swarm.h"
 
+#include "platform/process/inherited_descriptors.h"
 #include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
@@ -79,9 +80,8 @@ TorrentSwarm::TorrentSwarm(const QString& fileName, qint64 size) : fileName_(fil
         throw std::runtime_error("aria2c showed no info hash");
     }
     infoHash_ = hash.captured(1);
-    // Now and then, on a loaded machine, opentracker takes the seeder's announce and never
-    // answers it (the seeder's log shows the request and nothing after): the swarm then starts
-    // again on a new port rather than fail the test it serves.
+    // Should the tracker still not count the seeder, the swarm starts again on a new port
+    // rather than fail the test it serves.
     QByteArray log;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
@@ -132,6 +132,9 @@ void TorrentSwarm::startTracker() {
         }
         tracker_.setWorkingDirectory(folder);
         tracker_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Handed this process's inheritable descriptors (curl's connections to an aria2 daemon
+        // that has gone, in CLOSE_WAIT), opentracker spun at full load and answered nothing.
+        tracker_.setChildProcessModifier([] { markDescriptorsCloseOnExec(); });
         tracker_.start(QStringLiteral("opentracker"),
                        {"-i", "127.0.0.1", "-p", QString::number(trackerPort_), "-P", QString::number(trackerPort_),
                         "-d", folder, "-w", "whitelist"});
@@ -164,6 +167,7 @@ bool TorrentSwarm::startSeeder(std::chrono::milliseconds patience, QByteArray* l
     QFile::remove(logFile);
     seeder_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     seeder_.setStandardOutputFile(QProcess::nullDevice());
+    seeder_.setChildProcessModifier([] { markDescriptorsCloseOnExec(); });
     seeder_.start(QStringLiteral("aria2c"),
                   {"--dir=" + QDir(dir_.path()).filePath(QStringLiteral("seed")), "--seed-ratio=0.0",
                    "--bt-seed-unverified=true", "--enable-dht=false", "--bt-enable-lpd=false",
