@@ -417,25 +417,35 @@ double rsyncSeconds(const QString& tree, const QString& target, const QString& w
     return seconds;
 }
 
+// The "ack2" a receiver answers a bench chunk with, at once.
+TolmMessage acknowledgementOf(const TolmMessage& chunk) {
+    TolmMessage ack(QString(brimvale::tolm_types::kFile));
+    brimvale::FileWire wire(QStringLiteral("ack2"), chunk.file->id);
+    wire.offset = chunk.file->offset.value_or(0) + brimvale::FileBatchSession::kChunkBytes;
+    wire.batchID = chunk.file->batchID;
+    ack.file = wire;
+    return ack;
+}
+
+// A chunk of the largest size, at `offset` of one file of one batch.
+TolmMessage benchChunk(qint64 offset) {
+    TolmMessage chunk(QString(brimvale::tolm_types::kFile));
+    brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
+    wire.offset = offset;
+    wire.data = QByteArray(brimvale::FileBatchSession::kChunkDataLimit, 'A');
+    wire.batchID = QString(64, QLatin1Char('1'));
+    chunk.file = wire;
+    return chunk;
+}
+
 // Chunk-sized messages and their replies, one in flight, over a loopback link.
 double wireFloorSeconds(qint64 bytes) {
     std::mutex mutex;
     std::condition_variable changed;
     qint64 acknowledged = 0;
-    std::shared_ptr<brimvale::TolmConnection> replyLink;
     std::shared_ptr<BenchLink> link;
-    std::function<void()> sendNext;
-    const QByteArray data(brimvale::FileBatchSession::kChunkDataLimit, 'A');
-    const QString id(64, QLatin1Char('1'));
     link = std::make_shared<BenchLink>(
-        [&](const TolmMessage& m) {
-            TolmMessage ack(QString(brimvale::tolm_types::kFile));
-            brimvale::FileWire wire(QStringLiteral("ack2"), m.file->id);
-            wire.offset = m.file->offset.value_or(0) + brimvale::FileBatchSession::kChunkBytes;
-            wire.batchID = m.file->batchID;
-            ack.file = wire;
-            link->serverLink()->send(ack);
-        },
+        [&](const TolmMessage& m) { link->serverLink()->send(acknowledgementOf(m)); },
         [&](const TolmMessage& m) {
             std::scoped_lock lock(mutex);
             acknowledged = m.file->offset.value_or(0);
@@ -443,13 +453,7 @@ double wireFloorSeconds(qint64 bytes) {
         });
     const auto start = Clock::now();
     for (qint64 offset = 0; offset < bytes; offset += brimvale::FileBatchSession::kChunkBytes) {
-        TolmMessage chunk(QString(brimvale::tolm_types::kFile));
-        brimvale::FileWire wire(QStringLiteral("chunk2"), id);
-        wire.offset = offset;
-        wire.data = data;
-        wire.batchID = id;
-        chunk.file = wire;
-        link->client->send(chunk);
+        link->client->send(benchChunk(offset));
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return acknowledged >= offset + brimvale::FileBatchSession::kChunkBytes; });
     }
@@ -464,23 +468,10 @@ double wireCeilingSeconds(qint64 bytes) {
     std::condition_variable changed;
     bool done = false;
     qint64 acknowledged = 0;
-    TolmMessage chunk(QString(brimvale::tolm_types::kFile));
-    brimvale::FileWire wire(QStringLiteral("chunk2"), QString(64, QLatin1Char('1')));
-    wire.offset = 0;
-    wire.data = QByteArray(brimvale::FileBatchSession::kChunkDataLimit, 'A');
-    wire.batchID = QString(64, QLatin1Char('1'));
-    chunk.file = wire;
-    const QByteArray json = chunk.encoded();
+    const QByteArray json = benchChunk(0).encoded();
     std::shared_ptr<BenchLink> link;
     link = std::make_shared<BenchLink>(
-        [&](const TolmMessage& m) {
-            TolmMessage ack(QString(brimvale::tolm_types::kFile));
-            brimvale::FileWire answer(QStringLiteral("ack2"), m.file->id);
-            answer.offset = m.file->offset.value_or(0) + brimvale::FileBatchSession::kChunkBytes;
-            answer.batchID = m.file->batchID;
-            ack.file = answer;
-            link->serverLink()->send(ack);
-        },
+        [&](const TolmMessage& m) { link->serverLink()->send(acknowledgementOf(m)); },
         [&](const TolmMessage&) {
             acknowledged += brimvale::FileBatchSession::kChunkBytes;
             if (acknowledged < bytes) {
