@@ -74,6 +74,18 @@ __attribute__((target("avx2"))) void encodeWide(const char*& dataAt, std::size_t
     outAt = out;
 }
 
+// Joins 32 sextets into 24 bytes at `out` (and 8 bytes of zeros after them):
+// [a b c d] -> (a << 6 | b, c << 6 | d) -> a << 18 | b << 12 | c << 6 | d, little-endian.
+__attribute__((target("avx2"))) inline void storeJoined(__m256i sextets, char* out) {
+    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
+                                          5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
+    const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(quads, join), lanes));
+}
+
 // 32 characters to 24 bytes at a time. Every character is checked by range (signed, so no
 // byte from 0x80 up falls in one), turned into its sextet, and the sextets are joined by two
 // multiply-adds. Writes 32 bytes for the 24 it decodes.
@@ -87,9 +99,6 @@ __attribute__((target("avx2"))) bool decodeWide(const char*& textAt, std::size_t
     const __m256i char63 = _mm256_set1_epi8(standard ? '/' : '_');
     const __m256i shift62 = _mm256_set1_epi8(static_cast<char>(62 - (standard ? '+' : '-')));
     const __m256i shift63 = _mm256_set1_epi8(static_cast<char>(63 - (standard ? '/' : '_')));
-    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
-                                          5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
     while (groups >= 11) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i upper = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('A' - 1)),
@@ -111,12 +120,7 @@ __attribute__((target("avx2"))) bool decodeWide(const char*& textAt, std::size_t
             _mm256_or_si256(
                 _mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
                 _mm256_or_si256(_mm256_and_si256(is62, shift62), _mm256_and_si256(is63, shift63))));
-        const __m256i sextets = _mm256_add_epi8(c, shift);
-        // [a b c d] -> (a << 6 | b, c << 6 | d) -> a << 18 | b << 12 | c << 6 | d, little-endian.
-        const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
-        const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
-        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(quads, join), lanes);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        storeJoined(_mm256_add_epi8(c, shift), out);
         text += 32;
         out += 24;
         groups -= 8;
@@ -146,9 +150,6 @@ __attribute__((target("avx2"))) bool decodeWideStandard(const char*& textAt, std
                                              19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m256i nibble = _mm256_set1_epi8(0x0f);
     const __m256i slash = _mm256_set1_epi8('/');
-    const __m256i join = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6,
-                                          5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
     while (groups >= 11) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i high = _mm256_and_si256(_mm256_srli_epi32(c, 4), nibble);
@@ -159,11 +160,7 @@ __attribute__((target("avx2"))) bool decodeWideStandard(const char*& textAt, std
         }
         const __m256i offset =
             _mm256_shuffle_epi8(offsets, _mm256_add_epi8(_mm256_cmpeq_epi8(c, slash), high));
-        const __m256i sextets = _mm256_add_epi8(c, offset);
-        const __m256i pairs = _mm256_maddubs_epi16(sextets, _mm256_set1_epi32(0x01400140));
-        const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
-        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(quads, join), lanes);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        storeJoined(_mm256_add_epi8(c, offset), out);
         text += 32;
         out += 24;
         groups -= 8;
