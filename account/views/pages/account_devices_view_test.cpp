@@ -208,7 +208,7 @@ TEST_F(AccountSectionAgainstService, TheIdentityRowShowsTheAddressInEveryLanguag
         for (const int width : {700, 820, 1100}) {
             auto view = section(*session);
             view->resize(width, 640);
-            ASSERT_TRUE(testing::waitUntil([&] { return view->isVisible(); }));
+            ASSERT_TRUE(testing::waitUntil([&] { return view->isVisible() && view->width() == width; }));
             QCoreApplication::processEvents();
             auto* email = find<QLabel>(*view, QStringLiteral("account-email"));
             ASSERT_NE(email, nullptr);
@@ -238,6 +238,8 @@ TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExac
     for (const Case c : {Case{700, true, 40}, Case{699, false, 20}}) {
         auto view = section(*session);
         view->resize(c.width, 640);
+        // A shown window takes its new size when the window manager answers, not at once.
+        ASSERT_TRUE(testing::waitUntil([&] { return view->width() == c.width; })) << view->width();
         QCoreApplication::processEvents();
         const auto* overview = find<QWidget>(*view, QStringLiteral("account-overview"));
         ASSERT_NE(overview, nullptr);
