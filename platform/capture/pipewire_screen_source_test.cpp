@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -63,10 +64,18 @@ context.modules = [
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), config});
         EXPECT_TRUE(process_.waitForStarted()) << "pipewire (package pipewire-bin) did not start";
-        for (int attempt = 0; attempt < 200 && !QFile::exists(socketPath()); ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // The socket's file appears at bind(), before the daemon listens on it: wait for a connection.
+        bool listening = false;
+        for (int attempt = 0; attempt < 400 && !listening; ++attempt) {
+            const int fd = tryConnect();
+            listening = fd >= 0;
+            if (listening) {
+                ::close(fd);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
         }
-        EXPECT_TRUE(QFile::exists(socketPath())) << "no socket from pipewire";
+        EXPECT_TRUE(listening) << "pipewire does not listen on " << socketPath().toStdString();
         qputenv("PIPEWIRE_RUNTIME_DIR", dir_.path().toUtf8());
     }
     ~PipeWireDaemon() {
@@ -77,16 +86,28 @@ context.modules = [
 
     // A new connection to the daemon, as the portal hands one over.
     int connect() const {
+        const int fd = tryConnect();
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        return fd;
+    }
+
+private:
+    // A connected descriptor, or -1 with errno set.
+    int tryConnect() const {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = socketPath().toUtf8();
         std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
         return fd;
     }
 
-private:
     QTemporaryDir dir_;
     QProcess process_;
 };
