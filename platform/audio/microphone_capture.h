@@ -34,7 +34,8 @@ public:
 };
 
 // Looks the input up (the default one when `sourceName` is empty); throws AudioError when
-// there is no sound server or no such input.
+// there is no sound server or no such input. A named input is recorded until it goes away, never
+// another in its place; the default one follows wherever the server moves it.
 std::unique_ptr<MicrophoneCapture> openMicrophoneCapture(const QByteArray& sourceName = {});
 
 }  // namespace brimvale

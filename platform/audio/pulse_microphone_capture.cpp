@@ -20,6 +20,7 @@ public:
             connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
         } else {
             source_ = sourceName.toStdString();
+            named_ = true;
         }
         if (source_.empty()) {
             throw AudioError(QStringLiteral("This device has no microphone."));
@@ -63,8 +64,11 @@ public:
         attributes.fragsize = static_cast<std::uint32_t>(framesPerChunk * format_.bytesPerFrame());
         // The timing flags keep the server's account of what it holds for us current between
         // its reports, so a chunk read late still knows when it was recorded.
+        // A named input is recorded only while it is there: left alone, the server moves the
+        // recording to its default input when the named one goes away.
         const auto flags = static_cast<pa_stream_flags_t>(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+            (named_ ? PA_STREAM_DONT_MOVE : PA_STREAM_NOFLAGS));
         if (pa_stream_connect_record(record_, source_.c_str(), &attributes, flags) < 0) {
             throw AudioError(failure());
         }
@@ -148,6 +152,7 @@ private:
 
     std::shared_ptr<PulseConnection> connection_;
     std::string source_;
+    bool named_ = false;
     bool found_ = false;
     PcmFormat format_;
     pa_stream* record_ = nullptr;

@@ -141,6 +141,10 @@ TEST_F(RecordingMicrophoneOnPulse, ATonesSamplesReachTheMovieAndUnpluggingItIsRe
     EXPECT_EQ(
         interruptions_.front(),
         QStringLiteral("The microphone disconnected. Screen recording continues without microphone audio."));
+    // Nothing records any more: the server's default input is not put in the gone one's place.
+    const QString recordings =
+        pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    EXPECT_TRUE(recordings.isEmpty()) << "still recording: " << recordings.toStdString();
     runSync(microphone.stop());
     EXPECT_EQ(interruptionCount(), 1);
 
