@@ -44,8 +44,8 @@ QCoro::Task<> ControllerMicrophone::start(Sink sink) {
     const PcmFormat format = capture->format();
     // Shared with the server's thread, which alone uses it from here on.
     auto converter = std::make_shared<MicrophonePCMConverter>(format);
-    capture->start(kFramesPerBuffer, [converter, format, sink = std::move(sink)](const QByteArray& chunk) {
-        for (const QByteArray& block : converter->convert(chunk, format)) {
+    capture->start(kFramesPerBuffer, [converter, format, sink = std::move(sink)](const CapturedChunk& chunk) {
+        for (const QByteArray& block : converter->convert(chunk.samples, format)) {
             sink(block);
         }
     });

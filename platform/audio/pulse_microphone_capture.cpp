@@ -2,6 +2,10 @@
 #include "platform/audio/microphone_capture.h"
 #include "platform/audio/pulse_connection.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brimvale {
@@ -18,6 +22,7 @@ public:
             connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
         } else {
             source_ = sourceName.toStdString();
+            named_ = true;
         }
         if (source_.empty()) {
             throw AudioError(QStringLiteral("This device has no microphone."));
@@ -59,7 +64,14 @@ public:
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.fragsize = static_cast<std::uint32_t>(framesPerChunk * format_.bytesPerFrame());
-        if (pa_stream_connect_record(record_, source_.c_str(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
+        // The timing flags keep the server's account of what it holds for us current between
+        // its reports, so a chunk read late still knows when it was recorded.
+        // A named input is recorded only while it is there: left alone, the server moves the
+        // recording to its default input when the named one goes away.
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+            (named_ ? PA_STREAM_DONT_MOVE : PA_STREAM_NOFLAGS));
+        if (pa_stream_connect_record(record_, source_.c_str(), &attributes, flags) < 0) {
             throw AudioError(failure());
         }
         for (;;) {
@@ -103,6 +115,24 @@ private:
         pa_threaded_mainloop_signal(static_cast<PulseConnection*>(connection)->loop(), 0);
     }
 
+    // When the first sample at the read position was recorded. The server hands a long stretch
+    // over in several chunks that reach us within a few milliseconds, and a chunk that waited
+    // while this thread was held up arrives late: only the server knows how long each waited.
+    std::optional<std::chrono::nanoseconds> recordedAt(pa_stream* stream, std::size_t bytes) const {
+        pa_usec_t waited = 0;
+        int negative = 0;
+        if (pa_stream_get_latency(stream, &waited, &negative) != 0 || negative != 0) {
+            return std::nullopt;
+        }
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        // Every sample of the chunk was recorded before now.
+        const auto length = std::chrono::microseconds(
+            static_cast<std::int64_t>(bytes / static_cast<std::size_t>(format_.bytesPerFrame())) * 1000000 /
+            format_.sampleRate);
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            now - std::max<std::chrono::microseconds>(std::chrono::microseconds(waited), length));
+    }
+
     static void readable(pa_stream* stream, std::size_t, void* self) {
         auto* capture = static_cast<PulseMicrophoneCapture*>(self);
         const void* data = nullptr;
@@ -111,9 +141,10 @@ private:
             if (size == 0) {
                 break;
             }
-            const QByteArray chunk = data != nullptr
-                                         ? QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size))
-                                         : QByteArray(static_cast<qsizetype>(size), '\0');
+            const CapturedChunk chunk{
+                data != nullptr ? QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size))
+                                : QByteArray(static_cast<qsizetype>(size), '\0'),
+                capture->recordedAt(stream, size)};
             pa_stream_drop(stream);
             if (capture->handler_) {
                 capture->handler_(chunk);
@@ -123,6 +154,7 @@ private:
 
     std::shared_ptr<PulseConnection> connection_;
     std::string source_;
+    bool named_ = false;
     bool found_ = false;
     PcmFormat format_;
     pa_stream* record_ = nullptr;

@@ -8,10 +8,10 @@
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/recording/desktop_recording.h"
 #include "utilities/recording/movie_probe_for_tests.h"
+#include "utilities/recording/pulse_module_for_tests.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,15 +20,8 @@
 namespace brimvale {
 namespace {
 
+using ::brimvale::pulse_for_tests::LoadedModule;
 using testing::waitUntil;
-
-QString pactl(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 // A window whose picture changes with every frame.
 class AnimatedWindow : public QWidget {
@@ -81,9 +74,8 @@ double formatDuration(const QString& path) {
 }
 
 TEST(PausedRecordingOnDesktop, LeavesThePauseOutAndEndsKeptWhenTheWindowCloses) {
-    const QString module = pactl({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
-                                  QStringLiteral("source_name=tone"), QStringLiteral("rate=48000"),
-                                  QStringLiteral("frequency=440")});
+    const LoadedModule tone({QStringLiteral("module-sine-source"), QStringLiteral("source_name=tone"),
+                             QStringLiteral("rate=48000"), QStringLiteral("frequency=440")});
     testing::CoordinatorWorld world(nullptr, desktopRecordingDependencies());
     world.settings.setRecordingMicrophone(true);
     world.settings.setMicrophoneID(QStringLiteral("tone"));
@@ -157,7 +149,6 @@ TEST(PausedRecordingOnDesktop, LeavesThePauseOutAndEndsKeptWhenTheWindowCloses) 
             EXPECT_EQ(times, sorted) << "audio times rise";
         }
     }
-    pactl({QStringLiteral("unload-module"), module});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/run_sync.h"
 #include "testing/support/wait_until.h"
 #include "utilities/recording/movie_probe_for_tests.h"
+#include "utilities/recording/pulse_module_for_tests.h"
 #include "utilities/recording/recording_error.h"
 #include "utilities/recording/system_audio_stream.h"
 #include "utilities/recording/x11_recording_stream.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,26 +27,9 @@
 namespace brimvale {
 namespace {
 
+using ::brimvale::pulse_for_tests::LoadedModule;
+using ::brimvale::pulse_for_tests::pactl;
 using ::brimvale::testing::waitUntil;
-
-QString pactl(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// Loads a module for the test's length.
-class LoadedModule {
-public:
-    explicit LoadedModule(const QStringList& arguments)
-        : index_(pactl(QStringList{QStringLiteral("load-module")} + arguments)) {}
-    ~LoadedModule() { pactl({QStringLiteral("unload-module"), index_}); }
-
-private:
-    QString index_;
-};
 
 // A window whose colour changes all the time, so every picture differs.
 class AnimatedWindow : public QWidget {
@@ -95,9 +78,9 @@ public:
     void start(int framesPerChunk, ChunkHandler handler) override {
         const int bytesPerFrame = inner_->format().bytesPerFrame();
         inner_->start(framesPerChunk, [handler = std::move(handler), frames = frames_,
-                                       bytesPerFrame](const QByteArray& chunk) {
+                                       bytesPerFrame](const CapturedChunk& chunk) {
             handler(chunk);
-            *frames += static_cast<int>(chunk.size()) / bytesPerFrame;
+            *frames += static_cast<int>(chunk.samples.size()) / bytesPerFrame;
         });
     }
 

@@ -20,12 +20,13 @@ RecordingAudioFeed::RecordingAudioFeed(std::shared_ptr<RecordingWriter> writer, 
       clock_(clock ? std::move(clock) : std::function<RecordingWriter::Time()>(monotonicRecordingTime)),
       resampler_(PcmResampler::make(source, kFormat)) {}
 
-void RecordingAudioFeed::take(const QByteArray& chunk) {
-    const auto frames = chunk.size() / source_.bytesPerFrame();
+void RecordingAudioFeed::take(const CapturedChunk& chunk) {
+    const auto frames = chunk.samples.size() / source_.bytesPerFrame();
     const RecordingWriter::Time at =
-        clock_() - std::chrono::duration_cast<RecordingWriter::Time>(
-                       std::chrono::duration<double>(double(frames) / source_.sampleRate));
-    const QByteArray converted = resampler_->convert(chunk);
+        chunk.recordedAt ? std::chrono::duration_cast<RecordingWriter::Time>(*chunk.recordedAt)
+                         : clock_() - std::chrono::duration_cast<RecordingWriter::Time>(
+                                          std::chrono::duration<double>(double(frames) / source_.sampleRate));
+    const QByteArray converted = resampler_->convert(chunk.samples);
     if (converted.isEmpty()) {
         return;
     }

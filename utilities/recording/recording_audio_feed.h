@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/microphone_capture.h"
 #include "platform/audio/pcm_format.h"
 #include "platform/audio/pcm_resampler.h"
 #include "utilities/recording/recording_writer.h"
@@ -20,9 +21,9 @@ public:
     RecordingAudioFeed(std::shared_ptr<RecordingWriter> writer, const PcmFormat& source, bool fromMicrophone,
                        std::function<RecordingWriter::Time()> clock = {});
 
-    // The server hands a chunk over when its last sample is in, so the chunk began its own
-    // length before now.
-    void take(const QByteArray& chunk);
+    // At the time the server gives the chunk; without one, the chunk is taken to have been
+    // handed over as soon as its last sample was in, so it began its own length before now.
+    void take(const CapturedChunk& chunk);
 
     static const PcmFormat kFormat;  // 48 kHz stereo float
 

@@ -67,7 +67,8 @@ QCoro::Task<> RecordingMicrophone::start(std::optional<QString> deviceID) {
         std::unique_ptr<MicrophoneCapture> capture = dependencies.open(watch->sourceName());
         auto feed = std::make_shared<RecordingAudioFeed>(writer, capture->format(), true, clock);
         // 10 ms chunks.
-        capture->start(capture->format().sampleRate / 100, [feed](const QByteArray& chunk) { feed->take(chunk); });
+        capture->start(capture->format().sampleRate / 100,
+                       [feed](const CapturedChunk& chunk) { feed->take(chunk); });
         const std::lock_guard lock(session->mutex);
         session->deviceID = QString::fromUtf8(watch->sourceName());
         session->capture = std::move(capture);

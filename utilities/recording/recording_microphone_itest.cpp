@@ -6,48 +6,50 @@
 #include "core/run_sync.h"
 #include "testing/support/wait_until.h"
 #include "utilities/recording/movie_probe_for_tests.h"
+#include "utilities/recording/pulse_module_for_tests.h"
 #include "utilities/recording/recording_error.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 
 namespace brimvale {
 namespace {
 
+using ::brimvale::pulse_for_tests::LoadedModule;
+using ::brimvale::pulse_for_tests::pactl;
 using ::brimvale::testing::waitUntil;
 
-QString pactl(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// Passes the chunks on and counts their frames, so a test can wait for sound to have arrived.
+// Passes the chunks on and counts their frames, so a test can wait for sound to have arrived,
+// and notes when the first one came.
 class CountingCapture : public MicrophoneCapture {
 public:
-    CountingCapture(std::unique_ptr<MicrophoneCapture> inner, std::shared_ptr<std::atomic<int>> frames)
-        : inner_(std::move(inner)), frames_(std::move(frames)) {}
+    CountingCapture(std::unique_ptr<MicrophoneCapture> inner, std::shared_ptr<std::atomic<int>> frames,
+                    std::shared_ptr<std::atomic<std::int64_t>> firstChunkAt)
+        : inner_(std::move(inner)), frames_(std::move(frames)), firstChunkAt_(std::move(firstChunkAt)) {}
     PcmFormat format() const override { return inner_->format(); }
     void start(int framesPerChunk, ChunkHandler handler) override {
         const int bytesPerFrame = inner_->format().bytesPerFrame();
-        inner_->start(framesPerChunk, [handler = std::move(handler), frames = frames_,
-                                       bytesPerFrame](const QByteArray& chunk) {
-            handler(chunk);
-            *frames += static_cast<int>(chunk.size()) / bytesPerFrame;
-        });
+        inner_->start(framesPerChunk,
+                      [handler = std::move(handler), frames = frames_, firstChunkAt = firstChunkAt_,
+                       bytesPerFrame](const CapturedChunk& chunk) {
+                          std::int64_t none = 0;
+                          firstChunkAt->compare_exchange_strong(
+                              none, std::chrono::steady_clock::now().time_since_epoch().count());
+                          handler(chunk);
+                          *frames += static_cast<int>(chunk.samples.size()) / bytesPerFrame;
+                      });
     }
 
 private:
     std::unique_ptr<MicrophoneCapture> inner_;
     std::shared_ptr<std::atomic<int>> frames_;
+    std::shared_ptr<std::atomic<std::int64_t>> firstChunkAt_;
 };
 
 class RecordingMicrophoneOnPulse : public ::testing::Test {
@@ -63,9 +65,9 @@ protected:
 
     RecordingMicrophone::Dependencies counting() {
         RecordingMicrophone::Dependencies dependencies = RecordingMicrophone::pulseDependencies();
-        dependencies.open = [frames =
-                                 frames_](const QByteArray& source) -> std::unique_ptr<MicrophoneCapture> {
-            return std::make_unique<CountingCapture>(openMicrophoneCapture(source), frames);
+        dependencies.open = [frames = frames_, firstChunkAt = firstChunkAt_](
+                                const QByteArray& source) -> std::unique_ptr<MicrophoneCapture> {
+            return std::make_unique<CountingCapture>(openMicrophoneCapture(source), frames, firstChunkAt);
         };
         return dependencies;
     }
@@ -85,6 +87,7 @@ protected:
 
     QTemporaryDir folder_;
     std::shared_ptr<std::atomic<int>> frames_ = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<std::int64_t>> firstChunkAt_ = std::make_shared<std::atomic<std::int64_t>>(0);
     std::mutex mutex_;
     std::vector<QString> interruptions_;
     std::function<void(const QString&)> record_ = [this](const QString& message) {
@@ -117,39 +120,46 @@ TEST_F(RecordingMicrophoneOnPulse, AnUnknownInputIsUnavailableAndTheDefaultOneIs
 }
 
 TEST_F(RecordingMicrophoneOnPulse, ATonesSamplesReachTheMovieAndUnpluggingItIsReportedOnce) {
-    const QString tone = pactl({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
-                                QStringLiteral("source_name=tone"), QStringLiteral("rate=48000"),
-                                QStringLiteral("frequency=440")});
+    // This source hands its sound over two seconds at a time, each stretch at once: the first
+    // when the recording connects (all of it from before), the next, which holds the two
+    // seconds after the connection, two seconds later. Read chunk by chunk within a few
+    // milliseconds, each must keep its own place for that sound to be in the movie.
+    LoadedModule tone({QStringLiteral("module-sine-source"), QStringLiteral("source_name=tone"),
+                       QStringLiteral("rate=48000"), QStringLiteral("frequency=440")});
     const auto writer = makeWriter();
-    writer->queue().sync([&] { writer->appendPicture(picture(), now()); });
+    const RecordingWriter::Time begin = now();
+    writer->queue().sync([&] { writer->appendPicture(picture(), begin); });
     RecordingMicrophone microphone(writer, record_, counting());
-    QElapsedTimer recording;
-    recording.start();
     runSync(microphone.start(QStringLiteral("tone")));
     EXPECT_EQ(microphone.deviceID(), QStringLiteral("tone"));
-    // Most of a second of sound, in the recording's time too: the server may hand over what it
-    // buffered faster than it plays, and the movie ends with its last picture.
-    ASSERT_TRUE(waitUntil([&] { return frames_->load() >= 40000 && recording.elapsed() >= 800; }))
-        << "no sound from the tone";
+    ASSERT_TRUE(waitUntil([&] { return frames_->load() >= 190000; })) << "the second stretch did not come";
 
     // Another input going away says nothing; the one in use does, once.
-    const QString other = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                                 QStringLiteral("source_name=other")});
-    pactl({QStringLiteral("unload-module"), other});
-    pactl({QStringLiteral("unload-module"), tone});
+    LoadedModule({QStringLiteral("module-null-source"), QStringLiteral("source_name=other")}).unload();
+    tone.unload();
     ASSERT_TRUE(waitUntil([&] { return interruptionCount() >= 1; }));
     EXPECT_EQ(
         interruptions_.front(),
         QStringLiteral("The microphone disconnected. Screen recording continues without microphone audio."));
+    // Nothing records any more: the server's default input is not put in the gone one's place.
+    const QString recordings =
+        pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    EXPECT_TRUE(recordings.isEmpty()) << "still recording: " << recordings.toStdString();
     runSync(microphone.stop());
     EXPECT_EQ(interruptionCount(), 1);
 
     writer->queue().sync([&] { writer->appendPicture(picture(), now()); });
     const double seconds = runSync(writer->finish(false));
-    EXPECT_GT(seconds, 0.5);
     const QString movie = folder_.filePath(QStringLiteral("Capture.mov"));
     EXPECT_EQ(movie_probe::codecsOf(movie), (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
-    EXPECT_GT(movie_probe::maxVolume(movie, 0, seconds), -30) << "the tone is missing from the movie";
+    // The second stretch began when the first came: from there on the tone fills the movie.
+    const double connected =
+        std::chrono::duration<double>(std::chrono::nanoseconds(firstChunkAt_->load()) - begin).count();
+    ASSERT_GT(seconds, connected + 1.8);
+    for (double from = connected + 0.05; from < connected + 1.8; from += 0.25) {
+        EXPECT_GT(movie_probe::maxVolume(movie, from, from + 0.25), -30)
+            << "the tone is missing from " << from << " s of " << seconds << " s";
+    }
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ struct SystemAudioStream::Session {
         capture.reset();
         std::unique_ptr<MicrophoneCapture> next = dependencies.open(monitor);
         auto feed = std::make_shared<RecordingAudioFeed>(writer, next->format(), false, dependencies.clock);
-        next->start(next->format().sampleRate / 100, [feed](const QByteArray& chunk) { feed->take(chunk); });
+        next->start(next->format().sampleRate / 100,
+                    [feed](const CapturedChunk& chunk) { feed->take(chunk); });
         capture = std::move(next);
         const std::lock_guard lock(mutex);
         source = monitor;
