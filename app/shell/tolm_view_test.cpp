@@ -318,7 +318,8 @@ TEST_F(TolmViewTest, EverySidebarTitleIsReadableOnWhatItStandsOnInBothAppearance
 TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // A row takes the keyboard focus only in the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     view->select(QStringLiteral("control"));
     auto* host = sidebar()->rowFor(QStringLiteral("host"));
     auto* git = sidebar()->rowFor(QStringLiteral("git"));
