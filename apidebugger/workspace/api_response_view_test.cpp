@@ -11,6 +11,7 @@
 #include "platform/http/fake_http_client.h"
 #include "platform/http/http_transfer.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -239,10 +240,7 @@ TEST(ApiResponseViewTest, ANarrowHeaderMovesTheTabsUnderTheStatusThenIntoAScroll
                           {32 + tabsWidth / 2, ApiResponseHeader::Arrangement::scrolling}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        header.resize(c.width, header.heightForWidth(c.width));
-        // A shown window takes its new size when the display server confirms it, which under
-        // load comes after a single pass of the event loop.
-        ASSERT_TRUE(testing::waitUntil([&] { return header.width() == c.width; })) << header.width();
+        ASSERT_TRUE(testing::resizeShownWindow(header, {c.width, header.heightForWidth(c.width)}));
         QCoreApplication::processEvents();
         EXPECT_EQ(header.arrangement(), c.arrangement);
         const QRect pill = status->geometry();

@@ -22,6 +22,7 @@
 #include "platform/audio/audio_input_list.h"
 #include "platform/input/local_key_codes.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/coordinator_panel_targets.h"
@@ -464,7 +465,7 @@ TEST_P(PageFitTest, EverySidebarPageFitsTheMainWindowAtItsSmallestSizeAnd1024x70
     auto* column = window->findChild<QWidget*>(QStringLiteral("sidebarColumn"));
     ASSERT_NE(column, nullptr);
     for (const QSize size : {window->minimumSize(), QSize(1024, 700)}) {
-        window->resize(size);
+        ASSERT_TRUE(brimvale::testing::resizeShownWindow(*window, size));
         QApplication::processEvents();
         const int columnWidth = column->width();
         for (const QString& id : ids) {
@@ -756,7 +757,7 @@ TEST_F(AppTest, EveryPageIsUsedWithTabAlone) {
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app->language().setLanguage(language);
         for (const QSize size : {QSize(1024, 700), window->minimumSize()}) {
-            window->resize(size);
+            ASSERT_TRUE(brimvale::testing::resizeShownWindow(*window, size));
             for (const QString& id : everySidebarEntry()) {
                 ASSERT_TRUE(window->select(id)) << id.toStdString();
                 for (int pass = 0; pass < 3; ++pass) {

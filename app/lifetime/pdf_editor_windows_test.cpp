@@ -5,6 +5,7 @@
 #include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "pdf/editor/window/pdf_page_view.h"
 #include "pdf/testsupport/pdf_fixtures.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -54,7 +55,7 @@ TEST_F(PDFEditorWindowsTest, AHandedOverPDFIsMarkedFilledSavedOnQuitAndOpenedAga
     PDFEditorWindows::shared().open({QUrl::fromLocalFile(path)});
     ASSERT_TRUE(testing::waitUntil([] { return !PDFEditorWindowController::openControllers().empty(); }));
     auto& controller = only();
-    controller.window().resize(1040, 820);
+    ASSERT_TRUE(testing::resizeShownWindow(controller.window(), {1040, 820}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
     auto* view = controller.window().findChild<PDFEditorView*>();
     ASSERT_NE(view, nullptr);

@@ -105,6 +105,8 @@ TEST_F(MenuBarTest, AltAndALetterOrF10OpenTheMenus) {
     mainWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
     mainWindow.activateWindow();
+    // The menu bar's shortcuts take keys only in the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
     QMenuBar* bar = mainWindow.menuBar();
     QMenu* file = bar->actions().first()->menu();
     // Through the window, as the window system delivers keys, so the menu bar's own shortcuts see them.

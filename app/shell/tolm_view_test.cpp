@@ -32,6 +32,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
@@ -265,7 +266,8 @@ TEST_F(TolmViewTest, EveryDownloadsPageShowsTheProcessWideModel) {
 // Every title in the column must be readable where it stands: what a reader sees is the
 // screenshot, so the test measures its pixels, in both appearances.
 TEST_F(TolmViewTest, EverySidebarTitleIsReadableOnWhatItStandsOnInBothAppearances) {
-    view->resize(1100, 1800);  // tall enough for every entry to show without scrolling
+    // Tall enough for every entry to show without scrolling.
+    ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         const char* name = appearance == Appearance::light ? "light" : "dark";
         setCurrentAppearance(appearance);
@@ -314,10 +316,10 @@ TEST_F(TolmViewTest, EverySidebarTitleIsReadableOnWhatItStandsOnInBothAppearance
 // The sidebar is used from the keyboard: Tab reaches its rows, the row with the focus wears a ring
 // in its text's colour, Down moves to the next row and Return opens it.
 TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
-    view->resize(1100, 1800);
-    view->show();
+    ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // A row takes the keyboard focus only in the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     view->select(QStringLiteral("control"));
     auto* host = sidebar()->rowFor(QStringLiteral("host"));
     auto* git = sidebar()->rowFor(QStringLiteral("git"));
@@ -343,8 +345,7 @@ TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
 
 // While entries lie below the foot of the list a hint says so; with all of them in view, none.
 TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
-    view->resize(1024, 620);
-    view->show();
+    ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1024, 620}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     QWidget* hint = sidebar()->moreBelowHint();
     ASSERT_NE(hint, nullptr);

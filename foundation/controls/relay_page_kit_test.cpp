@@ -1,9 +1,12 @@
 #include "foundation/controls/relay_page_kit.h"
 
+#include "testing/support/shown_window.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -84,16 +87,18 @@ TEST(RelayPageKit, ThePageColumnShrinksWithTheWindowAndStopsAt1040) {
 
     page.resize(1300, 500);
     page.show();
+    // The window manager fits the window to the screen before it shows it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     QApplication::processEvents();
     EXPECT_EQ(page.column()->width(), RelayWorkspacePage::kColumnWidth);
     EXPECT_NEAR(page.column()->geometry().center().x(), page.viewport()->width() / 2, 1);
     const QByteArray folder = qgetenv("BRIMVALE_SCREENSHOTS");
     if (!folder.isEmpty()) {
-        page.resize(900, 420);
+        ASSERT_TRUE(testing::resizeShownWindow(page, {900, 420}));
         QApplication::processEvents();
         page.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/relay-page.png"));
     }
-    page.resize(800, 500);
+    ASSERT_TRUE(testing::resizeShownWindow(page, {800, 500}));
     QApplication::processEvents();
     EXPECT_LT(page.column()->width(), 800 - 2 * 26 + 1);
     EXPECT_FALSE(page.heading()->text().isEmpty());

@@ -6,6 +6,7 @@
 #include "json/views/json_page_controls.h"
 #include "json/views/json_source_editor.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -135,10 +136,10 @@ TEST(JSONTextCanvasTest, ALargeTextIsSharedWithTheModelAndOnlyWhatIsOnScreenIsLa
     EXPECT_LT(page.output()->piecesLaidOutInLastPaint(), 60);
     testing::keepScreenshot(page.view.grab().toImage(), QStringLiteral("json-large-text"));
     // The window's smallest size leaves the page about 660 by 560.
-    page.view.resize(660, 560);
+    ASSERT_TRUE(testing::resizeShownWindow(page.view, {660, 560}));
     QApplication::processEvents();
     testing::keepScreenshot(page.view.grab().toImage(), QStringLiteral("json-large-text-small"));
-    page.view.resize(1024, 700);
+    ASSERT_TRUE(testing::resizeShownWindow(page.view, {1024, 700}));
     QApplication::processEvents();
 
     // The reader's place survives a new output for the same text.

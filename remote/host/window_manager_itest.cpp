@@ -99,7 +99,11 @@ TEST(WindowManagerOnDesktop, ListsMovesRaisesAndRestoresRealWindows) {
     EXPECT_TRUE(frame.contains(client))
         << client.x() << "," << client.y() << " " << client.width() << "x" << client.height();
     EXPECT_EQ(wmctrlGeometry(notes.id).size(), client.size());
-    EXPECT_EQ(notes.widget->geometry(), client);
+    // Qt learns of the move from the window manager's notice, which may still be queued when the
+    // move reports the frame the display server already has.
+    EXPECT_TRUE(testing::waitUntil([&] { return notes.widget->geometry() == client; }))
+        << notes.widget->x() << "," << notes.widget->y() << " " << notes.widget->width() << "x"
+        << notes.widget->height();
     EXPECT_TRUE(testing::waitUntil([&] { return windows.snapshot().activeWindow == notes.id; }))
         << "raised and focused";
 

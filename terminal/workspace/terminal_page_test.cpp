@@ -8,6 +8,7 @@
 #include "terminal/workspace/terminal_session.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
@@ -131,7 +132,7 @@ TEST_F(TerminalPageTest, TheTabLineButtonsKeepTheirWholeTextsInANarrowWindow) {
     auto* tabs = page_->findChild<QTabBar*>();
     ASSERT_NE(tabs, nullptr);
     for (const QSize size : {QSize(800, 560), QSize(1400, 560)}) {
-        page_->resize(size);
+        ASSERT_TRUE(testing::resizeShownWindow(*page_, size));
         for (int pass = 0; pass < 3; ++pass) {
             QApplication::processEvents();
         }

@@ -7,6 +7,7 @@
 #include "account/views/pages/rename_account_device_sheet.h"
 #include "core/launch.h"
 #include "foundation/localization/app_language_model.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -207,8 +208,7 @@ TEST_F(AccountSectionAgainstService, TheIdentityRowShowsTheAddressInEveryLanguag
         language.setLanguage(chosen);
         for (const int width : {700, 820, 1100}) {
             auto view = section(*session);
-            view->resize(width, 640);
-            ASSERT_TRUE(testing::waitUntil([&] { return view->isVisible() && view->width() == width; }));
+            ASSERT_TRUE(testing::resizeShownWindow(*view, {width, 640}));
             QCoreApplication::processEvents();
             auto* email = find<QLabel>(*view, QStringLiteral("account-email"));
             ASSERT_NE(email, nullptr);
@@ -237,9 +237,7 @@ TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExac
     };
     for (const Case c : {Case{700, true, 40}, Case{699, false, 20}}) {
         auto view = section(*session);
-        view->resize(c.width, 640);
-        // A shown window takes its new size when the window manager answers, not at once.
-        ASSERT_TRUE(testing::waitUntil([&] { return view->width() == c.width; })) << view->width();
+        ASSERT_TRUE(testing::resizeShownWindow(*view, {c.width, 640}));
         QCoreApplication::processEvents();
         const auto* overview = find<QWidget>(*view, QStringLiteral("account-overview"));
         ASSERT_NE(overview, nullptr);

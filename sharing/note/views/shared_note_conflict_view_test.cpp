@@ -2,6 +2,7 @@
 
 #include "sharing/note/views/shared_note_conflict_card.h"
 #include "sharing/note/views/shared_note_status.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QClipboard>
@@ -25,7 +26,7 @@ const SharedNoteDocument kRemote{QString(1536, QLatin1Char('r')), 5, QStringLite
 void fit(SharedNoteConflictView& view, QSize area) {
     QWidget* cards = view.findChild<QWidget*>(QStringLiteral("sharedNoteConflictCards"));
     for (int round = 0; round < 4 && cards->size() != area; ++round) {
-        view.resize(view.size() + area - cards->size());
+        ASSERT_TRUE(testing::resizeShownWindow(view, view.size() + area - cards->size()));
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(cards->size(), area);

@@ -1,0 +1,90 @@
+#include "testing/support/shown_window.h"
+
+#include "testing/support/wait_until.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+// Every size the window system reports for a window.
+class Reports : public QObject {
+public:
+    explicit Reports(QWindow& window) { window.installEventFilter(this); }
+
+    std::vector<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && event->spontaneous()) {
+            sizes.push_back(static_cast<const QResizeEvent*>(event)->size());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+std::string listed(const std::vector<QSize>& sizes) {
+    std::string text;
+    for (const QSize size : sizes) {
+        text += std::to_string(size.width()) + "x" + std::to_string(size.height()) + " ";
+    }
+    return text;
+}
+
+// Resized again and again, the window hears nothing more of an earlier size once the call for a
+// later one has returned: what the window manager reports from then until it reports the next
+// size asked for is of that size only. The first call takes the answer to the mapping.
+TEST(ResizeShownWindow, NoEarlierSizeIsReportedAfterItReturns) {
+    QWidget window;
+    window.resize(820, 640);
+    window.show();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    Reports reports(*window.windowHandle());
+    ASSERT_TRUE(testing::resizeShownWindow(window, {700, 640}));
+    for (const QSize size : {QSize(699, 640), QSize(1100, 500), QSize(699, 640), QSize(700, 640)}) {
+        reports.sizes.clear();
+        ASSERT_TRUE(testing::resizeShownWindow(window, size));
+        EXPECT_EQ(window.size(), size);
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return std::find(reports.sizes.begin(), reports.sizes.end(), size) != reports.sizes.end();
+        })) << "never reported: "
+            << listed(reports.sizes);
+        for (const QSize reported : reports.sizes) {
+            EXPECT_EQ(reported, size) << "reported on the way to " << size.width() << "x" << size.height()
+                                      << ": " << listed(reports.sizes);
+        }
+    }
+}
+
+TEST(ResizeShownWindow, NamesTheSizeTheWindowKeptWhenItCannotTakeTheOneAskedFor) {
+    QWidget window;
+    window.setMinimumSize(400, 300);
+    window.resize(500, 400);
+    window.show();
+    const ::testing::AssertionResult result = testing::resizeShownWindow(window, {300, 200});
+    EXPECT_FALSE(result);
+    EXPECT_STREQ(result.message(), "the window is 400x300, not the 300x200 asked for");
+}
+
+TEST(ResizeShownWindow, AHiddenWindowAndAChildTakeTheSizeAtOnce) {
+    QWidget hidden;
+    EXPECT_TRUE(testing::resizeShownWindow(hidden, {320, 240}));
+    EXPECT_EQ(hidden.size(), QSize(320, 240));
+
+    QWidget parent;
+    parent.resize(400, 300);
+    auto* child = new QWidget(&parent);
+    parent.show();
+    EXPECT_TRUE(testing::resizeShownWindow(*child, {120, 80}, std::chrono::milliseconds(0)));
+    EXPECT_EQ(child->size(), QSize(120, 80));
+}
+
+}  // namespace
+}  // namespace brimvale
