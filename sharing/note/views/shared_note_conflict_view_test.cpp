@@ -2,6 +2,7 @@
 
 #include "sharing/note/views/shared_note_conflict_card.h"
 #include "sharing/note/views/shared_note_status.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
@@ -47,9 +48,9 @@ TEST(SharedNoteConflictView, CardsSitSideBySideFrom560By260AndStackBelow) {
         const char* screenshot;
     };
     const Case cases[] = {
-        {QSize(560, 260), true, "shared-note-conflict-side-by-side.png"},
+        {QSize(560, 260), true, "shared-note-conflict-side-by-side"},
         {QSize(559, 260), false, nullptr},
-        {QSize(560, 259), false, "shared-note-conflict-stacked.png"},
+        {QSize(560, 259), false, "shared-note-conflict-stacked"},
         {QSize(800, 600), true, nullptr},
     };
     for (const Case& c : cases) {
@@ -66,7 +67,7 @@ TEST(SharedNoteConflictView, CardsSitSideBySideFrom560By260AndStackBelow) {
             EXPECT_LT(localAt.y(), remoteAt.y());
         }
         if (c.screenshot != nullptr) {
-            EXPECT_TRUE(view.grab().save(QString::fromLatin1(c.screenshot)));
+            testing::keepScreenshot(view.grab().toImage(), QString::fromLatin1(c.screenshot));
         }
     }
 }

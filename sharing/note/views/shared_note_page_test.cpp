@@ -64,7 +64,7 @@ TEST_F(SharedNotePageTest, WithoutAPeerEverythingIsLocalAndTheCounterCountsBytes
     EXPECT_TRUE(button(page, "sharedNoteClear")->isEnabled());
     EXPECT_FALSE(page.findChild<QLabel*>(QStringLiteral("sharedNotePlaceholder"))->isVisible());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-page.png")));
+    testing::keepScreenshot(page.grab().toImage(), QStringLiteral("shared-note-page"));
 }
 
 // Connect and Preview end text editing, but a button pressed from the keyboard keeps the focus,
@@ -223,7 +223,7 @@ TEST_F(SharedNotePageTest, APeerWithoutTheFeatureAndAConflictShowWhatTheyMean) {
     EXPECT_EQ(label(page, "sharedNoteFooter"), QStringLiteral("Choose version"));
     EXPECT_FALSE(button(page, "sharedNoteCopy")->isEnabled());
     QCoreApplication::processEvents();  // let the layouts take the new texts
-    EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-page-conflict.png")));
+    testing::keepScreenshot(page.grab().toImage(), QStringLiteral("shared-note-page-conflict"));
     QTest::mouseClick(button(page, "sharedNoteKeepRemote"), Qt::LeftButton);
     EXPECT_EQ(session_.document().text, QStringLiteral("there"));
     EXPECT_EQ(label(page, "sharedNoteFooter"), QStringLiteral("Updated from Studio"));
@@ -276,7 +276,7 @@ TEST_F(SharedNotePageTest, PreviewRendersTheLiveTextAndEditFreezesItBehindTheEdi
             return false;
         },
         std::chrono::seconds(60)));
-    EXPECT_TRUE(page.grab().save(QStringLiteral("shared-note-preview.png")));
+    testing::keepScreenshot(page.grab().toImage(), QStringLiteral("shared-note-preview"));
 
     // Back to the editor: the hidden preview keeps the text of that moment.
     page.togglePreview();
