@@ -9,6 +9,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,47 @@ TEST_F(AccountLoginViewTest, TheSecondaryTextsReadClearlyOnThePage) {
         const QRect area(widget->mapTo(&view, QPoint(0, 0)), widget->size());
         EXPECT_GE(testing::areaContrast(entry, area).ratio, 4.5) << name;
     }
+}
+
+// The stack of ways in is as tall as its tallest page (the open e-mail form); a shorter page
+// shown in it must keep its lines together, not spread them over that height.
+TEST_F(AccountLoginViewTest, AShorterPageKeepsItsLinesTogether) {
+    AccountLoginView view(*session_);
+    view.resize(1040, 720);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto expectTogether = [](const QWidget& page, const char* which) {
+        const auto* layout = qobject_cast<const QBoxLayout*>(page.layout());
+        ASSERT_NE(layout, nullptr) << which;
+        const QWidget* above = nullptr;
+        for (int i = 0; i < layout->count(); ++i) {
+            const QWidget* widget = layout->itemAt(i)->widget();
+            if (widget == nullptr || !widget->isVisible()) {
+                continue;
+            }
+            if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr && label->wordWrap()) {
+                EXPECT_LE(label->height(), label->heightForWidth(label->width()) + 1)
+                    << which << ": \"" << label->text().toStdString() << "\"";
+            }
+            if (above != nullptr) {
+                EXPECT_LE(widget->y() - (above->geometry().bottom() + 1), layout->spacing() + 1)
+                    << which << ": above " << widget->objectName().toStdString();
+            }
+            above = widget;
+        }
+    };
+    auto* apple = find<QPushButton>(view, "account-apple");
+    QApplication::processEvents();
+    expectTogether(*apple->parentWidget(), "the ways in, the form closed");
+
+    // The code is asked for from the open form, the tallest page.
+    find<QPushButton>(view, "account-email-toggle")->click();
+    QApplication::processEvents();
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    QApplication::processEvents();
+    expectTogether(*find<QLineEdit>(view, "account-code")->parentWidget(), "the code entry");
 }
 
 TEST_F(AccountLoginViewTest, AButtonWithoutALookOfItsOwnHasTheSharedPlainOne) {
