@@ -60,6 +60,8 @@ void AccountGate::refresh() {
             login_ = nullptr;
         }
         qCInfo(lcGate) << "signed in: the window's content is shown";
+        // The content names the window after its pages; the login screen has the window's own name.
+        titleBeforeContent_ = window()->windowTitle();
         content_ = makeContent_ ? makeContent_(this) : new QWidget(this);
         stack_->addWidget(content_);
         stack_->setCurrentWidget(content_);
@@ -71,6 +73,7 @@ void AccountGate::refresh() {
     if (content_ != nullptr) {
         retire(content_);
         content_ = nullptr;
+        window()->setWindowTitle(titleBeforeContent_);
     }
     qCInfo(lcGate) << "signed out: the login screen is shown";
     // A new screen each time, so it starts over: empty address, form closed, no token.

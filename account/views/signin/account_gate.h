@@ -60,6 +60,7 @@ private:
     QPointer<QWidget> content_;
     QPointer<AccountLoginView> login_;
     QPointer<QWidget> watchedWindow_;
+    QString titleBeforeContent_;
     bool appeared_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,33 @@ TEST_F(AccountGateTest, AStoredSessionShowsTheContentOnceRestoredAndTheHookFollo
     QCoreApplication::sendEvent(gate.window(), &activate);
     ASSERT_TRUE(waitUntil([&] { return !session->busy(); }));
     EXPECT_EQ(followed, 1);
+}
+
+// The content names the window after the page it shows; once signed out, the login screen has
+// the window's own name again, not the name of the page left behind.
+TEST_F(AccountGateTest, SigningOutGivesTheWindowItsOwnTitleBack) {
+    Computer computer;
+    std::unique_ptr<AccountSession> session = start(computer);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Brimvale"));
+    auto* gate = new AccountGate(
+        *session,
+        [](QWidget* parent) {
+            parent->window()->setWindowTitle(QStringLiteral("Account"));
+            return makeContent(parent);
+        },
+        &window);
+    (new QVBoxLayout(&window))->addWidget(gate);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return session->restored() && !session->busy(); }, kPageWait));
+    for (int round = 0; round < 2; ++round) {
+        signIn(*session);
+        ASSERT_TRUE(waitUntil([&] { return gate->content() != nullptr; }, kPageWait));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Account")) << round;
+        runSync(session->signOut());
+        ASSERT_TRUE(waitUntil([&] { return gate->loginView() != nullptr; }, kPageWait));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Brimvale")) << round;
+    }
 }
 
 TEST_F(AccountGateTest, ActivatingTheWindowRestoresFirstThenSendsHeartbeats) {
