@@ -3,10 +3,10 @@
 #include "core/user_defaults.h"
 #include "platform/audio/audio_input_list.h"
 #include "testing/support/wait_until.h"
+#include "utilities/recording/pulse_module_for_tests.h"
 #include "utilities/settings/utilities_settings.h"
 
 #include <QComboBox>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,15 +14,8 @@
 namespace brimvale {
 namespace {
 
+using ::brimvale::pulse_for_tests::LoadedModule;
 using ::brimvale::testing::waitUntil;
-
-QString runPactl(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    EXPECT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 QStringList entries(const QComboBox& picker) {
     QStringList shown;
@@ -43,8 +36,7 @@ TEST(MicrophonePickerOnSoundServer, SourcesComeAndGoAndAGoneChoiceStaysUnavailab
     picker.show();
     QComboBox& box = *picker.picker();
 
-    const QString module = runPactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                                  QStringLiteral("source_name=picker_test_mic")});
+    LoadedModule source({QStringLiteral("module-null-source"), QStringLiteral("source_name=picker_test_mic")});
     ASSERT_TRUE(waitUntil([&] { return box.findData(QStringLiteral("picker_test_mic")) >= 0; }))
         << entries(box).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(box.itemText(0), QStringLiteral("System Default"));
@@ -58,7 +50,7 @@ TEST(MicrophonePickerOnSoundServer, SourcesComeAndGoAndAGoneChoiceStaysUnavailab
     Q_EMIT box.activated(index);
     EXPECT_EQ(settings.microphoneID(), QStringLiteral("picker_test_mic"));
 
-    runPactl({QStringLiteral("unload-module"), module});
+    source.unload();
     ASSERT_TRUE(waitUntil([&] { return box.findText(QStringLiteral("Device unavailable")) >= 0; }))
         << entries(box).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(box.currentText(), QStringLiteral("Device unavailable"));

@@ -586,15 +586,15 @@ void AccountLoginView::refresh() {
             form_->setVisible(emailExpanded_);
             break;
     }
-    // A stack is as tall as its tallest page, and a shorter page would spread its lines apart to
-    // fill that height: only the shown page counts.
-    for (int i = 0; i < pages_->count(); ++i) {
-        QWidget* page = pages_->widget(i);
-        page->setSizePolicy(QSizePolicy::Preferred,
-                            page == pages_->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    }
-    pages_->updateGeometry();
     if (shown != lastShown_) {
+        // A stack is as tall as its tallest page, and a shorter page would spread its lines apart
+        // to fill that height: only the shown page counts.
+        for (int i = 0; i < pages_->count(); ++i) {
+            QWidget* page = pages_->widget(i);
+            page->setSizePolicy(QSizePolicy::Preferred,
+                                page == pages_->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        }
+        pages_->updateGeometry();
         // The field a person must fill next takes the keys: the code once it was sent.
         focusCodeWhenEnabled_ = shown == Content::CodeEntry;
         lastShown_ = shown;
