@@ -3,6 +3,7 @@
 #include "archives/files_and_folders_dialog.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/controls/reveal_in_file_manager.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/file_manager_revealer.h"
 #include "tasks/tasks_button_style.h"
@@ -703,8 +704,7 @@ void ArchiveWorkspaceView::rebuildInputs() {
                                        QFont::Normal, &tasksRed));
         } else if (input.bytes) {
             texts->addWidget(
-                makeLabel(QLocale().formattedDataSize(*input.bytes, 1, QLocale::DataSizeSIFormat), 11,
-                          QFont::Normal, &tasksSecondaryText));
+                makeLabel(localizedDataSize(*input.bytes), 11, QFont::Normal, &tasksSecondaryText));
         }
         layout->addLayout(texts, 1);
         auto* remove = new TasksIconButton(QStringLiteral("xmark"),

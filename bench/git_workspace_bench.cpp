@@ -29,17 +29,17 @@ constexpr int kBenchCommits = 100'000;
 constexpr int kBenchBranches = 20;
 constexpr int kBranchCommits = 5;
 
+// The history view is painted off screen: set before main makes the application
+// (bench/application_main.cpp).
+[[maybe_unused]] const bool kOffscreen = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return true;
+}();
+
 struct WorkspaceFixture {
     WorkspaceFixture() {
-        static int argc = 1;
-        static char name[] = "git_workspace_bench";
-        static char platform[] = "-platform";
-        static char offscreen[] = "offscreen";
-        static char* argv[] = {name, platform, offscreen, nullptr};
-        if (QCoreApplication::instance() == nullptr) {
-            argc = 3;
-            application = std::make_unique<QApplication>(argc, argv);
-        }
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), root.path());
         environment.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
@@ -92,7 +92,6 @@ struct WorkspaceFixture {
         git.readAllStandardOutput();
     }
 
-    std::unique_ptr<QApplication> application;
     QTemporaryDir root;
     QProcessEnvironment environment;
     QString repository;
@@ -101,8 +100,14 @@ struct WorkspaceFixture {
 };
 
 WorkspaceFixture& workspaceFixture() {
-    static WorkspaceFixture instance;
-    return instance;
+    // Made on first use and gone with the application, before the exit handlers: the service's
+    // objects need the application to end.
+    static std::unique_ptr<WorkspaceFixture> instance;
+    if (instance == nullptr) {
+        instance = std::make_unique<WorkspaceFixture>();
+        qAddPostRoutine([] { instance.reset(); });
+    }
+    return *instance;
 }
 
 void BM_HistoryGraphRequestLayoutAndPaint(benchmark::State& state) {

@@ -275,16 +275,23 @@ void remoteSession(benchmark::State& state, bool moving) {
         state.counters["pictures"] = static_cast<double>(pictures);
         state.counters["clicks"] = window.clicks();
         state.counters["keys"] = window.keys();
-        for (const std::string name : {"controller", "host"}) {
+        // Each figure is taken once and both the sentence and the counters show it.
+        const bench::MemoryLog::Growth controller = log.growth("controller");
+        const bench::MemoryLog::Growth hosting = log.growth("host");
+        for (const auto& [name, growth] :
+             {std::pair{std::string("controller"), controller}, std::pair{std::string("host"), hosting}}) {
             state.counters[name + "_start_MiB"] = log.firstMiB(name);
             state.counters[name + "_end_MiB"] = log.lastMiB(name);
-            state.counters[name + "_growth_after_first_minute_pct"] = log.growthPercent(name);
+            state.counters[name + "_growth_pct"] = growth.percent;
+            state.counters[name + "_growth_base_s"] = growth.baseSeconds;
         }
         std::fprintf(
             stderr,
-            "remote session: %.0f s, %ld pictures; growth after the first minute: controller %.1f %%, "
-            "host %.1f %% (goal: at most 5 %% each)\n",
-            log.elapsedSeconds(), pictures, log.growthPercent("controller"), log.growthPercent("host"));
+            "remote session: %.0f s, %ld pictures; growth %s (from the sample at %.0f s): controller "
+            "%.1f %%, host %.1f %% (goal: at most 5 %% each)\n",
+            log.elapsedSeconds(), pictures,
+            controller.afterFirstMinute ? "after the first minute" : "from the start", controller.baseSeconds,
+            controller.percent, hosting.percent);
     }
 }
 

@@ -74,29 +74,42 @@ public:
     // after a minute: for a session counted in work done rather than time.
     void markBase() { baseIndex_ = samples_.empty() ? 0 : samples_.begin()->second.size(); }
 
-    // The largest sample after the base (the first sample at or after a minute, or the marked
-    // one) over the base, in per cent; with no such sample, the last over the first.
-    double growthPercent(const std::string& name) const {
+    // How much a process grew: the largest sample from the base on over the base, in per cent.
+    // The base is the marked sample, else the first at or after a minute when a later sample
+    // follows it, else the first sample (a session too short to leave its first minute behind).
+    struct Growth {
+        double percent = 0;
+        // When the base was taken, and whether it was the first minute's end.
+        double baseSeconds = 0;
+        bool afterFirstMinute = false;
+    };
+    Growth growth(const std::string& name) const {
         const auto found = samples_.find(name);
         if (found == samples_.end() || found->second.empty()) {
-            return 0;
+            return {};
         }
         const std::vector<Sample>& all = found->second;
         auto base =
             baseIndex_
                 ? all.begin() + static_cast<std::ptrdiff_t>(std::min(*baseIndex_, all.size() - 1))
                 : std::find_if(all.begin(), all.end(), [](const Sample& s) { return s.seconds >= 60.0; });
-        if (base == all.end()) {
+        const bool afterMinute = !baseIndex_ && base != all.end() && base + 1 != all.end();
+        if (!baseIndex_ && !afterMinute) {
             base = all.begin();
         }
         long highest = base->kib;
         for (auto it = base; it != all.end(); ++it) {
             highest = std::max(highest, it->kib);
         }
-        return base->kib > 0
-                   ? 100.0 * static_cast<double>(highest - base->kib) / static_cast<double>(base->kib)
-                   : 0;
+        Growth growth;
+        growth.percent =
+            base->kib > 0 ? 100.0 * static_cast<double>(highest - base->kib) / static_cast<double>(base->kib)
+                          : 0;
+        growth.baseSeconds = base->seconds;
+        growth.afterFirstMinute = afterMinute;
+        return growth;
     }
+    double growthPercent(const std::string& name) const { return growth(name).percent; }
 
     double firstMiB(const std::string& name) const { return mib(name, true); }
     double lastMiB(const std::string& name) const { return mib(name, false); }

@@ -5,6 +5,7 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
@@ -212,7 +213,7 @@ QString ApiWebSocketLog::sizeLabel(const Connection::Entry& entry) {
     if (entry.event) {
         return {};
     }
-    const QString size = QLocale().formattedDataSize(entry.bytes, 1, QLocale::DataSizeSIFormat);
+    const QString size = localizedDataSize(entry.bytes);
     return entry.isBinary ? QStringLiteral("bin · ") + size : size;
 }
 

@@ -7,9 +7,9 @@
 #include "account/views/signin/account_gate.h"
 #include "app/application/application_icon.h"
 #include "app/application/lattenmoor_app_delegate.h"
-#include "app/application/placeholder_page.h"
 #include "app/application/scene_windows.h"
 #include "app/application/session_window_page.h"
+#include "app/application/settings_window_frame.h"
 #include "app/application/tray_menu_model.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/host_controller.h"
@@ -224,16 +224,16 @@ void LattenmoorApp::declareScenes() {
 
     windows_->setFactory(SceneWindows::kSettings, [this](const QString&) -> QWidget* {
         QWidget* window = gatedWindow([this](QWidget* parent) -> QWidget* {
-            // The page has a size of its own, a little under the window's: it stands in the
-            // middle, with even margins, rather than in the top left corner.
-            auto* frame = new QWidget(parent);
-            auto* middle = new QVBoxLayout(frame);
-            middle->setContentsMargins(0, 0, 0, 0);
-            QWidget* page = objects_.utilities->makeSettingsPage(frame);
-            middle->addWidget(page != nullptr ? page : new PlaceholderPage(frame), 0, Qt::AlignCenter);
+            auto* frame = new SettingsWindowFrame(
+                [this](QWidget* frameParent) { return objects_.utilities->makeSettingsPage(frameParent); },
+                parent);
+            connect(language_.get(), &AppLanguageModel::languageChanged, frame,
+                    &SettingsWindowFrame::rebuild);
             return frame;
         });
         window->setWindowTitle(Localizer::tr("Settings"));
+        connect(language_.get(), &AppLanguageModel::languageChanged, window,
+                [window] { window->setWindowTitle(Localizer::tr("Settings")); });
         window->setFixedSize(650, 560);
         // Escape and Ctrl+W close it, as they close a preferences window on the desktop; a key
         // recorder that is listening takes the keys first.

@@ -11,6 +11,7 @@
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar_entries.h"
+#include "app/testsupport/page_inspection.h"
 #include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -58,6 +59,10 @@
 
 namespace brimvale {
 namespace {
+
+using testing::describeWidget;
+using testing::everySidebarEntry;
+using testing::showsWhole;
 
 TEST(LifetimeFactories, RunOnceEachInTheirOrder) {
     QStringList order;
@@ -313,214 +318,6 @@ TEST_F(AppTest, ARecordingStartedFromTheAccountSectionOpensWithTheSignallingStat
     sheet->close();
 }
 
-// What a reader would call a widget in a failure: its object name, else its class and text.
-QString describeWidget(const QWidget* widget) {
-    if (!widget->objectName().isEmpty()) {
-        return widget->objectName();
-    }
-    QString text;
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        text = label->text();
-    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        text = button->text();
-    } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
-        text = field->placeholderText();
-    }
-    return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()), text.left(40));
-}
-
-// Whether every part of `widget` is on screen inside `page`: each ancestor holds it whole, except
-// that the content of a scrolling page may run on below its viewport (a scroll away, not cut off).
-// Widgets inside other scrolling views (lists, editors, canvases) belong to those views.
-std::optional<bool> showsWhole(const QWidget* widget, const QWidget* page) {
-    QRect area = widget->rect();  // in the coordinates of `child`
-    for (const QWidget* child = widget; child != page; child = child->parentWidget()) {
-        const QWidget* parent = child->parentWidget();
-        if (parent == nullptr) {
-            return std::nullopt;
-        }
-        area.translate(child->pos());
-        const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-        if (scroll != nullptr && scroll->viewport() == parent) {
-            if (qobject_cast<const QScrollArea*>(scroll) == nullptr) {
-                return std::nullopt;
-            }
-            if (area.left() < 0 || area.right() > parent->rect().right()) {
-                return false;
-            }
-            // What lies above or below the viewport is a scroll away; the part in view goes on.
-            const int top = std::clamp(area.top(), 0, parent->height() - 1);
-            const int bottom = std::clamp(area.bottom(), top, parent->height() - 1);
-            area.setTop(top);
-            area.setBottom(bottom);
-            continue;
-        }
-        if (!parent->rect().contains(area)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether a label, button or field has the room its text asks for.
-bool hasRoomForItsText(const QWidget* widget) {
-    const QSize size = widget->size();
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->text().isEmpty() || !label->pixmap().isNull()) {
-            return true;
-        }
-        if (label->wordWrap()) {
-            return label->heightForWidth(size.width()) <= size.height() + 1;
-        }
-        return label->minimumSizeHint().width() <= size.width() + 1 &&
-               label->minimumSizeHint().height() <= size.height() + 1;
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        if (button->text().isEmpty()) {
-            return true;
-        }
-        // Plain buttons ask for their whole text; a button that shortens its own text (the
-        // language fields, rows of names) says how narrow it may go.
-        const QSize least = button->minimumSizeHint().isValid() ? button->minimumSizeHint() : button->sizeHint();
-        return least.width() <= size.width() + 1;
-    }
-    return widget->minimumSizeHint().width() <= size.width() + 1;
-}
-
-// The labels, buttons and fields of a page that are cut off or short of room for their text,
-// and the page itself when it is wider than its window.
-QStringList clippedWidgets(QWidget* page) {
-    QStringList clipped;
-    QWidget* window = page->window();
-    const QRect inWindow(page->mapTo(window, QPoint(0, 0)), page->size());
-    if (!window->rect().contains(inWindow) || page->minimumSizeHint().width() > page->width()) {
-        clipped << QStringLiteral("the page (%1 wide, needs %2)")
-                       .arg(page->width())
-                       .arg(page->minimumSizeHint().width());
-    }
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        const bool checked = qobject_cast<QLabel*>(widget) != nullptr ||
-                             qobject_cast<QAbstractButton*>(widget) != nullptr ||
-                             qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr;
-        if (!checked || !widget->isVisibleTo(page) || widget->isWindow()) {
-            continue;
-        }
-        // The line edit of a combo box or spin box is measured with its owner.
-        if (qobject_cast<QLineEdit*>(widget) != nullptr &&
-            (qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
-             qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)) {
-            continue;
-        }
-        const std::optional<bool> whole = showsWhole(widget, page);
-        if (!whole) {
-            continue;
-        }
-        if (!*whole) {
-            clipped << describeWidget(widget) + QStringLiteral(" (cut off)");
-        } else if (!hasRoomForItsText(widget)) {
-            clipped << describeWidget(widget) +
-                           QStringLiteral(" (%1 x %2, needs %3 x %4)")
-                               .arg(widget->width())
-                               .arg(widget->height())
-                               .arg(widget->minimumSizeHint().width())
-                               .arg(widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
-                                                                : widget->minimumSizeHint().height());
-        }
-    }
-    return clipped;
-}
-
-// Every entry of the sidebar, in its order.
-QStringList everySidebarEntry() {
-    QStringList ids;
-    for (const auto& entry : TolmSidebarEntries::topEntries()) {
-        ids << QString::fromUtf16(entry.identifier);
-    }
-    ids << QString::fromUtf16(TolmSidebarEntries::officeGroup().identifier);
-    for (const UtilityTool tool : TolmSidebarEntries::officeTools()) {
-        ids << tool.selectionID();
-    }
-    ids << QString::fromUtf16(TolmSidebarEntries::utilitiesGroup().identifier);
-    for (const UtilityTool tool : TolmSidebarEntries::utilityTools()) {
-        ids << tool.selectionID();
-    }
-    ids << QString::fromUtf16(TolmSidebarEntries::account().identifier);
-    return ids;
-}
-
-// At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
-// sidebar shows all of its labels, buttons and fields whole and with room for their text: pages
-// rearrange themselves below a width instead of cutting their right side off.
-class PageFitTest : public AppTest, public ::testing::WithParamInterface<AppLanguage::Value> {};
-
-TEST_P(PageFitTest, EverySidebarPageFitsTheMainWindowAtItsSmallestSizeAnd1024x700) {
-    // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    app->language().setLanguage(GetParam());
-    app->launch();
-    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
-    ASSERT_NE(window, nullptr);
-    const QStringList ids = everySidebarEntry();
-    ASSERT_EQ(ids.size(), 29);
-    auto* column = window->findChild<QWidget*>(QStringLiteral("sidebarColumn"));
-    ASSERT_NE(column, nullptr);
-    for (const QSize size : {window->minimumSize(), QSize(1024, 700)}) {
-        ASSERT_TRUE(brimvale::testing::resizeShownWindow(*window, size));
-        QApplication::processEvents();
-        const int columnWidth = column->width();
-        for (const QString& id : ids) {
-            ASSERT_TRUE(window->select(id)) << id.toStdString();
-            QWidget* page = window->currentPage();
-            ASSERT_NE(page, nullptr) << id.toStdString();
-            for (int pass = 0; pass < 3; ++pass) {
-                QApplication::processEvents();
-                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            }
-            EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "")
-                << id.toStdString() << " at " << size.width() << "x" << size.height();
-            // A page never takes its room from the sidebar, whose names would be cut.
-            EXPECT_EQ(column->width(), columnWidth) << id.toStdString() << " at " << size.width();
-            brimvale::testing::keepScreenshot(
-                window->grab().toImage(),
-                QStringLiteral("main-%1-%2-%3").arg(AppLanguage(GetParam()).rawValue(), id).arg(size.width()));
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest,
-                         ::testing::Values(AppLanguage::english, AppLanguage::simplifiedChinese),
-                         [](const ::testing::TestParamInfo<AppLanguage::Value>& language) {
-                             return language.param == AppLanguage::english ? std::string("English")
-                                                                           : std::string("SimplifiedChinese");
-                         });
-
-// The texts a page shows that are English keys with a Chinese translation: what a page that
-// missed a change of language still reads.
-QStringList untranslatedTexts(QWidget* page) {
-    const QLocale chinese(QStringLiteral("zh-Hans"));
-    QStringList english;
-    for (QWidget* widget : page->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(page)) {
-            continue;
-        }
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            text = label->text();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            text = button->text();
-        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-            text = field->placeholderText();
-        }
-        // A folder's own name is shown as it is (the file browser lists the home folder's).
-        const bool folderName = QFileInfo(QDir::home().filePath(text)).isDir();
-        if (!text.isEmpty() && !folderName && localizedStringForLocale(text, chinese) != text) {
-            english << text;
-        }
-    }
-    english.removeDuplicates();
-    return english;
-}
-
 // The account service's refusals reach the sign-in screen as sentences looked up in the string
 // tables: each one, and the sentence for a code the table does not know, reads in Chinese.
 TEST(AccountServiceSentences, ReadInChinese) {
@@ -530,31 +327,6 @@ TEST(AccountServiceSentences, ReadInChinese) {
         const QString sentence = AccountAPIError::sentence(QString::fromLatin1(code));
         EXPECT_NE(localizedStringForLocale(sentence, chinese), sentence) << code;
     }
-}
-
-// Pages visited before the language changes read the new language at once, without a restart.
-TEST_F(AppTest, PagesOpenWhileTheLanguageChangesReadTheNewLanguage) {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    app->launch();
-    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
-    ASSERT_NE(window, nullptr);
-    const QStringList ids = everySidebarEntry();
-    for (const QString& id : ids) {
-        ASSERT_TRUE(window->select(id)) << id.toStdString();
-        QApplication::processEvents();
-    }
-    app->language().setLanguage(AppLanguage::simplifiedChinese);
-    for (const QString& id : ids) {
-        ASSERT_TRUE(window->select(id)) << id.toStdString();
-        for (int pass = 0; pass < 3; ++pass) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        }
-        QWidget* page = window->currentPage();
-        ASSERT_NE(page, nullptr) << id.toStdString();
-        EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "") << id.toStdString();
-    }
-    app->language().setLanguage(AppLanguage::english);
 }
 
 // Where `widget` stands on `page` with every scrolling part of the page scrolled to its top: the

@@ -97,3 +97,24 @@ if(TARGET brimvale_standin)
         TIMEOUT 300
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
+
+# Every page of the main window running, in the application as main makes it, signed in to the
+# stand-in, on a desktop with icewm (testing/desktop/with-desktop): the pages fit the window at its
+# smallest size and at 1024 x 700 in both languages, follow a live change of language, and answer
+# keys the X server delivers. The session's items live in the keyring fixture's secret store.
+if(TARGET brimvale_standin)
+    add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp)
+    target_link_libraries(app_running_pages_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
+                                                          brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    brimvale_sanitizer_defaults(app_running_pages_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_running_pages_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_running_pages_itest)
+    add_test(NAME app.runningPages
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_running_pages_itest>)
+    set_tests_properties(app.runningPages PROPERTIES
+        FIXTURES_REQUIRED keyring
+        RESOURCE_LOCK keyring
+        TIMEOUT 900
+        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+endif()

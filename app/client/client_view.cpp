@@ -64,6 +64,8 @@ void ClientView::setHomeFactory(HomeFactory factory) {
     auto* home = factory(this);
     // The layout hands back the old widget's item, which is ours to delete.
     delete stack_->replaceWidget(home_, home);
+    // Out of the layout it would still show over the new one until it is deleted.
+    home_->hide();
     home_->deleteLater();
     home_ = home;
     refresh();

@@ -106,9 +106,8 @@ void MainMenuBar::retranslate() {
     text(windowMenu_->menuAction(), QT_TRANSLATE_NOOP("Localizable", "Window"));
     text(minimize_, QT_TRANSLATE_NOOP("Localizable", "Minimize"));
     text(zoom_, QT_TRANSLATE_NOOP("Localizable", "Zoom"));
-    // This title follows the desktop's language rather than the app's.
-    setMenuText(permissionGuide_, localizedStringForLocale(QStringLiteral("Permission guide"), QLocale::system()),
-                QStringLiteral("Permission guide"));
+    // In the app's language like the rest of the menu: a menu in two languages reads as a fault.
+    text(permissionGuide_, QT_TRANSLATE_NOOP("Localizable", "Permission guide"));
     for (QMenu* menu : {file_, connection_, windowMenu_}) {
         assignMnemonics(menu->actions());
     }

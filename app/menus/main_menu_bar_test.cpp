@@ -160,8 +160,8 @@ TEST_F(MenuBarTest, TheMenusReadInChinese) {
     for (QAction* menu : mainWindow.menuBar()->actions()) {
         EXPECT_TRUE(han.match(menu->text()).hasMatch()) << menu->text().toStdString();
         for (QAction* item : menu->menu()->actions()) {
-            // The permission guide's title follows the desktop's language instead.
-            if (!item->isSeparator() && item->isVisible() && withoutMnemonic(item->text()) != u"Permission guide") {
+            // The permission guide's item too, though the desktop's language is English here.
+            if (!item->isSeparator() && item->isVisible()) {
                 EXPECT_TRUE(han.match(item->text()).hasMatch())
                     << menu->text().toStdString() << " > " << item->text().toStdString();
             }

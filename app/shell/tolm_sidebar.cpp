@@ -6,6 +6,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -105,7 +106,7 @@ private:
 // The keyboard's place in the sidebar: a ring inside the row in the colour of its text, so it shows
 // on the blue column and on the highlight alike.
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QColor& color, qreal radius) {
-    if (!widget.hasFocus()) {
+    if (!widget.hasFocus() || !FocusRing::keyboardInUse()) {
         return;
     }
     painter.save();
@@ -176,12 +177,18 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
         setToolTip(titleOf(row_.titleKey));
     }
     connect(this, &QAbstractButton::clicked, this, [this] {
+        // A click never gives the row the focus (TabFocus), so a row chosen while it has the
+        // focus was chosen from the keyboard.
+        const bool fromKeyboard = hasFocus();
         // The button's own toggle is not the state: the selection is.
         refreshState();
         if (row_.kind == TolmSidebarModel::RowKind::groupHeader && !model_->isCompact()) {
             model_->select(row_.id);
         } else {
             model_->activate(row_.id);
+        }
+        if (fromKeyboard) {
+            Q_EMIT chosenWithKeyboard();
         }
     });
     refreshState();
@@ -370,6 +377,13 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
     layout->addWidget(accountRow_);
 
+    connect(accountRow_, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
+    // Tab may land on a row scrolled out of the list's view: the row comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && list_->isAncestorOf(now)) {
+            scroll_->ensureWidgetVisible(now, 0, moreBelow_->height());
+        }
+    });
     rebuildRows();
     connect(model_, &TolmSidebarModel::rowsChanged, this, [this] {
         // A disclosure button's click is still on the stack: build the new rows after it.
@@ -394,6 +408,7 @@ void TolmSidebar::updateMoreBelow() {
 QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent) {
     if (model_->isCompact()) {
         auto* plain = new TolmSidebarRow(model_, row, true, parent);
+        connect(plain, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
         rows_.emplace_back(plain);
         return plain;
     }
@@ -402,6 +417,7 @@ QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* title = new TolmSidebarRow(model_, row, false, header);
+    connect(title, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
     auto* disclosure = new TolmSidebarDisclosure(model_, *row.group, header);
     layout->addWidget(title, 1);
     layout->addWidget(disclosure);
@@ -426,6 +442,7 @@ void TolmSidebar::rebuildRows() {
             continue;
         }
         auto* widget = new TolmSidebarRow(model_, row, true, list_);
+        connect(widget, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
         rows_.emplace_back(widget);
         listLayout_->addWidget(widget);
     }
@@ -457,6 +474,25 @@ TolmSidebarRow* TolmSidebar::rowFor(const QString& id) const {
         }
     }
     return nullptr;
+}
+
+TolmSidebarRow* TolmSidebar::selectedRow() const {
+    TolmSidebarRow* highlighted = nullptr;
+    for (const auto& row : rows_) {
+        if (!row) {
+            continue;
+        }
+        if (model_->isSelected(row->row().id)) {
+            return row;
+        }
+        if (highlighted == nullptr && model_->isHighlighted(row->row().id)) {
+            highlighted = row;  // the header of a folded group holding the selection
+        }
+    }
+    if (highlighted != nullptr) {
+        return highlighted;
+    }
+    return rows_.empty() ? accountRow_ : rows_.front().data();
 }
 
 TolmSidebarDisclosure* TolmSidebar::disclosureFor(ToolGroup group) const {

@@ -36,6 +36,10 @@ public:
     // it needs attention.
     void refreshState();
 
+Q_SIGNALS:
+    // The row was chosen from the keyboard (Space, Return or Enter while it had the focus).
+    void chosenWithKeyboard();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -90,6 +94,12 @@ public:
     QWidget* hoverLabel() const;
     // The hint at the foot of the list that more entries lie below; shown only while they do.
     QWidget* moreBelowHint() const { return moreBelow_; }
+    // The row that stands for the selection: its own, else its group's header, else the first.
+    TolmSidebarRow* selectedRow() const;
+
+Q_SIGNALS:
+    // A row was chosen from the keyboard: the page it opened takes the focus.
+    void pageChosenWithKeyboard();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

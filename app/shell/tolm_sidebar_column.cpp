@@ -26,8 +26,8 @@ TolmSidebarColumn::TolmSidebarColumn(TolmSidebarModel* model, HostController& ho
                                            std::optional<QString> computerName, QWidget* parent)
     : QWidget(parent), host_(host), computerName_(std::move(computerName)) {
     setObjectName(QStringLiteral("sidebarColumn"));
-    setMinimumWidth(210);
-    setMaximumWidth(270);
+    // Fixed, so a page that asks for more room never takes it from the entries' names.
+    setFixedWidth(kWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

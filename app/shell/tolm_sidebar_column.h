@@ -13,8 +13,8 @@ class TolmSidebar;
 class TolmSidebarModel;
 
 // The sidebar column of the main window: the brand title, the sidebar and a footer that names
-// this computer and says whether a remote device is controlling it. The column's width stays
-// between 210 and 270 points.
+// this computer and says whether a remote device is controlling it. The column is 230 points
+// wide whatever the page beside it asks for.
 class TolmSidebarColumn : public QWidget {
     Q_OBJECT
 
@@ -27,7 +27,9 @@ public:
     QString footerName() const;
     QString footerStatus() const;
 
-    QSize sizeHint() const override { return {230, 600}; }
+    static constexpr int kWidth = 230;
+
+    QSize sizeHint() const override { return {kWidth, 600}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -42,11 +42,13 @@
 #include "json/views/json_formatter_view.h"
 #include "sharing/note/views/shared_note_page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 #include <QSplitter>
 #include <QSysInfo>
 #include <QStackedWidget>
@@ -160,9 +162,25 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setCollapsible(1, false);
-    splitter_->setSizes({230, 650});
+    splitter_->setSizes({TolmSidebarColumn::kWidth, 650});
     layout->addWidget(splitter_);
     connect(splitter_, &QSplitter::splitterMoved, this, &TolmView::splitterMoved);
+    connect(column_->sidebar(), &TolmSidebar::pageChosenWithKeyboard, this, &TolmView::focusPage);
+    // F6 goes between the two parts of the window, as in a browser or a file manager.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* between = new QShortcut(key, this);
+        between->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(between, &QShortcut::activated, this, [this] {
+            QWidget* focused = QApplication::focusWidget();
+            const bool inSidebar = focused != nullptr && (column_->isAncestorOf(focused) ||
+                                                          (rail_ != nullptr && rail_->isAncestorOf(focused)));
+            if (inSidebar) {
+                focusPage();
+            } else {
+                focusSidebar();
+            }
+        });
+    }
 
     const auto refreshAttention = [this] {
         const auto ids = model_->attentionIDs();
@@ -207,6 +225,37 @@ QWidget* TolmView::currentPage() {
     return pages_->currentWidget();
 }
 
+void TolmView::focusPage() {
+    // After the page has been laid out and shown: a page made just now has no visible controls yet.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget* page = pages_->currentWidget();
+            if (page == nullptr) {
+                return;
+            }
+            // The first control Tab would reach inside the page, in the window's focus order.
+            QWidget* stop = page->nextInFocusChain();
+            for (int step = 0; stop != nullptr && stop != page && step < 10'000;
+                 ++step, stop = stop->nextInFocusChain()) {
+                if (page->isAncestorOf(stop) && stop->isVisible() && stop->isEnabled() &&
+                    (stop->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && stop->focusProxy() == nullptr) {
+                    stop->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+            page->setFocus(Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void TolmView::focusSidebar() {
+    TolmSidebar* sidebar = collapsed_ && rail_ != nullptr ? rail_ : column_->sidebar();
+    if (TolmSidebarRow* row = sidebar->selectedRow()) {
+        row->setFocus(Qt::TabFocusReason);
+    }
+}
+
 void TolmView::openExternalFiles() {
     model_->handleExternalFiles();
 }
@@ -239,11 +288,11 @@ void TolmView::changeEvent(QEvent* event) {
 
 void TolmView::rebuildPagesForLanguage() {
     // These follow a change of language themselves, and the clean-up page holds a scan the window
-    // made for it; every other page reads its texts when it is made. Their state lives in models
-    // the content or the process owns, so a new page shows what the old one did.
-    static constexpr TolmPage kRetranslating[] = {TolmPage::git,         TolmPage::officeHub, TolmPage::utilitiesHub,
-                                                  TolmPage::translation, TolmPage::client,    TolmPage::host,
-                                                  TolmPage::diskCleanup};
+    // made for it; every other page reads its texts when it is made (the host page and the remote
+    // devices page among them). Their state lives in models the content or the process owns, so a
+    // new page shows what the old one did.
+    static constexpr TolmPage kRetranslating[] = {TolmPage::git, TolmPage::officeHub, TolmPage::utilitiesHub,
+                                                  TolmPage::translation, TolmPage::diskCleanup};
     bool dropped = false;
     for (auto it = builtPages_.begin(); it != builtPages_.end();) {
         const auto page = static_cast<TolmPage>(it->first.section(QLatin1Char(':'), 0, 0).toInt());
@@ -500,7 +549,8 @@ void TolmView::setSidebarCollapsed(bool collapsed) {
     }
     collapsed_ = collapsed;
     const int total = std::max(splitter_->width(), 880);
-    splitter_->setSizes(collapsed ? QList<int>{0, total} : QList<int>{230, total - 230});
+    splitter_->setSizes(collapsed ? QList<int>{0, total}
+                                  : QList<int>{TolmSidebarColumn::kWidth, total - TolmSidebarColumn::kWidth});
     updateRail();
 }
 
@@ -516,6 +566,7 @@ void TolmView::updateRail() {
     auto* divider = detail_->findChild<QFrame*>(QStringLiteral("railDivider"));
     if (collapsed_ && rail_ == nullptr) {
         rail_ = new TolmSidebar(railModel_, pages_, railHolder_);
+        connect(rail_, &TolmSidebar::pageChosenWithKeyboard, this, &TolmView::focusPage);
         railHolder_->layout()->addWidget(rail_);
     } else if (!collapsed_ && rail_ != nullptr) {
         rail_->hide();

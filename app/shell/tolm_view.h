@@ -74,6 +74,12 @@ public:
     // palette changes; the application may call it when its theme changes.
     void refreshChrome();
 
+    // The keyboard goes to the shown page's first control, as after choosing a sidebar entry
+    // with Space or Return; F6 and Shift+F6 also move it between the sidebar and the page.
+    void focusPage();
+    // The keyboard goes to the sidebar's row of the shown section.
+    void focusSidebar();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -4,16 +4,20 @@
 #include "containers/tool/container_command_runner.h"
 #include "containers/tool/container_command_text.h"
 #include "containers/tool/container_process_registry.h"
+#include "containers/tool/container_runtime_refusal.h"
 #include "core/cancellable_sleep.h"
 #include "core/launch.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 #include <qcoro/qcorosignal.h>
 
 namespace brimvale {
+
+Q_LOGGING_CATEGORY(lcContainerStatus, "brimvale.Containers")
 
 using namespace container_cli;
 
@@ -165,7 +169,15 @@ QCoro::Task<ContainerSystemStatus> ContainerManagerModel::checkStatus() {
             runner_->run(tool->executable(), tool->statusArguments(), kStatusLimit, lifetime_.token());
         const ContainerCommandResult result = co_await running;
         if (self && result.exitCode != 0) {
-            systemDetail_ = nonEmptyText(result.failureText());
+            // A set-up that makes the tool refuse everything is named with its fix; the tool's own
+            // words go to the log.
+            if (const std::optional<const char*> refusal = containerRuntimeRefusal(result.standardError)) {
+                qCWarning(lcContainerStatus)
+                    << "The container tool refused its status:" << result.failureText();
+                systemDetail_ = QString::fromUtf8(*refusal);
+            } else {
+                systemDetail_ = nonEmptyText(result.failureText());
+            }
         }
         co_return tool->readStatus(result);
     } catch (const CancellationError&) {

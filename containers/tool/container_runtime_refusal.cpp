@@ -20,6 +20,15 @@ bool mentions(const QString& text, std::initializer_list<const char*> words) {
 }  // namespace
 
 std::optional<const char*> containerRuntimeRefusal(const QString& output) {
+    // Podman refuses every command, not only runs, while a storage.conf names a driver and no
+    // folders (what this project's set-up script once wrote).
+    if (mentions(output, {"runroot must be set", "graphroot must be set"})) {
+        return QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Podman's storage.conf names no folders for its containers. Add runroot and graphroot "
+            "under [storage] in storage.conf (scripts/setup-containers writes both), or remove "
+            "the file to use Podman's defaults.");
+    }
     // Limits first: the runtime words their refusal as a permission error, which a control group
     // refusal can also be.
     if (mentions(output, {"rlimit", "ulimit"})) {

@@ -5,7 +5,7 @@
 namespace brimvale {
 namespace {
 
-enum class Refusal { none, limits, controlGroups, storage };
+enum class Refusal { none, limits, controlGroups, storage, storageFolders };
 
 Refusal kindOf(const std::optional<const char*>& sentence) {
     if (!sentence) {
@@ -17,6 +17,9 @@ Refusal kindOf(const std::optional<const char*>& sentence) {
     }
     if (text.contains(QStringLiteral("cgroup_manager"))) {
         return Refusal::controlGroups;
+    }
+    if (text.contains(QStringLiteral("runroot and graphroot"))) {
+        return Refusal::storageFolders;
     }
     return text.contains(QStringLiteral("storage.conf")) ? Refusal::storage : Refusal::none;
 }
@@ -43,7 +46,9 @@ TEST(ContainerRuntimeRefusal, NamesWhatToChangeForTheMachinesRefusalsOnly) {
         {"Error: database storage graph driver \"overlay\" does not match our storage graph driver \"vfs\": database "
          "configuration mismatch",
          Refusal::storage},
-        {"Error: mounting overlay at /var/lib/containers/storage/overlay/l: invalid argument", Refusal::storage},
+        {"Error: mounting overlay at /var/lib/containers/storage/overlay/l: invalid argument",
+         Refusal::storage},
+        {"Failed to obtain podman configuration: runroot must be set", Refusal::storageFolders},
         {"Error: localhost/not-there:1: image not known", Refusal::none},
         {"Error: the container name \"bv-web\" is already in use by 52815b905d66. You have to remove that container "
          "to be able to reuse that name: that name is already in use",

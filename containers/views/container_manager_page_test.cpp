@@ -297,6 +297,38 @@ protected:
 
 QTemporaryDir* ContainerPagePodmanTest::dir_ = nullptr;
 
+// A storage.conf that names a driver and no folders makes podman refuse everything ("runroot
+// must be set"): the page names the fix instead of podman's words, offers no start (there is no
+// service to start) but a check, and finds podman answering once the file is mended.
+TEST_F(ContainerPagePodmanTest, AStorageConfWithoutFoldersIsNamedWithItsFixAndACheckFindsItMended) {
+    const QByteArray complete = qgetenv("CONTAINERS_STORAGE_CONF");
+    const QString incomplete = QDir(dir_->path()).filePath(QStringLiteral("driver-only.conf"));
+    writeFile(incomplete, "[storage]\ndriver = \"vfs\"\n");
+    qputenv("CONTAINERS_STORAGE_CONF", incomplete.toUtf8());
+    ContainerManagerPage page(model_);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(testing::waitUntil([&] { return model_.system() == ContainerSystemState::stopped; }, 60s));
+    QCoreApplication::processEvents();
+    const QString fix = QStringLiteral(
+        "Podman's storage.conf names no folders for its containers. Add runroot and graphroot under "
+        "[storage] in "
+        "storage.conf (scripts/setup-containers writes both), or remove the file to use Podman's defaults.");
+    EXPECT_TRUE(showsText(&page, fix)) << "podman's own words instead of the fix";
+    EXPECT_FALSE(
+        showsText(&page, QStringLiteral("Failed to obtain podman configuration: runroot must be set")));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("containersStartSystem")), nullptr)
+        << "a start that does nothing";
+    auto* check = page.findChild<QAbstractButton*>(QStringLiteral("containersCheckAgain"));
+    ASSERT_NE(check, nullptr);
+    screenshot(&page, "containers-podman-storage-without-folders.png");
+
+    qputenv("CONTAINERS_STORAGE_CONF", complete);
+    check->click();
+    EXPECT_TRUE(testing::waitUntil([&] { return model_.system() == ContainerSystemState::running; }, 60s));
+}
+
 TEST_F(ContainerPagePodmanTest, ListsAndALogSheetCutFromSevenToFiveThousandLines) {
     ContainerManagerPage page(model_);
     page.resize(1000, 700);

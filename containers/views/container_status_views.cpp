@@ -214,11 +214,20 @@ QWidget* makeContainerStoppedPrompt(ContainerManagerModel& model, QWidget* paren
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    column->addWidget(new TasksSymbolView(containerSymbol(QStringLiteral("power")), 28, tasksSecondaryText, panel));
-    column->addWidget(makeContainerLabel(Localizer::tr("The container system is not running"), 17, QFont::DemiBold,
-                                         tasksPrimaryText, panel));
-    auto* explanation = makeContainerLabel(Localizer::tr("Start it to see, run and manage containers. The first start downloads Apple's default Linux kernel."), 13,
-                                           QFont::Normal, tasksSecondaryText, panel);
+    column->addWidget(
+        new TasksSymbolView(containerSymbol(QStringLiteral("power")), 28, tasksSecondaryText, panel));
+    column->addWidget(makeContainerLabel(Localizer::tr("The container system is not running"), 17,
+                                         QFont::DemiBold, tasksPrimaryText, panel));
+    // A tool without a service of its own (podman) has nothing to start: it did not answer, and
+    // what it said names what to change.
+    const bool startable = model.tool() == nullptr || model.tool()->managesService();
+    auto* explanation = makeContainerLabel(
+        startable
+            ? Localizer::tr("Start it to see, run and manage containers. The first start downloads Apple's "
+                            "default Linux kernel.")
+            : Localizer::tr(
+                  "The container tool did not answer. Change what the line below names, then check again."),
+        13, QFont::Normal, tasksSecondaryText, panel);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
     const bool starting = model.system() == ContainerSystemState::starting;
@@ -232,14 +241,24 @@ QWidget* makeContainerStoppedPrompt(ContainerManagerModel& model, QWidget* paren
     }
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    auto* start = new TasksButton(QStringLiteral("play.fill"),
-                                  starting ? containerStartingText() : Localizer::tr("Start Container System"),
-                                  TasksButtonStyle{.prominent = true}, panel);
-    start->setObjectName(QStringLiteral("containersStartSystem"));
-    start->setEnabled(!starting);
-    start->setBusy(starting);
-    QObject::connect(start, &QAbstractButton::clicked, panel, [&model] { model.startSystem(); });
-    row->addWidget(start);
+    if (startable) {
+        auto* start =
+            new TasksButton(QStringLiteral("play.fill"),
+                            starting ? containerStartingText() : Localizer::tr("Start Container System"),
+                            TasksButtonStyle{.prominent = true}, panel);
+        start->setObjectName(QStringLiteral("containersStartSystem"));
+        start->setEnabled(!starting);
+        start->setBusy(starting);
+        QObject::connect(start, &QAbstractButton::clicked, panel, [&model] { model.startSystem(); });
+        row->addWidget(start);
+    } else {
+        auto* check =
+            new TasksButton(Localizer::tr("Check Again"), TasksButtonStyle{.prominent = true}, panel);
+        check->setObjectName(QStringLiteral("containersCheckAgain"));
+        QObject::connect(check, &QAbstractButton::clicked, panel,
+                         [&model] { launch(model.refresh(), [](std::exception_ptr) {}); });
+        row->addWidget(check);
+    }
     if (const auto path = model.executable()) {
         row->addWidget(makeContainerLabel(abbreviatedHomePath(*path), 12, QFont::Normal, tasksSecondaryText, panel, true));
     }

@@ -1,5 +1,6 @@
 #include "containers/views/container_view_parts.h"
 
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_font.h"
@@ -59,7 +60,7 @@ QString containerSymbol(const QString& name) {
 }
 
 QString containerByteCount(qint64 bytes) {
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return localizedDataSize(bytes);
 }
 
 QString containerStartingText() {

@@ -19,9 +19,11 @@ void applyFileActionStyle(QPushButton* button, bool primary) {
                                          " border: none; border-radius: 9px; background: %1; color: %2; }"
                                          " QPushButton:pressed { background: %3; }"
                                          " QPushButton:disabled { background: %4; color: %5; }"
-                                         " QPushButton:focus { outline: none; border: 2px solid %6; }")
-                              .arg(enabledFill, enabledText, primary ? pressed.name(QColor::HexArgb) : faint, faint,
-                                   secondary.name(), accent.lighter(140).name()));
+                                         // The keyboard's mark is the application's focus ring: a
+                                         // border of its own showed for clicks too, at 1.2:1.
+                                         " QPushButton:focus { outline: none; }")
+                              .arg(enabledFill, enabledText, primary ? pressed.name(QColor::HexArgb) : faint,
+                                   faint, secondary.name()));
 }
 
 }  // namespace brimvale

@@ -1,5 +1,7 @@
 #include "files/window/file_window_texts.h"
 
+#include "foundation/localization/localizer.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -27,15 +29,16 @@ QString trimmedDecimal(double value, int decimals) {
 }  // namespace
 
 QString byteCountText(std::int64_t bytes) {
+    // The words in the app language; the unit symbols read the same in every language.
     if (bytes == 0) {
-        return QStringLiteral("Zero KB");
+        return Localizer::tr("Zero KB");
     }
     const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
     // The magnitude as a double: the smallest 64-bit value has no positive counterpart.
     const double magnitude = std::fabs(static_cast<double>(bytes));
     if (magnitude < 1000) {
-        return sign + QString::number(static_cast<qint64>(magnitude)) +
-               (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        return sign + Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld bytes"),
+                                       static_cast<qint64>(magnitude));
     }
     struct Unit {
         const char* name;

@@ -1,5 +1,8 @@
 #include "files/window/file_window_texts.h"
 
+#include "core/user_defaults.h"
+#include "testing/support/temporary_home.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,15 @@ TEST(FileWindowTexts, ByteCountsReadAsAFileBrowserWritesThemInEnglish) {
     for (const auto& c : cases) {
         EXPECT_EQ(byteCountText(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
     }
+}
+
+// A size of a few bytes reads in the app language like every other text of the file window.
+TEST(FileWindowTexts, ByteCountsReadInTheAppLanguage) {
+    testing::TemporaryHome home;
+    UserDefaults::standard().setString("app.language", "zh-Hans");
+    EXPECT_EQ(byteCountText(252), QStringLiteral("252 字节"));
+    EXPECT_EQ(byteCountText(0), QStringLiteral("零 KB"));
+    EXPECT_EQ(byteCountText(1'240'000), QStringLiteral("1.2 MB"));
 }
 
 TEST(FileWindowTexts, EngineStatusesGetTheirShortLabelsAndOthersStayAsTheyAre) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace brimvale {
@@ -43,6 +44,93 @@ double contrast(const QColor& first, const QColor& second) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+// The colour a ring stands out in from every colour of `grounds`: the highlight, moved towards
+// black or towards white (whichever needs less) until it reads 4.5:1 against each; where no shade
+// does that against all of them (a dark accent button on a light page), the shade that reads best
+// against the weakest. 3:1 is what a focus mark needs; styles shade a little, so it aims higher.
+QColor standingOut(const QColor& highlight, const std::vector<QColor>& grounds) {
+    if (grounds.empty()) {
+        return highlight;
+    }
+    const auto weakest = [&grounds](const QColor& ring) {
+        double least = 21;
+        for (const QColor& ground : grounds) {
+            least = std::min(least, contrast(ring, ground));
+        }
+        return least;
+    };
+    const auto shade = [&highlight](const QColor& away, qreal share) {
+        return QColor::fromRgbF(highlight.redF() + (away.redF() - highlight.redF()) * share,
+                                highlight.greenF() + (away.greenF() - highlight.greenF()) * share,
+                                highlight.blueF() + (away.blueF() - highlight.blueF()) * share);
+    };
+    QColor best = highlight;
+    double bestContrast = weakest(highlight);
+    for (int step = 0; step <= 10 && bestContrast < 4.5; ++step) {
+        for (const QColor& away : {QColor(Qt::black), QColor(Qt::white)}) {
+            const QColor ring = shade(away, step / 10.0);
+            const double reads = weakest(ring);
+            if (reads >= 4.5 || reads > bestContrast + 0.01) {
+                best = ring;
+                bestContrast = reads;
+            }
+            if (bestContrast >= 4.5) {
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+// The colours `holder` draws at `points` (its own coordinates, those outside it left out), each
+// colour once.
+std::vector<QColor> coloursAt(QWidget* holder, const std::vector<QPoint>& points) {
+    std::vector<QColor> found;
+    if (holder == nullptr || points.empty()) {
+        return found;
+    }
+    QRect area;
+    for (const QPoint& point : points) {
+        if (holder->rect().contains(point)) {
+            area |= QRect(point, QSize(1, 1));
+        }
+    }
+    if (area.isEmpty()) {
+        return found;
+    }
+    const QImage drawn = holder->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = drawn.devicePixelRatio();
+    for (const QPoint& point : points) {
+        if (!area.contains(point)) {
+            continue;
+        }
+        const QPoint at = ((point - area.topLeft()) * scale);
+        if (at.x() >= drawn.width() || at.y() >= drawn.height()) {
+            continue;
+        }
+        const QColor colour = QColor::fromRgb(drawn.pixel(at));
+        if (std::none_of(found.begin(), found.end(),
+                         [&](const QColor& c) { return c.rgb() == colour.rgb(); })) {
+            found.push_back(colour);
+        }
+    }
+    return found;
+}
+
+// Points `distance` outside (negative: inside) the edges of `box`, a few along each side.
+std::vector<QPoint> aroundEdges(const QRect& box, int distance) {
+    std::vector<QPoint> points;
+    for (const double along : {0.25, 0.5, 0.75}) {
+        const int x = box.left() + static_cast<int>(box.width() * along);
+        const int y = box.top() + static_cast<int>(box.height() * along);
+        points.emplace_back(x, box.top() - distance);
+        points.emplace_back(x, box.bottom() + distance);
+        points.emplace_back(box.left() - distance, y);
+        points.emplace_back(box.right() + distance, y);
+    }
+    return points;
+}
+
 qreal cornerRadius(const QWidget* target) {
     if (const auto* button = qobject_cast<const QPushButton*>(target);
         button != nullptr && hasTolmButtonStyle(button)) {
@@ -62,16 +150,27 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void setTarget(QWidget* target) { target_ = target; }
+    void setTarget(QWidget* target) {
+        target_ = target;
+        colour_.reset();
+    }
 
     // Around the control when its parent shows the room, else just inside its edge.
     void place() {
         const QRect control(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size());
         const QRect around = control.adjusted(-kOutside, -kOutside, kOutside, kOutside);
         QWidget* holder = target_->parentWidget();
-        outside_ = holder != nullptr && holder != parentWidget() &&
-                   shownPart(holder).translated(holder->mapTo(parentWidget(), QPoint(0, 0))).contains(around);
+        const bool outside =
+            holder != nullptr && holder != parentWidget() &&
+            shownPart(holder).translated(holder->mapTo(parentWidget(), QPoint(0, 0))).contains(around);
+        if (outside != outside_) {
+            colour_.reset();
+        }
+        outside_ = outside;
         setGeometry(outside_ ? around : control);
+        if (!colour_) {
+            colour_ = ringColour();
+        }
     }
 
 protected:
@@ -91,18 +190,14 @@ protected:
         const QRectF outer = QRectF(rect()).adjusted(FocusRing::kWidth / 2.0, FocusRing::kWidth / 2.0,
                                                      -FocusRing::kWidth / 2.0, -FocusRing::kWidth / 2.0);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(FocusRing::color(palette), FocusRing::kWidth));
+        painter.setPen(QPen(colour_.value_or(FocusRing::color(palette)), FocusRing::kWidth));
         painter.drawRoundedRect(outer, radius, radius);
         if (outside_) {
             return;  // on the page, with a pixel of the page between it and the control
         }
         // A line of the field's colour inside, for controls filled with a colour near the highlight.
         const qreal inset = FocusRing::kWidth / 2.0 + 0.5;
-        QColor inner = palette.color(QPalette::Active, QPalette::Base);
-        if (inner.alpha() < 255) {
-            inner = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
-        }
-        painter.setPen(QPen(inner, 1));
+        painter.setPen(QPen(innerLine(palette), 1));
         painter.drawRoundedRect(outer.adjusted(inset, inset, -inset, -inset),
                                 std::max<qreal>(0, radius - inset), std::max<qreal>(0, radius - inset));
     }
@@ -111,9 +206,48 @@ private:
     // The ring's width and a pixel of gap.
     static constexpr int kOutside = FocusRing::kWidth + 1;
 
+    static QColor innerLine(const QPalette& palette) {
+        const QColor inner = palette.color(QPalette::Active, QPalette::Base);
+        return inner.alpha() < 255 ? QGuiApplication::palette().color(QPalette::Active, QPalette::Base)
+                                   : inner;
+    }
+
+    // What the ring is seen against, as drawn: outside the control, the page under its band and
+    // the control's own face beside it (a style sheet's fill, which the palette does not tell);
+    // inside, the control's edge under the band.
+    QColor ringColour() const {
+        const QPalette& palette = target_->palette();
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        QWidget* holder = target_->parentWidget();
+        const QRect control(target_->pos(), target_->size());
+        std::vector<QColor> grounds;
+        if (outside_) {
+            // The page under the band, and the control's face a little inside its edge.
+            grounds = coloursAt(holder, aroundEdges(control, kOutside - FocusRing::kWidth / 2));
+            for (const QColor& face : coloursAt(holder, aroundEdges(control, -(FocusRing::kWidth + 1)))) {
+                grounds.push_back(face);
+            }
+        } else {
+            // Inside the edge the ring has the line of the field colour within it and whatever
+            // stands beside the control outside it.
+            grounds.push_back(innerLine(palette));
+            for (const QColor& beside : coloursAt(holder, aroundEdges(control, 1))) {
+                grounds.push_back(beside);
+            }
+        }
+        if (grounds.empty()) {
+            return FocusRing::color(palette);
+        }
+        return standingOut(highlight, grounds);
+    }
+
     QPointer<QWidget> target_;
     bool outside_ = false;
+    std::optional<QColor> colour_;
 };
+
+// One pointer and one keyboard per application.
+bool keyboardLast = true;
 
 bool takesRing(const QWidget* widget) {
     if (widget == nullptr || widget->isWindow() || widget->property(FocusRing::kOwnRingProperty).toBool()) {
@@ -179,6 +313,24 @@ QWidget* FocusRing::target() const {
     return target_.data();
 }
 
+bool FocusRing::keyboardInUse() {
+    return keyboardLast;
+}
+
+void FocusRing::setKeyboardInUse(bool inUse) {
+    if (inUse == keyboardLast) {
+        return;
+    }
+    keyboardLast = inUse;
+    // A control that draws its own focus mark shows or drops it now.
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->update();
+    }
+    if (!inUse) {
+        follow(nullptr);
+    }
+}
+
 void FocusRing::follow(QWidget* widget) {
     target_ = widget;
     if (widget == nullptr) {
@@ -212,6 +364,18 @@ void FocusRing::place() {
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::KeyPress:
+            if (event->spontaneous()) {
+                setKeyboardInUse(true);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            if (event->spontaneous()) {
+                setKeyboardInUse(false);
+            }
+            break;
         case QEvent::FocusIn: {
             // The style and the native window hear of the change too; the widget is what counts.
             // Told by address, with no call on the object: focus also reaches the web views'
@@ -224,7 +388,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                 case Qt::TabFocusReason:
                 case Qt::BacktabFocusReason:
                 case Qt::ShortcutFocusReason:
-                    follow(takesRing(widget) ? widget : nullptr);
+                    follow(keyboardLast && takesRing(widget) ? widget : nullptr);
                     break;
                 case Qt::ActiveWindowFocusReason:
                 case Qt::PopupFocusReason:

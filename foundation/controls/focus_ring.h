@@ -16,7 +16,12 @@ namespace brimvale {
 // control's bounds, so no parent cuts it, and follows the control as it moves or scrolls.
 //
 // It watches the application's events from the moment it is made. A control that draws a ring of
-// its own (the sidebar's rows) sets the property kOwnRingProperty to true and is left alone.
+// its own (the sidebar's rows) sets the property kOwnRingProperty to true, is left alone, and
+// draws its ring only while keyboardInUse() says so.
+//
+// The ring is the keyboard's: after a click the focus may still move with a Tab reason (Qt passes
+// it on when the focused control hides, as a pressed card or breadcrumb does), and no ring shows
+// until a key is pressed again.
 class FocusRing : public QObject {
     Q_OBJECT
 
@@ -34,12 +39,17 @@ public:
     // The control the ring stands on, or null while none shows.
     QWidget* target() const;
 
+    // Whether the user's last press was a key rather than the pointer's: the focus marks show only
+    // then. True until the first click.
+    static bool keyboardInUse();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow(QWidget* widget);
     void place();
+    void setKeyboardInUse(bool inUse);
 
     QPointer<QWidget> target_;
     QPointer<QWidget> overlay_;

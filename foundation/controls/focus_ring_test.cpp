@@ -107,6 +107,59 @@ TEST_F(FocusRingTest, FocusPassedOnByTheProgramKeepsTheRingOnlyWhileTheKeyboardI
     EXPECT_EQ(ring.target(), nullptr);
 }
 
+// Qt passes the focus on with a Tab reason when the focused control hides itself, as a clicked
+// breadcrumb or card does: a mouse user sees no ring then, and the next key brings it back.
+TEST_F(FocusRingTest, AClickedControlThatGoesAwayPassesTheFocusOnWithoutARing) {
+    QObject::connect(plain, &QPushButton::clicked, plain, &QWidget::hide);
+    QTest::mouseClick(plain, Qt::LeftButton);
+    ASSERT_FALSE(plain->isVisible());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(ring.target(), nullptr) << "a ring for a click";
+    EXPECT_FALSE(FocusRing::keyboardInUse());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(FocusRing::keyboardInUse());
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(ring.target(), field) << "the keyboard's ring";
+}
+
+// An accent-filled button styled by a style sheet tells its fill through no palette: the ring
+// around it reads against the page it stands on and against the button beside it.
+TEST_F(FocusRingTest, OnAnAccentFilledButtonItReadsAgainstTheButtonAndThePage) {
+    const QColor page(0xF8, 0xFA, 0xFD);
+    const QColor fill(0x01, 0x52, 0xEA);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(true);
+    QPalette pagePalette = holder->palette();
+    pagePalette.setColor(QPalette::Window, page);
+    holder->setPalette(pagePalette);
+    auto* row = new QVBoxLayout(holder);
+    row->setContentsMargins(20, 20, 20, 20);
+    auto* signIn = new QPushButton(QStringLiteral("Sign in"));
+    signIn->setStyleSheet(QStringLiteral("QPushButton { min-height: 52px; border-radius: 10px; color: white;"
+                                         " background: %1; }")
+                              .arg(fill.name()));
+    signIn->setFocusPolicy(Qt::StrongFocus);
+    row->addWidget(signIn);
+    window.layout()->addWidget(holder);
+    window.resize(300, 320);
+    QApplication::processEvents();
+    own->setFocus();
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), signIn);
+    ASSERT_EQ(ring.target(), signIn);
+    auto* overlay = window.findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(overlay, nullptr);
+    QApplication::processEvents();
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shown.devicePixelRatio();
+    // The middle of the ring's band on the button's left side.
+    const QPoint band = QPoint(overlay->geometry().left() + 1, overlay->geometry().center().y()) * scale;
+    const QColor mark = QColor::fromRgb(shown.pixel(band));
+    testing::keepScreenshot(shown, QStringLiteral("focus-ring-accent-button"));
+    EXPECT_GE(testing::contrastRatio(mark, page), 3.0) << mark.name().toStdString() << " on the page";
+    EXPECT_GE(testing::contrastRatio(mark, fill), 3.0) << mark.name().toStdString() << " beside the button";
+}
+
 TEST_F(FocusRingTest, FollowsAScrolledControlAndDrawsOnlyWhereItShows) {
     auto* scroll = new QScrollArea;
     auto* content = new QWidget;

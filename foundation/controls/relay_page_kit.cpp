@@ -1,5 +1,6 @@
 #include "foundation/controls/relay_page_kit.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 
@@ -238,7 +239,7 @@ void RelayButton::paintEvent(QPaintEvent*) {
     } else {
         painter.drawText(textBox, Qt::AlignCenter, text());
     }
-    if (hasFocus()) {
+    if (hasFocus() && FocusRing::keyboardInUse()) {
         painter.setOpacity(1);
         painter.setPen(QPen(RelayPalette::accent.resolved(), 1.5));
         painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), 6, 6);

@@ -1,5 +1,6 @@
 #include "foundation/controls/tolm_card.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/theme/app_theme.h"
 
@@ -47,7 +48,7 @@ void TolmSessionButton::paintEvent(QPaintEvent*) {
     } else {
         paintTolmIcon(painter, u"disconnect", circle, Qt::white, circle.width() * 0.55);
     }
-    if (hasFocus()) {
+    if (hasFocus() && FocusRing::keyboardInUse()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawEllipse(circle.adjusted(1, 1, -1, -1));

@@ -3,9 +3,11 @@
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localization_bundle.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QTranslator;
@@ -19,6 +21,8 @@ namespace brimvale {
 //
 // The installed tables are the chosen language's table over the English one, so
 // QCoreApplication::translate("Localizable", key) answers as localizedStringForAppLanguage does.
+// Qt's own texts (the file dialog, the buttons of message boxes) come from Qt's translations of the same
+// language (Debian's qt6-translations-l10n), installed and switched with ours.
 class AppLanguageModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString language READ languageRawValue WRITE setLanguageRawValue NOTIFY languageChanged)
@@ -43,6 +47,10 @@ public:
     // Reads "app.language" again, for when something else wrote it, and applies a change.
     void refresh();
 
+    // The locale whose Qt translation files serve a localisation ("zh-Hans" reads
+    // qtbase_zh_CN.qm).
+    static QLocale qtLocale(const QString& localization);
+
 Q_SIGNALS:
     void languageChanged();
 
@@ -54,6 +62,8 @@ private:
     AppLanguage language_ = AppLanguage::system;
     QString localization_;
     std::vector<QTranslator*> installed_;
+    // Qt's own tables for `localization_`; none for English, which is Qt's own language.
+    std::vector<std::unique_ptr<QTranslator>> qtTables_;
 };
 
 }  // namespace brimvale

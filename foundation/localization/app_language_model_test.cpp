@@ -68,6 +68,39 @@ TEST(AppLanguageModel, RefreshPicksUpAnotherWriter) {
     EXPECT_EQ(changed, 1);
 }
 
+// Qt's own texts (the file dialog, the standard buttons) follow the app language and its live
+// changes, from the translations Debian ships with Qt.
+TEST(AppLanguageModel, QtsOwnTextsFollowTheLanguage) {
+    testing::TemporaryHome home;
+    UserDefaults::standard().setString("app.language", "en");
+    AppLanguageModel model;
+    struct Case {
+        const char* context;
+        const char* text;
+    };
+    const Case cases[] = {{"QFileDialog", "Look in:"},
+                          {"QFileDialog", "File &name:"},
+                          {"QPlatformTheme", "OK"},
+                          {"QPlatformTheme", "Cancel"},
+                          {"QFileSystemModel", "Name"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.text), QString::fromUtf8(c.text)) << c.text;
+    }
+    for (const AppLanguage language : {AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        model.setLanguage(language);
+        for (const Case& c : cases) {
+            EXPECT_NE(QCoreApplication::translate(c.context, c.text), QString::fromUtf8(c.text))
+                << c.text << " in " << language.rawValue().toStdString();
+        }
+    }
+    model.setLanguage(AppLanguage::simplifiedChinese);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+    model.setLanguage(AppLanguage::english);
+    for (const Case& c : cases) {
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.text), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
 TEST(AppLanguageModel, LeavesNoTablesBehind) {
     testing::TemporaryHome home;
     UserDefaults::standard().setString("app.language", "zh-Hans");
@@ -76,6 +109,7 @@ TEST(AppLanguageModel, LeavesNoTablesBehind) {
         EXPECT_EQ(applicationText("Done"), "完成");
     }
     EXPECT_EQ(applicationText("Done"), "Done");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 }  // namespace

@@ -201,6 +201,54 @@ TEST(CoordinatorPanelsOnDesktop, ADisplayRecordingLeavesItsControlsOut) {
         << "the controls are in the movie: " << std::hex << picture.pixel(middle);
 }
 
+// The movie starts once the preparation panel has left the screen: its first frame, which is the
+// recording's thumbnail too, shows what the panel covered, not the panel nor a black box.
+TEST(CoordinatorPanelsOnDesktop, ARecordingsFirstFrameShowsWhatThePreparationPanelCovered) {
+    testing::DesktopBackdrop backdrop;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+    WiredCoordinator wired(Pixels::desktop);
+    testing::CoordinatorWorld& world = wired.world();
+    world.settings.setRecordingMicrophone(false);
+    world.settings.setRecordingSystemAudio(false);
+    world.settings.setRecordingDelay(0);
+    world.coordinator->startRecording(CaptureMode::display);
+    ASSERT_TRUE(world.answerSelection(WiredCoordinator::wholeDisplay()));
+    ASSERT_TRUE(waitUntil([&] {
+        return wired.panels().preparation() != nullptr && wired.panels().preparation()->isVisible();
+    })) << "no preparation panel";
+    const QPoint covered = shownMiddle(*wired.panels().preparation());
+    wired.panels()
+        .preparation()
+        ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))
+        ->click();
+    ASSERT_TRUE(waitUntil([&] { return world.recorder->phase() == RecordingPhase::recording; },
+                          std::chrono::seconds(20)))
+        << world.coordinator->messageText().toStdString();
+    const double until = world.recorder->elapsed() + 1.0;
+    ASSERT_TRUE(waitUntil([&] { return world.recorder->elapsed() >= until; }, std::chrono::seconds(20)));
+    wired.panels().controls()->findChild<QAbstractButton*>(QStringLiteral("recordingControls.stop"))->click();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return world.recorder->phase() == RecordingPhase::idle &&
+                   !world.coordinator->isFinishingRecording();
+        },
+        std::chrono::seconds(30)));
+    ASSERT_EQ(world.history.items().size(), 1u) << world.coordinator->messageText().toStdString();
+    const QString movie = world.history.items()[0].url.toLocalFile();
+    const QString frame = world.folder.filePath(QStringLiteral("first-frame.png"));
+    movie_probe::runTool(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), movie,
+                          QStringLiteral("-frames:v"), QStringLiteral("1"), frame});
+    const QImage picture(frame);
+    ASSERT_FALSE(picture.isNull()) << "ffmpeg gave no frame of " << movie.toStdString();
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        picture.save(
+            QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("display-recording-first-frame.png")));
+    }
+    EXPECT_TRUE(testing::nearColour(picture.pixel(covered), testing::DesktopBackdrop::kColour, 16))
+        << "the first frame shows " << std::hex << picture.pixel(covered) << " where the panel was";
+}
+
 // The defaults record the system audio; on a desktop without a sound server the user learns so
 // before a countdown, in words that say what to change.
 TEST(CoordinatorPanelsOnDesktop, WithoutASoundServerARecordingOfTheSystemAudioStopsBeforeItsCountdown) {

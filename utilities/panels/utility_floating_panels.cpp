@@ -11,6 +11,7 @@
 #include "utilities/panels/recording_preparation.h"
 #include "utilities/panels/utility_capture_windows.h"
 #include "utilities/panels/utility_panel.h"
+#include "utilities/selection/overlay_departure.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -382,6 +383,11 @@ QCoro::Task<bool> UtilityFloatingPanels::confirmRecording(CaptureTarget target, 
     });
     Reply::Awaiter awaiter{reply};
     const bool answer = co_await awaiter;
+    if (answer) {
+        // What follows records the screen: the panel must be off it, and what it covered drawn
+        // again, before the first frame (which is also the recording's thumbnail).
+        co_await waitForOverlaysToLeaveScreen();
+    }
     co_return answer;
 }
 

@@ -75,7 +75,8 @@ public:
 
     // Asks the user to confirm a recording of `target`: true on "Start Recording"; false on
     // "Cancel", when a newer confirmation replaces this one, when everything is closed, or when
-    // `token` is cancelled. Each confirmation is answered exactly once.
+    // `token` is cancelled. Each confirmation is answered exactly once; a true answer comes once
+    // the panel is off the screen and what it covered is drawn again.
     QCoro::Task<bool> confirmRecording(CaptureTarget target, CancellationToken token = {});
     // Closes the confirmation panel and answers the waiting confirmation, if any.
     void finishPreparation(bool confirmed);

@@ -3,6 +3,7 @@
 #include "account/views/style/account_colors.h"
 #include "account/views/style/account_font.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
@@ -125,7 +126,7 @@ void AccountNavigationRow::retranslate() {
 
 void AccountNavigationRow::paintEvent(QPaintEvent*) {
     // The row has no chrome of its own: a plain button over the card.
-    if (hasFocus()) {
+    if (hasFocus() && FocusRing::keyboardInUse()) {
         QPainter painter(this);
         painter.setPen(QPen(AccountColors::accent.resolved(), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

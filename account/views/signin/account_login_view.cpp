@@ -11,6 +11,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFocusEvent>
@@ -540,6 +541,10 @@ void AccountLoginView::applySecondaryColor() {
 
 void AccountLoginView::refresh() {
     const bool busy = account_.busy();
+    if (busy && signInArea_->isEnabled()) {
+        QWidget* focused = QApplication::focusWidget();
+        focusTakenByBusy_ = focused != nullptr && signInArea_->isAncestorOf(focused);
+    }
     signInArea_->setEnabled(!busy);
     busyRow_->setVisible(busy);
     cancel_->setVisible(busy && account_.canCancelSignIn());
@@ -548,12 +553,15 @@ void AccountLoginView::refresh() {
         account_.deletionAwaitingConfirmation() || account_.deletionReceipt().has_value();
     deletionStatus_->setVisible(showDeletion);
 
-    // The session's sentence is itself the key, so a translated sentence shows translated.
+    const Content shown = content();
+    // The session's sentence is itself the key, so a translated sentence shows translated. A store
+    // that cannot be used is explained by the recovery page in its own words: once is enough.
     const std::optional<QString>& message = account_.message();
-    error_->setVisible(message.has_value());
+    const bool storeExplained = shown == Content::Recovery &&
+                                message == AccountAPIError::sentence(QStringLiteral("storage_unavailable"));
+    error_->setVisible(message.has_value() && !storeExplained);
     error_->setText(message ? localizedStringForAppLanguage(*message) : QString());
 
-    const Content shown = content();
     switch (shown) {
         case Content::DeletionOnly:
             pages_->setCurrentWidget(emptyPage_);
@@ -565,10 +573,11 @@ void AccountLoginView::refresh() {
             pages_->setCurrentWidget(recoveryPage_);
             // A store that cannot be used is no connection problem: say what to do about it.
             recoveryText_->setText(
-                account_.message() == AccountAPIError::sentence(QStringLiteral("storage_unavailable"))
-                    ? Localizer::tr("Brimvale keeps your session in the desktop's password store, which is not "
-                                    "available. Start or unlock it (for example GNOME Keyring or KWallet), "
-                                    "then choose Retry.")
+                storeExplained
+                    ? Localizer::tr(
+                          "Brimvale keeps your session in the desktop's password store, which is not "
+                          "available. Start or unlock it (for example GNOME Keyring or KWallet), "
+                          "then choose Retry.")
                     : Localizer::tr("Connect to restore your session or finish signing out."));
             changeAccount_->setVisible(account_.canRestoreSession());
             break;
@@ -601,7 +610,18 @@ void AccountLoginView::refresh() {
     }
     if (focusCodeWhenEnabled_ && codeField_->isEnabled()) {
         focusCodeWhenEnabled_ = false;
+        focusTakenByBusy_ = false;
         codeField_->setFocus(Qt::OtherFocusReason);
+    }
+    if (focusTakenByBusy_ && !busy) {
+        focusTakenByBusy_ = false;
+        // A code that was refused stays for correction, selected, so typing replaces it.
+        QWidget* focused = QApplication::focusWidget();
+        const bool placed = focused != nullptr && focused->isVisible() && signInArea_->isAncestorOf(focused);
+        if (shown == Content::CodeEntry && !placed) {
+            codeField_->setFocus(Qt::OtherFocusReason);
+            codeField_->selectAll();
+        }
     }
     if (shown == Content::CodeEntry) {
         if (!countdown_.isActive()) {

@@ -119,6 +119,9 @@ private:
     // code entry may appear while the sign-in area is still disabled by the request.
     std::optional<Content> lastShown_;
     bool focusCodeWhenEnabled_ = false;
+    // The keyboard was in the sign-in area when a request disabled it: Qt let the focus go, so
+    // it is given back when the area is enabled again.
+    bool focusTakenByBusy_ = false;
 
     QPointer<AccountTurnstile> turnstile_;
     QTimer countdown_;

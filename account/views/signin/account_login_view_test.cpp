@@ -198,6 +198,40 @@ TEST_F(AccountLoginViewTest, TheFieldToFillNextHasTheFocus) {
     EXPECT_EQ(view.focusWidget(), email);
 }
 
+// A refused code stays in its field for correction, selected, with the keys still there: typing
+// replaces it and Tab goes on to a control the person can see. Keys go through the window as the
+// window system hands them over.
+TEST_F(AccountLoginViewTest, AWrongCodeKeepsTheKeysInTheCodeFieldWithTheCodeSelected) {
+    AccountLoginView view(*session_);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view)) << "the focus rules need an active window";
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
+    auto* code = find<QLineEdit>(view, "account-code");
+    ASSERT_TRUE(waitUntil([&] { return view.focusWidget() == code; }));
+    const QString wrong =
+        service_->lastCode(QStringLiteral("ada@example.com")).value_or(QString()) == "000000"
+            ? QStringLiteral("111111")
+            : QStringLiteral("000000");
+    for (const QChar digit : wrong) {
+        QTest::keyClick(view.windowHandle(), digit.toLatin1());
+    }
+    QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return session_->message().has_value() && !session_->busy(); }));
+    EXPECT_EQ(*session_->message(), QStringLiteral("The code is incorrect or expired. Please try again."));
+    EXPECT_EQ(QApplication::focusWidget(), code) << "the keys went nowhere";
+    EXPECT_EQ(code->selectedText(), wrong);
+    QTest::keyClick(view.windowHandle(), Qt::Key_1);
+    EXPECT_EQ(view.code(), QStringLiteral("1")) << "typing replaces the refused code";
+    QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, code);
+    EXPECT_TRUE(next->isVisible()) << next->metaObject()->className();
+}
+
 TEST_F(AccountLoginViewTest, ABrowserSignInShowsCancelWhichEndsItQuietly) {
     AccountLoginView view(*session_);
     view.show();

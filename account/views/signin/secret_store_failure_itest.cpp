@@ -37,10 +37,6 @@ using testing::StandInService;
 const QString kEmail = QStringLiteral("ada@example.com");
 const QString kStorageSentence =
     QStringLiteral("Could not save your session securely. Check Keychain access and try again.");
-// What the login screen shows for that sentence: the English table words it for this desktop.
-const QString kShownStorageSentence = QStringLiteral(
-    "Could not save your session securely. Check that the desktop's password store is running "
-    "and unlocked, then try again.");
 const QString kOutageSentence = QStringLiteral("Could not reach the account service");
 const QString kStoreAdvice = QStringLiteral(
     "Brimvale keeps your session in the desktop's password store, which is not available. "
@@ -143,7 +139,8 @@ TEST_F(UnusableSecretStore, NoSecretServiceOnTheBusIsNamedAndTheStoredSessionSur
         EXPECT_FALSE(session.isSignedIn());
         ASSERT_EQ(view.content(), AccountLoginView::Content::Recovery);
         EXPECT_EQ(shownText(view, "account-recovery-text"), kStoreAdvice.toStdString());
-        EXPECT_EQ(shownText(view, "account-error"), kShownStorageSentence.toStdString());
+        EXPECT_EQ(shownText(view, "account-error"), "")
+            << "the recovery text says it; a second line repeated it";
         // The periodic retry and the user's Retry meet the same store, and say the same.
         runSync(session.recoverSession(true));
         runSync(session.activate());
@@ -177,7 +174,7 @@ TEST_F(UnusableSecretStore, AKeyringWithoutADefaultCollectionIsNamedAndNothingIs
     EXPECT_EQ(session.message(), kStorageSentence);
     ASSERT_EQ(view.content(), AccountLoginView::Content::Recovery);
     EXPECT_EQ(shownText(view, "account-recovery-text"), kStoreAdvice.toStdString());
-    EXPECT_EQ(shownText(view, "account-error"), kShownStorageSentence.toStdString());
+    EXPECT_EQ(shownText(view, "account-error"), "") << "the recovery text says it; a second line repeated it";
 
     // Retry and the periodic tick meet the same store; no sign-in is started over it, and the
     // service, which is up, is never blamed.
@@ -186,7 +183,7 @@ TEST_F(UnusableSecretStore, AKeyringWithoutADefaultCollectionIsNamedAndNothingIs
     runSync(session.requestEmailCode(kEmail, service_->issueVerificationToken()));
     EXPECT_FALSE(session.challenge().has_value());
     EXPECT_EQ(session.message(), kStorageSentence);
-    EXPECT_EQ(shownText(view, "account-error"), kShownStorageSentence.toStdString());
+    EXPECT_EQ(shownText(view, "account-error"), "") << "the recovery text says it; a second line repeated it";
     EXPECT_EQ(view.content(), AccountLoginView::Content::Recovery);
     EXPECT_NE(storedVault(*keychain).status, keychain_status::kSuccess) << "nothing was created in the store";
 }

@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>This Mac</source>
-        <translation>This Computer</translation>
+        <translation>This computer</translation>
     </message>
     <message>
         <source>⌘</source>
@@ -3630,7 +3630,7 @@
     </message>
     <message>
         <source>Import from Files or Photos</source>
-        <translation>Import from Files or Photos</translation>
+        <translation>Import Files</translation>
     </message>
     <message>
         <source>Size</source>
@@ -4734,7 +4734,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Startup Disk</source>
-        <translation>Startup Disk</translation>
+        <translation>System Disk</translation>
     </message>
     <message>
         <source>External Volume</source>
@@ -8749,7 +8749,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Zoom</source>
-        <translation>Zoom</translation>
+        <translation>Maximize</translation>
     </message>
     <message>
         <source>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</source>
@@ -8793,7 +8793,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Display Output (%@)</source>
-        <translation>Display Output (%@)</translation>
+        <translation>Display (%@)</translation>
     </message>
     <message>
         <source>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</source>
@@ -9286,6 +9286,25 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Use a device name of 1–80 characters without control characters.</source>
         <translation>Use a device name of 1–80 characters without control characters.</translation>
+    </message>
+    <message>
+        <source>Podman&apos;s storage.conf names no folders for its containers. Add runroot and graphroot under [storage] in storage.conf (scripts/setup-containers writes both), or remove the file to use Podman&apos;s defaults.</source>
+        <translation>Podman&apos;s storage.conf names no folders for its containers. Add runroot and graphroot under [storage] in storage.conf (scripts/setup-containers writes both), or remove the file to use Podman&apos;s defaults.</translation>
+    </message>
+    <message>
+        <source>The container tool did not answer. Change what the line below names, then check again.</source>
+        <translation>Podman did not answer. Change what the line below names, then check again.</translation>
+    </message>
+    <message>
+        <source>Zero KB</source>
+        <translation>Zero KB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld bytes</source>
+        <translation>
+            <numerusform>%lld byte</numerusform>
+            <numerusform>%lld bytes</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

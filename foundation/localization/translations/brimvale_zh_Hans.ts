@@ -3627,7 +3627,7 @@
     </message>
     <message>
         <source>Import from Files or Photos</source>
-        <translation>从文件或照片导入</translation>
+        <translation>导入文件</translation>
     </message>
     <message>
         <source>Size</source>
@@ -4731,7 +4731,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Startup Disk</source>
-        <translation>启动磁盘</translation>
+        <translation>系统磁盘</translation>
     </message>
     <message>
         <source>External Volume</source>
@@ -8745,7 +8745,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Zoom</source>
-        <translation>缩放</translation>
+        <translation>最大化</translation>
     </message>
     <message>
         <source>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</source>
@@ -8789,7 +8789,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Display Output (%@)</source>
-        <translation>显示输出（%@）</translation>
+        <translation>显示器（%@）</translation>
     </message>
     <message>
         <source>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</source>
@@ -9282,6 +9282,24 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Use a device name of 1–80 characters without control characters.</source>
         <translation>设备名称须为 1–80 个字符，且不含控制字符。</translation>
+    </message>
+    <message>
+        <source>Podman&apos;s storage.conf names no folders for its containers. Add runroot and graphroot under [storage] in storage.conf (scripts/setup-containers writes both), or remove the file to use Podman&apos;s defaults.</source>
+        <translation>Podman 的 storage.conf 没有指定容器所用的文件夹。请在 storage.conf 的 [storage] 下添加 runroot 和 graphroot（scripts/setup-containers 会写入这两项），或删除该文件以使用 Podman 的默认设置。</translation>
+    </message>
+    <message>
+        <source>The container tool did not answer. Change what the line below names, then check again.</source>
+        <translation>Podman 没有响应。请按下面一行所说的进行更改，然后再检查一次。</translation>
+    </message>
+    <message>
+        <source>Zero KB</source>
+        <translation>零 KB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld bytes</source>
+        <translation>
+            <numerusform>%lld 字节</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -3627,7 +3627,7 @@
     </message>
     <message>
         <source>Import from Files or Photos</source>
-        <translation>從檔案或照片匯入</translation>
+        <translation>匯入檔案</translation>
     </message>
     <message>
         <source>Size</source>
@@ -4731,7 +4731,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Startup Disk</source>
-        <translation>啟動磁碟</translation>
+        <translation>系統磁碟</translation>
     </message>
     <message>
         <source>External Volume</source>
@@ -8745,7 +8745,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Zoom</source>
-        <translation>縮放</translation>
+        <translation>最大化</translation>
     </message>
     <message>
         <source>This system does not let the container runtime set the container&apos;s resource limits. Add default_ulimits = [] under [containers] in containers.conf.</source>
@@ -8789,7 +8789,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Display Output (%@)</source>
-        <translation>顯示輸出（%@）</translation>
+        <translation>顯示器（%@）</translation>
     </message>
     <message>
         <source>The i2c-dev kernel module is not loaded. Load it with “sudo modprobe i2c-dev”, then refresh.</source>
@@ -9282,6 +9282,24 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Use a device name of 1–80 characters without control characters.</source>
         <translation>裝置名稱須為 1–80 個字元，且不含控制字元。</translation>
+    </message>
+    <message>
+        <source>Podman&apos;s storage.conf names no folders for its containers. Add runroot and graphroot under [storage] in storage.conf (scripts/setup-containers writes both), or remove the file to use Podman&apos;s defaults.</source>
+        <translation>Podman 的 storage.conf 沒有指定容器所用的資料夾。請在 storage.conf 的 [storage] 下加入 runroot 和 graphroot（scripts/setup-containers 會寫入這兩項），或刪除該檔案以使用 Podman 的預設值。</translation>
+    </message>
+    <message>
+        <source>The container tool did not answer. Change what the line below names, then check again.</source>
+        <translation>Podman 沒有回應。請依下面一行所述進行變更，然後再檢查一次。</translation>
+    </message>
+    <message>
+        <source>Zero KB</source>
+        <translation>零 KB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld bytes</source>
+        <translation>
+            <numerusform>%lld 位元組</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,595 @@
+// Every page of the main window as a user meets it: the application as main makes it (the shell
+// with its sign-in gate and the real lifetime objects), signed in to the stand-in service, on a
+// desktop with the icewm window manager. Each page is looked at in its running state: This
+// computer and Remote devices over the live host and client, the Terminal with a shell started,
+// the office editors with their pages loaded. The pages must fit the window at its smallest size
+// and at 1024 x 700 in English and in Chinese, follow a live change of the app's language (Qt's own
+// dialogs too), and answer the keyboard as the window system hands it keys.
+#include "app/application/lattenmoor_app.h"
+#include "app/application/scene_windows.h"
+#include "app/host/host_page.h"
+#include "app/lifetime/shell_utilities.h"
+#include "app/shell/main_window.h"
+#include "app/shell/tolm_sidebar.h"
+#include "app/shell/tolm_sidebar_column.h"
+#include "app/shell/tolm_view.h"
+#include "app/shell/unbuilt_section_page.h"
+#include "app/testsupport/page_inspection.h"
+
+#include "account/api/account_api.h"
+#include "account/api/account_environment.h"
+#include "account/session/account_session.h"
+#include "account/session/stored_account_reset.h"
+#include "account/views/signin/turnstile_result_scheme.h"
+#include "canvas/canvas_tool_host.h"
+#include "canvas/canvas_tools.h"
+#include "canvas/canvas_web_tool_host.h"
+#include "core/run_sync.h"
+#include "foundation/controls/focus_ring.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
+#include "foundation/secure_storage/credential_vault.h"
+#include "notes/host/note_host.h"
+#include "platform/appearance/portal_color_scheme_source.h"
+#include "platform/keychain/keychain.h"
+#include "remote/client/screens/device_home_view.h"
+#include "terminal/plinket/surface_container_view.h"
+#include "testing/standin/process_stand_in.h"
+#include "testing/standin/standin_service.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/recording/recording_service.h"
+#include "utilities/settings/utilities_settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+namespace {
+
+using testing::clippedWidgets;
+using testing::describeWidget;
+using testing::everySidebarEntry;
+using testing::ProcessStandIn;
+using testing::untranslatedTexts;
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kPatience{60};
+
+// What main does before the application object exists (the test's main makes it): the web views
+// share one graphics context, and the schemes of the pages are known to the web engine.
+[[maybe_unused]] const bool kPreparedAsMainDoes = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    TurnstileResultScheme::registerScheme();
+    NoteHost::registerScheme();
+    CanvasWebToolHost::registerScheme();
+    return true;
+}();
+
+// The office editors: web pages of their own, running once their page has loaded.
+const std::map<QString, CanvasToolKind> kOfficeEditors = {
+    {QStringLiteral("utility.word"), CanvasToolKind::word},
+    {QStringLiteral("utility.excel"), CanvasToolKind::excel},
+    {QStringLiteral("utility.powerPoint"), CanvasToolKind::powerPoint},
+    {QStringLiteral("utility.mindMap"), CanvasToolKind::mindMap},
+    {QStringLiteral("utility.whiteboard"), CanvasToolKind::whiteboard},
+};
+
+// Keys and clicks as the X server delivers them, from outside the application.
+bool xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+bool pressKeys(const QString& keys) {
+    return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+class RunningApplication : public ::testing::Test {
+protected:
+    // One application for the program, as a process has one: the stand-in on loopback becomes
+    // the process's service before anything reads the environment.
+    static void SetUpTestSuite() {
+        standIn_ = new ProcessStandIn;
+        home_ = new testing::TemporaryHome;
+        // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        const auto keychain = Keychain::system();
+        testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
+        app_ = new LattenmoorApp(LifetimeFactories::shared(), ShellServices::shared(),
+                                 std::make_unique<PortalColorSchemeSource>(QDBusConnection::sessionBus()),
+                                 LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
+        app_->language().setLanguage(AppLanguage::english);
+        app_->launch();
+        AccountSession& account = AccountSession::shared();
+        const QString email = QStringLiteral("ada@example.com");
+        runSync(account.requestEmailCode(email, standIn_->service().issueVerificationToken()));
+        if (const std::optional<QString> code = standIn_->service().lastCode(email)) {
+            runSync(account.verifyEmailCode(*code));
+        }
+    }
+
+    static void TearDownTestSuite() {
+        if (app_ != nullptr) {
+            app_->language().setLanguage(AppLanguage::english);
+        }
+        // Calls the shell left running (heartbeat, device list) end while the service answers.
+        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+        delete app_;
+        app_ = nullptr;
+        delete home_;
+        delete standIn_;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
+        ASSERT_TRUE(AccountSession::shared().isSignedIn())
+            << AccountSession::shared().messageText().toStdString();
+        window_ = qobject_cast<MainWindow*>(app_->windows().window(SceneWindows::kMain));
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return window_->content() != nullptr; }, kPatience))
+            << "the gate shows no content";
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
+    }
+
+    static void settle() {
+        for (int pass = 0; pass < 3; ++pass) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    }
+
+    // What keeps `page` of section `id` from running: a placeholder, a shell not started, an editor
+    // not loaded; empty once it runs.
+    static QString notRunning(const QString& id, QWidget* page) {
+        if (page == nullptr) {
+            return QStringLiteral("no page");
+        }
+        for (auto* placeholder : page->findChildren<UnbuiltSectionPage*>()) {
+            if (placeholder->isVisibleTo(page)) {
+                return QStringLiteral("a placeholder: ") + placeholder->explanation();
+            }
+        }
+        if (qobject_cast<UnbuiltSectionPage*>(page) != nullptr) {
+            return QStringLiteral("a placeholder page");
+        }
+        if (id == u"host" && qobject_cast<HostPage*>(page) == nullptr) {
+            return QStringLiteral("not the live host page");
+        }
+        if (id == u"control") {
+            auto* home = page->findChild<DeviceHomeView*>();
+            if (home == nullptr || !home->isVisibleTo(page)) {
+                return QStringLiteral("not the live device home");
+            }
+        }
+        if (id == u"terminal") {
+            const auto surfaces = page->findChildren<SurfaceContainerView*>();
+            if (std::none_of(surfaces.begin(), surfaces.end(),
+                             [page](SurfaceContainerView* surface) { return surface->isVisibleTo(page); })) {
+                return QStringLiteral("no shell started");
+            }
+            const auto tabs = page->findChildren<QTabBar*>();
+            if (std::none_of(tabs.begin(), tabs.end(),
+                             [page](QTabBar* bar) { return bar->isVisibleTo(page) && bar->count() > 0; })) {
+                return QStringLiteral("no tab shown above the shell");
+            }
+        }
+        if (const auto editor = kOfficeEditors.find(id); editor != kOfficeEditors.end()) {
+            auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(editor->second));
+            if (host == nullptr || !host->ready()) {
+                return QStringLiteral("the editor's page has not loaded");
+            }
+            if (!showsMoreThanOneColour(page)) {
+                return QStringLiteral("the editor's page is blank on screen");
+            }
+        }
+        return {};
+    }
+
+    // Whether the X server shows `widget` with some drawing on it: a web view that has not painted
+    // shows its page colour alone.
+    static bool showsMoreThanOneColour(QWidget* widget) {
+        // Inside its edge, where a focus ring may stand.
+        const QRect area =
+            QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()).adjusted(8, 8, -8, -8);
+        const QImage shown =
+            widget->screen()
+                ->grabWindow(widget->window()->winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        if (shown.isNull()) {
+            return false;
+        }
+        const QRgb first = shown.pixel(shown.width() / 2, shown.height() / 2);
+        int differing = 0;
+        for (int y = 0; y < shown.height(); y += 4) {
+            for (int x = 0; x < shown.width(); x += 4) {
+                differing += shown.pixel(x, y) != first ? 1 : 0;
+            }
+        }
+        return differing > 200;
+    }
+
+    // Shows section `id` and waits until its page runs; the page.
+    QWidget* showRunning(const QString& id) {
+        EXPECT_TRUE(window_->select(id)) << id.toStdString();
+        QWidget* page = window_->currentPage();
+        const bool running = waitUntil(
+            [&] {
+                page = window_->currentPage();
+                return notRunning(id, page).isEmpty();
+            },
+            kPatience);
+        EXPECT_TRUE(running) << id.toStdString() << ": " << notRunning(id, page).toStdString();
+        settle();
+        return window_->currentPage();
+    }
+
+    // The window as the X server shows it, web views included.
+    QImage onScreen() const {
+        QApplication::processEvents();
+        return window_->screen()->grabWindow(window_->winId()).toImage();
+    }
+
+    QWidget* sidebarColumn() const { return window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")); }
+    TolmSidebar* sidebar() const { return window_->content()->sidebarColumn()->sidebar(); }
+
+    static inline ProcessStandIn* standIn_ = nullptr;
+    static inline testing::TemporaryHome* home_ = nullptr;
+    static inline LattenmoorApp* app_ = nullptr;
+    MainWindow* window_ = nullptr;
+};
+
+// At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
+// sidebar, running, shows all of its labels, buttons and fields whole and with room for their
+// text: pages rearrange themselves below a width instead of cutting their right side off. The
+// sidebar keeps its width, so no entry's name is cut either.
+TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024x700InBothLanguages) {
+    const QStringList ids = everySidebarEntry();
+    ASSERT_EQ(ids.size(), 29);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const QString& id : ids) {
+                QWidget* page = showRunning(id);
+                ASSERT_NE(page, nullptr) << id.toStdString();
+                const std::string where = id.toStdString() + " at " + std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height()) + " in " +
+                                          AppLanguage(language).rawValue().toStdString();
+                EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
+                EXPECT_EQ(sidebarColumn()->width(), TolmSidebarColumn::kWidth) << where;
+                testing::keepScreenshot(onScreen(), QStringLiteral("running-%1-%2-%3")
+                                                        .arg(AppLanguage(language).rawValue(), id)
+                                                        .arg(size.width()));
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The texts of Qt's own dialogs that must read in the chosen language.
+QStringList englishQtTexts(QWidget* dialog) {
+    QStringList english;
+    static const QStringList kQtTexts = {
+        QStringLiteral("Open"),     QStringLiteral("&Open"),       QStringLiteral("Cancel"),
+        QStringLiteral("&Cancel"),  QStringLiteral("OK"),          QStringLiteral("&OK"),
+        QStringLiteral("Look in:"), QStringLiteral("File &name:"), QStringLiteral("Files of type:"),
+        QStringLiteral("Name"),     QStringLiteral("Size"),        QStringLiteral("Date Modified")};
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(dialog)) {
+            continue;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+        }
+        if (kQtTexts.contains(text)) {
+            english << text;
+        }
+    }
+    for (auto* view : dialog->findChildren<QTreeView*>()) {
+        for (int column = 0; view->model() != nullptr && column < view->model()->columnCount(); ++column) {
+            const QString head = view->model()->headerData(column, Qt::Horizontal).toString();
+            if (kQtTexts.contains(head) && !view->header()->isSectionHidden(column)) {
+                english << head;
+            }
+        }
+    }
+    english.removeDuplicates();
+    return english;
+}
+
+// Pages shown before the language changes, the settings window and Qt's own dialogs read the new
+// language at once, without a restart; and the old one again after the change back.
+TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSettingsWindowAndQtsDialogs) {
+    const QStringList ids = everySidebarEntry();
+    for (const QString& id : ids) {
+        showRunning(id);
+    }
+    app_->windows().open(SceneWindows::kSettings);
+    QWidget* settings = app_->windows().window(SceneWindows::kSettings);
+    ASSERT_NE(settings, nullptr);
+    settings->show();
+    QFileDialog files(window_, QStringLiteral("Choose"), QDir::homePath());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
+    EXPECT_FALSE(englishQtTexts(&files).isEmpty()) << "the dialog shows none of the texts it is checked for";
+
+    app_->language().setLanguage(AppLanguage::simplifiedChinese);
+    settle();
+    for (const QString& id : ids) {
+        QWidget* page = showRunning(id);
+        ASSERT_NE(page, nullptr) << id.toStdString();
+        EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "") << id.toStdString();
+        const QString title = window_->windowTitle();
+        EXPECT_EQ(localizedStringForLocale(title, QLocale(QStringLiteral("zh-Hans"))), title)
+            << id.toStdString() << ": the window's title is still English: " << title.toStdString();
+        testing::keepScreenshot(onScreen(), QStringLiteral("switched-zh-Hans-%1").arg(id));
+    }
+    settle();
+    EXPECT_EQ(settings->windowTitle(),
+              localizedStringForLocale(QStringLiteral("Settings"), QLocale(QStringLiteral("zh-Hans"))));
+    EXPECT_EQ(untranslatedTexts(settings).join(u" | ").toStdString(), "") << "the settings window";
+    testing::keepScreenshot(settings->screen()->grabWindow(settings->winId()).toImage(),
+                            QStringLiteral("switched-zh-Hans-settings"));
+    EXPECT_EQ(englishQtTexts(&files).join(u" | ").toStdString(), "") << "the open file dialog";
+    testing::keepScreenshot(files.grab().toImage(), QStringLiteral("switched-zh-Hans-file-dialog"));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Brimvale"), QStringLiteral("…"),
+                    QMessageBox::Ok, window_);
+    EXPECT_EQ(englishQtTexts(&box).join(u" | ").toStdString(), "") << "a message box's button";
+    files.close();
+    settings->close();
+
+    app_->language().setLanguage(AppLanguage::english);
+    QWidget* host = showRunning(QStringLiteral("host"));
+    const auto labels = host->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->text() == u"This computer";
+    })) << "the host page stayed in Chinese";
+}
+
+// The keyboard from the sidebar, with keys from the X server: Tab brings an entry out of view into
+// view; Space and Return open a page and take the keyboard into it; F6 and Shift+F6 go between the
+// sidebar and the page.
+TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocusedEntryInView) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    showRunning(QStringLiteral("control"));
+    TolmSidebarRow* first = sidebar()->rowFor(QStringLiteral("control"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));  // the keyboard is in use
+    first->setFocus(Qt::TabFocusReason);
+    auto* scroll = sidebar()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    bool reachedOutOfView = false;
+    QWidget* before = first;
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Tab went nowhere";
+        before = QApplication::focusWidget();
+        if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
+            break;  // past the sidebar
+        }
+        auto* row = qobject_cast<TolmSidebarRow*>(before);
+        if (row == nullptr) {
+            continue;  // a group's chevron
+        }
+        const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        if (row->row().id == u"utility.diskCleanup") {
+            reachedOutOfView = true;
+        }
+        if (scroll->widget()->isAncestorOf(row)) {
+            EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+                << row->row().id.toStdString() << " has the focus out of view";
+        }
+    }
+    EXPECT_TRUE(reachedOutOfView) << "Tab never reached the last utility";
+    testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-sidebar-scrolled"));
+
+    for (const char* key : {"space", "Return"}) {
+        TolmSidebarRow* row = sidebar()->rowFor(
+            key == std::string("space") ? QStringLiteral("translation") : QStringLiteral("utility.textDiff"));
+        ASSERT_NE(row, nullptr);
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == row; }))
+            << "the row lost the focus";
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
+        })) << key
+            << ": the keyboard stayed in the sidebar on " << row->row().id.toStdString();
+        EXPECT_EQ(window_->content()->model()->selection(), row->row().id);
+    }
+    const QString shown = window_->content()->model()->selection();
+    ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* row = qobject_cast<TolmSidebarRow*>(QApplication::focusWidget());
+        return row != nullptr && row->row().id == shown;
+    })) << "F6 did not go to the sidebar's entry of the page";
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
+    EXPECT_TRUE(waitUntil([&] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
+    })) << "Shift+F6 did not go back into the page";
+}
+
+// The focus ring is the keyboard's: a click that takes a control away (the "Account" breadcrumb)
+// leaves no ring anywhere; the ring on an accent-filled button reads against the button and the
+// page once keys are used.
+TEST_F(RunningApplication, TheRingShowsForTheKeyboardOnlyAndReadsOnBlueButtons) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    QWidget* account = showRunning(QStringLiteral("account"));
+    auto* about = account->findChild<QAbstractButton*>(QStringLiteral("account-about"));
+    ASSERT_NE(about, nullptr);
+    about->click();
+    auto* back = account->findChild<QAbstractButton*>(QStringLiteral("account-back"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return back->isVisible(); }));
+    const QPoint middle = back->mapToGlobal(back->rect().center());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
+                         QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return !back->isVisible(); })) << "the breadcrumb did not go back";
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(FocusRing::keyboardInUse());
+    EXPECT_EQ(ring->target(), nullptr)
+        << "a ring after a click, on "
+        << (ring->target() ? describeWidget(ring->target()).toStdString() : "");
+    testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-after-breadcrumb-click"));
+
+    QWidget* files = showRunning(QStringLiteral("files"));
+    auto* connect = files->findChild<QPushButton*>(QStringLiteral("fileRemoteConnect"));
+    ASSERT_NE(connect, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return connect->isVisible(); }));
+    // Tab walks onto the button as a user would.
+    window_->content()->focusPage();
+    ASSERT_TRUE(waitUntil([&] { return files->isAncestorOf(QApplication::focusWidget()); }));
+    for (int step = 0; step < 40 && QApplication::focusWidget() != connect; ++step) {
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), connect);
+    ASSERT_EQ(ring->target(), connect);
+    auto* overlay = window_->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(overlay, nullptr);
+    const QImage shown = onScreen();
+    const QPoint band = overlay->mapTo(window_, QPoint(1, overlay->height() / 2)) * shown.devicePixelRatio();
+    const QPoint inside =
+        connect->mapTo(window_, QPoint(6, connect->height() / 2)) * shown.devicePixelRatio();
+    const QPoint outside =
+        overlay->mapTo(window_, QPoint(-3, overlay->height() / 2)) * shown.devicePixelRatio();
+    const QColor mark = shown.pixelColor(band);
+    testing::keepScreenshot(shown, QStringLiteral("keyboard-ring-on-blue-button"));
+    EXPECT_GE(testing::contrastRatio(mark, shown.pixelColor(inside)), 3.0)
+        << mark.name().toStdString() << " beside the button's "
+        << shown.pixelColor(inside).name().toStdString();
+    EXPECT_GE(testing::contrastRatio(mark, shown.pixelColor(outside)), 3.0)
+        << mark.name().toStdString() << " on the page's " << shown.pixelColor(outside).name().toStdString();
+}
+
+// A top-level widget of the application named `name` while it shows.
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The picture of `movie` at `seconds`, as ffmpeg decodes it.
+QImage frameOf(const QString& movie, double seconds, const QString& into) {
+    QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+    if (seconds > 0) {
+        arguments << QStringLiteral("-ss") << QString::number(seconds);
+    }
+    arguments << QStringLiteral("-i") << movie << QStringLiteral("-frames:v") << QStringLiteral("1") << into;
+    QProcess::execute(QStringLiteral("ffmpeg"), arguments);
+    return QImage(into);
+}
+
+// A recording of the display started as a user starts it, the display chosen with a click and the
+// recording with a click on "Start Recording": its first frame, which is also its thumbnail, shows
+// the main window where the preparation panel stood, as the frames after it do.
+TEST_F(RunningApplication, ARecordingStartsOnceItsPreparationPanelHasLeftTheScreen) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->settings().setRecordingMicrophone(false);
+    coordinator->settings().setRecordingSystemAudio(false);
+    coordinator->settings().setRecordingDelay(0);
+    window_->move(0, 0);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1200, 760)));
+    showRunning(QStringLiteral("utility.recording"));
+    const std::size_t before = coordinator->history().items().size();
+    coordinator->startRecording(CaptureMode::display);
+    ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                          kPatience))
+        << "no display to choose";
+    QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+    const QPoint onOverlay = overlay->mapToGlobal(overlay->rect().center());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(onOverlay.x()),
+                         QString::number(onOverlay.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; },
+                          kPatience))
+        << "no preparation panel";
+    QWidget* panel = shownWindow(QStringLiteral("utilityPreparationPanel"));
+    const QRect covered = panel->frameGeometry();
+    auto* start = panel->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"));
+    ASSERT_NE(start, nullptr);
+    const QPoint onStart = start->mapToGlobal(start->rect().center());
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(onStart.x()),
+                         QString::number(onStart.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        waitUntil([&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+        << coordinator->messageText().toStdString();
+    const double until = coordinator->recorder().elapsed() + 1.5;
+    ASSERT_TRUE(waitUntil([&] { return coordinator->recorder().elapsed() >= until; }, kPatience));
+    coordinator->finishRecording(false);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return coordinator->recorder().phase() == RecordingPhase::idle &&
+                   !coordinator->isFinishingRecording() && coordinator->history().items().size() > before;
+        },
+        kPatience))
+        << coordinator->messageText().toStdString();
+    const QString movie = coordinator->history().items().front().url.toLocalFile();
+    QTemporaryDir frames;
+    const QImage first = frameOf(movie, 0, frames.filePath(QStringLiteral("first.png")));
+    const QImage later = frameOf(movie, 1.0, frames.filePath(QStringLiteral("later.png")));
+    ASSERT_FALSE(first.isNull()) << "ffmpeg gave no first frame of " << movie.toStdString();
+    ASSERT_FALSE(later.isNull());
+    testing::keepScreenshot(first, QStringLiteral("recording-first-frame"));
+    // The movie is the display's size; points within the panel's place, clear of its edges.
+    int differing = 0;
+    int dark = 0;
+    int looked = 0;
+    for (int y = covered.top() + 20; y < covered.bottom() - 20; y += 37) {
+        for (int x = covered.left() + 20; x < covered.right() - 20; x += 41) {
+            const QColor a = first.pixelColor(x, y);
+            const QColor b = later.pixelColor(x, y);
+            ++looked;
+            differing += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                     std::abs(a.blue() - b.blue()) >
+                                 48
+                             ? 1
+                             : 0;
+            dark += a.lightness() < 24 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(looked, 20);
+    EXPECT_LT(differing, looked / 10) << "the first frame shows something else where the panel stood";
+    EXPECT_LT(dark, looked / 10) << "a black box where the panel stood";
+}
+
+}  // namespace
+}  // namespace brimvale

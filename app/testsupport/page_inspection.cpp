@@ -1,0 +1,186 @@
+#include "app/testsupport/page_inspection.h"
+
+#include "app/shell/tolm_sidebar_entries.h"
+#include "foundation/localization/localized_string.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace brimvale::testing {
+
+QString describeWidget(const QWidget* widget) {
+    if (!widget->objectName().isEmpty()) {
+        return widget->objectName();
+    }
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        text = label->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text();
+    } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+        text = field->placeholderText();
+    }
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), text.left(40));
+}
+
+std::optional<bool> showsWhole(const QWidget* widget, const QWidget* page) {
+    QRect area = widget->rect();  // in the coordinates of `child`
+    for (const QWidget* child = widget; child != page; child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        if (parent == nullptr) {
+            return std::nullopt;
+        }
+        area.translate(child->pos());
+        const auto* scroll = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        if (scroll != nullptr && scroll->viewport() == parent) {
+            if (qobject_cast<const QScrollArea*>(scroll) == nullptr) {
+                return std::nullopt;
+            }
+            if (area.left() < 0 || area.right() > parent->rect().right()) {
+                return false;
+            }
+            // What lies above or below the viewport is a scroll away; the part in view goes on.
+            const int top = std::clamp(area.top(), 0, parent->height() - 1);
+            const int bottom = std::clamp(area.bottom(), top, parent->height() - 1);
+            area.setTop(top);
+            area.setBottom(bottom);
+            continue;
+        }
+        if (!parent->rect().contains(area)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool hasRoomForItsText(const QWidget* widget) {
+    const QSize size = widget->size();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull()) {
+            return true;
+        }
+        if (label->wordWrap()) {
+            return label->heightForWidth(size.width()) <= size.height() + 1;
+        }
+        return label->minimumSizeHint().width() <= size.width() + 1 &&
+               label->minimumSizeHint().height() <= size.height() + 1;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->text().isEmpty()) {
+            return true;
+        }
+        // Plain buttons ask for their whole text; a button that shortens its own text (the
+        // language fields, rows of names) says how narrow it may go.
+        const QSize least =
+            button->minimumSizeHint().isValid() ? button->minimumSizeHint() : button->sizeHint();
+        return least.width() <= size.width() + 1;
+    }
+    return widget->minimumSizeHint().width() <= size.width() + 1;
+}
+
+QStringList clippedWidgets(QWidget* page) {
+    QStringList clipped;
+    QWidget* window = page->window();
+    const QRect inWindow(page->mapTo(window, QPoint(0, 0)), page->size());
+    if (!window->rect().contains(inWindow) || page->minimumSizeHint().width() > page->width()) {
+        clipped << QStringLiteral("the page (%1 wide, needs %2)")
+                       .arg(page->width())
+                       .arg(page->minimumSizeHint().width());
+    }
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        const bool checked =
+            qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QAbstractButton*>(widget) != nullptr ||
+            qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr;
+        if (!checked || !widget->isVisibleTo(page) || widget->isWindow()) {
+            continue;
+        }
+        // The line edit of a combo box or spin box is measured with its owner.
+        if (qobject_cast<QLineEdit*>(widget) != nullptr &&
+            (qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
+             qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)) {
+            continue;
+        }
+        const std::optional<bool> whole = showsWhole(widget, page);
+        if (!whole) {
+            continue;
+        }
+        if (!*whole) {
+            clipped << describeWidget(widget) + QStringLiteral(" (cut off)");
+        } else if (!hasRoomForItsText(widget)) {
+            clipped << describeWidget(widget) + QStringLiteral(" (%1 x %2, needs %3 x %4)")
+                                                    .arg(widget->width())
+                                                    .arg(widget->height())
+                                                    .arg(widget->minimumSizeHint().width())
+                                                    .arg(widget->hasHeightForWidth()
+                                                             ? widget->heightForWidth(widget->width())
+                                                             : widget->minimumSizeHint().height());
+        }
+    }
+    return clipped;
+}
+
+QStringList everySidebarEntry() {
+    QStringList ids;
+    for (const auto& entry : TolmSidebarEntries::topEntries()) {
+        ids << QString::fromUtf16(entry.identifier);
+    }
+    ids << QString::fromUtf16(TolmSidebarEntries::officeGroup().identifier);
+    for (const UtilityTool tool : TolmSidebarEntries::officeTools()) {
+        ids << tool.selectionID();
+    }
+    ids << QString::fromUtf16(TolmSidebarEntries::utilitiesGroup().identifier);
+    for (const UtilityTool tool : TolmSidebarEntries::utilityTools()) {
+        ids << tool.selectionID();
+    }
+    ids << QString::fromUtf16(TolmSidebarEntries::account().identifier);
+    return ids;
+}
+
+QStringList untranslatedTexts(QWidget* page) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    QStringList english;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page)) {
+            continue;
+        }
+        QStringList texts;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            texts << label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            texts << field->placeholderText();
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            texts << box->title();
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                texts << tabs->tabText(tab);
+            }
+        }
+        for (const QString& text : texts) {
+            // A folder's own name is shown as it is (the file browser lists the home folder's).
+            const bool folderName = QFileInfo(QDir::home().filePath(text)).isDir();
+            if (!text.isEmpty() && !folderName && localizedStringForLocale(text, chinese) != text) {
+                english << text;
+            }
+        }
+    }
+    english.removeDuplicates();
+    return english;
+}
+
+}  // namespace brimvale::testing

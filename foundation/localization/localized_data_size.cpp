@@ -1,0 +1,15 @@
+#include "foundation/localization/localized_data_size.h"
+
+#include "foundation/localization/app_language.h"
+
+#include <QLocale>
+
+namespace brimvale {
+
+QString localizedDataSize(qint64 bytes) {
+    // The locale's own data names the unit ("bytes", "字节"): Qt translates nothing here, so the
+    // locale must be the app language's, not the desktop's.
+    return AppLanguage::current().locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+}  // namespace brimvale
