@@ -43,6 +43,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -283,7 +284,7 @@ void remoteSession(benchmark::State& state, bool moving) {
             state.counters[name + "_start_MiB"] = log.firstMiB(name);
             state.counters[name + "_end_MiB"] = log.lastMiB(name);
             state.counters[name + "_growth_pct"] = growth.percent;
-            state.counters[name + "_growth_base_s"] = growth.baseSeconds;
+            state.counters[name + "_growth_base_s"] = std::round(growth.baseSeconds);
         }
         std::fprintf(
             stderr,

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -74,9 +75,11 @@ public:
     // after a minute: for a session counted in work done rather than time.
     void markBase() { baseIndex_ = samples_.empty() ? 0 : samples_.begin()->second.size(); }
 
-    // How much a process grew: the largest sample from the base on over the base, in per cent.
-    // The base is the marked sample, else the first at or after a minute when a later sample
-    // follows it, else the first sample (a session too short to leave its first minute behind).
+    // How much a process grew: the largest sample from the base on over the base, in per cent,
+    // rounded to the tenth the sentences print, so a counter never shows a figure the sentence
+    // does not (Google Benchmark writes 0.0057 as "5.7m", which reads as 5.7 %). The base is the
+    // marked sample, else the first at or after a minute when a later sample follows it, else the
+    // first sample (a session too short to leave its first minute behind).
     struct Growth {
         double percent = 0;
         // When the base was taken, and whether it was the first minute's end.
@@ -102,9 +105,10 @@ public:
             highest = std::max(highest, it->kib);
         }
         Growth growth;
-        growth.percent =
+        const double percent =
             base->kib > 0 ? 100.0 * static_cast<double>(highest - base->kib) / static_cast<double>(base->kib)
                           : 0;
+        growth.percent = std::round(percent * 10) / 10;
         growth.baseSeconds = base->seconds;
         growth.afterFirstMinute = afterMinute;
         return growth;

@@ -2,7 +2,7 @@
 // with its sign-in gate and the real lifetime objects), signed in to the stand-in service, on a
 // desktop with the icewm window manager. Each page is looked at in its running state: This
 // computer and Remote devices over the live host and client, the Terminal with a shell started,
-// the office editors with their pages loaded. The pages must fit the window at its smallest size
+// the notes and office editors with their pages loaded and drawn. The pages must fit the window at its smallest size
 // and at 1024 x 700 in English and in Chinese, follow a live change of the app's language (Qt's own
 // dialogs too), and answer the keyboard as the window system hands it keys.
 #include "app/application/lattenmoor_app.h"
@@ -29,6 +29,7 @@
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/secure_storage/credential_vault.h"
+#include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/keychain/keychain.h"
@@ -57,6 +58,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,12 +202,21 @@ protected:
                 return QStringLiteral("no tab shown above the shell");
             }
         }
+        if (id == u"localNote") {
+            NoteHost* notes = LocalNotes::shared().currentEditor();
+            if (notes == nullptr || !notes->isReady()) {
+                return QStringLiteral("the notes editor has not loaded");
+            }
+            if (!showsADrawing(page)) {
+                return QStringLiteral("the notes editor is blank on screen");
+            }
+        }
         if (const auto editor = kOfficeEditors.find(id); editor != kOfficeEditors.end()) {
             auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(editor->second));
             if (host == nullptr || !host->ready()) {
                 return QStringLiteral("the editor's page has not loaded");
             }
-            if (!showsMoreThanOneColour(page)) {
+            if (!showsADrawing(page)) {
                 return QStringLiteral("the editor's page is blank on screen");
             }
         }
@@ -213,8 +224,8 @@ protected:
     }
 
     // Whether the X server shows `widget` with some drawing on it: a web view that has not painted
-    // shows its page colour alone.
-    static bool showsMoreThanOneColour(QWidget* widget) {
+    // shows its page colour alone, or that and a line or two.
+    static bool showsADrawing(QWidget* widget) {
         // Inside its edge, where a focus ring may stand.
         const QRect area =
             QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()).adjusted(8, 8, -8, -8);
@@ -223,17 +234,13 @@ protected:
                 ->grabWindow(widget->window()->winId(), area.x(), area.y(), area.width(), area.height())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
-        if (shown.isNull()) {
-            return false;
-        }
-        const QRgb first = shown.pixel(shown.width() / 2, shown.height() / 2);
-        int differing = 0;
-        for (int y = 0; y < shown.height(); y += 4) {
-            for (int x = 0; x < shown.width(); x += 4) {
-                differing += shown.pixel(x, y) != first ? 1 : 0;
+        QSet<QRgb> colours;
+        for (int y = 0; y < shown.height(); y += 3) {
+            for (int x = 0; x < shown.width(); x += 3) {
+                colours.insert(shown.pixel(x, y));
             }
         }
-        return differing > 200;
+        return colours.size() > 8;
     }
 
     // Shows section `id` and waits until its page runs; the page.

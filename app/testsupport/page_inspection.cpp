@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,8 +17,10 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QWidget>
+#include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 
 namespace brimvale::testing {
 
@@ -150,6 +153,39 @@ QStringList everySidebarEntry() {
     return ids;
 }
 
+namespace {
+
+// The English table's own words for the keys it maps (those naming the other platform's things),
+// each with its key: a page that missed a change of language shows these words, not the key.
+const std::map<QString, QString>& englishWordsOfKeys() {
+    static const std::map<QString, QString> words = [] {
+        std::map<QString, QString> found;
+        QFile table(QStringLiteral(BRIMVALE_ENGLISH_TABLE));
+        if (!table.open(QIODevice::ReadOnly)) {
+            return found;
+        }
+        QXmlStreamReader xml(&table);
+        QString source;
+        while (!xml.atEnd()) {
+            if (!xml.readNextStartElement()) {
+                continue;
+            }
+            if (xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.name() == u"translation") {
+                const QString english = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (!english.isEmpty() && english != source) {
+                    found.emplace(english, source);
+                }
+            }
+        }
+        return found;
+    }();
+    return words;
+}
+
+}  // namespace
+
 QStringList untranslatedTexts(QWidget* page) {
     const QLocale chinese(QStringLiteral("zh-Hans"));
     QStringList english;
@@ -174,7 +210,12 @@ QStringList untranslatedTexts(QWidget* page) {
         for (const QString& text : texts) {
             // A folder's own name is shown as it is (the file browser lists the home folder's).
             const bool folderName = QFileInfo(QDir::home().filePath(text)).isDir();
-            if (!text.isEmpty() && !folderName && localizedStringForLocale(text, chinese) != text) {
+            if (text.isEmpty() || folderName) {
+                continue;
+            }
+            const auto mapped = englishWordsOfKeys().find(text);
+            const QString key = mapped != englishWordsOfKeys().end() ? mapped->second : text;
+            if (localizedStringForLocale(key, chinese) != text) {
                 english << text;
             }
         }

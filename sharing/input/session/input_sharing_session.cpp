@@ -162,6 +162,7 @@ std::vector<InputSharingSession::Permission> InputSharingSession::rolePermission
 
 void InputSharingSession::setStatus(const QString& status) {
     status_ = status;
+    showsChoosePrompt_ = status == chooseText();
     Q_EMIT changed();
 }
 

@@ -72,6 +72,9 @@ public:
 
     Mode mode() const { return mode_; }
     const QString& status() const { return status_; }
+    // Whether the status is the idle prompt (chooseText()), in whatever language it was made in:
+    // a page made after a change of language shows the prompt in its own.
+    bool showsChoosePrompt() const { return showsChoosePrompt_; }
     const std::optional<InputSharingCode>& pairingCode() const { return pairingCode_; }
     bool couldNotRememberPairingCode() const { return couldNotRememberPairingCode_; }
     const std::vector<InputSharingRadio::Peer>& peers() const { return peers_; }
@@ -165,6 +168,7 @@ private:
 
     Mode mode_ = Mode::idle;
     QString status_;
+    bool showsChoosePrompt_ = true;
     std::optional<InputSharingCode> pairingCode_;
     bool couldNotRememberPairingCode_ = false;
     bool needsOlderConfirmation_ = false;

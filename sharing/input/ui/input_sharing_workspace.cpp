@@ -323,13 +323,13 @@ void InputSharingWorkspace::rebuild() {
                    session_.peerName(), sharing, session_.pointerDisplay());
 
     roles_->setVisible(mode == Mode::idle);
-    idleStatus_->setVisible(mode == Mode::idle && session_.status() != InputSharingSession::chooseText());
+    idleStatus_->setVisible(mode == Mode::idle && !session_.showsChoosePrompt());
     idleStatus_->setText(session_.status());
     panel_->setVisible(mode != Mode::idle);
     panelTitle_->setText(receivingSide ? Localizer::tr("Receive Control")
                                        : Localizer::tr("Control Another Mac"));
     stopButton_->setText(sharing ? Localizer::tr("Disconnect") : Localizer::tr("Cancel"));
-    status_->setText(session_.status());
+    status_->setText(session_.showsChoosePrompt() ? InputSharingSession::chooseText() : session_.status());
 
     const auto& code = session_.pairingCode();
     codeRow_->setVisible(mode == Mode::hosting && code.has_value());
