@@ -2,9 +2,10 @@
 // with its sign-in gate and the real lifetime objects), signed in to the stand-in service, on a
 // desktop with the icewm window manager. Each page is looked at in its running state: This
 // computer and Remote devices over the live host and client, the Terminal with a shell started,
-// the notes and office editors with their pages loaded and drawn. The pages must fit the window at its smallest size
-// and at 1024 x 700 in English and in Chinese, follow a live change of the app's language (Qt's own
-// dialogs too), and answer the keyboard as the window system hands it keys.
+// the notes and office editors with their pages loaded and drawn. The pages must fit the window
+// at its smallest size and at 1024 x 700 in English and in Chinese, follow a live change of the
+// app's language (Qt's own dialogs too), and answer the keyboard as the window system hands it
+// keys; a recording must start once its preparation panel has left the screen.
 #include "app/application/lattenmoor_app.h"
 #include "app/application/scene_windows.h"
 #include "app/host/host_page.h"
