@@ -112,7 +112,7 @@ TEST(DisplayNames, AnOutputWithoutAMonitorNameIsNamedByItsKind) {
         {"DVI-D-0", "DVI Display (DVI-D-0)"},
         {"VGA-1", "VGA Display (VGA-1)"},
         {"Virtual-1", "Virtual Display (Virtual-1)"},
-        {"screen", "Display Output (screen)"},
+        {"screen", "Display (screen)"},
     };
     for (const auto& [output, name] : cases) {
         EXPECT_EQ(outputDisplayName(QString::fromLatin1(output)), QString::fromUtf8(name)) << output;

@@ -142,10 +142,10 @@ DummyXServer* DisplaySnapshotXorgTest::server_ = nullptr;
 TEST_F(DisplaySnapshotXorgTest, ListsTheConnectedOutputsMainFirstUnderTheirMonitorIds) {
     const auto [list, layout] = readDisplaySnapshot(*services_);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].name, QStringLiteral("Display Output (DUMMY1)"));
+    EXPECT_EQ(list[0].name, QStringLiteral("Display (DUMMY1)"));
     EXPECT_TRUE(list[0].isMain);
-    EXPECT_EQ(list[1].name, QStringLiteral("Display Output (DUMMY0)"));
-    EXPECT_EQ(list[2].name, QStringLiteral("Display Output (DUMMY2)"));
+    EXPECT_EQ(list[1].name, QStringLiteral("Display (DUMMY0)"));
+    EXPECT_EQ(list[2].name, QStringLiteral("Display (DUMMY2)"));
     EXPECT_TRUE(layout.sources.empty());
     EXPECT_EQ(layout.online.size(), 3u);
     // The ids are the atoms of the monitors RandR makes for the outputs.
