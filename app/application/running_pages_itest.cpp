@@ -51,6 +51,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,6 +65,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,8 @@ using testing::untranslatedTexts;
 using testing::waitUntil;
 
 constexpr std::chrono::seconds kPatience{60};
+// How long a page must keep running before it is judged.
+constexpr std::chrono::milliseconds kSteady{300};
 
 // What main does before the application object exists (the test's main makes it): the web views
 // share one graphics context, and the schemes of the pages are known to the web engine.
@@ -244,14 +248,23 @@ protected:
         return colours.size() > 8;
     }
 
-    // Shows section `id` and waits until its page runs; the page.
+    // Shows section `id` and waits until its page runs, and keeps running for a moment (a web
+    // view moved into a page made anew draws again after it was first seen drawn); the page.
     QWidget* showRunning(const QString& id) {
         EXPECT_TRUE(window_->select(id)) << id.toStdString();
         QWidget* page = window_->currentPage();
+        QElapsedTimer steady;
         const bool running = waitUntil(
             [&] {
                 page = window_->currentPage();
-                return notRunning(id, page).isEmpty();
+                if (!notRunning(id, page).isEmpty()) {
+                    steady.invalidate();
+                    return false;
+                }
+                if (!steady.isValid()) {
+                    steady.start();
+                }
+                return steady.elapsed() >= kSteady.count();
             },
             kPatience);
         EXPECT_TRUE(running) << id.toStdString() << ": " << notRunning(id, page).toStdString();
@@ -365,6 +378,26 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
         testing::keepScreenshot(onScreen(), QStringLiteral("switched-zh-Hans-%1").arg(id));
     }
     settle();
+    // The notes editor is a page of its own: its lines follow too, the folder line among them.
+    showRunning(QStringLiteral("localNote"));
+    NoteHost* notes = LocalNotes::shared().currentEditor();
+    ASSERT_NE(notes, nullptr);
+    const auto folderLine = [notes] {
+        auto line = std::make_shared<std::optional<QString>>();
+        notes->page()->runJavaScript(
+            QStringLiteral("document.documentElement.lang + '|' + document.getElementById('rootName').textContent"),
+            [line](const QVariant& result) { *line = result.toString(); });
+        waitUntil([&] { return line->has_value(); }, std::chrono::seconds(10));
+        return line->value_or(QString());
+    };
+    QString line;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            line = folderLine();
+            return line.startsWith(u"zh-Hans|") && !line.contains(u"Choose a folder");
+        },
+        std::chrono::seconds(20)))
+        << "the notes page reads " << line.toStdString();
     EXPECT_EQ(settings->windowTitle(),
               localizedStringForLocale(QStringLiteral("Settings"), QLocale(QStringLiteral("zh-Hans"))));
     EXPECT_EQ(untranslatedTexts(settings).join(u" | ").toStdString(), "") << "the settings window";

@@ -113,6 +113,8 @@
     document.documentElement.lang = state.lang;
     document.querySelectorAll("[data-text]").forEach((node) => { node.textContent = t(node.dataset.text); });
     document.querySelectorAll("[data-placeholder]").forEach((node) => { node.placeholder = t(node.dataset.placeholder); });
+    // The folder line is written by the page, not marked: it follows the language too.
+    if (!state.root) { $("rootName").textContent = t("noFolder"); }
   }
 
   function renderTree() {
