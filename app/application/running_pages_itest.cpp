@@ -25,6 +25,7 @@
 #include "canvas/canvas_tool_host.h"
 #include "canvas/canvas_tools.h"
 #include "canvas/canvas_web_tool_host.h"
+#include "containers/model/container_manager_model.h"
 #include "core/run_sync.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
@@ -206,6 +207,9 @@ protected:
                              [page](QTabBar* bar) { return bar->isVisibleTo(page) && bar->count() > 0; })) {
                 return QStringLiteral("no tab shown above the shell");
             }
+        }
+        if (id == u"utility.containers" && ContainerManagerModel::shared().system() == ContainerSystemState::checking) {
+            return QStringLiteral("the container tool not asked yet");
         }
         if (id == u"localNote") {
             NoteHost* notes = LocalNotes::shared().currentEditor();

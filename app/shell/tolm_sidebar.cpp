@@ -465,6 +465,19 @@ void TolmSidebar::refreshRows() {
             disclosure->refreshState();
         }
     }
+    // A section chosen from elsewhere (a hub's card, the tray, a file opened from outside) shows
+    // its entry, which may lie below the list's view.
+    if (model_->selection() != shownSelection_) {
+        shownSelection_ = model_->selection();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (TolmSidebarRow* row = selectedRow(); row != nullptr && list_->isAncestorOf(row)) {
+                    scroll_->ensureWidgetVisible(row, 0, moreBelow_->height());
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 TolmSidebarRow* TolmSidebar::rowFor(const QString& id) const {

@@ -121,6 +121,8 @@ private:
     QPointer<QWidget> hoverLabel_;
     QScrollArea* scroll_ = nullptr;
     QWidget* moreBelow_ = nullptr;
+    // The selection whose entry was last brought into view.
+    QString shownSelection_;
 };
 
 }  // namespace brimvale
