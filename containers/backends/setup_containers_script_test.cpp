@@ -89,8 +89,10 @@ TEST_F(SetUpContainersScript, AsAUserFromAnEmptyHomeItWritesWhatRootlessPodmanRu
     QTemporaryDir home;
     const QString image = busyboxImage(QDir(home.path()));
     giveTo(home.path(), kNobody);
+    // No session bus: rootless podman would start one of its own, which outlives the test.
     const QStringList environment{QStringLiteral("HOME=") + home.path(),
-                                  QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin")};
+                                  QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin"),
+                                  QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:")};
 
     const CommandOutcome setUp = runCommand(kScript, {}, environment, kNobody);
     ASSERT_EQ(setUp.exitCode, 0) << setUp.errors.toStdString();
@@ -131,7 +133,8 @@ TEST_F(SetUpContainersScript, AsRootItWritesACompleteConfigurationThatPodmanRuns
     const QString store = root.filePath(QStringLiteral("store"));
     const QString runStore = root.filePath(QStringLiteral("run"));
     const QStringList script{QStringLiteral("HOME=") + home.path(),
-                             QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin")};
+                             QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin"),
+                             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:")};
     const CommandOutcome setUp = runCommand(kScript, {config, store, runStore}, script);
     ASSERT_EQ(setUp.exitCode, 0) << setUp.errors.toStdString();
     const QByteArray storage = readText(QDir(config).filePath(QStringLiteral("storage.conf")));
@@ -164,7 +167,8 @@ TEST_F(SetUpContainersScript, CompletesTheDriverOnlyFileItOnceWroteAndNoOtherFil
     QTemporaryDir work;
     const QDir root(work.path());
     const QStringList environment{QStringLiteral("HOME=") + home.path(),
-                                  QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin")};
+                                  QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin"),
+                                  QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:")};
     const QByteArray old =
         "# Written by Brimvale's scripts/setup-containers. Changing the driver later needs\n"
         "# `podman system reset`, which removes all images and containers.\n[storage]\ndriver = \"vfs\"\n";
