@@ -297,7 +297,8 @@ TEST(ShowInFilesOnDesktop, WithoutAFileManagerTheFolderOpensOrTheUserIsTold) {
     QtUtilitiesDesktop desktop({}, UtilityCaptureWindows::shared(),
                                std::make_shared<FileManagerRevealer>(bus.connect(QStringLiteral("app"))));
     desktop.reveal(shot);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(opened); }, std::chrono::seconds(30)))
+    // The shell creates the file before printf fills it: wait for its text, not its name.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(opened).size() > 0; }, std::chrono::seconds(30)))
         << "xdg-open did not open the folder";
     QFile answer(opened);
     ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
