@@ -143,7 +143,7 @@ TEST_F(DownloadSpaceTest, AVolumeThatFillsMidwayKeepsTheDownloadToContinue) {
     HTTPDownloadEngine::Configuration configuration = reserving(kMiB);
     auto filler = std::make_shared<std::once_flag>();
     const QString fillerPath = volume_.path(QStringLiteral("filler.bin"));
-    configuration.writer.beforeWrite = [filler, fillerPath](qsizetype) {
+    configuration.writer.beforeWrite = [filler, fillerPath](qsizetype, qsizetype) {
         // Another program takes 2 MiB as the first bytes go to disk.
         std::call_once(*filler, [&] { testing::writeFile(fillerPath, QByteArray(int(2 * kMiB), 'f')); });
     };

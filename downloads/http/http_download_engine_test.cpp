@@ -401,7 +401,7 @@ TEST_F(HTTPDownloadEngineTest, ASlowDiskPausesTheTransfersAndHoldsOnlyTheWriters
         configuration.writer.queueBytes = queue;
         auto most = std::make_shared<std::atomic<qsizetype>>(0);
         auto writes = std::make_shared<std::atomic<int>>(0);
-        configuration.writer.beforeWrite = [most, writes](qsizetype waiting) {
+        configuration.writer.beforeWrite = [most, writes](qsizetype, qsizetype waiting) {
             qsizetype seen = most->load();
             while (waiting > seen && !most->compare_exchange_weak(seen, waiting)) {
             }

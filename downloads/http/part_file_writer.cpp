@@ -149,7 +149,7 @@ void PartFileWriter::run() {
         std::exception_ptr failed;
         try {
             if (settings_.beforeWrite) {
-                settings_.beforeWrite(waiting);
+                settings_.beforeWrite(piece.bytes.size(), waiting);
             }
             file_.write(piece.bytes, piece.offset);
             if (written_) {

@@ -44,9 +44,10 @@ public:
         std::int64_t freeSpaceReserve = 64 * 1024 * 1024;
         // Bytes written between two looks at the free space.
         std::int64_t spaceCheckBytes = 4 * 1024 * 1024;
-        // Called on the writer's thread before each write with the bytes then waiting (the
-        // benchmark slows the disk with it; tests watch the queue).
-        std::function<void(qsizetype waiting)> beforeWrite;
+        // Called on the writer's thread before each write with its size and the bytes then
+        // waiting, this write's included (the benchmark slows the disk with it; tests watch the
+        // queue).
+        std::function<void(qsizetype bytes, qsizetype waiting)> beforeWrite;
     };
     // Called on the writer's thread after each write.
     using Written = std::function<void(int segment, qsizetype bytes)>;

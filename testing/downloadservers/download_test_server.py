@@ -20,6 +20,7 @@ import json
 import os
 import re
 import socket
+import struct
 import subprocess
 import sys
 import logging
@@ -225,22 +226,30 @@ RAW_ANSWERS = {
 BOMBS = {}
 
 
-def gzip_member(n):
-    if n not in BOMBS:
-        compressor = zlib.compressobj(9, zlib.DEFLATED, 31)
-        block = bytes(1 << 20)
-        parts = [compressor.compress(block) for _ in range(n >> 20)]
-        parts.append(compressor.compress(bytes(n & ((1 << 20) - 1))))
-        parts.append(compressor.flush())
-        BOMBS[n] = b"".join(parts)
-    return BOMBS[n]
-
-
 def bomb(n):
-    """gzip of n zero bytes, about a thousandth of n on the wire: members of 64 MiB each, one
-    after the other (as gzip allows), so that gigabytes are made at once."""
-    member = 64 << 20
-    return gzip_member(member) * (n // member) + (gzip_member(n % member) if n % member else b"")
+    """One gzip member of n zero bytes, about a thousandth of n on the wire. After a full flush
+    the compressor starts afresh, so each further 64 MiB of zeros compresses to the same bytes:
+    gigabytes are put together at once, and only their CRC takes the time of reading them."""
+    if n in BOMBS:
+        return BOMBS[n]
+    block = 64 << 20
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    full, rest = divmod(n, block)
+    zero = bytes(block)
+    parts = []
+    crc = 0
+    if full:
+        parts.append(compressor.compress(zero) + compressor.flush(zlib.Z_FULL_FLUSH))
+        if full > 1:
+            unit = compressor.compress(zero) + compressor.flush(zlib.Z_FULL_FLUSH)
+            parts.extend([unit] * (full - 1))
+        for _ in range(full):
+            crc = zlib.crc32(zero, crc)
+    parts.append(compressor.compress(bytes(rest)) + compressor.flush(zlib.Z_FINISH))
+    crc = zlib.crc32(bytes(rest), crc)
+    header = b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff"
+    BOMBS[n] = header + b"".join(parts) + struct.pack("<II", crc, n & 0xFFFFFFFF)
+    return BOMBS[n]
 
 
 async def raw_dynamic(method, path, query, writer):
