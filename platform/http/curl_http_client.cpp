@@ -646,10 +646,19 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     }
     const QString description =
         errorText[0] != '\0' ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
-    HttpTransferError error(errorKind(code), int(code), description);
-    if (error.kind() == HttpTransferError::Kind::cutShort && transfer.headDelivered) {
-        error.setPartial(result);  // the body ended before its length: what came is shown
+    const HttpTransferError::Kind kind = errorKind(code);
+    if (kind == HttpTransferError::Kind::cutShort) {
+        // libcurl's words say how many bytes were missing; ours say what that means.
+        HttpTransferError error(
+            kind, int(code),
+            QStringLiteral("The response ended before the whole body arrived: %1").arg(description));
+        if (transfer.headDelivered) {
+            error.setPartial(result);  // what came is the caller's to show
+        }
+        transfer.error = std::make_exception_ptr(std::move(error));
+        return;
     }
+    HttpTransferError error(kind, int(code), description);
     transfer.error = std::make_exception_ptr(std::move(error));
 }
 
