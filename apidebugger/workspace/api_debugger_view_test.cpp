@@ -10,13 +10,15 @@
 #include "apidebugger/workspace/api_curl_import_sheet.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_environment_sheet.h"
+#include "apidebugger/workspace/api_history_date.h"
 #include "apidebugger/workspace/api_session_view.h"
 #include "apidebugger/workspace/api_sidebar.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
+#include "foundation/localization/app_language_model.h"
 #include "platform/http/http_transfer.h"
-#include "platform/text/relative_date_formatter.h"
 #include "tasks/tasks_elided_label.h"
+#include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
@@ -247,6 +249,8 @@ TEST_F(ApiDebuggerViewTest, CopyAsCurlRunByBashReachesTheEchoServerAsTheSendDid)
 }
 
 TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAndOpensATab) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
     view_->openCurlImport();
     ApiCurlImportSheet* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
@@ -285,6 +289,12 @@ TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAn
     EXPECT_EQ(model_->selectedTab()->request().method, "PUT");
     EXPECT_FALSE(model_->isSaved(model_->selectedTab()->request().id));
     ASSERT_TRUE(waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr; }));
+    // The keyboard is in the new tab, so Ctrl+Enter sends it at once.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == addressField(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nowhere");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return model_->library().history.size() == 1u; }));
 }
 
 TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefinedOnes) {
@@ -354,8 +364,20 @@ TEST_F(ApiDebuggerViewTest, ClosingTabsAndTheLayoutSwitchesFollowTheModelAndTheD
     model_->closeTab(model_->sessions()[1]);
     EXPECT_EQ(model_->selectedSessionID(), right);
 
-    view_->setShowsSidebar(false);
-    view_->setSideBySide(true);
+    // The switches say what a press does.
+    auto* sidebarSwitch = view_->findChild<TasksIconButton*>(QStringLiteral("apiToggleSidebar"));
+    auto* layoutSwitch = view_->findChild<TasksIconButton*>(QStringLiteral("apiToggleLayout"));
+    ASSERT_NE(sidebarSwitch, nullptr);
+    ASSERT_NE(layoutSwitch, nullptr);
+    EXPECT_EQ(sidebarSwitch->toolTip(), QStringLiteral("Hide Sidebar"));
+    EXPECT_EQ(sidebarSwitch->symbol(), QStringLiteral("sidebar.left"));
+    EXPECT_EQ(layoutSwitch->toolTip(), QStringLiteral("Show Response Beside"));
+    EXPECT_EQ(layoutSwitch->symbol(), QStringLiteral("rectangle.split.2x1"));
+    QTest::mouseClick(sidebarSwitch, Qt::LeftButton);
+    QTest::mouseClick(layoutSwitch, Qt::LeftButton);
+    EXPECT_EQ(sidebarSwitch->toolTip(), QStringLiteral("Show Sidebar"));
+    EXPECT_EQ(layoutSwitch->toolTip(), QStringLiteral("Show Response Below"));
+    EXPECT_EQ(layoutSwitch->symbol(), QStringLiteral("rectangle.split.1x2"));
     EXPECT_FALSE(view_->findChild<QWidget*>(QStringLiteral("apiSidebar"))->isVisible());
     EXPECT_FALSE(defaults_.boolValue(QStringLiteral("apiDebugger.showsSidebar"), true));
     EXPECT_TRUE(defaults_.boolValue(QStringLiteral("apiDebugger.sideBySide"), false));
@@ -611,11 +633,50 @@ TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
         return strip->viewport()->rect().contains(shown);
     }));
     saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs.png"));
-    for (const QSize size : {QSize(1024, 700), QSize(880, 620)}) {
+    // Whatever the width, the selected tab is whole in the strip, and the strip starts on a tab's
+    // edge: no tab's end is left cut against the sidebar switch.
+    const auto tabsFit = [&] {
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (!tab->isVisible()) {
+                continue;
+            }
+            const QRect shown(tab->mapTo(strip->viewport(), QPoint(0, 0)), tab->size());
+            const bool selected = tab->accessibleName() == QStringLiteral("Request number 13");
+            if ((selected && !strip->viewport()->rect().contains(shown)) ||
+                (shown.left() < 0 && shown.right() >= 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 700), QSize(880, 620)}) {
         view_->resize(size);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil(tabsFit)) << size.width();
         saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs-%1.png").arg(size.width()));
     }
+    auto* sidebarSwitch = visibleChild<TasksIconButton>(view_.get(), QStringLiteral("apiToggleSidebar"));
+    ASSERT_NE(sidebarSwitch, nullptr);
+    EXPECT_GE(strip->mapTo(view_.get(), QPoint(0, 0)).x(),
+              sidebarSwitch->mapTo(view_.get(), QPoint(sidebarSwitch->width(), 0)).x());
+
+    // A tab of a request not in the library is set in italics and says so; a saved one is upright
+    // and shows its title.
+    const auto selectedTab = [&]() -> QWidget* {
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (tab->isVisible() && tab->accessibleName() == QStringLiteral("Request number 13")) {
+                return tab;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(selectedTab(), nullptr);
+    EXPECT_EQ(selectedTab()->toolTip(), QStringLiteral("Unsaved request"));
+    EXPECT_TRUE(selectedTab()->findChild<QLabel*>(QStringLiteral("apiTabTitle"))->font().italic());
+    model_->saveRequest(model_->selectedTab(), QStringLiteral("Request number 13"));
+    ASSERT_TRUE(waitUntil([&] {
+        return selectedTab() != nullptr && selectedTab()->toolTip() == QStringLiteral("Request number 13");
+    }));
+    EXPECT_FALSE(selectedTab()->findChild<QLabel*>(QStringLiteral("apiTabTitle"))->font().italic());
 }
 
 // The request menu offers what the request allows; "Copy as cURL" says "Copied" for a moment.
@@ -693,7 +754,7 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     const QDateTime sent = model_->library().history.front().date;
     QStringList likely;
     for (int seconds = 0; seconds < 10; ++seconds) {
-        likely << relativeDateText(sent, sent.addSecs(seconds), QLocale());
+        likely << apiHistoryDate(sent, sent.addSecs(seconds));
     }
     EXPECT_TRUE(likely.contains(date->text())) << date->text().toStdString();
     saveShot(view_.get(), QStringLiteral("api-debugger-history.png"));
@@ -771,6 +832,58 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     }
     ASSERT_TRUE(waitUntil([&] { return model_->library().history.empty(); }));
     EXPECT_EQ(visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory")), nullptr);
+}
+
+// At 880 by 620, with more history than the column shows (so with its scroll bar), every row,
+// date and the "Clear" button lie inside the column; the same at 1280 by 800 and in Chinese.
+TEST_F(ApiDebuggerViewTest, TheHistoryColumnKeepsItsRowsInsideAtEveryWidth) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/") + QString(80, u'h'));
+    model_->openTab(request);
+    for (std::size_t i = 0; i < 14; ++i) {
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil(
+            [&] { return model_->library().history.size() > i && !model_->selectedTab()->isSending(); }));
+    }
+    auto* sidebar = view_->findChild<ApiSidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    auto* column = sidebar->findChild<QScrollArea*>();
+    ASSERT_NE(column, nullptr);
+    const auto inside = [&](QWidget* widget) {
+        const QRect shown(widget->mapTo(column->viewport(), QPoint(0, 0)), widget->size());
+        return shown.left() >= 0 && shown.right() < column->viewport()->width();
+    };
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
+            view_->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view_->width(), size.width()) << "the page is wider than its window";
+            ASSERT_TRUE(
+                waitUntil([&] { return column->verticalScrollBar()->isVisible() || size.height() > 700; }));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto rows = sidebar->findChildren<QWidget*>(QStringLiteral("apiHistoryEntry"));
+                return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](QWidget* row) {
+                    return !row->isVisible() || inside(row);
+                });
+            })) << size.width();
+            for (QLabel* date : sidebar->findChildren<QLabel*>(QStringLiteral("apiHistoryDate"))) {
+                if (date->isVisible()) {
+                    EXPECT_TRUE(inside(date)) << size.width();
+                    EXPECT_GE(date->width(), date->sizeHint().width()) << date->text().toStdString();
+                }
+            }
+            auto* clear = visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory"));
+            ASSERT_NE(clear, nullptr);
+            EXPECT_TRUE(inside(clear)) << size.width();
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-history-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -5391,7 +5391,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sidebar</source>
-        <translation>側邊欄</translation>
+        <translation type="vanished">側邊欄</translation>
     </message>
     <message>
         <source>Environment</source>
@@ -5399,7 +5399,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Side by Side</source>
-        <translation>並排</translation>
+        <translation type="vanished">並排</translation>
     </message>
     <message>
         <source>No Environment</source>
@@ -9282,6 +9282,94 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Use a device name of 1–80 characters without control characters.</source>
         <translation>裝置名稱須為 1–80 個字元，且不含控制字元。</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>剛剛</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld min ago</source>
+        <translation>
+            <numerusform>%lld 分鐘前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld hr ago</source>
+        <translation>
+            <numerusform>%lld 小時前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld days ago</source>
+        <translation>
+            <numerusform>%lld 天前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld wk ago</source>
+        <translation>
+            <numerusform>%lld 週前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld mo ago</source>
+        <translation>
+            <numerusform>%lld 個月前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld yr ago</source>
+        <translation>
+            <numerusform>%lld 年前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>不完整</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>隱藏側邊欄</translation>
+    </message>
+    <message>
+        <source>Show Sidebar</source>
+        <translation>顯示側邊欄</translation>
+    </message>
+    <message>
+        <source>Show Response Below</source>
+        <translation>在下方顯示回應</translation>
+    </message>
+    <message>
+        <source>Show Response Beside</source>
+        <translation>在旁邊顯示回應</translation>
+    </message>
+    <message>
+        <source>Unsaved request</source>
+        <translation>未儲存的請求</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>伺服器未能及時回應。</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>無法連線到伺服器。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted.</source>
+        <translation>伺服器的憑證不受信任。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s redirect cannot be followed.</source>
+        <translation>無法跟隨伺服器的重新導向。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the server said it would be.</source>
+        <translation>檔案比伺服器所說的更大。</translation>
     </message>
 </context>
 </TS>
