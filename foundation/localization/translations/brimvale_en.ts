@@ -9381,5 +9381,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file is larger than the server said it would be.</source>
         <translation>The file is larger than the server said it would be.</translation>
     </message>
+    <message>
+        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
+        <translation>The server redirected the handshake to %@, which is not a WebSocket address.</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake too many times.</source>
+        <translation>The server redirected the handshake too many times.</translation>
+    </message>
+    <message>
+        <source>Redirected (HTTP %@) to %@</source>
+        <translation>Redirected (HTTP %@) to %@</translation>
+    </message>
 </context>
 </TS>

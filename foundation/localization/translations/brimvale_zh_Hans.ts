@@ -9371,5 +9371,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file is larger than the server said it would be.</source>
         <translation>文件比服务器声明的更大。</translation>
     </message>
+    <message>
+        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
+        <translation>服务器将握手重定向到 %@，这不是 WebSocket 地址。</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake too many times.</source>
+        <translation>服务器重定向握手的次数过多。</translation>
+    </message>
+    <message>
+        <source>Redirected (HTTP %@) to %@</source>
+        <translation>已重定向（HTTP %@）到 %@</translation>
+    </message>
 </context>
 </TS>

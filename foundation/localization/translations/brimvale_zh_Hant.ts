@@ -9371,5 +9371,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file is larger than the server said it would be.</source>
         <translation>檔案比伺服器所說的更大。</translation>
     </message>
+    <message>
+        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
+        <translation>伺服器將交握重新導向到 %@，這不是 WebSocket 位址。</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake too many times.</source>
+        <translation>伺服器重新導向交握的次數過多。</translation>
+    </message>
+    <message>
+        <source>Redirected (HTTP %@) to %@</source>
+        <translation>已重新導向（HTTP %@）到 %@</translation>
+    </message>
 </context>
 </TS>
