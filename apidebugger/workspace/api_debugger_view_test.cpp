@@ -4,6 +4,7 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/engine/testing/scripted_websocket_server.h"
 #include "apidebugger/panes/api_timing_view.h"
 #include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
@@ -882,6 +883,94 @@ TEST_F(ApiDebuggerViewTest, TheHistoryColumnKeepsItsRowsInsideAtEveryWidth) {
                          .arg(size.width())
                          .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
         }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// The workspace as a user meets it at 880 by 620 and 1280 by 800, in English and Chinese: a
+// response cut short marked beside its status, unsaved tabs in italics, a WebSocket tab that
+// followed a redirect and then met a server's fault, its history entry failed, and a request in
+// flight with the busy bar beside the Response heading. The shots are for looking at; the checks
+// are what must hold at every size.
+TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
+    testing::ScriptedWebSocketServer masked([](const QByteArray& key) {
+        return testing::ScriptedWebSocketServer::accepted(key) +
+               QByteArray("\x81\x02ok\x81\x82\x01\x02\x03\x04\x69\x6b", 12);
+    });
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        // The page as it is built in the language, as after a start in it.
+        close();
+        language.setLanguage(shown);
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        open();
+        const QString suffix = shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
+        ApiRequest socket = ApiRequest::make(ApiProtocolKind::webSocket);
+        socket.url = QStringLiteral("ws://127.0.0.1:%1/moved").arg(servers_.port("websocket"));
+        model_->openTab(socket);
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil([&] {
+            return model_->selectedTab()->webSocket().state() == ApiWebSocketConnection::State::connected;
+        }));
+        model_->selectedTab()->send();  // disconnects
+        socket.url = masked.url();
+        socket.id = QUuid::createUuid();
+        model_->openTab(socket);
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil([&] {
+            return !model_->library().history.empty() &&
+                   model_->library().history.front().summary == "Connection failed";
+        }));
+        ApiRequest cut = ApiRequest::make(ApiProtocolKind::http);
+        cut.url = servers_.url(QStringLiteral("fault"), QStringLiteral("/gzipcut"));
+        model_->openTab(cut);
+        model_->saveRequest(model_->selectedTab(), QStringLiteral("Cut gzip body"));
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil([&] {
+            return model_->selectedTab()->response().has_value() && !model_->selectedTab()->isSending();
+        }));
+        for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
+            view_->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view_->width(), size.width());
+            model_->selectTab(model_->sessions()[2]->id());
+            ApiStatusPill* incomplete = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (incomplete = visibleChild<ApiStatusPill>(view_.get(),
+                                                                 QStringLiteral("apiResponseIncomplete")));
+            }));
+            EXPECT_GE(incomplete->width(), incomplete->sizeHint().width());
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-%1-%2-incomplete.png").arg(size.width()).arg(suffix));
+            for (const int tab : {0, 1}) {
+                model_->selectTab(model_->sessions()[std::size_t(tab)]->id());
+                ASSERT_TRUE(waitUntil([&] {
+                    return visibleChild<QWidget>(view_.get(), QStringLiteral("apiWebSocketLog")) != nullptr;
+                }));
+                saveShot(view_.get(),
+                         QStringLiteral("api-debugger-%1-%2-websocket-%3.png")
+                             .arg(size.width())
+                             .arg(suffix)
+                             .arg(tab == 0 ? QStringLiteral("redirect") : QStringLiteral("fault")));
+            }
+        }
+        // A request in flight: the heading and its busy bar, side by side and whole.
+        ApiRequest stalled = ApiRequest::make(ApiProtocolKind::http);
+        stalled.url = servers_.url(QStringLiteral("http"), QStringLiteral("/stall"));
+        model_->openTab(stalled);
+        model_->selectedTab()->send();
+        for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
+            view_->resize(size);
+            QLabel* title = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseTitle")));
+            }));
+            EXPECT_GE(title->width(), title->sizeHint().width()) << size.width();
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-%1-%2-sending.png").arg(size.width()).arg(suffix));
+        }
+        model_->selectedTab()->cancel();
     }
     language.setLanguage(AppLanguage::english);
 }
