@@ -5393,16 +5393,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Clear the request history?</translation>
     </message>
     <message>
-        <source>Sidebar</source>
-        <translation type="vanished">Sidebar</translation>
-    </message>
-    <message>
         <source>Environment</source>
         <translation>Environment</translation>
-    </message>
-    <message>
-        <source>Side by Side</source>
-        <translation type="vanished">Side by Side</translation>
     </message>
     <message>
         <source>No Environment</source>

@@ -5390,16 +5390,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>要清除请求历史记录吗？</translation>
     </message>
     <message>
-        <source>Sidebar</source>
-        <translation type="vanished">边栏</translation>
-    </message>
-    <message>
         <source>Environment</source>
         <translation>环境</translation>
-    </message>
-    <message>
-        <source>Side by Side</source>
-        <translation type="vanished">并排</translation>
     </message>
     <message>
         <source>No Environment</source>

@@ -5390,16 +5390,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>要清除請求歷史記錄嗎？</translation>
     </message>
     <message>
-        <source>Sidebar</source>
-        <translation type="vanished">側邊欄</translation>
-    </message>
-    <message>
         <source>Environment</source>
         <translation>環境</translation>
-    </message>
-    <message>
-        <source>Side by Side</source>
-        <translation type="vanished">並排</translation>
     </message>
     <message>
         <source>No Environment</source>
