@@ -7,8 +7,16 @@
 // And the queue holds its memory over 1,000 small downloads (16 KiB each, eight at a time, in lists
 // of a hundred, each cleared from the list once done): the process's resident memory at the
 // start, after every hundred, every minute and at the end, and its growth after the first hundred.
+// And the engine's bounds: its peak resident memory above the idle process while 1 GiB goes to a
+// disk slowed to 128 MiB/s, beside curl's own peak; a gzip body that inflates 1,000-fold, with a
+// size announced (it stops there) and without (into a 256 MiB volume, where it stops at the
+// reserve while `curl --compressed` fills the volume); and engine and curl in turns, five
+// rounds, each ratio printed (run pinned: taskset -c a,b).
+#include "bench/measured_child.h"
 #include "bench/resident_memory.h"
 #include "core/run_sync.h"
+#include "downloads/errors/download_error.h"
+#include "downloads/http/download_part_file.h"
 #include "downloads/http/http_download_engine.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/web/web_page_link_scanner.h"
@@ -26,8 +34,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace brimvale {
 namespace {
@@ -51,6 +65,32 @@ double scannerSecondsAt[3] = {};  // 1, 2 and 4 MiB
 double appSeconds = 0;
 double appCurlSeconds = 0;
 constexpr qint64 kAppFileBytes = 500000000;
+
+bool privateMounts = false;  // the bench runs in a mount namespace of its own (see main)
+double slowSeconds = 0;
+long slowIdleKiB = 0;
+long slowPeakKiB = 0;
+long curlPeakKiB = 0;
+constexpr double kSlowDiskBytesPerSecond = 128.0 * 1024 * 1024;
+std::vector<double> roundEngine;
+std::vector<double> roundCurl;
+
+struct BombOutcome {
+    bool ran = false;
+    QString message;
+    QString detail;
+    long idleKiB = 0;
+    long peakKiB = 0;
+    qint64 onDisk = 0;      // bytes the download left on the volume
+    qint64 freeAfter = -1;  // the volume's free bytes afterwards (the small volume only)
+    qint64 volume = 0;
+    int curlExit = -1;
+    qint64 curlFreeAfter = -1;
+};
+BombOutcome announcedBomb;
+BombOutcome volumeBomb;
+constexpr qint64 kBombBytes = qint64(10) << 30;      // 10 GiB decoded
+constexpr qint64 kBombAnnounced = qint64(10) << 20;  // what the HEAD says: 10 MiB, the wire's size
 
 // Markup that never closes: unterminated tags, quotes and comments among real links.
 QByteArray hostilePage(qsizetype bytes = 5 * 1024 * 1024) {
@@ -203,6 +243,183 @@ void BM_XmllintUnclosedPage(benchmark::State& state) {
     }
 }
 
+// A disk that takes at most `rate` bytes a second: each write waits until its bytes are due.
+class SlowDisk {
+public:
+    explicit SlowDisk(double rate) : rate_(rate) {}
+    void take(qsizetype bytes) {
+        if (written_ == 0) {
+            start_ = std::chrono::steady_clock::now();
+        }
+        written_ += bytes;
+        std::this_thread::sleep_until(start_ +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(double(written_) / rate_)));
+    }
+
+private:
+    double rate_;
+    std::chrono::steady_clock::time_point start_;
+    qint64 written_ = 0;
+};
+
+void BM_EngineSlowDisk(benchmark::State& state) {
+    needServedFile();
+    for (auto _ : state) {
+        HTTPDownloadEngine::Configuration configuration;
+        auto disk = std::make_shared<SlowDisk>(kSlowDiskBytesPerSecond);
+        configuration.writer.beforeWrite = [disk](qsizetype bytes, qsizetype) { disk->take(bytes); };
+        HTTPDownloadEngine engine(configuration);
+        HTTPDownloadEngine::Job job;
+        job.url = QUrl(address());
+        job.directory = into->path();
+        job.name = QStringLiteral("slow.bin");
+        job.statePath = into->filePath(QStringLiteral("slow.json"));
+        job.connections = 6;
+        slowIdleKiB = bench::residentKiB();
+        bench::resetPeakResident();
+        QElapsedTimer clock;
+        clock.start();
+        const QString path = runSync(engine.download(job, {}, {}));
+        slowSeconds = clock.nsecsElapsed() / 1e9;
+        slowPeakKiB = bench::peakResidentKiB();
+        QFile::remove(path);
+    }
+    state.counters["peak_above_idle_MiB"] = double(slowPeakKiB - slowIdleKiB) / 1024;
+}
+
+// Engine and curl in turns, the order swapped each round, so that a neighbour's load falls on both.
+void BM_EngineAndCurlInterleaved(benchmark::State& state) {
+    needServedFile();
+    HTTPDownloadEngine engine;
+    const auto runEngine = [&engine] {
+        HTTPDownloadEngine::Job job;
+        job.url = QUrl(address());
+        job.directory = into->path();
+        job.name = QStringLiteral("round.bin");
+        job.statePath = into->filePath(QStringLiteral("round.json"));
+        job.connections = 6;
+        QElapsedTimer clock;
+        clock.start();
+        const QString path = runSync(engine.download(job, {}, {}));
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        QFile::remove(path);
+        return seconds;
+    };
+    const auto runCurl = [] {
+        const QString output = into->filePath(QStringLiteral("round-curl.bin"));
+        const bench::ChildCost cost = bench::runMeasured(
+            QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"),
+                                     QStringLiteral("-o"), output, address()});
+        QFile::remove(output);
+        curlPeakKiB = std::max(curlPeakKiB, cost.peakKiB);
+        return cost.exitCode == 0 ? cost.seconds : 0.0;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            double e = 0;
+            double c = 0;
+            if (round % 2 == 0) {
+                e = runEngine();
+                c = runCurl();
+            } else {
+                c = runCurl();
+                e = runEngine();
+            }
+            roundEngine.push_back(e);
+            roundCurl.push_back(c);
+            std::fprintf(stderr, "round %d: engine %.3f s, curl %.3f s, ratio %.2f\n", round + 1, e, c,
+                         e > 0 ? c / e : 0.0);
+        }
+    }
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+qint64 bytesIn(const QString& folder) {
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        total += file.size();
+    }
+    return total;
+}
+
+BombOutcome downloadBomb(HTTPDownloadEngine& engine, const QString& path, const QString& folder) {
+    BombOutcome outcome;
+    outcome.ran = true;
+    HTTPDownloadEngine::Job job;
+    job.url = QUrl(servers->url(QStringLiteral("raw"), path));
+    job.directory = folder;
+    job.statePath = into->filePath(QStringLiteral("bomb.json"));
+    outcome.idleKiB = bench::residentKiB();
+    bench::resetPeakResident();
+    try {
+        runSync(engine.download(job, {}, {}));
+        outcome.message = QStringLiteral("completed");
+    } catch (...) {
+        const DownloadFailure failure = DownloadError::wrapping(std::current_exception()).failure();
+        outcome.message = failure.message;
+        outcome.detail = failure.detail.value_or(QString());
+    }
+    outcome.peakKiB = bench::peakResidentKiB();
+    outcome.onDisk = bytesIn(folder);
+    return outcome;
+}
+
+void BM_EngineBombAnnounced(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString folder = into->filePath(QStringLiteral("bomb"));
+        HTTPDownloadEngine engine;
+        announcedBomb = downloadBomb(
+            engine, QStringLiteral("/bomb?n=%1&announce=%2").arg(kBombBytes).arg(kBombAnnounced), folder);
+        QDir(folder).removeRecursively();
+    }
+}
+
+// Into a 256 MiB volume (a tmpfs in the bench's own mount namespace), with nothing announced:
+// the engine stops at its reserve; curl --compressed is then given the same body and volume.
+void BM_EngineBombSmallVolume(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!privateMounts) {
+            state.SkipWithError("no mount namespace of its own (run as root)");
+            return;
+        }
+        const QString volume = into->filePath(QStringLiteral("volume"));
+        QDir().mkpath(volume);
+        const qint64 size = qint64(256) << 20;
+        const QByteArray options = "size=" + QByteArray::number(size);
+        if (::mount("tmpfs", QFile::encodeName(volume).constData(), "tmpfs", 0, options.constData()) != 0) {
+            state.SkipWithError("tmpfs could not be mounted");
+            return;
+        }
+        HTTPDownloadEngine engine;
+        const QString folder = QDir(volume).filePath(QStringLiteral("engine"));
+        const QString bomb = QStringLiteral("/bomb?n=%1").arg(kBombBytes);
+        volumeBomb = downloadBomb(engine, bomb, folder);
+        volumeBomb.volume = size;
+        volumeBomb.freeAfter = DownloadPartFile::availableBytes(volume).value_or(-1);
+        QDir(folder).removeRecursively();
+        const bench::ChildCost curl = bench::runMeasured(
+            QStringLiteral("curl"),
+            {QStringLiteral("-s"), QStringLiteral("--compressed"), QStringLiteral("--noproxy"),
+             QStringLiteral("*"), QStringLiteral("-o"), QDir(volume).filePath(QStringLiteral("curl.bin")),
+             servers->url(QStringLiteral("raw"), bomb)});
+        volumeBomb.curlExit = curl.exitCode;
+        volumeBomb.curlFreeAfter = DownloadPartFile::availableBytes(volume).value_or(-1);
+        ::umount2(QFile::encodeName(volume).constData(), MNT_DETACH);
+    }
+}
+
+BENCHMARK(BM_EngineSlowDisk)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAndCurlInterleaved)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineBombAnnounced)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineBombSmallVolume)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScannerUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScannerGrowth)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmllintUnclosedPage)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -429,7 +646,56 @@ BENCHMARK(BM_QueueHoldsItsMemoryOverAThousandDownloads)
 }  // namespace
 }  // namespace brimvale
 
+namespace brimvale {
+namespace {
+
+void printBomb(const char* what, const BombOutcome& bomb) {
+    if (!bomb.ran) {
+        std::printf("%s: not run\n", what);
+        return;
+    }
+    std::printf("%s: %s (%s); peak %.1f MiB above the idle process; %.1f MiB left on disk", what,
+                bomb.message.toUtf8().constData(), bomb.detail.toUtf8().constData(),
+                double(bomb.peakKiB - bomb.idleKiB) / 1024, double(bomb.onDisk) / (1 << 20));
+    if (bomb.freeAfter >= 0) {
+        std::printf(
+            "; the %lld MiB volume kept %.1f MiB free. curl --compressed exited %d and left %.1f MiB free",
+            static_cast<long long>(bomb.volume >> 20), double(bomb.freeAfter) / (1 << 20), bomb.curlExit,
+            double(bomb.curlFreeAfter) / (1 << 20));
+    }
+    std::printf("\n");
+}
+
+void printBounds() {
+    std::printf(
+        "1 GiB to a disk slowed to %.0f MiB/s: engine %.1f s, peak %.1f MiB above the idle process "
+        "(%.1f MiB idle, goal at most 64 MiB above); curl's own peak %.1f MiB\n",
+        kSlowDiskBytesPerSecond / (1 << 20), slowSeconds, double(slowPeakKiB - slowIdleKiB) / 1024,
+        double(slowIdleKiB) / 1024, double(curlPeakKiB) / 1024);
+    const double engine = median(roundEngine);
+    const double curl = median(roundCurl);
+    std::printf(
+        "engine and curl in turns (%zu rounds): medians engine %.3f s (%.0f MiB/s), curl %.3f s (%.0f "
+        "MiB/s), "
+        "ratio engine/curl %.2f (rates; above 1 is faster); per round:",
+        roundEngine.size(), engine, rateMiBps(engine), curl, rateMiBps(curl),
+        engine > 0 ? curl / engine : 0.0);
+    for (std::size_t i = 0; i < roundEngine.size(); ++i) {
+        std::printf(" %.2f", roundEngine[i] > 0 ? roundCurl[i] / roundEngine[i] : 0.0);
+    }
+    std::printf("\n");
+    printBomb("10 GiB gzip body (1,000-fold), 10 MiB announced", announcedBomb);
+    printBomb("10 GiB gzip body (1,000-fold), nothing announced, into a small volume", volumeBomb);
+}
+
+}  // namespace
+}  // namespace brimvale
+
 int main(int argc, char** argv) {
+    // A mount namespace of the bench's own, made while it is still one thread, so that the small
+    // volume it mounts is nobody else's and goes with it.
+    brimvale::privateMounts =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     // As the application's main does, so the figures are the application's.
     brimvale::keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
@@ -470,6 +736,7 @@ int main(int argc, char** argv) {
                     brimvale::appSeconds / brimvale::appCurlSeconds);
     }
     std::printf("\n");
+    brimvale::printBounds();
     brimvale::into.reset();
     brimvale::servers.reset();
     return 0;

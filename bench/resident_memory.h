@@ -36,6 +36,29 @@ inline long residentKiB(pid_t pid = 0) {
     return 0;
 }
 
+// The kernel's high-water mark of this process's resident set, in KiB, since it started or since
+// the last resetPeakResident().
+inline long peakResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+
+// Starts the high-water mark again from the resident set of now (Linux 4.0 and later).
+inline void resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
+}
+
 // How long a long session runs: BRIMVALE_BENCH_SECONDS, else ten minutes. A short value makes a
 // quick run; a sample is still taken every minute of it and at its end.
 inline double sessionSeconds() {

@@ -52,6 +52,9 @@ constexpr std::array kKnown = {
     u"icloud",
     u"list.bullet",
     u"rectangle.split.3x1",
+    u"rectangle.split.1x2",
+    u"rectangle.split.2x1",
+    u"sidebar.left",
     u"arrow.right",
     u"pause.fill",
     u"play.fill",
@@ -396,6 +399,20 @@ void paintSymbol(QPainter& painter, QStringView name, const QRectF& box, const Q
         painter.drawRoundedRect(QRectF(g.at(0.06, 0.2), g.at(0.94, 0.8)), g.scale(0.08), g.scale(0.08));
         painter.drawLine(g.at(0.353, 0.2), g.at(0.353, 0.8));
         painter.drawLine(g.at(0.647, 0.2), g.at(0.647, 0.8));
+    } else if (name == u"rectangle.split.1x2" || name == u"rectangle.split.2x1") {
+        // One pane above the other (1x2) or beside it (2x1).
+        painter.drawRoundedRect(QRectF(g.at(0.06, 0.16), g.at(0.94, 0.84)), g.scale(0.08), g.scale(0.08));
+        if (name == u"rectangle.split.1x2") {
+            painter.drawLine(g.at(0.06, 0.5), g.at(0.94, 0.5));
+        } else {
+            painter.drawLine(g.at(0.5, 0.16), g.at(0.5, 0.84));
+        }
+    } else if (name == u"sidebar.left") {
+        painter.drawRoundedRect(QRectF(g.at(0.06, 0.16), g.at(0.94, 0.84)), g.scale(0.08), g.scale(0.08));
+        painter.drawLine(g.at(0.38, 0.16), g.at(0.38, 0.84));
+        for (const qreal y : {0.32, 0.44, 0.56}) {
+            painter.drawLine(g.at(0.16, y), g.at(0.28, y));
+        }
     } else if (name == u"arrow.right") {
         painter.drawLine(g.at(0.14, 0.5), g.at(0.86, 0.5));
         const QPointF head[] = {g.at(0.6, 0.26), g.at(0.86, 0.5), g.at(0.6, 0.74)};

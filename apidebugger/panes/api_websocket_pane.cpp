@@ -183,6 +183,9 @@ QStringList ApiWebSocketLog::eventLines(const Connection::Event& event) {
     using Kind = Connection::Event::Kind;
     switch (event.kind) {
         case Kind::connecting:
+            if (event.code != 0) {
+                return {Localizer::tr("Redirected (HTTP %@) to %@", QString::number(event.code), event.text)};
+            }
             return {Localizer::tr("Connecting to %@", event.text)};
         case Kind::connected:
             return {event.protocol ? Localizer::tr("Connected with subprotocol %@", *event.protocol)

@@ -158,6 +158,10 @@ TEST(ApiWebSocketLogTextTest, EventLinesAndSizes) {
         {{Kind::failed, QString(), std::nullopt, 0, std::nullopt, 0}, {"Connection failed"}},
         {{Kind::pong, {}, std::nullopt, 0, std::nullopt, 0.25}, {"Pong received after 250 ms"}},
         {{Kind::connected, {}, QString("chat"), 0, std::nullopt, 0}, {"Connected with subprotocol chat"}},
+        {{Kind::connecting, QString("ws://a/x"), std::nullopt, 0, std::nullopt, 0},
+         {"Connecting to ws://a/x"}},
+        {{Kind::connecting, QString("ws://b/y"), std::nullopt, 302, std::nullopt, 0},
+         {"Redirected (HTTP 302) to ws://b/y"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ApiWebSocketLog::eventLines(c.event), c.lines);

@@ -57,6 +57,10 @@ void colorMethodLabel(QWidget* widget, const QString& method) {
 
 }  // namespace
 
+void ApiAddressBar::focusAddress() {
+    address_->setFocus(Qt::OtherFocusReason);
+}
+
 ApiAddressBar::ApiAddressBar(ApiRequestSession& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("apiAddressBar"));
     auto* row = new QHBoxLayout(this);

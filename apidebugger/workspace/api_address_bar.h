@@ -24,6 +24,8 @@ public:
     bool isBusy() const;
     // Sends, invokes or connects when idle.
     void start();
+    // Puts the keyboard in the address field.
+    void focusAddress();
     // Applies a typed custom method: trimmed of spaces and tabs and upper-cased; empty text or
     // text holding a space is ignored.
     void applyCustomMethod(const QString& text);

@@ -326,6 +326,15 @@ void ApiDebuggerModel::syncSavedRequest(const ApiRequest& request) {
 }
 
 void ApiDebuggerModel::recordHistory(const ApiHistoryEntry& entry) {
+    // An entry told again (a connection that failed after connecting) keeps its place.
+    const auto known = std::find_if(library_.history.begin(), library_.history.end(),
+                                    [&](const ApiHistoryEntry& held) { return held.id == entry.id; });
+    if (known != library_.history.end()) {
+        *known = entry;
+        Q_EMIT libraryChanged();
+        scheduleSave();
+        return;
+    }
     library_.history.insert(library_.history.begin(), entry);
     if (library_.history.size() > static_cast<std::size_t>(kHistoryLimit)) {
         library_.history.resize(kHistoryLimit);

@@ -104,6 +104,14 @@ TEST_F(ApiDebuggerModelTest, HistoryKeepsTheNewestHundred) {
     ASSERT_EQ(model->library().history.size(), 100u);
     EXPECT_EQ(model->library().history.front().summary, "100");
     EXPECT_EQ(model->library().history.back().summary, "1");
+
+    // An entry told again (a connection that failed after connecting) changes where it stands.
+    ApiHistoryEntry again = model->library().history[3];
+    again.summary = QStringLiteral("Connection failed");
+    tab->onHistory(again);
+    ASSERT_EQ(model->library().history.size(), 100u);
+    EXPECT_EQ(model->library().history[3].summary, "Connection failed");
+    EXPECT_EQ(model->library().history.front().summary, "100");
 }
 
 TEST_F(ApiDebuggerModelTest, TenEditsOfASavedTabGiveOneWriteAfterThePause) {

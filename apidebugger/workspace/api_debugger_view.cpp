@@ -152,6 +152,16 @@ void ApiDebuggerView::showNotice() {
 void ApiDebuggerView::openCurlImport() {
     auto* sheet = new ApiCurlImportSheet(model_, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // The imported tab replaced the editor that had the keyboard: without this the keyboard was
+    // left nowhere once the sheet closed, and Ctrl+Enter did nothing.
+    connect(sheet, &QDialog::finished, this, [this](int result) {
+        if (result != QDialog::Accepted) {
+            return;
+        }
+        if (auto* session = qobject_cast<ApiSessionView*>(content_)) {
+            session->focusAddress();
+        }
+    });
     sheet->open();
 }
 

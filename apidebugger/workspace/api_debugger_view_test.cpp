@@ -4,19 +4,22 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/engine/testing/scripted_websocket_server.h"
 #include "apidebugger/panes/api_timing_view.h"
 #include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_curl_import_sheet.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_environment_sheet.h"
+#include "apidebugger/workspace/api_history_date.h"
 #include "apidebugger/workspace/api_session_view.h"
 #include "apidebugger/workspace/api_sidebar.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
+#include "foundation/localization/app_language_model.h"
 #include "platform/http/http_transfer.h"
-#include "platform/text/relative_date_formatter.h"
 #include "tasks/tasks_elided_label.h"
+#include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
@@ -247,6 +250,8 @@ TEST_F(ApiDebuggerViewTest, CopyAsCurlRunByBashReachesTheEchoServerAsTheSendDid)
 }
 
 TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAndOpensATab) {
+    view_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
     view_->openCurlImport();
     ApiCurlImportSheet* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
@@ -285,6 +290,12 @@ TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAn
     EXPECT_EQ(model_->selectedTab()->request().method, "PUT");
     EXPECT_FALSE(model_->isSaved(model_->selectedTab()->request().id));
     ASSERT_TRUE(waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr; }));
+    // The keyboard is in the new tab, so Ctrl+Enter sends it at once.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == addressField(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nowhere");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return model_->library().history.size() == 1u; }));
 }
 
 TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefinedOnes) {
@@ -354,8 +365,20 @@ TEST_F(ApiDebuggerViewTest, ClosingTabsAndTheLayoutSwitchesFollowTheModelAndTheD
     model_->closeTab(model_->sessions()[1]);
     EXPECT_EQ(model_->selectedSessionID(), right);
 
-    view_->setShowsSidebar(false);
-    view_->setSideBySide(true);
+    // The switches say what a press does.
+    auto* sidebarSwitch = view_->findChild<TasksIconButton*>(QStringLiteral("apiToggleSidebar"));
+    auto* layoutSwitch = view_->findChild<TasksIconButton*>(QStringLiteral("apiToggleLayout"));
+    ASSERT_NE(sidebarSwitch, nullptr);
+    ASSERT_NE(layoutSwitch, nullptr);
+    EXPECT_EQ(sidebarSwitch->toolTip(), QStringLiteral("Hide Sidebar"));
+    EXPECT_EQ(sidebarSwitch->symbol(), QStringLiteral("sidebar.left"));
+    EXPECT_EQ(layoutSwitch->toolTip(), QStringLiteral("Show Response Beside"));
+    EXPECT_EQ(layoutSwitch->symbol(), QStringLiteral("rectangle.split.2x1"));
+    QTest::mouseClick(sidebarSwitch, Qt::LeftButton);
+    QTest::mouseClick(layoutSwitch, Qt::LeftButton);
+    EXPECT_EQ(sidebarSwitch->toolTip(), QStringLiteral("Show Sidebar"));
+    EXPECT_EQ(layoutSwitch->toolTip(), QStringLiteral("Show Response Below"));
+    EXPECT_EQ(layoutSwitch->symbol(), QStringLiteral("rectangle.split.1x2"));
     EXPECT_FALSE(view_->findChild<QWidget*>(QStringLiteral("apiSidebar"))->isVisible());
     EXPECT_FALSE(defaults_.boolValue(QStringLiteral("apiDebugger.showsSidebar"), true));
     EXPECT_TRUE(defaults_.boolValue(QStringLiteral("apiDebugger.sideBySide"), false));
@@ -611,11 +634,50 @@ TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
         return strip->viewport()->rect().contains(shown);
     }));
     saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs.png"));
-    for (const QSize size : {QSize(1024, 700), QSize(880, 620)}) {
+    // Whatever the width, the selected tab is whole in the strip, and the strip starts on a tab's
+    // edge: no tab's end is left cut against the sidebar switch.
+    const auto tabsFit = [&] {
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (!tab->isVisible()) {
+                continue;
+            }
+            const QRect shown(tab->mapTo(strip->viewport(), QPoint(0, 0)), tab->size());
+            const bool selected = tab->accessibleName() == QStringLiteral("Request number 13");
+            if ((selected && !strip->viewport()->rect().contains(shown)) ||
+                (shown.left() < 0 && shown.right() >= 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 700), QSize(880, 620)}) {
         view_->resize(size);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil(tabsFit)) << size.width();
         saveShot(view_.get(), QStringLiteral("api-debugger-many-tabs-%1.png").arg(size.width()));
     }
+    auto* sidebarSwitch = visibleChild<TasksIconButton>(view_.get(), QStringLiteral("apiToggleSidebar"));
+    ASSERT_NE(sidebarSwitch, nullptr);
+    EXPECT_GE(strip->mapTo(view_.get(), QPoint(0, 0)).x(),
+              sidebarSwitch->mapTo(view_.get(), QPoint(sidebarSwitch->width(), 0)).x());
+
+    // A tab of a request not in the library is set in italics and says so; a saved one is upright
+    // and shows its title.
+    const auto selectedTab = [&]() -> QWidget* {
+        for (QWidget* tab : view_->findChildren<QWidget*>(QStringLiteral("apiTab"))) {
+            if (tab->isVisible() && tab->accessibleName() == QStringLiteral("Request number 13")) {
+                return tab;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(selectedTab(), nullptr);
+    EXPECT_EQ(selectedTab()->toolTip(), QStringLiteral("Unsaved request"));
+    EXPECT_TRUE(selectedTab()->findChild<QLabel*>(QStringLiteral("apiTabTitle"))->font().italic());
+    model_->saveRequest(model_->selectedTab(), QStringLiteral("Request number 13"));
+    ASSERT_TRUE(waitUntil([&] {
+        return selectedTab() != nullptr && selectedTab()->toolTip() == QStringLiteral("Request number 13");
+    }));
+    EXPECT_FALSE(selectedTab()->findChild<QLabel*>(QStringLiteral("apiTabTitle"))->font().italic());
 }
 
 // The request menu offers what the request allows; "Copy as cURL" says "Copied" for a moment.
@@ -693,7 +755,7 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     const QDateTime sent = model_->library().history.front().date;
     QStringList likely;
     for (int seconds = 0; seconds < 10; ++seconds) {
-        likely << relativeDateText(sent, sent.addSecs(seconds), QLocale());
+        likely << apiHistoryDate(sent, sent.addSecs(seconds));
     }
     EXPECT_TRUE(likely.contains(date->text())) << date->text().toStdString();
     saveShot(view_.get(), QStringLiteral("api-debugger-history.png"));
@@ -771,6 +833,146 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     }
     ASSERT_TRUE(waitUntil([&] { return model_->library().history.empty(); }));
     EXPECT_EQ(visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory")), nullptr);
+}
+
+// At 880 by 620, with more history than the column shows (so with its scroll bar), every row,
+// date and the "Clear" button lie inside the column; the same at 1280 by 800 and in Chinese.
+TEST_F(ApiDebuggerViewTest, TheHistoryColumnKeepsItsRowsInsideAtEveryWidth) {
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/") + QString(80, u'h'));
+    model_->openTab(request);
+    for (std::size_t i = 0; i < 14; ++i) {
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil(
+            [&] { return model_->library().history.size() > i && !model_->selectedTab()->isSending(); }));
+    }
+    auto* sidebar = view_->findChild<ApiSidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    auto* column = sidebar->findChild<QScrollArea*>();
+    ASSERT_NE(column, nullptr);
+    const auto inside = [&](QWidget* widget) {
+        const QRect shown(widget->mapTo(column->viewport(), QPoint(0, 0)), widget->size());
+        return shown.left() >= 0 && shown.right() < column->viewport()->width();
+    };
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
+            view_->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view_->width(), size.width()) << "the page is wider than its window";
+            ASSERT_TRUE(
+                waitUntil([&] { return column->verticalScrollBar()->isVisible() || size.height() > 700; }));
+            ASSERT_TRUE(waitUntil([&] {
+                const auto rows = sidebar->findChildren<QWidget*>(QStringLiteral("apiHistoryEntry"));
+                return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](QWidget* row) {
+                    return !row->isVisible() || inside(row);
+                });
+            })) << size.width();
+            for (QLabel* date : sidebar->findChildren<QLabel*>(QStringLiteral("apiHistoryDate"))) {
+                if (date->isVisible()) {
+                    EXPECT_TRUE(inside(date)) << size.width();
+                    EXPECT_GE(date->width(), date->sizeHint().width()) << date->text().toStdString();
+                }
+            }
+            auto* clear = visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory"));
+            ASSERT_NE(clear, nullptr);
+            EXPECT_TRUE(inside(clear)) << size.width();
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-history-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// The workspace as a user meets it at 880 by 620 and 1280 by 800, in English and Chinese: a
+// response cut short marked beside its status, unsaved tabs in italics, a WebSocket tab that
+// followed a redirect and then met a server's fault, its history entry failed, and a request in
+// flight with the busy bar beside the Response heading. The shots are for looking at; the checks
+// are what must hold at every size.
+TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
+    testing::ScriptedWebSocketServer masked([](const QByteArray& key) {
+        return testing::ScriptedWebSocketServer::accepted(key) +
+               QByteArray("\x81\x02ok\x81\x82\x01\x02\x03\x04\x69\x6b", 12);
+    });
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        // The page as it is built in the language, as after a start in it.
+        close();
+        language.setLanguage(shown);
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        open();
+        const QString suffix = shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
+        ApiRequest socket = ApiRequest::make(ApiProtocolKind::webSocket);
+        socket.url = QStringLiteral("ws://127.0.0.1:%1/moved").arg(servers_.port("websocket"));
+        model_->openTab(socket);
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil([&] {
+            return model_->selectedTab()->webSocket().state() == ApiWebSocketConnection::State::connected;
+        }));
+        model_->selectedTab()->send();  // disconnects
+        socket.url = masked.url();
+        socket.id = QUuid::createUuid();
+        model_->openTab(socket);
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil([&] {
+            return !model_->library().history.empty() &&
+                   model_->library().history.front().summary == "Connection failed";
+        }));
+        ApiRequest cut = ApiRequest::make(ApiProtocolKind::http);
+        cut.url = servers_.url(QStringLiteral("fault"), QStringLiteral("/gzipcut"));
+        model_->openTab(cut);
+        model_->saveRequest(model_->selectedTab(), QStringLiteral("Cut gzip body"));
+        model_->selectedTab()->send();
+        ASSERT_TRUE(waitUntil([&] {
+            return model_->selectedTab()->response().has_value() && !model_->selectedTab()->isSending();
+        }));
+        for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
+            view_->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view_->width(), size.width());
+            model_->selectTab(model_->sessions()[2]->id());
+            ApiStatusPill* incomplete = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (incomplete = visibleChild<ApiStatusPill>(view_.get(),
+                                                                 QStringLiteral("apiResponseIncomplete")));
+            }));
+            EXPECT_GE(incomplete->width(), incomplete->sizeHint().width());
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-%1-%2-incomplete.png").arg(size.width()).arg(suffix));
+            for (const int tab : {0, 1}) {
+                model_->selectTab(model_->sessions()[std::size_t(tab)]->id());
+                ASSERT_TRUE(waitUntil([&] {
+                    return visibleChild<QWidget>(view_.get(), QStringLiteral("apiWebSocketLog")) != nullptr;
+                }));
+                saveShot(view_.get(),
+                         QStringLiteral("api-debugger-%1-%2-websocket-%3.png")
+                             .arg(size.width())
+                             .arg(suffix)
+                             .arg(tab == 0 ? QStringLiteral("redirect") : QStringLiteral("fault")));
+            }
+        }
+        // A request in flight: the heading and its busy bar, side by side and whole.
+        ApiRequest stalled = ApiRequest::make(ApiProtocolKind::http);
+        stalled.url = servers_.url(QStringLiteral("http"), QStringLiteral("/stall"));
+        model_->openTab(stalled);
+        model_->selectedTab()->send();
+        for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
+            view_->resize(size);
+            QLabel* title = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseTitle")));
+            }));
+            EXPECT_GE(title->width(), title->sizeHint().width()) << size.width();
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-%1-%2-sending.png").arg(size.width()).arg(suffix));
+        }
+        model_->selectedTab()->cancel();
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -177,11 +177,16 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     summary->setSpacing(14);
     status_ = new ApiStatusPill(summary_);
     status_->setObjectName(QStringLiteral("apiResponseStatus"));
+    // Beside the status of a response whose body broke off: the status alone reads as success.
+    incomplete_ = new ApiStatusPill(summary_);
+    incomplete_->setObjectName(QStringLiteral("apiResponseIncomplete"));
+    incomplete_->setStatus(Localizer::tr("Incomplete"), tasksAmber);
     duration_ = new QLabel(summary_);
     duration_->setObjectName(QStringLiteral("apiResponseDuration"));
     size_ = new QLabel(summary_);
     size_->setObjectName(QStringLiteral("apiResponseSize"));
     summary->addWidget(status_);
+    summary->addWidget(incomplete_);
     for (const auto& [key, value] : {std::pair{QT_TRANSLATE_NOOP("Localizable", "Time"), duration_},
                                      std::pair{QT_TRANSLATE_NOOP("Localizable", "Size"), size_}}) {
         auto* pair = new QHBoxLayout;
@@ -522,8 +527,9 @@ void ApiResponseView::refresh() {
     const bool sending = session_.isSending();
     // The header follows the response held (an earlier one stays while a new send runs); the
     // content is, in order: waiting, the failure, nothing sent yet, the response's panes.
-    header_->setShowsResponse(response.has_value());
+    // The busy bar first: the header fits the title's row as it then is.
     titleBusy_->setVisible(sending && !response);
+    header_->setShowsResponse(response.has_value());
     waiting_->setVisible(sending);
     failure_->setVisible(!sending && failure.has_value());
     failureRoom_->setVisible(!sending && failure.has_value());
@@ -540,6 +546,8 @@ void ApiResponseView::refresh() {
     const QLocale locale;
     status_->setStatus(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode)),
                        apiStatusColor(response->statusCode));
+    incomplete_->setVisible(response->isPartial);
+    incomplete_->setToolTip(response->notes.join(u' '));
     duration_->setText(formatApiDuration(response->duration));
     size_->setText(locale.formattedDataSize(response->body.size(), 1, QLocale::DataSizeSIFormat));
     panes_->setBadge(1, static_cast<int>(response->headers.size()));

@@ -64,6 +64,7 @@ private:
     QLabel* noRedirects_;
     QWidget* summary_;
     ApiStatusPill* status_;
+    ApiStatusPill* incomplete_;
     QLabel* duration_;
     QLabel* size_;
     ApiNotice* failure_;

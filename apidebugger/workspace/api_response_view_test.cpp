@@ -27,6 +27,12 @@
 namespace brimvale {
 namespace {
 
+void saveResponseShot(QWidget* widget, const QString& name) {
+    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
+    }
+}
+
 TEST(ApiResponseViewTest, AHugeBodyShowsRawAndCutOnACharacterAndHostileHeadersShowLiterally) {
     // 25 MB of JSON made of characters outside the basic plane, so a careless cut would split one.
     QByteArray body = "[\"";
@@ -82,6 +88,12 @@ TEST(ApiResponseViewTest, WaitingCancelAndTheFailuresToneFollowTheSession) {
     session.send();
     ASSERT_TRUE(testing::waitUntil([&] { return waiting->isVisible(); }));
     EXPECT_FALSE(idle->isVisible());
+    // The title keeps its whole width beside the busy bar that joined it.
+    auto* title = view.findChild<QLabel*>(QStringLiteral("apiResponseTitle"));
+    auto* titleBusy = view.findChild<QWidget*>(QStringLiteral("apiResponseTitleBusy"));
+    ASSERT_TRUE(titleBusy->isVisible());
+    EXPECT_GE(title->width(), title->sizeHint().width());
+    EXPECT_GE(titleBusy->mapTo(&view, QPoint(0, 0)).x(), title->mapTo(&view, QPoint(title->width(), 0)).x());
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         view.grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("api-response-waiting.png")));
     }
@@ -99,6 +111,38 @@ TEST(ApiResponseViewTest, WaitingCancelAndTheFailuresToneFollowTheSession) {
     ASSERT_TRUE(testing::waitUntil([&] { return !session.isSending(); }));
     ASSERT_TRUE(session.failure().has_value());
     EXPECT_EQ(failure->tone(), ApiNotice::Tone::error);
+}
+
+// A body that broke off is marked where the status is shown, not only in the note under it.
+TEST(ApiResponseViewTest, ABodyCutShortIsMarkedIncompleteBesideItsStatus) {
+    testing::ApiTestServers servers;
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+    ApiRequestSession session(request, ApiSessionConfiguration{makeHttpClient()}, ApiGrpcurlLocator{});
+    ApiResponseView view(session);
+    view.resize(800, 500);
+    view.show();
+    auto* incomplete = view.findChild<ApiStatusPill*>(QStringLiteral("apiResponseIncomplete"));
+    ASSERT_NE(incomplete, nullptr);
+    struct Case {
+        QString path;
+        bool partial;
+    };
+    for (const Case& c : {Case{QStringLiteral("/gzipcut"), true}, Case{QStringLiteral("/echo"), false}}) {
+        request.url = servers.url(c.partial ? QStringLiteral("fault") : QStringLiteral("http"), c.path);
+        session.setRequest(request);
+        session.send();
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return session.response().has_value() && !session.isSending(); }));
+        EXPECT_EQ(view.findChild<ApiStatusPill*>(QStringLiteral("apiResponseStatus"))->text(),
+                  QStringLiteral("200 OK"));
+        EXPECT_EQ(incomplete->isVisible(), c.partial) << c.path.toStdString();
+        if (c.partial) {
+            EXPECT_EQ(incomplete->text(), QStringLiteral("Incomplete"));
+            EXPECT_TRUE(incomplete->toolTip().contains(
+                QStringLiteral("The response ended in the middle of its gzip data.")));
+            saveResponseShot(&view, QStringLiteral("api-response-incomplete.png"));
+        }
+    }
 }
 
 TEST(ApiResponseViewTest, TheRedirectsNoteFollowsTheRequestsOptionWithoutANewSend) {
@@ -128,12 +172,6 @@ TEST(ApiResponseViewTest, TheRedirectsNoteFollowsTheRequestsOptionWithoutANewSen
     // A pane value of another protocol shows the body.
     session.setResponsePane(ApiResponsePane::log);
     EXPECT_TRUE(view.findChild<QPlainTextEdit*>(QStringLiteral("apiResponseBody"))->isVisible());
-}
-
-void saveResponseShot(QWidget* widget, const QString& name) {
-    if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
-        widget->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(name));
-    }
 }
 
 // A followed redirect lists each step with its status and both addresses, then where the request

@@ -16,6 +16,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
+#include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 
@@ -59,7 +60,8 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 16, 10);
     header->setSpacing(8);
-    title_ = new QLabel(this);
+    // A long name is shortened rather than widening the page beyond its window.
+    title_ = new TasksElidedLabel(QString(), this);
     title_->setObjectName(QStringLiteral("apiRequestTitle"));
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(tasksFont(17, QFont::Bold));
@@ -98,7 +100,8 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     header->addWidget(more);
     column->addLayout(header);
 
-    column->addWidget(new ApiAddressBar(session, this));
+    addressBar_ = new ApiAddressBar(session, this);
+    column->addWidget(addressBar_);
 
     unresolved_ = new ApiNotice(ApiNotice::Tone::warning, this);
     unresolved_->setObjectName(QStringLiteral("apiUnresolvedVariables"));
@@ -147,6 +150,10 @@ void ApiSessionView::buildPanes() {
     }
 }
 
+void ApiSessionView::focusAddress() {
+    addressBar_->focusAddress();
+}
+
 void ApiSessionView::setSideBySide(bool sideBySide) {
     splitter_->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
     // Editor and response start with equal shares of the room.
@@ -157,7 +164,7 @@ void ApiSessionView::setSideBySide(bool sideBySide) {
 
 void ApiSessionView::refresh() {
     buildPanes();
-    title_->setText(apiRequestTitle(session_.request()));
+    title_->setFullText(apiRequestTitle(session_.request()));
     unsaved_->setVisible(!model_.isSaved(session_.request().id));
     const QStringList names = session_.unresolvedVariables();
     unresolved_->setVisible(!names.isEmpty());

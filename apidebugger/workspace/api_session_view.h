@@ -11,9 +11,11 @@ class QStackedWidget;
 
 namespace brimvale {
 
+class ApiAddressBar;
 class ApiDebuggerModel;
 class ApiNotice;
 class ApiRequestSession;
+class TasksElidedLabel;
 
 // One open tab: its title and saved state with Save and the request menu, the address bar, the
 // undefined-variable warning, then the request editor beside or above the response.
@@ -36,6 +38,8 @@ public:
     void copyAsCurl();
     // Stores the tab in the library: at once when it is saved already, else after asking a name.
     void save();
+    // The keyboard goes to the address, where Return and Ctrl+Enter send.
+    void focusAddress();
 
 private:
     void refresh();
@@ -45,10 +49,11 @@ private:
 
     ApiDebuggerModel& model_;
     ApiRequestSession& session_;
-    QLabel* title_;
+    TasksElidedLabel* title_;
     QLabel* unsaved_;
     QLabel* notice_;
     ApiNotice* unresolved_;
+    ApiAddressBar* addressBar_;
     QSplitter* splitter_;
     int builtKind_ = -1;
 };

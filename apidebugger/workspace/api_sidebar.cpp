@@ -3,11 +3,11 @@
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_history_date.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
-#include "platform/text/relative_date_formatter.h"
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
@@ -124,6 +124,9 @@ ApiSidebar::ApiSidebar(ApiDebuggerModel& model, std::function<void()> importCurl
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_ = new QWidget(scroll);
     list_->setAutoFillBackground(false);
+    // As wide as the column, never wider: with no sideways scrolling, a wider list would have its
+    // right edge (dates, "Clear") cut off. Rows shorten their texts to fit instead.
+    list_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(8, 0, 8, 14);
     rows_->setSpacing(2);
@@ -291,16 +294,21 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     auto* second = new QHBoxLayout;
     second->setContentsMargins(44, 0, 0, 0);
     second->setSpacing(6);
-    auto* summary = sidebarText(localizedStringForAppLanguage(entry.summary), 11, QFont::Normal,
-                                entry.succeeded ? paletteColor(u"green") : paletteColor(u"red"), row);
+    // The summary gives way (shortened) before the duration and the date do.
+    auto* summary = new TasksElidedLabel(localizedStringForAppLanguage(entry.summary), row);
+    summary->setFont(tasksFont(11));
+    QPalette summaryColors = summary->palette();
+    summaryColors.setColor(QPalette::WindowText,
+                           (entry.succeeded ? paletteColor(u"green") : paletteColor(u"red")).resolved());
+    summary->setPalette(summaryColors);
     summary->setObjectName(QStringLiteral("apiHistorySummary"));
-    second->addWidget(summary);
+    second->addWidget(summary, 0);
     if (entry.duration) {
         second->addWidget(sidebarText(formatApiDuration(*entry.duration), 11, QFont::Normal, tasksSecondaryText, row));
     }
     second->addStretch(1);
     if (entry.date.isValid()) {
-        auto* date = sidebarText(relativeDateText(entry.date, QDateTime::currentDateTimeUtc(), QLocale()), 11,
+        auto* date = sidebarText(apiHistoryDate(entry.date, QDateTime::currentDateTimeUtc()), 11,
                                  QFont::Normal, tasksSecondaryText, row);
         date->setObjectName(QStringLiteral("apiHistoryDate"));
         date->setToolTip(QLocale().toString(entry.date.toLocalTime(), QLocale::ShortFormat));

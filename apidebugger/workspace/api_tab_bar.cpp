@@ -12,6 +12,7 @@
 #include "tasks/tasks_palette.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@
 namespace brimvale {
 
 namespace {
+
+constexpr int kTabTitleWidth = 150;
 
 // One tab: selected tabs sit on the surface colour with an accent line below.
 class RequestTab : public QWidget {
@@ -83,18 +86,24 @@ private:
     }
 };
 
-QToolButton* switchButton(const QString& name, const QString& text, bool checked, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(text);
-    button->setAccessibleName(text);
-    button->setCheckable(true);
-    button->setChecked(checked);
-    button->setAutoRaise(true);
-    button->setFont(tasksFont(12));
-    return button;
+// The switches' symbols and titles say what a press does, so they change with the state.
+void showSidebarSwitch(TasksIconButton* button, bool shows) {
+    button->setSymbol(QStringLiteral("sidebar.left"));
+    button->setTitle(shows ? QStringLiteral("Hide Sidebar") : QStringLiteral("Show Sidebar"));
 }
+
+void showLayoutSwitch(TasksIconButton* button, bool sideBySide) {
+    button->setSymbol(sideBySide ? QStringLiteral("rectangle.split.1x2")
+                                 : QStringLiteral("rectangle.split.2x1"));
+    button->setTitle(sideBySide ? QStringLiteral("Show Response Below")
+                                : QStringLiteral("Show Response Beside"));
+}
+
+// The titles of the switches, marked for the tables (TasksIconButton looks them up).
+[[maybe_unused]] constexpr const char* kSwitchTitles[] = {
+    QT_TRANSLATE_NOOP("Localizable", "Hide Sidebar"), QT_TRANSLATE_NOOP("Localizable", "Show Sidebar"),
+    QT_TRANSLATE_NOOP("Localizable", "Show Response Below"),
+    QT_TRANSLATE_NOOP("Localizable", "Show Response Beside")};
 
 }  // namespace
 
@@ -106,10 +115,13 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     row->setContentsMargins(8, 0, 10, 0);
     row->setSpacing(6);
 
-    sidebarToggle_ = switchButton(QStringLiteral("apiToggleSidebar"), Localizer::tr("Sidebar"), showsSidebar, this);
-    connect(sidebarToggle_, &QToolButton::toggled, this, [this](bool on) {
+    sidebarToggle_ = new TasksIconButton(QStringLiteral("sidebar.left"), QString(), this);
+    sidebarToggle_->setObjectName(QStringLiteral("apiToggleSidebar"));
+    showsSidebar_ = showsSidebar;
+    showSidebarSwitch(sidebarToggle_, showsSidebar_);
+    connect(sidebarToggle_, &QAbstractButton::clicked, this, [this] {
         if (actions_.setShowsSidebar) {
-            actions_.setShowsSidebar(on);
+            actions_.setShowsSidebar(!showsSidebar_);
         }
     });
     row->addWidget(sidebarToggle_);
@@ -130,6 +142,7 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     tabs_->setContentsMargins(0, 0, 0, 0);
     tabs_->setSpacing(2);
     scroll_->setWidget(strip_);
+    scroll_->viewport()->installEventFilter(this);
     row->addWidget(scroll_, 1);
 
     row->addWidget(new ApiNewRequestMenu(model, actions_.importCurl, this));
@@ -152,10 +165,13 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     });
     row->addWidget(environments_);
 
-    layoutToggle_ = switchButton(QStringLiteral("apiToggleLayout"), Localizer::tr("Side by Side"), sideBySide, this);
-    connect(layoutToggle_, &QToolButton::toggled, this, [this](bool on) {
+    layoutToggle_ = new TasksIconButton(QStringLiteral("rectangle.split.2x1"), QString(), this);
+    layoutToggle_->setObjectName(QStringLiteral("apiToggleLayout"));
+    sideBySide_ = sideBySide;
+    showLayoutSwitch(layoutToggle_, sideBySide_);
+    connect(layoutToggle_, &QAbstractButton::clicked, this, [this] {
         if (actions_.setSideBySide) {
-            actions_.setSideBySide(on);
+            actions_.setSideBySide(!sideBySide_);
         }
     });
     row->addWidget(layoutToggle_);
@@ -169,11 +185,13 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
 }
 
 void ApiTabBar::setShowsSidebar(bool shows) {
-    sidebarToggle_->setChecked(shows);
+    showsSidebar_ = shows;
+    showSidebarSwitch(sidebarToggle_, shows);
 }
 
 void ApiTabBar::setSideBySide(bool sideBySide) {
-    layoutToggle_->setChecked(sideBySide);
+    sideBySide_ = sideBySide;
+    showLayoutSwitch(layoutToggle_, sideBySide);
 }
 
 void ApiTabBar::scheduleRebuild() {
@@ -210,18 +228,16 @@ void ApiTabBar::rebuildTabs() {
         layout->setSpacing(6);
         layout->addWidget(new ApiRequestTag(session->request(), std::nullopt, tab));
         const QString title = apiRequestTitle(session->request());
+        const bool saved = model_.isSaved(session->request().id);
         auto* label = new QLabel(title, tab);
+        label->setObjectName(QStringLiteral("apiTabTitle"));
         label->setTextFormat(Qt::PlainText);
-        label->setFont(tasksFont(12.5, selected ? QFont::DemiBold : QFont::Normal));
-        label->setMaximumWidth(180);
-        label->setText(label->fontMetrics().elidedText(title, Qt::ElideRight, 180));
+        QFont font = tasksFont(12.5, selected ? QFont::DemiBold : QFont::Normal);
+        font.setItalic(!saved);  // a request not in the library yet
+        label->setFont(font);
+        label->setMaximumWidth(kTabTitleWidth);
+        label->setText(label->fontMetrics().elidedText(title, Qt::ElideRight, kTabTitleWidth));
         layout->addWidget(label);
-        if (!model_.isSaved(session->request().id)) {
-            auto* dot = new QLabel(QStringLiteral("•"), tab);
-            dot->setObjectName(QStringLiteral("apiTabUnsaved"));
-            dot->setToolTip(Localizer::tr("Unsaved"));
-            layout->addWidget(dot);
-        }
         auto* close = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Close Tab"), tab);
         close->setObjectName(QStringLiteral("apiTabClose"));
         close->setFixedSize(22, 22);
@@ -234,7 +250,7 @@ void ApiTabBar::rebuildTabs() {
         layout->addWidget(close);
         const QUuid id = session->id();
         tab->onSelect = [this, id] { model_.selectTab(id); };
-        tab->setToolTip(title);
+        tab->setToolTip(saved ? title : Localizer::tr("Unsaved request"));
         tab->setAccessibleName(title);
         tabs_->addWidget(tab);
         if (selected) {
@@ -245,20 +261,61 @@ void ApiTabBar::rebuildTabs() {
     const QUuid selection = model_.selectedSessionID().value_or(QUuid());
     selectedTab_ = selectedWidget;
     // A rebuild replaces every tab, and the strip's offset does not survive that: after each one
-    // the selected tab is brought back into view (no further than needed). Done once the strip has
-    // laid out its tabs; the tab of a rebuild that comes meanwhile is the one to show.
+    // the selected tab is brought back into view. Done once the strip has laid out its tabs; the
+    // tab of a rebuild that comes meanwhile is the one to show.
+    shownSelection_ = selectedWidget != nullptr ? selection : QUuid();
     if (selectedWidget != nullptr) {
-        shownSelection_ = selection;
-        QMetaObject::invokeMethod(this, [this] {
-            if (selectedTab_) {
-                tabs_->activate();
-                strip_->resize(std::max(scroll_->viewport()->width(), strip_->sizeHint().width()), strip_->height());
-                scroll_->ensureWidgetVisible(selectedTab_, 8, 0);
-            }
-        }, Qt::QueuedConnection);
-    } else if (selectedWidget == nullptr) {
-        shownSelection_ = QUuid();
+        QMetaObject::invokeMethod(this, &ApiTabBar::revealSelected, Qt::QueuedConnection);
     }
+}
+
+void ApiTabBar::revealSelected() {
+    if (!selectedTab_) {
+        return;
+    }
+    strip_->setMinimumWidth(0);
+    tabs_->activate();
+    strip_->resize(std::max(scroll_->viewport()->width(), strip_->sizeHint().width()), strip_->height());
+    QScrollBar* bar = scroll_->horizontalScrollBar();
+    const int room = scroll_->viewport()->width();
+    const int left = selectedTab_->x();
+    const int right = left + selectedTab_->width();
+    int offset = bar->value();
+    if (left < offset || right - left > room) {
+        offset = left;
+    } else if (right > offset + room) {
+        // Far enough for the whole selected tab, and on a tab's first pixel, so the strip never
+        // starts with the end of a tab cut off against the switch beside it.
+        offset = left;
+        for (int index = 0; index < tabs_->count(); ++index) {
+            QWidget* tab = tabs_->itemAt(index)->widget();
+            if (tab != nullptr && tab->isVisibleTo(strip_) && tab->x() >= right - room) {
+                offset = std::min(tab->x(), left);
+                break;
+            }
+        }
+    } else {
+        // Already in view: a tab cut at the left edge is shown whole when the selected one stays.
+        for (int index = 0; index < tabs_->count(); ++index) {
+            QWidget* tab = tabs_->itemAt(index)->widget();
+            if (tab != nullptr && tab->x() < offset && tab->x() + tab->width() > offset) {
+                offset = right <= tab->x() + room ? tab->x() : std::min(tab->x() + tab->width(), left);
+                break;
+            }
+        }
+    }
+    // The last tabs may need room after them to start the strip on a tab's edge: the scroll area
+    // sizes the strip by its minimum.
+    strip_->setMinimumWidth(offset + room > strip_->width() ? offset + room : 0);
+    bar->setValue(offset);
+}
+
+bool ApiTabBar::eventFilter(QObject* watched, QEvent* event) {
+    // A narrower or wider strip keeps the selected tab in view.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        QMetaObject::invokeMethod(this, &ApiTabBar::revealSelected, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ApiTabBar::rebuildEnvironments() {

@@ -12,11 +12,10 @@ class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QScrollArea;
-class QToolButton;
-
 namespace brimvale {
 
 class ApiDebuggerModel;
+class TasksIconButton;
 struct ApiRequest;
 
 // The strip above a tab's content: the sidebar switch, one tab per open request (tag, title,
@@ -37,15 +36,22 @@ public:
     void setShowsSidebar(bool shows);
     void setSideBySide(bool sideBySide);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuildTabs();
+    // Scrolls the strip just far enough to show the selected tab whole, starting at a tab's edge.
+    void revealSelected();
     void scheduleRebuild();
     void rebuildEnvironments();
 
     ApiDebuggerModel& model_;
     Actions actions_;
-    QToolButton* sidebarToggle_;
-    QToolButton* layoutToggle_;
+    TasksIconButton* sidebarToggle_;
+    TasksIconButton* layoutToggle_;
+    bool showsSidebar_ = true;
+    bool sideBySide_ = false;
     QScrollArea* scroll_;
     QWidget* strip_;
     QHBoxLayout* tabs_;

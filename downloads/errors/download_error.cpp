@@ -23,6 +23,10 @@ QString installHint(DownloadHelperTool tool) {
     return {};
 }
 
+std::optional<QString> detailOf(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& text,
                           std::optional<DownloadHelperTool> tool) {
     using Kind = DownloadError::Kind;
@@ -45,14 +49,18 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
     case Kind::invalidResponse:
         return {
             QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server sent an unexpected response.")),
-            text.isEmpty() ? std::nullopt : std::optional<QString>(text),
+            detailOf(text),
             {}};
     case Kind::incomplete:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download ended before the file was complete.")),
-                {}, {}};
+        return {QString::fromUtf8(
+                    QT_TRANSLATE_NOOP("Localizable", "The download ended before the file was complete.")),
+                detailOf(text),
+                {}};
     case Kind::diskFull:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "There is not enough free space in the destination folder.")),
-                {}, {}};
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP(
+                    "Localizable", "There is not enough free space in the destination folder.")),
+                detailOf(text),
+                {}};
     case Kind::unsupportedLink:
         return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This link is not supported.")),
                 {}, {}};
@@ -62,6 +70,29 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
     case Kind::noPeers:
         return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "No peers were found for this torrent. Try again later.")),
                 {}, {}};
+    case Kind::timedOut:
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server did not answer in time.")),
+                detailOf(text),
+                {}};
+    case Kind::unreachable:
+        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server could not be reached.")),
+                detailOf(text),
+                {}};
+    case Kind::untrusted:
+        return {
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server's certificate is not trusted.")),
+            detailOf(text),
+            {}};
+    case Kind::badRedirect:
+        return {
+            QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server's redirect cannot be followed.")),
+            detailOf(text),
+            {}};
+    case Kind::largerThanAnnounced:
+        return {QString::fromUtf8(
+                    QT_TRANSLATE_NOOP("Localizable", "The file is larger than the server said it would be.")),
+                detailOf(text),
+                {}};
     }
     return {};
 }
@@ -98,11 +129,11 @@ DownloadError DownloadError::tool(QString text) {
 DownloadError DownloadError::invalidResponse(QString detail) {
     return {Kind::invalidResponse, 0, std::move(detail), {}};
 }
-DownloadError DownloadError::incomplete() {
-    return {Kind::incomplete, 0, {}, {}};
+DownloadError DownloadError::incomplete(QString detail) {
+    return {Kind::incomplete, 0, std::move(detail), {}};
 }
-DownloadError DownloadError::diskFull() {
-    return {Kind::diskFull, 0, {}, {}};
+DownloadError DownloadError::diskFull(QString detail) {
+    return {Kind::diskFull, 0, std::move(detail), {}};
 }
 DownloadError DownloadError::unsupportedLink() {
     return {Kind::unsupportedLink, 0, {}, {}};
@@ -112,6 +143,21 @@ DownloadError DownloadError::pageTooLarge() {
 }
 DownloadError DownloadError::noPeers() {
     return {Kind::noPeers, 0, {}, {}};
+}
+DownloadError DownloadError::timedOut(QString detail) {
+    return {Kind::timedOut, 0, std::move(detail), {}};
+}
+DownloadError DownloadError::unreachable(QString detail) {
+    return {Kind::unreachable, 0, std::move(detail), {}};
+}
+DownloadError DownloadError::untrusted(QString detail) {
+    return {Kind::untrusted, 0, std::move(detail), {}};
+}
+DownloadError DownloadError::badRedirect(QString detail) {
+    return {Kind::badRedirect, 0, std::move(detail), {}};
+}
+DownloadError DownloadError::largerThanAnnounced(QString detail) {
+    return {Kind::largerThanAnnounced, 0, std::move(detail), {}};
 }
 
 DownloadFailure DownloadError::failure() const {
@@ -132,15 +178,29 @@ DownloadError DownloadError::wrapping(std::exception_ptr error) {
     } catch (const DownloadError& e) {
         return e;
     } catch (const HttpTransferError& e) {
+        using Transfer = HttpTransferError::Kind;
         switch (e.kind()) {
-        case HttpTransferError::Kind::cutShort:
-            return incomplete();
-        case HttpTransferError::Kind::badContent:
-        case HttpTransferError::Kind::notHTTP:
-            return invalidResponse(e.message());
-        default:
-            return network(e.message());
+            case Transfer::cutShort:
+                return incomplete(e.message());
+            case Transfer::timedOut:
+            case Transfer::headTooSlow:
+                return timedOut(e.message());
+            case Transfer::cannotConnect:
+                return unreachable(e.message());
+            case Transfer::certificateUntrusted:
+                return untrusted(e.message());
+            case Transfer::badRedirect:
+                return badRedirect(e.message());
+            case Transfer::badContent:
+            case Transfer::notHTTP:
+            case Transfer::headTooLarge:
+                return invalidResponse(e.message());
+            case Transfer::badResponse:
+            case Transfer::stoppedByCaller:
+            case Transfer::other:
+                return network(e.message());
         }
+        return network(e.message());
     } catch (const Aria2Error& e) {
         return tool(e.message());
     } catch (const FileError& e) {

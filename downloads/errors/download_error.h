@@ -26,6 +26,13 @@ public:
         unsupportedLink,
         pageTooLarge,
         noPeers,
+        // Failure classes of a transfer, each with its own sentence (the transfer's text, ours
+        // or libcurl's, is the detail).
+        timedOut,
+        unreachable,
+        untrusted,
+        badRedirect,
+        largerThanAnnounced,
     };
 
     static DownloadError http(int status);
@@ -35,17 +42,26 @@ public:
     static DownloadError tool(QString text);
     // `detail` says what was wrong when the server's answer could be read at all.
     static DownloadError invalidResponse(QString detail = {});
-    static DownloadError incomplete();
-    static DownloadError diskFull();
+    static DownloadError incomplete(QString detail = {});
+    // `detail` names the folder and the space still needed.
+    static DownloadError diskFull(QString detail = {});
     static DownloadError unsupportedLink();
     static DownloadError pageTooLarge();
     static DownloadError noPeers();
+    static DownloadError timedOut(QString detail);
+    static DownloadError unreachable(QString detail);
+    static DownloadError untrusted(QString detail);
+    static DownloadError badRedirect(QString detail);
+    static DownloadError largerThanAnnounced(QString detail);
 
-    // Any error as one DownloadError: itself; a transfer failure of platform/http as network (a
-    // body cut short inside its content encoding as incomplete, a damaged encoding or an answer
-    // that is not HTTP as invalidResponse with the transfer's sentence); an
-    // aria2 failure as tool; a file error whose cause is a full volume or an exhausted quota
-    // (ENOSPC, EDQUOT) as diskFull; anything else as fileSystem with its sentence.
+    // Any error as one DownloadError: itself; a transfer failure of platform/http by its kind,
+    // with the transfer's sentence as the detail (a body cut short as incomplete, a time-out of
+    // the connection or of the response head as timedOut, a server out of reach as unreachable,
+    // a certificate refused as untrusted, a redirect that cannot be followed as badRedirect, a
+    // damaged encoding, an oversized head or an answer that is not HTTP as invalidResponse, the
+    // rest as network); an aria2 failure as tool; a file error whose cause is a full volume or
+    // an exhausted quota (ENOSPC, EDQUOT) as diskFull; anything else as fileSystem with its
+    // sentence.
     static DownloadError wrapping(std::exception_ptr error);
 
     Kind kind() const { return kind_; }

@@ -1,5 +1,5 @@
-#include "downloads/errors/aria2_error.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/errors/aria2_error.h"
 
 #include "core/file_error.h"
 #include "platform/http/http_transfer.h"
@@ -27,6 +27,31 @@ TEST(DownloadError, EachCaseGivesItsFailureAndDescription) {
          QStringLiteral("sudo apt install yt-dlp"), DownloadHelperTool::ytDLP},
         {DownloadError::diskFull(), "There is not enough free space in the destination folder.", {}, {}},
         {DownloadError::noPeers(), "No peers were found for this torrent. Try again later.", {}, {}},
+        {DownloadError::diskFull("Free at least 2 MB more in /d."),
+         "There is not enough free space in the destination folder.",
+         QStringLiteral("Free at least 2 MB more in /d."),
+         {}},
+        {DownloadError::incomplete("transfer closed"),
+         "The download ended before the file was complete.",
+         QStringLiteral("transfer closed"),
+         {}},
+        {DownloadError::timedOut("slow"), "The server did not answer in time.", QStringLiteral("slow"), {}},
+        {DownloadError::unreachable("refused"),
+         "The server could not be reached.",
+         QStringLiteral("refused"),
+         {}},
+        {DownloadError::untrusted("self-signed"),
+         "The server's certificate is not trusted.",
+         QStringLiteral("self-signed"),
+         {}},
+        {DownloadError::badRedirect("to ftp:"),
+         "The server's redirect cannot be followed.",
+         QStringLiteral("to ftp:"),
+         {}},
+        {DownloadError::largerThanAnnounced("past 10"),
+         "The file is larger than the server said it would be.",
+         QStringLiteral("past 10"),
+         {}},
     };
     for (const Case& c : cases) {
         const DownloadFailure failure = c.error.failure();
@@ -44,8 +69,27 @@ TEST(DownloadError, WrapsAnyErrorIntoOne) {
     EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", EDQUOT)), DownloadError::diskFull());
     const FileError denied = FileError::forErrno("The file", "/x", "could not be written", EACCES);
     EXPECT_EQ(wrap(denied), DownloadError::fileSystem(denied.message()));
-    EXPECT_EQ(wrap(HttpTransferError(HttpTransferError::Kind::cannotConnect, 7, "refused")),
-              DownloadError::network("refused"));
+    // Each kind of transfer failure keeps its own class, with the transfer's text as the detail.
+    using Transfer = HttpTransferError::Kind;
+    const struct {
+        Transfer kind;
+        DownloadError expected;
+    } transfers[] = {
+        {Transfer::cannotConnect, DownloadError::unreachable("text")},
+        {Transfer::timedOut, DownloadError::timedOut("text")},
+        {Transfer::headTooSlow, DownloadError::timedOut("text")},
+        {Transfer::headTooLarge, DownloadError::invalidResponse("text")},
+        {Transfer::certificateUntrusted, DownloadError::untrusted("text")},
+        {Transfer::badRedirect, DownloadError::badRedirect("text")},
+        {Transfer::cutShort, DownloadError::incomplete("text")},
+        {Transfer::badContent, DownloadError::invalidResponse("text")},
+        {Transfer::notHTTP, DownloadError::invalidResponse("text")},
+        {Transfer::badResponse, DownloadError::network("text")},
+        {Transfer::other, DownloadError::network("text")},
+    };
+    for (const auto& t : transfers) {
+        EXPECT_EQ(wrap(HttpTransferError(t.kind, 7, "text")), t.expected) << int(t.kind);
+    }
     EXPECT_EQ(wrap(Aria2Error::rpc(1, "Unauthorized")), DownloadError::tool("Unauthorized"));
     EXPECT_NE(DownloadError::network("a"), DownloadError::network("b"));
     EXPECT_NE(DownloadError::network("a"), DownloadError::tool("a"));

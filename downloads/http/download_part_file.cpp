@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <algorithm>
@@ -190,6 +191,14 @@ std::int64_t DownloadPartFile::size() const {
     return info.st_size;
 }
 
+std::int64_t DownloadPartFile::allocatedBytes() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) {
+        throwErrno(path_, QStringLiteral("could not be read"), errno);
+    }
+    return std::int64_t(info.st_blocks) * 512;  // st_blocks counts 512-byte units whatever the block size
+}
+
 void DownloadPartFile::truncate(std::int64_t size) {
     if (::ftruncate(descriptor_, off_t(size)) != 0) {
         throwErrno(path_, QStringLiteral("could not be written"), errno);
@@ -239,15 +248,26 @@ std::optional<std::int64_t> DownloadPartFile::availableBytes(const QString& dire
     return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
 }
 
-void DownloadPartFile::ensureFreeSpace(const QString& directory, std::int64_t bytes) {
-    if (bytes <= 0) {
+void DownloadPartFile::ensureFreeSpace(const QString& directory, std::int64_t bytes, std::int64_t reserve) {
+    const std::int64_t wanted = std::max<std::int64_t>(bytes, 0) + std::max<std::int64_t>(reserve, 0);
+    if (wanted <= 0) {
         return;
     }
     const std::optional<std::int64_t> available = availableBytes(directory);
     // A volume reporting nothing available is full, not unknown.
-    if (available && *available < bytes) {
-        throw DownloadError::diskFull();
+    if (available && *available < wanted) {
+        throw DownloadError::diskFull(shortfallSentence(directory, wanted - *available));
     }
+}
+
+QString DownloadPartFile::shortfallSentence(const QString& directory, std::optional<std::int64_t> missing) {
+    const QString folder = QDir::toNativeSeparators(directory);
+    if (!missing || *missing <= 0) {
+        return QStringLiteral("Free some space in %1.").arg(folder);
+    }
+    // Stored with the entry and shown as it is, like the transfer's own details.
+    const QString amount = QLocale::c().formattedDataSize(*missing, 1, QLocale::DataSizeSIFormat);
+    return QStringLiteral("Free at least %1 more in %2.").arg(amount, folder);
 }
 
 QString DownloadPartFile::moveIntoPlace(const QString& source, const QString& directory, const QString& name) {

@@ -27,6 +27,8 @@ public:
     void sync();
     // The file's current size.
     std::int64_t size() const;
+    // The bytes it takes on its volume: the holes of a sparse file take none.
+    std::int64_t allocatedBytes() const;
     void truncate(std::int64_t size);
 
     // Creates a new empty file named `name`, or "stem (1).ext" ... "stem (999).ext" when taken
@@ -35,9 +37,13 @@ public:
     // Empties the file and, for a total above 0, extends it to that size (sparse where the file
     // system allows).
     static void prepare(const QString& path, std::optional<std::int64_t> totalBytes);
-    // Throws DownloadError::diskFull when the folder's volume has fewer bytes available than
-    // needed (none at all counts as full); passes when the figure cannot be read.
-    static void ensureFreeSpace(const QString& directory, std::int64_t bytes);
+    // Throws DownloadError::diskFull, naming the folder and the space still needed, when the
+    // folder's volume has fewer bytes available than `bytes` and `reserve` together (none at all
+    // counts as full); passes when the figure cannot be read, and when neither asks for any.
+    static void ensureFreeSpace(const QString& directory, std::int64_t bytes, std::int64_t reserve = 0);
+    // The detail of a full folder: "Free at least 12.6 MB more in /home/u/Downloads.", or
+    // without a figure "Free some space in /home/u/Downloads.".
+    static QString shortfallSentence(const QString& directory, std::optional<std::int64_t> missing);
     // Moves a finished file to `name` in `directory`, or the first free numbered variant; never
     // replaces a file. Across volumes the data, mode, times and user extended attributes are
     // copied and the source removed; a failed copy leaves the source and no partial target.

@@ -90,6 +90,7 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
     HTTPRequest head;
     head.url = url.toString(QUrl::FullyEncoded);
     head.method = "HEAD";
+    head.timeout = configuration_.requestTimeout;
     head.headers.emplace_back("Accept-Encoding", "identity");
     std::optional<HttpResponseHead> headAnswer;
     try {
@@ -120,6 +121,7 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
 
     HTTPRequest ranged;
     ranged.url = head.url;
+    ranged.timeout = configuration_.requestTimeout;
     ranged.headers.emplace_back("Range", "bytes=0-0");
     ranged.headers.emplace_back("Accept-Encoding", "identity");
     std::exception_ptr rangedError;
@@ -162,6 +164,7 @@ QCoro::Task<HTTPDownloadEngine::FetchResult> HTTPDownloadEngine::fetch(QUrl url,
     auto gotHead = std::make_shared<bool>(false);
     HTTPRequest request;
     request.url = url.toString(QUrl::FullyEncoded);
+    request.timeout = configuration_.requestTimeout;
     HTTPTransport::ResponseHandler onHead = [result, gotHead, limit](const HttpResponseHead& head) {
             if (head.statusCode >= 400) {
                 throw DownloadError::http(head.statusCode);
@@ -240,7 +243,9 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         co_await preparing;
     }
 
-    DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes());
+    // The whole rest must fit, and the volume keeps its reserve besides.
+    DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes(),
+                                      configuration_.writer.freeSpaceReserve);
     if (continued) {
         // A new record was saved just above as it stands; a continued one is saved here first.
         const HTTPResumeState current = state;

@@ -5,6 +5,7 @@
 #include "downloads/http/http_probe_result.h"
 #include "downloads/http/http_resume_state.h"
 #include "downloads/http/http_transport.h"
+#include "downloads/http/part_file_writer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,9 @@ namespace brimvale {
 //
 // The engine holds only its configuration; any number of downloads may run on it at once. A
 // download runs on the calling thread's event loop (its events are delivered there); its
-// transfers run on threads of platform/http, where chunks are written straight to the file.
+// transfers run on the network thread of platform/http, which hands each chunk to the run's disk
+// writer (PartFileWriter) and pauses while the writer is behind, so memory stays bounded however
+// fast the server and slow the disk.
 class HTTPDownloadEngine {
 public:
     struct Configuration {
@@ -39,6 +42,11 @@ public:
         std::int64_t minimumSegmentBytes = 1024 * 1024;
         double progressInterval = 0.25;
         double stateSaveInterval = 1.0;
+        // Seconds every request may go without a byte moving, and that its response head may
+        // take once the request is sent.
+        double requestTimeout = 60;
+        // The disk writer of each run: how much may wait for the disk, the free space kept.
+        PartFileWriter::Settings writer;
         // Seconds on a monotonic clock; the system's when empty.
         std::function<double()> uptime;
         // The jitter factor of a back-off wait, in [0.8, 1.2]; uniform random when empty.

@@ -3,6 +3,7 @@
 #include "core/run_sync.h"
 #include "downloads/errors/download_error.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/refused_port.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -13,7 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -284,10 +288,11 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
         {"fault", "/ignorerange/3000000", Outcome::completes, {}, 0, nullptr},
         {"fault", "/redirect/ok?n=7000", Outcome::completes, {}, 0, nullptr},
         {"raw", "/broken", Outcome::fails, DownloadError::Kind::invalidResponse, 0, nullptr},
-        {"fault", "/redirect/loop", Outcome::fails, DownloadError::Kind::network, 0, "too many times"},
-        {"fault", "/redirect/file", Outcome::fails, DownloadError::Kind::network, 0, "file:///etc/passwd"},
-        {"fault", "/redirect/ftp", Outcome::fails, DownloadError::Kind::network, 0, "ftp://"},
-        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::network, 0,
+        {"fault", "/redirect/loop", Outcome::fails, DownloadError::Kind::badRedirect, 0, "too many times"},
+        {"fault", "/redirect/file", Outcome::fails, DownloadError::Kind::badRedirect, 0,
+         "file:///etc/passwd"},
+        {"fault", "/redirect/ftp", Outcome::fails, DownloadError::Kind::badRedirect, 0, "ftp://"},
+        {"tls", "/redirect/plain", Outcome::fails, DownloadError::Kind::badRedirect, 0,
          "from https to plain http"},
     };
     for (const Case& c : cases) {
@@ -331,11 +336,12 @@ TEST_F(HTTPDownloadEngineTest, OddFramingAndEncodingsAreSavedWholeOrFailWithThei
         const char* detail;
     };
     const Case cases[] = {
-        {"/gzipcut", std::nullopt, DownloadError::Kind::incomplete, nullptr},
+        {"/gzipcut", std::nullopt, DownloadError::Kind::incomplete,
+         "The response ended in the middle of its gzip data."},
         {"/chunkedlen", QByteArray("hello world"), std::nullopt, nullptr},
-        {"/noloc", std::nullopt, DownloadError::Kind::network,
+        {"/noloc", std::nullopt, DownloadError::Kind::badRedirect,
          "The server answered 302 without a new address."},
-        {"/emptyloc", std::nullopt, DownloadError::Kind::network,
+        {"/emptyloc", std::nullopt, DownloadError::Kind::badRedirect,
          "The server answered 302 without a new address."},
         {"/gzipgzip", textLines(400), std::nullopt, nullptr},
         {"/rawdeflate", textLines(400), std::nullopt, nullptr},
@@ -361,6 +367,118 @@ TEST_F(HTTPDownloadEngineTest, OddFramingAndEncodingsAreSavedWholeOrFailWithThei
         for (const QString& entry : QDir(destination()).entryList(QDir::Files)) {
             EXPECT_TRUE(entry.endsWith(QLatin1String(".part"))) << entry.toStdString();
         }
+    }
+}
+
+// The disk is slower than the network: what waits for it stays within the writer's queue (the
+// transfers pause meanwhile) for a file over six ranges, a body without a length and a small gzip
+// of a large body, and every byte still lands where it belongs.
+TEST_F(HTTPDownloadEngineTest, ASlowDiskPausesTheTransfersAndHoldsOnlyTheWritersQueue) {
+    const QString served = QDir(servers_->htmlFolder()).filePath(QStringLiteral("slowdisk.bin"));
+    QByteArray contents;
+    for (int i = 0; i < 8; ++i) {
+        QByteArray block = DownloadTestServers::generatedBody(1 << 20, 3);
+        block[0] = char(i);
+        contents += block;
+    }
+    testing::writeFile(served, contents);
+    const qsizetype queue = 1024 * 1024;
+    struct Case {
+        QString address;
+        int connections;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {servers_->url(QStringLiteral("nginx"), QStringLiteral("/slowdisk.bin")), 6, contents},
+        {url(QStringLiteral("fault"), QStringLiteral("/file/4194304?chunked=1")), 1,
+         DownloadTestServers::generatedBody(4194304)},
+        {url(QStringLiteral("raw"), QStringLiteral("/bomb?n=33554432")), 1, QByteArray(33554432, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        QDir(destination()).removeRecursively();
+        HTTPDownloadEngine::Configuration configuration = fastRetries();
+        configuration.writer.queueBytes = queue;
+        auto most = std::make_shared<std::atomic<qsizetype>>(0);
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        configuration.writer.beforeWrite = [most, writes](qsizetype, qsizetype waiting) {
+            qsizetype seen = most->load();
+            while (waiting > seen && !most->compare_exchange_weak(seen, waiting)) {
+            }
+            ++*writes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a slow disk
+        };
+        HTTPDownloadEngine slow(configuration);
+        const QString path = runSync(slow.download(job(c.address, c.connections), {}, {}));
+        EXPECT_TRUE(testing::readFile(path) == c.expected);
+        // One piece past the limit, and one more the writer let in as it opened: never the file.
+        EXPECT_LE(most->load(), queue + 2 * 512 * 1024) << "after " << writes->load() << " writes";
+        EXPECT_GT(writes->load(), 8);
+    }
+}
+
+// A body decoded from a content encoding may be as large as it likes within the disk's reserve,
+// unless the server announced a size for it: past that it stops, and never fills the file beyond.
+TEST_F(HTTPDownloadEngineTest, ADecodedBodyStopsWhereItOutgrowsTheAnnouncedSize) {
+    const DownloadError error =
+        failureOf(job(url(QStringLiteral("raw"), QStringLiteral("/bomb?n=67108864&announce=1000000"))));
+    EXPECT_EQ(error.kind(), DownloadError::Kind::largerThanAnnounced) << error.message().toStdString();
+    EXPECT_EQ(error.failure().message,
+              QStringLiteral("The file is larger than the server said it would be."));
+    EXPECT_EQ(error.failure().detail,
+              QStringLiteral("The server announced 1000000 bytes, and the body it sent is larger."));
+    for (const QFileInfo& left : QDir(destination()).entryInfoList(QDir::Files)) {
+        EXPECT_TRUE(left.fileName().endsWith(QLatin1String(".part"))) << left.fileName().toStdString();
+        EXPECT_LE(left.size(), 1000000);
+    }
+    QDir(destination()).removeRecursively();
+    const QString path = download(job(url(QStringLiteral("raw"), QStringLiteral("/bomb?n=16777216"))));
+    EXPECT_EQ(QFileInfo(path).size(), 16777216);
+}
+
+// Each kind of failure reads as what happened, with the transfer's own words as the detail; none
+// is "The connection failed." with a library's message under it.
+TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
+    HTTPDownloadEngine::Configuration configuration = fastRetries();
+    configuration.requestTimeout = 1;
+    configuration.maxAttempts = 2;
+    configuration.transport.extraCertificates.clear();  // the test server's certificate is not trusted
+    HTTPDownloadEngine engine(configuration);
+    const testing::RefusedPort refused;
+    struct Case {
+        QString address;
+        const char* message;
+        const char* detailPart;
+    };
+    const Case cases[] = {
+        {url(QStringLiteral("raw"), QStringLiteral("/noloc")), "The server's redirect cannot be followed.",
+         "The server answered 302 without a new address."},
+        {url(QStringLiteral("raw"), QStringLiteral("/cut")),
+         "The download ended before the file was complete.", "97 bytes remaining"},
+        {url(QStringLiteral("raw"), QStringLiteral("/slowhead")), "The server did not answer in time.",
+         "The server took more than 1 s to send the response's headers."},
+        {QStringLiteral("http://127.0.0.1:%1/file").arg(refused.port()), "The server could not be reached.",
+         "127.0.0.1"},
+        {url(QStringLiteral("tls"), QStringLiteral("/file/10")), "The server's certificate is not trusted.",
+         ""},
+        {url(QStringLiteral("raw"), QStringLiteral("/nothttp")), "The server sent an unexpected response.",
+         "The server's answer is not HTTP."},
+        {url(QStringLiteral("fault"), QStringLiteral("/status/404")), "The server responded with an error.",
+         "HTTP 404"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        DownloadFailure failure;
+        try {
+            runSync(engine.download(job(c.address), {}, {}));
+            ADD_FAILURE() << "the download succeeded";
+        } catch (...) {
+            failure = DownloadError::wrapping(std::current_exception()).failure();
+        }
+        EXPECT_EQ(failure.message, QString::fromUtf8(c.message));
+        ASSERT_TRUE(failure.detail.has_value());
+        EXPECT_TRUE(failure.detail->contains(QString::fromUtf8(c.detailPart)))
+            << failure.detail->toStdString();
     }
 }
 

@@ -83,6 +83,8 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
     transfer.method = request.method;
     transfer.headers = request.headers;
     transfer.idleTimeout = request.timeout;
+    transfer.headTimeout = request.timeout;
+    events.valve = request.valve;
     transfer.maxRedirects = maxRedirects_;
     transfer.allowPeer = request.allowPeer;
     // GCC 12 destroys temporaries of a call inside co_await twice: every argument is a local.

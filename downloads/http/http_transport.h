@@ -19,8 +19,11 @@ struct HTTPRequest {
     QString url;
     QByteArray method = "GET";
     HttpHeaderLines headers;
-    // Seconds without progress before the request fails.
+    // Seconds without progress before the request fails, and seconds its response head may take
+    // once the request is sent.
     double timeout = 60;
+    // Shut by a consumer that is full (see HttpTransferEvents::valve).
+    std::shared_ptr<HttpReceiveValve> valve;
     // Judges the address connected to before the request is sent (see HttpTransferRequest).
     std::function<bool(const QString& address)> allowPeer;
 };

@@ -6,6 +6,7 @@
 #include "downloads/http/download_part_file.h"
 #include "downloads/http/record_save_pacer.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,13 +20,21 @@ namespace brimvale {
 
 namespace {
 
-// The live state of one run, shared by its segment tasks, the reporter and the transfer threads
-// that write chunks. `lock` guards `state` and `active` and is never held across a write, a
-// flush, a save or an event.
+// The live state of one run, shared by its segment tasks, the reporter, the network thread that
+// hands chunks over and the writer's thread that writes them. `lock` guards everything here and
+// is never held across a write, a flush, a save or an event.
+//
+// A segment's `received` counts bytes written to the part file, the only ones a record may claim;
+// `queued` counts those handed to the writer as well, and places the next chunk. The two meet
+// whenever a request ends, since its segment waits for the writer then.
 struct SegmentTracker {
     std::mutex lock;
     HTTPResumeState state;
     std::set<int> active;
+    std::vector<std::int64_t> queued;
+    // The size the probe announced, for the one segment that follows its answer's framing: its
+    // decoded (or chunked) body may not grow past it.
+    std::optional<std::int64_t> announced;
 
     DownloadSegment segment(int index) {
         const std::lock_guard guard(lock);
@@ -37,31 +46,55 @@ struct SegmentTracker {
         return state;
     }
 
-    // Writes the part of a chunk that belongs to segment `index`; false once the segment is full.
-    bool writeChunk(const QByteArray& chunk, int index, DownloadPartFile& file) {
-        const DownloadSegment current = segment(index);
+    // A request's segment goes on from what is written.
+    void beginRequest(int index) {
+        const std::lock_guard guard(lock);
+        queued[std::size_t(index)] = state.segments[std::size_t(index)].received;
+    }
+
+    // Hands the part of a chunk that belongs to segment `index` to the writer; false once the
+    // segment is full. On the network thread.
+    bool writeChunk(const QByteArray& chunk, int index, PartFileWriter& writer) {
+        std::int64_t start = 0;
+        std::optional<std::int64_t> length;
+        std::int64_t at = 0;
         qsizetype take = chunk.size();
         std::int64_t remaining = 0;
-        if (current.length) {
-            remaining = std::max<std::int64_t>(*current.length - current.received, 0);
-            take = qsizetype(std::min<std::int64_t>(take, remaining));
-        }
-        if (take > 0) {
-            file.write(QByteArrayView(chunk.constData(), take), current.start + current.received);
-        }
         {
             const std::lock_guard guard(lock);
-            state.segments[std::size_t(index)].received += take;
+            const DownloadSegment& current = state.segments[std::size_t(index)];
+            start = current.start;
+            length = current.length;
+            at = queued[std::size_t(index)];
+            if (length) {
+                remaining = std::max<std::int64_t>(*length - at, 0);
+                take = qsizetype(std::min<std::int64_t>(take, remaining));
+            } else if (announced && at + take > *announced) {
+                throw DownloadError::largerThanAnnounced(
+                    QStringLiteral("The server announced %1 bytes, and the body it sent is larger.")
+                        .arg(*announced));
+            }
+            queued[std::size_t(index)] += take;
         }
-        return !current.length || take < remaining;
+        writer.enqueue(index, start + at, QByteArrayView(chunk.constData(), take));
+        return !length || take < remaining;
+    }
+
+    // On the writer's thread, once bytes of segment `index` are in the file.
+    void written(int index, qsizetype bytes) {
+        const std::lock_guard guard(lock);
+        state.segments[std::size_t(index)].received += bytes;
     }
 
     // The only segment of an unranged answer whose end is its own framing's (chunked, or
     // decoded from a content encoding): it takes what that framing delivers, and its length
-    // and the file's size follow from what arrived.
+    // and the file's size follow from what arrived, up to the size the probe announced.
     void followFraming(int index) {
         const std::lock_guard guard(lock);
         state.segments[std::size_t(index)].length.reset();
+        if (state.totalBytes) {
+            announced = state.totalBytes;
+        }
         state.totalBytes.reset();
     }
 
@@ -83,6 +116,7 @@ struct SegmentRun {
     HTTPResumeState begun;  // the state as the run began: url, validators, range support
     SegmentTracker tracker;
     std::unique_ptr<DownloadPartFile> file;
+    std::unique_ptr<PartFileWriter> writer;  // after the file and the tracker it writes to and counts in
     QString statePath;
     HTTPDownloadEngine::EventHandler onEvent;
     CancellationSource group;
@@ -92,15 +126,17 @@ struct SegmentRun {
 
 bool isRetryable(const DownloadError& error) {
     switch (error.kind()) {
-    case DownloadError::Kind::network:
-    case DownloadError::Kind::incomplete:
-        return true;
-    case DownloadError::Kind::http: {
-        const int s = error.status();
-        return s == 408 || s == 425 || s == 429 || s == 500 || s == 502 || s == 503 || s == 504;
-    }
-    default:
-        return false;
+        case DownloadError::Kind::network:
+        case DownloadError::Kind::incomplete:
+        case DownloadError::Kind::timedOut:
+        case DownloadError::Kind::unreachable:
+            return true;
+        case DownloadError::Kind::http: {
+            const int s = error.status();
+            return s == 408 || s == 425 || s == 429 || s == 500 || s == 502 || s == 503 || s == 504;
+        }
+        default:
+            return false;
     }
 }
 
@@ -135,9 +171,12 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         }
         const std::int64_t startMark = segment.received;
         const std::int64_t offset = segment.start + segment.received;
+        run->tracker.beginRequest(index);
 
         HTTPRequest request;
         request.url = begun.url.toString(QUrl::FullyEncoded);
+        request.timeout = run->configuration.requestTimeout;
+        request.valve = run->writer->valve();
         request.headers.emplace_back("Accept-Encoding", "identity");
         const bool rangeSent = !(begun.segments.size() == 1 && offset == 0);
         if (rangeSent) {
@@ -154,7 +193,6 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             }
         }
 
-        std::exception_ptr failure;
         HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset,
                                                  &begun](const HttpResponseHead& head) {
             HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
@@ -164,11 +202,23 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             return true;
         };
         HTTPTransport::DataHandler onChunk = [run, index](const QByteArray& chunk) {
-            return run->tracker.writeChunk(chunk, index, *run->file);
+            return run->tracker.writeChunk(chunk, index, *run->writer);
         };
-        QCoro::Task<> transfer = run->transport->stream(request, std::move(onHead), std::move(onChunk), cancel);
+        QCoro::Task<> transfer =
+            run->transport->stream(request, std::move(onHead), std::move(onChunk), cancel);
+        std::exception_ptr failure;
         try {
             co_await transfer;
+        } catch (const CancellationError&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // What the request took is on its way to the disk and counts once there. A writer that
+        // failed (a full volume, a write error) ends the download: no retry mends it.
+        QCoro::Task<> draining = run->writer->drained(cancel);
+        co_await draining;
+        if (!failure) {
             bool ended = true;
             {
                 const std::lock_guard guard(run->tracker.lock);
@@ -182,19 +232,13 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             if (ended) {
                 co_return;
             }
-            throw DownloadError::incomplete();
-        } catch (const CancellationError&) {
-            throw;
+            failure = std::make_exception_ptr(DownloadError::incomplete());
+        }
+        try {
+            std::rethrow_exception(failure);
         } catch (const HTTPDownloadEngine::RestartRequired&) {
             throw;
-        } catch (const HttpTransferError& e) {
-            // A refused redirect stays refused however often it is asked.
-            if (e.kind() == HttpTransferError::Kind::badRedirect) {
-                throw DownloadError::network(e.message());
-            }
-            failure = std::current_exception();
         } catch (...) {
-            failure = std::current_exception();
         }
 
         const DownloadError mapped = DownloadError::wrapping(failure);
@@ -361,7 +405,12 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
     run->transport = &transport;
     run->begun = state;
     run->tracker.state = state;
+    run->tracker.queued.assign(state.segments.size(), 0);
     run->file = std::make_unique<DownloadPartFile>(partPath);
+    SegmentTracker* tracker = &run->tracker;  // outlives the writer, declared after it
+    run->writer = std::make_unique<PartFileWriter>(
+        *run->file, QFileInfo(partPath).absolutePath(), state.totalBytes, configuration_.writer,
+        [tracker](int segment, qsizetype bytes) { tracker->written(segment, bytes); });
     run->statePath = statePath;
     run->onEvent = std::move(onEvent);
     const CancellationRegistration byCaller = cancel.onCancel([group = run->group]() mutable { group.cancel(); });
@@ -378,6 +427,9 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
     }
     run->group.cancel();
     co_await reporter;
+    // Here, not where the last reference goes (maybe on the network thread): the writer's
+    // thread ends, and with it any write of a request that was cancelled.
+    run->writer->stop();
 
     state = run->tracker.snapshot();
     const bool whole =

@@ -453,7 +453,7 @@ TEST_F(DownloadsModelTest, FailuresAreStoredWithTheEntry) {
         std::optional<QString> detail;
     } cases[] = {
         {"/status/404", "The server responded with an error.", "HTTP 404"},
-        {"/redirect/file", "The connection failed.", std::nullopt},
+        {"/redirect/file", "The server's redirect cannot be followed.", std::nullopt},
     };
     for (const auto& c : cases) {
         const std::vector<QUuid> added = model.addLinks(servers_->url("fault", c.path));

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include <curl/curl.h>
 #include <qcoro/qcorofuture.h>
@@ -95,6 +97,16 @@ struct CurlTransfer {
     bool headDelivered = false;
     bool sawStatusLine = false;
     bool stoppedByEvents = false;
+    // The bytes of the head being received, and whether it passed the request's limit.
+    qsizetype headBytes = 0;
+    bool headTooLarge = false;
+    // Flow control (events.valve): the transfer's place among the valve's listeners, whether
+    // libcurl was told to pause (a delivery was answered CURL_WRITEFUNC_PAUSE), and libcurl's
+    // result when it finished while the decoder still held output for the consumer: the
+    // transfer ends once that has been handed on.
+    std::optional<HttpReceiveValve::Token> valveToken;
+    bool curlPaused = false;
+    std::optional<CURLcode> finishedWhileHeld;
     // The body's decoding, made with the final head; its failure ends the transfer.
     std::unique_ptr<HttpContentDecoder> decoder;
     QByteArray undecodedEncoding;
@@ -141,6 +153,15 @@ void noteActivity(CurlTransfer& transfer) {
     transfer.lastActivity = transfer.clock.nsecsElapsed();
 }
 
+bool decoderHeld(const CurlTransfer& transfer) {
+    return transfer.decoder && transfer.decoder->isHeld();
+}
+
+// The consumer holds the body back: the time it takes is not the server's.
+bool heldByConsumer(const CurlTransfer& transfer) {
+    return transfer.curlPaused || transfer.finishedWhileHeld || decoderHeld(transfer);
+}
+
 // Makes the decoder a final head's body needs; a body in an encoding we cannot undo is handed on
 // as received.
 void prepareDecoding(CurlTransfer& transfer) {
@@ -153,6 +174,11 @@ void prepareDecoding(CurlTransfer& transfer) {
         return;
     }
     transfer.decoder = HttpContentDecoder::forEncodings(encoding, &transfer.undecodedEncoding);
+    if (transfer.decoder && transfer.events.valve) {
+        // A few compressed bytes may stand for gigabytes: the decoding stops at the piece after
+        // which the consumer said it is full.
+        transfer.decoder->setHold([valve = transfer.events.valve] { return valve->isShut(); });
+    }
 }
 
 // An exception must not cross libcurl: a handler that throws stops the transfer instead.
@@ -173,7 +199,13 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     }
     const QByteArray line(data, qsizetype(size * count));
     const QByteArray trimmed = line.trimmed();
-    if (line.startsWith("HTTP/")) {
+    const bool statusLine = line.startsWith("HTTP/");
+    transfer.headBytes = (statusLine ? 0 : transfer.headBytes) + line.size();
+    if (transfer.headBytes > transfer.request.maxHeadBytes) {
+        transfer.headTooLarge = true;
+        return 0;
+    }
+    if (statusLine) {
         transfer.sawStatusLine = true;
         transfer.pendingHead = {};
         const QList<QByteArray> parts = trimmed.split(' ');
@@ -221,15 +253,23 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     return line.size();
 }
 
+bool deliverPiece(CurlTransfer& transfer, const QByteArray& piece) {
+    return !transfer.events.chunk || callSafely(transfer.events.chunk, piece);
+}
+
 size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<CurlTransfer*>(user);
     const size_t length = size * count;
     if (transfer.cancelled) {
         return 0;
     }
-    const auto deliver = [&transfer](const QByteArray& piece) {
-        return !transfer.events.chunk || callSafely(transfer.events.chunk, piece);
-    };
+    // While the consumer is full nothing is taken: libcurl keeps these bytes, reads no more from
+    // the server and hands them over again once the valve opens.
+    if (transfer.events.valve && (decoderHeld(transfer) || transfer.events.valve->isShut())) {
+        transfer.curlPaused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    const auto deliver = [&transfer](const QByteArray& piece) { return deliverPiece(transfer, piece); };
     if (!transfer.decoder) {
         // Handed on without a copy: a handler that keeps bytes copies them (append does).
         if (!deliver(QByteArray::fromRawData(data, qsizetype(length)))) {
@@ -239,7 +279,9 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         return length;
     }
     try {
-        if (!transfer.decoder->decode(QByteArrayView(data, qsizetype(length)), deliver)) {
+        // A hold keeps the rest of these bytes in the decoder; they count as taken.
+        if (transfer.decoder->decode(QByteArrayView(data, qsizetype(length)), deliver) ==
+            HttpContentDecoder::Flow::stopped) {
             transfer.stoppedByEvents = true;
             return 0;
         }
@@ -348,25 +390,26 @@ QString protocolName(long version) {
 HttpTransferError::Kind errorKind(CURLcode code) {
     using Kind = HttpTransferError::Kind;
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-        return Kind::timedOut;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return Kind::certificateUntrusted;
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return Kind::cannotConnect;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-    case CURLE_GOT_NOTHING:
-        return Kind::badResponse;
-    default:
-        return Kind::other;
+        case CURLE_OPERATION_TIMEDOUT:
+            return Kind::timedOut;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return Kind::certificateUntrusted;
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return Kind::cannotConnect;
+        case CURLE_PARTIAL_FILE:
+            return Kind::cutShort;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_RECV_ERROR:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_GOT_NOTHING:
+            return Kind::badResponse;
+        default:
+            return Kind::other;
     }
 }
 
@@ -558,6 +601,13 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
         }
         return;
     }
+    if (transfer.headTooLarge) {
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::headTooLarge, int(code),
+                              QStringLiteral("The response's headers are larger than %1 KB.")
+                                  .arg(request.maxHeadBytes / 1024)));
+        return;
+    }
     if (transfer.stoppedByEvents) {
         transfer.error = std::make_exception_ptr(HttpTransferError(
             HttpTransferError::Kind::stoppedByCaller, int(code), QStringLiteral("The transfer was stopped.")));
@@ -584,7 +634,7 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     if (code == CURLE_OUT_OF_MEMORY && !transfer.headDelivered) {
         // libcurl refuses a header line or a head beyond its limit (100 KiB) this way.
         transfer.error = std::make_exception_ptr(
-            HttpTransferError(HttpTransferError::Kind::badResponse, int(code),
+            HttpTransferError(HttpTransferError::Kind::headTooLarge, int(code),
                               QStringLiteral("The response's headers are too large.")));
         return;
     }
@@ -594,9 +644,22 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
                               redirectRefusal(code, secure, transfer.lastLocation)));
         return;
     }
-    const QString description = errorText[0] != '\0' ? QString::fromUtf8(errorText)
-                                                      : QString::fromUtf8(curl_easy_strerror(code));
-    transfer.error = std::make_exception_ptr(HttpTransferError(errorKind(code), int(code), description));
+    const QString description =
+        errorText[0] != '\0' ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    const HttpTransferError::Kind kind = errorKind(code);
+    if (kind == HttpTransferError::Kind::cutShort) {
+        // libcurl's words say how many bytes were missing; ours say what that means.
+        HttpTransferError error(
+            kind, int(code),
+            QStringLiteral("The response ended before the whole body arrived: %1").arg(description));
+        if (transfer.headDelivered) {
+            error.setPartial(result);  // what came is the caller's to show
+        }
+        transfer.error = std::make_exception_ptr(std::move(error));
+        return;
+    }
+    HttpTransferError error(kind, int(code), description);
+    transfer.error = std::make_exception_ptr(std::move(error));
 }
 
 // The last step of a transfer, on the network thread, once it is out of the multi handle: the
@@ -608,6 +671,10 @@ void endTransfer(CurlTransfer& transfer, std::exception_ptr error) {
     transfer.ended = true;
     if (error) {
         transfer.error = std::move(error);
+    }
+    if (transfer.valveToken) {
+        transfer.events.valve->forget(*transfer.valveToken);
+        transfer.valveToken.reset();
     }
     transfer.idleTimer.reset();
     transfer.easy = nullptr;
@@ -624,6 +691,11 @@ void finishTransfer(CurlTransfer& transfer, std::optional<CURLcode> code) {
                                   QStringLiteral("The network thread stopped before the transfer ended."))));
         return;
     }
+    if (*code == CURLE_OK && decoderHeld(transfer)) {
+        // The wire is done but the decoder still holds output the consumer had no room for.
+        transfer.finishedWhileHeld = code;
+        return;
+    }
     try {
         concludeTransfer(transfer, *code);
     } catch (...) {
@@ -632,16 +704,104 @@ void finishTransfer(CurlTransfer& transfer, std::optional<CURLcode> code) {
     endTransfer(transfer, nullptr);
 }
 
-// On the network thread: ends a transfer that saw no byte move for its idle time-out.
+// Ends a transfer from outside libcurl's calls: its decoding failed or was stopped while held, or
+// the bytes libcurl handed over as it was unpaused were refused.
+void abandonTransfer(CurlTransfer& transfer, CURLcode code = CURLE_WRITE_ERROR) {
+    if (!transfer.finishedWhileHeld && transfer.easy != nullptr) {
+        if (CurlMultiDriver* driver = CurlMultiDriver::current()) {
+            driver->remove(transfer.easy);
+        }
+    }
+    transfer.finishedWhileHeld.reset();
+    finishTransfer(transfer, code);
+}
+
+// On the network thread, when the consumer's valve opened: first what the decoder held, then,
+// with room still left, libcurl goes on (and may hand over the bytes it kept at once).
+void resumeTransfer(CurlTransfer& transfer) {
+    if (transfer.ended || transfer.cancelled || !transfer.events.valve || transfer.events.valve->isShut()) {
+        return;
+    }
+    noteActivity(transfer);
+    if (decoderHeld(transfer)) {
+        try {
+            const HttpContentDecoder::Flow flow = transfer.decoder->resume(
+                [&transfer](const QByteArray& piece) { return deliverPiece(transfer, piece); });
+            if (flow == HttpContentDecoder::Flow::held) {
+                return;
+            }
+            if (flow == HttpContentDecoder::Flow::stopped) {
+                transfer.stoppedByEvents = true;
+                abandonTransfer(transfer);
+                return;
+            }
+        } catch (...) {
+            transfer.contentError = std::current_exception();
+            abandonTransfer(transfer);
+            return;
+        }
+    }
+    if (const std::optional<CURLcode> finished = std::exchange(transfer.finishedWhileHeld, std::nullopt)) {
+        finishTransfer(transfer, *finished);
+        return;
+    }
+    if (transfer.curlPaused && transfer.easy != nullptr) {
+        transfer.curlPaused = false;
+        // The bytes libcurl kept are handed over in here. When the consumer refuses them (it has
+        // all it wanted, or failed), libcurl 7.88 returns that and leaves the handle as it was,
+        // neither ended nor due: the transfer would wait for its server to hang up.
+        const CURLcode resumed = curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
+        if (resumed != CURLE_OK) {
+            abandonTransfer(transfer, resumed);
+        }
+    }
+}
+
+QString secondsText(double seconds) {
+    return QString::number(seconds, 'g', 3);
+}
+
+// What a look at the clocks finds wrong with a running transfer: nothing moved for its idle
+// time-out, or its response head is still coming after its head time-out. The head's clock starts
+// when the request has gone out (an upload is the request's own time) and stops at the final head.
+std::optional<HttpTransferError> overdue(const CurlTransfer& transfer) {
+    if (heldByConsumer(transfer)) {
+        return std::nullopt;
+    }
+    const qint64 now = transfer.clock.nsecsElapsed();
+    const double idle = std::max(1.0, std::ceil(transfer.request.idleTimeout));
+    if (now - transfer.lastActivity >= qint64(idle * 1e9)) {
+        return HttpTransferError(
+            HttpTransferError::Kind::timedOut, int(CURLE_OPERATION_TIMEDOUT),
+            QStringLiteral("Nothing arrived within the time-out (%1 s).").arg(secondsText(idle)));
+    }
+    const double head = transfer.request.headTimeout;
+    if (head > 0 && !transfer.headDelivered && transfer.lastByteSent &&
+        double(now) / 1e9 - *transfer.lastByteSent >= head) {
+        return HttpTransferError(
+            HttpTransferError::Kind::headTooSlow, int(CURLE_OPERATION_TIMEDOUT),
+            QStringLiteral("The server took more than %1 s to send the response's headers.")
+                .arg(secondsText(head)));
+    }
+    return std::nullopt;
+}
+
+// On the network thread: ends a transfer whose clocks ran out (overdue).
 void watchIdleness(const std::shared_ptr<CurlTransfer>& transfer) {
-    const double seconds = std::max(1.0, std::ceil(transfer->request.idleTimeout));
-    const qint64 limit = qint64(seconds * 1e9);
+    double shortest = std::max(1.0, std::ceil(transfer->request.idleTimeout));
+    if (transfer->request.headTimeout > 0) {
+        shortest = std::min(shortest, transfer->request.headTimeout);
+    }
     transfer->idleTimer = std::make_unique<QTimer>();
-    transfer->idleTimer->setInterval(int(std::clamp(seconds * 100, 50.0, 1000.0)));
+    transfer->idleTimer->setInterval(int(std::clamp(shortest * 100, 50.0, 1000.0)));
     const std::weak_ptr<CurlTransfer> weak = transfer;
-    QObject::connect(transfer->idleTimer.get(), &QTimer::timeout, [weak, limit, seconds] {
+    QObject::connect(transfer->idleTimer.get(), &QTimer::timeout, [weak] {
         const std::shared_ptr<CurlTransfer> held = weak.lock();
-        if (!held || held->ended || held->clock.nsecsElapsed() - held->lastActivity < limit) {
+        if (!held || held->ended) {
+            return;
+        }
+        std::optional<HttpTransferError> late = overdue(*held);
+        if (!late) {
             return;
         }
         if (CurlMultiDriver* driver = CurlMultiDriver::current();
@@ -651,9 +811,7 @@ void watchIdleness(const std::shared_ptr<CurlTransfer>& transfer) {
         // The timer is deleted inside endTransfer; Qt allows that from its own signal's handler
         // only through deleteLater.
         held->idleTimer.release()->deleteLater();
-        endTransfer(*held, std::make_exception_ptr(HttpTransferError(
-                               HttpTransferError::Kind::timedOut, int(CURLE_OPERATION_TIMEDOUT),
-                               QStringLiteral("Nothing arrived within the time-out (%1 s).").arg(seconds))));
+        endTransfer(*held, std::make_exception_ptr(std::move(*late)));
     });
     transfer->idleTimer->start();
 }
@@ -680,6 +838,16 @@ void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
                                    HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
                                    QStringLiteral("The transfer could not be started."))));
         return;
+    }
+    if (const std::shared_ptr<HttpReceiveValve>& valve = transfer->events.valve) {
+        const std::weak_ptr<CurlTransfer> weak = transfer;
+        transfer->valveToken = valve->listen([weak] {
+            NetworkThread::instance().run([weak] {
+                if (const std::shared_ptr<CurlTransfer> held = weak.lock()) {
+                    resumeTransfer(*held);
+                }
+            });
+        });
     }
     watchIdleness(transfer);
 }

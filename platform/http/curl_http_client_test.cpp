@@ -4,6 +4,7 @@
 #include "testing/support/api_test_servers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace brimvale {
@@ -162,6 +164,96 @@ TEST_F(CurlHttpClientTest, ThePeerCheckSeesTheAddressConnectedToAndCanStopTheReq
     }
     // Asked for both, the kept connection included.
     EXPECT_EQ(*seen, (QStringList{"127.0.0.1", "127.0.0.1"}));
+}
+
+// A consumer that is full shuts the valve and opens it once it has room, from its own thread.
+// While the valve is shut nothing is delivered, whatever the body's size, encoding (a small
+// gzip of a large body) or protocol; nothing is lost or doubled.
+TEST_F(CurlHttpClientTest, AShutValveHoldsTheBodyUntilOpenedWhateverItsEncodingOrProtocol) {
+    HttpClientSettings settings;
+    settings.extraCertificates = servers_.caFile();
+    const std::shared_ptr<HttpClient> client = makeHttpClient(settings);
+    struct Case {
+        QString url;
+        qint64 size;
+    };
+    const Case cases[] = {
+        {servers_.url("http", "/bytes/8388608"), 8388608},
+        {servers_.url("http", "/bytes/8388608?length=none"), 8388608},
+        {servers_.url("http", "/bytes/67108864?gzip=1"), 67108864},
+        {servers_.url("h2", "/big"), 8388608},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        QObject consumer;
+        auto valve = std::make_shared<HttpReceiveValve>();
+        auto received = std::make_shared<std::atomic<qint64>>(0);
+        auto whileShut = std::make_shared<std::atomic<int>>(0);
+        auto holds = std::make_shared<std::atomic<int>>(0);
+        auto sameBytes = std::make_shared<std::atomic<bool>>(true);
+        HttpTransferEvents events;
+        events.valve = valve;
+        const bool patterned = c.url.endsWith("/big");
+        events.chunk = [=, &consumer](const QByteArray& chunk) {
+            if (valve->isShut()) {
+                ++*whileShut;
+            }
+            for (qsizetype i = 0; i < chunk.size(); i += 4099) {
+                const qint64 at = *received + i;
+                const char expected = patterned ? char((at % 65536) % 251) : 'x';
+                if (chunk[i] != expected) {
+                    *sameBytes = false;
+                }
+            }
+            *received += chunk.size();
+            // Full after every chunk; room again once the consumer's thread comes round.
+            valve->shut();
+            ++*holds;
+            QMetaObject::invokeMethod(
+                &consumer, [valve] { valve->open(); }, Qt::QueuedConnection);
+            return true;
+        };
+        HttpTransferRequest r;
+        r.url = c.url;
+        const HttpTransferResult result = runSync(client->perform(r, events, {}));
+        EXPECT_EQ(result.head.statusCode, 200);
+        EXPECT_EQ(received->load(), c.size);
+        EXPECT_TRUE(sameBytes->load());
+        EXPECT_EQ(whileShut->load(), 0);
+        EXPECT_GE(holds->load(), 8);
+    }
+}
+
+TEST_F(CurlHttpClientTest, AResponseHeadMustComeWithinItsTimeAndSize) {
+    const std::shared_ptr<HttpClient> client = makeHttpClient();
+    struct Case {
+        const char* path;
+        HttpTransferError::Kind kind;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"/slowhead", HttpTransferError::Kind::headTooSlow,
+         "The server took more than 1 s to send the response's headers."},
+        {"/manyheaders", HttpTransferError::Kind::headTooLarge,
+         "The response's headers are larger than 256 KB."},
+        {"/bigheader", HttpTransferError::Kind::headTooLarge, "The response's headers are too large."},
+    };
+    for (const Case& c : cases) {
+        HttpTransferRequest r;
+        r.url = servers_.url("fault", c.path);
+        r.headTimeout = 1;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            runSync(client->perform(r, {}, {}));
+            ADD_FAILURE() << c.path << ": the head was taken";
+        } catch (const HttpTransferError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.path;
+            EXPECT_EQ(error.message(), QString::fromUtf8(c.sentence)) << c.path;
+        }
+        // The slow head moves all the time: only its own clock ends it, not the idle one.
+        EXPECT_LT(clock.elapsed(), 10000) << c.path;
+    }
 }
 
 // A kept connection stays open between requests; a program started meanwhile (by QProcess, which

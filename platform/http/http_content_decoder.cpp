@@ -21,6 +21,8 @@ HttpTransferError damaged(const char* encoding) {
         QStringLiteral("The response's %1 data is damaged.").arg(QLatin1String(encoding)));
 }
 
+using Flow = HttpContentDecoder::Flow;
+
 // gzip, possibly several members one after the other, or deflate, whose zlib wrapper many
 // servers leave out: the first two bytes tell which.
 class ZlibStage : public HttpContentDecoder::Stage {
@@ -34,7 +36,7 @@ public:
     ZlibStage(const ZlibStage&) = delete;
     ZlibStage& operator=(const ZlibStage&) = delete;
 
-    bool feed(QByteArrayView input, const HttpContentDecoder::Sink& next) override {
+    Flow feed(QByteArrayView input, const HttpContentDecoder::StageSink& next) override {
         QByteArray held;
         if (!initialised_) {
             if (gzip_) {
@@ -42,7 +44,7 @@ public:
             } else {
                 head_.append(input.data(), input.size());
                 if (head_.size() < 2) {
-                    return true;
+                    return Flow::more;
                 }
                 held = std::exchange(head_, {});
                 input = held;
@@ -53,11 +55,28 @@ public:
                 start(wrapped ? 15 : -15);
             }
         }
-        while (!input.isEmpty()) {
+        return pump(input, false, next);
+    }
+
+    Flow resume(const HttpContentDecoder::StageSink& next) override {
+        held_ = false;
+        const QByteArray input = std::exchange(pending_, {});
+        return pump(input, std::exchange(draining_, false), next);
+    }
+
+    bool isHeld() const override { return held_; }
+    bool finished() const override { return ended_; }
+    const char* name() const override { return gzip_ ? "gzip" : "deflate"; }
+
+private:
+    // `drain`: zlib may still hold output of input it took before (its output buffer was full).
+    Flow pump(QByteArrayView input, bool drain, const HttpContentDecoder::StageSink& next) {
+        while (!input.isEmpty() || drain) {
             if (ended_) {
+                drain = false;
                 // Another gzip member may follow; anything else after the end is ignored.
-                if (!gzip_ || uchar(input[0]) != 0x1f) {
-                    return true;
+                if (input.isEmpty() || !gzip_ || uchar(input[0]) != 0x1f) {
+                    return Flow::more;
                 }
                 inflateReset(&stream_);
                 ended_ = false;
@@ -73,26 +92,36 @@ public:
                     throw damaged(name());
                 }
                 const qsizetype produced = out_.size() - qsizetype(stream_.avail_out);
-                if (produced > 0 && !next(QByteArray(out_.constData(), produced))) {
-                    return false;
-                }
+                const bool outputFull = stream_.avail_out == 0;
                 if (status == Z_STREAM_END) {
                     ended_ = true;
+                }
+                if (produced > 0) {
+                    const Flow flow = next(QByteArray(out_.constData(), produced));
+                    if (flow == Flow::stopped) {
+                        return Flow::stopped;
+                    }
+                    if (flow == Flow::held) {
+                        pending_ = QByteArray(reinterpret_cast<const char*>(stream_.next_in),
+                                              qsizetype(stream_.avail_in));
+                        draining_ = outputFull && !ended_;
+                        held_ = true;
+                        return Flow::held;
+                    }
+                }
+                if (status == Z_STREAM_END) {
                     break;
                 }
                 if (status == Z_BUF_ERROR || (stream_.avail_in == 0 && stream_.avail_out > 0)) {
                     break;
                 }
             }
+            drain = false;
             input = input.sliced(input.size() - qsizetype(stream_.avail_in));
         }
-        return true;
+        return Flow::more;
     }
 
-    bool finished() const override { return ended_; }
-    const char* name() const override { return gzip_ ? "gzip" : "deflate"; }
-
-private:
     void start(int windowBits) {
         stream_ = {};
         if (inflateInit2(&stream_, windowBits) != Z_OK) {
@@ -104,9 +133,12 @@ private:
     bool gzip_;
     bool initialised_ = false;
     bool ended_ = false;
+    bool held_ = false;
+    bool draining_ = false;
     z_stream stream_{};
     QByteArray head_;
     QByteArray out_;
+    QByteArray pending_;
 };
 
 class BrotliStage : public HttpContentDecoder::Stage {
@@ -116,10 +148,26 @@ public:
     BrotliStage(const BrotliStage&) = delete;
     BrotliStage& operator=(const BrotliStage&) = delete;
 
-    bool feed(QByteArrayView input, const HttpContentDecoder::Sink& next) override {
+    Flow feed(QByteArrayView input, const HttpContentDecoder::StageSink& next) override {
         if (state_ == nullptr) {
             throw damaged(name());
         }
+        return pump(input, next);
+    }
+
+    // The decoder keeps what it decoded but did not hand on: asking again with no input gives it.
+    Flow resume(const HttpContentDecoder::StageSink& next) override {
+        held_ = false;
+        const QByteArray input = std::exchange(pending_, {});
+        return pump(input, next);
+    }
+
+    bool isHeld() const override { return held_; }
+    bool finished() const override { return state_ != nullptr && BrotliDecoderIsFinished(state_); }
+    const char* name() const override { return "br"; }
+
+private:
+    Flow pump(QByteArrayView input, const HttpContentDecoder::StageSink& next) {
         const auto* in = reinterpret_cast<const uint8_t*>(input.data());
         size_t availableIn = size_t(input.size());
         for (;;) {
@@ -132,21 +180,27 @@ public:
                 throw damaged(name());
             }
             const qsizetype produced = out_.size() - qsizetype(availableOut);
-            if (produced > 0 && !next(QByteArray(out_.constData(), produced))) {
-                return false;
+            if (produced > 0) {
+                const Flow flow = next(QByteArray(out_.constData(), produced));
+                if (flow == Flow::stopped) {
+                    return Flow::stopped;
+                }
+                if (flow == Flow::held) {
+                    pending_ = QByteArray(reinterpret_cast<const char*>(in), qsizetype(availableIn));
+                    held_ = true;
+                    return Flow::held;
+                }
             }
             if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-                return true;
+                return Flow::more;
             }
         }
     }
 
-    bool finished() const override { return state_ != nullptr && BrotliDecoderIsFinished(state_); }
-    const char* name() const override { return "br"; }
-
-private:
     BrotliDecoderState* state_;
+    bool held_ = false;
     QByteArray out_;
+    QByteArray pending_;
 };
 
 class ZstdStage : public HttpContentDecoder::Stage {
@@ -160,9 +214,28 @@ public:
     ZstdStage(const ZstdStage&) = delete;
     ZstdStage& operator=(const ZstdStage&) = delete;
 
-    bool feed(QByteArrayView input, const HttpContentDecoder::Sink& next) override {
+    Flow feed(QByteArrayView input, const HttpContentDecoder::StageSink& next) override {
         if (stream_ == nullptr) {
             throw damaged(name());
+        }
+        return pump(input, next);
+    }
+
+    // As for br: a call with no input flushes what the stream still holds.
+    Flow resume(const HttpContentDecoder::StageSink& next) override {
+        held_ = false;
+        const QByteArray input = std::exchange(pending_, {});
+        return pump(input, next);
+    }
+
+    bool isHeld() const override { return held_; }
+    bool finished() const override { return frameEnded_; }
+    const char* name() const override { return "zstd"; }
+
+private:
+    Flow pump(QByteArrayView input, const HttpContentDecoder::StageSink& next) {
+        if (input.isEmpty() && frameEnded_) {
+            return Flow::more;  // asked again after the frame's end: a new frame would begin
         }
         ZSTD_inBuffer in{input.data(), size_t(input.size()), 0};
         for (;;) {
@@ -173,22 +246,29 @@ public:
                 throw damaged(name());
             }
             frameEnded_ = hint == 0;
-            if (out.pos > 0 && !next(QByteArray(out_.constData(), qsizetype(out.pos)))) {
-                return false;
+            if (out.pos > 0) {
+                const Flow flow = next(QByteArray(out_.constData(), qsizetype(out.pos)));
+                if (flow == Flow::stopped) {
+                    return Flow::stopped;
+                }
+                if (flow == Flow::held) {
+                    pending_ =
+                        QByteArray(static_cast<const char*>(in.src) + in.pos, qsizetype(in.size - in.pos));
+                    held_ = true;
+                    return Flow::held;
+                }
             }
             if (out.pos < out.size && in.pos == in.size) {
-                return true;
+                return Flow::more;
             }
         }
     }
 
-    bool finished() const override { return frameEnded_; }
-    const char* name() const override { return "zstd"; }
-
-private:
     ZSTD_DStream* stream_;
     bool frameEnded_ = false;
+    bool held_ = false;
     QByteArray out_;
+    QByteArray pending_;
 };
 
 std::unique_ptr<HttpContentDecoder::Stage> stageFor(const QByteArray& coding) {
@@ -234,20 +314,57 @@ std::unique_ptr<HttpContentDecoder> HttpContentDecoder::forEncodings(const QByte
     return decoder;
 }
 
-bool HttpContentDecoder::decode(QByteArrayView wire, const Sink& sink) {
-    if (wire.isEmpty()) {
-        return true;
-    }
-    sawInput_ = true;
-    // Each stage hands its pieces to the next; the last one's go to the caller.
-    std::vector<Sink> sinks(stages_.size());
-    sinks.back() = sink;
+std::vector<HttpContentDecoder::StageSink> HttpContentDecoder::chain(const Sink& sink) const {
+    // Each stage hands its pieces to the next; the last one's go to the caller, and after each of
+    // those the hold is asked.
+    std::vector<StageSink> sinks(stages_.size());
+    const Hold& hold = hold_;
+    sinks.back() = [&sink, &hold](const QByteArray& piece) {
+        if (!sink(piece)) {
+            return Flow::stopped;
+        }
+        return hold && hold() ? Flow::held : Flow::more;
+    };
     for (std::size_t i = stages_.size() - 1; i > 0; --i) {
         Stage* following = stages_[i].get();
-        const Sink& after = sinks[i];
+        const StageSink& after = sinks[i];
         sinks[i - 1] = [following, &after](const QByteArray& piece) { return following->feed(piece, after); };
     }
+    return sinks;
+}
+
+HttpContentDecoder::Flow HttpContentDecoder::decode(QByteArrayView wire, const Sink& sink) {
+    if (wire.isEmpty()) {
+        return Flow::more;
+    }
+    sawInput_ = true;
+    const std::vector<StageSink> sinks = chain(sink);
     return stages_.front()->feed(wire, sinks.front());
+}
+
+HttpContentDecoder::Flow HttpContentDecoder::resume(const Sink& sink) {
+    // A hold reaches every stage on its way out, the last one first: what the last one kept is
+    // the oldest data, so it goes on first, then each one before it feeds it again.
+    const std::vector<StageSink> sinks = chain(sink);
+    for (std::size_t i = stages_.size(); i-- > 0;) {
+        if (!stages_[i]->isHeld()) {
+            continue;
+        }
+        const Flow flow = stages_[i]->resume(sinks[i]);
+        if (flow != Flow::more) {
+            return flow;
+        }
+    }
+    return Flow::more;
+}
+
+bool HttpContentDecoder::isHeld() const {
+    for (const auto& stage : stages_) {
+        if (stage->isHeld()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void HttpContentDecoder::finish() const {

@@ -151,12 +151,67 @@ TEST(HttpContentDecoder, ABombComesOutInBoundedPiecesAndAStopIsHonoured) {
     }
     const auto decoder = HttpContentDecoder::forEncodings("gzip", nullptr);
     qsizetype received = 0;
-    const bool going = decoder->decode(wire, [&](const QByteArray& piece) {
+    const HttpContentDecoder::Flow flow = decoder->decode(wire, [&](const QByteArray& piece) {
         received += piece.size();
         return received < 1024 * 1024;
     });
-    EXPECT_FALSE(going);
+    EXPECT_EQ(flow, HttpContentDecoder::Flow::stopped);
     EXPECT_LE(received, 1024 * 1024 + HttpContentDecoder::kPieceBytes);
+}
+
+// A consumer that is full holds the decoder after the piece it took; nothing is lost or doubled
+// however often it holds, in any encoding and stack, and a held bomb keeps no more than its input.
+TEST(HttpContentDecoder, AHoldKeepsTheRestUntilResumed) {
+    const QByteArray plain = text().repeated(40);
+    const QByteArray zeros(32 * 1024 * 1024, '\0');
+    struct Case {
+        const char* header;
+        QByteArray wire;
+        QByteArray decoded;
+    };
+    const Case cases[] = {
+        {"gzip", gzip(plain), plain},
+        {"deflate", zlibStream(plain, -15), plain},
+        {"br", brotli(plain), plain},
+        {"zstd", zstd(plain), plain},
+        {"gzip, gzip", gzip(gzip(plain)), plain},
+        {"br, zstd", zstd(brotli(plain)), plain},
+        {"gzip", gzip(plain.left(70000)) + gzip(plain.mid(70000)), plain},
+        {"gzip", gzip(zeros), zeros},
+        {"zstd", zstd(zeros), zeros},
+        {"br", brotli(zeros), zeros},
+    };
+    for (const Case& c : cases) {
+        for (const qsizetype step : {qsizetype(5000), c.wire.size()}) {
+            const auto decoder = HttpContentDecoder::forEncodings(c.header, nullptr);
+            ASSERT_TRUE(decoder) << c.header;
+            bool full = false;
+            decoder->setHold([&] { return full; });
+            QByteArray out;
+            int holds = 0;
+            const auto sink = [&](const QByteArray& piece) {
+                out += piece;
+                full = true;  // full after every piece: each is followed by a hold
+                return true;
+            };
+            for (qsizetype at = 0; at < c.wire.size(); at += step) {
+                HttpContentDecoder::Flow flow = decoder->decode(
+                    QByteArrayView(c.wire).sliced(at, std::min(step, c.wire.size() - at)), sink);
+                while (flow == HttpContentDecoder::Flow::held) {
+                    ASSERT_TRUE(decoder->isHeld());
+                    ++holds;
+                    full = false;
+                    flow = decoder->resume(sink);
+                }
+                ASSERT_EQ(flow, HttpContentDecoder::Flow::more) << c.header;
+                EXPECT_FALSE(decoder->isHeld());
+            }
+            decoder->finish();
+            EXPECT_EQ(out.size(), c.decoded.size()) << c.header << " in slices of " << step;
+            EXPECT_TRUE(out == c.decoded) << c.header << " in slices of " << step;
+            EXPECT_GE(holds, int(c.decoded.size() / HttpContentDecoder::kPieceBytes)) << c.header;
+        }
+    }
 }
 
 TEST(HttpContentDecoder, UnknownOrNoEncodingsMakeNoDecoder) {

@@ -2,6 +2,7 @@
 
 #include "core/cancellation_token.h"
 #include "core/error.h"
+#include "platform/http/http_receive_valve.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,13 @@ struct HttpTransferRequest {
     // Seconds without a byte moving either way (connecting included) after which the transfer
     // fails; a slow body that keeps moving never does.
     double idleTimeout = 60;
+    // Seconds the server has, once the request is sent, to deliver the whole response head; a
+    // head that trickles in a line at a time fails with Kind::headTooSlow however it moves.
+    double headTimeout = 60;
+    // Bytes one response head may hold (status line and header lines); a larger one fails with
+    // Kind::headTooLarge.
+    static constexpr qsizetype kMaxHeadBytes = 256 * 1024;
+    qsizetype maxHeadBytes = kMaxHeadBytes;
     // Accept any server certificate, for this transfer only.
     bool insecureTLS = false;
     // Redirects followed by the transport itself, at most this many (0: none, each hop is the
@@ -82,10 +90,13 @@ struct HttpTransferResult {
 // What stopped a transfer. The code numbers are libcurl's, shown to users in parentheses.
 class HttpTransferError : public Error {
 public:
-    // badContent: the body's content encoding is damaged; cutShort: the body ended in the middle
-    // of its encoded stream; notHTTP: the server's answer does not start as HTTP does.
+    // badContent: the body's content encoding is damaged; cutShort: the body ended before its
+    // length or in the middle of its encoded stream; notHTTP: the server's answer does not start
+    // as HTTP does; headTooSlow, headTooLarge: the response head broke its time or size limit.
     enum class Kind {
         timedOut,
+        headTooSlow,
+        headTooLarge,
         certificateUntrusted,
         cannotConnect,
         badResponse,
@@ -101,8 +112,8 @@ public:
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }
-    // For badContent and cutShort: the exchange as far as it went (its head was delivered), for
-    // callers that show what arrived.
+    // For badContent and cutShort once the head was delivered: the exchange as far as it went,
+    // for callers that show what arrived.
     const std::shared_ptr<const HttpTransferResult>& partial() const { return partial_; }
     void setPartial(HttpTransferResult result) {
         partial_ = std::make_shared<const HttpTransferResult>(std::move(result));
@@ -124,6 +135,11 @@ struct HttpTransferEvents {
     // The bytes may be libcurl's own buffer: valid during the call only (keep a copy, as
     // QByteArray::append makes).
     std::function<bool(const QByteArray&)> chunk;
+    // A consumer slower than the network shuts this (from any thread) to hold the body back, and
+    // opens it to have the rest; meanwhile the transfer reads nothing, decodes nothing and does
+    // not count the wait against its idle time-out. A piece or two may still arrive after the
+    // shut: the one being delivered, and the one decoded from it.
+    std::shared_ptr<HttpReceiveValve> valve;
 };
 
 // Cookies shared by the transfers of one owner (one debugger model): kept in memory only.

@@ -9,9 +9,11 @@ standard input closes (the test ending). Nothing here ever connects anywhere but
   https           the echo app behind a certificate of the test CA
   untrusted       the echo app behind a self-signed certificate
   fault           raw replies that break HTTP in one way each: /truncated, /badstatus, /nocolon,
-                  /badchunk, /badgzip, /gzipcut, /emptyloc, /noloc, /unknownenc, /bigheader
+                  /badchunk, /badgzip, /gzipcut, /emptyloc, /noloc, /unknownenc, /bigheader,
+                  /manyheaders (400 KB of short lines), /slowhead (a line every 0.2 s, never ending)
   proxy           a forward proxy that answers itself: "proxied <request line target>"
-  h2              nginx (nginx-light) serving /hello over HTTP/2 on TLS with the test CA's certificate
+  h2              nginx (nginx-light) serving /hello and /big (8 MiB) over HTTP/2 on TLS with the test
+                  CA's certificate
   websocket       python3-websockets: /echo echoes (subprotocols chat and superchat; "big" gets
                   2,000,000 characters back, "close-me" a close with 4001 "bye"); /forbidden
                   refuses the handshake with 403, /moved answers 302
@@ -99,7 +101,11 @@ async def status(request):
 
 
 async def many_bytes(request):
+    """?gzip=1 sends the bytes gzipped: a megabyte of wire for a gigabyte of body."""
     total = int(request.match_info["n"])
+    if request.query.get("gzip"):
+        return web.Response(body=gzip.compress(b"x" * total, 9),
+                            headers={"Content-Type": "application/octet-stream", "Content-Encoding": "gzip"})
     response = web.StreamResponse(headers={"Content-Type": "application/octet-stream"})
     if request.query.get("length") != "none":
         response.content_length = total
@@ -164,6 +170,9 @@ FAULTS = {
     b"/noloc": b"HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n",
     b"/unknownenc": b"HTTP/1.1 200 OK\r\nContent-Encoding: snappy\r\nContent-Length: 3\r\n\r\nabc",
     b"/bigheader": b"HTTP/1.1 200 OK\r\nX-Big: " + b"a" * (1 << 20) + b"\r\nContent-Length: 2\r\n\r\nok",
+    # many header lines, each of them short: 400 KB in all
+    b"/manyheaders": b"HTTP/1.1 200 OK\r\n" + b"".join(b"X-Line-%d: " % i + b"h" * 1000 + b"\r\n" for i in range(400)) +
+                     b"Content-Length: 2\r\n\r\nok",
     b"/truncated": b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part",
     b"/badstatus": b"HTTP/1.1 two hundred OK\r\nContent-Length: 2\r\n\r\nok",
     b"/nocolon": b"HTTP/1.1 200 OK\r\nThis line has no colon\r\nContent-Length: 2\r\n\r\nok",
@@ -176,6 +185,13 @@ async def fault(reader, writer):
     try:
         head = await reader.readuntil(b"\r\n\r\n")
         path = head.split(b" ")[1]
+        if path == b"/slowhead":
+            # A head that never ends: a line every 0.2 s, so the connection is never idle.
+            writer.write(b"HTTP/1.1 200 OK\r\n")
+            for i in range(600):
+                writer.write(b"X-Slow-%d: yes\r\n" % i)
+                await writer.drain()
+                await asyncio.sleep(0.2)
         writer.write(FAULTS.get(path, b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"))
         await writer.drain()
     except Exception:
@@ -226,6 +242,8 @@ async def start_nginx():
     os.makedirs(os.path.join(folder, "html"), exist_ok=True)
     with open(os.path.join(folder, "html", "hello"), "w") as page:
         page.write("hello over h2\n")
+    with open(os.path.join(folder, "html", "big"), "wb") as big:
+        big.write(bytes(i % 251 for i in range(1 << 16)) * 128)  # 8 MiB
     for _ in range(10):
         probe = socket.socket()
         probe.bind(("127.0.0.1", 0))

@@ -10,8 +10,9 @@ Prints one line "READY {json}" with the ports once everything listens:
            thing each (see the handlers); counters are kept per "key" query parameter so that
            tests running side by side never share one
   tls      the same fault routes over HTTPS with a self-signed certificate (<workdir>/tls.pem)
-  raw      a socket with raw answers that break HTTP or stretch it (RAW_ANSWERS), and a broken
-           status line for every other path
+  raw      a socket with raw answers that break HTTP or stretch it (RAW_ANSWERS; /slowhead, a head
+           that never ends; /bomb?n=&announce=, a gzip bomb), and a broken status line for every
+           other path
 """
 import asyncio
 import gzip
@@ -19,6 +20,7 @@ import json
 import os
 import re
 import socket
+import struct
 import subprocess
 import sys
 import logging
@@ -216,15 +218,78 @@ RAW_ANSWERS = {
     b"/gzipgzip": with_length(b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\n", gzip.compress(GZIPPED)),
     b"/rawdeflate": with_length(b"HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n", raw_deflate(text_lines(400))),
     b"/nothttp": b"ICY 200 OK\r\nContent-Length: 3\r\n\r\nabc",
+    # a body that always stops 97 bytes short of its length
+    b"/cut": b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nabc",
 }
 
 
+BOMBS = {}
+
+
+def bomb(n):
+    """One gzip member of n zero bytes, about a thousandth of n on the wire. After a full flush
+    the compressor starts afresh, so each further 64 MiB of zeros compresses to the same bytes:
+    gigabytes are put together at once, and only their CRC takes the time of reading them."""
+    if n in BOMBS:
+        return BOMBS[n]
+    block = 64 << 20
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    full, rest = divmod(n, block)
+    zero = bytes(block)
+    parts = []
+    crc = 0
+    if full:
+        parts.append(compressor.compress(zero) + compressor.flush(zlib.Z_FULL_FLUSH))
+        if full > 1:
+            unit = compressor.compress(zero) + compressor.flush(zlib.Z_FULL_FLUSH)
+            parts.extend([unit] * (full - 1))
+        for _ in range(full):
+            crc = zlib.crc32(zero, crc)
+    parts.append(compressor.compress(bytes(rest)) + compressor.flush(zlib.Z_FINISH))
+    crc = zlib.crc32(bytes(rest), crc)
+    header = b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff"
+    BOMBS[n] = header + b"".join(parts) + struct.pack("<II", crc, n & 0xFFFFFFFF)
+    return BOMBS[n]
+
+
+async def raw_dynamic(method, path, query, writer):
+    """Answers that take time or size to make; False for a path that is not one of them."""
+    if path == b"/slowhead":
+        # A head that never ends: a line every 0.2 s, so the connection is never idle.
+        writer.write(b"HTTP/1.1 200 OK\r\n")
+        for i in range(600):
+            writer.write(b"X-Slow-%d: yes\r\n" % i)
+            await writer.drain()
+            await asyncio.sleep(0.2)
+        return True
+    if path == b"/bomb":
+        # ?n bytes of zeros gzipped whatever the request asks; with ?announce a HEAD is answered
+        # as the plain file of that size would be, as a server that honours "identity" there.
+        n = int(query.get(b"n", b"1000000"))
+        if method == b"HEAD" and b"announce" in query:
+            writer.write(b"HTTP/1.1 200 OK\r\nContent-Length: %s\r\nContent-Type: application/octet-stream\r\n"
+                         b"Connection: close\r\n\r\n" % query[b"announce"])
+            return True
+        data = bomb(n)
+        writer.write(b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Type: application/octet-stream\r\n"
+                     b"Content-Length: %d\r\nConnection: close\r\n\r\n" % len(data))
+        if method != b"HEAD":
+            for i in range(0, len(data), 65536):
+                writer.write(data[i:i + 65536])
+                await writer.drain()
+        return True
+    return False
+
+
 async def raw_broken(reader, writer):
-    """Routes of raw answers (RAW_ANSWERS), and a broken status line for every other path."""
+    """Routes of raw answers (RAW_ANSWERS and raw_dynamic), and a broken status line for every other path."""
     try:
         head = await reader.readuntil(b"\r\n\r\n")
-        path = head.split(b" ")[1].split(b"?")[0]
-        writer.write(RAW_ANSWERS.get(path, b"HTTP/1.1 two hundred OK\r\nContent-Length: 3\r\n\r\nabc"))
+        method, target = head.split(b" ")[:2]
+        path, _, query_text = target.partition(b"?")
+        query = dict(pair.partition(b"=")[::2] for pair in query_text.split(b"&") if pair)
+        if not await raw_dynamic(method, path, query, writer):
+            writer.write(RAW_ANSWERS.get(path, b"HTTP/1.1 two hundred OK\r\nContent-Length: 3\r\n\r\nabc"))
         await writer.drain()
         await asyncio.sleep(0.05)
     except Exception:

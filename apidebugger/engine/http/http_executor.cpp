@@ -179,6 +179,8 @@ QCoro::Task<ApiHTTPResponse> ApiHTTPExecutor::run(ApiPreparedRequest request, Ca
         transfer.headers = linesOf(headers);
         transfer.body = body;
         transfer.idleTimeout = request.timeout;
+        // A head that trickles in never lets the idle clock run out: it has the same time whole.
+        transfer.headTimeout = request.timeout;
         // A hop to another origin is verified whatever the request allows.
         transfer.insecureTLS = options_.allowInsecureTLS && isSameOrigin(current, original);
 
@@ -200,7 +202,7 @@ QCoro::Task<ApiHTTPResponse> ApiHTTPExecutor::run(ApiPreparedRequest request, Ca
             result = *error.partial();
             partial = true;
             notes << error.message()
-                  << QStringLiteral("The body is incomplete: it shows what was decoded before the error.");
+                  << QStringLiteral("The body is incomplete: it shows what arrived before the error.");
         }
         if (failure->has_value()) {
             throw **failure;

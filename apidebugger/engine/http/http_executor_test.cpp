@@ -295,7 +295,7 @@ TEST_F(ApiHTTPExecutorTest, ProxyFromTheEnvironmentButNeverForLoopback) {
 }
 
 TEST_F(ApiHTTPExecutorTest, BrokenRepliesEndInAnErrorAndNothingElse) {
-    for (const char* path : {"/truncated", "/nocolon", "/badchunk"}) {
+    for (const char* path : {"/nocolon", "/badchunk"}) {
         ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
         request.url = servers_.url("fault", path);
         const ApiFailure failure = failureOf(request);
@@ -306,12 +306,18 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEndInAnErrorAndNothingElse) {
     badStatus.url = servers_.url("fault", "/badstatus");
     EXPECT_EQ(failureOf(badStatus),
               (ApiFailure{"The server did not return an HTTP response.", std::nullopt}));
-    // libcurl refuses a head beyond its limit as if memory had run out.
+    // libcurl refuses a header line beyond its limit as if memory had run out; many short lines
+    // pass that and meet the head's own limit.
     ApiRequest bigHeader = ApiRequest::make(ApiProtocolKind::http);
     bigHeader.url = servers_.url("fault", "/bigheader");
     const ApiFailure tooBig = failureOf(bigHeader);
     EXPECT_TRUE(tooBig.detail && tooBig.detail->startsWith("The response's headers are too large."))
         << tooBig.detail.value_or("").toStdString();
+    bigHeader.url = servers_.url("fault", "/manyheaders");
+    const ApiFailure tooMany = failureOf(bigHeader);
+    EXPECT_TRUE(tooMany.detail &&
+                tooMany.detail->startsWith("The response's headers are larger than 256 KB."))
+        << tooMany.detail.value_or("").toStdString();
     ApiRequest tlsToPlain = ApiRequest::make(ApiProtocolKind::http);
     tlsToPlain.url = QStringLiteral("https://127.0.0.1:%1/").arg(servers_.port("http"));
     EXPECT_EQ(failureOf(tlsToPlain).message, "The request failed.");
@@ -343,6 +349,15 @@ TEST_F(ApiHTTPExecutorTest, OddAnswersAreShownWithNotesOfWhatWasNotDone) {
     EXPECT_LT(cut.body.size(), text.size());
     EXPECT_TRUE(text.startsWith(cut.body));
     EXPECT_EQ(cut.notes.value(0), "The response ended in the middle of its gzip data.");
+
+    // Cut before its announced length: what came, marked the same way.
+    request.url = servers_.url("fault", "/truncated");
+    const ApiHTTPResponse shortened = send(request);
+    EXPECT_EQ(shortened.statusCode, 200);
+    EXPECT_TRUE(shortened.isPartial);
+    EXPECT_EQ(shortened.body, "only part");
+    EXPECT_TRUE(shortened.notes.value(0).startsWith("The response ended before the whole body arrived: "))
+        << shortened.notes.value(0).toStdString();
 
     request.url = servers_.url("fault", "/badgzip");
     const ApiHTTPResponse damaged = send(request);
@@ -380,6 +395,13 @@ TEST_F(ApiHTTPExecutorTest, ASlowBodyThatKeepsMovingIsNotCutButSilenceIs) {
     const ApiFailure failure = failureOf(stalled);
     EXPECT_EQ(failure.message, "The request timed out.");
     EXPECT_EQ(failure.detail, "Nothing arrived within the time-out (1 s). (28)");
+    // A head that comes a line every 0.2 s is never idle, but has no more time than the request.
+    ApiRequest slowHead = ApiRequest::make(ApiProtocolKind::http);
+    slowHead.url = servers_.url("fault", "/slowhead");
+    slowHead.options.timeout = 1;
+    const ApiFailure late = failureOf(slowHead);
+    EXPECT_EQ(late.message, "The request timed out.");
+    EXPECT_EQ(late.detail, "The server took more than 1 s to send the response's headers. (28)");
 }
 
 TEST_F(ApiHTTPExecutorTest, TheCapCountsHeldBytesAndTheRejectedChunk) {

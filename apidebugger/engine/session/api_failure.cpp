@@ -25,6 +25,7 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
         case HttpTransferError::Kind::notHTTP:
             return {ApiHTTPError::notHTTP().message(), std::nullopt};
         case HttpTransferError::Kind::timedOut:
+        case HttpTransferError::Kind::headTooSlow:
             return {QStringLiteral("The request timed out."), detail};
         case HttpTransferError::Kind::certificateUntrusted:
             return {QStringLiteral("The server's certificate isn't trusted. For a self-signed certificate, "

@@ -141,11 +141,15 @@ QStringList ApiRequestSession::credentialHeaderNames(const ApiRequest& request,
     return {};
 }
 
-void ApiRequestSession::report(const ApiRequest& sent, std::optional<int> status, const QString& summary,
-                               bool succeeded, std::optional<double> duration, std::optional<qint64> bytes) {
+ApiHistoryEntry ApiRequestSession::report(const ApiRequest& sent, std::optional<int> status,
+                                          const QString& summary, bool succeeded,
+                                          std::optional<double> duration, std::optional<qint64> bytes) {
+    const ApiHistoryEntry entry =
+        makeHistoryEntry(sent, status, summary, succeeded, duration, bytes, QDateTime::currentDateTimeUtc());
     if (onHistory) {
-        onHistory(makeHistoryEntry(sent, status, summary, succeeded, duration, bytes, QDateTime::currentDateTimeUtc()));
+        onHistory(entry);
     }
+    return entry;
 }
 
 void ApiRequestSession::send() {
@@ -220,11 +224,13 @@ void ApiRequestSession::connectWebSocket() {
         return;
     }
     pendingWebSocketHistory_ = request_;
-    webSocket_->connectTo(prepared, request_.options.allowInsecureTLS);
+    connectedHistory_.reset();
+    webSocket_->connectTo(prepared, request_.options.allowInsecureTLS,
+                          credentialHeaderNames(request_, resolver()), request_.options.followRedirects);
 }
 
 void ApiRequestSession::noteWebSocketEntries() {
-    if (!pendingWebSocketHistory_ || webSocket_->entries().empty()) {
+    if ((!pendingWebSocketHistory_ && !connectedHistory_) || webSocket_->entries().empty()) {
         return;
     }
     const auto& event = webSocket_->entries().back().event;
@@ -232,12 +238,33 @@ void ApiRequestSession::noteWebSocketEntries() {
         return;
     }
     using Kind = ApiWebSocketConnection::Event::Kind;
+    if (connectedHistory_) {
+        // A connection this side had to end (the server broke the protocol) or that broke off
+        // did not go well, though it connected: its entry says so. A close by either side, as
+        // the protocol has it, leaves "Connected".
+        if (event->kind == Kind::failed) {
+            ApiHistoryEntry failed = *connectedHistory_;
+            failed.summary = QStringLiteral("Connection failed");
+            failed.succeeded = false;
+            if (onHistory) {
+                onHistory(failed);
+            }
+        }
+        if (event->kind == Kind::failed || event->kind == Kind::closed || event->kind == Kind::disconnected) {
+            connectedHistory_.reset();
+        }
+        return;
+    }
     if (event->kind == Kind::connected || event->kind == Kind::closed || event->kind == Kind::failed) {
         const ApiRequest sent = *pendingWebSocketHistory_;
         pendingWebSocketHistory_.reset();
         const bool connected = event->kind == Kind::connected;
-        report(sent, std::nullopt, connected ? QStringLiteral("Connected") : QStringLiteral("Connection failed"),
-               connected, std::nullopt, std::nullopt);
+        const ApiHistoryEntry entry = report(
+            sent, std::nullopt, connected ? QStringLiteral("Connected") : QStringLiteral("Connection failed"),
+            connected, std::nullopt, std::nullopt);
+        if (connected) {
+            connectedHistory_ = entry;
+        }
     }
 }
 

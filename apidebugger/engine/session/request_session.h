@@ -45,6 +45,8 @@ public:
     // Installed by the workspace.
     std::function<ApiVariableResolver()> resolver = [] { return ApiVariableResolver{}; };
     std::function<void(const ApiRequest&)> onChange;
+    // A new entry, or one made before (the same id) told again: a WebSocket connection that
+    // failed after it had connected.
     std::function<void(const ApiHistoryEntry&)> onHistory;
 
     const QUuid& id() const { return id_; }
@@ -101,8 +103,8 @@ private:
     QCoro::Task<> runSchemaFetch(ApiRequest sent, ApiPreparedRequest prepared, CancellationToken cancel);
     QStringList credentialHeaderNames(const ApiRequest& request, const ApiVariableResolver& variables) const;
     void setFailure(std::optional<ApiFailure> failure);
-    void report(const ApiRequest& sent, std::optional<int> status, const QString& summary, bool succeeded,
-                std::optional<double> duration, std::optional<qint64> bytes);
+    ApiHistoryEntry report(const ApiRequest& sent, std::optional<int> status, const QString& summary,
+                           bool succeeded, std::optional<double> duration, std::optional<qint64> bytes);
 
     QUuid id_ = QUuid::createUuid();
     ApiRequest request_;
@@ -116,6 +118,8 @@ private:
     ApiWebSocketConnection* webSocket_;
     ApiGrpcSession* grpc_;
     std::optional<ApiRequest> pendingWebSocketHistory_;
+    // The "Connected" entry of the open connection, until it ends; a failure ends it as failed.
+    std::optional<ApiHistoryEntry> connectedHistory_;
     std::optional<ApiGraphQL::Schema> schema_;
     std::optional<ApiFailure> schemaFailure_;
     bool isFetchingSchema_ = false;

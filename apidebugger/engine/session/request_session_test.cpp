@@ -1,6 +1,7 @@
 #include "apidebugger/engine/session/request_session.h"
 
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/engine/testing/scripted_websocket_server.h"
 #include "platform/http/fake_http_client.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
@@ -248,6 +249,37 @@ TEST_F(ApiRequestSessionTest, WebSocketConnectsRecordOneEntryEach) {
     ASSERT_TRUE(waitUntil([&] { return history_.size() == 2; }));
     EXPECT_EQ(history_[1].summary, "Connection failed");
     EXPECT_FALSE(history_[1].succeeded);
+}
+
+// A connection that this side closed because the server broke the protocol did not go well,
+// though it had connected: its one entry is told again as failed. A close leaves "Connected".
+TEST_F(ApiRequestSessionTest, AConnectionEndedForAServersFaultTurnsItsEntryFailed) {
+    testing::ScriptedWebSocketServer server([](const QByteArray& key) {
+        // A masked frame from a server, which the protocol forbids.
+        return testing::ScriptedWebSocketServer::accepted(key) +
+               QByteArray("\x81\x82\x01\x02\x03\x04\x69\x6b", 8);
+    });
+    ApiRequest request = ApiRequest::make(ApiProtocolKind::webSocket);
+    request.url = server.url();
+    auto session = makeSession(request);
+    session->send();
+    ASSERT_TRUE(waitUntil([&] { return history_.size() == 2; }));
+    EXPECT_EQ(history_[0].summary, "Connected");
+    EXPECT_EQ(history_[1].id, history_[0].id) << "the same entry, told again";
+    EXPECT_EQ(history_[1].summary, "Connection failed");
+    EXPECT_FALSE(history_[1].succeeded);
+
+    testing::ScriptedWebSocketServer closing([](const QByteArray& key) {
+        return testing::ScriptedWebSocketServer::accepted(key) + QByteArray("\x88\x02\x03\xe8", 4);
+    });
+    request.url = closing.url();
+    session->setRequest(request);
+    session->send();
+    ASSERT_TRUE(waitUntil([&] {
+        return session->webSocket().state() == ApiWebSocketConnection::State::disconnected &&
+               history_.size() == 3;
+    }));
+    EXPECT_EQ(history_[2].summary, "Connected");
 }
 
 }  // namespace

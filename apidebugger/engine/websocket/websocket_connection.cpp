@@ -1,5 +1,6 @@
 #include "apidebugger/engine/websocket/websocket_connection.h"
 
+#include "apidebugger/engine/http/http_executor.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/http/status_text.h"
 #include "apidebugger/engine/websocket/websocket_frame_reader.h"
@@ -18,6 +19,7 @@ namespace brimvale {
 
 struct ApiWebSocketConnection::Link {
     quint64 generation = 0;
+    ApiHeaderList headers;         // the handshake's own, for the next hop of a redirect
     QSslSocket* socket = nullptr;  // ours: let go by closeLink
     QTimer* handshakeTimer = nullptr;  // a child of the socket
     std::optional<WebSocketHandshake> handshake;
@@ -135,6 +137,10 @@ QString handshakeSentence(const WebSocketHandshake::Answer& answer) {
     return {};
 }
 
+bool isRedirectAnswer(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 QByteArray randomBytes(int count) {
     QByteArray bytes(count, Qt::Uninitialized);
     for (char& byte : bytes) {
@@ -150,21 +156,61 @@ websocket_frame::MaskKey randomMaskKey() {
 
 }  // namespace
 
-void ApiWebSocketConnection::connectTo(const ApiPreparedRequest& request, bool allowInsecure) {
+// What one connect asked for, kept through the redirects of its handshake.
+struct ApiWebSocketConnection::Attempt {
+    QUrl original;
+    QUrl current;
+    bool allowInsecure = false;
+    QSet<QString> credentialHeaders;
+    bool followRedirects = true;
+    double timeout = 30;
+    int hops = 0;
+};
+
+void ApiWebSocketConnection::connectTo(const ApiPreparedRequest& request, bool allowInsecure,
+                                       const QStringList& credentialHeaders, bool followRedirects) {
     disconnectSocket(false);
-    const QUrl url(request.url, QUrl::StrictMode);
+    auto attempt = std::make_unique<Attempt>();
+    attempt->original = QUrl(request.url, QUrl::StrictMode);
+    attempt->current = attempt->original;
+    attempt->allowInsecure = allowInsecure;
+    for (const QString& name : credentialHeaders) {
+        attempt->credentialHeaders.insert(name.toLower());
+    }
+    attempt->followRedirects = followRedirects;
+    attempt->timeout = request.timeout;
+    attempt_ = std::move(attempt);
+    ++generation_;
+    prepareLink(attempt_->original, request.headers);
+    Link* const prepared = link_.get();
+
+    state_ = State::connecting;
+    negotiatedProtocol_.reset();
+    Q_EMIT stateChanged();
+    logEvent({Event::Kind::connecting, request.url, std::nullopt, 0, std::nullopt, 0});
+    if (link_.get() != prepared) {
+        return;  // a handler of the log started another connection, or ended this one
+    }
+    startLink();
+}
+
+void ApiWebSocketConnection::prepareLink(const QUrl& url, const ApiHeaderList& headers) {
     const bool secure = url.scheme().compare(QLatin1String("wss"), Qt::CaseInsensitive) == 0;
+    // A hop to another origin is verified whatever the request allows, as in the HTTP executor.
+    const bool allowInsecure = attempt_->allowInsecure && isSameOrigin(url, attempt_->original);
 
     auto link = std::make_unique<Link>();
-    link->generation = ++generation_;
-    link->handshake.emplace(url, request.headers, randomBytes(16).toBase64());
+    link->generation = generation_;
+    link->headers = headers;
+    link->handshake.emplace(url, headers, randomBytes(16).toBase64());
     auto* socket = new QSslSocket;
     link->socket = socket;
     link->handshakeTimer = new QTimer(socket);
     link->handshakeTimer->setSingleShot(true);
     const quint64 generation = link->generation;
-    const auto current = [this, generation]() -> Link* {
-        return link_ && link_->generation == generation ? link_.get() : nullptr;
+    const QSslSocket* const owner = socket;
+    const auto current = [this, generation, owner]() -> Link* {
+        return link_ && link_->generation == generation && link_->socket == owner ? link_.get() : nullptr;
     };
 
     const auto writeHandshake = [socket, current] {
@@ -212,25 +258,63 @@ void ApiWebSocketConnection::connectTo(const ApiPreparedRequest& request, bool a
     });
 
     link_ = std::move(link);
-    state_ = State::connecting;
-    negotiatedProtocol_.reset();
-    Q_EMIT stateChanged();
-    logEvent({Event::Kind::connecting, request.url, std::nullopt, 0, std::nullopt, 0});
-    if (current() == nullptr) {
-        return;  // a handler of the log started another connection
-    }
-    link_->handshakeTimer->start(int(std::clamp(request.timeout * 1000, 1.0, 2147483647.0)));
+    attempt_->current = url;
+}
+
+void ApiWebSocketConnection::startLink() {
+    const QUrl& url = attempt_->current;
+    const bool secure = url.scheme().compare(QLatin1String("wss"), Qt::CaseInsensitive) == 0;
+    link_->handshakeTimer->start(int(std::clamp(attempt_->timeout * 1000, 1.0, 2147483647.0)));
     const quint16 port = quint16(url.port(secure ? 443 : 80));
     if (secure) {
-        socket->connectToHostEncrypted(url.host(), port);
+        link_->socket->connectToHostEncrypted(url.host(), port);
     } else {
-        socket->connectToHost(url.host(), port);
+        link_->socket->connectToHost(url.host(), port);
     }
+}
+
+void ApiWebSocketConnection::followRedirect(int status, const QString& location) {
+    const QUrl from = attempt_->current;
+    QUrl next = from.resolved(QUrl(location));
+    // The handshake is HTTP: a redirect may name the address as http or https.
+    const QString scheme = next.scheme().toLower();
+    if (scheme == QLatin1String("http")) {
+        next.setScheme(QStringLiteral("ws"));
+    } else if (scheme == QLatin1String("https")) {
+        next.setScheme(QStringLiteral("wss"));
+    }
+    const QString target = next.toString(QUrl::FullyEncoded);
+    if (!next.isValid() || next.host().isEmpty() ||
+        (next.scheme() != QLatin1String("ws") && next.scheme() != QLatin1String("wss"))) {
+        fail(Localizer::tr("The server redirected the handshake to %@, which is not a WebSocket address.",
+                           location));
+        return;
+    }
+    if (attempt_->hops >= kMaxRedirects) {
+        fail(Localizer::tr("The server redirected the handshake too many times."));
+        return;
+    }
+    ++attempt_->hops;
+    const ApiHeaderList headers =
+        stripCredentialsOnRedirect(link_->headers, attempt_->original, next, attempt_->credentialHeaders);
+    closeLink(websocket_frame::kNormalClosure);  // not open yet: the socket just goes
+    prepareLink(next, headers);
+    Link* const prepared = link_.get();
+    logEvent({Event::Kind::connecting, target, std::nullopt, status, std::nullopt, 0});
+    if (link_.get() != prepared) {
+        return;
+    }
+    startLink();
 }
 
 void ApiWebSocketConnection::readHandshake(Link& link) {
     const WebSocketHandshake::Answer answer = link.handshake->read(link.head);
     if (answer.outcome == WebSocketHandshake::Outcome::incomplete) {
+        return;
+    }
+    if (answer.outcome == WebSocketHandshake::Outcome::refused && isRedirectAnswer(answer.status) &&
+        answer.location && !answer.location->trimmed().isEmpty() && attempt_ && attempt_->followRedirects) {
+        followRedirect(answer.status, *answer.location);
         return;
     }
     if (answer.outcome != WebSocketHandshake::Outcome::accepted) {
@@ -296,8 +380,9 @@ void ApiWebSocketConnection::socketEnded() {
         return;
     }
     if (link_->socket->bytesAvailable() > 0) {
-        // What came before the end is read first: it may hold the close frame.
-        const quint64 generation = link_->generation;
+        // What came before the end is read first: it may hold the close frame, or a redirect
+        // whose next hop is another link.
+        const QSslSocket* const socket = link_->socket;
         const QByteArray rest = link_->socket->readAll();
         if (link_->open) {
             readFrames(*link_, rest);
@@ -305,7 +390,7 @@ void ApiWebSocketConnection::socketEnded() {
             link_->head += rest;
             readHandshake(*link_);
         }
-        if (!link_ || link_->generation != generation) {
+        if (!link_ || link_->socket != socket) {
             return;
         }
     }

@@ -36,7 +36,7 @@ public:
         Kind kind = Kind::disconnected;
         QString text;                     // connecting: the address; failed: the description
         std::optional<QString> protocol;  // connected
-        int code = 0;                     // closed
+        int code = 0;                     // closed; connecting: the status of the redirect that led there
         std::optional<QString> reason;    // closed
         double seconds = 0;               // pong
 
@@ -65,9 +65,17 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     const std::optional<QString>& negotiatedProtocol() const { return negotiatedProtocol_; }
 
+    // Hops a handshake follows at most, as the HTTP executor does.
+    static constexpr int kMaxRedirects = 16;
+
     // `request` comes from makeURLRequest: its Sec-WebSocket-Protocol header names the
-    // subprotocols asked for. An untrusted certificate is accepted only when allowInsecure.
-    void connectTo(const ApiPreparedRequest& request, bool allowInsecure);
+    // subprotocols asked for. An untrusted certificate is accepted only when allowInsecure, and
+    // only on the request's own origin. A handshake answered with a redirect goes on to the
+    // address it names (ws or wss; http and https stand for them) when followRedirects, by the
+    // HTTP executor's rules: the headers named in credentialHeaders and the sensitive ones stay
+    // behind once a hop leaves the first address's origin, and 16 hops at most.
+    void connectTo(const ApiPreparedRequest& request, bool allowInsecure,
+                   const QStringList& credentialHeaders = {}, bool followRedirects = true);
     void send(const ApiWebSocketMessage& message);
     void disconnectSocket(bool log);
     void ping();
@@ -85,7 +93,14 @@ private:
     void finish(Event event, int closeCode);
     Entry messageEntry(const QString* text, const QByteArray* data, Direction direction) const;
     struct Link;
+    struct Attempt;
 
+    // The socket for the handshake of the current attempt to `url`, then its start (kept apart so
+    // that the log entry comes between, and a handler of it may still take the attempt back).
+    void prepareLink(const QUrl& url, const ApiHeaderList& headers);
+    void startLink();
+    // A redirect answer: on to the address it names, or the failure that says why not.
+    void followRedirect(int status, const QString& location);
     void readHandshake(Link& link);
     void readFrames(Link& link, QByteArrayView bytes);
     void fail(const QString& description);
@@ -98,6 +113,7 @@ private:
     std::vector<Entry> entries_;
     std::optional<QString> negotiatedProtocol_;
     std::unique_ptr<Link> link_;
+    std::unique_ptr<Attempt> attempt_;
     quint64 generation_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/testing/qt_print.h"
+#include "apidebugger/engine/testing/scripted_websocket_server.h"
 #include "apidebugger/engine/websocket/websocket_handshake.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/wait_until.h"
@@ -15,6 +16,7 @@
 namespace brimvale {
 namespace {
 
+using testing::ScriptedWebSocketServer;
 using testing::waitUntil;
 using Kind = ApiWebSocketConnection::Event::Kind;
 
@@ -96,9 +98,26 @@ TEST_F(ApiWebSocketConnectionTest, ARefusedHandshakeFailsWithItsStatus) {
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->event->text.startsWith("HTTP 403")) << failed->event->text.toStdString();
     EXPECT_EQ(connection_.state(), ApiWebSocketConnection::State::disconnected);
+}
 
-    // QtWebSockets follows no handshake redirect: the 302 ends the attempt with its status.
+// A redirect answering the handshake is followed, as the HTTP executor follows one: on to the
+// address it names, logged on the way, without the credentials once it leaves the first origin.
+TEST_F(ApiWebSocketConnectionTest, AHandshakeRedirectIsFollowedToTheAddressItNames) {
     connection_.connectTo(prepare("/moved"), false);
+    ASSERT_TRUE(waitForEntry([](const auto& e) { return isEvent(e, Kind::connected); }));
+    const QString target = QStringLiteral("ws://127.0.0.1:%1/echo").arg(servers_.port("websocket"));
+    const auto* hop =
+        waitForEntry([](const auto& e) { return isEvent(e, Kind::connecting) && e.event->code != 0; });
+    ASSERT_TRUE(hop);
+    EXPECT_EQ(hop->event->code, 302);
+    EXPECT_EQ(hop->event->text, target);
+    connection_.send(webSocketMessage("after the hop", ApiMessageFormat::text));
+    ASSERT_TRUE(waitForEntry([](const auto& e) {
+        return e.direction == ApiWebSocketConnection::Direction::received && e.text == "after the hop";
+    }));
+
+    // Not followed when the request says so: the redirect is the answer.
+    connection_.connectTo(prepare("/moved"), false, {}, false);
     const auto* moved = waitForEntry([](const auto& e) { return isEvent(e, Kind::failed) && e.event->text.contains("302"); });
     ASSERT_TRUE(moved);
     EXPECT_TRUE(moved->event->text.startsWith("HTTP 302 \u00b7 ")) << moved->event->text.toStdString();
@@ -144,75 +163,6 @@ TEST_F(ApiWebSocketConnectionTest, ReconnectingClosesTheOldSocketSilentlyAndTheL
     connection_.disconnectSocket(true);
     EXPECT_TRUE(isEvent(connection_.entries().back(), Kind::disconnected));
 }
-
-// A server on loopback that answers one handshake with what a test scripts (from the client's
-// key) and keeps every byte the client sends after its handshake.
-class ScriptedWebSocketServer {
-public:
-    using Script = std::function<QByteArray(const QByteArray& key)>;
-
-    explicit ScriptedWebSocketServer(Script script) : script_(std::move(script)) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            QTcpSocket* socket = server_.nextPendingConnection();
-            client_ = socket;
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                received_ += socket->readAll();
-                const qsizetype end = received_.indexOf("\r\n\r\n");
-                if (answered_ || end < 0) {
-                    return;
-                }
-                answered_ = true;
-                const qsizetype keyAt = received_.indexOf("Sec-WebSocket-Key: ") + 19;
-                const QByteArray key = received_.mid(keyAt, received_.indexOf('\r', keyAt) - keyAt);
-                received_.remove(0, end + 4);
-                socket->write(script_(key));
-            });
-        });
-    }
-
-    static QByteArray accepted(const QByteArray& key) {
-        return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-               "Sec-WebSocket-Accept: " +
-               WebSocketHandshake::acceptFor(key) + "\r\n\r\n";
-    }
-
-    QString url() const { return QStringLiteral("ws://127.0.0.1:%1/").arg(server_.serverPort()); }
-
-    // The client's frames after its handshake, unmasked, as "<opcode> <payload as hex>".
-    QStringList clientFrames() const {
-        QStringList frames;
-        qsizetype at = 0;
-        while (received_.size() - at >= 6) {
-            const auto byte = [&](qsizetype i) { return std::uint8_t(received_[at + i]); };
-            const int length = byte(1) & 0x7F;  // the tests' frames are short
-            if ((byte(1) & 0x80) == 0 || length > 125 || received_.size() - at < 6 + length) {
-                frames << QStringLiteral("unreadable");
-                break;
-            }
-            QByteArray payload = received_.mid(at + 6, length);
-            for (int i = 0; i < length; ++i) {
-                payload[i] = char(std::uint8_t(payload[i]) ^ byte(2 + (i & 3)));
-            }
-            frames << QStringLiteral("%1 %2").arg(byte(0), 0, 16).arg(QString::fromLatin1(payload.toHex()));
-            at += 6 + length;
-        }
-        return frames;
-    }
-
-    void closeClient() {
-        if (client_) {
-            client_->disconnectFromHost();
-        }
-    }
-
-private:
-    Script script_;
-    QTcpServer server_;
-    QPointer<QTcpSocket> client_;
-    QByteArray received_;
-    bool answered_ = false;
-};
 
 class ApiWebSocketHostileServerTest : public ::testing::Test {
 protected:
@@ -319,6 +269,55 @@ TEST_F(ApiWebSocketHostileServerTest, FrameAndHandshakeFaultsEndTheConnectionWit
         }
         EXPECT_EQ(connection_.state(), ApiWebSocketConnection::State::disconnected) << c.name;
     }
+}
+
+TEST_F(ApiWebSocketHostileServerTest, RedirectsKeepCredentialsOnTheirOriginAndEndWhereTheRulesSay) {
+    ScriptedWebSocketServer landing(
+        [](const QByteArray& key) { return ScriptedWebSocketServer::accepted(key); });
+    const QString away = landing.url(QStringLiteral("/away"));
+    // The first hop stays on its origin, the second leaves it for the landing server.
+    ScriptedWebSocketServer moving([away](const QByteArray&, const QByteArray& head) -> QByteArray {
+        if (head.startsWith("GET /start ")) {
+            return "HTTP/1.1 307 Temporary Redirect\r\nLocation: /next?x=1\r\nContent-Length: 0\r\n\r\n";
+        }
+        return "HTTP/1.1 301 Moved Permanently\r\nLocation: " + away.toUtf8().replace("ws:", "http:") +
+               "\r\nContent-Length: 0\r\n\r\n";
+    });
+    ApiPreparedRequest request;
+    request.url = moving.url(QStringLiteral("/start"));
+    request.timeout = 5;
+    request.headers = {{"Authorization", "Bearer t"},
+                       {"X-Pass", "p"},
+                       {"Accept", "text/plain"},
+                       {"Sec-WebSocket-Protocol", "chat"}};
+    connection_.connectTo(request, false, {QStringLiteral("x-pass")});
+    ASSERT_TRUE(waitUntil([&] { return !landing.heads().isEmpty(); }));
+    ASSERT_EQ(moving.heads().size(), 2);
+    EXPECT_TRUE(moving.heads()[1].startsWith("GET /next?x=1 HTTP/1.1\r\n"));
+    for (const QByteArray& kept : {QByteArray("Authorization: Bearer t"), QByteArray("X-Pass: p")}) {
+        EXPECT_TRUE(moving.heads()[1].contains(kept)) << "same origin keeps " << kept.constData();
+        EXPECT_FALSE(landing.heads()[0].contains(kept)) << "another origin drops " << kept.constData();
+    }
+    EXPECT_TRUE(landing.heads()[0].startsWith("GET /away HTTP/1.1\r\n"));
+    EXPECT_TRUE(landing.heads()[0].contains("Accept: text/plain"));
+    EXPECT_TRUE(landing.heads()[0].contains("Sec-WebSocket-Protocol: chat"));
+
+    // Where a redirect cannot lead: an address of another kind, and a loop past 16 hops.
+    ScriptedWebSocketServer elsewhere([](const QByteArray&) -> QByteArray {
+        return "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/file\r\nContent-Length: 0\r\n\r\n";
+    });
+    const auto refused = run(elsewhere);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(
+        refused->text,
+        "The server redirected the handshake to ftp://127.0.0.1/file, which is not a WebSocket address.");
+    ScriptedWebSocketServer loop([](const QByteArray&) -> QByteArray {
+        return "HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n";
+    });
+    const auto looped = run(loop);
+    ASSERT_TRUE(looped);
+    EXPECT_EQ(looped->text, "The server redirected the handshake too many times.");
+    EXPECT_EQ(loop.heads().size(), ApiWebSocketConnection::kMaxRedirects + 1);
 }
 
 TEST_F(ApiWebSocketHostileServerTest, AServerThatNeverAnswersTheHandshakeTimesOut) {

@@ -98,10 +98,6 @@ WebSocketHandshake::Answer WebSocketHandshake::read(const QByteArray& received) 
     }
     answer.status = status.captured(1).toInt();
     answer.reason = status.captured(2).trimmed();
-    if (answer.status != 101) {
-        answer.outcome = Outcome::refused;
-        return answer;
-    }
 
     std::map<QString, QStringList> fields;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -117,6 +113,13 @@ WebSocketHandshake::Answer WebSocketHandshake::read(const QByteArray& received) 
         const auto found = fields.find(QLatin1String(name));
         return found == fields.end() ? QStringList() : found->second;
     };
+    if (answer.status != 101) {
+        answer.outcome = Outcome::refused;
+        if (const QStringList location = values("location"); !location.isEmpty()) {
+            answer.location = location.front();
+        }
+        return answer;
+    }
     const QStringList upgrade = values("upgrade");
     bool upgraded = upgrade.size() == 1 && upgrade.front().compare(QLatin1String("websocket"), Qt::CaseInsensitive) == 0;
     bool connectionUpgrade = false;

@@ -36,6 +36,7 @@ public:
         int status = 0;
         QString reason;
         std::optional<QString> protocol;  // accepted: the subprotocol the server chose
+        std::optional<QString> location;  // refused: the Location header, when there is one
         qsizetype headBytes = 0;          // the head's length; what follows are frames
     };
 

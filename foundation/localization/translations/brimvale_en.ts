@@ -9306,5 +9306,111 @@ The selected files and folders, including folder contents, will be permanently d
             <numerusform>%lld bytes</numerusform>
         </translation>
     </message>
+    <message>
+        <source>now</source>
+        <translation>now</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld min ago</source>
+        <translation>
+            <numerusform>%lld min ago</numerusform>
+            <numerusform>%lld min ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld hr ago</source>
+        <translation>
+            <numerusform>%lld hr ago</numerusform>
+            <numerusform>%lld hr ago</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>yesterday</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld days ago</source>
+        <translation>
+            <numerusform>%lld day ago</numerusform>
+            <numerusform>%lld days ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld wk ago</source>
+        <translation>
+            <numerusform>%lld wk ago</numerusform>
+            <numerusform>%lld wk ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld mo ago</source>
+        <translation>
+            <numerusform>%lld mo ago</numerusform>
+            <numerusform>%lld mo ago</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld yr ago</source>
+        <translation>
+            <numerusform>%lld yr ago</numerusform>
+            <numerusform>%lld yr ago</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>Incomplete</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>Hide Sidebar</translation>
+    </message>
+    <message>
+        <source>Show Sidebar</source>
+        <translation>Show Sidebar</translation>
+    </message>
+    <message>
+        <source>Show Response Below</source>
+        <translation>Show Response Below</translation>
+    </message>
+    <message>
+        <source>Show Response Beside</source>
+        <translation>Show Response Beside</translation>
+    </message>
+    <message>
+        <source>Unsaved request</source>
+        <translation>Unsaved request</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>The server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>The server could not be reached.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted.</source>
+        <translation>The server&apos;s certificate is not trusted.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s redirect cannot be followed.</source>
+        <translation>The server&apos;s redirect cannot be followed.</translation>
+    </message>
+    <message>
+        <source>The file is larger than the server said it would be.</source>
+        <translation>The file is larger than the server said it would be.</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
+        <translation>The server redirected the handshake to %@, which is not a WebSocket address.</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake too many times.</source>
+        <translation>The server redirected the handshake too many times.</translation>
+    </message>
+    <message>
+        <source>Redirected (HTTP %@) to %@</source>
+        <translation>Redirected (HTTP %@) to %@</translation>
+    </message>
 </context>
 </TS>

@@ -9301,5 +9301,105 @@ The selected files and folders, including folder contents, will be permanently d
             <numerusform>%lld 字节</numerusform>
         </translation>
     </message>
+    <message>
+        <source>now</source>
+        <translation>刚刚</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld min ago</source>
+        <translation>
+            <numerusform>%lld 分钟前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld hr ago</source>
+        <translation>
+            <numerusform>%lld 小时前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld days ago</source>
+        <translation>
+            <numerusform>%lld 天前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld wk ago</source>
+        <translation>
+            <numerusform>%lld 周前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld mo ago</source>
+        <translation>
+            <numerusform>%lld 个月前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld yr ago</source>
+        <translation>
+            <numerusform>%lld 年前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>不完整</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>隐藏边栏</translation>
+    </message>
+    <message>
+        <source>Show Sidebar</source>
+        <translation>显示边栏</translation>
+    </message>
+    <message>
+        <source>Show Response Below</source>
+        <translation>在下方显示响应</translation>
+    </message>
+    <message>
+        <source>Show Response Beside</source>
+        <translation>在旁边显示响应</translation>
+    </message>
+    <message>
+        <source>Unsaved request</source>
+        <translation>未保存的请求</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>服务器未能及时响应。</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>无法连接到服务器。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted.</source>
+        <translation>服务器的证书不受信任。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s redirect cannot be followed.</source>
+        <translation>无法跟随服务器的重定向。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the server said it would be.</source>
+        <translation>文件比服务器声明的更大。</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
+        <translation>服务器将握手重定向到 %@，这不是 WebSocket 地址。</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake too many times.</source>
+        <translation>服务器重定向握手的次数过多。</translation>
+    </message>
+    <message>
+        <source>Redirected (HTTP %@) to %@</source>
+        <translation>已重定向（HTTP %@）到 %@</translation>
+    </message>
 </context>
 </TS>

@@ -9301,5 +9301,105 @@ The selected files and folders, including folder contents, will be permanently d
             <numerusform>%lld 位元組</numerusform>
         </translation>
     </message>
+    <message>
+        <source>now</source>
+        <translation>剛剛</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld min ago</source>
+        <translation>
+            <numerusform>%lld 分鐘前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld hr ago</source>
+        <translation>
+            <numerusform>%lld 小時前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld days ago</source>
+        <translation>
+            <numerusform>%lld 天前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld wk ago</source>
+        <translation>
+            <numerusform>%lld 週前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld mo ago</source>
+        <translation>
+            <numerusform>%lld 個月前</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld yr ago</source>
+        <translation>
+            <numerusform>%lld 年前</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Incomplete</source>
+        <translation>不完整</translation>
+    </message>
+    <message>
+        <source>Hide Sidebar</source>
+        <translation>隱藏側邊欄</translation>
+    </message>
+    <message>
+        <source>Show Sidebar</source>
+        <translation>顯示側邊欄</translation>
+    </message>
+    <message>
+        <source>Show Response Below</source>
+        <translation>在下方顯示回應</translation>
+    </message>
+    <message>
+        <source>Show Response Beside</source>
+        <translation>在旁邊顯示回應</translation>
+    </message>
+    <message>
+        <source>Unsaved request</source>
+        <translation>未儲存的請求</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>伺服器未能及時回應。</translation>
+    </message>
+    <message>
+        <source>The server could not be reached.</source>
+        <translation>無法連線到伺服器。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted.</source>
+        <translation>伺服器的憑證不受信任。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s redirect cannot be followed.</source>
+        <translation>無法跟隨伺服器的重新導向。</translation>
+    </message>
+    <message>
+        <source>The file is larger than the server said it would be.</source>
+        <translation>檔案比伺服器所說的更大。</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
+        <translation>伺服器將交握重新導向到 %@，這不是 WebSocket 位址。</translation>
+    </message>
+    <message>
+        <source>The server redirected the handshake too many times.</source>
+        <translation>伺服器重新導向交握的次數過多。</translation>
+    </message>
+    <message>
+        <source>Redirected (HTTP %@) to %@</source>
+        <translation>已重新導向（HTTP %@）到 %@</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,175 @@
+// Downloads into a volume that is, or becomes, too small: a tmpfs of a few mebibytes mounted in
+// the test's own mount namespace (testing/support/in-private-mounts.sh runs the executable).
+#include "core/run_sync.h"
+#include "downloads/errors/download_error.h"
+#include "downloads/http/download_part_file.h"
+#include "downloads/http/http_download_engine.h"
+#include "testing/support/download_test_servers.h"
+#include "testing/support/test_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include <sys/mount.h>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::DownloadTestServers;
+
+constexpr std::int64_t kMiB = 1024 * 1024;
+
+// A tmpfs of `size` bytes over a temporary folder, for as long as this lives.
+class SmallVolume {
+public:
+    explicit SmallVolume(std::int64_t size) {
+        const QByteArray options = "size=" + QByteArray::number(qlonglong(size));
+        if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) !=
+            0) {
+            throw std::runtime_error(
+                "tmpfs could not be mounted (the test runs in a mount namespace of its own)");
+        }
+    }
+    ~SmallVolume() { ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH); }
+    SmallVolume(const SmallVolume&) = delete;
+    SmallVolume& operator=(const SmallVolume&) = delete;
+
+    QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+    std::int64_t available() const { return DownloadPartFile::availableBytes(dir_.path()).value_or(-1); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+class DownloadSpaceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { servers_ = std::make_unique<DownloadTestServers>(); }
+    static void TearDownTestSuite() { servers_.reset(); }
+
+    HTTPDownloadEngine::Job job(const QString& address) const {
+        HTTPDownloadEngine::Job job;
+        job.url = QUrl(address);
+        job.directory = volume_.path(QStringLiteral("Downloads"));
+        job.statePath = QDir(records_.path()).filePath(QStringLiteral("item.json"));
+        job.connections = 6;
+        return job;
+    }
+
+    static HTTPDownloadEngine::Configuration reserving(std::int64_t reserve) {
+        HTTPDownloadEngine::Configuration configuration;
+        configuration.writer.freeSpaceReserve = reserve;
+        configuration.writer.spaceCheckBytes = 256 * 1024;
+        return configuration;
+    }
+
+    static DownloadError failureOf(HTTPDownloadEngine& engine, HTTPDownloadEngine::Job job,
+                                   HTTPDownloadEngine::EventHandler onEvent = {}) {
+        try {
+            runSync(engine.download(std::move(job), std::move(onEvent), {}));
+        } catch (...) {
+            return DownloadError::wrapping(std::current_exception());
+        }
+        ADD_FAILURE() << "the download succeeded";
+        return DownloadError::invalidResponse();
+    }
+
+    QString served(const QString& name, std::int64_t size) const {
+        testing::writeFile(QDir(servers_->htmlFolder()).filePath(name),
+                           DownloadTestServers::generatedBody(qsizetype(size), 5));
+        return servers_->url(QStringLiteral("nginx"), QLatin1Char('/') + name);
+    }
+
+    static std::unique_ptr<DownloadTestServers> servers_;
+    SmallVolume volume_{8 * kMiB};
+    QTemporaryDir records_;
+};
+
+std::unique_ptr<DownloadTestServers> DownloadSpaceTest::servers_;
+
+TEST_F(DownloadSpaceTest, AFileLargerThanTheVolumeIsRefusedAtOnceWithTheSpaceItNeeds) {
+    HTTPDownloadEngine engine(reserving(kMiB));
+    const DownloadError error = failureOf(engine, job(served(QStringLiteral("twelve.bin"), 12 * kMiB)));
+    EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull);
+    const DownloadFailure failure = error.failure();
+    EXPECT_EQ(failure.message, QStringLiteral("There is not enough free space in the destination folder."));
+    // 12 MiB and the reserve against the 8 MiB there are: some 5 MB more.
+    EXPECT_EQ(failure.detail,
+              QStringLiteral("Free at least 5.2 MB more in %1.").arg(volume_.path("Downloads")));
+    EXPECT_GT(volume_.available(), 7 * kMiB);  // nothing was written
+}
+
+// Whatever its size turns out to be, a body stops before it takes the volume's last free space:
+// by the writer's own look at the space, or at the volume's own refusal when no reserve is kept.
+TEST_F(DownloadSpaceTest, ABodyOfUnknownSizeStopsBeforeTheVolumeIsFull) {
+    struct Case {
+        std::int64_t reserve;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {2 * kMiB, "Free at least "},
+        {0, "Free some space in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reserve);
+        QDir(volume_.path("Downloads")).removeRecursively();
+        HTTPDownloadEngine engine(reserving(c.reserve));
+        const DownloadError error =
+            failureOf(engine, job(servers_->url(QStringLiteral("raw"), QStringLiteral("/bomb?n=33554432"))));
+        EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull) << error.message().toStdString();
+        ASSERT_TRUE(error.failure().detail.has_value());
+        EXPECT_TRUE(error.failure().detail->startsWith(QLatin1String(c.detail)))
+            << error.failure().detail->toStdString();
+        EXPECT_TRUE(error.failure().detail->endsWith(volume_.path("Downloads") + u'.'));
+        if (c.reserve > 0) {
+            // Stopped at the reserve, give or take what one look at the space lets through.
+            EXPECT_GT(volume_.available(), c.reserve - 512 * 1024);
+        }
+        const QStringList left = QDir(volume_.path("Downloads")).entryList(QDir::Files);
+        EXPECT_EQ(left, QStringList{QStringLiteral("bomb.part")});
+    }
+}
+
+// A volume that fills while a download runs stops it with the space still needed; the part file
+// and the record stay, and once there is room again the download goes on where it stopped.
+TEST_F(DownloadSpaceTest, AVolumeThatFillsMidwayKeepsTheDownloadToContinue) {
+    const QString address = served(QStringLiteral("six.bin"), 6 * kMiB);
+    HTTPDownloadEngine::Configuration configuration = reserving(kMiB);
+    auto filler = std::make_shared<std::once_flag>();
+    const QString fillerPath = volume_.path(QStringLiteral("filler.bin"));
+    configuration.writer.beforeWrite = [filler, fillerPath](qsizetype, qsizetype) {
+        // Another program takes 2 MiB as the first bytes go to disk.
+        std::call_once(*filler, [&] { testing::writeFile(fillerPath, QByteArray(int(2 * kMiB), 'f')); });
+    };
+    HTTPDownloadEngine filling(configuration);
+    const DownloadError error = failureOf(filling, job(address));
+    EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull) << error.message().toStdString();
+    ASSERT_TRUE(error.failure().detail.has_value());
+    EXPECT_TRUE(error.failure().detail->startsWith(QLatin1String("Free at least ")))
+        << error.failure().detail->toStdString();
+    ASSERT_TRUE(QFileInfo::exists(job(address).statePath));
+    ASSERT_TRUE(QFileInfo::exists(volume_.path(QStringLiteral("Downloads/six.bin.part"))));
+
+    QFile::remove(fillerPath);
+    HTTPDownloadEngine engine(reserving(kMiB));
+    std::int64_t resumedAt = -1;
+    const QString path = runSync(
+        engine.download(job(address),
+                        [&resumedAt](const HTTPDownloadEngine::Event& event) {
+                            if (event.kind == HTTPDownloadEngine::Event::Kind::started && resumedAt < 0) {
+                                resumedAt = event.received;
+                            }
+                        },
+                        {}));
+    EXPECT_GT(resumedAt, 0);
+    EXPECT_TRUE(testing::readFile(path) == DownloadTestServers::generatedBody(qsizetype(6 * kMiB), 5));
+}
+
+}  // namespace
+}  // namespace brimvale
