@@ -1,5 +1,7 @@
 #include "platform/terminal_engine/vterm_input_guard.h"
 
+#include "platform/terminal_engine/vterm_combining.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +30,35 @@ bool isIntermediate(unsigned char c) {
     return c >= 0x20 && c <= 0x2f;
 }
 
+// The value of a parameter (before any sub-parameter), or -1 when it is empty.
+int valueOf(const std::string& parameter) {
+    int value = -1;
+    for (const char c : parameter) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = std::max(value, 0) * 10 + (c - '0');
+    }
+    return value;
+}
+
+char32_t decodeUtf8(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    switch (bytes.size()) {
+        case 2:
+            return ((byte(0) & 0x1f) << 6) | (byte(1) & 0x3f);
+        case 3:
+            return ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
+        case 4:
+            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3f) << 12) | ((byte(2) & 0x3f) << 6) |
+                   (byte(3) & 0x3f);
+        default:
+            return bytes.empty() ? 0 : byte(0);
+    }
+}
+
 std::vector<std::string> split(const std::string& parameters) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -50,12 +81,14 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
             // Runs of plain text, most of any output, go out as they came.
             if (const std::size_t run = plainRun(bytes + i, length - i); run > 0) {
                 append(std::string_view(bytes + i, run), true);
-                for (std::size_t last = i + run; last > i; --last) {
-                    if (bytes[last - 1] != '\r' && bytes[last - 1] != '\n') {
-                        lastCharacter_.assign(1, bytes[last - 1]);
-                        break;
-                    }
+                // REP repeats a character only right after it, not after a line's end.
+                const char last = bytes[i + run - 1];
+                if (last == '\r' || last == '\n') {
+                    lastCharacter_.clear();
+                } else {
+                    lastCharacter_.assign(1, last);
                 }
+                combiningRun_ = 0;
                 i += run - 1;
                 if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
                     flush();
@@ -116,6 +149,7 @@ void VtermInputGuard::ground(unsigned char c) {
         intermediates_.clear();
         return;
     }
+    lastCharacter_.clear();
     if (c == 0x0e) {
         setShownAs(true, reverseScreen_);  // shift out to G1
     }
@@ -150,10 +184,18 @@ void VtermInputGuard::escape(unsigned char c) {
         inIntermediates_ = false;
         return;
     }
+    lastCharacter_.clear();  // any sequence but REP ends what REP can repeat
     if (c == ']' || c == 'P') {
         state_ = State::string;
         stringIntroducer_ = static_cast<char>(c);
+        stringKind_ = StringKind::kept;
         string_.clear();
+        return;
+    }
+    if (c == 'X' || c == '^' || c == '_') {
+        // SOS, PM and APC: strings for the terminal's own use, which nothing here reads.
+        state_ = State::string;
+        stringKind_ = StringKind::swallowed;
         return;
     }
     if (isIntermediate(c)) {
@@ -261,15 +303,22 @@ void VtermInputGuard::endParameter(char separator) {
 }
 
 void VtermInputGuard::finishCsi(unsigned char final) {
-    if (final == 'b' && leader_.empty() && intermediates_.empty()) {
-        const int first = parameterCount_ == 0 ? parameterValue_ : firstParameter_;
-        const int count = first > 0 ? std::min(first, columns_) : 1;
-        for (int i = 0; i < count && !lastCharacter_.empty(); ++i) {
-            append(lastCharacter_, false);
-        }
+    const bool plainCsi = leader_.empty() && intermediates_.empty();
+    if (final == 'b' && plainCsi) {
+        repeat();
         return;
     }
+    lastCharacter_.clear();
     endParameter(0);
+    if (final == 'r' && plainCsi && isEmptyScrollRegion()) {
+        return;
+    }
+    if (final == 'm' && plainCsi && parameters_.find("58") != std::string::npos) {
+        parameters_ = withoutUnderlineColour();
+        if (parameters_.empty()) {
+            return;  // nothing else asked; an empty SGR would reset every attribute
+        }
+    }
     if ((leader_.empty() || leader_ == "?") && intermediates_.empty() && (final == 'h' || final == 'l')) {
         // libvterm sets the first mode of a list only, so each goes in a sequence of its own.
         // It knows the alternate screen as 1047 only; 47 is the older name full-screen programs
@@ -292,7 +341,62 @@ void VtermInputGuard::finishCsi(unsigned char final) {
     send(sequence, restores);
 }
 
+// REP, clamped as the reference terminals clamp it: to the room left on the line.
+void VtermInputGuard::repeat() {
+    if (lastCharacter_.empty()) {
+        return;
+    }
+    const int first = parameterCount_ == 0 ? parameterValue_ : firstParameter_;
+    int count = first > 0 ? std::min(first, columns_) : 1;
+    if (repeatRoom_) {
+        // The room depends on where the text before the repetition leaves the cursor.
+        flush();
+        count = std::min(count, std::max(0, repeatRoom_()));
+    }
+    for (int i = 0; i < count; ++i) {
+        append(lastCharacter_, false);
+    }
+}
+
+// DECSTBM whose bottom is not below its top, once defaults and the screen's height apply.
+bool VtermInputGuard::isEmptyScrollRegion() const {
+    const auto parts = split(parameters_);
+    const int top = std::max(1, valueOf(parts[0]));
+    const int given = parts.size() > 1 ? valueOf(parts[1]) : -1;
+    const int bottom = given > 0 ? std::min(given, rows_) : rows_;
+    return top >= bottom;
+}
+
+// SGR parameters without 58 and the colour it gives in the semicolon forms (58;5;n and
+// 58;2;r;g;b); the colon forms are one parameter, which libvterm ignores whole.
+std::string VtermInputGuard::withoutUnderlineColour() const {
+    const auto parts = split(parameters_);
+    std::string kept;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] != "58") {
+            kept += (kept.empty() ? "" : ";") + parts[i];
+            continue;
+        }
+        const int form = i + 1 < parts.size() ? valueOf(parts[i + 1]) : -1;
+        if (form == 5) {
+            i += 2;
+        } else if (form == 2) {
+            i += 4;
+        }
+    }
+    return kept;
+}
+
 void VtermInputGuard::string(unsigned char c) {
+    if (stringKind_ == StringKind::swallowed) {
+        // Only ST ends these, or another escape sequence, CAN or SUB.
+        if (c == kEscape) {
+            state_ = State::stringEscape;
+        } else if (c == kCancel || c == kSubstitute) {
+            state_ = State::ground;
+        }
+        return;
+    }
     if (c == kBell) {
         finishString();
         return;
@@ -333,6 +437,9 @@ void VtermInputGuard::stringEscape(unsigned char c) {
 
 void VtermInputGuard::finishString() {
     state_ = State::ground;
+    if (stringKind_ == StringKind::swallowed) {
+        return;
+    }
     // libvterm answers a status request (DECRQSS) for a setting it does not know with a format
     // that reads the setting's length as a pointer; only the ones it knows reach it.
     if (stringIntroducer_ == 'P' && string_.starts_with("$q")) {
@@ -406,6 +513,16 @@ void VtermInputGuard::flushIllFormed() {
 }
 
 void VtermInputGuard::sendCharacter(std::string_view bytes) {
+    if (bytes.size() > 1 && vtermCombines(decodeUtf8(bytes))) {
+        if (++combiningRun_ >= kLongestCluster) {
+            return;
+        }
+        // A mark repeated would pile onto the character before it.
+        append(bytes, false);
+        lastCharacter_.clear();
+        return;
+    }
+    combiningRun_ = 0;
     lastCharacter_ = bytes;
     append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
 }
