@@ -111,6 +111,22 @@ TEST(LibvtermSequences, ACharacterKeepsAllItsCodePoints) {
     }
 }
 
+TEST(LibvtermSequences, WhatIsDrawnDoesNotDependOnWhereOutputIsCut) {
+    // Line drawing right after a character outside ASCII (libvterm drew it as letters).
+    const auto drawing = engineWith({"\x1b(0\xc3\xa9qqx\x1b(B"});
+    EXPECT_EQ(drawing->lineText(0), QStringLiteral("é──│"));
+    // A combining mark that comes in a later write than the character before it at the last
+    // column, or in the same write after a designated character set: it joins the character
+    // (libvterm drew it alone on the next line or over the character).
+    for (const auto& writes : {std::vector<std::string>{"\x1b[1;10He", "\xcc\x81"},
+                               std::vector<std::string>{"\x1b(B\x1b[1;10He\xcc\x81"},
+                               std::vector<std::string>{"\x1b[?7l\x1b(B\x1b[1;10Hxe\xcc\x81"}}) {
+        const auto engine = engineWith(writes);
+        EXPECT_EQ(engine->cell(0, 9).text(), QStringLiteral("e\u0301"));
+        EXPECT_EQ(engine->lineText(1), QString());
+    }
+}
+
 TEST(LibvtermSequences, ACopyDoesNotBreakALineWhereItWrapped) {
     const QString zwj =
         QString::fromUtf8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb");  // woman technologist

@@ -3,6 +3,7 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
+#include "platform/terminal_engine/vterm_combining.h"
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
 
@@ -23,6 +24,8 @@ constexpr int kLargestSide = 4096;
 // double-width line, which has half the cells) is narrower than that.
 constexpr int kSmallestColumns = 4;
 constexpr std::uint32_t kWideContinuation = VtermScreenBuffer::kWideContinuation;
+// Shorter runs of text cost more to write at once than libvterm takes for them.
+constexpr std::size_t kShortestDirectRun = 8;
 
 VTermModifier vtermModifiers(TerminalModifiers modifiers) {
     int mod = VTERM_MOD_NONE;
@@ -190,6 +193,10 @@ private:
     void sendBytes(const std::string& bytes);
     void write(std::string_view bytes);
     // Printable ASCII, CR and LF, which libvterm takes in pieces of any cut.
+    void writeInPieces(std::string_view text);
+    // How many bytes of combining marks at the start of a piece were added to the character at
+    // the right edge.
+    std::size_t combineAtEdge(std::string_view piece);
     void writePlain(std::string_view text);
     void keepCursorOnScreen();
     bool scrollLinesAtOnce(std::string_view piece);
@@ -263,7 +270,7 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
     modes_.feed(bytes, length);
     guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
         if (!plain) {
-            write(piece);
+            write(piece.substr(combineAtEdge(piece)));
         } else if (!scrollLinesAtOnce(piece)) {
             writePlain(piece);
         }
@@ -309,10 +316,83 @@ void LibvtermTerminalEngine::write(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
-void LibvtermTerminalEngine::writePlain(std::string_view text) {
+// libvterm drops the join of a combining mark that comes in a later write than the character
+// it follows when that character stands at the right edge (and draws the mark on the next line
+// instead): such marks are added to the character here.
+std::size_t LibvtermTerminalEngine::combineAtEdge(std::string_view piece) {
+    std::u32string marks;
+    std::size_t taken = 0;
+    while (screen_->atRightEdge() && taken < piece.size()) {
+        const auto lead = static_cast<unsigned char>(piece[taken]);
+        const std::size_t length = lead < 0xc0 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        if (lead < 0x80 || taken + length > piece.size()) {
+            break;
+        }
+        const QString character = QString::fromUtf8(piece.data() + taken, static_cast<qsizetype>(length));
+        const char32_t codePoint = character.isEmpty() ? 0 : character.toUcs4().front();
+        if (!vtermCombines(codePoint)) {
+            break;
+        }
+        marks += codePoint;
+        taken += length;
+    }
+    if (!marks.empty()) {
+        screen_->combineAtRightEdge(marks);
+    }
+    return taken;
+}
+
+void LibvtermTerminalEngine::writeInPieces(std::string_view text) {
     for (std::size_t offset = 0; offset < text.size(); offset += VtermInputGuard::kWriteSize) {
         write(text.substr(offset, VtermInputGuard::kWriteSize));
     }
+}
+
+// libvterm takes text a character at a time (a call into the screen for each, most of the time
+// of a flood of long lines). Runs of plain characters that stay on the cursor's line, short of
+// its last column, are written into the screen at once and libvterm's cursor moved past them;
+// libvterm itself writes the rest: line ends, characters at the edge and those that wrap, and
+// the piece's last character, so that it knows it as the one a combining mark would join.
+void LibvtermTerminalEngine::writePlain(std::string_view text) {
+    if (!guard_.plainCharacters() || !guard_.plainWriting()) {
+        writeInPieces(text);
+        return;
+    }
+    const std::size_t last = text.find_last_not_of("\r\n");
+    std::size_t from = 0;  // the bytes before it are written
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n' || i == last) {
+            ++i;
+            continue;
+        }
+        std::size_t end = std::min(text.find_first_of("\r\n", i), text.size());
+        if (last != std::string_view::npos && last > i && last < end) {
+            end = last;
+        }
+        if (end - i < kShortestDirectRun) {
+            i = end;
+            continue;
+        }
+        while (i < end) {
+            writeInPieces(text.substr(from, i - from));
+            from = i;
+            const TerminalPoint at = cursor();
+            const bool doubleWidth = vterm_state_get_lineinfo(state_, at.row)->doublewidth != 0;
+            const int room =
+                screen_->atRightEdge() || doubleWidth ? 0 : std::max(0, columns_ - 1 - at.column);
+            const std::size_t count = std::min(end - i, static_cast<std::size_t>(room));
+            if (count < kShortestDirectRun) {
+                i += std::max<std::size_t>(count, 1);
+                continue;
+            }
+            screen_->writeText({at.row, at.column}, text.substr(i, count));
+            write("\x1b[" + std::to_string(count) + "C");
+            i += count;
+            from = i;
+        }
+    }
+    writeInPieces(text.substr(from));
 }
 
 void LibvtermTerminalEngine::keepCursorOnScreen() {

@@ -80,6 +80,7 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
         if (state_ == State::ground && continuationsLeft_ == 0) {
             // Runs of plain text, most of any output, go out as they came.
             if (const std::size_t run = plainRun(bytes + i, length - i); run > 0) {
+                keepCharacterSet(false);
                 append(std::string_view(bytes + i, run), true);
                 // REP repeats a character only right after it, not after a line's end.
                 const char last = bytes[i + run - 1];
@@ -209,12 +210,20 @@ void VtermInputGuard::escape(unsigned char c) {
         std::string sequence = "\x1b" + intermediates_;
         sequence += static_cast<char>(c);
         const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
+        const bool designates = !intermediates_.empty() &&
+                                std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos;
         if (intermediates_.empty() && c == 'c') {
             setShownAs(false, false);
-        } else if (!intermediates_.empty() &&
-                   std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos &&
-                   c != 'B') {
-            setShownAs(true, reverseScreen_);
+            setWriting(false, false, false);
+            designated_ = false;
+        } else if (intermediates_.empty() && c == '8') {
+            restoreShownAs();
+        } else if (designates) {
+            designated_ = true;
+            designatedEver_ = true;
+            if (c != 'B') {
+                setShownAs(true, reverseScreen_);
+            }
         } else if (intermediates_.empty() && (c == 'n' || c == 'o' || c == '~' || c == '}' || c == '|')) {
             setShownAs(true, reverseScreen_);  // locking shifts to G2 and G3
         }
@@ -327,6 +336,12 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         for (const auto& mode : split(parameters_)) {
             if (leader_ == "?" && mode == "5") {
                 setShownAs(otherCharacterSet_, final == 'h');
+            } else if (leader_ == "?" && final == 'l' && (mode == "1048" || mode == "1049")) {
+                restoreShownAs();
+            } else if (leader_.empty() && mode == "4") {
+                setWriting(final == 'h', margins_, protectedPen_);
+            } else if (leader_ == "?" && mode == "69") {
+                setWriting(insert_, final == 'h', protectedPen_);
             }
             modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
             modes += static_cast<char>(final);
@@ -334,8 +349,14 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         send(modes, leader_ == "?");
         return;
     }
+    if (final == 'q' && leader_.empty() && intermediates_ == "\"") {
+        setWriting(insert_, margins_, valueOf(split(parameters_)[0]) == 1);  // DECSCA
+    }
     std::string sequence = "\x1b[" + leader_ + parameters_ + intermediates_;
     sequence += static_cast<char>(final);
+    if (intermediates_.empty() && leader_.empty() && final == 'u') {
+        restoreShownAs();
+    }
     const bool restores = (intermediates_.empty() && leader_.empty() && final == 'u') ||
                           (leader_ == "?" && (final == 'h' || final == 'l'));
     send(sequence, restores);
@@ -513,6 +534,7 @@ void VtermInputGuard::flushIllFormed() {
 }
 
 void VtermInputGuard::sendCharacter(std::string_view bytes) {
+    keepCharacterSet(bytes.size() > 1);
     if (bytes.size() > 1 && vtermCombines(decodeUtf8(bytes))) {
         if (++combiningRun_ >= kLongestCluster) {
             return;
@@ -527,7 +549,21 @@ void VtermInputGuard::sendCharacter(std::string_view bytes) {
     append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
 }
 
+// Once a character set is designated (even ASCII, as ESC ( B of many programs' attribute reset
+// does), libvterm decodes a run of text that starts outside ASCII as UTF-8 through to its end,
+// so ASCII after it skips the set (line drawing drawn as letters), and a run that starts in
+// ASCII ends before the first other character, which then cannot join the one before it as a
+// combining mark. Text goes to libvterm
+// in a new write wherever it changes between the two.
+void VtermInputGuard::keepCharacterSet(bool nonAscii) {
+    if (nonAscii != afterNonAscii_ && designated_) {
+        flush();
+    }
+    afterNonAscii_ = nonAscii;
+}
+
 void VtermInputGuard::send(std::string_view bytes, bool restoresCursor) {
+    afterNonAscii_ = false;
     append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
     if (restoresCursor) {
         outRestoresCursor_ = true;
@@ -557,6 +593,26 @@ void VtermInputGuard::setShownAs(bool otherCharacterSet, bool reverseScreen) {
     }
     otherCharacterSet_ = otherCharacterSet;
     reverseScreen_ = reverseScreen;
+    designatedOther_ = designatedOther_ || otherCharacterSet;
+}
+
+// A restored cursor brings back the character sets saved with it, which may be other ones,
+// even after a full reset.
+void VtermInputGuard::restoreShownAs() {
+    designated_ = designated_ || designatedEver_;
+    setShownAs(otherCharacterSet_ || designatedOther_, reverseScreen_);
+}
+
+void VtermInputGuard::setWriting(bool insert, bool margins, bool protectedPen) {
+    if (insert == insert_ && margins == margins_ && protectedPen == protectedPen_) {
+        return;
+    }
+    if (outPlain_) {
+        flush();
+    }
+    insert_ = insert;
+    margins_ = margins;
+    protectedPen_ = protectedPen;
 }
 
 void VtermInputGuard::flush() {

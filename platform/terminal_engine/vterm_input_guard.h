@@ -54,6 +54,9 @@ public:
     // character set was designated or shifted in, and the screen is not reversed (DECSCNM).
     // Inside the write of a plain piece it holds for the whole piece.
     bool plainCharacters() const { return !otherCharacterSet_ && !reverseScreen_; }
+    // Whether text is written plainly over what is there: no insert mode (IRM), no left and
+    // right margins (DECLRMM) and no protected pen (DECSCA). It too holds for a whole plain piece.
+    bool plainWriting() const { return !insert_ && !margins_ && !protectedPen_; }
 
 private:
     enum class State { ground, escape, csi, csiIgnore, string, stringEscape };
@@ -77,6 +80,9 @@ private:
     void append(std::string_view bytes, bool plain);
     std::size_t plainRun(const char* bytes, std::size_t length) const;
     void setShownAs(bool otherCharacterSet, bool reverseScreen);
+    void setWriting(bool insert, bool margins, bool protectedPen);
+    void restoreShownAs();
+    void keepCharacterSet(bool nonAscii);
     void flush();
 
     const Write* write_ = nullptr;
@@ -85,6 +91,14 @@ private:
     int columns_ = 80;
     bool otherCharacterSet_ = false;
     bool reverseScreen_ = false;
+    bool designatedOther_ = false;
+    // A character set was designated since the last full reset, and ever.
+    bool designated_ = false;
+    bool designatedEver_ = false;
+    bool afterNonAscii_ = false;
+    bool insert_ = false;
+    bool margins_ = false;
+    bool protectedPen_ = false;
     State state_ = State::ground;
     std::string out_;
     bool outRestoresCursor_ = false;

@@ -53,22 +53,27 @@ int VtermScreenBuffer::heldCharacters(const VTermScreenCell& cell) {
     return count;
 }
 
-QString VtermScreenBuffer::clusterText(const VTermScreenCell& cell) const {
+const std::u32string* VtermScreenBuffer::cluster(const VTermScreenCell& cell) const {
     const std::uint32_t last = cell.chars[VTERM_MAX_CHARS_PER_CELL - 1];
     if ((last & kClusterTag) == 0 || isContinuation(cell)) {
-        return {};
+        return nullptr;
     }
     const std::size_t index = last & ~kClusterTag;
     if (index >= clusters_.size()) {
-        return {};
+        return nullptr;
     }
     const std::u32string& text = clusters_[index];
     // The number may have been given to a newer character since; then only the cell's own count.
     if (text.size() < VTERM_MAX_CHARS_PER_CELL ||
         !std::equal(text.begin(), text.begin() + VTERM_MAX_CHARS_PER_CELL - 1, std::begin(cell.chars))) {
-        return {};
+        return nullptr;
     }
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+    return &text;
+}
+
+QString VtermScreenBuffer::clusterText(const VTermScreenCell& cell) const {
+    const std::u32string* text = cluster(cell);
+    return text ? QString::fromUcs4(text->data(), static_cast<qsizetype>(text->size())) : QString();
 }
 
 VTermScreenCell VtermScreenBuffer::erasedCell() const {
@@ -175,10 +180,65 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
             line.guarded[column + static_cast<std::size_t>(i)] = info.protected_cell;
         }
     }
+    phantom_.reset();
     if (end >= columns_) {
         atEdge_ = pos;
+        phantom_ = pos;
     }
     damage(pos.row, pos.row + 1);
+}
+
+void VtermScreenBuffer::writeText(VTermPos at, std::string_view text) {
+    if (at.row < 0 || at.row >= rows_ || at.col < 0 || at.col + static_cast<int>(text.size()) >= columns_) {
+        return;
+    }
+    VtermLine& line = (*active_)[static_cast<std::size_t>(at.row)];
+    const auto first = static_cast<std::size_t>(at.col);
+    const std::size_t end = first + text.size();
+    if (isContinuation(line.cells[first]) && first > 0) {
+        blank(line.cells[first - 1]);
+    }
+    if (isContinuation(line.cells[end])) {
+        blank(line.cells[end]);
+    }
+    VTermScreenCell cell = pen_;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        cell.chars[0] = static_cast<unsigned char>(text[i]);
+        line.cells[first + i] = cell;
+    }
+    if (!line.guarded.empty()) {
+        std::fill(line.guarded.begin() + static_cast<std::ptrdiff_t>(first),
+                  line.guarded.begin() + static_cast<std::ptrdiff_t>(end), false);
+    }
+    atEdge_.reset();
+    phantom_.reset();
+    damage(at.row, at.row + 1);
+}
+
+void VtermScreenBuffer::combineAtRightEdge(std::u32string_view marks) {
+    if (!phantom_ || phantom_->row >= rows_ || phantom_->col >= columns_) {
+        return;
+    }
+    VTermScreenCell& cell =
+        (*active_)[static_cast<std::size_t>(phantom_->row)].cells[static_cast<std::size_t>(phantom_->col)];
+    if (cell.chars[0] == 0 || isContinuation(cell)) {
+        return;
+    }
+    std::u32string text;
+    if (const std::u32string* whole = cluster(cell)) {
+        text = *whole;
+    } else {
+        text.assign(std::begin(cell.chars), std::begin(cell.chars) + heldCharacters(cell));
+    }
+    text += marks;
+    text.resize(std::min(text.size(), kLongestCluster));
+    std::fill(std::begin(cell.chars), std::end(cell.chars), 0u);
+    if (text.size() <= VTERM_MAX_CHARS_PER_CELL) {
+        std::copy(text.begin(), text.end(), std::begin(cell.chars));
+    } else {
+        storeCluster(cell, reinterpret_cast<const std::uint32_t*>(text.data()), text.size());
+    }
+    damage(phantom_->row, phantom_->row + 1);
 }
 
 void VtermScreenBuffer::storeCluster(VTermScreenCell& cell, const std::uint32_t* chars, std::size_t count) {
@@ -362,8 +422,9 @@ int VtermScreenBuffer::onPutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user
 int VtermScreenBuffer::onMoveCursor(VTermPos pos, VTermPos old, int visible, void* user) {
     auto* self = static_cast<VtermScreenBuffer*>(user);
     // After a character at the edge libvterm reports the cursor where it stands waiting to wrap.
-    if (self->atEdge_ && (pos.row != self->atEdge_->row || pos.col != self->atEdge_->col)) {
+    if (self->phantom_ && (pos.row != self->phantom_->row || pos.col != self->phantom_->col)) {
         self->atEdge_.reset();
+        self->phantom_.reset();
     }
     self->owner_.cursorMoved(pos, old, visible != 0);
     return 1;

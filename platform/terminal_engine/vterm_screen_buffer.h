@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <vterm.h>
@@ -59,7 +60,7 @@ public:
     int columns() const { return columns_; }
     bool alternate() const { return active_ == &alternate_; }
     // The last character written reached the right edge and the cursor waits there to wrap.
-    bool atRightEdge() const { return atEdge_.has_value(); }
+    bool atRightEdge() const { return phantom_.has_value(); }
     // DECSCNM: the whole screen drawn reversed.
     bool reversed() const { return reversed_; }
 
@@ -78,6 +79,12 @@ public:
     // A blank cell in the current pen's colours, as erasing leaves one.
     VTermScreenCell erasedCell() const;
 
+    // Writes printable ASCII in the current pen from `at` on, as libvterm would one character at
+    // a time; the text ends before the right edge. libvterm's cursor is the caller's to move.
+    void writeText(VTermPos at, std::string_view text);
+    // Adds combining marks to the character the cursor waits after at the right edge.
+    void combineAtRightEdge(std::u32string_view marks);
+
     // Rows changed since the last call, [first, end), if any.
     std::optional<std::pair<int, int>> takeDamage();
 
@@ -95,6 +102,7 @@ private:
     static int onSetLineInfo(int row, const VTermLineInfo* info, const VTermLineInfo* old, void* user);
 
     void putGlyph(const VTermGlyphInfo& info, VTermPos pos);
+    const std::u32string* cluster(const VTermScreenCell& cell) const;
     void storeCluster(VTermScreenCell& cell, const std::uint32_t* chars, std::size_t count);
     void scrollRows(int top, int end, int downward);
     void moveRect(VTermRect dest, VTermRect src);
@@ -121,6 +129,9 @@ private:
     // Where a character that reached the right edge was written: the next one written at the
     // start of the following row means the line wrapped.
     std::optional<VTermPos> atEdge_;
+    // Where the cursor waits to wrap after such a character; scrolling leaves it, as libvterm
+    // does.
+    std::optional<VTermPos> phantom_;
     std::vector<std::u32string> clusters_;
     std::size_t nextCluster_ = 0;
     int damageFirst_ = -1;
