@@ -611,6 +611,12 @@ void LibvtermTerminalEngine::scroll(int lines, TerminalModifiers modifiers) {
 
 VTermScreenCell LibvtermTerminalEngine::rawCell(int lineRow, int column) const {
     VTermScreenCell cell{};
+    if (lineRow >= rows_ || column < 0 || column >= columns_) {
+        // Past the screen, as a selection's end may be: blank.
+        cell.width = 1;
+        vterm_state_get_default_colors(state_, &cell.fg, &cell.bg);
+        return cell;
+    }
     if (lineRow >= 0) {
         cell = screen_->cell(lineRow, column);
         cell.attrs.reverse = cell.attrs.reverse != screen_->reversed();
@@ -623,10 +629,17 @@ VTermScreenCell LibvtermTerminalEngine::rawCell(int lineRow, int column) const {
         return cell;
     }
     const auto& line = scrollback_[static_cast<std::size_t>(index)].cells;
-    if (column < static_cast<int>(line.size())) {
-        return line[static_cast<std::size_t>(column)];
+    if (column >= static_cast<int>(line.size())) {
+        return cell;
     }
-    return cell;
+    const VTermScreenCell& stored = line[static_cast<std::size_t>(column)];
+    // A line stored when the screen was wider may hold a wide character across today's edge.
+    if (stored.width == 2 && stored.chars[0] != kWideContinuation && column + 1 >= columns_) {
+        cell.fg = stored.fg;
+        cell.bg = stored.bg;
+        return cell;
+    }
+    return stored;
 }
 
 TerminalRgb LibvtermTerminalEngine::resolve(const VTermColor& color, bool foreground) const {

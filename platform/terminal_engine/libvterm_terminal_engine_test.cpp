@@ -126,6 +126,13 @@ TEST(LibvtermTerminalEngine, SelectionFollowsLinesIntoTheScrollback) {
     EXPECT_EQ(t.engine->selectionText(), QStringLiteral("gamma"));
 }
 
+TEST(LibvtermTerminalEngine, ASelectionPastTheScreenCopiesWhatIsThere) {
+    EngineUnderTest t(3, 10);
+    t.feed("one\r\ntwo");
+    t.engine->setSelection({0, 0}, {8, 40});
+    EXPECT_EQ(t.engine->selectionText(), QStringLiteral("one\ntwo\n\n\n\n\n\n\n"));
+}
+
 TEST(LibvtermTerminalEngine, KeysAndTextBecomeShellBytes) {
     struct Case {
         std::function<void(TerminalEngine&)> input;

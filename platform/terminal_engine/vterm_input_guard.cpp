@@ -79,7 +79,13 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
     for (std::size_t i = 0; i < length; ++i) {
         if (state_ == State::ground && continuationsLeft_ == 0) {
             // Runs of plain text, most of any output, go out as they came.
-            if (const std::size_t run = plainRun(bytes + i, length - i); run > 0) {
+            std::size_t run = plainRun(bytes + i, length - i);
+            if (run >= kLongPlainRun && !outPlain_) {
+                // A long run goes in a plain piece of its own, which its writer takes at once.
+                flush();
+                run = plainRun(bytes + i, length - i);
+            }
+            if (run > 0) {
                 keepCharacterSet(false);
                 append(std::string_view(bytes + i, run), true);
                 // REP repeats a character only right after it, not after a line's end.

@@ -35,6 +35,8 @@ public:
     static constexpr int kMostParameters = 16;
     static constexpr int kLargestParameter = 9999;
     static constexpr std::size_t kLongestCluster = 32;
+    // Plain text at least this long starts a plain piece.
+    static constexpr std::size_t kLongPlainRun = 32;
 
     // `restoresCursor` is true for a piece that ends with a sequence that can put the cursor
     // where an earlier, larger screen had it (restore cursor, screen switches, full reset).
