@@ -121,6 +121,7 @@ public:
     int columns() const override { return columns_; }
 
     void key(TerminalKey key, TerminalModifiers modifiers) override;
+    bool sendPlainKey(TerminalKey key, TerminalModifiers modifiers);
     void text(char32_t character, TerminalModifiers modifiers) override;
     void setFocused(bool focused) override;
     void setPreedit(const QString& text) override;
@@ -552,7 +553,41 @@ void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
     snapToBottom();
+    if (!modes_.extendedKeys() && sendPlainKey(key, modifiers)) {
+        return;
+    }
     vterm_keyboard_key(vterm_, vtermKey(key), vtermModifiers(modifiers));
+}
+
+// libvterm sends Enter, Tab, Backspace and Escape with Shift or Ctrl in their CSI u forms,
+// which a shell types as text ("13;5u"). Unless the program asked for extended keys, they send
+// what xterm sends: Enter and Escape their own code, Ctrl+Tab a tab, Ctrl+Backspace BS.
+bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers modifiers) {
+    const VTermModifier alt = modifiers.alt ? VTERM_MOD_ALT : VTERM_MOD_NONE;
+    switch (key) {
+        case TerminalKey::enter:
+        case TerminalKey::escape:
+            if (!modifiers.shift && !modifiers.control) {
+                return false;
+            }
+            vterm_keyboard_key(vterm_, vtermKey(key), alt);
+            return true;
+        case TerminalKey::tab:
+            if (!modifiers.control) {
+                return false;
+            }
+            vterm_keyboard_key(vterm_, VTERM_KEY_TAB,
+                               static_cast<VTermModifier>(alt | (modifiers.shift ? VTERM_MOD_SHIFT : VTERM_MOD_NONE)));
+            return true;
+        case TerminalKey::backspace:
+            if (!modifiers.shift && !modifiers.control) {
+                return false;
+            }
+            sendBytes(std::string(modifiers.alt ? "\x1b" : "") + (modifiers.control ? '\x08' : '\x7f'));
+            return true;
+        default:
+            return false;
+    }
 }
 
 void LibvtermTerminalEngine::text(char32_t character, TerminalModifiers modifiers) {
