@@ -73,6 +73,8 @@ struct GitWorktree {
     bool main = false;
     bool current = false;
     bool locked = false;
+    // Why it is locked, as `git worktree lock --reason` gave it; absent without one.
+    std::optional<QString> lockReason;
     bool prunable = false;
     std::optional<std::int64_t> bytes;
 
