@@ -73,10 +73,10 @@ struct GitWorktree {
     bool main = false;
     bool current = false;
     bool locked = false;
-    // Why it is locked, as `git worktree lock --reason` gave it; absent without one.
-    std::optional<QString> lockReason;
     bool prunable = false;
     std::optional<std::int64_t> bytes;
+    // Why it is locked, as `git worktree lock --reason` gave it; absent without one.
+    std::optional<QString> lockReason;
 
     friend bool operator==(const GitWorktree&, const GitWorktree&) = default;
 };
