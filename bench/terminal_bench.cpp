@@ -1,8 +1,14 @@
 // Output throughput of the terminal: 100 MB of mixed text and escape sequences in the manner of
 // vtebench (plain lines, colours of all three kinds, cursor motion, scrolling regions, erases,
-// wide characters), fed to our engine with the offscreen renderer drawing a frame every 64 KiB,
-// and, in the same run, `cat` of the same file in a detached tmux pane, timed until the pane's
-// command has exited. The "ratio" counter is our time over tmux's: below 1 means faster.
+// wide characters), fed to our engine with the offscreen renderer drawing a frame whenever 16 ms
+// have passed, as the surface does, and, in the same run, `cat` of the same file in a detached
+// tmux pane, timed until the pane's command has exited. The "ratio" counter is our time over
+// tmux's: below 1 means faster.
+//
+// Each comparison with tmux runs twice: quiet, and busy, with stress-ng keeping the cores the
+// bench is not pinned to busy (all of them, or BRIMVALE_BENCH_BUSY_WORKERS; unpinned, it shares
+// every core). Pin the bench with taskset: tmux and the commands inherit the same cores. Every
+// figure carries the machine's one-minute load before and after it.
 //
 // The whole path a user sees, run under scripts/with-xvfb: a command on our pseudo-terminal,
 // its output through the I/O thread into the engine and the widget painting on the X server,
@@ -36,21 +42,27 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 kTotalBytes = 100 * 1000 * 1000;
 constexpr int kColumns = 120;
 constexpr int kRows = 40;
-constexpr qsizetype kFrameEvery = 64 * 1024;
+constexpr qsizetype kFeedSize = 4096;
+constexpr qint64 kFrameMilliseconds = 16;
 
 QByteArray mixedOutput() {
     std::mt19937 random(1);
     QByteArray out;
     out.reserve(kTotalBytes + 4096);
-    const QByteArray words[] = {"alpha ", "build ", "compile ", "δοκιμή ", "漢字 ", "😀 ", "error: ", "warning "};
+    const QByteArray words[] = {"alpha ", "build ", "compile ", "δοκιμή ",
+                                "漢字 ",  "😀 ",     "error: ",  "warning "};
     while (out.size() < kTotalBytes) {
         switch (random() % 8) {
             case 0:  // a plain line
@@ -60,7 +72,8 @@ QByteArray mixedOutput() {
                 out += "\r\n";
                 break;
             case 1:  // indexed and true colours
-                out += "\x1b[38;5;" + QByteArray::number(static_cast<int>(random() % 256)) + "m" + words[random() % 8];
+                out += "\x1b[38;5;" + QByteArray::number(static_cast<int>(random() % 256)) + "m" +
+                       words[random() % 8];
                 out += "\x1b[48;2;" + QByteArray::number(static_cast<int>(random() % 256)) + ";40;60m" +
                        words[random() % 8] + "\x1b[0m\r\n";
                 break;
@@ -88,6 +101,64 @@ QByteArray mixedOutput() {
     return out;
 }
 
+double loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
+// stress-ng on the cores this process is not pinned to, for as long as it lives.
+class BusyCores {
+public:
+    BusyCores() {
+        cpu_set_t ours;
+        CPU_ZERO(&ours);
+        sched_getaffinity(0, sizeof(ours), &ours);
+        const long online = sysconf(_SC_NPROCESSORS_ONLN);
+        QStringList others;
+        for (int cpu = 0; cpu < online; ++cpu) {
+            if (!CPU_ISSET(cpu, &ours)) {
+                others << QString::number(cpu);
+            }
+        }
+        int workers = others.isEmpty() ? static_cast<int>(online) : static_cast<int>(others.size());
+        if (const int cap = qEnvironmentVariableIntValue("BRIMVALE_BENCH_BUSY_WORKERS"); cap > 0) {
+            workers = std::min(workers, cap);
+        }
+        QStringList arguments;
+        if (!others.isEmpty()) {
+            arguments << QStringLiteral("-c") << others.join(u',');
+        } else {
+            arguments << QStringLiteral("-c") << QStringLiteral("0-%1").arg(online - 1);
+        }
+        arguments << QStringLiteral("stress-ng") << QStringLiteral("--quiet") << QStringLiteral("--cpu")
+                  << QString::number(workers);
+        stress_.start(QStringLiteral("taskset"), arguments);
+        stress_.waitForStarted();
+        workers_ = workers;
+        // Until the workers run, the machine is not busy yet.
+        QElapsedTimer warm;
+        warm.start();
+        while (warm.elapsed() < 2000) {
+            stress_.waitForFinished(100);
+        }
+    }
+    ~BusyCores() {
+        stress_.terminate();
+        if (!stress_.waitForFinished(10000)) {
+            stress_.kill();
+            stress_.waitForFinished();
+        }
+    }
+    int workers() const { return workers_; }
+
+private:
+    QProcess stress_;
+    int workers_ = 0;
+};
+
 void ensureApplication() {
     static int argc = 1;
     static char name[] = "terminal_bench";
@@ -110,13 +181,16 @@ double engineSeconds(const QByteArray& bytes) {
                  kRows * metrics.cellHeight + 2 * SurfaceMetrics::kPadding, QImage::Format_RGB32);
     QElapsedTimer timer;
     timer.start();
-    for (qsizetype offset = 0; offset < bytes.size(); offset += kFrameEvery) {
-        const qsizetype length = std::min(kFrameEvery, bytes.size() - offset);
-        for (qsizetype slice = 0; slice < length; slice += 4096) {
-            engine->feed(bytes.constData() + offset + slice, static_cast<std::size_t>(std::min<qsizetype>(4096, length - slice)));
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    for (qsizetype offset = 0; offset < bytes.size(); offset += kFeedSize) {
+        engine->feed(bytes.constData() + offset,
+                     static_cast<std::size_t>(std::min<qsizetype>(kFeedSize, bytes.size() - offset)));
+        if (sincePaint.elapsed() >= kFrameMilliseconds || offset + kFeedSize >= bytes.size()) {
+            QPainter painter(&frame);
+            paintTerminal(painter, *engine, metrics, {true, true}, frame.rect());
+            sincePaint.restart();
         }
-        QPainter painter(&frame);
-        paintTerminal(painter, *engine, metrics, {true, true}, frame.rect());
     }
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
@@ -224,8 +298,13 @@ double median(std::vector<double> values) {
 // Ours and tmux take turns for `rounds` rounds and their medians are compared, since the load
 // of a shared machine changes between runs of a few seconds; xterm, far slower, runs once.
 void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* what, QString command,
-                                           int rounds) {
+                                           int rounds, bool busy) {
     ensureApplication();
+    const double loadBefore = loadAverage();
+    std::optional<BusyCores> busyCores;
+    if (busy) {
+        busyCores.emplace();
+    }
     QTemporaryDir dir;
     if (command.isEmpty()) {
         const QString path = dir.filePath(QStringLiteral("output"));
@@ -243,22 +322,42 @@ void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* 
             ours.push_back(shownSeconds(command));
             tmux.push_back(tmuxCommandSeconds(command, dir));
         }
-        xterm = xtermSeconds(command);
+        // xterm, far slower, runs in the quiet round only.
+        if (!busy) {
+            xterm = xtermSeconds(command);
+        }
         state.SetIterationTime(median(ours));
     }
     state.SetLabel(what);
     state.counters["ours_s"] = median(ours);
     state.counters["tmux_s"] = median(tmux);
-    state.counters["xterm_s"] = xterm;
+    if (!busy) {
+        state.counters["xterm_s"] = xterm;
+    }
     state.counters["ratio_tmux"] = median(tmux) > 0 ? median(ours) / median(tmux) : 0;
     state.counters["rounds"] = rounds;
+    state.counters["busy_workers"] = busyCores ? busyCores->workers() : 0;
+    busyCores.reset();
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = loadAverage();
 }
-BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq, "seq 1 2000000",
-                  QStringLiteral("seq 1 2000000"), 5)
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq_quiet, "seq 1 2000000",
+                  QStringLiteral("seq 1 2000000"), 5, false)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, mixed, "cat of the 100 MB mixed file", QString(), 3)
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq_busy, "seq 1 2000000, other cores busy",
+                  QStringLiteral("seq 1 2000000"), 5, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, mixed_quiet, "cat of the 100 MB mixed file",
+                  QString(), 3, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, mixed_busy,
+                  "cat of the 100 MB mixed file, other cores busy", QString(), 3, true)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -287,8 +386,9 @@ void BM_InterruptDuringYes(benchmark::State& state) {
 }
 BENCHMARK(BM_InterruptDuringYes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_OutputThroughputAgainstTmux(benchmark::State& state) {
+void BM_OutputThroughputAgainstTmux(benchmark::State& state, bool busy) {
     ensureApplication();
+    const double loadBefore = loadAverage();
     const QByteArray bytes = mixedOutput();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("output"));
@@ -296,19 +396,37 @@ void BM_OutputThroughputAgainstTmux(benchmark::State& state) {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     file.close();
-    double ours = 0;
-    double theirs = 0;
+    std::optional<BusyCores> busyCores;
+    if (busy) {
+        busyCores.emplace();
+    }
+    // Turns, as for the commands: the load of a shared machine moves between runs.
+    std::vector<double> ours;
+    std::vector<double> theirs;
     for (auto _ : state) {
-        ours = engineSeconds(bytes);
-        theirs = tmuxSeconds(path, dir);
-        state.SetIterationTime(ours);
+        for (int round = 0; round < 3; ++round) {
+            ours.push_back(engineSeconds(bytes));
+            theirs.push_back(tmuxSeconds(path, dir));
+        }
+        state.SetIterationTime(median(ours));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
-    state.counters["engine_s"] = ours;
-    state.counters["tmux_s"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["engine_s"] = median(ours);
+    state.counters["tmux_s"] = median(theirs);
+    state.counters["ratio"] = median(theirs) > 0 ? median(ours) / median(theirs) : 0;
+    state.counters["busy_workers"] = busyCores ? busyCores->workers() : 0;
+    busyCores.reset();
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = loadAverage();
 }
-BENCHMARK(BM_OutputThroughputAgainstTmux)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OutputThroughputAgainstTmux, quiet, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OutputThroughputAgainstTmux, busy, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_HeldMemoryUnderOutput(benchmark::State& state) {
     ensureApplication();

@@ -1,14 +1,15 @@
 // The terminal engine on any bytes: shell output fed in pieces cut anywhere, with resizes to
 // tiny and large screens, scrolling, selections, keys and pastes in between. Whatever the bytes,
-// the cursor stays on the screen, the viewport inside the scrollback and the scrollback within
-// its cap. The first two bytes pick the screen size; each later byte below 0x09 that follows a
-// 0x00 is an action (8 only cuts the output there).
+// the cursor stays on the screen, the viewport inside the scrollback, the scrollback within its
+// cap, and no wide character loses a half. The first two bytes pick the screen size; each later
+// byte below 0x09 that follows a 0x00 is an action (8 only cuts the output there).
 #include "fuzz/fuzz_check.h"
 #include "platform/terminal_engine/terminal_engine.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -77,9 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BRIMVALE_FUZZ_CHECK(engine->scrollbackSize() <= TerminalEngine::kScrollbackLines);
     BRIMVALE_FUZZ_CHECK(engine->viewportOffset() >= 0 &&
                         engine->viewportOffset() <= engine->scrollbackSize());
-    for (int row = 0; row < engine->rows(); ++row) {
-        (void)engine->cell(row, engine->columns() - 1);
+    // No wide character loses a half, on the screen or in the newest scrollback lines.
+    for (int row = -std::min(engine->scrollbackSize(), 40); row < engine->rows(); ++row) {
+        engine->setViewportOffset(std::max(0, -row));
+        const int shown = row + engine->viewportOffset();
+        for (int column = 0; column < engine->columns(); ++column) {
+            const TerminalCell cell = engine->cell(shown, column);
+            if (cell.width == 2) {
+                BRIMVALE_FUZZ_CHECK(column + 1 < engine->columns() &&
+                                    engine->cell(shown, column + 1).width == 0);
+            } else if (cell.width == 0) {
+                BRIMVALE_FUZZ_CHECK(column > 0 && engine->cell(shown, column - 1).width == 2);
+            }
+        }
     }
+    engine->setViewportOffset(0);
+    engine->setSelection({-engine->scrollbackSize(), 0}, {engine->rows() - 1, engine->columns() - 1});
+    (void)engine->selectionText();
     (void)engine->visibleText();
     return 0;
 }

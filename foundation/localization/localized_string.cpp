@@ -35,6 +35,16 @@ QString localizedStringForLocale(const QString& key, const QLocale& locale,
     return bundle.string(key);
 }
 
+QString localizedCountForLocale(const QString& key, qint64 count, const QLocale& locale,
+                                const LocalizationBundle& bundle) {
+    const std::optional<QString> localization =
+        LocalizationBundle::preferredLocalization(bundle.localizations(), {locale.bcp47Name()});
+    if (localization && bundle.table(*localization)) {
+        return bundle.string(key, *localization, count);
+    }
+    return bundle.string(key, count);
+}
+
 QString localizedStringForAppLanguage(const QString& key) {
     return localizedStringForAppLanguage(key, LocalizationBundle::main());
 }

@@ -16,6 +16,11 @@ namespace brimvale {
 QString localizedStringForLocale(const QString& key, const QLocale& locale,
                                  const LocalizationBundle& bundle = LocalizationBundle::main());
 
+// The same for a text that shows a count: the plural form for `count` in that localisation. The
+// count is not filled in; the form keeps the key's specifier for that.
+QString localizedCountForLocale(const QString& key, qint64 count, const QLocale& locale,
+                                const LocalizationBundle& bundle = LocalizationBundle::main());
+
 // The text of `key` in the language of AppLanguage::current(), read at this call: the table of
 // that language, or for "system" (and for a language the bundle lacks) the bundle's own choice
 // by the desktop's language preferences.

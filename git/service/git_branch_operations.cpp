@@ -44,14 +44,38 @@ void refuseLeavingCommitsBehind(GitRequestContext& context, const QString& repos
                          .arg(count));
 }
 
+// The commit a new branch starts from, by its id: while a branch is named "HEAD", git finds the
+// name HEAD ambiguous and refuses to start from it. None in a repository without commits.
+std::optional<QString> startCommit(GitRequestContext& context, const QString& repository,
+                                   const GitSnapshot& snapshot) {
+    if (!snapshot.worktreeHead) {
+        return std::nullopt;
+    }
+    if (!snapshot.worktreeHead->startsWith(QLatin1String("refs/"))) {
+        return snapshot.worktreeHead;  // detached: the id itself
+    }
+    try {
+        return runGitProcess(
+                   context.run, repository,
+                   {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("--quiet"),
+                    *snapshot.worktreeHead + QStringLiteral("^{commit}")})
+            .trimmed();
+    } catch (const GitFailure&) {
+        checkCancelled(context.run);
+        return std::nullopt;  // an unborn branch
+    }
+}
+
 }  // namespace
 
-void validateBranchName(GitRequestContext& context, const QString& repository, const std::optional<QString>& name) {
+void validateBranchName(GitRequestContext& context, const QString& repository,
+                        const std::optional<QString>& name) {
     if (!name || name->isEmpty() || name->toUtf8().size() > 1024 || name->startsWith(QLatin1Char('-')) ||
         name->contains(QChar(0))) {
         throw GitFailure(QStringLiteral("Invalid branch name."));
     }
-    runGitProcess(context.run, repository, {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), *name});
+    runGitProcess(context.run, repository,
+                  {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), *name});
 }
 
 GitWire branchOperation(GitRequestContext& context, const GitWire& request, const QString& repository) {
@@ -60,7 +84,8 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
     if (op == QLatin1String("pull")) {
         runGitProcess(run, repository, {QStringLiteral("pull"), QStringLiteral("--ff-only")});
     } else if (op == QLatin1String("fetch")) {
-        runGitProcess(run, repository, {QStringLiteral("fetch"), QStringLiteral("--prune"), QStringLiteral("origin")});
+        runGitProcess(run, repository,
+                      {QStringLiteral("fetch"), QStringLiteral("--prune"), QStringLiteral("origin")});
     } else if (op == QLatin1String("push")) {
         const GitSnapshot snapshot = makeSnapshot(context, repository);
         const auto current = std::find_if(snapshot.branches.begin(), snapshot.branches.end(),
@@ -84,7 +109,11 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
         const QString name = *request.branch;
         const GitSnapshot snapshot = makeSnapshot(context, repository);
         if (op == QLatin1String("create")) {
-            runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("-c"), name});
+            QStringList arguments{QStringLiteral("switch"), QStringLiteral("-c"), name};
+            if (const auto start = startCommit(context, repository, snapshot)) {
+                arguments << *start;
+            }
+            runGitProcess(run, repository, arguments);
         } else if (op == QLatin1String("checkout")) {
             if (!name.startsWith(QLatin1String("origin/")) || findBranch(snapshot, name, true) == nullptr) {
                 throw GitFailure(QStringLiteral("Choose a valid origin branch."));
@@ -96,15 +125,17 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
                         "A local branch with this name has no upstream. Set its upstream first."));
                 }
                 if (existing->upstream != name) {
-                    throw GitFailure(QStringLiteral(
-                        "A local branch with this name tracks a different branch. Check its upstream first."));
+                    throw GitFailure(
+                        QStringLiteral("A local branch with this name tracks a different branch. Check its "
+                                       "upstream first."));
                 }
                 refuseLeavingCommitsBehind(context, repository, snapshot);
                 runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), local});
             } else {
                 refuseLeavingCommitsBehind(context, repository, snapshot);
-                runGitProcess(run, repository,
-                              {QStringLiteral("switch"), QStringLiteral("--track"), QStringLiteral("-c"), local, name});
+                runGitProcess(
+                    run, repository,
+                    {QStringLiteral("switch"), QStringLiteral("--track"), QStringLiteral("-c"), local, name});
             }
         } else {
             const GitBranch* branch = findBranch(snapshot, name, false);
@@ -115,7 +146,8 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
                 refuseLeavingCommitsBehind(context, repository, snapshot);
                 runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), name});
             } else {
-                runGitProcess(run, repository, {QStringLiteral("branch"), QStringLiteral("-d"), QStringLiteral("--"), name});
+                runGitProcess(run, repository,
+                              {QStringLiteral("branch"), QStringLiteral("-d"), QStringLiteral("--"), name});
             }
         }
     }

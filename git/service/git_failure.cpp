@@ -10,4 +10,23 @@ GitFileConflict::GitFileConflict()
     : Error(QStringLiteral(QT_TRANSLATE_NOOP(
           "Localizable", "The file or branch changed on disk. Your draft is still available."))) {}
 
+QString gitFolderMissingSentence() {
+    return QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable",
+        "This repository’s folder is missing. Remove it from the list, or locate the folder if it moved."));
+}
+
+QString gitFailureSentence(const QString& gitText) {
+    if (gitText.contains(QLatin1String("Please tell me who you are")) ||
+        gitText.contains(QLatin1String("empty ident name")) ||
+        gitText.contains(QLatin1String("unable to auto-detect email address"))) {
+        return QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Git needs your name and email address to commit: set them with “git config --global "
+            "user.name” and “git config --global user.email” in a terminal (without --global for "
+            "this repository alone)."));
+    }
+    return gitText;
+}
+
 }  // namespace brimvale

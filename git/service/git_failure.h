@@ -18,4 +18,11 @@ public:
     GitFileConflict();
 };
 
+// The sentence for a request on a repository whose folder no longer exists.
+QString gitFolderMissingSentence();
+
+// What a failed git run tells the user: git's own text, or one sentence of ours where git's
+// would bury what to do (its dozen lines asking who the user is, before a commit).
+QString gitFailureSentence(const QString& gitText);
+
 }  // namespace brimvale

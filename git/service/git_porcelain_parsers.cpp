@@ -8,6 +8,9 @@
 #include <stdlib.h>
 
 namespace brimvale::git_readers {
+
+// A reason is the user's own text: enough of it to read, bounded.
+constexpr qsizetype kLongestLockReason = 200;
 namespace {
 
 QString resolvedOrSame(const QString& path) {
@@ -74,6 +77,9 @@ std::vector<GitWorktree> parseWorktreeList(const QString& output, const QString&
             building->head = field.mid(5);
         } else if (field == QLatin1String("locked") || field.startsWith(QLatin1String("locked "))) {
             building->locked = true;
+            if (const QString reason = field.mid(7).trimmed(); !reason.isEmpty()) {
+                building->lockReason = reason.left(kLongestLockReason);
+            }
         } else if (field == QLatin1String("prunable") || field.startsWith(QLatin1String("prunable "))) {
             building->prunable = true;
         } else if (field == QLatin1String("bare")) {

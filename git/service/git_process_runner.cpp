@@ -370,7 +370,7 @@ QByteArray GitPendingRun::wait() {
     if (!accepted) {
         for (const QString& text : {trimmed(result.standardError), trimmed(result.standardOutput)}) {
             if (!text.isEmpty()) {
-                throw GitFailure(text);
+                throw GitFailure(gitFailureSentence(text));
             }
         }
         throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed.")));

@@ -116,9 +116,12 @@ TEST_F(GitServiceTest, RequestsAreRefusedBeforeGitRunsWithTheirOwnSentences) {
     const std::vector<std::pair<GitWire, std::optional<QString>>> cases = {
         {longID, QStringLiteral("Invalid request.")},
         {exactID, std::nullopt},
-        {op("status", QStringLiteral("missing")), QStringLiteral("This repository is no longer in the list. Add its folder again.")},
-        {op("frobnicate", QStringLiteral("missing")), QStringLiteral("This repository is no longer in the list. Add its folder again.")},
-        {op("frobnicate", id), QStringLiteral("Unsupported Git operation. Update Brimvale on both computers.")},
+        {op("status", QStringLiteral("missing")),
+         QStringLiteral("This repository is no longer in the list. Add its folder again.")},
+        {op("frobnicate", QStringLiteral("missing")),
+         QStringLiteral("This repository is no longer in the list. Add its folder again.")},
+        {op("frobnicate", id),
+         QStringLiteral("Unsupported Git operation. Update Brimvale on both computers.")},
         {dashBranch, QStringLiteral("Invalid branch name.")},
         {badCommit, QStringLiteral("Enter a commit message (up to 16 KB).")},
         {tooManyFiles, QStringLiteral("The file status changed. Refresh and try again.")},
@@ -132,11 +135,14 @@ TEST_F(GitServiceTest, RequestsAreRefusedBeforeGitRunsWithTheirOwnSentences) {
         EXPECT_EQ(reply.requestID, request.requestID);
         EXPECT_EQ(reply.error, error) << request.op.toStdString();
         if (error) {
-            EXPECT_EQ(encodeGitWire(reply),
-                      encodeGitWire(GitWire::failureFor(request.requestID, *error))) << "only op, id and error";
+            EXPECT_EQ(encodeGitWire(reply), encodeGitWire(GitWire::failureFor(request.requestID, *error)))
+                << "only op, id and error";
         }
     }
-    EXPECT_TRUE(sandbox.git(sandbox.root() + QStringLiteral("/work"), {QStringLiteral("for-each-ref"), QStringLiteral("refs/heads/-f")}).isEmpty());
+    EXPECT_TRUE(sandbox
+                    .git(sandbox.root() + QStringLiteral("/work"),
+                         {QStringLiteral("for-each-ref"), QStringLiteral("refs/heads/-f")})
+                    .isEmpty());
 }
 
 TEST_F(GitServiceTest, ADamagedListFailsEveryRequestAndIsNeverRewritten) {
@@ -171,7 +177,8 @@ TEST_F(GitServiceTest, StagingCommittingAndPublishingFollowGit) {
     stage.files = std::vector<QString>{globName, QStringLiteral("README")};
     snapshot = call(stage).snapshot.value();
     EXPECT_EQ(findChange(snapshot, globName)->index, QStringLiteral("A"));
-    EXPECT_EQ(findChange(snapshot, QStringLiteral("starA.txt"))->index, QStringLiteral("?")) << "staged literally";
+    EXPECT_EQ(findChange(snapshot, QStringLiteral("starA.txt"))->index, QStringLiteral("?"))
+        << "staged literally";
 
     GitWire unstage = op("unstage", id);
     unstage.files = std::vector<QString>{QStringLiteral("README")};
@@ -199,7 +206,8 @@ TEST_F(GitServiceTest, StagingCommittingAndPublishingFollowGit) {
 
     snapshot = call(op("push", id)).snapshot.value();
     EXPECT_EQ(snapshot.sync->status, QStringLiteral("ready")) << "a first push publishes";
-    EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("feature@{upstream}")}),
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"),
+                                 QStringLiteral("feature@{upstream}")}),
               QStringLiteral("origin/feature"));
 
     GitWire switchBack = op("switch", id);
@@ -217,7 +225,8 @@ TEST_F(GitServiceTest, ADivergedPullFailsWithoutAMergeAndFetchPrunes) {
     GitSandbox::writeFile(other + QStringLiteral("/theirs"), "x\n");
     sandbox.git(other, {QStringLiteral("add"), QStringLiteral("theirs")});
     sandbox.git(other, {QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("Theirs")});
-    sandbox.git(other, {QStringLiteral("push"), QStringLiteral("origin"), QStringLiteral("main"), QStringLiteral("main:gone")});
+    sandbox.git(other, {QStringLiteral("push"), QStringLiteral("origin"), QStringLiteral("main"),
+                        QStringLiteral("main:gone")});
     GitSandbox::writeFile(work + QStringLiteral("/ours"), "y\n");
     sandbox.git(work, {QStringLiteral("add"), QStringLiteral("ours")});
     sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("-m"), QStringLiteral("Ours")});
@@ -225,7 +234,8 @@ TEST_F(GitServiceTest, ADivergedPullFailsWithoutAMergeAndFetchPrunes) {
 
     const GitWire pulled = call(op("pull", id));
     ASSERT_TRUE(pulled.error);
-    EXPECT_TRUE(pulled.error->contains(QStringLiteral("fast-forward")) || pulled.error->contains(QStringLiteral("Not possible")))
+    EXPECT_TRUE(pulled.error->contains(QStringLiteral("fast-forward")) ||
+                pulled.error->contains(QStringLiteral("Not possible")))
         << pulled.error->toStdString();
     EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")}), before);
 
@@ -238,7 +248,8 @@ TEST_F(GitServiceTest, ADivergedPullFailsWithoutAMergeAndFetchPrunes) {
     snapshot = call(checkout).snapshot.value();
     EXPECT_EQ(snapshot.branch, QStringLiteral("gone"));
 
-    sandbox.git(other, {QStringLiteral("push"), QStringLiteral("origin"), QStringLiteral("--delete"), QStringLiteral("gone")});
+    sandbox.git(other, {QStringLiteral("push"), QStringLiteral("origin"), QStringLiteral("--delete"),
+                        QStringLiteral("gone")});
     snapshot = call(op("fetch", id)).snapshot.value();
     EXPECT_EQ(snapshot.sync->status, QStringLiteral("missingUpstream"));
     EXPECT_TRUE(std::none_of(snapshot.branches.begin(), snapshot.branches.end(),
@@ -251,7 +262,8 @@ TEST_F(GitServiceTest, ADivergedPullFailsWithoutAMergeAndFetchPrunes) {
     call(op("fetch", id));
     GitWire again = op("checkout", id);
     again.branch = QStringLiteral("origin/gone");
-    EXPECT_EQ(call(again).error, QStringLiteral("A local branch with this name has no upstream. Set its upstream first."));
+    EXPECT_EQ(call(again).error,
+              QStringLiteral("A local branch with this name has no upstream. Set its upstream first."));
     GitWire remove = op("delete", id);
     remove.branch = QStringLiteral("gone");
     EXPECT_TRUE(call(remove).error.value_or(QString()).contains(QStringLiteral("not fully merged")))
@@ -271,7 +283,10 @@ TEST_F(GitServiceTest, SnapshotsCutAt250WithTheNoticeAndCountEveryUnstagedChange
     snapshot = status(id);
     EXPECT_EQ(snapshot.changes.size(), 250u);
     EXPECT_EQ(snapshot.unstagedCount, 251);
-    EXPECT_EQ(snapshot.notice, QStringLiteral("Showing the first 250 files and branches. Use an external Git tool for larger repositories."));
+    EXPECT_EQ(
+        snapshot.notice,
+        QStringLiteral(
+            "Showing the first 250 files and branches. Use an external Git tool for larger repositories."));
     GitWire diff = op("diff", id);
     diff.path = QStringLiteral("zz-last");
     EXPECT_EQ(call(diff).error, QStringLiteral("The file status changed. Refresh the repository."));
@@ -286,7 +301,8 @@ TEST_F(GitServiceTest, UntrackedPreviewsAreCutAndNeverFollowALinkOutOfTheReposit
     GitSandbox::writeFile(sandbox.root() + QStringLiteral("/secret"), "outside\n");
     QFile::link(sandbox.root() + QStringLiteral("/secret"), work + QStringLiteral("/link"));
     const std::vector<std::pair<QString, QString>> cases = {
-        {QStringLiteral("exact"), QString(24'000, QLatin1Char('a')) + QStringLiteral("\n\u2026Preview truncated")},
+        {QStringLiteral("exact"),
+         QString(24'000, QLatin1Char('a')) + QStringLiteral("\n\u2026Preview truncated")},
         {QStringLiteral("short"), QString(23'999, QLatin1Char('a'))},
         {QStringLiteral("binary"), QStringLiteral("This is a binary file. A text preview is unavailable.")},
     };
@@ -303,7 +319,8 @@ TEST_F(GitServiceTest, UntrackedPreviewsAreCutAndNeverFollowALinkOutOfTheReposit
 TEST_F(GitServiceTest, HistoryInListAndGraphModes) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     const QString id = add(work);
-    sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("--allow-empty"), QStringLiteral("-m"), QStringLiteral("Local")});
+    sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                       QStringLiteral("Local")});
 
     const GitWire plain = call(op("history", id));
     ASSERT_EQ(plain.commits->size(), 2u);
@@ -342,8 +359,10 @@ TEST_F(GitServiceTest, AnEndedSessionIsAnsweredWithoutRunningGit) {
     auto scope = GitRequestScope::make();
     scope->end();
     scope->end();
-    EXPECT_EQ(call(op("status", id), scope).error, QStringLiteral("The remote session ended. Reconnect and refresh."));
-    EXPECT_EQ(runSync(service->currentBranch(sandbox.root() + QStringLiteral("/work"))), QStringLiteral("main"));
+    EXPECT_EQ(call(op("status", id), scope).error,
+              QStringLiteral("The remote session ended. Reconnect and refresh."));
+    EXPECT_EQ(runSync(service->currentBranch(sandbox.root() + QStringLiteral("/work"))),
+              QStringLiteral("main"));
     EXPECT_EQ(runSync(service->currentBranch(sandbox.root())), std::nullopt);
 }
 
@@ -377,14 +396,19 @@ TEST_F(GitServiceTest, APeersRequestRunsNoProgramTheRepositoryConfigures) {
         const QString marks = sandbox.root() + QStringLiteral("/marks-") + name;
         QDir().mkpath(marks);
         const QByteArray quoted = QFile::encodeName(marks);
-        GitSandbox::writeFile(work + QStringLiteral("/.git/hooks/pre-commit"), "#!/bin/sh\ntouch '" + quoted + "/hook'\n");
-        QFile::setPermissions(work + QStringLiteral("/.git/hooks/pre-commit"), QFile::ReadOwner | QFile::ExeOwner);
-        GitSandbox::writeFile(marks + QStringLiteral("/fsmonitor"), "#!/bin/sh\ntouch '" + quoted + "/fsmonitor-ran'\nexit 1\n");
+        GitSandbox::writeFile(work + QStringLiteral("/.git/hooks/pre-commit"),
+                              "#!/bin/sh\ntouch '" + quoted + "/hook'\n");
+        QFile::setPermissions(work + QStringLiteral("/.git/hooks/pre-commit"),
+                              QFile::ReadOwner | QFile::ExeOwner);
+        GitSandbox::writeFile(marks + QStringLiteral("/fsmonitor"),
+                              "#!/bin/sh\ntouch '" + quoted + "/fsmonitor-ran'\nexit 1\n");
         QFile::setPermissions(marks + QStringLiteral("/fsmonitor"), QFile::ReadOwner | QFile::ExeOwner);
-        sandbox.git(work, {QStringLiteral("config"), QStringLiteral("core.fsmonitor"), marks + QStringLiteral("/fsmonitor")});
+        sandbox.git(work, {QStringLiteral("config"), QStringLiteral("core.fsmonitor"),
+                           marks + QStringLiteral("/fsmonitor")});
         sandbox.git(work, {QStringLiteral("config"), QStringLiteral("filter.mark.clean"),
                            QStringLiteral("touch '") + marks + QStringLiteral("/filter'; cat")});
-        sandbox.git(work, {QStringLiteral("config"), QStringLiteral("filter.mark.required"), QStringLiteral("true")});
+        sandbox.git(
+            work, {QStringLiteral("config"), QStringLiteral("filter.mark.required"), QStringLiteral("true")});
         GitSandbox::writeFile(work + QStringLiteral("/.gitattributes"), "*.txt filter=mark\n");
         GitSandbox::writeFile(work + QStringLiteral("/a.txt"), "text\n");
         const QString id = add(work);
@@ -399,12 +423,14 @@ TEST_F(GitServiceTest, APeersRequestRunsNoProgramTheRepositoryConfigures) {
         commit.text = QStringLiteral("Marked");
         ASSERT_FALSE(call(commit, scope).error);
 
-        const QStringList left = QDir(marks).entryList({QStringLiteral("hook"), QStringLiteral("filter"),
-                                                         QStringLiteral("fsmonitor-ran")}, QDir::Files, QDir::Name);
+        const QStringList left = QDir(marks).entryList(
+            {QStringLiteral("hook"), QStringLiteral("filter"), QStringLiteral("fsmonitor-ran")}, QDir::Files,
+            QDir::Name);
         if (peer) {
             EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
         } else {
-            EXPECT_EQ(left, (QStringList{QStringLiteral("filter"), QStringLiteral("fsmonitor-ran"), QStringLiteral("hook")}));
+            EXPECT_EQ(left, (QStringList{QStringLiteral("filter"), QStringLiteral("fsmonitor-ran"),
+                                         QStringLiteral("hook")}));
         }
     }
 }
@@ -548,6 +574,88 @@ TEST_F(GitServiceTest, LeavingADetachedHeadNeverDropsItsCommitsSilently) {
                        QStringLiteral("kept")});
     switching.requestID = GitWire::make(QStringLiteral("x")).requestID;
     EXPECT_EQ(call(switching).snapshot->branch, QStringLiteral("other"));
+}
+
+TEST_F(GitServiceTest, ANewBranchStartsWhereHeadIsWhileABranchIsNamedHead) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    sandbox.git(work,
+                {QStringLiteral("update-ref"), QStringLiteral("refs/heads/HEAD"), QStringLiteral("HEAD")});
+    sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                       QStringLiteral("Past the branch named HEAD")});
+    const QString onMain =
+        sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("refs/heads/main")});
+    GitWire fromBranch = op("create", id);
+    fromBranch.branch = QStringLiteral("from-main");
+    const GitWire created = call(fromBranch);
+    ASSERT_FALSE(created.error) << created.error->toStdString();
+    EXPECT_EQ(created.snapshot->branch, QStringLiteral("from-main"));
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("refs/heads/from-main")}),
+              onMain);
+
+    // Detached, the advice of the refusal to switch can be followed: New branch keeps the commit.
+    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("--detach"), QStringLiteral("--quiet")});
+    sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                       QStringLiteral("Loose")});
+    const QString loose =
+        sandbox.git(work, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%H")});
+    GitWire keep = op("create", id);
+    keep.branch = QStringLiteral("kept");
+    const GitWire kept = call(keep);
+    ASSERT_FALSE(kept.error) << kept.error->toStdString();
+    EXPECT_EQ(kept.snapshot->branch, QStringLiteral("kept"));
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("rev-parse"), QStringLiteral("refs/heads/kept")}), loose);
+}
+
+TEST_F(GitServiceTest, ACommitWithoutANameSaysWhatToSetInOneSentence) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),
+                          "[init]\n\tdefaultBranch = main\n[user]\n\tuseConfigOnly = true\n");
+    GitSandbox::writeFile(work + QStringLiteral("/new.txt"), "x\n");
+    GitWire stage = op("stage", id);
+    stage.files = std::vector<QString>{QStringLiteral("new.txt")};
+    ASSERT_FALSE(call(stage).error);
+    GitWire commit = op("commit", id);
+    commit.text = QStringLiteral("Without a name");
+    const GitWire reply = call(commit);
+    ASSERT_TRUE(reply.error);
+    EXPECT_EQ(*reply.error,
+              QStringLiteral("Git needs your name and email address to commit: set them with “git "
+                             "config --global user.name” and “git config --global user.email” in a "
+                             "terminal (without --global for this repository alone)."));
+}
+
+TEST_F(GitServiceTest, ARepositoryWhoseFolderIsGoneSaysSoForEveryRequest) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    ASSERT_TRUE(QDir(work).removeRecursively());
+    for (const char* name : {"status", "pull", "push", "fetch", "history"}) {
+        EXPECT_EQ(call(op(name, id)).error,
+                  QStringLiteral(
+                      "This repository’s folder is missing. Remove it from the list, or locate the folder "
+                      "if it moved."))
+            << name;
+    }
+    EXPECT_FALSE(call(op("remove", id)).error) << "the entry can still go";
+}
+
+TEST_F(GitServiceTest, ALockedWorktreeCarriesItsReason) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QString id = add(work);
+    const QString other = sandbox.root() + QStringLiteral("/other");
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+                       QStringLiteral("-b"), QStringLiteral("side"), other});
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("lock"), QStringLiteral("--reason"),
+                       QStringLiteral("on the backup disk"), other});
+    const GitSnapshot snapshot = status(id);
+    ASSERT_TRUE(snapshot.storage);
+    const auto locked = std::find_if(snapshot.storage->worktrees.begin(), snapshot.storage->worktrees.end(),
+                                     [](const GitWorktree& worktree) { return worktree.locked; });
+    ASSERT_NE(locked, snapshot.storage->worktrees.end());
+    EXPECT_EQ(locked->lockReason, QStringLiteral("on the backup disk"));
+    // And across the wire to a peer.
+    EXPECT_EQ(nlohmann::json(*locked).get<GitWorktree>().lockReason, QStringLiteral("on the backup disk"));
 }
 
 TEST_F(GitServiceTest, EveryLocalBranchIsListedSwitchedToAndDeletedWhateverItsName) {

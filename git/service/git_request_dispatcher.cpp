@@ -60,6 +60,10 @@ GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
         throw GitFailure(QStringLiteral("This repository is no longer in the list. Add its folder again."));
     }
     const QString repository = entry->path;
+    // git's "cannot change to" would say nothing of what to do.
+    if (!QFileInfo(repository).isDir()) {
+        throw GitFailure(gitFolderMissingSentence());
+    }
     if (op == QLatin1String("status") || op == QLatin1String("refreshStorage")) {
         return snapshotOperation(context, request, repository);
     }
@@ -69,8 +73,9 @@ GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
     if (op == QLatin1String("stage") || op == QLatin1String("unstage") || op == QLatin1String("commit")) {
         return changeOperation(context, request, repository);
     }
-    static const QStringList branchOps{QStringLiteral("create"), QStringLiteral("checkout"), QStringLiteral("switch"),
-                                       QStringLiteral("delete"),  QStringLiteral("pull"),     QStringLiteral("push"),
+    static const QStringList branchOps{QStringLiteral("create"), QStringLiteral("checkout"),
+                                       QStringLiteral("switch"), QStringLiteral("delete"),
+                                       QStringLiteral("pull"),   QStringLiteral("push"),
                                        QStringLiteral("fetch")};
     if (branchOps.contains(op)) {
         return branchOperation(context, request, repository);

@@ -26,7 +26,8 @@ const QString kBadPath = QStringLiteral("Choose a path inside the selected repos
 const QString kRepositoryGone = QStringLiteral("The repository folder is no longer available.");
 const QString kMetadata = QStringLiteral("Git metadata cannot be opened.");
 const QString kNested = QStringLiteral("Open this nested repository separately.");
-const QString kPathChanged = QStringLiteral("The file or folder path changed. Refresh the directory and try again.");
+const QString kPathChanged =
+    QStringLiteral("The file or folder path changed. Refresh the directory and try again.");
 const QString kNotRegular = QStringLiteral("Only regular files without links can be opened.");
 const QString kTooLarge = QStringLiteral("Repository files are limited to 48 KiB of UTF-8 text.");
 
@@ -107,7 +108,8 @@ void copyAttributes(int from, int to) {
             throw GitSystemError(errno);
         }
         QByteArray value(valueSize, '\0');
-        const ssize_t read = ::fgetxattr(from, name.constData(), value.data(), static_cast<size_t>(value.size()));
+        const ssize_t read =
+            ::fgetxattr(from, name.constData(), value.data(), static_cast<size_t>(value.size()));
         if (read < 0) {
             throw GitSystemError(errno);
         }
@@ -130,11 +132,8 @@ QString GitTreeDescriptor::currentPath() const {
     if (size < 0) {
         throw GitSystemError(errno);
     }
-    const QByteArray bytes(buffer, size);
-    if (!isStrictUtf8(bytes)) {
-        throw GitFailure(QStringLiteral("The path is not valid UTF-8."));
-    }
-    return QString::fromUtf8(bytes);
+    // Names that are not UTF-8 keep their bytes, as diff and staging name them.
+    return pathFromBytes(QByteArrayView(buffer, size));
 }
 
 struct stat GitTreeDescriptor::status() const {
@@ -170,10 +169,10 @@ std::vector<QString> GitTreeDescriptor::entryNames() const {
             return names;
         }
         const QByteArray name(entry->d_name);
-        if (name == "." || name == ".." || !isStrictUtf8(name)) {
+        if (name == "." || name == "..") {
             continue;
         }
-        names.push_back(QString::fromUtf8(name));
+        names.push_back(pathFromBytes(name));
     }
 }
 
@@ -295,7 +294,8 @@ GitTreeDescriptorPtr GitWorkingTree::openFile(const GitTreeDescriptorPtr& direct
     return file;
 }
 
-std::optional<GitDirectoryEntry> GitWorkingTree::entry(const QString& name, const GitTreeDescriptor& directory) const {
+std::optional<GitDirectoryEntry> GitWorkingTree::entry(const QString& name,
+                                                       const GitTreeDescriptor& directory) const {
     struct stat status = {};
     if (::fstatat(directory.fd(), native(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) {
@@ -349,12 +349,14 @@ std::pair<std::vector<GitDirectoryEntry>, std::optional<QString>> GitWorkingTree
     return {std::move(entries), cursor};
 }
 
-QString GitWorkingTree::version(const QByteArray& content, const struct stat& file, const QString& head) const {
+QString GitWorkingTree::version(const QByteArray& content, const struct stat& file,
+                                const QString& head) const {
     const struct stat root = root_->status();
     const QByteArray text = QByteArray::number(static_cast<qint32>(root.st_dev)) + ':' +
                             QByteArray::number(static_cast<quint64>(root.st_ino)) + '\0' +
                             QByteArray::number(static_cast<qint32>(file.st_dev)) + ':' +
-                            QByteArray::number(static_cast<quint64>(file.st_ino)) + '\0' + head.toUtf8() + '\0';
+                            QByteArray::number(static_cast<quint64>(file.st_ino)) + '\0' + head.toUtf8() +
+                            '\0';
     return Sha256::hexDigest(text + content);
 }
 
@@ -413,7 +415,8 @@ void GitWorkingTree::checkDiscardable(const QString& path, bool allowMissing) co
 }
 
 QString GitWorkingTree::save(const QString& path, const QByteArray& data, const QString& clientVersion,
-                             const std::optional<QString>& expectedHead, const std::function<QString()>& readHead,
+                             const std::optional<QString>& expectedHead,
+                             const std::function<QString()>& readHead,
                              const std::function<void()>& checkCancelled) const {
     if (data.size() > kMaxFileBytes || !isStrictUtf8(data)) {
         throw GitFailure(kTooLarge);
@@ -433,7 +436,8 @@ QString GitWorkingTree::save(const QString& path, const QByteArray& data, const 
     if (!oldText || version(oldBytes, old, head) != clientVersion) {
         throw GitFileConflict();
     }
-    const std::optional<QByteArray> encoded = GitFileText::encode(QString::fromUtf8(data), oldText->bom, oldText->crlf);
+    const std::optional<QByteArray> encoded =
+        GitFileText::encode(QString::fromUtf8(data), oldText->bom, oldText->crlf);
     if (!encoded) {
         throw GitFailure(kTooLarge);
     }
@@ -443,7 +447,8 @@ QString GitWorkingTree::save(const QString& path, const QByteArray& data, const 
 
     const QByteArray temporary =
         ".brimvale-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8() + ".tmp";
-    const int fd = ::openat(directory->fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(directory->fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         throw GitSystemError(errno);
     }
@@ -456,7 +461,8 @@ QString GitWorkingTree::save(const QString& path, const QByteArray& data, const 
 
     qsizetype total = 0;
     while (total < encoded->size()) {
-        const ssize_t count = ::write(fd, encoded->constData() + total, static_cast<size_t>(encoded->size() - total));
+        const ssize_t count =
+            ::write(fd, encoded->constData() + total, static_cast<size_t>(encoded->size() - total));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -466,7 +472,8 @@ QString GitWorkingTree::save(const QString& path, const QByteArray& data, const 
         total += count;
     }
     const struct stat fresh = written->status();
-    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         throw GitSystemError(errno);
     }
     if (::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -487,9 +494,10 @@ QString GitWorkingTree::save(const QString& path, const QByteArray& data, const 
     checkCancelled();
     struct stat now = {};
     if (::fstatat(directory->fd(), native(name).constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        now.st_dev != old.st_dev || now.st_ino != old.st_ino || now.st_size != old.st_size || now.st_nlink != 1 ||
-        now.st_mtim.tv_sec != old.st_mtim.tv_sec || now.st_mtim.tv_nsec != old.st_mtim.tv_nsec ||
-        now.st_ctim.tv_sec != old.st_ctim.tv_sec || now.st_ctim.tv_nsec != old.st_ctim.tv_nsec) {
+        now.st_dev != old.st_dev || now.st_ino != old.st_ino || now.st_size != old.st_size ||
+        now.st_nlink != 1 || now.st_mtim.tv_sec != old.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != old.st_mtim.tv_nsec || now.st_ctim.tv_sec != old.st_ctim.tv_sec ||
+        now.st_ctim.tv_nsec != old.st_ctim.tv_nsec) {
         throw GitFileConflict();
     }
     if (::renameat(directory->fd(), temporary.constData(), directory->fd(), native(name).constData()) != 0) {

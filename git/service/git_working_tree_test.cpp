@@ -1,5 +1,6 @@
 #include "git/service/git_repository_service.h"
 
+#include "core/path_bytes.h"
 #include "core/run_sync.h"
 #include "git/testing/git_test_repositories.h"
 
@@ -7,6 +8,9 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -61,7 +65,8 @@ TEST_F(GitWorkingTreeTest, HostilePathsAndObjectsAreRefused) {
     GitSandbox::writeFile(sandbox.root() + QStringLiteral("/outside"), "secret\n");
     QFile::link(sandbox.root() + QStringLiteral("/outside"), file(QStringLiteral("link")));
     QFile::link(file(QStringLiteral("dir")), file(QStringLiteral("dirlink")));
-    ::link(QFile::encodeName(file(QStringLiteral("exact"))).constData(), QFile::encodeName(file(QStringLiteral("hard"))).constData());
+    ::link(QFile::encodeName(file(QStringLiteral("exact"))).constData(),
+           QFile::encodeName(file(QStringLiteral("hard"))).constData());
     sandbox.git(work, {QStringLiteral("init"), QStringLiteral("--quiet"), file(QStringLiteral("nested"))});
     GitSandbox::writeFile(file(QStringLiteral("nested/x")), "x\n");
     GitSandbox::writeFile(file(QStringLiteral("newline\nname")), "x\n");
@@ -126,8 +131,8 @@ TEST_F(GitWorkingTreeTest, ListingsPageBy64AndMarkIgnoredEntries) {
     for (const GitDirectoryEntry& entry : *hidden.entries) {
         names.push_back(entry.name);
     }
-    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral(".gitignore"), QStringLiteral("README"), QStringLiteral("inner"),
-                                           QStringLiteral("many")}));
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral(".gitignore"), QStringLiteral("README"),
+                                           QStringLiteral("inner"), QStringLiteral("many")}));
     EXPECT_EQ(hidden.entries->at(2).kind, GitDirectoryEntry::Kind::repository);
     root.showIgnored = true;
     root.requestID = GitWire::make(QStringLiteral("x")).requestID;
@@ -146,7 +151,8 @@ TEST_F(GitWorkingTreeTest, ASaveKeepsTheFilesBomLineEndingsModeAclAndAttributes)
     ASSERT_EQ(::chmod(native.constData(), 0755), 0);
     ASSERT_EQ(::setxattr(native.constData(), "user.brimvale.test", "kept", 4, 0), 0);
     QProcess setfacl;
-    setfacl.start(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:nobody:r"), file(path)});
+    setfacl.start(QStringLiteral("setfacl"),
+                  {QStringLiteral("-m"), QStringLiteral("u:nobody:r"), file(path)});
     ASSERT_TRUE(setfacl.waitForFinished());
     ASSERT_EQ(setfacl.exitCode(), 0) << setfacl.readAllStandardError().constData();
 
@@ -187,7 +193,8 @@ TEST_F(GitWorkingTreeTest, ASaveAfterAnOutsideEditOrABranchSwitchConflicts) {
     save.fileData = QByteArray("mine\n");
     save.fileVersion = read.fileVersion;
     const GitWire conflict = call(save);
-    EXPECT_EQ(conflict.error, QStringLiteral("The file or branch changed on disk. Your draft is still available."));
+    EXPECT_EQ(conflict.error,
+              QStringLiteral("The file or branch changed on disk. Your draft is still available."));
     EXPECT_EQ(conflict.fileIssue, QStringLiteral("conflict"));
     EXPECT_EQ(GitSandbox::readFile(file(path)), "edited elsewhere\n");
 
@@ -231,7 +238,8 @@ TEST_F(GitWorkingTreeTest, DiscardRestoresTrackedFilesAndDeletesUntrackedOnes) {
     sandbox.git(work, {QStringLiteral("init"), QStringLiteral("--quiet"), file(QStringLiteral("nested"))});
     GitSandbox::writeFile(file(QStringLiteral("nested/data")), "d\n");
     GitSandbox::writeFile(file(QStringLiteral("README")), "changed again\n");
-    EXPECT_EQ(call(request("discardAll")).error, QStringLiteral("A folder or submodule blocks discarding these changes."));
+    EXPECT_EQ(call(request("discardAll")).error,
+              QStringLiteral("A folder or submodule blocks discarding these changes."));
     EXPECT_EQ(GitSandbox::readFile(file(QStringLiteral("README"))), "changed again\n") << "nothing discarded";
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("nested/data"))));
 }
@@ -260,6 +268,31 @@ TEST_F(GitWorkingTreeTest, FileStatusShowsTheChangeAndTheRequestedSide) {
     reply = call(untracked);
     EXPECT_EQ(reply.text, QString(24'000, QLatin1Char('u')) + QStringLiteral("\n\u2026Preview truncated"));
     EXPECT_EQ(reply.staged, false);
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+TEST_F(GitWorkingTreeTest, AFileWhoseNameIsNotUtf8IsListedAndOpened) {
+    const QByteArray name = QByteArray("caf\xe9.txt");
+    {
+        const QByteArray native = QFile::encodeName(work) + '/' + name;
+        FILE* handle = ::fopen(native.constData(), "wb");
+        ASSERT_TRUE(handle);
+        ::fputs("latin\n", handle);
+        ::fclose(handle);
+    }
+    const QString path = pathFromBytes(name);
+    const GitWire listing = call(request("listDirectory"));
+    ASSERT_TRUE(listing.entries) << listing.error.value_or(QString()).toStdString();
+    EXPECT_TRUE(std::any_of(listing.entries->begin(), listing.entries->end(),
+                            [&](const GitDirectoryEntry& entry) { return entry.name == path; }));
+    const GitWire read = readFile(path);
+    ASSERT_FALSE(read.error) << read.error->toStdString();
+    EXPECT_EQ(read.fileData.value_or(QByteArray()), QByteArray("latin\n"));
 }
 
 }  // namespace

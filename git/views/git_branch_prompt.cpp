@@ -13,7 +13,8 @@
 
 namespace brimvale {
 
-GitBranchPrompt::GitBranchPrompt(GitWorkspaceModel& model, Submit submit, const QLocale& locale, QWidget* parent)
+GitBranchPrompt::GitBranchPrompt(GitWorkspaceModel& model, Submit submit, const QLocale& locale,
+                                 QWidget* parent)
     : QDialog(parent), model_(model), submit_(std::move(submit)), locale_(locale) {
     setObjectName(QStringLiteral("gitBranchPrompt"));
     setWindowModality(Qt::WindowModal);
@@ -81,9 +82,12 @@ void GitBranchPrompt::update() {
     const QString kind = model_.remote() ? lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
                                          : lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"));
     // Names joined by the separator; nothing in it to translate.
-    subtitle_->setText(kind + QStringLiteral(" \u00b7 ") + model_.computerName() + QStringLiteral(" \u00b7 ") +
+    subtitle_->setText(kind + QStringLiteral(" \u00b7 ") + model_.computerName() +
+                       QStringLiteral(" \u00b7 ") +
                        (model_.repository() ? model_.repository()->name : QString()));
-    const std::optional<QString>& error = model_.error();
+    // Only what went wrong with this sheet's own request: an error the workspace showed before
+    // it opened is not this sheet's.
+    const std::optional<QString> error = submitted_ ? model_.error() : std::nullopt;
     error_->setVisible(error.has_value());
     error_->setText(error ? localizedStringForLocale(*error, locale_) : QString());
     create_->setEnabled(!name_->text().isEmpty() && !busy_);
@@ -94,6 +98,7 @@ void GitBranchPrompt::create() {
         return;
     }
     busy_ = true;
+    submitted_ = true;
     update();
     // The creation runs on when the sheet closes meanwhile; only its flag dies with the sheet.
     launch(

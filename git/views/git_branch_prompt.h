@@ -38,6 +38,7 @@ private:
     Submit submit_;
     QLocale locale_;
     bool busy_ = false;
+    bool submitted_ = false;
     QLabel* subtitle_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLabel* error_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 namespace brimvale {
 namespace {
@@ -24,12 +25,17 @@ constexpr qreal kIconSize = 14;
 // The platform's orange, the one warm colour of the strip.
 const QColor kOrange(255, 149, 0);
 
-QString syncTitleKey(const std::optional<GitSync>& sync, bool needsPublish) {
+QString syncTitleKey(const std::optional<GitSync>& sync, bool needsPublish, bool remote) {
+    if (!sync && !remote) {
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sync status unavailable"));
+    }
     if (!sync) {
-        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sync status unavailable \u00b7 Update the remote app"));
+        return QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Sync status unavailable \u00b7 Update the remote app"));
     }
     if (needsPublish) {
-        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Branch not on origin \u00b7 Publish to share it"));
+        return QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Branch not on origin \u00b7 Publish to share it"));
     }
     const QString& status = sync->status;
     if (status == QLatin1String("ready")) {
@@ -48,10 +54,12 @@ QString syncTitleKey(const std::optional<GitSync>& sync, bool needsPublish) {
         return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "No origin remote"));
     }
     if (status == QLatin1String("missingUpstream")) {
-        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Upstream unavailable \u00b7 Fetch to refresh"));
+        return QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Upstream unavailable \u00b7 Fetch to refresh"));
     }
     if (status == QLatin1String("detached")) {
-        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Detached HEAD \u00b7 Select a local branch to sync"));
+        return QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Detached HEAD \u00b7 Select a local branch to sync"));
     }
     if (status == QLatin1String("unborn")) {
         return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Create the first commit to sync"));
@@ -66,31 +74,39 @@ QColor withAlpha(QColor color, qreal alpha) {
 
 }  // namespace
 
-GitSyncStripText GitSyncStripText::make(const std::optional<GitSync>& sync, bool needsPublish, const QLocale& locale) {
+GitSyncStripText GitSyncStripText::make(const std::optional<GitSync>& sync, bool needsPublish,
+                                        const QLocale& locale, bool remote) {
     GitSyncStripText text;
     text.diverged = sync && sync->ahead && sync->behind && *sync->ahead >= 1 && *sync->behind >= 1;
-    text.symbol = text.diverged ? QStringLiteral("arrow.triangle.branch") : QStringLiteral("arrow.up.arrow.down");
-    text.title = localizedStringForLocale(syncTitleKey(sync, needsPublish), locale);
+    text.symbol =
+        text.diverged ? QStringLiteral("arrow.triangle.branch") : QStringLiteral("arrow.up.arrow.down");
+    text.title = localizedStringForLocale(syncTitleKey(sync, needsPublish, remote), locale);
     if (!needsPublish && sync && sync->ahead && sync->behind) {
         text.counts = formatLocalized(
-            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "%lld to push \u00b7 %lld to pull")),
-                                     locale),
-            {LocalizedArgument(static_cast<qint64>(*sync->ahead)), LocalizedArgument(static_cast<qint64>(*sync->behind))});
+            localizedStringForLocale(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "%lld to push \u00b7 %lld to pull")), locale),
+            {LocalizedArgument(static_cast<qint64>(*sync->ahead)),
+             LocalizedArgument(static_cast<qint64>(*sync->behind))});
     }
     if (sync && sync->fetchedAt) {
         const QDateTime fetched = QDateTime::fromSecsSinceEpoch(*sync->fetchedAt).toLocalTime();
-        // The locale's short date and time styles (Qt has no medium style).
-        const QString when = locale.toString(fetched, QLocale::ShortFormat);
+        // The locale's short date and time styles (Qt has no medium style), to the minute: some
+        // locales' short time has seconds, which say nothing here.
+        QString time = locale.timeFormat(QLocale::ShortFormat);
+        time.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+        const QString when =
+            locale.toString(fetched, locale.dateFormat(QLocale::ShortFormat) + u' ' + time.trimmed());
         text.detail = formatLocalized(
             localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Fetched %@")), locale),
             {LocalizedArgument(when)});
     } else {
-        text.detail =
-            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Fetch to update remote status")), locale);
+        text.detail = localizedStringForLocale(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Fetch to update remote status")), locale);
     }
     if (sync && sync->upstream) {
         text.detail = formatLocalized(
-            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Tracking %@ \u00b7 %@")), locale),
+            localizedStringForLocale(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Tracking %@ \u00b7 %@")), locale),
             {LocalizedArgument(*sync->upstream), LocalizedArgument(text.detail)});
     }
     return text;
@@ -105,14 +121,15 @@ GitSyncStrip::GitSyncStrip(QWidget* parent) : QWidget(parent) {
     rebuild();
 }
 
-void GitSyncStrip::setState(const std::optional<GitSync>& sync, bool needsPublish) {
+void GitSyncStrip::setState(const std::optional<GitSync>& sync, bool needsPublish, bool remote) {
     sync_ = sync;
     needsPublish_ = needsPublish;
+    remote_ = remote;
     rebuild();
 }
 
 void GitSyncStrip::rebuild() {
-    text_ = GitSyncStripText::make(sync_, needsPublish_, AppLanguage::current().locale());
+    text_ = GitSyncStripText::make(sync_, needsPublish_, AppLanguage::current().locale(), remote_);
     setAccessibleDescription(text_.title);
     updateGeometry();
     update();
@@ -198,11 +215,14 @@ void GitSyncStrip::paintEvent(QPaintEvent*) {
 
     // The status label: icon and title.
     const QRect firstRow(left, kVerticalPadding, right - left, line);
-    paintTolmIcon(painter, text_.symbol, QRectF(left, firstRow.top(), kIconSize, line), labelColor, kIconSize);
+    paintTolmIcon(painter, text_.symbol, QRectF(left, firstRow.top(), kIconSize, line), labelColor,
+                  kIconSize);
     painter.setFont(textFont());
     painter.setPen(labelColor);
     const int titleLeft = left + static_cast<int>(kIconSize) + kIconGap;
-    const int titleRoom = oneRow ? labelWidth() : std::max(0, right - titleLeft - (text_.counts ? countsWidth() + kRowSpacing : 0));
+    const int titleRoom =
+        oneRow ? labelWidth()
+               : std::max(0, right - titleLeft - (text_.counts ? countsWidth() + kRowSpacing : 0));
     painter.drawText(QRect(titleLeft, firstRow.top(), titleRoom, line), Qt::AlignVCenter | Qt::AlignLeft,
                      metrics.elidedText(text_.title, Qt::ElideRight, titleRoom));
 
@@ -216,24 +236,26 @@ void GitSyncStrip::paintEvent(QPaintEvent*) {
             const int x = roomLeft + std::max(0, (roomRight - roomLeft - countsWidth()) / 2);
             painter.setFont(countsFont());
             painter.setPen(both ? kOrange : primary);
-            painter.drawText(QRect(x, firstRow.top(), countsWidth(), line), Qt::AlignVCenter | Qt::AlignLeft, *text_.counts);
+            painter.drawText(QRect(x, firstRow.top(), countsWidth(), line), Qt::AlignVCenter | Qt::AlignLeft,
+                             *text_.counts);
         }
         painter.setFont(textFont());
         painter.setPen(secondary);
-        painter.drawText(QRect(detailLeft, firstRow.top(), detailWidth(), line), Qt::AlignVCenter | Qt::AlignLeft,
-                         text_.detail);
+        painter.drawText(QRect(detailLeft, firstRow.top(), detailWidth(), line),
+                         Qt::AlignVCenter | Qt::AlignLeft, text_.detail);
         return;
     }
     if (text_.counts) {
         painter.setFont(countsFont());
         painter.setPen(both ? kOrange : primary);
-        painter.drawText(QRect(right - countsWidth(), firstRow.top(), countsWidth(), line), Qt::AlignVCenter | Qt::AlignLeft,
-                         *text_.counts);
+        painter.drawText(QRect(right - countsWidth(), firstRow.top(), countsWidth(), line),
+                         Qt::AlignVCenter | Qt::AlignLeft, *text_.counts);
     }
     painter.setFont(textFont());
     painter.setPen(secondary);
     const QRect secondRow(left, firstRow.bottom() + 1 + kColumnSpacing, right - left, line);
-    painter.drawText(secondRow, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(text_.detail, Qt::ElideMiddle, secondRow.width()));
+    painter.drawText(secondRow, Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(text_.detail, Qt::ElideMiddle, secondRow.width()));
 }
 
 }  // namespace brimvale

@@ -21,7 +21,9 @@ struct GitSyncStripText {
     // The fetch time, with the tracked upstream in front when there is one.
     QString detail;
 
-    static GitSyncStripText make(const std::optional<GitSync>& sync, bool needsPublish, const QLocale& locale);
+    // `remote`: the repository is on another computer, whose app may be too old to tell.
+    static GitSyncStripText make(const std::optional<GitSync>& sync, bool needsPublish, const QLocale& locale,
+                                 bool remote = true);
 };
 
 // The small passive panel of the Git workspace that says how the current branch stands against
@@ -33,7 +35,7 @@ class GitSyncStrip : public QWidget {
 public:
     explicit GitSyncStrip(QWidget* parent = nullptr);
 
-    void setState(const std::optional<GitSync>& sync, bool needsPublish);
+    void setState(const std::optional<GitSync>& sync, bool needsPublish, bool remote = true);
     const GitSyncStripText& text() const { return text_; }
     // Whether the current width shows everything on one row.
     bool singleRow() const { return fitsOneRow(width()); }
@@ -58,6 +60,7 @@ private:
 
     std::optional<GitSync> sync_;
     bool needsPublish_ = false;
+    bool remote_ = true;
     GitSyncStripText text_;
 };
 

@@ -1,7 +1,10 @@
 #include "git/views/git_workspace_view.h"
 
+#include "git/service/git_failure.h"
+
 #include "core/launch.h"
 #include "core/path_bytes.h"
+#include "core/user_defaults.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
@@ -10,13 +13,13 @@
 #include "foundation/theme/app_theme.h"
 #include "git/views/git_authentication_prompt.h"
 #include "git/views/git_branch_popover.h"
-#include "git/views/git_clone_sheet.h"
 #include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
+#include "git/views/git_clone_sheet.h"
 #include "git/views/git_delete_review_view.h"
 #include "git/views/git_diff_view.h"
-#include "git/views/git_folder_chooser.h"
 #include "git/views/git_files_view.h"
+#include "git/views/git_folder_chooser.h"
 #include "git/views/git_folder_picker.h"
 #include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
@@ -28,7 +31,6 @@
 #include "git/views/git_worktree_manager.h"
 #include "git/workspace/git_authentication_model.h"
 #include "git/workspace/git_file_editor_model.h"
-#include "core/user_defaults.h"
 #include "git/workspace/git_workspace_remote.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -59,6 +62,8 @@ namespace brimvale {
 namespace {
 
 constexpr int kWorkspaceRefreshMs = 3000;
+// About six lines of an error: more scroll inside the banner.
+constexpr int kErrorBannerHeight = 120;
 
 QFrame* workspaceDivider() {
     auto* line = new QFrame;
@@ -98,7 +103,8 @@ public:
     QSize minimumSizeHint() const override { return {80, heightFor(2)}; }
     int lines() const { return std::clamp(document()->lineCount(), 2, 4); }
     int heightFor(int lines) const {
-        return fontMetrics().lineSpacing() * lines + 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth();
+        return fontMetrics().lineSpacing() * lines + 2 * static_cast<int>(document()->documentMargin()) +
+               2 * frameWidth();
     }
 };
 
@@ -131,8 +137,12 @@ private:
     Qt::TextElideMode mode_ = Qt::ElideMiddle;
 };
 
-GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote* client, Options options, QWidget* parent)
-    : QWidget(parent), model_(model), client_(client), options_(std::move(options)),
+GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote* client, Options options,
+                                   QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      client_(client),
+      options_(std::move(options)),
       locale_(AppLanguage::current().locale()) {
     if (!options_.folderChooser) {
         options_.folderChooser = std::make_shared<DialogFolderChooser>();
@@ -216,7 +226,8 @@ void GitWorkspaceView::buildFrame() {
     column->addWidget(buildHeader());
     repositoryArea_ = buildRepositoryArea();
     column->addWidget(repositoryArea_, 1);
-    emptyState_ = buildEmptyState(emptyTitle_, emptyDescription_, QStringLiteral("point.3.connected.trianglepath.dotted"));
+    emptyState_ = buildEmptyState(emptyTitle_, emptyDescription_,
+                                  QStringLiteral("point.3.connected.trianglepath.dotted"));
     column->addWidget(emptyState_, 1);
 
     errorBanner_ = new QLabel;
@@ -226,7 +237,42 @@ void GitWorkspaceView::buildFrame() {
     errorBanner_->setContentsMargins(12, 12, 12, 12);
     errorBanner_->setAutoFillBackground(true);
     errorBanner_->setFont(workspaceFont(font(), 12));
-    column->addWidget(errorBanner_);
+    errorBanner_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // git's longer texts scroll here instead of squeezing the lists and the commit field.
+    errorArea_ = new QScrollArea;
+    errorArea_->setObjectName(QStringLiteral("gitErrorArea"));
+    errorArea_->setWidget(errorBanner_);
+    errorArea_->setWidgetResizable(true);
+    errorArea_->setFrameShape(QFrame::NoFrame);
+    errorArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    errorArea_->setMaximumHeight(kErrorBannerHeight);
+    errorArea_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A repository whose folder is gone offers what can still be done, beside the sentence.
+    missingFolderActions_ = new QWidget;
+    auto* missingColumn = new QVBoxLayout(missingFolderActions_);
+    missingColumn->setContentsMargins(0, 8, 12, 8);
+    missingColumn->setSpacing(6);
+    auto* removeMissing = new QPushButton;
+    removeMissingButton_ = removeMissing;
+    removeMissing->setObjectName(QStringLiteral("gitRemoveMissingRepository"));
+    connect(removeMissing, &QPushButton::clicked, this,
+            [this] { perform(GitWorkspaceModel::Operation{QStringLiteral("remove")}, true); });
+    auto* locate = new QPushButton;
+    locateFolderButton_ = locate;
+    locate->setObjectName(QStringLiteral("gitLocateRepositoryFolder"));
+    connect(locate, &QPushButton::clicked, this, [this] { locateMissingFolder(); });
+    missingColumn->addWidget(removeMissing);
+    missingColumn->addWidget(locate);
+    missingColumn->addStretch(1);
+    errorRow_ = new QWidget;
+    errorRow_->setObjectName(QStringLiteral("gitErrorRow"));
+    errorRow_->setAutoFillBackground(true);
+    auto* errorLine = new QHBoxLayout(errorRow_);
+    errorLine->setContentsMargins(0, 0, 0, 0);
+    errorLine->setSpacing(0);
+    errorLine->addWidget(errorArea_, 1);
+    errorLine->addWidget(missingFolderActions_);
+    column->addWidget(errorRow_);
 
     noticeLine_ = new QLabel;
     noticeLine_->setObjectName(QStringLiteral("gitNotice"));
@@ -286,7 +332,8 @@ QWidget* GitWorkspaceView::buildHeader() {
     storageButton_ = new QPushButton(header);
     storageButton_->setObjectName(QStringLiteral("gitProjectStorage"));
     storageButton_->setFlat(true);
-    storageButton_->setIcon(gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText), 14));
+    storageButton_->setIcon(
+        gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText), 14));
     connect(storageButton_, &QPushButton::clicked, this, [this] { showWorktreeManager(); });
     row->addWidget(storageButton_);
 
@@ -422,14 +469,15 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     split->setObjectName(QStringLiteral("gitChangesSplit"));
     split->setChildrenCollapsible(false);
     changeLists_ = new GitChangeListPane(split);
-    connect(changeLists_, &GitChangeListPane::selectRequested, this, [this](const QString& path, bool staged) {
-        run(model_.select(path, staged, std::nullopt));
-    });
-    connect(changeLists_, &GitChangeListPane::stageRequested, this, [this](const std::vector<QString>& paths, bool stage) {
-        GitWorkspaceModel::Operation operation{stage ? QStringLiteral("stage") : QStringLiteral("unstage")};
-        operation.files = paths;
-        perform(std::move(operation), false);
-    });
+    connect(changeLists_, &GitChangeListPane::selectRequested, this,
+            [this](const QString& path, bool staged) { run(model_.select(path, staged, std::nullopt)); });
+    connect(changeLists_, &GitChangeListPane::stageRequested, this,
+            [this](const std::vector<QString>& paths, bool stage) {
+                GitWorkspaceModel::Operation operation{stage ? QStringLiteral("stage")
+                                                             : QStringLiteral("unstage")};
+                operation.files = paths;
+                perform(std::move(operation), false);
+            });
     connect(changeLists_, &GitChangeListPane::discardRequested, this,
             [this](const std::optional<QString>& path) { requestDiscard(path); });
     split->addWidget(changeLists_);
@@ -452,8 +500,9 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     setTextColor(openInFilesButton_, AppTheme::linkColor.resolved());
     connect(openInFilesButton_, &QPushButton::clicked, this, [this] {
         if (model_.selectedPath()) {
-            model_.fileEditor().open(*model_.selectedPath(), std::nullopt,
-                                     UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false));
+            model_.fileEditor().open(
+                *model_.selectedPath(), std::nullopt,
+                UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false));
         }
     });
     previewHeader->addWidget(openInFilesButton_);
@@ -509,7 +558,8 @@ QWidget* GitWorkspaceView::buildHistoryPage() {
     column->setSpacing(0);
     historyView_ = new GitHistoryView(page);
     connect(historyView_, &GitHistoryView::interacted, this, [this] { requestRefresh(); });
-    connect(historyView_, &GitHistoryView::allBranchesChanged, this, [this](bool all) { model_.setHistoryAllBranches(all); });
+    connect(historyView_, &GitHistoryView::allBranchesChanged, this,
+            [this](bool all) { model_.setHistoryAllBranches(all); });
     column->addWidget(historyView_, 1);
     column->addWidget(workspaceDivider());
     historyFooter_ = new QLabel(page);
@@ -524,7 +574,8 @@ QWidget* GitWorkspaceView::buildHistoryPage() {
 
 QWidget* GitWorkspaceView::buildFilesPage() {
     filesPages_ = new QStackedWidget;
-    filesPages_->addWidget(buildEmptyState(filesTitle_, filesDescription_, QStringLiteral("doc.badge.ellipsis")));
+    filesPages_->addWidget(
+        buildEmptyState(filesTitle_, filesDescription_, QStringLiteral("doc.badge.ellipsis")));
     auto* page = new QWidget(filesPages_);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -535,7 +586,9 @@ QWidget* GitWorkspaceView::buildFilesPage() {
     column->addWidget(recoveredDrafts_);
     GitFilesView::Options files;
     // Where files open is the user's lasting choice ("gitFilesOpenInWindow").
-    files.openInWindow = [] { return UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false); };
+    files.openInWindow = [] {
+        return UserDefaults::standard().boolValue(QStringLiteral("gitFilesOpenInWindow"), false);
+    };
     files.setOpenInWindow = [](bool inWindow) {
         UserDefaults::standard().setBool(QStringLiteral("gitFilesOpenInWindow"), inWindow);
     };
@@ -544,7 +597,8 @@ QWidget* GitWorkspaceView::buildFilesPage() {
     column->addWidget(filesView_, 1);
     filesPages_->addWidget(page);
     connect(&editor, &GitFileEditorModel::stateChanged, this, &GitWorkspaceView::updateFileEditor);
-    connect(&editor, &GitFileEditorModel::recoveredDraftsChanged, this, &GitWorkspaceView::updateRecoveredDrafts);
+    connect(&editor, &GitFileEditorModel::recoveredDraftsChanged, this,
+            &GitWorkspaceView::updateRecoveredDrafts);
     return filesPages_;
 }
 
@@ -569,11 +623,12 @@ void GitWorkspaceView::showLeavePrompt() {
     box->setObjectName(QStringLiteral("gitLeavePrompt"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* keep = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Keep Editing")), QMessageBox::RejectRole);
-    QPushButton* discard =
-        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft")), QMessageBox::DestructiveRole);
-    QPushButton* save =
-        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Save and Continue")), QMessageBox::AcceptRole);
+    QPushButton* keep =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Keep Editing")), QMessageBox::RejectRole);
+    QPushButton* discard = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft")),
+                                          QMessageBox::DestructiveRole);
+    QPushButton* save = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Save and Continue")),
+                                       QMessageBox::AcceptRole);
     save->setEnabled(!editor.leaving() && editor.canSave());
     box->setDefaultButton(keep);
     connect(box, &QMessageBox::buttonClicked, this, [this, discard, save](QAbstractButton* button) {
@@ -609,12 +664,13 @@ void GitWorkspaceView::updateRecoveredDrafts() {
         row->setFrameShape(QFrame::StyledPanel);
         auto* line = new QHBoxLayout(row);
         auto* texts = new QVBoxLayout;
-        auto* title = new QLabel(draft.disconnected
-                                     ? formatLocalized(lookup(QT_TRANSLATE_NOOP(
-                                                           "Localizable", "Remote connection ended. Draft for %@ retained.")),
-                                                       {draft.name})
-                                     : lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
-                                 row);
+        auto* title = new QLabel(
+            draft.disconnected
+                ? formatLocalized(lookup(QT_TRANSLATE_NOOP(
+                                      "Localizable", "Remote connection ended. Draft for %@ retained.")),
+                                  {draft.name})
+                : lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
+            row);
         title->setWordWrap(true);
         QFont bold = title->font();
         bold.setBold(true);
@@ -663,17 +719,24 @@ QWidget* GitWorkspaceView::buildEmptyState(QLabel*& title, QLabel*& description,
 
 void GitWorkspaceView::retranslate() {
     locale_ = AppLanguage::current().locale();
+    removeMissingButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Remove from List")));
+    locateFolderButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Locate Folder…")));
     addFolderButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add folder")));
-    addFolderButton_->setIcon(gitSymbolIcon(QStringLiteral("plus.circle"), palette().color(QPalette::ButtonText)));
+    addFolderButton_->setIcon(
+        gitSymbolIcon(QStringLiteral("plus.circle"), palette().color(QPalette::ButtonText)));
     cloneButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Clone repository")));
-    cloneButton_->setIcon(gitSymbolIcon(QStringLiteral("arrow.down.to.line"), palette().color(QPalette::ButtonText)));
-    storageButton_->setIcon(gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText)));
-    storageButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
+    cloneButton_->setIcon(
+        gitSymbolIcon(QStringLiteral("arrow.down.to.line"), palette().color(QPalette::ButtonText)));
+    storageButton_->setIcon(
+        gitSymbolIcon(QStringLiteral("internaldrive"), palette().color(QPalette::ButtonText)));
+    storageButton_->setToolTip(
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
     fetchButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Fetch origin")));
     newBranchButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
     terminalButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Terminal")));
     removeButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Remove repository")));
-    removeButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Remove this repository from the list. All files are kept.")));
+    removeButton_->setToolTip(lookup(
+        QT_TRANSLATE_NOOP("Localizable", "Remove this repository from the list. All files are kept.")));
     refreshButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Refresh repository")));
     refreshButton_->setAccessibleName(refreshButton_->toolTip());
     tabBar_->setTabText(1, lookup(QT_TRANSLATE_NOOP("Localizable", "History")));
@@ -681,7 +744,8 @@ void GitWorkspaceView::retranslate() {
     busyLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Running Git operation\u2026")));
     emptyTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add a Git repository")));
     commitTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit message")));
-    messageField_->setPlaceholderText(lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
+    messageField_->setPlaceholderText(
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
     openInFilesButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Files")));
     filesTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "File editor unavailable")));
     changeLists_->retranslate();
@@ -740,31 +804,38 @@ void GitWorkspaceView::updateState() {
 
 void GitWorkspaceView::updateScopeCards() {
     const QString local = lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"));
-    const QString hostName = options_.hostName.isEmpty() ? lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"))
-                                                         : options_.hostName;
+    const QString hostName = options_.hostName.isEmpty()
+                                 ? lookup(QT_TRANSLATE_NOOP("Localizable", "This computer"))
+                                 : options_.hostName;
     localCard_->setContent(local + QStringLiteral(" \u00b7 ") + hostName,
                            lookup(QT_TRANSLATE_NOOP("Localizable", "Local repositories")), !model_.remote());
     const bool connected = client_ && client_->connected();
-    QString name = connected ? client_->computerName() : lookup(QT_TRANSLATE_NOOP("Localizable", "Not connected"));
+    QString name =
+        connected ? client_->computerName() : lookup(QT_TRANSLATE_NOOP("Localizable", "Not connected"));
     QString detail;
     if (!connected) {
         detail = lookup(QT_TRANSLATE_NOOP("Localizable", "Connect to a computer to view its repositories"));
     } else if (client_->supportsGit()) {
         detail = lookup(QT_TRANSLATE_NOOP("Localizable", "Connected"));
     } else {
-        detail = lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to manage Git"));
+        detail =
+            lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to manage Git"));
     }
-    remoteCard_->setContent(lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer")) + QStringLiteral(" \u00b7 ") + name,
-                            detail, model_.remote());
+    remoteCard_->setContent(
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Remote computer")) + QStringLiteral(" \u00b7 ") + name,
+        detail, model_.remote());
     localCard_->setEnabled(!locked());
     remoteCard_->setEnabled(!locked() && model_.remoteAvailable());
 }
 
 void GitWorkspaceView::updateHeader() {
     const std::optional<GitRepository>& repository = model_.repository();
-    repositoryPicker_->setText(repository ? repository->name : lookup(QT_TRANSLATE_NOOP("Localizable", "Choose repository")));
+    repositoryPicker_->setText(repository ? repository->name
+                                          : lookup(QT_TRANSLATE_NOOP("Localizable", "Choose repository")));
     repositoryPicker_->setEnabled(!model_.repositories().empty() && !locked());
-    const QString path = repository ? repository->path : lookup(QT_TRANSLATE_NOOP("Localizable", "Add a folder or clone a repository"));
+    const QString path = repository
+                             ? repository->path
+                             : lookup(QT_TRANSLATE_NOOP("Localizable", "Add a folder or clone a repository"));
     pathLine_->setFullText(path, repository ? Qt::ElideMiddle : Qt::ElideRight);
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
     storageButton_->setVisible(snapshot && snapshot->storage);
@@ -772,12 +843,15 @@ void GitWorkspaceView::updateHeader() {
         storageButton_->setText(gitProjectTotalText(*snapshot->storage, locale_));
     }
     storageButton_->setEnabled(!locked());
-    storageButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
+    storageButton_->setToolTip(
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Project total \u00b7 Manage worktrees and branches")));
     addFolderButton_->setEnabled(!locked() && (!model_.remote() || model_.remoteAvailable()));
     cloneButton_->setEnabled(!locked() && model_.supportsClone());
-    cloneButton_->setToolTip(model_.supportsClone()
-                                 ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
-                                 : lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to clone repositories")));
+    cloneButton_->setToolTip(
+        model_.supportsClone()
+            ? lookup(QT_TRANSLATE_NOOP("Localizable", "Clone a Git repository on the selected computer"))
+            : lookup(QT_TRANSLATE_NOOP("Localizable",
+                                       "Update Brimvale on the remote computer to clone repositories")));
 }
 
 void GitWorkspaceView::fillRepositoryMenu() {
@@ -791,32 +865,45 @@ void GitWorkspaceView::fillRepositoryMenu() {
 void GitWorkspaceView::updateActionBar() {
     const GitActionBarState state = GitActionBarState::make(model_.snapshot());
     actionBar_->setEnabled(!locked());
-    branchButton_->setText(model_.snapshot() ? state.branchTitle : lookup(QT_TRANSLATE_NOOP("Localizable", "Branches")));
+    branchButton_->setText(model_.snapshot() ? state.branchTitle
+                                             : lookup(QT_TRANSLATE_NOOP("Localizable", "Branches")));
     branchButton_->setToolTip(branchButton_->text());
     pullButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Pull")));
     pullButton_->setBadge(state.pullCount);
-    pullButton_->setEnabled(state.canPull);
+    const bool missing = folderMissing();
+    pullButton_->setEnabled(state.canPull && !missing);
     pullButton_->setToolTip(
         state.diverged
-            ? lookup(QT_TRANSLATE_NOOP("Localizable", "Branches have diverged. Resolve the histories in your Git tool "
-                                                      "before a fast-forward pull."))
+            ? lookup(QT_TRANSLATE_NOOP("Localizable",
+                                       "Branches have diverged. Resolve the histories in your Git tool "
+                                       "before a fast-forward pull."))
             : lookup(QT_TRANSLATE_NOOP("Localizable", "Pull from the tracked branch")));
-    pullButton_->setAccessibleName(pullButton_->text() + (state.pullCount ? QStringLiteral(" %1").arg(*state.pullCount) : QString()));
+    pullButton_->setAccessibleName(
+        pullButton_->text() + (state.pullCount ? QStringLiteral(" %1").arg(*state.pullCount) : QString()));
     pushButton_->setText(state.publishes ? lookup(QT_TRANSLATE_NOOP("Localizable", "Publish branch"))
                                          : lookup(QT_TRANSLATE_NOOP("Localizable", "Push")));
     pushButton_->setBadge(state.pushCount);
-    pushButton_->setEnabled(state.canPush);
-    pushButton_->setAccessibleName(pushButton_->text() + (state.pushCount ? QStringLiteral(" %1").arg(*state.pushCount) : QString()));
+    pushButton_->setEnabled(state.canPush && !missing);
+    for (QPushButton* button :
+         {static_cast<QPushButton*>(fetchButton_), static_cast<QPushButton*>(newBranchButton_),
+          static_cast<QPushButton*>(branchButton_), static_cast<QPushButton*>(terminalButton_)}) {
+        button->setEnabled(!missing);
+    }
+    pushButton_->setAccessibleName(
+        pushButton_->text() + (state.pushCount ? QStringLiteral(" %1").arg(*state.pushCount) : QString()));
     terminalButton_->setVisible(!model_.remote() && model_.repository() && options_.openTerminal);
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
-    syncStrip_->setState(snapshot ? snapshot->sync : std::nullopt, snapshot && snapshot->needsPublish());
+    syncStrip_->setState(snapshot && !missing ? snapshot->sync : std::nullopt,
+                         snapshot && !missing && snapshot->needsPublish(), model_.remote());
     actionBar_->updateGeometry();
 }
 
 void GitWorkspaceView::updateTabs() {
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
-    tabBar_->setTabText(0, formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Changes %lld")),
-                                           {LocalizedArgument(static_cast<qint64>(snapshot ? snapshot->changes.size() : 0))}));
+    tabBar_->setTabText(
+        0,
+        formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Changes %lld")),
+                        {LocalizedArgument(static_cast<qint64>(snapshot ? snapshot->changes.size() : 0))}));
     const QString& tab = model_.tab();
     const int index = tab == QLatin1String("history") ? 1 : tab == QLatin1String("files") ? 2 : 0;
     if (tabBar_->currentIndex() != index) {
@@ -825,8 +912,8 @@ void GitWorkspaceView::updateTabs() {
     }
     tabPages_->setCurrentIndex(index);
     busyIndicator_->setVisible(model_.busy());
-    filesDescription_->setText(
-        lookup(QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the remote computer to browse and edit repository files.")));
+    filesDescription_->setText(lookup(QT_TRANSLATE_NOOP(
+        "Localizable", "Update Brimvale on the remote computer to browse and edit repository files.")));
     updateFileEditor();
 }
 
@@ -842,12 +929,15 @@ void GitWorkspaceView::updateChanges() {
     state.fileDiscardOffered = model_.supportsDiscard() && headKnown;
     changeLists_->setState(state);
 
-    previewTitle_->setText(model_.selectedPath() ? visiblePath(*model_.selectedPath())
-                                                 : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
+    previewTitle_->setText(model_.selectedPath()
+                               ? visiblePath(*model_.selectedPath())
+                               : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
     openInFilesButton_->setVisible(model_.selectedPath().has_value() && model_.supportsWorktreeFiles());
-    const QString diff = model_.selectedPath() ? model_.diff() : GitWorkspaceModel::localizedMessage(model_.diff(), [this](const QString& line) {
-        return localizedStringForLocale(line, locale_);
-    });
+    const QString diff = model_.selectedPath() ? model_.diff()
+                                               : GitWorkspaceModel::localizedMessage(
+                                                     model_.diff(), [this](const QString& line) {
+                                                         return localizedStringForLocale(line, locale_);
+                                                     });
     if (diff != diffView_->text()) {
         diffView_->setText(diff);
     }
@@ -855,9 +945,12 @@ void GitWorkspaceView::updateChanges() {
     const QString target = gitTargetLine(model_.remote(), model_.computerName(), snapshot, locale_);
     commitTarget_->setText(target);
     historyFooter_->setText(target);
-    commitButton_->setText(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit \u00b7 %lld files")),
-                                           {LocalizedArgument(state.lists.stagedCount())}));
-    commitButton_->setEnabled(gitCommitAllowed(model_.busy(), model_.message(), state.lists.stagedCount()));
+    const qint64 staged = state.lists.stagedCount();
+    commitButton_->setText(formatLocalized(
+        localizedCountForLocale(
+            QStringLiteral(QT_TRANSLATE_N_NOOP("Localizable", "Commit \u00b7 %lld files")), staged, locale_),
+        {LocalizedArgument(staged)}));
+    commitButton_->setEnabled(gitCommitAllowed(model_.busy(), model_.message(), staged) && !folderMissing());
 }
 
 void GitWorkspaceView::updateHistory() {
@@ -875,7 +968,9 @@ void GitWorkspaceView::updateHistory() {
 
 void GitWorkspaceView::updateBanners() {
     const std::optional<QString>& error = model_.error();
+    errorRow_->setVisible(error.has_value());
     errorBanner_->setVisible(error.has_value());
+    missingFolderActions_->setVisible(folderMissing());
     if (error) {
         errorBanner_->setText(GitWorkspaceModel::localizedMessage(
             *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); }));
@@ -885,6 +980,10 @@ void GitWorkspaceView::updateBanners() {
         palette.setColor(QPalette::Window, tint);
         palette.setColor(QPalette::WindowText, kWorkspaceRed);
         errorBanner_->setPalette(palette);
+        QPalette row = errorRow_->palette();
+        row.setColor(QPalette::Window, tint);
+        errorRow_->setPalette(row);
+        fitErrorArea();
     }
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
     const bool notice = snapshot && snapshot->notice && !snapshot->notice->isEmpty();
@@ -938,7 +1037,19 @@ void GitWorkspaceView::hideEvent(QHideEvent* event) {
     Q_EMIT openRepositoryActionChanged();
 }
 
+// As tall as the error's lines at the banner's width, up to kErrorBannerHeight; more scroll.
+void GitWorkspaceView::fitErrorArea() {
+    const int wanted = errorBanner_->heightForWidth(std::max(1, errorArea_->viewport()->width()));
+    const int height = std::min(kErrorBannerHeight, wanted > 0 ? wanted : errorBanner_->sizeHint().height());
+    if (errorArea_->height() != height) {
+        errorArea_->setFixedHeight(height);
+    }
+}
+
 bool GitWorkspaceView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == errorArea_ && event->type() == QEvent::Resize && errorRow_->isVisible()) {
+        fitErrorArea();
+    }
     // A click anywhere in the workspace refreshes it, without taking the click from the control.
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
@@ -1111,11 +1222,12 @@ void GitWorkspaceView::startClone() {
     cloneSheet_ = sheet;
     // The sheet shows credential prompts over itself while it is open.
     authenticationPrompt_->setEnabled(false);
-    connect(sheet, &QObject::destroyed, this, [prompt = QPointer<GitAuthenticationPrompt>(authenticationPrompt_)] {
-        if (prompt) {
-            prompt->setEnabled(true);
-        }
-    });
+    connect(sheet, &QObject::destroyed, this,
+            [prompt = QPointer<GitAuthenticationPrompt>(authenticationPrompt_)] {
+                if (prompt) {
+                    prompt->setEnabled(true);
+                }
+            });
     sheet->open();
 }
 
@@ -1135,7 +1247,8 @@ void GitWorkspaceView::showBranchPopover() {
     };
     actions.select = [this](const GitBranch& branch) {
         closeBranchPopover();
-        GitWorkspaceModel::Operation change{branch.remote ? QStringLiteral("checkout") : QStringLiteral("switch")};
+        GitWorkspaceModel::Operation change{branch.remote ? QStringLiteral("checkout")
+                                                          : QStringLiteral("switch")};
         change.branch = branch.name;
         perform(std::move(change), true);
     };
@@ -1165,6 +1278,35 @@ void GitWorkspaceView::newBranchFlow() {
             }
         }(this, alive_);
     });
+}
+
+bool GitWorkspaceView::folderMissing() const {
+    return model_.repository() && model_.error() == gitFolderMissingSentence();
+}
+
+// The folder moved: its old entry goes and the folder chosen joins the list in its place.
+void GitWorkspaceView::locateMissingFolder() {
+    const QString scope = model_.scopeKey();
+    options_.folderChooser->chooseFolder(
+        this, lookup(QT_TRANSLATE_NOOP("Localizable", "Locate Folder…")),
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Choose the repository’s folder where it is now")),
+        [this, alive = alive_, scope](std::optional<QString> folder) {
+            if (!*alive || !folder || model_.scopeKey() != scope) {
+                return;
+            }
+            run([](GitWorkspaceView* view, std::shared_ptr<bool> living, QString path) -> QCoro::Task<> {
+                QCoro::Task<bool> removing =
+                    view->model_.perform(GitWorkspaceModel::Operation{QStringLiteral("remove")});
+                const bool removed = co_await std::move(removing);
+                if (!*living || !removed) {
+                    co_return;
+                }
+                GitWorkspaceModel::Operation add{QStringLiteral("add")};
+                add.path = path;
+                QCoro::Task<bool> adding = view->model_.perform(std::move(add));
+                co_await std::move(adding);
+            }(this, alive_, *folder));
+        });
 }
 
 void GitWorkspaceView::askBranchName() {
@@ -1197,7 +1339,8 @@ void GitWorkspaceView::requestReview(std::vector<GitDeleteTarget> targets) {
     if (reviewSheet_) {
         reviewSheet_->close();
     }
-    auto* sheet = new GitDeleteReviewSheet(model_, std::move(targets), [this] { requestRefresh(); }, locale_, this);
+    auto* sheet = new GitDeleteReviewSheet(
+        model_, std::move(targets), [this] { requestRefresh(); }, locale_, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     reviewSheet_ = sheet;
     sheet->open();
@@ -1217,13 +1360,17 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
     closeBranchPopover();
     deleting_ = branch;
     const bool worktree = branch.worktreePath.has_value();
-    const QString location = worktree ? *branch.worktreePath : model_.repository() ? model_.repository()->path : QString();
+    const QString location = worktree              ? *branch.worktreePath
+                             : model_.repository() ? model_.repository()->path
+                                                   : QString();
     const QString explanation =
-        worktree ? lookup(QT_TRANSLATE_NOOP("Localizable",
-                                            "This deletes the worktree folder and its merged local branch. Commit or move "
-                                            "any uncommitted or untracked files first. Branches on origin are kept."))
-                 : lookup(QT_TRANSLATE_NOOP("Localizable",
-                                            "Only merged local branches can be deleted. Branches on origin are kept."));
+        worktree
+            ? lookup(QT_TRANSLATE_NOOP(
+                  "Localizable",
+                  "This deletes the worktree folder and its merged local branch. Commit or move "
+                  "any uncommitted or untracked files first. Branches on origin are kept."))
+            : lookup(QT_TRANSLATE_NOOP(
+                  "Localizable", "Only merged local branches can be deleted. Branches on origin are kept."));
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("gitDeleteConfirmation"));
     box->setIcon(QMessageBox::Warning);
@@ -1233,7 +1380,8 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
         QStringList{scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
     box->setTextFormat(Qt::PlainText);
     box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
-    QPushButton* confirm = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete")), QMessageBox::DestructiveRole);
+    QPushButton* confirm =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete")), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("gitConfirmDelete"));
     connect(box, &QMessageBox::finished, this, [this, box, confirm] {
         if (box->clickedButton() == confirm) {
@@ -1252,7 +1400,8 @@ void GitWorkspaceView::confirmDelete() {
         return;
     }
     const GitBranch branch = *std::exchange(deleting_, std::nullopt);
-    GitWorkspaceModel::Operation operation{branch.worktreePath ? QStringLiteral("deleteWorktree") : QStringLiteral("delete")};
+    GitWorkspaceModel::Operation operation{branch.worktreePath ? QStringLiteral("deleteWorktree")
+                                                               : QStringLiteral("delete")};
     operation.branch = branch.name;
     operation.path = branch.worktreePath;
     perform(std::move(operation), false);
@@ -1274,10 +1423,12 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
                       : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes?")));
     box->setInformativeText(
         location + QStringLiteral("\n\n") +
-        (path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Unstaged edits to this file will be discarded. If the file is "
-                                                        "untracked, it will be deleted. Staged changes are kept."))
-              : lookup(QT_TRANSLATE_NOOP("Localizable", "All unstaged edits in this repository will be discarded, and "
-                                                        "untracked files will be deleted. Staged changes are kept."))));
+        (path ? lookup(QT_TRANSLATE_NOOP("Localizable",
+                                         "Unstaged edits to this file will be discarded. If the file is "
+                                         "untracked, it will be deleted. Staged changes are kept."))
+              : lookup(QT_TRANSLATE_NOOP("Localizable",
+                                         "All unstaged edits in this repository will be discarded, and "
+                                         "untracked files will be deleted. Staged changes are kept."))));
     box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
     QPushButton* confirm = box->addButton(path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Discard"))
                                                : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all")),

@@ -29,6 +29,8 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace brimvale {
 
 class GitFilesView;
@@ -68,7 +70,8 @@ public:
     };
 
     // `client` may be absent (no remote client in this process).
-    GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote* client, Options options, QWidget* parent = nullptr);
+    GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote* client, Options options,
+                     QWidget* parent = nullptr);
     ~GitWorkspaceView() override;
 
     // A discard the user asked for, waiting for the confirmation: bound to the scope and the
@@ -166,6 +169,10 @@ private:
     void closeBranchPopover();
     void newBranchFlow();
     void askBranchName();
+    // The selected repository's folder is gone (the service said so).
+    bool folderMissing() const;
+    void locateMissingFolder();
+    void fitErrorArea();
     void confirmDelete();
     void confirmDiscard(const DiscardRequest& request);
     void showConfirmation(QMessageBox* box);
@@ -242,8 +249,13 @@ private:
     QWidget* recoveredDrafts_ = nullptr;
     QPointer<QMessageBox> leavePrompt_;
 
-    // Bottom lines.
+    // Bottom lines. A long error scrolls inside a banner of bounded height.
+    QScrollArea* errorArea_ = nullptr;
     QLabel* errorBanner_ = nullptr;
+    QWidget* missingFolderActions_ = nullptr;
+    QWidget* errorRow_ = nullptr;
+    QPushButton* removeMissingButton_ = nullptr;
+    QPushButton* locateFolderButton_ = nullptr;
     QLabel* noticeLine_ = nullptr;
 };
 

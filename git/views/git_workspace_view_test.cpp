@@ -1,5 +1,6 @@
 #include "git/views/git_workspace_view.h"
 
+#include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
@@ -17,6 +18,7 @@
 #include "git/views/git_history_rules.h"
 #include "git/views/git_history_view.h"
 #include "git/views/git_scope_card.h"
+#include "git/views/git_sync_strip.h"
 #include "git/views/git_toolbar_button.h"
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
@@ -35,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -74,7 +77,9 @@ protected:
         GitWorkspaceView::Options viewOptions;
         viewOptions.folderChooser = chooser;
         viewOptions.hostName = QStringLiteral("desk");
-        viewOptions.openTerminal = [this](const GitRepository& repository) { terminalOpened.push_back(repository.path); };
+        viewOptions.openTerminal = [this](const GitRepository& repository) {
+            terminalOpened.push_back(repository.path);
+        };
         view = std::make_unique<GitWorkspaceView>(*model, nullptr, viewOptions);
         view->resize(1000, 760);
     }
@@ -114,7 +119,8 @@ protected:
             return false;
         }
         for (const GitChange& change : model->snapshot()->changes) {
-            if (change.path == path && change.index == QLatin1String(index) && change.worktree == QLatin1String(worktree)) {
+            if (change.path == path && change.index == QLatin1String(index) &&
+                change.worktree == QLatin1String(worktree)) {
                 return true;
             }
         }
@@ -127,9 +133,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return idle() && add->isEnabled(); }));
         QTest::mouseClick(find<QPushButton>(QStringLiteral("gitAddFolder")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] {
-            return model->repository() && QDir(model->repository()->path) == QDir(path) && model->snapshot() && idle();
-        }))
-            << model->error().value_or(QString()).toStdString();
+            return model->repository() && QDir(model->repository()->path) == QDir(path) &&
+                   model->snapshot() && idle();
+        })) << model->error().value_or(QString()).toStdString();
     }
 
     QMessageBox* waitForConfirmation(const QString& name) {
@@ -180,8 +186,9 @@ TEST_F(GitWorkspaceViewTest, WithoutARepositoryTheEmptyStateNamesThisComputer) {
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("gitActionBar"))->isVisible());
     bool named = false;
     for (QLabel* label : view->findChildren<QLabel*>()) {
-        named = named || (label->isVisible() && label->text().contains(QStringLiteral("This computer \u00b7 desk")) &&
-                          label->text().startsWith(QStringLiteral("Choose an existing repository folder")));
+        named = named ||
+                (label->isVisible() && label->text().contains(QStringLiteral("This computer \u00b7 desk")) &&
+                 label->text().startsWith(QStringLiteral("Choose an existing repository folder")));
     }
     EXPECT_TRUE(named);
     auto* remote = find<GitScopeCard>(QStringLiteral("gitRemoteScope"));
@@ -190,7 +197,8 @@ TEST_F(GitWorkspaceViewTest, WithoutARepositoryTheEmptyStateNamesThisComputer) {
     EXPECT_EQ(remote->detail(), QStringLiteral("Connect to a computer to view its repositories"));
     EXPECT_TRUE(find<GitScopeCard>(QStringLiteral("gitLocalScope"))->selected());
     EXPECT_FALSE(view->openRepositoryAction()) << "no repository to open in the terminal";
-    EXPECT_FALSE(view->findChild<QToolButton*>(QStringLiteral("gitRepositoryPicker"))->isEnabled()) << "an empty list";
+    EXPECT_FALSE(view->findChild<QToolButton*>(QStringLiteral("gitRepositoryPicker"))->isEnabled())
+        << "an empty list";
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-workspace-empty"));
 
     // A cancelled folder dialog adds nothing.
@@ -238,19 +246,22 @@ TEST_F(GitWorkspaceViewTest, StageReadTheDiffCommitPublishAndPull) {
 
     // Stage the untracked file with its row's button.
     ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("gitUnstagedRow:notes.txt")) != nullptr; }));
-    QTest::mouseClick(row(QStringLiteral("gitUnstagedRow:notes.txt"))->findChild<QToolButton*>(QStringLiteral("gitStageFile")),
+    QTest::mouseClick(row(QStringLiteral("gitUnstagedRow:notes.txt"))
+                          ->findChild<QToolButton*>(QStringLiteral("gitStageFile")),
                       Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return hasChange(QStringLiteral("notes.txt"), "A", " ") && idle(); }));
     auto* commit = find<QPushButton>(QStringLiteral("gitCommit"));
-    EXPECT_EQ(commit->text(), QStringLiteral("Commit \u00b7 1 files"));
+    EXPECT_EQ(commit->text(), QStringLiteral("Commit \u00b7 1 file"));
     EXPECT_FALSE(commit->isEnabled()) << "no message yet";
 
     // Its staged diff shows in the preview, the added lines on green.
     ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("gitStagedRow:notes.txt")) != nullptr; }));
-    QTest::mouseClick(row(QStringLiteral("gitStagedRow:notes.txt"))->findChild<QPushButton*>(QStringLiteral("gitOpenChange")),
+    QTest::mouseClick(row(QStringLiteral("gitStagedRow:notes.txt"))
+                          ->findChild<QPushButton*>(QStringLiteral("gitOpenChange")),
                       Qt::LeftButton);
     auto* diff = view->findChild<GitDiffView*>();
-    ASSERT_TRUE(waitUntil([&] { return diff->text().contains(QStringLiteral("+second line")); })) << diff->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return diff->text().contains(QStringLiteral("+second line")); }))
+        << diff->text().toStdString();
     EXPECT_TRUE(model->selectedStaged());
     EXPECT_EQ(find<QLabel>(QStringLiteral("gitPreviewTitle"))->text(), QStringLiteral("notes.txt"));
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-workspace-staged-diff"));
@@ -274,7 +285,8 @@ TEST_F(GitWorkspaceViewTest, StageReadTheDiffCommitPublishAndPull) {
     }));
     QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("gitBranchName")), QStringLiteral("topic"));
     QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("gitCreateBranch")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return idle() && model->snapshot() && model->snapshot()->branch == QLatin1String("topic"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return idle() && model->snapshot() && model->snapshot()->branch == QLatin1String("topic"); }));
     auto* push = find<GitToolbarButton>(QStringLiteral("gitPush"));
     ASSERT_TRUE(waitUntil([&] { return push->text() == QLatin1String("Publish branch"); }));
     EXPECT_TRUE(push->isEnabled());
@@ -282,7 +294,9 @@ TEST_F(GitWorkspaceViewTest, StageReadTheDiffCommitPublishAndPull) {
     QTest::mouseClick(push, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return idle() && push->text() == QLatin1String("Push"); }))
         << model->error().value_or(QString()).toStdString();
-    EXPECT_EQ(sandbox.tryGit(sandbox.originPath(), {QStringLiteral("rev-parse"), QStringLiteral("topic")}).exitCode, 0);
+    EXPECT_EQ(
+        sandbox.tryGit(sandbox.originPath(), {QStringLiteral("rev-parse"), QStringLiteral("topic")}).exitCode,
+        0);
 
     // Someone else moves topic on; after a fetch the pull is offered with its count and runs.
     const QString other = sandbox.cloneWithOrigin(QStringLiteral("other"));
@@ -290,7 +304,8 @@ TEST_F(GitWorkspaceViewTest, StageReadTheDiffCommitPublishAndPull) {
     GitSandbox::writeFile(other + QStringLiteral("/theirs.txt"), "theirs\n");
     sandbox.git(other, {QStringLiteral("add"), QStringLiteral("theirs.txt")});
     sandbox.git(other, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Theirs")});
-    sandbox.git(other, {QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"), QStringLiteral("topic")});
+    sandbox.git(other, {QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"),
+                        QStringLiteral("topic")});
     QTest::mouseClick(find<QPushButton>(QStringLiteral("gitFetch")), Qt::LeftButton);
     auto* pull = find<GitToolbarButton>(QStringLiteral("gitPull"));
     ASSERT_TRUE(waitUntil([&] { return idle() && pull->isEnabled() && pull->badge() == 1; }));
@@ -315,7 +330,8 @@ TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
     EXPECT_EQ(popover->findChild<QLabel*>(QStringLiteral("gitBranchPopoverTarget"))->text(),
               QStringLiteral("Target: This computer \u00b7 desk \u00b7 work"));
     testing::keepScreenshot(popover->grab().toImage(), QStringLiteral("git-branch-popover"));
-    QTest::mouseClick(popover->findChild<QPushButton*>(QStringLiteral("gitBranchPopoverNewBranch")), Qt::LeftButton);
+    QTest::mouseClick(popover->findChild<QPushButton*>(QStringLiteral("gitBranchPopoverNewBranch")),
+                      Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !view->branchPopover(); })) << "the popover closes before the prompt";
     GitBranchPrompt* prompt = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -325,7 +341,8 @@ TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
     auto* create = prompt->findChild<QPushButton*>(QStringLiteral("gitCreateBranch"));
     EXPECT_FALSE(create->isEnabled()) << "no name yet";
     // A name git refuses leaves the sheet open with the reason, and the button usable again.
-    QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("gitBranchName")), QStringLiteral("bad name"));
+    QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("gitBranchName")),
+                     QStringLiteral("bad name"));
     QTest::mouseClick(create, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return idle() && model->error() && create->isEnabled(); }));
     auto* error = prompt->findChild<QLabel*>(QStringLiteral("gitBranchPromptError"));
@@ -337,7 +354,8 @@ TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
     name->clear();
     QTest::keyClicks(name, QStringLiteral("topic"));
     QTest::mouseClick(create, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return idle() && model->snapshot()->branch == QLatin1String("topic") && !open; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return idle() && model->snapshot()->branch == QLatin1String("topic") && !open; }));
 
     // Switch back to main from its row.
     popover = openBranchPopover();
@@ -351,12 +369,14 @@ TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
         << "the current branch has no switch button";
     QTest::mouseClick(switchButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return idle() && model->snapshot()->branch == QLatin1String("main"); }));
-    EXPECT_EQ(sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("--show-current")}), QStringLiteral("main"));
+    EXPECT_EQ(sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("--show-current")}),
+              QStringLiteral("main"));
 
     // The search keeps only matching names, ignoring case.
     popover = openBranchPopover();
     ASSERT_TRUE(popover);
-    QTest::keyClicks(popover->findChild<QLineEdit*>(QStringLiteral("gitBranchSearch")), QStringLiteral("SPA"));
+    QTest::keyClicks(popover->findChild<QLineEdit*>(QStringLiteral("gitBranchSearch")),
+                     QStringLiteral("SPA"));
     EXPECT_TRUE(popoverRow(popover, QStringLiteral("gitPopoverBranch:local:spare")));
     EXPECT_FALSE(popoverRow(popover, QStringLiteral("gitPopoverBranch:local:main")));
     EXPECT_TRUE(popover->findChild<QLabel*>(QStringLiteral("gitNoOriginBranches"))->isVisible());
@@ -368,15 +388,19 @@ TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
     QTest::mouseClick(trash, Qt::LeftButton);
     GitDeleteReviewView* review = waitForReview();
     ASSERT_TRUE(review);
-    EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("gitDeleteReviewTitle"))->text(), QStringLiteral("Delete local branch?"));
+    EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("gitDeleteReviewTitle"))->text(),
+              QStringLiteral("Delete local branch?"));
     auto* confirm = review->findChild<QPushButton*>(QStringLiteral("gitDeleteReviewConfirm"));
     ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
     EXPECT_EQ(confirm->text(), QStringLiteral("Delete"));
-    testing::keepScreenshot(view->reviewSheet()->grab().toImage(), QStringLiteral("git-delete-review-branch"));
+    testing::keepScreenshot(view->reviewSheet()->grab().toImage(),
+                            QStringLiteral("git-delete-review-branch"));
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return idle() && !view->reviewSheet() &&
-               sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("spare")}).exitCode != 0;
+               sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"),
+                                     QStringLiteral("spare")})
+                       .exitCode != 0;
     })) << model->error().value_or(QString()).toStdString();
 }
 
@@ -384,14 +408,14 @@ TEST_F(GitWorkspaceViewTest, TheReviewOfRealWorktreesGuardsTheirWork) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     const QString dirty = sandbox.root() + QStringLiteral("/dirty");
     const QString clean = sandbox.root() + QStringLiteral("/clean");
-    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
-                       QStringLiteral("feature"), dirty});
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+                       QStringLiteral("-b"), QStringLiteral("feature"), dirty});
     GitSandbox::writeFile(dirty + QStringLiteral("/feature.txt"), "feature\n");
     sandbox.git(dirty, {QStringLiteral("add"), QStringLiteral("feature.txt")});
     sandbox.git(dirty, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Feature work")});
     GitSandbox::writeFile(dirty + QStringLiteral("/scratch.txt"), "not committed\n");
-    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
-                       QStringLiteral("done"), clean});
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+                       QStringLiteral("-b"), QStringLiteral("done"), clean});
     show();
     addRepository(work);
     ASSERT_TRUE(waitUntil([&] {
@@ -417,20 +441,23 @@ TEST_F(GitWorkspaceViewTest, TheReviewOfRealWorktreesGuardsTheirWork) {
     QTest::mouseClick(trash, Qt::LeftButton);
     GitDeleteReviewView* review = waitForReview();
     ASSERT_TRUE(review);
-    ASSERT_TRUE(review->reports() && review->reports()->size() == 1u) << model->error().value_or(QString()).toStdString();
+    ASSERT_TRUE(review->reports() && review->reports()->size() == 1u)
+        << model->error().value_or(QString()).toStdString();
     EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("gitDeleteReviewTitle"))->text(),
               QStringLiteral("Delete worktree and branch?"));
     QStringList shown;
     for (QLabel* label : review->findChildren<QLabel*>()) {
         shown << label->text() << label->toolTip();
     }
-    EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("scratch.txt"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("scratch.txt")))
+        << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QStringLiteral("Feature work")));
     EXPECT_TRUE(shown.contains(QStringLiteral("1 uncommitted or untracked item will be deleted.")));
     auto* confirm = review->findChild<QPushButton*>(QStringLiteral("gitDeleteReviewConfirm"));
     ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
     EXPECT_EQ(confirm->text(), QStringLiteral("Delete anyway"));
-    testing::keepScreenshot(view->reviewSheet()->grab().toImage(), QStringLiteral("git-delete-review-dirty-worktree"));
+    testing::keepScreenshot(view->reviewSheet()->grab().toImage(),
+                            QStringLiteral("git-delete-review-dirty-worktree"));
 
     // An edit after the review: the computer refuses the delete, as it no longer matches.
     GitSandbox::writeFile(dirty + QStringLiteral("/later.txt"), "written after the review\n");
@@ -455,7 +482,11 @@ TEST_F(GitWorkspaceViewTest, TheReviewOfRealWorktreesGuardsTheirWork) {
     ASSERT_TRUE(waitUntil([&] { return idle() && !view->reviewSheet() && !QDir(clean).exists(); }))
         << model->error().value_or(QString()).toStdString();
     EXPECT_FALSE(sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("list")}).contains(clean));
-    EXPECT_NE(sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("done")}).exitCode, 0);
+    EXPECT_NE(
+        sandbox
+            .tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("done")})
+            .exitCode,
+        0);
 }
 
 TEST_F(GitWorkspaceViewTest, ChoosingAnotherRepositoryCancelsTheReview) {
@@ -479,7 +510,11 @@ TEST_F(GitWorkspaceViewTest, ChoosingAnotherRepositoryCancelsTheReview) {
     }
     ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return idle(); }));
-    EXPECT_EQ(sandbox.tryGit(first, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("spare")}).exitCode, 0);
+    EXPECT_EQ(
+        sandbox
+            .tryGit(first, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("spare")})
+            .exitCode,
+        0);
 }
 
 TEST_F(GitWorkspaceViewTest, DiscardRunsOnlyAfterTheConfirmation) {
@@ -512,7 +547,8 @@ TEST_F(GitWorkspaceViewTest, DiscardRunsOnlyAfterTheConfirmation) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Discard unstaged changes?"));
     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("gitConfirmDiscard")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return idle() && GitSandbox::readFile(work + QStringLiteral("/README")) == "hello\n"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return idle() && GitSandbox::readFile(work + QStringLiteral("/README")) == "hello\n"; }));
 }
 
 TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
@@ -535,7 +571,8 @@ TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {
     }
     ASSERT_TRUE(choice);
     choice->trigger();
-    ASSERT_TRUE(waitUntil([&] { return model->repository() && model->repository()->name == QLatin1String("second"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return model->repository() && model->repository()->name == QLatin1String("second"); }));
     ASSERT_TRUE(waitUntil([&] { return !box || !box->isVisible(); }));
     EXPECT_FALSE(view->discarding());
     EXPECT_EQ(GitSandbox::readFile(first + QStringLiteral("/README")), QByteArray("changed\n"));
@@ -590,7 +627,8 @@ TEST_F(GitWorkspaceViewTest, AHistoryNotLoadedYetReadsAsLoadingNeverAsEmpty) {
 // merged branch's.
 TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
-    sandbox.git(work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("side")});
+    sandbox.git(
+        work, {QStringLiteral("switch"), QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("side")});
     GitSandbox::writeFile(work + QStringLiteral("/side.txt"), "side\n");
     sandbox.git(work, {QStringLiteral("add"), QStringLiteral("side.txt")});
     sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Side work")});
@@ -598,8 +636,8 @@ TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
     GitSandbox::writeFile(work + QStringLiteral("/main.txt"), "main\n");
     sandbox.git(work, {QStringLiteral("add"), QStringLiteral("main.txt")});
     sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Main work")});
-    sandbox.git(work, {QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("--no-ff"), QStringLiteral("-m"),
-                       QStringLiteral("Merge side"), QStringLiteral("side")});
+    sandbox.git(work, {QStringLiteral("merge"), QStringLiteral("-q"), QStringLiteral("--no-ff"),
+                       QStringLiteral("-m"), QStringLiteral("Merge side"), QStringLiteral("side")});
     show();
     addRepository(work);
     auto* tabs = find<QTabBar>(QStringLiteral("gitWorkspaceTab"));
@@ -609,7 +647,8 @@ TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
     ASSERT_TRUE(history->graphShown());
     EXPECT_EQ(history->commits().front().subject, QStringLiteral("Merge side"));
     ASSERT_TRUE(history->displayedSelection());
-    EXPECT_EQ(history->displayedSelection()->subject, QStringLiteral("Merge side")) << "the HEAD commit is shown first";
+    EXPECT_EQ(history->displayedSelection()->subject, QStringLiteral("Merge side"))
+        << "the HEAD commit is shown first";
 
     const QImage shot = view->grab().toImage();
     testing::keepScreenshot(shot, QStringLiteral("git-workspace-history-merge"));
@@ -619,7 +658,8 @@ TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
         for (int y = 40; y < list.height(); ++y) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const QColor pixel = list.pixelColor(x + dx, y);
-                if (std::abs(pixel.red() - color.red()) < 40 && std::abs(pixel.green() - color.green()) < 40 &&
+                if (std::abs(pixel.red() - color.red()) < 40 &&
+                    std::abs(pixel.green() - color.green()) < 40 &&
                     std::abs(pixel.blue() - color.blue()) < 40) {
                     return true;
                 }
@@ -629,7 +669,8 @@ TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
     };
     const GitGraph graph = layoutCommitGraph(history->commits());
     ASSERT_GE(graph.laneCount, 2);
-    EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(0)), graphLaneColor(graph.rows[0].color))) << "the first lane";
+    EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(0)), graphLaneColor(graph.rows[0].color)))
+        << "the first lane";
     std::int64_t secondColor = -1;
     for (const GitGraphRow& row : graph.rows) {
         if (row.column == 1) {
@@ -638,7 +679,8 @@ TEST_F(GitWorkspaceViewTest, TheHistoryGraphOfAMergeShowsTwoLanes) {
     }
     ASSERT_GE(secondColor, 0);
     EXPECT_NE(graphLaneColor(secondColor), graphLaneColor(graph.rows[0].color)) << "two lanes, two colours";
-    EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(1)), graphLaneColor(secondColor))) << "the merged branch's lane";
+    EXPECT_TRUE(laneHas(16 + static_cast<int>(graphLaneX(1)), graphLaneColor(secondColor)))
+        << "the merged branch's lane";
 }
 
 }  // namespace
@@ -697,8 +739,9 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
             button->click();
         }
     }
-    ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.document()->path == QStringLiteral("b.txt") &&
-                                       !editor.leaving(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return editor.document() && editor.document()->path == QStringLiteral("b.txt") && !editor.leaving();
+    }));
     EXPECT_EQ(GitSandbox::readFile(work + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
 
     // A reset for a lost connection keeps the dirty draft in the tab's list.
@@ -714,7 +757,8 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
     }));
     bool titled = false;
     for (QLabel* label : kept->findChildren<QLabel*>()) {
-        titled = titled || label->text() == QStringLiteral("Remote connection ended. Draft for b.txt retained.");
+        titled =
+            titled || label->text() == QStringLiteral("Remote connection ended. Draft for b.txt retained.");
     }
     EXPECT_TRUE(titled);
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-recovered-draft"));
@@ -768,6 +812,111 @@ TEST_F(GitWorkspaceViewTest, TheCloneSheetWaitsForTheOpenFileToLetGo) {
     EXPECT_EQ(GitSandbox::readFile(work + QStringLiteral("/a.txt")), QByteArray("alpha\n"));
     view->cloneSheet()->reject();
     ASSERT_TRUE(waitUntil([&] { return view->cloneSheet() == nullptr; }));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The Git page's own area in the main window at its smallest, 880 by 620, beside the sidebar.
+constexpr QSize kSmallestPage(650, 620);
+
+TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguages) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        SCOPED_TRACE(language.toStdString());
+        const QLocale locale(language);
+        const auto text = [&](const char* key) {
+            return localizedStringForLocale(QString::fromUtf8(key), locale);
+        };
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(view.get(), &change);
+        view->resize(kSmallestPage);
+        const QString work = sandbox.cloneWithOrigin(QStringLiteral("work-") + language);
+        show();
+        view->resize(kSmallestPage);
+        addRepository(work);
+
+        // One staged file reads in the singular.
+        GitSandbox::writeFile(work + QStringLiteral("/new.txt"), "x\n");
+        GitWorkspaceModel::Operation stage{QStringLiteral("stage")};
+        stage.files = std::vector<QString>{QStringLiteral("new.txt")};
+        ASSERT_TRUE(runSync(model->perform(stage)));
+        auto* commit = find<QPushButton>(QStringLiteral("gitCommit"));
+        EXPECT_EQ(commit->text(), language == QLatin1String("en") ? QStringLiteral("Commit \u00b7 1 file")
+                                                                  : QStringLiteral("提交 \u00b7 1 个文件"));
+
+        // Without a name git's dozen lines become one sentence, and the banner keeps its bounds.
+        GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),
+                              "[init]\n\tdefaultBranch = main\n[user]\n\tuseConfigOnly = true\n");
+        model->setMessage(QStringLiteral("Needs a name"));
+        EXPECT_FALSE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("commit")})));
+        ASSERT_TRUE(waitUntil([&] { return idle() && find(QStringLiteral("gitErrorArea")); }));
+        auto* banner = find<QLabel>(QStringLiteral("gitError"));
+        EXPECT_EQ(banner->text(),
+                  text("Git needs your name and email address to commit: set them with “git config "
+                       "--global user.name” and “git config --global user.email” in a terminal "
+                       "(without --global for this repository alone)."));
+        EXPECT_LE(find(QStringLiteral("gitErrorArea"))->height(), 120);
+        // The commit field keeps at least a line, the banner its sentence without empty space.
+        auto* message = find(QStringLiteral("gitCommitMessage"));
+        EXPECT_GE(message->height(), message->fontMetrics().height() + 4);
+        EXPECT_LE(find(QStringLiteral("gitErrorArea"))->height(),
+                  banner->heightForWidth(banner->width()) + 2);
+        EXPECT_GE(find(QStringLiteral("gitChangeLists"))->height(), 80);
+        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-no-identity-") + language);
+        GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),
+                              "[user]\n\tname = Test Author\n\temail = author@example.invalid\n"
+                              "[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n");
+
+        // The New branch sheet opens clean: the refusal shown before is not its own error.
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("gitNewBranch")), Qt::LeftButton);
+        GitBranchPrompt* prompt = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            prompt = view->findChild<GitBranchPrompt*>(QStringLiteral("gitBranchPrompt"));
+            return prompt && prompt->isVisible();
+        }));
+        EXPECT_FALSE(prompt->findChild<QLabel*>(QStringLiteral("gitBranchPromptError"))->isVisible());
+        prompt->reject();
+        ASSERT_TRUE(
+            waitUntil([&] { return !view->findChild<GitBranchPrompt*>(QStringLiteral("gitBranchPrompt")); }));
+
+        // The fetch time is to the minute.
+        ASSERT_TRUE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("fetch")})));
+        auto* strip = find<GitSyncStrip>(QStringLiteral("gitSyncStatus"));
+        EXPECT_FALSE(strip->text().detail.contains(QRegularExpression(QStringLiteral("\\d:\\d\\d:\\d\\d"))))
+            << strip->text().detail.toStdString();
+
+        // A folder that is gone: said so, what cannot run is off, and locating it takes the new place.
+        const QString moved = work + QStringLiteral("-moved");
+        ASSERT_TRUE(QDir().rename(work, moved));
+        runSync(model->refresh());
+        ASSERT_TRUE(waitUntil([&] { return idle() && find(QStringLiteral("gitLocateRepositoryFolder")); }));
+        EXPECT_EQ(
+            find<QLabel>(QStringLiteral("gitError"))->text(),
+            text("This repository’s folder is missing. Remove it from the list, or locate the folder if it "
+                 "moved."));
+        for (const char* name : {"gitPull", "gitPush", "gitFetch", "gitNewBranch", "gitCommit"}) {
+            EXPECT_FALSE(find<QPushButton>(QLatin1String(name))->isEnabled()) << name;
+        }
+        EXPECT_EQ(strip->text().title, text("Sync status unavailable"));
+        EXPECT_EQ(find<QPushButton>(QStringLiteral("gitLocateRepositoryFolder"))->text(),
+                  text("Locate Folder…"));
+        testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-missing-folder-") + language);
+        chooser->answer = moved;
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("gitLocateRepositoryFolder")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return idle() && model->repository() && QDir(model->repository()->path) == QDir(moved) &&
+                   !model->error();
+        })) << model->error().value_or(QString()).toStdString();
+        EXPECT_EQ(std::count_if(model->repositories().begin(), model->repositories().end(),
+                                [&](const GitRepository& entry) { return QDir(entry.path) == QDir(work); }),
+                  0);
+        view->hide();
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "git/views/git_worktree_manager_rules.h"
 
+#include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 
 #include <QStringList>
@@ -12,8 +13,10 @@ QString gitStorageSizeText(std::optional<std::int64_t> bytes, bool calculating, 
     if (bytes) {
         return formatStorageSize(*bytes, locale.name());
     }
-    return calculating ? localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Calculating\u2026")), locale)
-                       : localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Unavailable")), locale);
+    return calculating ? localizedStringForLocale(
+                             QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Calculating\u2026")), locale)
+                       : localizedStringForLocale(
+                             QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Unavailable")), locale);
 }
 
 std::vector<GitWorktree> gitManagerWorktrees(const std::optional<GitSnapshot>& snapshot) {
@@ -33,9 +36,10 @@ std::vector<GitBranch> gitManagerLocalBranches(const std::optional<GitSnapshot>&
         if (branch.remote || branch.current) {
             continue;
         }
-        const bool inWorktree = std::any_of(worktrees.begin(), worktrees.end(), [&](const GitWorktree& worktree) {
-            return worktree.branch && worktree.branch->toUtf8() == branch.name.toUtf8();
-        });
+        const bool inWorktree =
+            std::any_of(worktrees.begin(), worktrees.end(), [&](const GitWorktree& worktree) {
+                return worktree.branch && worktree.branch->toUtf8() == branch.name.toUtf8();
+            });
         if (!inWorktree) {
             branches.push_back(branch);
         }
@@ -68,7 +72,8 @@ GitDeleteTarget gitBranchTarget(const GitBranch& branch) {
     return target;
 }
 
-std::vector<GitDeleteTarget> gitDeletableTargets(const std::optional<GitSnapshot>& snapshot, bool reviewedDelete) {
+std::vector<GitDeleteTarget> gitDeletableTargets(const std::optional<GitSnapshot>& snapshot,
+                                                 bool reviewedDelete) {
     std::vector<GitDeleteTarget> targets;
     for (const GitWorktree& worktree : gitManagerWorktrees(snapshot)) {
         if (gitWorktreeSelectable(worktree, reviewedDelete)) {
@@ -90,7 +95,13 @@ QString gitWorktreeBadges(const GitWorktree& worktree, const QLocale& locale) {
     };
     add(worktree.main, QT_TRANSLATE_NOOP("Localizable", "Main worktree"));
     add(worktree.current, QT_TRANSLATE_NOOP("Localizable", "Current worktree"));
-    add(worktree.locked, QT_TRANSLATE_NOOP("Localizable", "Locked"));
+    if (worktree.locked && worktree.lockReason) {
+        badges << formatLocalized(
+            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Locked: %@")), locale),
+            {LocalizedArgument(*worktree.lockReason)});
+    } else {
+        add(worktree.locked, QT_TRANSLATE_NOOP("Localizable", "Locked"));
+    }
     add(worktree.prunable, QT_TRANSLATE_NOOP("Localizable", "Unavailable"));
     return badges.join(QStringLiteral(" \u00b7 "));
 }
@@ -104,7 +115,8 @@ bool containsTarget(const std::vector<GitDeleteTarget>& targets, const GitDelete
 }  // namespace
 
 std::vector<GitDeleteTarget> gitDeletionTargets(const std::vector<GitDeleteTarget>& deletable,
-                                                const std::vector<GitDeleteTarget>& selected, bool includeBranches) {
+                                                const std::vector<GitDeleteTarget>& selected,
+                                                bool includeBranches) {
     std::vector<GitDeleteTarget> targets;
     for (GitDeleteTarget target : deletable) {
         if (!containsTarget(selected, target)) {
@@ -132,7 +144,8 @@ bool gitSelectionHasWorktreeBranch(const std::vector<GitDeleteTarget>& selected)
                        [](const GitDeleteTarget& target) { return target.path && target.branch; });
 }
 
-std::vector<GitWorkspaceModel::Operation> gitUnreviewedDeleteOperations(const std::vector<GitDeleteTarget>& targets) {
+std::vector<GitWorkspaceModel::Operation> gitUnreviewedDeleteOperations(
+    const std::vector<GitDeleteTarget>& targets) {
     std::vector<GitWorkspaceModel::Operation> operations;
     for (const GitDeleteTarget& target : targets) {
         if (!target.branch) {

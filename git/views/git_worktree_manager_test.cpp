@@ -58,12 +58,14 @@ GitBranch branch(const char* name, bool current = false, bool remote = false) {
 GitSnapshot mixedSnapshot() {
     GitSnapshot snapshot;
     snapshot.branch = QStringLiteral("main");
-    snapshot.branches = {branch("main", true), branch("feature"), branch("spare"), branch("origin/main", false, true),
-                         branch("old")};
+    snapshot.branches = {branch("main", true), branch("feature"), branch("spare"),
+                         branch("origin/main", false, true), branch("old")};
     GitStorage storage;
     storage.totalBytes = 12'345'678;
-    storage.worktrees = {worktree("/r/main", QStringLiteral("main"), true, true), worktree("/r/feature", QStringLiteral("feature")),
-                         worktree("/r/detached", std::nullopt), worktree("/r/locked", QStringLiteral("locked"), false, false, true),
+    storage.worktrees = {worktree("/r/main", QStringLiteral("main"), true, true),
+                         worktree("/r/feature", QStringLiteral("feature")),
+                         worktree("/r/detached", std::nullopt),
+                         worktree("/r/locked", QStringLiteral("locked"), false, false, true),
                          worktree("/r/gone", QStringLiteral("gone"), false, false, false, true)};
     storage.worktrees[1].bytes = 2'000'000;
     snapshot.storage = storage;
@@ -73,7 +75,8 @@ GitSnapshot mixedSnapshot() {
 QStringList describe(const std::vector<GitDeleteTarget>& targets) {
     QStringList out;
     for (const GitDeleteTarget& target : targets) {
-        out << target.path.value_or(QStringLiteral("-")) + QLatin1Char('|') + target.branch.value_or(QStringLiteral("-")) +
+        out << target.path.value_or(QStringLiteral("-")) + QLatin1Char('|') +
+                   target.branch.value_or(QStringLiteral("-")) +
                    (target.deleteBranch ? QStringLiteral("|+branch") : QString());
     }
     return out;
@@ -85,7 +88,8 @@ TEST(GitWorktreeManagerRules, WhichRowsCanBeTicked) {
     // review a worktree needs its branch, since the older request removes both.
     EXPECT_EQ(describe(gitDeletableTargets(snapshot, true)),
               (QStringList{"/r/feature|feature", "/r/detached|-", "/r/gone|gone", "-|spare", "-|old"}));
-    EXPECT_EQ(describe(gitDeletableTargets(snapshot, false)), (QStringList{"/r/feature|feature", "-|spare", "-|old"}));
+    EXPECT_EQ(describe(gitDeletableTargets(snapshot, false)),
+              (QStringList{"/r/feature|feature", "-|spare", "-|old"}));
     QStringList local;
     for (const GitBranch& entry : gitManagerLocalBranches(snapshot)) {
         local << entry.name;
@@ -107,13 +111,21 @@ TEST(GitWorktreeManagerRules, BadgesAndSizes) {
         {worktree("/b", QStringLiteral("b")), ""},
         {worktree("/c", QStringLiteral("c"), false, false, true), "Locked"},
         {worktree("/d", QStringLiteral("d"), false, false, true, true), "Locked \u00b7 Unavailable"},
+        {[] {
+             GitWorktree locked = worktree("/e", QStringLiteral("e"), false, false, true);
+             locked.lockReason = QStringLiteral("on the backup disk");
+             return locked;
+         }(),
+         "Locked: on the backup disk"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(gitWorktreeBadges(c.entry, kManagerLocale), QString::fromUtf8(c.badges)) << c.entry.path.toStdString();
+        EXPECT_EQ(gitWorktreeBadges(c.entry, kManagerLocale), QString::fromUtf8(c.badges))
+            << c.entry.path.toStdString();
     }
     EXPECT_EQ(gitStorageSizeText(std::nullopt, true, kManagerLocale), QStringLiteral("Calculating\u2026"));
     EXPECT_EQ(gitStorageSizeText(std::nullopt, false, kManagerLocale), QStringLiteral("Unavailable"));
-    EXPECT_EQ(gitStorageSizeText(2'000'000, true, kManagerLocale), formatStorageSize(2'000'000, kManagerLocale.name()));
+    EXPECT_EQ(gitStorageSizeText(2'000'000, true, kManagerLocale),
+              formatStorageSize(2'000'000, kManagerLocale.name()));
 }
 
 TEST(GitWorktreeManagerRules, DeletionCarriesTheBranchOptionAndMapsForOlderPeers) {
@@ -122,14 +134,17 @@ TEST(GitWorktreeManagerRules, DeletionCarriesTheBranchOptionAndMapsForOlderPeers
     GitDeleteTarget vanished;
     vanished.branch = QStringLiteral("vanished");
     const std::vector<GitDeleteTarget> selected{deletable[3], deletable[0], deletable[1], vanished};
-    EXPECT_EQ(describe(gitDeletionTargets(deletable, selected, false)), (QStringList{"/r/feature|feature", "/r/detached|-", "-|spare"}));
+    EXPECT_EQ(describe(gitDeletionTargets(deletable, selected, false)),
+              (QStringList{"/r/feature|feature", "/r/detached|-", "-|spare"}));
     EXPECT_EQ(describe(gitDeletionTargets(deletable, selected, true)),
               (QStringList{"/r/feature|feature|+branch", "/r/detached|-", "-|spare"}))
         << "only a target with a folder and a branch takes the option";
-    EXPECT_EQ(describe(gitKeptSelection(selected, deletable)), (QStringList{"-|spare", "/r/feature|feature", "/r/detached|-"}));
+    EXPECT_EQ(describe(gitKeptSelection(selected, deletable)),
+              (QStringList{"-|spare", "/r/feature|feature", "/r/detached|-"}));
     GitDeleteTarget moved = deletable[3];
     moved.head = QStringLiteral("moved");
-    EXPECT_TRUE(gitKeptSelection({moved}, deletable).empty()) << "a branch whose tip moved leaves the selection";
+    EXPECT_TRUE(gitKeptSelection({moved}, deletable).empty())
+        << "a branch whose tip moved leaves the selection";
     EXPECT_TRUE(gitSelectionHasWorktreeBranch({deletable[0]}));
     EXPECT_FALSE(gitSelectionHasWorktreeBranch({deletable[1], deletable[3]}));
 
@@ -160,7 +175,8 @@ public:
             } else if (wire.op != QLatin1String("history") && wire.op != QLatin1String("diff")) {
                 reply.snapshot = snapshot;
             }
-            QMetaObject::invokeMethod(this, [this, reply] { client.receive(reply); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, reply] { client.receive(reply); }, Qt::QueuedConnection);
         });
     }
 
@@ -199,7 +215,8 @@ protected:
 
     ~GitWorktreeManagerTest() override {
         for (int pass = 0; pass < 3; ++pass) {
-            EXPECT_TRUE(waitUntil([this] { return (!model || !model->busy()) && service->requestsInFlight() == 0; }));
+            EXPECT_TRUE(
+                waitUntil([this] { return (!model || !model->busy()) && service->requestsInFlight() == 0; }));
             QCoreApplication::processEvents();
         }
     }
@@ -214,7 +231,9 @@ protected:
         return nullptr;
     }
 
-    static QAbstractButton* row(QWidget* root, const QString& name) { return shown<QAbstractButton>(root, name); }
+    static QAbstractButton* row(QWidget* root, const QString& name) {
+        return shown<QAbstractButton>(root, name);
+    }
 
     GitSandbox sandbox;
     std::unique_ptr<GitRepositoryService> service;
@@ -224,7 +243,8 @@ protected:
 
 class NoFolders : public GitFolderChooser {
 public:
-    void chooseFolder(QWidget*, const QString&, const QString&, std::function<void(std::optional<QString>)> done) override {
+    void chooseFolder(QWidget*, const QString&, const QString&,
+                      std::function<void(std::optional<QString>)> done) override {
         done(std::nullopt);
     }
 };
@@ -233,10 +253,10 @@ TEST_F(GitWorktreeManagerTest, RealWorktreesGoThroughTheEmbeddedReview) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     const QString clean = sandbox.root() + QStringLiteral("/clean");
     const QString dirty = sandbox.root() + QStringLiteral("/dirty");
-    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
-                       QStringLiteral("done"), clean});
-    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
-                       QStringLiteral("feature"), dirty});
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+                       QStringLiteral("-b"), QStringLiteral("done"), clean});
+    sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+                       QStringLiteral("-b"), QStringLiteral("feature"), dirty});
     GitSandbox::writeFile(dirty + QStringLiteral("/scratch.txt"), "not committed\n");
     sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("spare")});
 
@@ -280,52 +300,69 @@ TEST_F(GitWorktreeManagerTest, RealWorktreesGoThroughTheEmbeddedReview) {
     EXPECT_FALSE(row(manager, QStringLiteral("gitBranchRow:main")));
 
     // Select all ticks worktrees and branches alike; the count follows.
-    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerSelectAll")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerSelectAll")),
+                      Qt::LeftButton);
     EXPECT_EQ(manager->selected().size(), 3u);
-    EXPECT_EQ(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete"))->text(), QStringLiteral("Delete selected (3)"));
-    EXPECT_EQ(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerSelectAll"))->text(), QStringLiteral("Deselect all"));
-    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerSelectAll")), Qt::LeftButton);
+    EXPECT_EQ(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete"))->text(),
+              QStringLiteral("Delete selected (3)"));
+    EXPECT_EQ(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerSelectAll"))->text(),
+              QStringLiteral("Deselect all"));
+    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerSelectAll")),
+                      Qt::LeftButton);
     EXPECT_TRUE(manager->selected().empty());
     EXPECT_FALSE(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete"))->isEnabled());
     EXPECT_FALSE(shown<QCheckBox>(manager, QStringLiteral("gitWorktreeManagerIncludeBranches")));
 
     // The clean worktree with its branch.
-    QTest::mouseClick(row(manager, QStringLiteral("gitWorktreeRow:") + QDir(clean).canonicalPath()), Qt::LeftButton);
+    QTest::mouseClick(row(manager, QStringLiteral("gitWorktreeRow:") + QDir(clean).canonicalPath()),
+                      Qt::LeftButton);
     auto* option = shown<QCheckBox>(manager, QStringLiteral("gitWorktreeManagerIncludeBranches"));
     ASSERT_TRUE(option);
     EXPECT_EQ(option->text(), QStringLiteral("Also delete associated branches"));
     option->setChecked(true);
-    testing::keepScreenshot(view->worktreeManager()->grab().toImage(), QStringLiteral("git-worktree-manager"));
-    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete")), Qt::LeftButton);
+    testing::keepScreenshot(view->worktreeManager()->grab().toImage(),
+                            QStringLiteral("git-worktree-manager"));
+    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete")),
+                      Qt::LeftButton);
     ASSERT_EQ(manager->mode(), GitWorktreeManager::Mode::review);
-    EXPECT_EQ(shown<QLabel>(manager, QStringLiteral("gitWorktreeManagerTitle"))->text(), QStringLiteral("Delete selected items?"));
+    EXPECT_EQ(shown<QLabel>(manager, QStringLiteral("gitWorktreeManagerTitle"))->text(),
+              QStringLiteral("Delete selected items?"));
     EXPECT_FALSE(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDone")));
     GitDeleteReviewView* review = manager->review();
-    ASSERT_TRUE(waitUntil([&] { return review->reports().has_value(); })) << model->error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return review->reports().has_value(); }))
+        << model->error().value_or(QString()).toStdString();
     auto* confirm = shown<QPushButton>(review, QStringLiteral("gitDeleteReviewConfirm"));
     ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
-    testing::keepScreenshot(view->worktreeManager()->grab().toImage(), QStringLiteral("git-worktree-manager-review"));
+    testing::keepScreenshot(view->worktreeManager()->grab().toImage(),
+                            QStringLiteral("git-worktree-manager-review"));
 
     // Cancel keeps the ticks; the review again, then the delete.
     QTest::mouseClick(shown<QPushButton>(review, QStringLiteral("gitDeleteReviewCancel")), Qt::LeftButton);
     ASSERT_EQ(manager->mode(), GitWorktreeManager::Mode::list);
     EXPECT_EQ(manager->selected().size(), 1u);
-    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDelete")),
+                      Qt::LeftButton);
     review = manager->review();
     ASSERT_TRUE(review);
     confirm = shown<QPushButton>(review, QStringLiteral("gitDeleteReviewConfirm"));
     ASSERT_TRUE(waitUntil([&] { return confirm && confirm->isEnabled(); }));
     QTest::mouseClick(confirm, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return manager->mode() == GitWorktreeManager::Mode::list && !model->busy(); }))
-        << model->error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return manager->mode() == GitWorktreeManager::Mode::list && !model->busy();
+    })) << model->error().value_or(QString()).toStdString();
     EXPECT_TRUE(manager->selected().empty()) << "a completed review empties the selection";
     EXPECT_FALSE(model->error()) << model->error().value_or(QString()).toStdString();
     const QString listing = sandbox.git(work, {QStringLiteral("worktree"), QStringLiteral("list")});
     EXPECT_FALSE(listing.contains(clean)) << listing.toStdString();
     EXPECT_TRUE(listing.contains(dirty));
-    EXPECT_NE(sandbox.tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("done")}).exitCode, 0)
+    EXPECT_NE(
+        sandbox
+            .tryGit(work, {QStringLiteral("rev-parse"), QStringLiteral("--verify"), QStringLiteral("done")})
+            .exitCode,
+        0)
         << "its branch went with it";
-    ASSERT_TRUE(waitUntil([&] { return !row(manager, QStringLiteral("gitWorktreeRow:") + QDir(clean).canonicalPath()); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !row(manager, QStringLiteral("gitWorktreeRow:") + QDir(clean).canonicalPath()); }));
 
     // "Done" closes the sheet.
     QTest::mouseClick(shown<QPushButton>(manager, QStringLiteral("gitWorktreeManagerDone")), Qt::LeftButton);
@@ -337,7 +374,8 @@ TEST_F(GitWorktreeManagerTest, AnOlderPeerGetsOneRequestPerRowAndAScopeChangeClo
     runSync(model->setRemote(true));
     ASSERT_TRUE(waitUntil([&] { return model->snapshot() && !model->busy(); }));
     int dismissed = 0;
-    auto manager = std::make_unique<GitWorktreeManager>(*model, std::function<void()>{}, [&] { ++dismissed; }, kManagerLocale);
+    auto manager = std::make_unique<GitWorktreeManager>(
+        *model, std::function<void()>{}, [&] { ++dismissed; }, kManagerLocale);
     manager->resize(580, 520);
     manager->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
@@ -347,7 +385,9 @@ TEST_F(GitWorktreeManagerTest, AnOlderPeerGetsOneRequestPerRowAndAScopeChangeClo
     EXPECT_FALSE(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/detached"))->isEnabled())
         << "no request of an older peer removes a worktree without its branch";
     EXPECT_FALSE(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/gone"))->isEnabled());
-    EXPECT_EQ(shown<QLabel>(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/gone")), QStringLiteral("gitWorktreeSize"))->text(),
+    EXPECT_EQ(shown<QLabel>(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/gone")),
+                            QStringLiteral("gitWorktreeSize"))
+                  ->text(),
               QStringLiteral("Unavailable"));
     QTest::mouseClick(row(manager.get(), QStringLiteral("gitWorktreeRow:/r/feature")), Qt::LeftButton);
     QTest::mouseClick(row(manager.get(), QStringLiteral("gitBranchRow:old")), Qt::LeftButton);
@@ -358,7 +398,8 @@ TEST_F(GitWorktreeManagerTest, AnOlderPeerGetsOneRequestPerRowAndAScopeChangeClo
     EXPECT_FALSE(option->isEnabled());
     testing::keepScreenshot(manager->grab().toImage(), QStringLiteral("git-worktree-manager-older-peer"));
 
-    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete")),
+                      Qt::LeftButton);
     ASSERT_EQ(manager->mode(), GitWorktreeManager::Mode::confirmation);
     QStringList items;
     for (QLabel* label : manager->findChildren<QLabel*>(QStringLiteral("gitWorktreeConfirmItem"))) {
@@ -369,16 +410,20 @@ TEST_F(GitWorktreeManagerTest, AnOlderPeerGetsOneRequestPerRowAndAScopeChangeClo
     EXPECT_EQ(items, (QStringList{"/r/feature", "feature", "old"}));
     testing::keepScreenshot(manager->grab().toImage(), QStringLiteral("git-worktree-manager-confirmation"));
     // Back keeps the ticks.
-    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerBack")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerBack")),
+                      Qt::LeftButton);
     ASSERT_EQ(manager->mode(), GitWorktreeManager::Mode::list);
     EXPECT_EQ(manager->selected().size(), 2u);
 
-    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete")),
+                      Qt::LeftButton);
     const std::size_t before = peer.sent.size();
-    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerConfirm")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerConfirm")),
+                      Qt::LeftButton);
     EXPECT_EQ(manager->mode(), GitWorktreeManager::Mode::list) << "back in the list at once";
     ASSERT_TRUE(waitUntil([&] { return peer.ops(before).size() == 2u && !model->busy(); }));
-    EXPECT_EQ(peer.ops(before), (std::vector<QString>{QStringLiteral("deleteWorktree"), QStringLiteral("delete")}));
+    EXPECT_EQ(peer.ops(before),
+              (std::vector<QString>{QStringLiteral("deleteWorktree"), QStringLiteral("delete")}));
     for (std::size_t index = before; index < peer.sent.size(); ++index) {
         const GitWire& wire = peer.sent[index];
         if (wire.op == QLatin1String("deleteWorktree")) {
@@ -395,12 +440,15 @@ TEST_F(GitWorktreeManagerTest, AnOlderPeerGetsOneRequestPerRowAndAScopeChangeClo
     peer.snapshot.branches.pop_back();
     runSync(model->refresh());
     ASSERT_TRUE(waitUntil([&] { return manager->selected().size() == 1u; }));
-    EXPECT_EQ(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete"))->text(), QStringLiteral("Delete selected (1)"));
+    EXPECT_EQ(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete"))->text(),
+              QStringLiteral("Delete selected (1)"));
 
     // A delete confirmed just before another repository is chosen sends nothing, and the switch closes.
-    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerDelete")),
+                      Qt::LeftButton);
     const std::size_t beforeSwitch = peer.sent.size();
-    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerConfirm")), Qt::LeftButton);
+    QTest::mouseClick(shown<QPushButton>(manager.get(), QStringLiteral("gitWorktreeManagerConfirm")),
+                      Qt::LeftButton);
     runSync(model->select(model->repositories()[1]));
     EXPECT_EQ(dismissed, 1);
     QTest::qWait(0);
@@ -430,7 +478,8 @@ TEST_F(GitWorktreeManagerTest, TheBranchPopoverShowsItInPlaceAndDoneReturns) {
     testing::keepScreenshot(popover->grab().toImage(), QStringLiteral("git-branch-popover-batch-delete"));
     QTest::mouseClick(shown<QPushButton>(popover, QStringLiteral("gitWorktreeManagerDone")), Qt::LeftButton);
     EXPECT_FALSE(popover->worktreeManager());
-    ASSERT_TRUE(waitUntil([&] { return shown<QWidget>(popover, QStringLiteral("gitBranchSearch")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown<QWidget>(popover, QStringLiteral("gitBranchSearch")) != nullptr; }));
     EXPECT_NE(popover->height(), 520);
     if (alive) {
         alive->close();

@@ -72,6 +72,7 @@ Json encodeWorktree(const GitWorktree& record) {
     value["main"] = record.main;
     value["current"] = record.current;
     value["locked"] = record.locked;
+    writeIfPresent(value, "lockReason", record.lockReason);
     value["prunable"] = record.prunable;
     writeIfPresent(value, "bytes", record.bytes);
     return value;
@@ -276,6 +277,7 @@ void from_json(const nlohmann::json& value, GitWorktree& record) {
     record.main = json::required<bool>(value, "main");
     record.current = json::required<bool>(value, "current");
     record.locked = json::required<bool>(value, "locked");
+    record.lockReason = json::optional<QString>(value, "lockReason");
     record.prunable = json::required<bool>(value, "prunable");
     record.bytes = json::optional<std::int64_t>(value, "bytes");
 }

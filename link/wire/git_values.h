@@ -75,6 +75,8 @@ struct GitWorktree {
     bool locked = false;
     bool prunable = false;
     std::optional<std::int64_t> bytes;
+    // Why it is locked, as `git worktree lock --reason` gave it; absent without one.
+    std::optional<QString> lockReason;
 
     friend bool operator==(const GitWorktree&, const GitWorktree&) = default;
 };

@@ -51,6 +51,16 @@ TEST(LibvtermHostileInput, AScrollbackLineKeepsNoHalfCharacterInANarrowerScreen)
     EXPECT_EQ(engine->cell(0, 18).width, 1);
 }
 
+TEST(LibvtermHostileInput, AScrollbackLineShowsNoHalfCharacterAtANarrowerEdge) {
+    auto engine = makeLibvtermTerminalEngine(5, 20, {});
+    engine->feed(QByteArray(std::string(18, 'x').c_str()) + "\xe6\xbc\xa2\r\n\n\n\n\n");
+    engine->resize(5, 19);
+    ASSERT_EQ(engine->scrollbackSize(), 1);
+    engine->setViewportOffset(1);
+    EXPECT_EQ(engine->cell(0, 18).width, 1);
+    EXPECT_EQ(engine->lineText(-1), QString(18, u'x'));
+}
+
 TEST(LibvtermHostileInput, InvalidUtf8ShowsOneReplacementPerMaximalSubpart) {
     auto engine = makeLibvtermTerminalEngine(5, 40, {});
     // Above U+10FFFF (four), a truncated sequence (one), a surrogate (three), an overlong (two).

@@ -92,5 +92,81 @@ TEST(LibvtermScroll, AFloodOfPlainLinesEndsAsLineByLineOutputDoes) {
     }
 }
 
+// Long runs of text, wrapping and overwriting wide characters, between sequences that change
+// how text is written.
+std::string longLines(unsigned seed, int columns) {
+    std::mt19937 random(seed);
+    std::string out;
+    const char* interruptions[] = {"\x1b[31;1m",
+                                   "\x1b[0m",
+                                   "\x1b[44m",
+                                   "\x1b[4h",
+                                   "\x1b[4l",
+                                   "\x1b[?69h\x1b[3;15s",
+                                   "\x1b[?69l",
+                                   "\x1b[1\"q",
+                                   "\x1b[0\"q",
+                                   "\x1b[?7l",
+                                   "\x1b[?7h",
+                                   "\x1b#6",
+                                   "\x1b(0",
+                                   "\x1b(B",
+                                   "\x1b[2;5H",
+                                   "\x1b[3@",
+                                   "\x1b[2P",
+                                   "\x1b[K",
+                                   "\x1b[1J",
+                                   "\xe6\xbc\xa2\xe5\xad\x97",
+                                   "\xcc\x81",
+                                   "\x1b[?6h\x1b[2;8r",
+                                   "\x1b[?6l\x1b[r",
+                                   "\x1b[?1049h",
+                                   "\x1b[?1049l",
+                                   "\x1b[3b",
+                                   "\r\n",
+                                   "\n",
+                                   "\x1b"
+                                   "c"};
+    for (int run = 0; run < 300; ++run) {
+        const int length = static_cast<int>(random() % static_cast<unsigned>(3 * columns));
+        for (int c = 0; c < length; ++c) {
+            out += static_cast<char>(' ' + random() % 95);
+        }
+        if (random() % 3 == 0) {
+            out += "\r\n";
+        }
+        out += interruptions[random() % std::size(interruptions)];
+    }
+    return out;
+}
+
+TEST(LibvtermScroll, TextWrittenInRunsEndsAsTextWrittenACharacterAtATime) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        const int rows = 4 + static_cast<int>(seed % 3) * 5;
+        const int columns = 12 + static_cast<int>(seed % 4) * 23;
+        const std::string stream = longLines(seed, columns);
+        auto whole = makeLibvtermTerminalEngine(rows, columns, {});
+        auto byByte = makeLibvtermTerminalEngine(rows, columns, {});
+        whole->feed(stream.data(), stream.size());
+        // One byte a feed: every character goes through libvterm.
+        for (const char c : stream) {
+            byByte->feed(&c, 1);
+        }
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        EXPECT_EQ(whole->cursor(), byByte->cursor());
+        EXPECT_EQ(whole->alternateScreen(), byByte->alternateScreen());
+        EXPECT_EQ(whole->scrollbackSize(), byByte->scrollbackSize());
+        const auto expected = everything(*byByte);
+        const auto seen = everything(*whole);
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            ASSERT_EQ(seen[i], expected[i]) << "line " << i << " of " << seen.size();
+        }
+        whole->setSelection({-whole->scrollbackSize(), 0}, {rows - 1, columns - 1});
+        byByte->setSelection({-byByte->scrollbackSize(), 0}, {rows - 1, columns - 1});
+        EXPECT_EQ(whole->selectionText(), byByte->selectionText());
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -3,7 +3,9 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
+#include "platform/terminal_engine/vterm_combining.h"
 #include "platform/terminal_engine/vterm_input_guard.h"
+#include "platform/terminal_engine/vterm_screen_buffer.h"
 
 #include <algorithm>
 #include <deque>
@@ -21,7 +23,9 @@ constexpr int kLargestSide = 4096;
 // libvterm puts a wide character into two cells of a line even when the line (or a
 // double-width line, which has half the cells) is narrower than that.
 constexpr int kSmallestColumns = 4;
-constexpr std::uint32_t kWideContinuation = 0xffffffffu;
+constexpr std::uint32_t kWideContinuation = VtermScreenBuffer::kWideContinuation;
+// Shorter runs of text cost more to write at once than libvterm takes for them.
+constexpr std::size_t kShortestDirectRun = 8;
 
 VTermModifier vtermModifiers(TerminalModifiers modifiers) {
     int mod = VTERM_MOD_NONE;
@@ -39,29 +43,43 @@ VTermModifier vtermModifiers(TerminalModifiers modifiers) {
 
 VTermKey vtermKey(TerminalKey key) {
     switch (key) {
-        case TerminalKey::enter: return VTERM_KEY_ENTER;
-        case TerminalKey::tab: return VTERM_KEY_TAB;
-        case TerminalKey::backspace: return VTERM_KEY_BACKSPACE;
-        case TerminalKey::escape: return VTERM_KEY_ESCAPE;
-        case TerminalKey::up: return VTERM_KEY_UP;
-        case TerminalKey::down: return VTERM_KEY_DOWN;
-        case TerminalKey::left: return VTERM_KEY_LEFT;
-        case TerminalKey::right: return VTERM_KEY_RIGHT;
-        case TerminalKey::insert: return VTERM_KEY_INS;
-        case TerminalKey::deleteForward: return VTERM_KEY_DEL;
-        case TerminalKey::home: return VTERM_KEY_HOME;
-        case TerminalKey::end: return VTERM_KEY_END;
-        case TerminalKey::pageUp: return VTERM_KEY_PAGEUP;
-        case TerminalKey::pageDown: return VTERM_KEY_PAGEDOWN;
-        default: break;
+        case TerminalKey::enter:
+            return VTERM_KEY_ENTER;
+        case TerminalKey::tab:
+            return VTERM_KEY_TAB;
+        case TerminalKey::backspace:
+            return VTERM_KEY_BACKSPACE;
+        case TerminalKey::escape:
+            return VTERM_KEY_ESCAPE;
+        case TerminalKey::up:
+            return VTERM_KEY_UP;
+        case TerminalKey::down:
+            return VTERM_KEY_DOWN;
+        case TerminalKey::left:
+            return VTERM_KEY_LEFT;
+        case TerminalKey::right:
+            return VTERM_KEY_RIGHT;
+        case TerminalKey::insert:
+            return VTERM_KEY_INS;
+        case TerminalKey::deleteForward:
+            return VTERM_KEY_DEL;
+        case TerminalKey::home:
+            return VTERM_KEY_HOME;
+        case TerminalKey::end:
+            return VTERM_KEY_END;
+        case TerminalKey::pageUp:
+            return VTERM_KEY_PAGEUP;
+        case TerminalKey::pageDown:
+            return VTERM_KEY_PAGEDOWN;
+        default:
+            break;
     }
     const int function = static_cast<int>(key) - static_cast<int>(TerminalKey::f1) + 1;
     return static_cast<VTermKey>(VTERM_KEY_FUNCTION(function));
 }
 
 bool isBlank(const VTermScreenCell& cell) {
-    return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
-           !cell.attrs.reverse;
+    return VtermScreenBuffer::isBlank(cell);
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -69,7 +87,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     std::size_t start = 0;
     while (true) {
         const auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) {
             return parts;
         }
@@ -91,7 +110,7 @@ std::optional<int> number(std::string_view text) {
     return value;
 }
 
-class LibvtermTerminalEngine final : public TerminalEngine {
+class LibvtermTerminalEngine final : public TerminalEngine, private VtermScreenBuffer::Owner {
 public:
     LibvtermTerminalEngine(int rows, int columns, Events events);
     ~LibvtermTerminalEngine() override;
@@ -102,6 +121,7 @@ public:
     int columns() const override { return columns_; }
 
     void key(TerminalKey key, TerminalModifiers modifiers) override;
+    bool sendPlainKey(TerminalKey key, TerminalModifiers modifiers);
     void text(char32_t character, TerminalModifiers modifiers) override;
     void setFocused(bool focused) override;
     void setPreedit(const QString& text) override;
@@ -146,14 +166,22 @@ private:
         TerminalPoint end;
     };
 
+    struct ScrollbackLine {
+        std::vector<VTermScreenCell> cells;
+        bool wrapped = false;
+    };
+
     static void onOutput(const char* bytes, std::size_t length, void* user);
-    static int onDamage(VTermRect rect, void* user);
-    static int onMoveCursor(VTermPos position, VTermPos old, int visible, void* user);
-    static int onTermProp(VTermProp prop, VTermValue* value, void* user);
-    static int onBell(void* user);
-    static int onPushLine(int columns, const VTermScreenCell* cells, void* user);
-    static int onPopLine(int columns, VTermScreenCell* cells, void* user);
     static int onOsc(const char* command, std::size_t length, void* user);
+    // What the screen buffer tells its owner.
+    void pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) override;
+    bool popLine(int columns, VTermScreenCell* cells, bool& wrapped) override;
+    void termProp(VTermProp prop, const VTermValue& value) override;
+    void cursorMoved(VTermPos position, VTermPos old, bool visible) override;
+    void bell() override;
+    void takeScreenDamage();
+    void appendText(QString& text, const VTermScreenCell& cell) const;
+    bool lineWrapped(int lineRow) const;
 
     VTermScreenCell rawCell(int lineRow, int column) const;
     TerminalRgb resolve(const VTermColor& color, bool foreground) const;
@@ -166,25 +194,29 @@ private:
     void sendBytes(const std::string& bytes);
     void write(std::string_view bytes);
     // Printable ASCII, CR and LF, which libvterm takes in pieces of any cut.
+    void writeInPieces(std::string_view text);
+    // How many bytes of combining marks at the start of a piece were added to the character at
+    // the right edge.
+    std::size_t combineAtEdge(std::string_view piece);
     void writePlain(std::string_view text);
     void keepCursorOnScreen();
     bool scrollLinesAtOnce(std::string_view piece);
     void pushPlainLines(const std::string_view* lines, std::size_t count);
-    void storeLine(const VTermScreenCell* cells, std::size_t length);
+    void storeLine(const VTermScreenCell* cells, std::size_t length, bool wrapped);
     std::optional<std::string> query(const char* setting);
     VTermScreenCell penCell() const;
 
     Events events_;
     VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
     VTermState* state_ = nullptr;
+    std::unique_ptr<VtermScreenBuffer> screen_;
     int rows_ = 0;
     int columns_ = 0;
     PrivateModeTracker modes_;
     VtermInputGuard guard_;
     // Replies libvterm writes while the engine asks it for its settings, kept from the shell.
     std::optional<std::string> captured_;
-    std::deque<std::vector<VTermScreenCell>> scrollback_;
+    std::deque<ScrollbackLine> scrollback_;
     // The lines of a piece of plain text, kept to spare an allocation a piece.
     std::vector<std::string_view> lines_;
     int viewportOffset_ = 0;
@@ -215,21 +247,16 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
     vterm_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, &LibvtermTerminalEngine::onOutput, this);
-    screen_ = vterm_obtain_screen(vterm_);
+    // libvterm parses and keeps the state; the cells are ours (see VtermScreenBuffer).
     state_ = vterm_obtain_state(vterm_);
-
-    static const VTermScreenCallbacks screenCallbacks = {
-        &LibvtermTerminalEngine::onDamage, nullptr, &LibvtermTerminalEngine::onMoveCursor,
-        &LibvtermTerminalEngine::onTermProp, &LibvtermTerminalEngine::onBell, nullptr,
-        &LibvtermTerminalEngine::onPushLine, &LibvtermTerminalEngine::onPopLine};
-    vterm_screen_set_callbacks(screen_, &screenCallbacks, this);
-    static const VTermParserCallbacks fallbacks = {nullptr, nullptr, nullptr, nullptr,
-                                                   &LibvtermTerminalEngine::onOsc, nullptr, nullptr};
-    vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks, this);
-    vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCREEN);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
-    guard_.setColumns(columns_);
+    VtermScreenBuffer::Owner& owner = *this;
+    screen_ = std::make_unique<VtermScreenBuffer>(state_, rows_, columns_, owner);
+    static const VTermParserCallbacks fallbacks = {
+        nullptr, nullptr, nullptr, nullptr, &LibvtermTerminalEngine::onOsc, nullptr, nullptr};
+    vterm_state_set_unrecognised_fallbacks(state_, &fallbacks, this);
+    vterm_state_reset(state_, 1);
+    guard_.setSize(rows_, columns_);
+    guard_.setRepeatRoom([this] { return screen_->atRightEdge() ? 0 : columns_ - cursor().column; });
     damage_.reset();
 }
 
@@ -244,7 +271,7 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
     modes_.feed(bytes, length);
     guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
         if (!plain) {
-            write(piece);
+            write(piece.substr(combineAtEdge(piece)));
         } else if (!scrollLinesAtOnce(piece)) {
             writePlain(piece);
         }
@@ -252,7 +279,7 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
             keepCursorOnScreen();
         }
     });
-    vterm_screen_flush_damage(screen_);
+    takeScreenDamage();
     if (damage_ && events_.damaged) {
         events_.damaged();
     }
@@ -267,7 +294,7 @@ void LibvtermTerminalEngine::resize(int rows, int columns) {
     const bool fewerRows = rows < rows_;
     rows_ = rows;
     columns_ = columns;
-    guard_.setColumns(columns_);
+    guard_.setSize(rows_, columns_);
     vterm_set_size(vterm_, rows, columns);
     // libvterm leaves the scroll region's top where it was, which can be below the new
     // bottom, and can move the cursor above the screen when rows go to the scrollback;
@@ -278,7 +305,7 @@ void LibvtermTerminalEngine::resize(int rows, int columns) {
               std::to_string(std::clamp(at.column, 0, columns_ - 1) + 1) + "H");
     }
     keepCursorOnScreen();
-    vterm_screen_flush_damage(screen_);
+    screen_->takeDamage();
     viewportOffset_ = std::min(viewportOffset_, scrollbackSize());
     damageAll();
     if (events_.damaged) {
@@ -290,10 +317,83 @@ void LibvtermTerminalEngine::write(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
-void LibvtermTerminalEngine::writePlain(std::string_view text) {
+// libvterm drops the join of a combining mark that comes in a later write than the character
+// it follows when that character stands at the right edge (and draws the mark on the next line
+// instead): such marks are added to the character here.
+std::size_t LibvtermTerminalEngine::combineAtEdge(std::string_view piece) {
+    std::u32string marks;
+    std::size_t taken = 0;
+    while (screen_->atRightEdge() && taken < piece.size()) {
+        const auto lead = static_cast<unsigned char>(piece[taken]);
+        const std::size_t length = lead < 0xc0 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        if (lead < 0x80 || taken + length > piece.size()) {
+            break;
+        }
+        const QString character = QString::fromUtf8(piece.data() + taken, static_cast<qsizetype>(length));
+        const char32_t codePoint = character.isEmpty() ? 0 : character.toUcs4().front();
+        if (!vtermCombines(codePoint)) {
+            break;
+        }
+        marks += codePoint;
+        taken += length;
+    }
+    if (!marks.empty()) {
+        screen_->combineAtRightEdge(marks);
+    }
+    return taken;
+}
+
+void LibvtermTerminalEngine::writeInPieces(std::string_view text) {
     for (std::size_t offset = 0; offset < text.size(); offset += VtermInputGuard::kWriteSize) {
         write(text.substr(offset, VtermInputGuard::kWriteSize));
     }
+}
+
+// libvterm takes text a character at a time (a call into the screen for each, most of the time
+// of a flood of long lines). Runs of plain characters that stay on the cursor's line, short of
+// its last column, are written into the screen at once and libvterm's cursor moved past them;
+// libvterm itself writes the rest: line ends, characters at the edge and those that wrap, and
+// the piece's last character, so that it knows it as the one a combining mark would join.
+void LibvtermTerminalEngine::writePlain(std::string_view text) {
+    if (!guard_.plainCharacters() || !guard_.plainWriting()) {
+        writeInPieces(text);
+        return;
+    }
+    const std::size_t last = text.find_last_not_of("\r\n");
+    std::size_t from = 0;  // the bytes before it are written
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\r' || text[i] == '\n' || i == last) {
+            ++i;
+            continue;
+        }
+        std::size_t end = std::min(text.find_first_of("\r\n", i), text.size());
+        if (last != std::string_view::npos && last > i && last < end) {
+            end = last;
+        }
+        if (end - i < kShortestDirectRun) {
+            i = end;
+            continue;
+        }
+        while (i < end) {
+            writeInPieces(text.substr(from, i - from));
+            from = i;
+            const TerminalPoint at = cursor();
+            const bool doubleWidth = vterm_state_get_lineinfo(state_, at.row)->doublewidth != 0;
+            const int room =
+                screen_->atRightEdge() || doubleWidth ? 0 : std::max(0, columns_ - 1 - at.column);
+            const std::size_t count = std::min(end - i, static_cast<std::size_t>(room));
+            if (count < kShortestDirectRun) {
+                i += std::max<std::size_t>(count, 1);
+                continue;
+            }
+            screen_->writeText({at.row, at.column}, text.substr(i, count));
+            write("\x1b[" + std::to_string(count) + "C");
+            i += count;
+            from = i;
+        }
+    }
+    writeInPieces(text.substr(from));
 }
 
 void LibvtermTerminalEngine::keepCursorOnScreen() {
@@ -415,20 +515,20 @@ bool LibvtermTerminalEngine::scrollLinesAtOnce(std::string_view piece) {
     }
     // The rest of the piece as it came: those lines, the unfinished one and a CR.
     const char* rest = firstWritten < lines.size() ? lines[firstWritten].data() : tail.data();
-    writePlain(std::string_view(rest, static_cast<std::size_t>(piece.data() + piece.size() - rest) +
-                                          (endsInReturn ? 1 : 0)));
+    writePlain(std::string_view(
+        rest, static_cast<std::size_t>(piece.data() + piece.size() - rest) + (endsInReturn ? 1 : 0)));
     damageAll();
     return true;
 }
 
-// Stores lines of plain text as libvterm would push them after writing them in the current pen:
-// the text and the cells after it (erased by the scroll that made the line) in the pen.
+// Stores lines of plain text as the screen would push them after writing them in the current pen:
+// the text in the pen and the cells after it as the scroll that made the line erased them.
 void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::size_t count) {
     if (count == 0) {
         return;
     }
     const VTermScreenCell pen = penCell();
-    const VTermScreenCell erased = pen;
+    const VTermScreenCell erased = screen_->erasedCell();
     const bool erasedIsBlank = isBlank(erased);
     std::vector<VTermScreenCell> cells(static_cast<std::size_t>(columns_), erased);
     for (std::size_t i = 0; i < count; ++i) {
@@ -446,14 +546,48 @@ void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::
         } else {
             length = static_cast<std::size_t>(columns_);
         }
-        storeLine(cells.data(), length);
+        storeLine(cells.data(), length, false);
         std::fill(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(line.size()), erased);
     }
 }
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
     snapToBottom();
+    if (!modes_.extendedKeys() && sendPlainKey(key, modifiers)) {
+        return;
+    }
     vterm_keyboard_key(vterm_, vtermKey(key), vtermModifiers(modifiers));
+}
+
+// libvterm sends Enter, Tab, Backspace and Escape with Shift or Ctrl in their CSI u forms,
+// which a shell types as text ("13;5u"). Unless the program asked for extended keys, they send
+// what xterm sends: Enter and Escape their own code, Ctrl+Tab a tab, Ctrl+Backspace BS.
+bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers modifiers) {
+    const VTermModifier alt = modifiers.alt ? VTERM_MOD_ALT : VTERM_MOD_NONE;
+    switch (key) {
+        case TerminalKey::enter:
+        case TerminalKey::escape:
+            if (!modifiers.shift && !modifiers.control) {
+                return false;
+            }
+            vterm_keyboard_key(vterm_, vtermKey(key), alt);
+            return true;
+        case TerminalKey::tab:
+            if (!modifiers.control) {
+                return false;
+            }
+            vterm_keyboard_key(vterm_, VTERM_KEY_TAB,
+                               static_cast<VTermModifier>(alt | (modifiers.shift ? VTERM_MOD_SHIFT : VTERM_MOD_NONE)));
+            return true;
+        case TerminalKey::backspace:
+            if (!modifiers.shift && !modifiers.control) {
+                return false;
+            }
+            sendBytes(std::string(modifiers.alt ? "\x1b" : "") + (modifiers.control ? '\x08' : '\x7f'));
+            return true;
+        default:
+            return false;
+    }
 }
 
 void LibvtermTerminalEngine::text(char32_t character, TerminalModifiers modifiers) {
@@ -512,8 +646,15 @@ void LibvtermTerminalEngine::scroll(int lines, TerminalModifiers modifiers) {
 
 VTermScreenCell LibvtermTerminalEngine::rawCell(int lineRow, int column) const {
     VTermScreenCell cell{};
+    if (lineRow >= rows_ || column < 0 || column >= columns_) {
+        // Past the screen, as a selection's end may be: blank.
+        cell.width = 1;
+        vterm_state_get_default_colors(state_, &cell.fg, &cell.bg);
+        return cell;
+    }
     if (lineRow >= 0) {
-        vterm_screen_get_cell(screen_, VTermPos{lineRow, column}, &cell);
+        cell = screen_->cell(lineRow, column);
+        cell.attrs.reverse = cell.attrs.reverse != screen_->reversed();
         return cell;
     }
     const auto index = static_cast<long>(scrollback_.size()) + lineRow;
@@ -522,11 +663,18 @@ VTermScreenCell LibvtermTerminalEngine::rawCell(int lineRow, int column) const {
     if (index < 0) {
         return cell;
     }
-    const auto& line = scrollback_[static_cast<std::size_t>(index)];
-    if (column < static_cast<int>(line.size())) {
-        return line[static_cast<std::size_t>(column)];
+    const auto& line = scrollback_[static_cast<std::size_t>(index)].cells;
+    if (column >= static_cast<int>(line.size())) {
+        return cell;
     }
-    return cell;
+    const VTermScreenCell& stored = line[static_cast<std::size_t>(column)];
+    // A line stored when the screen was wider may hold a wide character across today's edge.
+    if (stored.width == 2 && stored.chars[0] != kWideContinuation && column + 1 >= columns_) {
+        cell.fg = stored.fg;
+        cell.bg = stored.bg;
+        return cell;
+    }
+    return stored;
 }
 
 TerminalRgb LibvtermTerminalEngine::resolve(const VTermColor& color, bool foreground) const {
@@ -554,8 +702,10 @@ TerminalCell LibvtermTerminalEngine::cell(int viewportRow, int column) const {
         result.width = 0;
     } else {
         result.width = std::max(1, static_cast<int>(raw.width));
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
-            result.chars[static_cast<std::size_t>(i)] = raw.chars[i];
+        const int held = VtermScreenBuffer::heldCharacters(raw);
+        std::copy(raw.chars, raw.chars + held, result.chars.begin());
+        if (held < VTERM_MAX_CHARS_PER_CELL && raw.chars[held] != 0) {
+            result.cluster = screen_->clusterText(raw);
         }
     }
     result.foreground = resolve(raw.fg, true);
@@ -636,18 +786,7 @@ bool LibvtermTerminalEngine::isSelected(int viewportRow, int column) const {
 QString LibvtermTerminalEngine::lineText(int row) const {
     QString text;
     for (int column = 0; column < columns_; ++column) {
-        const VTermScreenCell raw = rawCell(row, column);
-        if (raw.chars[0] == kWideContinuation) {
-            continue;
-        }
-        if (raw.chars[0] == 0) {
-            text += u' ';
-            continue;
-        }
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
-            const char32_t c = raw.chars[i];
-            text += QString::fromUcs4(&c, 1);
-        }
+        appendText(text, rawCell(row, column));
     }
     while (text.endsWith(u' ')) {
         text.chop(1);
@@ -655,36 +794,57 @@ QString LibvtermTerminalEngine::lineText(int row) const {
     return text;
 }
 
+void LibvtermTerminalEngine::appendText(QString& text, const VTermScreenCell& cell) const {
+    if (cell.chars[0] == kWideContinuation) {
+        return;
+    }
+    if (cell.chars[0] == 0) {
+        text += u' ';
+        return;
+    }
+    const int held = VtermScreenBuffer::heldCharacters(cell);
+    if (held < VTERM_MAX_CHARS_PER_CELL && cell.chars[held] != 0) {
+        if (const QString whole = screen_->clusterText(cell); !whole.isEmpty()) {
+            text += whole;
+            return;
+        }
+    }
+    const auto* chars = reinterpret_cast<const char32_t*>(cell.chars);
+    text += QString::fromUcs4(chars, held);
+}
+
+bool LibvtermTerminalEngine::lineWrapped(int lineRow) const {
+    if (lineRow >= 0) {
+        return lineRow < rows_ && screen_->wrapped(lineRow);
+    }
+    const auto index = static_cast<long>(scrollback_.size()) + lineRow;
+    return index >= 0 && scrollback_[static_cast<std::size_t>(index)].wrapped;
+}
+
 QString LibvtermTerminalEngine::selectionText() const {
     if (!selection_) {
         return {};
     }
     const auto& [start, end] = *selection_;
-    QStringList lines;
+    QString text;
     for (int row = start.row; row <= end.row; ++row) {
         const int first = row == start.row ? start.column : 0;
         const int last = row == end.row ? end.column : columns_ - 1;
-        QString text;
         for (int column = std::max(0, first); column <= std::min(last, columns_ - 1); ++column) {
-            const VTermScreenCell raw = rawCell(row, column);
-            if (raw.chars[0] == kWideContinuation) {
-                continue;
-            }
-            if (raw.chars[0] == 0) {
-                text += u' ';
-                continue;
-            }
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) {
-                const char32_t c = raw.chars[i];
-                text += QString::fromUcs4(&c, 1);
-            }
+            appendText(text, rawCell(row, column));
+        }
+        // A line that wrapped goes on in the next one: no line break, and its spaces are text.
+        if (row < end.row && lineWrapped(row) && last == columns_ - 1) {
+            continue;
         }
         while (text.endsWith(u' ')) {
             text.chop(1);
         }
-        lines << text;
+        if (row < end.row) {
+            text += u'\n';
+        }
     }
-    return lines.join(u'\n');
+    return text;
 }
 
 void LibvtermTerminalEngine::selectWord(TerminalPoint point) {
@@ -719,7 +879,8 @@ TerminalRgb LibvtermTerminalEngine::paletteColor(int index) const {
     return palette_[static_cast<std::size_t>(std::clamp(index, 0, 255))];
 }
 
-void LibvtermTerminalEngine::setBaseColors(const TerminalColors& colors, const std::array<TerminalRgb, 16>* palette) {
+void LibvtermTerminalEngine::setBaseColors(const TerminalColors& colors,
+                                           const std::array<TerminalRgb, 16>* palette) {
     baseColors_ = colors;
     colors_ = colors;
     basePalette_ = defaultTerminalPalette();
@@ -784,81 +945,77 @@ void LibvtermTerminalEngine::onOutput(const char* bytes, std::size_t length, voi
     self->sendBytes(std::string(bytes, length));
 }
 
-int LibvtermTerminalEngine::onDamage(VTermRect rect, void* user) {
-    auto* self = static_cast<LibvtermTerminalEngine*>(user);
-    self->damageRows(rect.start_row + self->viewportOffset_, rect.end_row + self->viewportOffset_);
-    return 1;
+void LibvtermTerminalEngine::takeScreenDamage() {
+    const auto rows = screen_->takeDamage();
+    if (!rows) {
+        return;
+    }
+    // While the reader looks into the scrollback, new lines move what the viewport shows.
+    if (viewportOffset_ > 0) {
+        damageAll();
+        return;
+    }
+    damageRows(rows->first, rows->second);
 }
 
-int LibvtermTerminalEngine::onMoveCursor(VTermPos position, VTermPos old, int visible, void* user) {
-    auto* self = static_cast<LibvtermTerminalEngine*>(user);
-    self->cursorVisible_ = visible != 0;
-    self->damageRows(old.row + self->viewportOffset_, old.row + self->viewportOffset_ + 1);
-    self->damageRows(position.row + self->viewportOffset_, position.row + self->viewportOffset_ + 1);
-    return 1;
+void LibvtermTerminalEngine::cursorMoved(VTermPos position, VTermPos old, bool visible) {
+    cursorVisible_ = visible;
+    damageRows(old.row + viewportOffset_, old.row + viewportOffset_ + 1);
+    damageRows(position.row + viewportOffset_, position.row + viewportOffset_ + 1);
 }
 
-int LibvtermTerminalEngine::onTermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* self = static_cast<LibvtermTerminalEngine*>(user);
+void LibvtermTerminalEngine::termProp(VTermProp prop, const VTermValue& value) {
     switch (prop) {
         case VTERM_PROP_CURSORVISIBLE:
-            self->cursorVisible_ = value->boolean != 0;
+            cursorVisible_ = value.boolean != 0;
             break;
         case VTERM_PROP_ALTSCREEN:
-            self->alternateScreen_ = value->boolean != 0;
-            self->viewportOffset_ = 0;
-            self->damageAll();
+            alternateScreen_ = value.boolean != 0;
+            viewportOffset_ = 0;
+            damageAll();
             break;
         case VTERM_PROP_TITLE:
-            self->title_ = QString::fromUtf8(value->string ? value->string : "");
-            if (self->events_.titleChanged) {
-                self->events_.titleChanged(self->title_);
+            title_ = QString::fromUtf8(value.string ? value.string : "");
+            if (events_.titleChanged) {
+                events_.titleChanged(title_);
             }
             break;
         case VTERM_PROP_CURSORSHAPE:
-            self->cursorShape_ = value->number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? TerminalCursorShape::underline
-                                 : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? TerminalCursorShape::bar
-                                                                                     : TerminalCursorShape::block;
+            cursorShape_ = value.number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? TerminalCursorShape::underline
+                           : value.number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? TerminalCursorShape::bar
+                                                                             : TerminalCursorShape::block;
             break;
         case VTERM_PROP_MOUSE:
-            self->mouseTracking_ = value->number == VTERM_PROP_MOUSE_CLICK  ? TerminalMouseTracking::click
-                                   : value->number == VTERM_PROP_MOUSE_DRAG ? TerminalMouseTracking::drag
-                                   : value->number == VTERM_PROP_MOUSE_MOVE ? TerminalMouseTracking::move
-                                                                            : TerminalMouseTracking::none;
+            mouseTracking_ = value.number == VTERM_PROP_MOUSE_CLICK  ? TerminalMouseTracking::click
+                             : value.number == VTERM_PROP_MOUSE_DRAG ? TerminalMouseTracking::drag
+                             : value.number == VTERM_PROP_MOUSE_MOVE ? TerminalMouseTracking::move
+                                                                     : TerminalMouseTracking::none;
             break;
         default:
             break;
     }
-    return 1;
 }
 
-int LibvtermTerminalEngine::onBell(void* user) {
-    auto* self = static_cast<LibvtermTerminalEngine*>(user);
-    if (self->events_.bell) {
-        self->events_.bell();
+void LibvtermTerminalEngine::bell() {
+    if (events_.bell) {
+        events_.bell();
     }
-    return 1;
 }
 
-int LibvtermTerminalEngine::onPushLine(int columns, const VTermScreenCell* cells, void* user) {
-    auto* self = static_cast<LibvtermTerminalEngine*>(user);
-    int length = columns;
-    while (length > 0 && isBlank(cells[length - 1])) {
-        --length;
-    }
-    self->storeLine(cells, static_cast<std::size_t>(length));
-    return 1;
+void LibvtermTerminalEngine::pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) {
+    storeLine(cells, length, wrapped);
 }
 
-void LibvtermTerminalEngine::storeLine(const VTermScreenCell* cells, std::size_t length) {
+void LibvtermTerminalEngine::storeLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) {
     if (static_cast<int>(scrollback_.size()) >= kScrollbackLines) {
         // The oldest line's storage is reused: a flood stores a line per line feed.
         auto line = std::move(scrollback_.front());
         scrollback_.pop_front();
-        line.assign(cells, cells + length);
+        line.cells.assign(cells, cells + length);
+        line.wrapped = wrapped;
         scrollback_.push_back(std::move(line));
     } else {
-        scrollback_.emplace_back(cells, cells + length);
+        scrollback_.push_back({std::vector<VTermScreenCell>(cells, cells + length), wrapped});
     }
     if (selection_) {
         --selection_->start.row;
@@ -872,33 +1029,32 @@ void LibvtermTerminalEngine::storeLine(const VTermScreenCell* cells, std::size_t
     }
 }
 
-int LibvtermTerminalEngine::onPopLine(int columns, VTermScreenCell* cells, void* user) {
-    auto* self = static_cast<LibvtermTerminalEngine*>(user);
-    if (self->scrollback_.empty()) {
-        return 0;
+bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, bool& wrapped) {
+    if (scrollback_.empty()) {
+        return false;
     }
-    const auto line = std::move(self->scrollback_.back());
-    self->scrollback_.pop_back();
+    const ScrollbackLine line = std::move(scrollback_.back());
+    scrollback_.pop_back();
     VTermScreenCell blank{};
     blank.width = 1;
-    vterm_state_get_default_colors(self->state_, &blank.fg, &blank.bg);
-    // libvterm writes both halves of a wide cell without looking at the edge: a line stored at
-    // a wider size must not end in half a character.
+    vterm_state_get_default_colors(state_, &blank.fg, &blank.bg);
+    // A line stored at a wider size must not end in half a character.
     for (int column = 0; column < columns; ++column) {
-        VTermScreenCell cell =
-            column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : blank;
-        const bool fits = cell.width == 1 || (cell.width == 2 && column + 1 < columns);
-        if (!fits || cell.chars[0] == kWideContinuation) {
+        VTermScreenCell cell = column < static_cast<int>(line.cells.size())
+                                   ? line.cells[static_cast<std::size_t>(column)]
+                                   : blank;
+        if (cell.width == 2 && cell.chars[0] != kWideContinuation && column + 1 >= columns) {
             cell = blank;
         }
         cells[column] = cell;
     }
-    if (self->selection_) {
-        ++self->selection_->start.row;
-        ++self->selection_->end.row;
+    wrapped = line.wrapped && static_cast<int>(line.cells.size()) <= columns;
+    if (selection_) {
+        ++selection_->start.row;
+        ++selection_->end.row;
     }
-    self->viewportOffset_ = std::min(self->viewportOffset_, self->scrollbackSize());
-    return 1;
+    viewportOffset_ = std::min(viewportOffset_, scrollbackSize());
+    return true;
 }
 
 int LibvtermTerminalEngine::onOsc(const char* command, std::size_t length, void* user) {
@@ -917,7 +1073,8 @@ void LibvtermTerminalEngine::handleOsc(std::string_view command) {
         semicolon == std::string_view::npos ? std::string_view{} : command.substr(semicolon + 1);
     const auto setOptional = [&](std::optional<TerminalRgb>& target, int query) {
         if (argument == "?") {
-            answerColor(query, std::nullopt, target.value_or(query == 12 ? colors_.foreground : colors_.background));
+            answerColor(query, std::nullopt,
+                        target.value_or(query == 12 ? colors_.foreground : colors_.background));
         } else if (const auto color = parseColorSpec(argument)) {
             target = *color;
         }
@@ -955,16 +1112,27 @@ void LibvtermTerminalEngine::handleOsc(std::string_view command) {
             } else {
                 for (const auto part : split(argument, ';')) {
                     if (const auto index = number(part); index && *index < 256) {
-                        palette_[static_cast<std::size_t>(*index)] = basePalette_[static_cast<std::size_t>(*index)];
+                        palette_[static_cast<std::size_t>(*index)] =
+                            basePalette_[static_cast<std::size_t>(*index)];
                     }
                 }
             }
             break;
-        case 110: colors_.foreground = baseColors_.foreground; break;
-        case 111: colors_.background = baseColors_.background; break;
-        case 112: colors_.cursor = baseColors_.cursor; break;
-        case 117: colors_.selectionBackground = baseColors_.selectionBackground; break;
-        case 119: colors_.selectionForeground = baseColors_.selectionForeground; break;
+        case 110:
+            colors_.foreground = baseColors_.foreground;
+            break;
+        case 111:
+            colors_.background = baseColors_.background;
+            break;
+        case 112:
+            colors_.cursor = baseColors_.cursor;
+            break;
+        case 117:
+            colors_.selectionBackground = baseColors_.selectionBackground;
+            break;
+        case 119:
+            colors_.selectionForeground = baseColors_.selectionForeground;
+            break;
         default:
             return;
     }
@@ -996,7 +1164,8 @@ void LibvtermTerminalEngine::answerColor(int command, std::optional<int> index, 
 
 }  // namespace
 
-std::unique_ptr<TerminalEngine> makeLibvtermTerminalEngine(int rows, int columns, TerminalEngine::Events events) {
+std::unique_ptr<TerminalEngine> makeLibvtermTerminalEngine(int rows, int columns,
+                                                           TerminalEngine::Events events) {
     return std::make_unique<LibvtermTerminalEngine>(rows, columns, std::move(events));
 }
 

@@ -126,6 +126,13 @@ TEST(LibvtermTerminalEngine, SelectionFollowsLinesIntoTheScrollback) {
     EXPECT_EQ(t.engine->selectionText(), QStringLiteral("gamma"));
 }
 
+TEST(LibvtermTerminalEngine, ASelectionPastTheScreenCopiesWhatIsThere) {
+    EngineUnderTest t(3, 10);
+    t.feed("one\r\ntwo");
+    t.engine->setSelection({0, 0}, {8, 40});
+    EXPECT_EQ(t.engine->selectionText(), QStringLiteral("one\ntwo\n\n\n\n\n\n\n"));
+}
+
 TEST(LibvtermTerminalEngine, KeysAndTextBecomeShellBytes) {
     struct Case {
         std::function<void(TerminalEngine&)> input;
@@ -143,6 +150,37 @@ TEST(LibvtermTerminalEngine, KeysAndTextBecomeShellBytes) {
         EngineUnderTest t;
         c.input(*t.engine);
         EXPECT_EQ(t.sent, c.bytes);
+    }
+}
+
+TEST(LibvtermTerminalEngine, ModifiedEnterSendsWhatEnterSendsUntilAProgramAsksForExtendedKeys) {
+    const TerminalModifiers control{.control = true};
+    struct Case {
+        const char* asked;
+        TerminalKey key;
+        TerminalModifiers modifiers;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"", TerminalKey::enter, control, "\r"},
+        {"", TerminalKey::enter, {.shift = true}, "\r"},
+        {"", TerminalKey::enter, {.alt = true, .control = true}, "\x1b\r"},
+        {"\x1b[20h", TerminalKey::enter, control, "\r\n"},
+        {"", TerminalKey::tab, control, "\t"},
+        {"", TerminalKey::tab, {.shift = true}, "\x1b[Z"},
+        {"", TerminalKey::backspace, control, "\x08"},
+        {"", TerminalKey::escape, {.shift = true}, "\x1b"},
+        {"\x1b[>4;2m", TerminalKey::enter, control, "\x1b[13;5u"},
+        {"\x1b[>4;1m\x1b[>4m", TerminalKey::enter, control, "\r"},
+        {"\x1b[>1u", TerminalKey::enter, control, "\x1b[13;5u"},
+        {"\x1b[>1u\x1b[<u", TerminalKey::enter, control, "\r"},
+        {"\x1b[>4;2m\x1b" "c", TerminalKey::backspace, control, "\x08"},
+    };
+    for (const auto& c : cases) {
+        EngineUnderTest t;
+        t.feed(c.asked);
+        t.engine->key(c.key, c.modifiers);
+        EXPECT_EQ(t.sent, c.bytes) << c.asked;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brimvale {
@@ -7,6 +8,23 @@ namespace brimvale {
 namespace {
 
 constexpr std::size_t kLongestParameters = 64;
+
+// The number in a parameter list at `index`, or `fallback` when it is missing or empty.
+int numberAt(const std::string& list, std::size_t index, int fallback) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        start = list.find(';', start);
+        if (start == std::string::npos) {
+            return fallback;
+        }
+        ++start;
+    }
+    int value = -1;
+    for (std::size_t i = start; i < list.size() && list[i] >= '0' && list[i] <= '9' && value < 100000; ++i) {
+        value = std::max(value, 0) * 10 + (list[i] - '0');
+    }
+    return value < 0 ? fallback : value;
+}
 
 }  // namespace
 
@@ -38,7 +56,7 @@ void PrivateModeTracker::feed(const char* bytes, std::size_t length) {
                     parameters_.clear();
                 } else {
                     if (c == 'c') {
-                        bracketedPaste_ = false;  // a full reset
+                        reset();  // a full reset
                     }
                     state_ = State::ground;
                 }
@@ -59,7 +77,56 @@ void PrivateModeTracker::feed(const char* bytes, std::size_t length) {
     }
 }
 
+void PrivateModeTracker::reset() {
+    bracketedPaste_ = false;
+    modifyOtherKeys_ = 0;
+    keyFlags_.clear();
+}
+
+void PrivateModeTracker::finishKeys(char leader, char final) {
+    const std::string list = parameters_.substr(1);
+    if (final == 'm' && leader == '>') {
+        if (numberAt(list, 0, -1) == 4) {
+            modifyOtherKeys_ = numberAt(list, 1, 0);
+        }
+        return;
+    }
+    if (final != 'u') {
+        return;
+    }
+    if (leader == '>') {
+        if (keyFlags_.size() >= kKeyFlagLevels) {
+            keyFlags_.erase(keyFlags_.begin());
+        }
+        keyFlags_.push_back(numberAt(list, 0, 0));
+    } else if (leader == '<') {
+        const auto count = static_cast<std::size_t>(std::max(1, numberAt(list, 0, 1)));
+        keyFlags_.resize(keyFlags_.size() - std::min(count, keyFlags_.size()));
+    } else if (leader == '=') {
+        if (keyFlags_.empty()) {
+            keyFlags_.push_back(0);
+        }
+        const int flags = numberAt(list, 0, 0);
+        switch (numberAt(list, 1, 1)) {
+            case 2:
+                keyFlags_.back() |= flags;
+                break;
+            case 3:
+                keyFlags_.back() &= ~flags;
+                break;
+            default:
+                keyFlags_.back() = flags;
+                break;
+        }
+    }
+}
+
 void PrivateModeTracker::finishCsi(char final) {
+    if (!parameters_.empty() &&
+        (parameters_.front() == '>' || parameters_.front() == '<' || parameters_.front() == '=')) {
+        finishKeys(parameters_.front(), final);
+        return;
+    }
     if ((final != 'h' && final != 'l') || parameters_.empty() || parameters_.front() != '?') {
         return;
     }

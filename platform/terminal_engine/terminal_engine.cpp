@@ -9,6 +9,9 @@
 namespace brimvale {
 
 QString TerminalCell::text() const {
+    if (!cluster.isEmpty()) {
+        return cluster;
+    }
     QString result;
     for (const char32_t c : chars) {
         if (c == 0) {
@@ -36,7 +39,8 @@ bool isUnsafePaste(const QString& text, bool bracketed) {
     return !bracketed && (text.contains(u'\n') || text.contains(u'\r'));
 }
 
-TerminalGridSize gridSizeForPixels(int widthPixels, int heightPixels, int cellWidthPixels, int cellHeightPixels) {
+TerminalGridSize gridSizeForPixels(int widthPixels, int heightPixels, int cellWidthPixels,
+                                   int cellHeightPixels) {
     const int cw = std::max(1, cellWidthPixels);
     const int ch = std::max(1, cellHeightPixels);
     return {std::max(1, widthPixels / cw), std::max(1, heightPixels / ch)};

@@ -24,6 +24,9 @@ struct TerminalCell {
     // The characters of the cell, ended by 0; empty for a blank cell. The right half of a wide
     // character has width 0 and no characters.
     std::array<char32_t, 7> chars{};
+    // All the characters of the cell when `chars` holds only the first of them (a long run of
+    // combining marks, a flag written as tag characters); empty otherwise.
+    QString cluster;
     int width = 1;
     TerminalRgb foreground;
     TerminalRgb background;
@@ -37,8 +40,32 @@ struct TerminalCell {
 };
 
 enum class TerminalKey {
-    enter, tab, backspace, escape, up, down, left, right, insert, deleteForward, home, end, pageUp,
-    pageDown, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12
+    enter,
+    tab,
+    backspace,
+    escape,
+    up,
+    down,
+    left,
+    right,
+    insert,
+    deleteForward,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12
 };
 
 struct TerminalModifiers {
@@ -174,7 +201,8 @@ struct TerminalGridSize {
 };
 
 // Columns and rows that fit in a pixel area; at least one of each.
-TerminalGridSize gridSizeForPixels(int widthPixels, int heightPixels, int cellWidthPixels, int cellHeightPixels);
+TerminalGridSize gridSizeForPixels(int widthPixels, int heightPixels, int cellWidthPixels,
+                                   int cellHeightPixels);
 
 // The URL to open for a modifier-click on `text`: http and https only, with a host, without user
 // or password and without control or line-break characters.

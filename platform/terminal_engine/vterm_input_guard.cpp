@@ -1,5 +1,7 @@
 #include "platform/terminal_engine/vterm_input_guard.h"
 
+#include "platform/terminal_engine/vterm_combining.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +30,35 @@ bool isIntermediate(unsigned char c) {
     return c >= 0x20 && c <= 0x2f;
 }
 
+// The value of a parameter (before any sub-parameter), or -1 when it is empty.
+int valueOf(const std::string& parameter) {
+    int value = -1;
+    for (const char c : parameter) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = std::max(value, 0) * 10 + (c - '0');
+    }
+    return value;
+}
+
+char32_t decodeUtf8(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) {
+        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    switch (bytes.size()) {
+        case 2:
+            return ((byte(0) & 0x1f) << 6) | (byte(1) & 0x3f);
+        case 3:
+            return ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
+        case 4:
+            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3f) << 12) | ((byte(2) & 0x3f) << 6) |
+                   (byte(3) & 0x3f);
+        default:
+            return bytes.empty() ? 0 : byte(0);
+    }
+}
+
 std::vector<std::string> split(const std::string& parameters) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -48,14 +79,23 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
     for (std::size_t i = 0; i < length; ++i) {
         if (state_ == State::ground && continuationsLeft_ == 0) {
             // Runs of plain text, most of any output, go out as they came.
-            if (const std::size_t run = plainRun(bytes + i, length - i); run > 0) {
+            std::size_t run = plainRun(bytes + i, length - i);
+            if (run >= kLongPlainRun && !outPlain_) {
+                // A long run goes in a plain piece of its own, which its writer takes at once.
+                flush();
+                run = plainRun(bytes + i, length - i);
+            }
+            if (run > 0) {
+                keepCharacterSet(false);
                 append(std::string_view(bytes + i, run), true);
-                for (std::size_t last = i + run; last > i; --last) {
-                    if (bytes[last - 1] != '\r' && bytes[last - 1] != '\n') {
-                        lastCharacter_.assign(1, bytes[last - 1]);
-                        break;
-                    }
+                // REP repeats a character only right after it, not after a line's end.
+                const char last = bytes[i + run - 1];
+                if (last == '\r' || last == '\n') {
+                    lastCharacter_.clear();
+                } else {
+                    lastCharacter_.assign(1, last);
                 }
+                combiningRun_ = 0;
                 i += run - 1;
                 if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
                     flush();
@@ -116,6 +156,7 @@ void VtermInputGuard::ground(unsigned char c) {
         intermediates_.clear();
         return;
     }
+    lastCharacter_.clear();
     if (c == 0x0e) {
         setShownAs(true, reverseScreen_);  // shift out to G1
     }
@@ -150,10 +191,18 @@ void VtermInputGuard::escape(unsigned char c) {
         inIntermediates_ = false;
         return;
     }
+    lastCharacter_.clear();  // any sequence but REP ends what REP can repeat
     if (c == ']' || c == 'P') {
         state_ = State::string;
         stringIntroducer_ = static_cast<char>(c);
+        stringKind_ = StringKind::kept;
         string_.clear();
+        return;
+    }
+    if (c == 'X' || c == '^' || c == '_') {
+        // SOS, PM and APC: strings for the terminal's own use, which nothing here reads.
+        state_ = State::string;
+        stringKind_ = StringKind::swallowed;
         return;
     }
     if (isIntermediate(c)) {
@@ -167,12 +216,20 @@ void VtermInputGuard::escape(unsigned char c) {
         std::string sequence = "\x1b" + intermediates_;
         sequence += static_cast<char>(c);
         const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
+        const bool designates = !intermediates_.empty() &&
+                                std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos;
         if (intermediates_.empty() && c == 'c') {
             setShownAs(false, false);
-        } else if (!intermediates_.empty() &&
-                   std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos &&
-                   c != 'B') {
-            setShownAs(true, reverseScreen_);
+            setWriting(false, false, false);
+            designated_ = false;
+        } else if (intermediates_.empty() && c == '8') {
+            restoreShownAs();
+        } else if (designates) {
+            designated_ = true;
+            designatedEver_ = true;
+            if (c != 'B') {
+                setShownAs(true, reverseScreen_);
+            }
         } else if (intermediates_.empty() && (c == 'n' || c == 'o' || c == '~' || c == '}' || c == '|')) {
             setShownAs(true, reverseScreen_);  // locking shifts to G2 and G3
         }
@@ -261,15 +318,22 @@ void VtermInputGuard::endParameter(char separator) {
 }
 
 void VtermInputGuard::finishCsi(unsigned char final) {
-    if (final == 'b' && leader_.empty() && intermediates_.empty()) {
-        const int first = parameterCount_ == 0 ? parameterValue_ : firstParameter_;
-        const int count = first > 0 ? std::min(first, columns_) : 1;
-        for (int i = 0; i < count && !lastCharacter_.empty(); ++i) {
-            append(lastCharacter_, false);
-        }
+    const bool plainCsi = leader_.empty() && intermediates_.empty();
+    if (final == 'b' && plainCsi) {
+        repeat();
         return;
     }
+    lastCharacter_.clear();
     endParameter(0);
+    if (final == 'r' && plainCsi && isEmptyScrollRegion()) {
+        return;
+    }
+    if (final == 'm' && plainCsi && parameters_.find("58") != std::string::npos) {
+        parameters_ = withoutUnderlineColour();
+        if (parameters_.empty()) {
+            return;  // nothing else asked; an empty SGR would reset every attribute
+        }
+    }
     if ((leader_.empty() || leader_ == "?") && intermediates_.empty() && (final == 'h' || final == 'l')) {
         // libvterm sets the first mode of a list only, so each goes in a sequence of its own.
         // It knows the alternate screen as 1047 only; 47 is the older name full-screen programs
@@ -278,6 +342,12 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         for (const auto& mode : split(parameters_)) {
             if (leader_ == "?" && mode == "5") {
                 setShownAs(otherCharacterSet_, final == 'h');
+            } else if (leader_ == "?" && final == 'l' && (mode == "1048" || mode == "1049")) {
+                restoreShownAs();
+            } else if (leader_.empty() && mode == "4") {
+                setWriting(final == 'h', margins_, protectedPen_);
+            } else if (leader_ == "?" && mode == "69") {
+                setWriting(insert_, final == 'h', protectedPen_);
             }
             modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
             modes += static_cast<char>(final);
@@ -285,14 +355,75 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         send(modes, leader_ == "?");
         return;
     }
+    if (final == 'q' && leader_.empty() && intermediates_ == "\"") {
+        setWriting(insert_, margins_, valueOf(split(parameters_)[0]) == 1);  // DECSCA
+    }
     std::string sequence = "\x1b[" + leader_ + parameters_ + intermediates_;
     sequence += static_cast<char>(final);
+    if (intermediates_.empty() && leader_.empty() && final == 'u') {
+        restoreShownAs();
+    }
     const bool restores = (intermediates_.empty() && leader_.empty() && final == 'u') ||
                           (leader_ == "?" && (final == 'h' || final == 'l'));
     send(sequence, restores);
 }
 
+// REP, clamped as the reference terminals clamp it: to the room left on the line.
+void VtermInputGuard::repeat() {
+    if (lastCharacter_.empty()) {
+        return;
+    }
+    const int first = parameterCount_ == 0 ? parameterValue_ : firstParameter_;
+    int count = first > 0 ? std::min(first, columns_) : 1;
+    if (repeatRoom_) {
+        // The room depends on where the text before the repetition leaves the cursor.
+        flush();
+        count = std::min(count, std::max(0, repeatRoom_()));
+    }
+    for (int i = 0; i < count; ++i) {
+        append(lastCharacter_, false);
+    }
+}
+
+// DECSTBM whose bottom is not below its top, once defaults and the screen's height apply.
+bool VtermInputGuard::isEmptyScrollRegion() const {
+    const auto parts = split(parameters_);
+    const int top = std::max(1, valueOf(parts[0]));
+    const int given = parts.size() > 1 ? valueOf(parts[1]) : -1;
+    const int bottom = given > 0 ? std::min(given, rows_) : rows_;
+    return top >= bottom;
+}
+
+// SGR parameters without 58 and the colour it gives in the semicolon forms (58;5;n and
+// 58;2;r;g;b); the colon forms are one parameter, which libvterm ignores whole.
+std::string VtermInputGuard::withoutUnderlineColour() const {
+    const auto parts = split(parameters_);
+    std::string kept;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] != "58") {
+            kept += (kept.empty() ? "" : ";") + parts[i];
+            continue;
+        }
+        const int form = i + 1 < parts.size() ? valueOf(parts[i + 1]) : -1;
+        if (form == 5) {
+            i += 2;
+        } else if (form == 2) {
+            i += 4;
+        }
+    }
+    return kept;
+}
+
 void VtermInputGuard::string(unsigned char c) {
+    if (stringKind_ == StringKind::swallowed) {
+        // Only ST ends these, or another escape sequence, CAN or SUB.
+        if (c == kEscape) {
+            state_ = State::stringEscape;
+        } else if (c == kCancel || c == kSubstitute) {
+            state_ = State::ground;
+        }
+        return;
+    }
     if (c == kBell) {
         finishString();
         return;
@@ -333,6 +464,9 @@ void VtermInputGuard::stringEscape(unsigned char c) {
 
 void VtermInputGuard::finishString() {
     state_ = State::ground;
+    if (stringKind_ == StringKind::swallowed) {
+        return;
+    }
     // libvterm answers a status request (DECRQSS) for a setting it does not know with a format
     // that reads the setting's length as a pointer; only the ones it knows reach it.
     if (stringIntroducer_ == 'P' && string_.starts_with("$q")) {
@@ -406,11 +540,36 @@ void VtermInputGuard::flushIllFormed() {
 }
 
 void VtermInputGuard::sendCharacter(std::string_view bytes) {
+    keepCharacterSet(bytes.size() > 1);
+    if (bytes.size() > 1 && vtermCombines(decodeUtf8(bytes))) {
+        if (++combiningRun_ >= kLongestCluster) {
+            return;
+        }
+        // A mark repeated would pile onto the character before it.
+        append(bytes, false);
+        lastCharacter_.clear();
+        return;
+    }
+    combiningRun_ = 0;
     lastCharacter_ = bytes;
     append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
 }
 
+// Once a character set is designated (even ASCII, as ESC ( B of many programs' attribute reset
+// does), libvterm decodes a run of text that starts outside ASCII as UTF-8 through to its end,
+// so ASCII after it skips the set (line drawing drawn as letters), and a run that starts in
+// ASCII ends before the first other character, which then cannot join the one before it as a
+// combining mark. Text goes to libvterm
+// in a new write wherever it changes between the two.
+void VtermInputGuard::keepCharacterSet(bool nonAscii) {
+    if (nonAscii != afterNonAscii_ && designated_) {
+        flush();
+    }
+    afterNonAscii_ = nonAscii;
+}
+
 void VtermInputGuard::send(std::string_view bytes, bool restoresCursor) {
+    afterNonAscii_ = false;
     append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
     if (restoresCursor) {
         outRestoresCursor_ = true;
@@ -440,6 +599,26 @@ void VtermInputGuard::setShownAs(bool otherCharacterSet, bool reverseScreen) {
     }
     otherCharacterSet_ = otherCharacterSet;
     reverseScreen_ = reverseScreen;
+    designatedOther_ = designatedOther_ || otherCharacterSet;
+}
+
+// A restored cursor brings back the character sets saved with it, which may be other ones,
+// even after a full reset.
+void VtermInputGuard::restoreShownAs() {
+    designated_ = designated_ || designatedEver_;
+    setShownAs(otherCharacterSet_ || designatedOther_, reverseScreen_);
+}
+
+void VtermInputGuard::setWriting(bool insert, bool margins, bool protectedPen) {
+    if (insert == insert_ && margins == margins_ && protectedPen == protectedPen_) {
+        return;
+    }
+    if (outPlain_) {
+        flush();
+    }
+    insert_ = insert;
+    margins_ = margins;
+    protectedPen_ = protectedPen;
 }
 
 void VtermInputGuard::flush() {

@@ -12,10 +12,16 @@ namespace brimvale {
 // writes), with at most 16 parameters of at most 9999 each, short leaders and intermediates,
 // and strings (OSC, DCS) of at most kLongestString bytes, C0 controls inside them dropped.
 // Text is passed as well-formed UTF-8: each maximal ill-formed subsequence becomes one U+FFFD,
-// and C1 controls written as UTF-8 (which libvterm gives a width of -1) are dropped. REP is
-// written out as the repeated character, since libvterm loops for ever repeating one of width 0.
-// Mode lists are set one mode a sequence (libvterm sets only the first of a list), and DEC
-// private mode 47 is passed as 1047, the same alternate screen under the name libvterm knows.
+// and C1 controls written as UTF-8 (which libvterm gives a width of -1) are dropped, as are
+// combining marks past the first kLongestCluster - 1 on one character (libvterm's buffer for
+// them grows without end). REP is written out as the repeated character, since libvterm loops
+// for ever repeating one of width 0, at most as often as the line has room and only right after
+// a character. Mode lists are set one mode a sequence (libvterm sets only the first of a list),
+// and DEC private mode 47 is passed as 1047, the same alternate screen under the name libvterm
+// knows. What libvterm would get wrong is mended or dropped here: APC, PM and SOS strings are
+// swallowed (libvterm prints them), a scroll region of fewer than two lines is ignored, and
+// the colour of SGR 58 (underline colour, which libvterm does not know) is taken with its
+// parameters, which libvterm read as other attributes.
 // Writes are cut at sequence boundaries into pieces of about kWriteSize bytes, since libvterm
 // keeps a stack array of four bytes per byte written; a piece of plain text (printable ASCII,
 // CR and LF only) may be up to kPlainWriteSize bytes, since it can be cut anywhere, and is
@@ -28,6 +34,9 @@ public:
     static constexpr std::size_t kLongestString = 8192;
     static constexpr int kMostParameters = 16;
     static constexpr int kLargestParameter = 9999;
+    static constexpr std::size_t kLongestCluster = 32;
+    // Plain text at least this long starts a plain piece.
+    static constexpr std::size_t kLongPlainRun = 32;
 
     // `restoresCursor` is true for a piece that ends with a sequence that can put the cursor
     // where an earlier, larger screen had it (restore cursor, screen switches, full reset).
@@ -35,15 +44,25 @@ public:
     using Write = std::function<void(std::string_view piece, bool restoresCursor, bool plain)>;
 
     void feed(const char* bytes, std::size_t length, const Write& write);
-    // The screen's width, which bounds a repetition.
-    void setColumns(int columns) { columns_ = columns; }
+    // The screen's size, which bounds a repetition and a scroll region.
+    void setSize(int rows, int columns) {
+        rows_ = rows;
+        columns_ = columns;
+    }
+    // How many times a character repeated now still fits on the cursor's line; without it, the
+    // screen's width.
+    void setRepeatRoom(std::function<int()> room) { repeatRoom_ = std::move(room); }
     // Whether printable ASCII still shows as itself in the screen's own colours: no other
     // character set was designated or shifted in, and the screen is not reversed (DECSCNM).
     // Inside the write of a plain piece it holds for the whole piece.
     bool plainCharacters() const { return !otherCharacterSet_ && !reverseScreen_; }
+    // Whether text is written plainly over what is there: no insert mode (IRM), no left and
+    // right margins (DECLRMM) and no protected pen (DECSCA). It too holds for a whole plain piece.
+    bool plainWriting() const { return !insert_ && !margins_ && !protectedPen_; }
 
 private:
     enum class State { ground, escape, csi, csiIgnore, string, stringEscape };
+    enum class StringKind { kept, swallowed };
 
     void ground(unsigned char c);
     void escape(unsigned char c);
@@ -51,6 +70,9 @@ private:
     void string(unsigned char c);
     void stringEscape(unsigned char c);
     void finishCsi(unsigned char final);
+    void repeat();
+    bool isEmptyScrollRegion() const;
+    std::string withoutUnderlineColour() const;
     void finishString();
     void endParameter(char separator);
     void text(unsigned char c);
@@ -60,12 +82,25 @@ private:
     void append(std::string_view bytes, bool plain);
     std::size_t plainRun(const char* bytes, std::size_t length) const;
     void setShownAs(bool otherCharacterSet, bool reverseScreen);
+    void setWriting(bool insert, bool margins, bool protectedPen);
+    void restoreShownAs();
+    void keepCharacterSet(bool nonAscii);
     void flush();
 
     const Write* write_ = nullptr;
+    std::function<int()> repeatRoom_;
+    int rows_ = 24;
     int columns_ = 80;
     bool otherCharacterSet_ = false;
     bool reverseScreen_ = false;
+    bool designatedOther_ = false;
+    // A character set was designated since the last full reset, and ever.
+    bool designated_ = false;
+    bool designatedEver_ = false;
+    bool afterNonAscii_ = false;
+    bool insert_ = false;
+    bool margins_ = false;
+    bool protectedPen_ = false;
     State state_ = State::ground;
     std::string out_;
     bool outRestoresCursor_ = false;
@@ -82,6 +117,7 @@ private:
     bool inIntermediates_ = false;
 
     char stringIntroducer_ = ']';
+    StringKind stringKind_ = StringKind::kept;
     std::string string_;
 
     // A UTF-8 sequence still missing continuation bytes.
@@ -89,8 +125,10 @@ private:
     unsigned char lowestNext_ = 0x80;
     unsigned char highestNext_ = 0xbf;
     std::string partial_;
-    // The last character written, which REP repeats.
+    // The character written last, which REP repeats; empty after anything else.
     std::string lastCharacter_;
+    // Combining marks in a row, which libvterm adds to the character before them.
+    std::size_t combiningRun_ = 0;
 };
 
 }  // namespace brimvale

@@ -61,7 +61,9 @@ TEST(VtermInputGuard, BoundsWhatTheParserKeeps) {
          "another escape abandons the string"},
         {"\x1bP$q q\x1b\\\x1bPzz\x07", "\x1bP$q q\x1b\\\x1bPzz\x1b\\", "DCS passes"},
         {"\x1bP$qm\x1b\\\x1bP$q\"q\x1b\\", "\x1bP$qm\x1b\\\x1bP$q\"q\x1b\\", "known status requests pass"},
-        {"a\x1bP$q m\x1b\\b\x1bP$qxyz\x07" "c", "abc", "status requests libvterm does not know are dropped"},
+        {"a\x1bP$q m\x1b\\b\x1bP$qxyz\x07"
+         "c",
+         "abc", "status requests libvterm does not know are dropped"},
         {"a\x1b[3b", "aaaa", "REP is written out"},
         {"\x1b[3b", "", "REP with nothing to repeat is dropped"},
         {"\xc2\x85x", "x", "C1 controls in UTF-8 are dropped"},
@@ -74,6 +76,60 @@ TEST(VtermInputGuard, BoundsWhatTheParserKeeps) {
     const std::string longTitle = "\x1b]2;" + std::string(VtermInputGuard::kLongestString * 3, 't') + "\x07";
     const std::string cut = "\x1b]" + longTitle.substr(2, VtermInputGuard::kLongestString) + "\x1b\\";
     EXPECT_TRUE(guarded(longTitle) == cut) << "a long string is cut";
+}
+
+TEST(VtermInputGuard, MendsOrDropsWhatLibvtermGetsWrong) {
+    struct Case {
+        std::string input;
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a\x1b_Gf=32,s=1;AAAA\x1b\\b", "ab", "APC is swallowed"},
+        {"a\x1b^private\x07still\x1b\\b", "ab", "PM is swallowed, BEL does not end it"},
+        {"a\x1bXsos\x1b[1mb", "a\x1b[1mb", "another sequence ends SOS and runs"},
+        {"a\x1b_cancelled\x18"
+         "b",
+         "ab", "CAN ends it"},
+        {"\x1b[2;2r\x1b[3;2r\x1b[24;30r", "", "a region of fewer than two lines is ignored"},
+        {"\x1b[5;30r\x1b[r\x1b[;2r\x1b[23r", "\x1b[5;30r\x1b[r\x1b[;2r\x1b[23r", "real regions pass"},
+        {"\x1b[58;2;1;3;9mA\x1b[58;5;3mB", "AB", "underline colours leave nothing behind"},
+        {"\x1b[4;58;2;10;20;30;31m\x1b[58:5:3;1m\x1b[1;58;5m", "\x1b[4;31m\x1b[58:5:3;1m\x1b[1m",
+         "other attributes stay, the colon form is one parameter"},
+        {"ab\x1b[3b", "abbbb", "REP repeats the character just written"},
+        {"ab\r\x1b[3bc\x1b[1m\x1b[2b", "ab\rc\x1b[1m",
+         "after a control or a sequence there is nothing to repeat"},
+        {"\xc3\xa9\x1b[2b", "\xc3\xa9\xc3\xa9\xc3\xa9", "a character of several bytes is repeated whole"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(guarded(c.input), c.expected) << c.why;
+    }
+    // A run of combining marks stops growing; the text after it goes on.
+    std::string marks = "a";
+    for (std::size_t i = 0; i < 3 * VtermInputGuard::kLongestCluster; ++i) {
+        marks += "\xcc\x81";
+    }
+    std::string expected = "a";
+    for (std::size_t i = 0; i + 1 < VtermInputGuard::kLongestCluster; ++i) {
+        expected += "\xcc\x81";
+    }
+    EXPECT_EQ(guarded(marks + "b\xcc\x81"), expected + "b\xcc\x81");
+}
+
+TEST(VtermInputGuard, RepeatsNoMoreThanTheLineHasRoomFor) {
+    VtermInputGuard guard;
+    guard.setSize(5, 10);
+    int room = 3;
+    guard.setRepeatRoom([&room] { return room; });
+    std::string out;
+    const VtermInputGuard::Write write = [&out](std::string_view piece, bool, bool) { out += piece; };
+    const std::string input = "x\x1b[9999b";
+    guard.feed(input.data(), input.size(), write);
+    EXPECT_EQ(out, "xxxx");
+    room = 0;
+    out.clear();
+    guard.feed(input.data(), input.size(), write);
+    EXPECT_EQ(out, "x");
 }
 
 TEST(VtermInputGuard, InvalidUtf8BecomesOneReplacementPerMaximalSubpart) {
@@ -121,7 +177,7 @@ TEST(VtermInputGuard, SequencesReachTheParserWholeWhereverTheOutputIsCut) {
     const std::string stream =
         "ab\x1b[1;31mc\xe6\xbc\xa2\x1b]2;title\x1b\\d\x1bP$qm\x07"
         "e\x1b"
-        "7f\x1b[?1049h";
+        "7f\x1b_apc\x1b\\g\x1b[58;5;1mh\x1b[?1049h";
     const Guarded whole = guard({stream});
     for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
         const Guarded split = guard({stream.substr(0, cut), stream.substr(cut)});

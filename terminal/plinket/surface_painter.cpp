@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace brimvale {
 
@@ -14,26 +15,27 @@ QColor qColor(TerminalRgb rgb) {
 }
 
 struct CellColors {
-    QColor foreground;
-    QColor background;
+    TerminalRgb foreground;
+    TerminalRgb background;
     bool paintBackground = false;
 };
 
-CellColors cellColors(const TerminalEngine& engine, const TerminalCell& cell, bool selected) {
-    const TerminalColors colors = engine.colors();
-    CellColors result{qColor(cell.foreground), qColor(cell.background), !cell.defaultBackground};
+CellColors cellColors(const TerminalColors& colors, const TerminalCell& cell, bool selected) {
+    CellColors result{cell.foreground, cell.background, !cell.defaultBackground};
     if (cell.reverse) {
         std::swap(result.foreground, result.background);
         result.paintBackground = true;
     }
     if (selected) {
-        result.background = colors.selectionBackground ? qColor(*colors.selectionBackground)
-                                                       : qColor(colors.foreground);
-        result.foreground = colors.selectionForeground ? qColor(*colors.selectionForeground)
-                                                       : qColor(colors.background);
+        result.background = colors.selectionBackground.value_or(colors.foreground);
+        result.foreground = colors.selectionForeground.value_or(colors.background);
         result.paintBackground = true;
     }
     return result;
+}
+
+bool sameLook(const TerminalCell& a, const TerminalCell& b) {
+    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike;
 }
 
 }  // namespace
@@ -48,6 +50,8 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
 
     const int firstRow = std::max(0, (area.top() - pad) / ch);
     const int endRow = std::min(engine.rows(), (area.bottom() - pad) / ch + 1);
+    const int columns = engine.columns();
+    const bool anySelection = engine.hasSelection();
     QFont font = metrics.font;
     painter.setFont(font);
     const auto setStyle = [&](const TerminalCell& cell) {
@@ -57,48 +61,67 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
             painter.setFont(font);
         }
     };
+    std::vector<TerminalCell> cells(static_cast<std::size_t>(columns));
+    std::vector<CellColors> looks(static_cast<std::size_t>(columns));
     for (int row = firstRow; row < endRow; ++row) {
         const int y = pad + row * ch;
+        for (int column = 0; column < columns; ++column) {
+            const auto at = static_cast<std::size_t>(column);
+            cells[at] = engine.cell(row, column);
+            looks[at] = cellColors(colors, cells[at], anySelection && engine.isSelected(row, column));
+        }
+        // Backgrounds first, one rectangle for each run of cells of one colour.
+        for (int column = 0; column < columns;) {
+            const CellColors& look = looks[static_cast<std::size_t>(column)];
+            const int width = std::max(1, cells[static_cast<std::size_t>(column)].width);
+            if (cells[static_cast<std::size_t>(column)].width == 0 || !look.paintBackground) {
+                ++column;
+                continue;
+            }
+            int end = column + width;
+            while (end < columns && cells[static_cast<std::size_t>(end)].width != 0 &&
+                   looks[static_cast<std::size_t>(end)].paintBackground &&
+                   looks[static_cast<std::size_t>(end)].background == look.background) {
+                end += std::max(1, cells[static_cast<std::size_t>(end)].width);
+            }
+            painter.fillRect(QRect(pad + column * cw, y, (end - column) * cw, ch), qColor(look.background));
+            column = end;
+        }
         // Cells of one style are drawn as one text: characters of the terminal's font advance by
         // exactly one cell. Wide and non-ASCII characters, which may come from other fonts, are
         // drawn in their own cells.
         QString run;
         int runStart = 0;
-        TerminalCell runStyle;
-        QColor runColor;
+        const TerminalCell* runStyle = nullptr;
+        TerminalRgb runColor;
+        const auto decorate = [&](const TerminalCell& style, int left, int right) {
+            if (style.underline) {
+                painter.drawLine(left, y + ch - 1, right, y + ch - 1);
+            }
+            if (style.strike) {
+                painter.drawLine(left, y + ch / 2, right, y + ch / 2);
+            }
+        };
         const auto flush = [&] {
             if (run.isEmpty()) {
                 return;
             }
-            setStyle(runStyle);
-            painter.setPen(runColor);
+            setStyle(*runStyle);
+            painter.setPen(qColor(runColor));
             const int left = pad + runStart * cw;
             painter.drawText(left, y + metrics.ascent, run);
-            const int right = left + static_cast<int>(run.size()) * cw - 1;
-            if (runStyle.underline) {
-                painter.drawLine(left, y + ch - 1, right, y + ch - 1);
-            }
-            if (runStyle.strike) {
-                painter.drawLine(left, y + ch / 2, right, y + ch / 2);
-            }
+            decorate(*runStyle, left, left + static_cast<int>(run.size()) * cw - 1);
             run.clear();
         };
-        for (int column = 0; column < engine.columns(); ++column) {
-            const TerminalCell cell = engine.cell(row, column);
+        for (int column = 0; column < columns; ++column) {
+            const TerminalCell& cell = cells[static_cast<std::size_t>(column)];
             if (cell.width == 0) {
                 continue;
             }
-            const bool selected = engine.isSelected(row, column);
-            const CellColors c = cellColors(engine, cell, selected);
-            const QRect rect(pad + column * cw, y, cw * cell.width, ch);
-            if (c.paintBackground) {
-                painter.fillRect(rect, c.background);
-            }
+            const TerminalRgb foreground = looks[static_cast<std::size_t>(column)].foreground;
             const bool blank = cell.chars[0] == 0 || cell.chars[0] == U' ';
             const bool simple = cell.width == 1 && cell.chars[0] < 0x80 && cell.chars[1] == 0;
-            const bool sameStyle = !run.isEmpty() && c.foreground == runColor && cell.bold == runStyle.bold &&
-                                   cell.italic == runStyle.italic && cell.underline == runStyle.underline &&
-                                   cell.strike == runStyle.strike;
+            const bool sameStyle = !run.isEmpty() && foreground == runColor && sameLook(cell, *runStyle);
             if (simple && (sameStyle || (blank && !cell.underline && !cell.strike && !run.isEmpty()))) {
                 run += blank ? QChar(u' ') : QChar(static_cast<char16_t>(cell.chars[0]));
                 continue;
@@ -110,19 +133,15 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
             if (simple) {
                 run = blank ? QString(u' ') : QString(QChar(static_cast<char16_t>(cell.chars[0])));
                 runStart = column;
-                runStyle = cell;
-                runColor = c.foreground;
+                runStyle = &cell;
+                runColor = foreground;
                 continue;
             }
             setStyle(cell);
-            painter.setPen(c.foreground);
-            painter.drawText(rect.left(), y + metrics.ascent, cell.text());
-            if (cell.underline) {
-                painter.drawLine(rect.left(), y + ch - 1, rect.right(), y + ch - 1);
-            }
-            if (cell.strike) {
-                painter.drawLine(rect.left(), y + ch / 2, rect.right(), y + ch / 2);
-            }
+            painter.setPen(qColor(foreground));
+            const int left = pad + column * cw;
+            painter.drawText(left, y + metrics.ascent, cell.text());
+            decorate(cell, left, left + cw * cell.width - 1);
         }
         flush();
     }

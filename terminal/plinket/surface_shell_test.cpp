@@ -95,8 +95,9 @@ public:
 
 TEST(SurfaceShell, ColoursAndWideCharactersReachCellsAndPixels) {
     ShellSurface shell;
-    shell.run(QStringLiteral("printf 'X\\e[48;5;196m    \\e[0m \\e[38;2;0;255;0mgreen\\e[0m "
-                             "\\xe6\\xbc\\xa2\\xe5\\xad\\x97 \\xf0\\x9f\\x98\\x80 end-%s\\n' $((6*7))"));
+    shell.run(
+        QStringLiteral("printf 'X\\e[48;5;196m    \\e[0m \\e[38;2;0;255;0mgreen\\e[0m "
+                       "\\xe6\\xbc\\xa2\\xe5\\xad\\x97 \\xf0\\x9f\\x98\\x80 end-%s\\n' $((6*7))"));
     ASSERT_TRUE(shell.waitForText(QStringLiteral("end-42")));
     const auto row = shell.rowOf(QStringLiteral("end-42"));
     ASSERT_TRUE(row);
@@ -115,8 +116,8 @@ TEST(SurfaceShell, ColoursAndWideCharactersReachCellsAndPixels) {
     EXPECT_EQ(image.pixelColor(red), QColor(255, 0, 0));
     // The wide glyph draws into its second cell too.
     const auto& m = shell.view_->metrics();
-    const QRect secondHalf(SurfaceMetrics::kPadding + 13 * m.cellWidth, SurfaceMetrics::kPadding + *row * m.cellHeight,
-                           m.cellWidth, m.cellHeight);
+    const QRect secondHalf(SurfaceMetrics::kPadding + 13 * m.cellWidth,
+                           SurfaceMetrics::kPadding + *row * m.cellHeight, m.cellWidth, m.cellHeight);
     const QColor background = image.pixelColor(QPoint(secondHalf.center().x(), secondHalf.top()) * scale);
     bool inked = false;
     for (int y = secondHalf.top(); y <= secondHalf.bottom() && !inked; ++y) {
@@ -127,6 +128,43 @@ TEST(SurfaceShell, ColoursAndWideCharactersReachCellsAndPixels) {
     EXPECT_TRUE(inked);
 }
 
+TEST(SurfaceShell, SequencesLibvtermAloneGetsWrongAreDrawnRight) {
+    ShellSurface shell;
+    // An APC string, a character over the right half of a wide one, an underline colour.
+    shell.run(
+        QStringLiteral("printf '\\e_Gf=32;hidden\\e\\\\[\\xe6\\xbc\\xa2]\\e[2Dx\\e[2C\\e[58;5;3mA\\e[0m "
+                       "end-%s\\n' $((6*7))"));
+    ASSERT_TRUE(shell.waitForText(QStringLiteral("end-42")));
+    const auto row = shell.rowOf(QStringLiteral("end-42"));
+    ASSERT_TRUE(row);
+    const TerminalEngine& engine = shell.view_->engine();
+    EXPECT_EQ(engine.lineText(engine.lineRow(*row)), QStringLiteral("[ x] A end-42"));
+    EXPECT_EQ(engine.cell(*row, 1).width, 1);
+    EXPECT_FALSE(engine.cell(*row, 5).bold || engine.cell(*row, 5).italic || engine.cell(*row, 5).strike);
+
+    // The erased half shows nothing: no piece of the wide glyph is left in its cell.
+    const QImage image = shell.view_->grab().toImage();
+    testing::keepScreenshot(image, QStringLiteral("terminal-surface-mended-sequences"));
+    const qreal scale = image.devicePixelRatio();
+    const auto& m = shell.view_->metrics();
+    const QRect erased(SurfaceMetrics::kPadding + m.cellWidth, SurfaceMetrics::kPadding + *row * m.cellHeight,
+                       m.cellWidth, m.cellHeight);
+    const QColor background = image.pixelColor(erased.topLeft() * scale);
+    for (int y = erased.top(); y <= erased.bottom(); ++y) {
+        for (int x = erased.left(); x <= erased.right(); ++x) {
+            ASSERT_EQ(image.pixelColor(QPoint(x, y) * scale), background) << x << "," << y;
+        }
+    }
+}
+
+TEST(SurfaceShell, ControlEnterRunsTheLineAsEnterDoes) {
+    ShellSurface shell;
+    QTest::keyClicks(shell.view_, QStringLiteral("echo ran-$((6*7))"));
+    QTest::keyClick(shell.view_, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(shell.waitForText(QStringLiteral("ran-42"))) << shell.allText().toStdString();
+    EXPECT_FALSE(shell.allText().contains(QStringLiteral("13;5u"))) << shell.allText().toStdString();
+}
+
 TEST(SurfaceShell, ResizingTheWidgetResizesTheShellsTerminal) {
     ShellSurface shell;
     const int before = shell.sizeChanges_;
@@ -135,7 +173,8 @@ TEST(SurfaceShell, ResizingTheWidgetResizesTheShellsTerminal) {
     const auto size = *shell.view_->currentSize();
     shell.run(QStringLiteral("echo size-$(stty size | tr ' ' x)-$(tput cols)-$(tput lines)"));
     const QString expected = QStringLiteral("size-%1x%2-%2-%1").arg(size.rows).arg(size.columns);
-    EXPECT_TRUE(shell.waitForText(expected)) << expected.toStdString() << "\n" << shell.allText().toStdString();
+    EXPECT_TRUE(shell.waitForText(expected)) << expected.toStdString() << "\n"
+                                             << shell.allText().toStdString();
 }
 
 TEST(SurfaceShell, PagerUsesTheAlternateScreenAndQuittingRestoresThePrompt) {
@@ -170,10 +209,12 @@ TEST(SurfaceShell, ControlCStopsAForegroundCommandAndPipesEndQuietly) {
     EXPECT_FALSE(shell.allText().contains(QStringLiteral("Broken pipe")));
     // grep runs as the shell's own child; a command substitution would show bash's job-control
     // signals instead.
-    shell.run(QStringLiteral("grep SigIgn /proc/self/status; ls /proc/self/fd | tr '\\n' ' '; echo fds-$((2))"));
+    shell.run(
+        QStringLiteral("grep SigIgn /proc/self/status; ls /proc/self/fd | tr '\\n' ' '; echo fds-$((2))"));
     ASSERT_TRUE(shell.waitForText(QStringLiteral("fds-2")));
     const QString text = shell.allText().simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("SigIgn: 0000000000000000 0 1 2 3 fds-2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SigIgn: 0000000000000000 0 1 2 3 fds-2")))
+        << text.toStdString();
 }
 
 TEST(SurfaceShell, CopyAndPasteGoThroughTheXClipboard) {
@@ -181,24 +222,28 @@ TEST(SurfaceShell, CopyAndPasteGoThroughTheXClipboard) {
     shell.run(QStringLiteral("echo copy-$((40+2))-me"));
     ASSERT_TRUE(shell.waitForText(QStringLiteral("copy-42-me")));
     const auto row = *shell.rowOf(QStringLiteral("copy-42-me"));
-    const int start = static_cast<int>(shell.view_->engine().lineText(shell.view_->engine().lineRow(row)).indexOf(
-        QStringLiteral("copy-42-me")));
+    const int start = static_cast<int>(shell.view_->engine()
+                                           .lineText(shell.view_->engine().lineRow(row))
+                                           .indexOf(QStringLiteral("copy-42-me")));
     QTest::mouseDClick(shell.view_, Qt::LeftButton, {}, shell.cellCentre(row, start + 1));
     QTest::keyClick(shell.view_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     // The clipboard's owner is this process, which must keep answering while xclip asks.
-    ASSERT_TRUE(testing::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
     EXPECT_EQ(xclip.readAllStandardOutput(), QByteArray("copy-42-me"));
 
     QProcess setter;
-    setter.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    setter.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     setter.write("echo pasted-$((3*3))");
     setter.closeWriteChannel();
-    ASSERT_TRUE(testing::waitUntil([&] { return setter.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(testing::waitUntil([] {
-        return QGuiApplication::clipboard()->text().startsWith(QStringLiteral("echo pasted"));
-    }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return setter.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(testing::waitUntil(
+        [] { return QGuiApplication::clipboard()->text().startsWith(QStringLiteral("echo pasted")); }));
     QTest::keyClick(shell.view_, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(shell.view_, Qt::Key_Return);
     EXPECT_TRUE(shell.waitForText(QStringLiteral("pasted-9")));

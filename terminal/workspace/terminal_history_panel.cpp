@@ -11,6 +11,7 @@
 #include "terminal/workspace/terminal_workspace_model.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,24 +20,24 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brimvale {
 
 std::vector<TerminalHistoryEntry> filterHistoryEntries(const std::vector<TerminalHistoryEntry>& entries,
                                                        const QString& query) {
-    const QStringList words = foldedIgnoringMarks(query).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                           Qt::SkipEmptyParts);
+    const QStringList words =
+        foldedIgnoringMarks(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty()) {
         return entries;
     }
     std::vector<TerminalHistoryEntry> kept;
     for (const TerminalHistoryEntry& entry : entries) {
         const QString command = foldedIgnoringMarks(entry.command);
-        if (std::all_of(words.begin(), words.end(), [&](const QString& word) { return command.contains(word); })) {
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString& word) { return command.contains(word); })) {
             kept.push_back(entry);
         }
     }
@@ -112,9 +113,12 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
     list_->setObjectName(QStringLiteral("terminalHistoryList"));
     colour(list_, terminal_palette::navy700, terminal_palette::mist100);
     layout->addWidget(list_, 1);
-    // Notices stay at the top when there is no list below them.
-    shellNote_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    notice_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Notices stay at the top when there is no list below them, as tall as their wrapped lines
+    // at the panel's width (a policy set without height-for-width cut them at top and bottom).
+    QSizePolicy notePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    notePolicy.setHeightForWidth(true);
+    shellNote_->setSizePolicy(notePolicy);
+    notice_->setSizePolicy(notePolicy);
     layout->addStretch(0);
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { insertEntry(item->data(Qt::UserRole).toString()); });
@@ -126,17 +130,18 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
         const QString command = item->data(Qt::UserRole).toString();
         QMenu menu(this);
         menu.addAction(Localizer::tr("Insert at Cursor"), this, [this, command] { insertEntry(command); });
-        menu.addAction(Localizer::tr("Copy"), this, [command] { QGuiApplication::clipboard()->setText(command); });
+        menu.addAction(Localizer::tr("Copy"), this,
+                       [command] { QGuiApplication::clipboard()->setText(command); });
         menu.addSeparator();
-        menu.addAction(Localizer::tr("Remove from History"), this, [this, command] {
-            model_.history().removeCommand(command);
-        });
+        menu.addAction(Localizer::tr("Remove from History"), this,
+                       [this, command] { model_.history().removeCommand(command); });
         menu.exec(list_->viewport()->mapToGlobal(at));
     });
 
     auto* footer = new QLabel(Localizer::tr("Saved only on this Mac"), this);
     footer->setContentsMargins(12, 6, 12, 6);
-    footer->setToolTip(Localizer::tr("Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up."));
+    footer->setToolTip(Localizer::tr(
+        "Command history stays in this Mac’s Application Support folder. It isn’t synced or backed up."));
     QFont small = footer->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     footer->setFont(small);
@@ -144,7 +149,8 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
     layout->addWidget(footer);
 
     connect(search_, &QLineEdit::textChanged, this, &TerminalHistoryPanel::refresh);
-    connect(&model_.history(), &TerminalCommandHistoryStore::listChanged, this, &TerminalHistoryPanel::refresh);
+    connect(&model_.history(), &TerminalCommandHistoryStore::listChanged, this,
+            &TerminalHistoryPanel::refresh);
     connect(&model_, &TerminalWorkspaceModel::stateChanged, this, &TerminalHistoryPanel::refresh);
     connect(&model_, &TerminalWorkspaceModel::sessionsChanged, this, &TerminalHistoryPanel::refresh);
     refresh();
@@ -153,19 +159,22 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
 void TerminalHistoryPanel::refresh() {
     const auto& history = model_.history();
     const TerminalSession* session = model_.focusedSession();
-    const bool otherShell =
-        session != nullptr && session->shellIntegration() == TerminalSession::ShellIntegration::unsupported &&
-        session->status() == TerminalSession::Status::running;
+    const bool otherShell = session != nullptr &&
+                            session->shellIntegration() == TerminalSession::ShellIntegration::unsupported &&
+                            session->status() == TerminalSession::Status::running;
     shellNote_->setVisible(otherShell);
     if (otherShell) {
-        shellNote_->setText(Localizer::tr("Command history and suggestions work with zsh. This terminal uses %@.",
-                                          QFileInfo(TerminalSession::loginShellPath()).fileName()));
+        shellNote_->setText(
+            Localizer::tr("Command history and suggestions work with zsh. This terminal uses %@.",
+                          QFileInfo(TerminalSession::loginShellPath()).fileName()));
     }
     const auto entries = filterHistoryEntries(history.list().entries, search_->text());
     if (history.list().entries.empty()) {
-        notice_->setText(history.isRecording()
-                             ? Localizer::tr("Commands you run in the terminal appear here. Click one to insert it at the cursor.")
-                             : Localizer::tr("Saving new commands is off."));
+        notice_->setText(
+            history.isRecording()
+                ? Localizer::tr(
+                      "Commands you run in the terminal appear here. Click one to insert it at the cursor.")
+                : Localizer::tr("Saving new commands is off."));
     } else if (entries.empty()) {
         notice_->setText(Localizer::tr("No matching commands."));
     }

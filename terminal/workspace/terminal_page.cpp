@@ -175,6 +175,8 @@ QWidget* TerminalPage::makeSidebar() {
         QStringLiteral("QListWidget::item, QListWidget::item:selected, "
                        "QListWidget::item:hover { background: transparent; border: none; }"));
     paint(projects_, terminal_palette::navy900, terminal_palette::mist100);
+    projects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    projects_->viewport()->installEventFilter(this);
     layout->addWidget(projects_, 1);
     connect(projects_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         model_.selectProject(item->data(Qt::UserRole).toUuid());
@@ -208,8 +210,11 @@ QWidget* TerminalPage::makeMainColumn() {
     tabLine_ = row;
     buttonLine_ = new QHBoxLayout;
     buttonLine_->addStretch(1);
+    toggleLine_ = new QHBoxLayout;
+    toggleLine_->addStretch(1);
     lines->addLayout(row);
     lines->addLayout(buttonLine_);
+    lines->addLayout(toggleLine_);
     tabs_ = new QTabBar(tabRow_);
     tabs_->setTabsClosable(true);
     tabs_->setExpanding(false);
@@ -317,6 +322,7 @@ void TerminalPage::updateProjects() {
             projects_->setCurrentItem(item);
         }
     }
+    fitProjectRows();
     if (QListWidgetItem* current = projects_->currentItem()) {
         projects_->scrollToItem(current);
     }
@@ -473,12 +479,14 @@ void TerminalPage::hideEvent(QHideEvent* event) {
 
 void TerminalPage::arrangeTabRow() {
     // The buttons stand beside the tabs while the line holds them whole, else on a line of their
-    // own under the tabs (a narrow window with the history panel open).
+    // own under the tabs (a narrow window with the history panel open), and when even that line
+    // cannot hold them, the history toggle goes on one more line.
     QToolButton* const buttons[] = {addTab_, splitRight_, splitDown_, historyToggle_};
     const QMargins margins = tabRow_->layout()->contentsMargins();
-    int needed = margins.left() + margins.right() + tabs_->minimumSizeHint().width();
+    const int sides = margins.left() + margins.right();
+    int buttonsWidth = 0;
     for (const QToolButton* button : buttons) {
-        needed += tabLine_->spacing() + button->sizeHint().width();
+        buttonsWidth += tabLine_->spacing() + button->sizeHint().width();
     }
     // The room the column gets beside the fixed-width panels, not its width now: beside the tabs
     // the buttons would hold the column, and with it the page, wider than the window.
@@ -486,16 +494,40 @@ void TerminalPage::arrangeTabRow() {
     if (historyPanel_->isVisibleTo(this)) {
         room -= historyPanel_->width() + 1;
     }
-    const bool below = needed > room;
-    if (below == buttonsBelow_) {
+    ButtonPlace place = ButtonPlace::besideTabs;
+    if (sides + tabs_->minimumSizeHint().width() + buttonsWidth > room) {
+        place = sides + buttonsWidth > room ? ButtonPlace::belowInTwoLines : ButtonPlace::below;
+    }
+    if (place == buttonPlace_) {
         return;
     }
-    buttonsBelow_ = below;
-    QBoxLayout* target = below ? buttonLine_ : tabLine_;
+    buttonPlace_ = place;
     for (QToolButton* button : buttons) {
-        (below ? tabLine_ : buttonLine_)->removeWidget(button);
+        tabLine_->removeWidget(button);
+        buttonLine_->removeWidget(button);
+        toggleLine_->removeWidget(button);
+        QBoxLayout* target = place == ButtonPlace::besideTabs ? tabLine_
+                             : place == ButtonPlace::belowInTwoLines && button == historyToggle_ ? toggleLine_
+                                                                                               : buttonLine_;
         target->addWidget(button);
     }
+}
+
+void TerminalPage::fitProjectRows() {
+    const int width = projects_->viewport()->width() - 2 * projects_->spacing();
+    for (int row = 0; row < projects_->count(); ++row) {
+        QListWidgetItem* item = projects_->item(row);
+        if (item->sizeHint().width() != width) {
+            item->setSizeHint(QSize(width, item->sizeHint().height()));
+        }
+    }
+}
+
+bool TerminalPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == projects_->viewport() && event->type() == QEvent::Resize) {
+        fitProjectRows();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TerminalPage::resizeEvent(QResizeEvent* event) {

@@ -56,6 +56,9 @@ private:
     void chooseFolder(const QUuid& relocating);
     void confirmRemoval(const QUuid& projectID);
     void renameTab(int index);
+    // Project rows as wide as the list shows them, so that it never scrolls sideways.
+    void fitProjectRows();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TerminalWorkspaceModel& model_;
     TerminalAddProjectView::RepositoryLoader repositories_;
@@ -70,7 +73,10 @@ private:
     QWidget* tabRow_ = nullptr;
     QHBoxLayout* tabLine_ = nullptr;
     QHBoxLayout* buttonLine_ = nullptr;
-    bool buttonsBelow_ = false;
+    // The history toggle's own line, under the other buttons, when one line cannot hold them all.
+    QHBoxLayout* toggleLine_ = nullptr;
+    enum class ButtonPlace { besideTabs, below, belowInTwoLines };
+    ButtonPlace buttonPlace_ = ButtonPlace::besideTabs;
     QStackedWidget* main_ = nullptr;
     QLabel* unavailablePath_ = nullptr;
     QWidget* unavailableActions_ = nullptr;

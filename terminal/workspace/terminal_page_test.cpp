@@ -1,6 +1,8 @@
 #include "terminal/workspace/terminal_page.h"
 
 #include "core/run_sync.h"
+#include "core/user_defaults.h"
+#include "foundation/localization/app_language.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_canvas.h"
 #include "terminal/workspace/terminal_palette.h"
@@ -13,11 +15,14 @@
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +49,8 @@ protected:
         return session ? session->surface() : nullptr;
     }
     bool waitForText(SurfaceContainerView* surface, const QString& text) {
-        return testing::waitUntil([&] { return surface->visibleText().contains(text); }, std::chrono::seconds(30));
+        return testing::waitUntil([&] { return surface->visibleText().contains(text); },
+                                  std::chrono::seconds(30));
     }
 
     testing::TemporaryHome temporaryHome_;
@@ -67,12 +73,14 @@ TEST_F(TerminalPageTest, SignedInOwnerGetsARunningLoginShellInSplitPanes) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
     ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
     SurfaceContainerView* first = focusedSurface();
-    ASSERT_TRUE(testing::waitUntil([&] { return model_.focusedSession()->status() == TerminalSession::Status::running; }));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return model_.focusedSession()->status() == TerminalSession::Status::running; }));
     ASSERT_TRUE(testing::waitUntil([&] { return first->window()->focusWidget() == first; }));
     QTest::keyClicks(first, QStringLiteral("cd work && echo ready-$((2+3)) && pwd"));
     QTest::keyClick(first, Qt::Key_Return);
     ASSERT_TRUE(waitForText(first, QStringLiteral("ready-5"))) << first->visibleText().toStdString();
-    EXPECT_TRUE(first->visibleText().contains(QDir(dir_.filePath(QStringLiteral("home/work"))).canonicalPath()));
+    EXPECT_TRUE(
+        first->visibleText().contains(QDir(dir_.filePath(QStringLiteral("home/work"))).canonicalPath()));
 
     page_->findChild<QToolButton*>(QStringLiteral("terminalSplitRight"))->click();
     ASSERT_EQ(model_.state().selectedProject()->selectedTab()->layout.paneIDs().size(), 2u);
@@ -149,6 +157,73 @@ TEST_F(TerminalPageTest, TheTabLineButtonsKeepTheirWholeTextsInANarrowWindow) {
     }
 }
 
+// The running page (a shell started, the tab line's buttons and the history panel shown) at
+// the room the main window leaves it beside its 230-pixel sidebar at 880 by 620 and at 1024 by
+// 700, in English and in Simplified Chinese: no text is cut, nothing scrolls sideways.
+TEST_F(TerminalPageTest, TheRunningPageFitsTheSmallWindowsInBothLanguages) {
+    const QSize pages[] = {QSize(880 - 230, 620), QSize(1024 - 230, 700)};
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        SCOPED_TRACE(language.toStdString());
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        model_.setOwner(QStringLiteral("owner-1"));
+        page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+            co_return std::vector<TerminalRepository>{};
+        });
+        page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        page_->resize(pages[0]);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return focusedSurface() != nullptr &&
+                   model_.focusedSession()->status() == TerminalSession::Status::running;
+        }));
+        if (!page_->showingHistory()) {
+            page_->toggleHistory();
+        }
+        for (const QSize size : pages) {
+            SCOPED_TRACE(size.width());
+            ASSERT_TRUE(testing::resizeShownWindow(*page_, size));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+            }
+            EXPECT_LE(page_->minimumSizeHint().width(), size.width());
+            const QRect pageRect = page_->rect();
+            for (const char* name :
+                 {"terminalAddTab", "terminalSplitRight", "terminalSplitDown", "terminalToggleHistory"}) {
+                auto* button = page_->findChild<QToolButton*>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+                EXPECT_TRUE(
+                    pageRect.contains(QRect(button->mapTo(page_.get(), QPoint(0, 0)), button->size())))
+                    << name;
+            }
+            for (auto* list : page_->findChildren<QAbstractScrollArea*>()) {
+                if (list->isVisible() && list->objectName() != QLatin1String("terminalHistoryList")) {
+                    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << list->metaObject()->className();
+                }
+            }
+            // Every line of the history panel stands whole: as tall as its text, inside the panel.
+            auto* panel =
+                page_->findChild<QLineEdit*>(QStringLiteral("terminalHistorySearch"))->parentWidget();
+            for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible() || qobject_cast<QAbstractScrollArea*>(child)) {
+                    continue;
+                }
+                const int needed = child->hasHeightForWidth() ? child->heightForWidth(child->width())
+                                                              : child->minimumSizeHint().height();
+                EXPECT_GE(child->height(), needed) << child->metaObject()->className();
+                EXPECT_LE(child->geometry().right(), panel->width()) << child->metaObject()->className();
+            }
+            testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("terminal-page-%1-%2x%3")
+                                                                 .arg(language)
+                                                                 .arg(size.width() + 230)
+                                                                 .arg(size.height()));
+        }
+        page_.reset();
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
 TEST_F(TerminalPageTest, PanesCloseOneByOneAndAnEndedShellKeepsItsOutputAboveTheBanner) {
     model_.setOwner(QStringLiteral("owner-3"));
     page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
@@ -199,7 +274,8 @@ TEST_F(TerminalPageTest, PanesCloseOneByOneAndAnEndedShellKeepsItsOutputAboveThe
 TEST_F(TerminalPageTest, TheAddPopoverOpensARegisteredRepositoryAsAProject) {
     model_.setOwner(QStringLiteral("owner-2"));
     const QString repository = QDir(dir_.filePath(QStringLiteral("home/work"))).canonicalPath();
-    page_ = std::make_unique<TerminalPage>(model_, [repository]() -> QCoro::Task<std::vector<TerminalRepository>> {
+    page_ = std::make_unique<
+        TerminalPage>(model_, [repository]() -> QCoro::Task<std::vector<TerminalRepository>> {
         co_return std::vector<TerminalRepository>{{QStringLiteral("r1"), QStringLiteral("work"), repository}};
     });
     page_->resize(1000, 560);
@@ -209,7 +285,8 @@ TEST_F(TerminalPageTest, TheAddPopoverOpensARegisteredRepositoryAsAProject) {
     page_->findChild<QToolButton*>(QStringLiteral("terminalAddFolder"))->click();
     QPointer<TerminalAddProjectView> popover = page_->addProjectView();
     ASSERT_NE(popover, nullptr);
-    ASSERT_TRUE(testing::waitUntil([&] { return popover->catalog() == TerminalAddProjectView::Catalog::loaded; }));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return popover->catalog() == TerminalAddProjectView::Catalog::loaded; }));
     popover->findChild<QAbstractButton*>(QStringLiteral("terminalRepository-r1"))->click();
     ASSERT_TRUE(testing::waitUntil([&] { return popover.isNull(); })) << "the popover closes first";
     const TerminalProject* project = model_.state().selectedProject();
@@ -223,9 +300,10 @@ TEST(TerminalCanvasGeometry, SplitsTheAreaByFractionsAroundDividers) {
     const QUuid c = QUuid::createUuid();
     const QUuid s = QUuid::createUuid();
     const QUuid t = QUuid::createUuid();
-    const auto layout = TerminalLayout::split(
-        s, TerminalSplitDirection::right, 0.25, TerminalLayout::pane(a),
-        TerminalLayout::split(t, TerminalSplitDirection::down, 0.5, TerminalLayout::pane(b), TerminalLayout::pane(c)));
+    const auto layout =
+        TerminalLayout::split(s, TerminalSplitDirection::right, 0.25, TerminalLayout::pane(a),
+                              TerminalLayout::split(t, TerminalSplitDirection::down, 0.5,
+                                                    TerminalLayout::pane(b), TerminalLayout::pane(c)));
     const auto g = TerminalCanvas::geometry(layout, QRect(0, 0, 407, 207));
     EXPECT_EQ(g.panes.at(a), QRect(0, 0, 100, 207));
     EXPECT_EQ(g.dividers.at(0).second, QRect(100, 0, 7, 207));

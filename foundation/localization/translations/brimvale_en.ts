@@ -2656,9 +2656,12 @@
         <source>Change preview</source>
         <translation>Change preview</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Commit · %lld files</source>
-        <translation>Commit · %lld files</translation>
+        <translation>
+            <numerusform>Commit · %lld file</numerusform>
+            <numerusform>Commit · %lld files</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add repository</source>
@@ -9411,6 +9414,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Redirected (HTTP %@) to %@</source>
         <translation>Redirected (HTTP %@) to %@</translation>
+    </message>
+    <message>
+        <source>This repository’s folder is missing. Remove it from the list, or locate the folder if it moved.</source>
+        <translation>This repository’s folder is missing. Remove it from the list, or locate the folder if it moved.</translation>
+    </message>
+    <message>
+        <source>Git needs your name and email address to commit: set them with “git config --global user.name” and “git config --global user.email” in a terminal (without --global for this repository alone).</source>
+        <translation>Git needs your name and email address to commit: set them with “git config --global user.name” and “git config --global user.email” in a terminal (without --global for this repository alone).</translation>
+    </message>
+    <message>
+        <source>Choose the repository’s folder where it is now</source>
+        <translation>Choose the repository’s folder where it is now</translation>
+    </message>
+    <message>
+        <source>Locked: %@</source>
+        <translation>Locked: %@</translation>
     </message>
 </context>
 </TS>

@@ -2653,9 +2653,11 @@
         <source>Change preview</source>
         <translation>更改预览</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Commit · %lld files</source>
-        <translation>提交 · %lld 个文件</translation>
+        <translation>
+            <numerusform>提交 · %lld 个文件</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add repository</source>
@@ -9400,6 +9402,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Redirected (HTTP %@) to %@</source>
         <translation>已重定向（HTTP %@）到 %@</translation>
+    </message>
+    <message>
+        <source>This repository’s folder is missing. Remove it from the list, or locate the folder if it moved.</source>
+        <translation>此仓库的文件夹不见了。请将其从列表中移除；如果文件夹已移动，请找到它的新位置。</translation>
+    </message>
+    <message>
+        <source>Git needs your name and email address to commit: set them with “git config --global user.name” and “git config --global user.email” in a terminal (without --global for this repository alone).</source>
+        <translation>Git 需要你的姓名和电子邮件地址才能提交：请在终端中用“git config --global user.name”和“git config --global user.email”设置（仅用于此仓库时不加 --global）。</translation>
+    </message>
+    <message>
+        <source>Choose the repository’s folder where it is now</source>
+        <translation>选择此仓库文件夹现在所在的位置</translation>
+    </message>
+    <message>
+        <source>Locked: %@</source>
+        <translation>已锁定：%@</translation>
     </message>
 </context>
 </TS>

@@ -2653,9 +2653,11 @@
         <source>Change preview</source>
         <translation>變更預覽</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Commit · %lld files</source>
-        <translation>提交 · %lld 個檔案</translation>
+        <translation>
+            <numerusform>提交 · %lld 個檔案</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add repository</source>
@@ -9400,6 +9402,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Redirected (HTTP %@) to %@</source>
         <translation>已重新導向（HTTP %@）到 %@</translation>
+    </message>
+    <message>
+        <source>This repository’s folder is missing. Remove it from the list, or locate the folder if it moved.</source>
+        <translation>此儲存庫的資料夾不見了。請將其從列表中移除；如果資料夾已移動，請找到它的新位置。</translation>
+    </message>
+    <message>
+        <source>Git needs your name and email address to commit: set them with “git config --global user.name” and “git config --global user.email” in a terminal (without --global for this repository alone).</source>
+        <translation>Git 需要你的姓名和電子郵件地址才能提交：請在終端機中用「git config --global user.name」和「git config --global user.email」設定（僅用於此儲存庫時不加 --global）。</translation>
+    </message>
+    <message>
+        <source>Choose the repository’s folder where it is now</source>
+        <translation>選擇此儲存庫資料夾現在所在的位置</translation>
+    </message>
+    <message>
+        <source>Locked: %@</source>
+        <translation>已鎖定：%@</translation>
     </message>
 </context>
 </TS>

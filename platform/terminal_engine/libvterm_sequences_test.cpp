@@ -1,0 +1,153 @@
+// Output that libvterm 0.1.4 alone draws wrongly, mended in the engine's own layers: what the
+// cells hold, what a copy gives and where the cursor ends.
+#include "platform/terminal_engine/libvterm_terminal_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brimvale {
+namespace {
+
+std::unique_ptr<TerminalEngine> engineWith(const std::vector<std::string>& writes, int rows = 5,
+                                           int columns = 10) {
+    auto engine = makeLibvtermTerminalEngine(rows, columns, {});
+    for (const auto& bytes : writes) {
+        engine->feed(bytes.data(), bytes.size());
+    }
+    return engine;
+}
+
+QString copyOfAll(TerminalEngine& engine) {
+    engine.setSelection({-engine.scrollbackSize(), 0}, {engine.rows() - 1, engine.columns() - 1});
+    return engine.selectionText().trimmed();
+}
+
+TEST(LibvtermSequences, StringsForTheTerminalItselfAreNotShown) {
+    const auto engine = engineWith({"a\x1b_Gf=32;AAAA", "BBBB\x1b", "\\b\x1b^pm\x1b\\c\x1bXsos\x1b\\d"});
+    EXPECT_EQ(engine->lineText(0), QStringLiteral("abcd"));
+    EXPECT_EQ(engine->cursor(), (TerminalPoint{0, 4}));
+}
+
+TEST(LibvtermSequences, RepeatFillsTheRestOfTheLineAndNoMore) {
+    const auto engine = engineWith({"ab\x1b[1000b", "\x1b[5b"});
+    EXPECT_EQ(engine->lineText(0), QStringLiteral("abbbbbbbbb"));
+    EXPECT_EQ(engine->lineText(1), QString());
+    const auto middle = engineWith({"\x1b[1;4Hx\x1b[2b\r\n\x1b[3b"});
+    EXPECT_EQ(middle->lineText(0), QStringLiteral("   xxx"));
+    EXPECT_EQ(middle->lineText(1), QString());
+}
+
+TEST(LibvtermSequences, AScrollRegionOfOneLineIsIgnored) {
+    const auto engine = engineWith({"1\r\n2\r\n3\r\n4\r\n5\x1b[2;4r\x1b[3;3r\x1b[4;1H\nX"});
+    // The region stays rows 2 to 4: the line feed on its last row scrolls it.
+    EXPECT_EQ(engine->visibleText(), QStringLiteral("1\n3\n4\nX\n5"));
+    const auto homed = engineWith({"ab\x1b[2;2r"});
+    EXPECT_EQ(homed->cursor(), (TerminalPoint{0, 2}));
+}
+
+TEST(LibvtermSequences, AnUnderlineColourTurnsOnNothingElse) {
+    const auto engine = engineWith({"\x1b[58;2;1;3;9mA\x1b[58;5;3mB\x1b[4;58;5;1;31mC\x1b[58:2::1:3:9;7mD"});
+    for (int column = 0; column < 2; ++column) {
+        const TerminalCell cell = engine->cell(0, column);
+        EXPECT_FALSE(cell.bold || cell.italic || cell.strike || cell.underline || cell.reverse) << column;
+    }
+    const TerminalCell c = engine->cell(0, 2);
+    EXPECT_TRUE(c.underline);
+    EXPECT_FALSE(c.bold);
+    EXPECT_EQ(c.foreground, engine->paletteColor(1));
+    EXPECT_TRUE(engine->cell(0, 3).reverse);
+}
+
+TEST(LibvtermSequences, WritingOverHalfAWideCharacterErasesAllOfIt) {
+    struct Case {
+        std::string bytes;
+        QString line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\xe6\xbc\xa2\xe5\xad\x97\x1b[1;2Hx", QStringLiteral(" x字"), "a character on the right half"},
+        {"\xe6\xbc\xa2\xe5\xad\x97\x1b[1;3Hy", QStringLiteral("漢y"), "a character on the left half"},
+        {"\xe6\xbc\xa2\xe5\xad\x97\x1b[1;2H\xe3\x83\x86", QStringLiteral(" テ"), "a wide one across two"},
+        {"\xe6\xbc\xa2\xe5\xad\x97\x1b[1;2H\x1b[P", QStringLiteral(" 字"), "a deletion inside one"},
+        {"ab\xe6\xbc\xa2\x1b[1;4H\x1b[@", QStringLiteral("ab"), "an insertion inside one"},
+        {"\xe6\xbc\xa2\xe5\xad\x97\x1b[1;2H\x1b[K", QString(), "an erase from its right half"},
+    };
+    for (const auto& c : cases) {
+        const auto engine = engineWith({c.bytes});
+        EXPECT_EQ(engine->lineText(0), c.line) << c.why;
+        // Every wide character still has both halves, and no half is left alone.
+        for (int column = 0; column < engine->columns(); ++column) {
+            const TerminalCell cell = engine->cell(0, column);
+            if (cell.width == 2) {
+                EXPECT_EQ(engine->cell(0, column + 1).width, 0) << c.why << " at " << column;
+            } else if (cell.width == 0) {
+                EXPECT_EQ(engine->cell(0, column - 1).width, 2) << c.why << " at " << column;
+            }
+        }
+    }
+}
+
+TEST(LibvtermSequences, ACharacterKeepsAllItsCodePoints) {
+    std::string stacked = "a";
+    for (int i = 0; i < 9; ++i) {
+        stacked += "\xcc\x81";  // U+0301
+    }
+    // England's flag: a black flag, five tag letters and the cancel tag.
+    const std::string flag =
+        "\xf0\x9f\x8f\xb4\xf3\xa0\x81\xa7\xf3\xa0\x81\xa2\xf3\xa0\x81\xa5\xf3\xa0\x81\xae"
+        "\xf3\xa0\x81\xa7\xf3\xa0\x81\xbf";
+    for (const std::string& character : {stacked, flag}) {
+        const QString whole = QString::fromStdString(character);
+        // Marks that arrive in a later write join the character too.
+        const auto engine = engineWith({character.substr(0, 7), character.substr(7) + "z"});
+        EXPECT_EQ(engine->cell(0, 0).text(), whole);
+        EXPECT_EQ(engine->lineText(0), whole + u'z');
+        EXPECT_EQ(copyOfAll(*engine), whole + u'z');
+        engine->feed(QByteArray("\r\n\r\n\r\n\r\n\r\n"));
+        ASSERT_EQ(engine->scrollbackSize(), 1);
+        EXPECT_EQ(engine->lineText(-1), whole + u'z');
+    }
+}
+
+TEST(LibvtermSequences, WhatIsDrawnDoesNotDependOnWhereOutputIsCut) {
+    // Line drawing right after a character outside ASCII (libvterm drew it as letters).
+    const auto drawing = engineWith({"\x1b(0\xc3\xa9qqx\x1b(B"});
+    EXPECT_EQ(drawing->lineText(0), QStringLiteral("é──│"));
+    // A combining mark that comes in a later write than the character before it at the last
+    // column, or in the same write after a designated character set: it joins the character
+    // (libvterm drew it alone on the next line or over the character).
+    for (const auto& writes : {std::vector<std::string>{"\x1b[1;10He", "\xcc\x81"},
+                               std::vector<std::string>{"\x1b(B\x1b[1;10He\xcc\x81"},
+                               std::vector<std::string>{"\x1b[?7l\x1b(B\x1b[1;10Hxe\xcc\x81"}}) {
+        const auto engine = engineWith(writes);
+        EXPECT_EQ(engine->cell(0, 9).text(), QStringLiteral("e\u0301"));
+        EXPECT_EQ(engine->lineText(1), QString());
+    }
+}
+
+TEST(LibvtermSequences, ACopyDoesNotBreakALineWhereItWrapped) {
+    const QString zwj =
+        QString::fromUtf8("\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb");  // woman technologist
+    struct Case {
+        std::string bytes;
+        QString copy;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"abcdefghijklm", QStringLiteral("abcdefghijklm"), "a long line"},
+        {"abcdefghij\r\nklm", QStringLiteral("abcdefghij\nklm"), "a full line ended by the program"},
+        {"abcd      efg", QStringLiteral("abcd      efg"), "spaces at the wrap are text"},
+        {"abcdefgh" + zwj.toStdString() + "!", "abcdefgh" + zwj + u'!', "a joined emoji at the edge"},
+        {"abcdefghij\x1b[2;1Hklm", QStringLiteral("abcdefghij\nklm"), "the cursor moved to the next line"},
+        {std::string(25, 'w') + "\r\n\r\n\r\n\r\n", QString(25, u'w'), "wrapped lines in the scrollback"},
+    };
+    for (const auto& c : cases) {
+        const auto engine = engineWith({c.bytes});
+        EXPECT_EQ(copyOfAll(*engine), c.copy) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vterm.h>
+
+namespace brimvale {
+
+// One line of cells, and whether its text goes on in the next line (it wrapped at the edge).
+struct VtermLine {
+    std::vector<VTermScreenCell> cells;
+    bool wrapped = false;
+    // Cells guarded against selective erase (DECSCA); empty while the line has none.
+    std::vector<bool> guarded;
+};
+
+// The screen and the alternate screen behind libvterm's state layer, kept by us in place of
+// libvterm's own screen. A scroll moves whole rows (libvterm's screen moved every cell of the
+// region per line feed: most of the time of a flood of output went there), a character keeps
+// all its code points up to kLongestCluster (libvterm's screen keeps six), overwriting either
+// half of a wide character erases the other half, and a line remembers that it wrapped. Cells
+// read as libvterm's screen gives them: a wide character's right half holds kWideContinuation.
+// Used on the engine's thread only; it lives as long as the VTerm whose state it serves.
+class VtermScreenBuffer {
+public:
+    static constexpr std::uint32_t kWideContinuation = 0xffffffffu;
+    // A character of more code points than a cell holds keeps its first five there and, in the
+    // sixth, this tag with the number of the kept whole text.
+    static constexpr std::uint32_t kClusterTag = 0x80000000u;
+    static constexpr std::size_t kLongestCluster = 32;
+    static constexpr std::size_t kKeptClusters = 1024;
+
+    // What the buffer tells the engine that owns it; called from inside libvterm's calls.
+    class Owner {
+    public:
+        // A line left the top of the primary screen; trailing blanks are already cut.
+        virtual void pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) = 0;
+        // The newest stored line back onto a growing screen, `columns` cells; false when none.
+        virtual bool popLine(int columns, VTermScreenCell* cells, bool& wrapped) = 0;
+        virtual void termProp(VTermProp prop, const VTermValue& value) = 0;
+        virtual void cursorMoved(VTermPos position, VTermPos old, bool visible) = 0;
+        virtual void bell() = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    VtermScreenBuffer(VTermState* state, int rows, int columns, Owner& owner);
+    VtermScreenBuffer(const VtermScreenBuffer&) = delete;
+    VtermScreenBuffer& operator=(const VtermScreenBuffer&) = delete;
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    bool alternate() const { return active_ == &alternate_; }
+    // The last character written reached the right edge and the cursor waits there to wrap.
+    bool atRightEdge() const { return phantom_.has_value(); }
+    // DECSCNM: the whole screen drawn reversed.
+    bool reversed() const { return reversed_; }
+
+    const VTermScreenCell& cell(int row, int column) const {
+        return (*active_)[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    }
+    bool wrapped(int row) const { return (*active_)[static_cast<std::size_t>(row)].wrapped; }
+    // The whole text of a cell (of the screen or of a line it pushed) whose character has more
+    // code points than the cell holds; empty when it has not, or the text is no longer kept.
+    QString clusterText(const VTermScreenCell& cell) const;
+    // How many code points the cell holds itself: up to six, five when the sixth is a tag.
+    static int heldCharacters(const VTermScreenCell& cell);
+    // Blank cells in the default colours, not reversed: nothing there to keep in the scrollback.
+    static bool isBlank(const VTermScreenCell& cell);
+
+    // A blank cell in the current pen's colours, as erasing leaves one.
+    VTermScreenCell erasedCell() const;
+
+    // Writes printable ASCII in the current pen from `at` on, as libvterm would one character at
+    // a time; the text ends before the right edge. libvterm's cursor is the caller's to move.
+    void writeText(VTermPos at, std::string_view text);
+    // Adds combining marks to the character the cursor waits after at the right edge.
+    void combineAtRightEdge(std::u32string_view marks);
+
+    // Rows changed since the last call, [first, end), if any.
+    std::optional<std::pair<int, int>> takeDamage();
+
+private:
+    static int onPutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user);
+    static int onMoveCursor(VTermPos pos, VTermPos old, int visible, void* user);
+    static int onScrollRect(VTermRect rect, int downward, int rightward, void* user);
+    static int onMoveRect(VTermRect dest, VTermRect src, void* user);
+    static int onErase(VTermRect rect, int selective, void* user);
+    static int onInitPen(void* user);
+    static int onSetPenAttr(VTermAttr attr, VTermValue* value, void* user);
+    static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
+    static int onBell(void* user);
+    static int onResize(int rows, int columns, VTermPos* delta, void* user);
+    static int onSetLineInfo(int row, const VTermLineInfo* info, const VTermLineInfo* old, void* user);
+
+    void putGlyph(const VTermGlyphInfo& info, VTermPos pos);
+    const std::u32string* cluster(const VTermScreenCell& cell) const;
+    void storeCluster(VTermScreenCell& cell, const std::uint32_t* chars, std::size_t count);
+    void scrollRows(int top, int end, int downward);
+    void moveRect(VTermRect dest, VTermRect src);
+    void erase(VTermRect rect, bool selective);
+    void resize(int rows, int columns, VTermPos& delta);
+    void resizeColumns(std::vector<VtermLine>& lines, int columns) const;
+    void pushTopLines(std::vector<VtermLine>& lines, int count);
+    VtermLine blankLine(int columns) const;
+    // Erases whichever half of a wide character lost its other half where columns meet.
+    static void mendWideCharacter(VtermLine& line, int column);
+    void damage(int first, int end);
+
+    VTermState* state_;
+    Owner& owner_;
+    int rows_;
+    int columns_;
+    std::vector<VtermLine> primary_;
+    std::vector<VtermLine> alternate_;
+    std::vector<VtermLine>* active_ = &primary_;
+    bool reversed_ = false;
+    VTermScreenCell pen_{};
+    VTermColor defaultForeground_{};
+    VTermColor defaultBackground_{};
+    // Where a character that reached the right edge was written: the next one written at the
+    // start of the following row means the line wrapped.
+    std::optional<VTermPos> atEdge_;
+    // Where the cursor waits to wrap after such a character; scrolling leaves it, as libvterm
+    // does.
+    std::optional<VTermPos> phantom_;
+    std::vector<std::u32string> clusters_;
+    std::size_t nextCluster_ = 0;
+    int damageFirst_ = -1;
+    int damageEnd_ = -1;
+};
+
+}  // namespace brimvale
