@@ -92,9 +92,29 @@ TEST(LibvtermScroll, AFloodOfPlainLinesEndsAsLineByLineOutputDoes) {
     }
 }
 
+// Characters of text outside ASCII: narrow and wide ones, combining marks, joiners and a
+// variation selector, which libvterm adds to the character before them, and ASCII among them.
+const char* const kMixedCharacters[] = {"a",
+                                        "Z",
+                                        " ",
+                                        "~",
+                                        "\xce\xb4",
+                                        "\xc3\xa9",
+                                        "\xe6\xbc\xa2",
+                                        "\xe5\xad\x97",
+                                        "\xef\xbd\xb1",
+                                        "\xe2\x94\x80",
+                                        "\xf0\x9f\x98\x80",
+                                        "\xcc\x81",
+                                        "\xe2\x80\x8d",
+                                        "\xef\xb8\x8f",
+                                        "\xe0\xb8\xb1",
+                                        "\xef\xbf\xbd",
+                                        "\xf0\x9f\x91\x8d"};
+
 // Long runs of text, wrapping and overwriting wide characters, between sequences that change
-// how text is written.
-std::string longLines(unsigned seed, int columns) {
+// how text is written: printable ASCII, or with `mixed` the characters above.
+std::string longLines(unsigned seed, int columns, bool mixed) {
     std::mt19937 random(seed);
     std::string out;
     const char* interruptions[] = {"\x1b[31;1m",
@@ -123,6 +143,8 @@ std::string longLines(unsigned seed, int columns) {
                                    "\x1b[?1049h",
                                    "\x1b[?1049l",
                                    "\x1b[3b",
+                                   "\x1b[38;5;100m",
+                                   "\x1b[48;2;1;2;3m",
                                    "\r\n",
                                    "\n",
                                    "\x1b"
@@ -130,7 +152,11 @@ std::string longLines(unsigned seed, int columns) {
     for (int run = 0; run < 300; ++run) {
         const int length = static_cast<int>(random() % static_cast<unsigned>(3 * columns));
         for (int c = 0; c < length; ++c) {
-            out += static_cast<char>(' ' + random() % 95);
+            if (mixed) {
+                out += kMixedCharacters[random() % std::size(kMixedCharacters)];
+            } else {
+                out += static_cast<char>(' ' + random() % 95);
+            }
         }
         if (random() % 3 == 0) {
             out += "\r\n";
@@ -141,30 +167,43 @@ std::string longLines(unsigned seed, int columns) {
 }
 
 TEST(LibvtermScroll, TextWrittenInRunsEndsAsTextWrittenACharacterAtATime) {
-    for (unsigned seed = 1; seed <= 30; ++seed) {
-        const int rows = 4 + static_cast<int>(seed % 3) * 5;
-        const int columns = 12 + static_cast<int>(seed % 4) * 23;
-        const std::string stream = longLines(seed, columns);
-        auto whole = makeLibvtermTerminalEngine(rows, columns, {});
-        auto byByte = makeLibvtermTerminalEngine(rows, columns, {});
-        whole->feed(stream.data(), stream.size());
-        // One byte a feed: every character goes through libvterm.
-        for (const char c : stream) {
-            byByte->feed(&c, 1);
+    for (const bool mixed : {false, true}) {
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            const int rows = 4 + static_cast<int>(seed % 3) * 5;
+            const int columns = 12 + static_cast<int>(seed % 4) * 23;
+            const std::string stream = longLines(seed, columns, mixed);
+            auto whole = makeLibvtermTerminalEngine(rows, columns, {});
+            auto cut = makeLibvtermTerminalEngine(rows, columns, {});
+            auto byByte = makeLibvtermTerminalEngine(rows, columns, {});
+            whole->feed(stream.data(), stream.size());
+            // Pieces of any size: a run's end, or a combining mark, may fall on a cut.
+            std::mt19937 sizes(seed);
+            for (std::size_t offset = 0; offset < stream.size();) {
+                const std::size_t length = std::min<std::size_t>(1 + sizes() % 90, stream.size() - offset);
+                cut->feed(stream.data() + offset, length);
+                offset += length;
+            }
+            // One byte a feed: every character goes through libvterm.
+            for (const char c : stream) {
+                byByte->feed(&c, 1);
+            }
+            const auto expected = everything(*byByte);
+            byByte->setSelection({-byByte->scrollbackSize(), 0}, {rows - 1, columns - 1});
+            for (TerminalEngine* fast : {whole.get(), cut.get()}) {
+                SCOPED_TRACE(::testing::Message() << "seed " << seed << (mixed ? ", mixed" : ", ASCII")
+                                                  << (fast == cut.get() ? ", cut" : ", whole"));
+                EXPECT_EQ(fast->cursor(), byByte->cursor());
+                EXPECT_EQ(fast->alternateScreen(), byByte->alternateScreen());
+                EXPECT_EQ(fast->scrollbackSize(), byByte->scrollbackSize());
+                const auto seen = everything(*fast);
+                ASSERT_EQ(seen.size(), expected.size());
+                for (std::size_t i = 0; i < seen.size(); ++i) {
+                    ASSERT_EQ(seen[i], expected[i]) << "line " << i << " of " << seen.size();
+                }
+                fast->setSelection({-fast->scrollbackSize(), 0}, {rows - 1, columns - 1});
+                EXPECT_EQ(fast->selectionText(), byByte->selectionText());
+            }
         }
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        EXPECT_EQ(whole->cursor(), byByte->cursor());
-        EXPECT_EQ(whole->alternateScreen(), byByte->alternateScreen());
-        EXPECT_EQ(whole->scrollbackSize(), byByte->scrollbackSize());
-        const auto expected = everything(*byByte);
-        const auto seen = everything(*whole);
-        ASSERT_EQ(seen.size(), expected.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            ASSERT_EQ(seen[i], expected[i]) << "line " << i << " of " << seen.size();
-        }
-        whole->setSelection({-whole->scrollbackSize(), 0}, {rows - 1, columns - 1});
-        byByte->setSelection({-byByte->scrollbackSize(), 0}, {rows - 1, columns - 1});
-        EXPECT_EQ(whole->selectionText(), byByte->selectionText());
     }
 }
 

@@ -3,11 +3,12 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
-#include "platform/terminal_engine/vterm_combining.h"
+#include "platform/terminal_engine/vterm_character_kind.h"
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -199,6 +200,10 @@ private:
     // the right edge.
     std::size_t combineAtEdge(std::string_view piece);
     void writePlain(std::string_view text);
+    // Any other piece: its runs of text are written as writePlain writes plain ones.
+    void writeMixed(std::string_view piece);
+    void writeRun(std::string_view piece, std::size_t& from, std::size_t start, std::size_t end);
+    void moveCursorRight(std::size_t cells);
     void keepCursorOnScreen();
     bool scrollLinesAtOnce(std::string_view piece);
     void pushPlainLines(const std::string_view* lines, std::size_t count);
@@ -219,6 +224,9 @@ private:
     std::deque<ScrollbackLine> scrollback_;
     // The lines of a piece of plain text, kept to spare an allocation a piece.
     std::vector<std::string_view> lines_;
+    // The characters of a run of text and where each starts in its piece, kept likewise.
+    std::vector<VtermScreenBuffer::Character> characters_;
+    std::vector<std::size_t> starts_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
     std::optional<TerminalDamage> damage_;
@@ -271,7 +279,7 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
     modes_.feed(bytes, length);
     guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
         if (!plain) {
-            write(piece.substr(combineAtEdge(piece)));
+            writeMixed(piece);
         } else if (!scrollLinesAtOnce(piece)) {
             writePlain(piece);
         }
@@ -318,8 +326,8 @@ void LibvtermTerminalEngine::write(std::string_view bytes) {
 }
 
 // libvterm drops the join of a combining mark that comes in a later write than the character
-// it follows when that character stands at the right edge (and draws the mark on the next line
-// instead): such marks are added to the character here.
+// it follows, or after a sequence in the same write, when that character stands at the right
+// edge (and draws the mark on the next line instead): such marks are added to the character here.
 std::size_t LibvtermTerminalEngine::combineAtEdge(std::string_view piece) {
     std::u32string marks;
     std::size_t taken = 0;
@@ -388,12 +396,152 @@ void LibvtermTerminalEngine::writePlain(std::string_view text) {
                 continue;
             }
             screen_->writeText({at.row, at.column}, text.substr(i, count));
-            write("\x1b[" + std::to_string(count) + "C");
+            moveCursorRight(count);
             i += count;
             from = i;
         }
     }
     writeInPieces(text.substr(from));
+}
+
+void LibvtermTerminalEngine::moveCursorRight(std::size_t cells) {
+    char sequence[24] = "\x1b[";
+    char* end = std::to_chars(sequence + 2, sequence + sizeof(sequence) - 1, cells).ptr;
+    *end++ = 'C';
+    write(std::string_view(sequence, static_cast<std::size_t>(end - sequence)));
+}
+
+// Where the control at `start` ends in a piece from the guard, which writes sequences whole and
+// lets no C0 control stand inside one: a C0 control alone, ESC [ up to its final byte, an OSC or
+// DCS string up to its ST, any other escape up to its final byte after intermediates.
+std::size_t endOfControl(std::string_view piece, std::size_t start) {
+    std::size_t i = start + 1;
+    if (piece[start] != '\x1b' || i >= piece.size()) {
+        return i;
+    }
+    if (piece[i] == '[') {
+        for (++i; i < piece.size(); ++i) {
+            const auto c = static_cast<unsigned char>(piece[i]);
+            if (c >= 0x40 && c <= 0x7e) {
+                return i + 1;
+            }
+        }
+        return i;
+    }
+    if (piece[i] == ']' || piece[i] == 'P') {
+        const std::size_t terminator = piece.find("\x1b\\", i + 1);
+        return terminator == std::string_view::npos ? piece.size() : terminator + 2;
+    }
+    while (i < piece.size() && static_cast<unsigned char>(piece[i]) >= 0x20 &&
+           static_cast<unsigned char>(piece[i]) <= 0x2f) {
+        ++i;
+    }
+    return std::min(i + 1, piece.size());
+}
+
+// libvterm writes every character of text outside ASCII, and text among escape sequences, a call
+// into the screen at a time, as it did plain text. Runs of characters of one or two cells are
+// written at once here under the rules of writePlain: each run's last character, and any that a
+// combining mark follows, is libvterm's to write, so that the mark joins it.
+void LibvtermTerminalEngine::writeMixed(std::string_view piece) {
+    const bool direct = guard_.plainCharacters() && guard_.plainWriting();
+    std::size_t from = 0;  // the bytes before it are written
+    std::size_t i = 0;
+    while (i < piece.size()) {
+        if (static_cast<unsigned char>(piece[i]) < 0x20) {
+            i = endOfControl(piece, i);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < piece.size() && static_cast<unsigned char>(piece[end]) >= 0x20) {
+            ++end;
+        }
+        // Combining marks (U+0300 and above) after a sequence may belong to the character at the
+        // edge, which libvterm would not join across the sequence.
+        if (static_cast<unsigned char>(piece[i]) >= 0xcc) {
+            write(piece.substr(from, i - from));
+            i += combineAtEdge(piece.substr(i, end - i));
+            from = i;
+        }
+        if (direct && end - i >= kShortestDirectRun) {
+            writeRun(piece, from, i, end);
+        }
+        i = end;
+    }
+    write(piece.substr(from));
+}
+
+void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from, std::size_t start,
+                                      std::size_t end) {
+    // The run's characters; a character libvterm would not write in one or two cells of its own
+    // ends a stretch that may be written at once.
+    std::vector<VtermScreenBuffer::Character>& characters = characters_;
+    std::vector<std::size_t>& starts = starts_;
+    characters.clear();
+    starts.clear();
+    for (std::size_t i = start; i < end;) {
+        const auto lead = static_cast<unsigned char>(piece[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t codePoint = lead;
+        if (length > 1) {
+            codePoint = length == 2 ? lead & 0x1fu : length == 3 ? lead & 0x0fu : lead & 0x07u;
+            for (std::size_t k = 1; k < length && i + k < end; ++k) {
+                codePoint = (codePoint << 6) | (static_cast<unsigned char>(piece[i + k]) & 0x3fu);
+            }
+        }
+        const VtermCharacterKind kind =
+            i + length > end ? VtermCharacterKind::other : vtermCharacterKind(codePoint);
+        starts.push_back(i);
+        characters.push_back({static_cast<std::uint32_t>(codePoint), kind == VtermCharacterKind::narrow ? 1
+                                                                     : kind == VtermCharacterKind::wide ? 2
+                                                                     : kind == VtermCharacterKind::combining
+                                                                         ? -1
+                                                                         : 0});
+        i += length;
+    }
+    starts.push_back(end);
+    const std::size_t count = characters.size();
+    std::size_t k = 0;
+    while (k < count) {
+        // A stretch [k, stop) of characters that may be written at once.
+        const auto writable = [&](std::size_t at) {
+            return at + 1 < count && characters[at].width > 0 && characters[at + 1].width >= 0;
+        };
+        if (!writable(k)) {
+            ++k;
+            continue;
+        }
+        std::size_t stop = k;
+        while (stop < count && writable(stop)) {
+            ++stop;
+        }
+        while (k < stop) {
+            if (stop - k < kShortestDirectRun) {
+                k = stop;
+                break;
+            }
+            write(piece.substr(from, starts[k] - from));
+            from = starts[k];
+            const TerminalPoint at = cursor();
+            const bool doubleWidth = vterm_state_get_lineinfo(state_, at.row)->doublewidth != 0;
+            const int room =
+                screen_->atRightEdge() || doubleWidth ? 0 : std::max(0, columns_ - 1 - at.column);
+            std::size_t taken = 0;
+            int cells = 0;
+            while (k + taken < stop && cells + characters[k + taken].width <= room) {
+                cells += characters[k + taken].width;
+                ++taken;
+            }
+            if (taken < kShortestDirectRun) {
+                k += std::max<std::size_t>(taken, 1);
+                continue;
+            }
+            screen_->writeCharacters({at.row, at.column}, characters.data() + k, taken, cells);
+            moveCursorRight(static_cast<std::size_t>(cells));
+            k += taken;
+            from = starts[k];
+        }
+    }
 }
 
 void LibvtermTerminalEngine::keepCursorOnScreen() {
@@ -576,8 +724,9 @@ bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers mod
             if (!modifiers.control) {
                 return false;
             }
-            vterm_keyboard_key(vterm_, VTERM_KEY_TAB,
-                               static_cast<VTermModifier>(alt | (modifiers.shift ? VTERM_MOD_SHIFT : VTERM_MOD_NONE)));
+            vterm_keyboard_key(
+                vterm_, VTERM_KEY_TAB,
+                static_cast<VTermModifier>(alt | (modifiers.shift ? VTERM_MOD_SHIFT : VTERM_MOD_NONE)));
             return true;
         case TerminalKey::backspace:
             if (!modifiers.shift && !modifiers.control) {

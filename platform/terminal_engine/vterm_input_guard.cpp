@@ -1,6 +1,6 @@
 #include "platform/terminal_engine/vterm_input_guard.h"
 
-#include "platform/terminal_engine/vterm_combining.h"
+#include "platform/terminal_engine/vterm_character_kind.h"
 
 #include <algorithm>
 #include <vector>
@@ -588,15 +588,13 @@ void VtermInputGuard::append(std::string_view bytes, bool plain) {
     out_ += bytes;
 }
 
-// Plain text before a change of how it shows goes out first: the writer of a plain piece
-// reads plainCharacters() as it holds for all of that piece.
+// What came before a change of how text shows goes out first: the writer of a piece reads
+// plainCharacters() as it holds for all of that piece's text.
 void VtermInputGuard::setShownAs(bool otherCharacterSet, bool reverseScreen) {
     if (otherCharacterSet == otherCharacterSet_ && reverseScreen == reverseScreen_) {
         return;
     }
-    if (outPlain_) {
-        flush();
-    }
+    flush();
     otherCharacterSet_ = otherCharacterSet;
     reverseScreen_ = reverseScreen;
     designatedOther_ = designatedOther_ || otherCharacterSet;
@@ -613,9 +611,7 @@ void VtermInputGuard::setWriting(bool insert, bool margins, bool protectedPen) {
     if (insert == insert_ && margins == margins_ && protectedPen == protectedPen_) {
         return;
     }
-    if (outPlain_) {
-        flush();
-    }
+    flush();
     insert_ = insert;
     margins_ = margins;
     protectedPen_ = protectedPen;

@@ -54,10 +54,10 @@ public:
     void setRepeatRoom(std::function<int()> room) { repeatRoom_ = std::move(room); }
     // Whether printable ASCII still shows as itself in the screen's own colours: no other
     // character set was designated or shifted in, and the screen is not reversed (DECSCNM).
-    // Inside the write of a plain piece it holds for the whole piece.
+    // Inside the write of a piece it holds for all of the piece's text.
     bool plainCharacters() const { return !otherCharacterSet_ && !reverseScreen_; }
     // Whether text is written plainly over what is there: no insert mode (IRM), no left and
-    // right margins (DECLRMM) and no protected pen (DECSCA). It too holds for a whole plain piece.
+    // right margins (DECLRMM) and no protected pen (DECSCA). It too holds for a piece's text.
     bool plainWriting() const { return !insert_ && !margins_ && !protectedPen_; }
 
 private:

@@ -181,7 +181,8 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
         }
     }
     phantom_.reset();
-    if (end >= columns_) {
+    // A double-width line holds half as many characters, so its edge is halfway.
+    if (end >= (info.dwl ? columns_ / 2 : columns_)) {
         atEdge_ = pos;
         phantom_ = pos;
     }
@@ -205,6 +206,41 @@ void VtermScreenBuffer::writeText(VTermPos at, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         cell.chars[0] = static_cast<unsigned char>(text[i]);
         line.cells[first + i] = cell;
+    }
+    if (!line.guarded.empty()) {
+        std::fill(line.guarded.begin() + static_cast<std::ptrdiff_t>(first),
+                  line.guarded.begin() + static_cast<std::ptrdiff_t>(end), false);
+    }
+    atEdge_.reset();
+    phantom_.reset();
+    damage(at.row, at.row + 1);
+}
+
+void VtermScreenBuffer::writeCharacters(VTermPos at, const Character* characters, std::size_t count,
+                                        int cells) {
+    if (at.row < 0 || at.row >= rows_ || at.col < 0 || cells < 0 || at.col + cells >= columns_) {
+        return;
+    }
+    VtermLine& line = (*active_)[static_cast<std::size_t>(at.row)];
+    const auto first = static_cast<std::size_t>(at.col);
+    const std::size_t end = first + static_cast<std::size_t>(cells);
+    if (isContinuation(line.cells[first]) && first > 0) {
+        blank(line.cells[first - 1]);
+    }
+    if (isContinuation(line.cells[end])) {
+        blank(line.cells[end]);
+    }
+    VTermScreenCell cell = pen_;
+    VTermScreenCell right = pen_;
+    right.chars[0] = kWideContinuation;
+    std::size_t column = first;
+    for (std::size_t i = 0; i < count && column < end; ++i) {
+        cell.chars[0] = characters[i].codePoint;
+        cell.width = static_cast<char>(characters[i].width);
+        line.cells[column++] = cell;
+        if (characters[i].width == 2 && column < end) {
+            line.cells[column++] = right;
+        }
     }
     if (!line.guarded.empty()) {
         std::fill(line.guarded.begin() + static_cast<std::ptrdiff_t>(first),

@@ -82,6 +82,13 @@ public:
     // Writes printable ASCII in the current pen from `at` on, as libvterm would one character at
     // a time; the text ends before the right edge. libvterm's cursor is the caller's to move.
     void writeText(VTermPos at, std::string_view text);
+    // Writes characters of one or two cells each (`cells` in all) in the current pen from `at` on,
+    // as libvterm would one at a time; they end before the right edge.
+    struct Character {
+        std::uint32_t codePoint;
+        int width;
+    };
+    void writeCharacters(VTermPos at, const Character* characters, std::size_t count, int cells);
     // Adds combining marks to the character the cursor waits after at the right edge.
     void combineAtRightEdge(std::u32string_view marks);
 
