@@ -15,8 +15,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,8 +46,8 @@ QFont headlineFont(const QFont& base) {
 // and the stage toggle. Tinted while it is the previewed side of its file.
 class GitChangeRowWidget : public QFrame {
 public:
-    GitChangeRowWidget(bool selected, std::function<void(bool)> hover, std::function<void(QContextMenuEvent*)> menu,
-                       QWidget* parent)
+    GitChangeRowWidget(bool selected, std::function<void(bool)> hover,
+                       std::function<void(QContextMenuEvent*)> menu, QWidget* parent)
         : QFrame(parent), selected_(selected), hover_(std::move(hover)), menu_(std::move(menu)) {
         setAttribute(Qt::WA_Hover);
     }
@@ -107,11 +107,13 @@ protected:
         const QColor text = palette().color(QPalette::WindowText);
         const int iconSide = 14;
         const QRect box = rect().adjusted(8, 8, -8, -8);
-        painter.drawPixmap(box.left(), box.center().y() - iconSide / 2,
-                           gitSymbolIcon(QStringLiteral("doc.text"), text, iconSide).pixmap(iconSide, iconSide));
+        painter.drawPixmap(
+            box.left(), box.center().y() - iconSide / 2,
+            gitSymbolIcon(QStringLiteral("doc.text"), text, iconSide).pixmap(iconSide, iconSide));
         painter.setPen(text);
         const int left = box.left() + iconSide + 6;
-        painter.drawText(QRect(left, box.top(), box.right() - left, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(left, box.top(), box.right() - left, box.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(path_, Qt::ElideMiddle, box.right() - left));
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
@@ -165,7 +167,8 @@ void GitChangeListPane::retranslate() {
 
 void GitChangeListPane::arrangeHeaders() {
     // Title and actions on one row when they fit, else the actions below the title.
-    const int room = viewport()->width() - column_->contentsMargins().left() - column_->contentsMargins().right();
+    const int room =
+        viewport()->width() - column_->contentsMargins().left() - column_->contentsMargins().right();
     for (const Header& header : headers_) {
         const int needed = header.title->sizeHint().width() + 8 + header.actions->sizeHint().width();
         const bool fits = needed <= room;
@@ -194,12 +197,23 @@ void GitChangeListPane::rebuild() {
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60); margin-top: 12px; margin-bottom: 12px;"));
+    divider->setStyleSheet(
+        QStringLiteral("color: rgba(128,128,128,60); margin-top: 12px; margin-bottom: 12px;"));
     divider->setFixedHeight(25);
     column_->addWidget(divider);
     column_->addWidget(makeSection(false));
     column_->addStretch(1);
     arrangeHeaders();
+    // A layout shows widgets added to a shown parent only at the next pass of the event loop,
+    // after the pane has been painted without its old rows: the pane would show blank meanwhile
+    // (and does in any picture taken before then).
+    if (content_->isVisible()) {
+        for (int i = 0; i < column_->count(); ++i) {
+            if (QWidget* widget = column_->itemAt(i)->widget()) {
+                widget->show();
+            }
+        }
+    }
 }
 
 QWidget* GitChangeListPane::makeSection(bool staged) {
@@ -212,10 +226,10 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
 
     auto* header = new QBoxLayout(QBoxLayout::LeftToRight);
     header->setSpacing(8);
-    auto* title = new QLabel(formatLocalized(
-        staged ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Staged %lld"))
-               : changeListText(QT_TRANSLATE_NOOP("Localizable", "Unstaged %lld")),
-        {LocalizedArgument(static_cast<qint64>(count))}));
+    auto* title =
+        new QLabel(formatLocalized(staged ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Staged %lld"))
+                                          : changeListText(QT_TRANSLATE_NOOP("Localizable", "Unstaged %lld")),
+                                   {LocalizedArgument(static_cast<qint64>(count))}));
     title->setFont(headlineFont(font()));
     title->setObjectName(staged ? QStringLiteral("gitStagedTitle") : QStringLiteral("gitUnstagedTitle"));
     header->addWidget(title);
@@ -232,17 +246,19 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
     all->setObjectName(staged ? QStringLiteral("gitUnstageAll") : QStringLiteral("gitStageAll"));
     all->setFont(captionFont(font()));
     all->setEnabled(!state_.busy && !rows.empty());
-    connect(all, &QPushButton::clicked, this, [this, paths, staged] { Q_EMIT stageRequested(paths, !staged); });
+    connect(all, &QPushButton::clicked, this,
+            [this, paths, staged] { Q_EMIT stageRequested(paths, !staged); });
     actionRow->addWidget(all);
     if (!staged) {
         auto* discardAll = new QPushButton(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all")));
         discardAll->setObjectName(QStringLiteral("gitDiscardAll"));
         discardAll->setFont(captionFont(font()));
         discardAll->setEnabled(!state_.busy && state_.fileDiscardOffered && state_.lists.unstagedCount > 0);
-        discardAll->setToolTip(state_.supportsDiscard
-                                   ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes"))
-                                   : changeListText(QT_TRANSLATE_NOOP(
-                                         "Localizable", "Discard requires a remote computer with an updated Brimvale app")));
+        discardAll->setToolTip(
+            state_.supportsDiscard
+                ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes"))
+                : changeListText(QT_TRANSLATE_NOOP(
+                      "Localizable", "Discard requires a remote computer with an updated Brimvale app")));
         connect(discardAll, &QPushButton::clicked, this, [this] { Q_EMIT discardRequested(std::nullopt); });
         actionRow->addWidget(discardAll);
     }
@@ -297,7 +313,8 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
     layout->setSpacing(4);
     auto* open = new GitChangePathButton(path, row);
     open->setObjectName(QStringLiteral("gitOpenChange"));
-    connect(open, &QPushButton::clicked, this, [this, path, staged] { Q_EMIT selectRequested(path, staged); });
+    connect(open, &QPushButton::clicked, this,
+            [this, path, staged] { Q_EMIT selectRequested(path, staged); });
     layout->addWidget(open, 1);
     if (!staged && state_.fileDiscardOffered && hovered_ == path) {
         auto* discard = new QPushButton(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard")), row);

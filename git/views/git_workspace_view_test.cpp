@@ -854,6 +854,10 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
         model->setMessage(QStringLiteral("Needs a name"));
         EXPECT_FALSE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("commit")})));
         ASSERT_TRUE(waitUntil([&] { return idle() && find(QStringLiteral("gitErrorArea")); }));
+        // The change list shows its file beside the refusal at once, not only after another pass
+        // of the event loop (a picture taken before then showed the pane blank).
+        EXPECT_NE(find(QStringLiteral("gitStagedTitle")), nullptr) << "the change list is blank";
+        EXPECT_NE(find(QStringLiteral("gitStagedRow:new.txt")), nullptr) << "the staged file is not listed";
         auto* banner = find<QLabel>(QStringLiteral("gitError"));
         EXPECT_EQ(banner->text(),
                   text("Git needs your name and email address to commit: set them with “git config "

@@ -3,6 +3,8 @@
 #include "platform/terminal_engine/vterm_character_kind.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace brimvale {
@@ -136,6 +138,20 @@ std::size_t VtermInputGuard::plainRun(const char* bytes, std::size_t length) con
     const std::size_t room = limit - std::min(out_.size(), limit);
     const std::size_t most = std::min(length, room);
     std::size_t run = 0;
+    // Eight bytes at a time while all are printable ASCII (0x20 to 0x7e); CR and LF, and any
+    // word that may hold a byte outside that range, a byte at a time.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    while (run + 8 <= most) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + run, sizeof(word));
+        const std::uint64_t belowSpace = (word - 0x20 * kOnes) & ~word & kHigh;
+        const std::uint64_t fromDelete = (((word & ~kHigh) + kOnes) | word) & kHigh;
+        if ((belowSpace | fromDelete) != 0) {
+            break;
+        }
+        run += 8;
+    }
     while (run < most && isPlain(static_cast<unsigned char>(bytes[run]))) {
         ++run;
     }

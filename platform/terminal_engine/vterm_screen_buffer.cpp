@@ -202,10 +202,11 @@ void VtermScreenBuffer::writeText(VTermPos at, std::string_view text) {
     if (isContinuation(line.cells[end])) {
         blank(line.cells[end]);
     }
-    VTermScreenCell cell = pen_;
+    const VTermScreenCell pattern = pen_;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        VTermScreenCell& cell = line.cells[first + i];
+        cell = pattern;
         cell.chars[0] = static_cast<unsigned char>(text[i]);
-        line.cells[first + i] = cell;
     }
     if (!line.guarded.empty()) {
         std::fill(line.guarded.begin() + static_cast<std::ptrdiff_t>(first),
@@ -230,15 +231,20 @@ void VtermScreenBuffer::writeCharacters(VTermPos at, const Character* characters
     if (isContinuation(line.cells[end])) {
         blank(line.cells[end]);
     }
-    VTermScreenCell cell = pen_;
+    // Each cell is copied whole from a pattern and its character set after: a pattern changed
+    // between copies costs a stall per cell.
+    VTermScreenCell narrow = pen_;
+    VTermScreenCell wide = pen_;
+    wide.width = 2;
     VTermScreenCell right = pen_;
     right.chars[0] = kWideContinuation;
     std::size_t column = first;
     for (std::size_t i = 0; i < count && column < end; ++i) {
+        VTermScreenCell& cell = line.cells[column++];
+        const bool isWide = characters[i].width == 2;
+        cell = isWide ? wide : narrow;
         cell.chars[0] = characters[i].codePoint;
-        cell.width = static_cast<char>(characters[i].width);
-        line.cells[column++] = cell;
-        if (characters[i].width == 2 && column < end) {
+        if (isWide && column < end) {
             line.cells[column++] = right;
         }
     }
