@@ -31,6 +31,7 @@
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/secure_storage/credential_vault.h"
+#include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
@@ -56,7 +57,9 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -114,6 +117,46 @@ bool xdotool(const QStringList& arguments) {
 }
 bool pressKeys(const QString& keys) {
     return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+bool git(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("git"), QStringList{QStringLiteral("-C"), folder} + arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A repository of the user's with history, a staged new file and a changed one, whose owner has
+// told git no name: a commit there is refused.
+QString makeRepositoryWithChanges(const QString& home) {
+    const QString folder = home + QStringLiteral("/Projects/lantern-notes");
+    QDir().mkpath(folder);
+    const QStringList author{QStringLiteral("-c"), QStringLiteral("user.name=Ada"), QStringLiteral("-c"),
+                             QStringLiteral("user.email=ada@example.com")};
+    EXPECT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                             QStringLiteral("main")}));
+    EXPECT_TRUE(git(
+        folder, {QStringLiteral("config"), QStringLiteral("user.useConfigOnly"), QStringLiteral("true")}));
+    for (int i = 1; i <= 3; ++i) {
+        QFile file(folder + QStringLiteral("/notes.txt"));
+        file.open(QIODevice::Append);
+        file.write("line " + QByteArray::number(i) + "\n");
+        file.close();
+        EXPECT_TRUE(git(folder, {QStringLiteral("add"), QStringLiteral("notes.txt")}));
+        EXPECT_TRUE(
+            git(folder, author + QStringList{QStringLiteral("commit"), QStringLiteral("-q"),
+                                             QStringLiteral("-m"), QStringLiteral("Notes, part %1").arg(i)}));
+    }
+    QFile added(folder + QStringLiteral("/todo.txt"));
+    added.open(QIODevice::WriteOnly);
+    added.write("write the index\n");
+    added.close();
+    EXPECT_TRUE(git(folder, {QStringLiteral("add"), QStringLiteral("todo.txt")}));
+    QFile changed(folder + QStringLiteral("/notes.txt"));
+    changed.open(QIODevice::Append);
+    changed.write("a change not staged yet\n");
+    changed.close();
+    return folder;
 }
 
 class RunningApplication : public ::testing::Test {
@@ -208,7 +251,8 @@ protected:
                 return QStringLiteral("no tab shown above the shell");
             }
         }
-        if (id == u"utility.containers" && ContainerManagerModel::shared().system() == ContainerSystemState::checking) {
+        if (id == u"utility.containers" &&
+            ContainerManagerModel::shared().system() == ContainerSystemState::checking) {
             return QStringLiteral("the container tool not asked yet");
         }
         if (id == u"localNote") {
@@ -252,6 +296,65 @@ protected:
         return colours.size() > 8;
     }
 
+    // The Git page as a user has it at work: a repository added through "Add folder" and the
+    // folder dialog, its staged and changed files listed, and the banner of a commit git refused
+    // (asked again in each language, so the banner reads in the language shown).
+    static void openRepositoryOnGitPage(QWidget* page) {
+        auto* view = qobject_cast<GitWorkspaceView*>(page);
+        if (view == nullptr) {
+            view = page->findChild<GitWorkspaceView*>();
+        }
+        ASSERT_NE(view, nullptr) << "no Git workspace on the page";
+        const auto shown = [view](const QString& name) {
+            const auto widgets = view->findChildren<QWidget*>(name);
+            return std::any_of(widgets.begin(), widgets.end(),
+                               [](QWidget* widget) { return widget->isVisible(); });
+        };
+        const QString row = QStringLiteral("gitStagedRow:todo.txt");
+        if (!shown(row)) {
+            static const QString folder = makeRepositoryWithChanges(home_->path());
+            auto* add = view->findChild<QPushButton*>(QStringLiteral("gitAddFolder"));
+            ASSERT_NE(add, nullptr);
+            add->click();
+            QFileDialog* dialog = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    dialog = nullptr;
+                    for (QWidget* window : QApplication::topLevelWidgets()) {
+                        if (auto* files = qobject_cast<QFileDialog*>(window); files && files->isVisible()) {
+                            dialog = files;
+                        }
+                    }
+                    return dialog != nullptr;
+                },
+                kPatience))
+                << "Add folder opened no folder dialog";
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            // Pasted, as typing would open the name completer's list over the field.
+            name->setFocus();
+            name->setText(folder);
+            QTest::keyClick(name, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return shown(row); }, kPatience))
+                << "the repository's changes are not listed";
+        }
+        auto* message = view->findChild<QPlainTextEdit*>(QStringLiteral("gitCommitMessage"));
+        ASSERT_NE(message, nullptr);
+        message->setPlainText(QStringLiteral("Index of the notes"));
+        auto* errorArea = view->findChild<QWidget*>(QStringLiteral("gitErrorArea"));
+        ASSERT_NE(errorArea, nullptr);
+        auto* banner = view->findChild<QLabel*>(QStringLiteral("gitError"));
+        ASSERT_NE(banner, nullptr);
+        banner->clear();
+        auto* commit = view->findChild<QPushButton*>(QStringLiteral("gitCommit"));
+        ASSERT_NE(commit, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return commit->isEnabled(); }, kPatience)) << "Commit stays off";
+        commit->click();
+        ASSERT_TRUE(waitUntil(
+            [&] { return errorArea->isVisible() && !banner->text().isEmpty() && shown(row); }, kPatience))
+            << "the refused commit shows no banner";
+    }
+
     // Shows section `id` and waits until its page runs, and keeps running for a moment (a web
     // view moved into a page made anew draws again after it was first seen drawn); the page.
     QWidget* showRunning(const QString& id) {
@@ -272,6 +375,9 @@ protected:
             },
             kPatience);
         EXPECT_TRUE(running) << id.toStdString() << ": " << notRunning(id, page).toStdString();
+        if (id == u"git" && page != nullptr) {
+            openRepositoryOnGitPage(page);
+        }
         settle();
         return window_->currentPage();
     }
@@ -313,6 +419,31 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
                 testing::keepScreenshot(onScreen(), QStringLiteral("running-%1-%2-%3")
                                                         .arg(AppLanguage(language).rawValue(), id)
                                                         .arg(size.width()));
+                if (id == u"git") {
+                    // Beside the banner the change lists keep rows and the commit field a line.
+                    auto* lists = page->findChild<QWidget*>(QStringLiteral("gitChangesSplit"));
+                    auto* message = page->findChild<QPlainTextEdit*>(QStringLiteral("gitCommitMessage"));
+                    ASSERT_TRUE(lists != nullptr && message != nullptr);
+                    EXPECT_GE(lists->height(), 80) << where;
+                    EXPECT_GE(message->height(), message->fontMetrics().height() + 4) << where;
+                    // The repository's history, under the same banner.
+                    auto* tabs = page->findChild<QTabBar*>(QStringLiteral("gitWorkspaceTab"));
+                    ASSERT_NE(tabs, nullptr);
+                    tabs->setCurrentIndex(1);
+                    auto* history = page->findChild<QWidget*>(QStringLiteral("gitHistory"));
+                    auto* none = page->findChild<QWidget*>(QStringLiteral("gitHistoryEmptyTitle"));
+                    ASSERT_TRUE(history != nullptr && none != nullptr);
+                    ASSERT_TRUE(
+                        waitUntil([&] { return history->isVisible() && !none->isVisible(); }, kPatience))
+                        << "the history shows no commits";
+                    settle();
+                    EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where << ", history";
+                    testing::keepScreenshot(onScreen(), QStringLiteral("running-%1-git-history-%2")
+                                                            .arg(AppLanguage(language).rawValue())
+                                                            .arg(size.width()));
+                    tabs->setCurrentIndex(0);
+                    settle();
+                }
             }
         }
     }
@@ -389,7 +520,8 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     const auto folderLine = [notes] {
         auto line = std::make_shared<std::optional<QString>>();
         notes->page()->runJavaScript(
-            QStringLiteral("document.documentElement.lang + '|' + document.getElementById('rootName').textContent"),
+            QStringLiteral(
+                "document.documentElement.lang + '|' + document.getElementById('rootName').textContent"),
             [line](const QVariant& result) { *line = result.toString(); });
         waitUntil([&] { return line->has_value(); }, std::chrono::seconds(10));
         return line->value_or(QString());

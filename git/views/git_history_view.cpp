@@ -56,8 +56,8 @@ void setHistoryTextColor(QWidget* widget, const QColor& color) {
 }
 
 // A small capsule with a text: the ref badges and the HEAD and merge badges.
-qreal paintHistoryBadge(QPainter& painter, qreal x, qreal middle, const QString& text, const QColor& color, bool filled,
-                        const QFont& font) {
+qreal paintHistoryBadge(QPainter& painter, qreal x, qreal middle, const QString& text, const QColor& color,
+                        bool filled, const QFont& font) {
     const QFontMetricsF metrics(font);
     const qreal width = std::min(metrics.horizontalAdvance(text), 142.0) + (filled ? 10 : 12);
     const QRectF box(x, middle - metrics.height() / 2 - 2, width, metrics.height() + 4);
@@ -77,7 +77,8 @@ qreal paintHistoryBadge(QPainter& painter, qreal x, qreal middle, const QString&
         painter.setPen(color);
     }
     painter.setFont(font);
-    painter.drawText(box, Qt::AlignCenter, metrics.elidedText(text, Qt::ElideMiddle, box.width() - (filled ? 10 : 12)));
+    painter.drawText(box, Qt::AlignCenter,
+                     metrics.elidedText(text, Qt::ElideMiddle, box.width() - (filled ? 10 : 12)));
     return width;
 }
 
@@ -194,8 +195,9 @@ bool GitHistoryList::viewportEvent(QEvent* event) {
             const GitCommit& commit = (*commits_)[*index];
             const QLocale locale = AppLanguage::current().locale();
             QToolTip::showText(help->globalPos(),
-                               commit.subject + QLatin1Char('\n') + commit.author + QStringLiteral(" \u00b7 ") + commit.hash +
-                                   QLatin1Char('\n') + historyDayLabel(commit, now_, locale) + QStringLiteral(" \u00b7 ") +
+                               commit.subject + QLatin1Char('\n') + commit.author +
+                                   QStringLiteral(" \u00b7 ") + commit.hash + QLatin1Char('\n') +
+                                   historyDayLabel(commit, now_, locale) + QStringLiteral(" \u00b7 ") +
                                    historyTimeText(commit, locale),
                                viewport());
             return true;
@@ -277,9 +279,11 @@ void GitHistoryList::paintCommit(QPainter& painter, const Item& item, const QRec
         painter.save();
         painter.translate(x, box.top());
         const bool merge = commit.parents && commit.parents->size() >= 2;
-        paintGraphCell(painter, graph_->rows[item.commit], QSizeF(width, box.height()), merge, selection_ == item.commit);
+        paintGraphCell(painter, graph_->rows[item.commit], QSizeF(width, box.height()), merge,
+                       selection_ == item.commit);
         if (graph_->laneCount >= 8) {
-            paintTolmIcon(painter, u"chevron.right", QRectF(width - 12, box.height() / 2.0 - 6, 12, 12), secondary, 10);
+            paintTolmIcon(painter, u"chevron.right", QRectF(width - 12, box.height() / 2.0 - 6, 12, 12),
+                          secondary, 10);
         }
         painter.restore();
         x += width + 10;
@@ -319,7 +323,8 @@ void GitHistoryList::paintCommit(QPainter& painter, const Item& item, const QRec
         } else if (const auto found = graph_->branchColors.find(ref); found != graph_->branchColors.end()) {
             color = found->second;
         }
-        badgeX += paintHistoryBadge(painter, badgeX, badgeMiddle, ref, graphLaneColor(color), false, badgeFont) + 6;
+        badgeX +=
+            paintHistoryBadge(painter, badgeX, badgeMiddle, ref, graphLaneColor(color), false, badgeFont) + 6;
     }
     const std::size_t allRefs = commit.refs ? commit.refs->size() : 0;
     if (allRefs > refs.size()) {
@@ -330,8 +335,8 @@ void GitHistoryList::paintCommit(QPainter& painter, const Item& item, const QRec
         badgeX += QFontMetrics(painter.font()).horizontalAdvance(more) + 6;
     }
     if (head) {
-        paintHistoryBadge(painter, badgeX, badgeMiddle, historyText(QT_TRANSLATE_NOOP("Localizable", "HEAD")), graphLaneColor(0),
-                          true, historyFont(font(), 9, QFont::DemiBold));
+        paintHistoryBadge(painter, badgeX, badgeMiddle, historyText(QT_TRANSLATE_NOOP("Localizable", "HEAD")),
+                          graphLaneColor(0), true, historyFont(font(), 9, QFont::DemiBold));
     }
 
     // Author, short hash and the sync state.
@@ -340,11 +345,13 @@ void GitHistoryList::paintCommit(QPainter& painter, const Item& item, const QRec
     painter.setPen(secondary);
     const int secondLine = firstLine + lineHeight + 5;
     const QFontMetrics detailMetrics(detailFont, viewport());
-    const int authorWidth = std::min(detailMetrics.horizontalAdvance(commit.author) + 2, std::max(40, (right - x) / 2));
+    const int authorWidth =
+        std::min(detailMetrics.horizontalAdvance(commit.author) + 2, std::max(40, (right - x) / 2));
     painter.drawText(QRect(x, secondLine, authorWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
                      detailMetrics.elidedText(commit.author, Qt::ElideMiddle, authorWidth));
     int detailX = x + authorWidth + 5;
-    painter.drawText(QRect(detailX, secondLine, 20, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u00b7 "));
+    painter.drawText(QRect(detailX, secondLine, 20, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("\u00b7 "));
     detailX += detailMetrics.horizontalAdvance(QStringLiteral("\u00b7 "));
     const QFont hashFont = historyFont(font(), 11, QFont::Normal, true);
     painter.setFont(hashFont);
@@ -353,7 +360,8 @@ void GitHistoryList::paintCommit(QPainter& painter, const Item& item, const QRec
     if (commit.syncState) {
         painter.setFont(detailFont);
         painter.setPen(graphLaneColor(1).darker(135));
-        painter.drawText(QRect(detailX, secondLine, std::max(0, right - detailX), 16), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(detailX, secondLine, std::max(0, right - detailX), 16),
+                         Qt::AlignLeft | Qt::AlignVCenter,
                          *commit.syncState == QLatin1String("outgoing")
                              ? historyText(QT_TRANSLATE_NOOP("Localizable", "Not pushed"))
                              : historyText(QT_TRANSLATE_NOOP("Localizable", "Incoming")));
@@ -362,9 +370,10 @@ void GitHistoryList::paintCommit(QPainter& painter, const Item& item, const QRec
     // The time.
     painter.setFont(detailFont);
     painter.setPen(secondary);
-    const QString time = graphShown_ ? historyDateTimeText(commit, now_, locale) : historyTimeText(commit, locale);
-    painter.drawText(QRect(box.right() - 8 - timeWidth, box.top(), timeWidth, box.height()), Qt::AlignRight | Qt::AlignVCenter,
-                     time);
+    const QString time =
+        graphShown_ ? historyDateTimeText(commit, now_, locale) : historyTimeText(commit, locale);
+    painter.drawText(QRect(box.right() - 8 - timeWidth, box.top(), timeWidth, box.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, time);
     painter.restore();
 }
 
@@ -382,26 +391,28 @@ GitHistoryView::GitHistoryView(QWidget* parent) : QWidget(parent) {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 12, 16, 12);
     header->setSpacing(8);
-    auto* title = new QLabel(historyText(QT_TRANSLATE_NOOP("Localizable", "Commit history")), main);
+    auto* title = new QLabel(main);
+    title_ = title;
     title->setFont(historyFont(font(), 13, QFont::DemiBold));
     header->addWidget(title);
     header->addStretch(1);
     scope_ = new QComboBox(main);
     scope_->setObjectName(QStringLiteral("gitHistoryScope"));
-    scope_->addItem(historyText(QT_TRANSLATE_NOOP("Localizable", "All branches")), true);
-    scope_->addItem(historyText(QT_TRANSLATE_NOOP("Localizable", "Current branch")), false);
+    scope_->addItem(QString(), true);
+    scope_->addItem(QString(), false);
     scope_->setFixedWidth(140);
-    connect(scope_, &QComboBox::activated, this, [this](int index) { Q_EMIT allBranchesChanged(scope_->itemData(index).toBool()); });
+    connect(scope_, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT allBranchesChanged(scope_->itemData(index).toBool()); });
     header->addWidget(scope_);
-    scopeCaption_ = new QLabel(historyText(QT_TRANSLATE_NOOP("Localizable", "Current branch")), main);
+    scopeCaption_ = new QLabel(main);
     scopeCaption_->setFont(historyFont(font(), 11));
     setHistoryTextColor(scopeCaption_, AppTheme::secondaryText.resolved());
     header->addWidget(scopeCaption_);
     mode_ = new QTabBar(main);
     mode_->setObjectName(QStringLiteral("gitHistoryMode"));
     mode_->setDrawBase(false);
-    mode_->addTab(historyText(QT_TRANSLATE_NOOP("Localizable", "List")));
-    mode_->addTab(historyText(QT_TRANSLATE_NOOP("Localizable", "Graph")));
+    mode_->addTab(QString());
+    mode_->addTab(QString());
     mode_->setCurrentIndex(1);
     connect(mode_, &QTabBar::currentChanged, this, [this](int index) {
         if ((index == 1) != graphMode_) {
@@ -411,15 +422,13 @@ GitHistoryView::GitHistoryView(QWidget* parent) : QWidget(parent) {
         }
     });
     header->addWidget(mode_);
-    detailsButton_ = new QPushButton(historyText(QT_TRANSLATE_NOOP("Localizable", "Details")), main);
+    detailsButton_ = new QPushButton(main);
     detailsButton_->setObjectName(QStringLiteral("gitHistoryDetails"));
     detailsButton_->setAutoDefault(false);
     connect(detailsButton_, &QPushButton::clicked, this, [this] { toggleDetails(); });
     header->addWidget(detailsButton_);
     column->addLayout(header);
-    capabilityNote_ = new QLabel(historyText(QT_TRANSLATE_NOOP(
-                                     "Localizable", "Graph unavailable on this peer. Update Brimvale to view merge relationships.")),
-                                 main);
+    capabilityNote_ = new QLabel(main);
     capabilityNote_->setWordWrap(true);
     capabilityNote_->setFont(historyFont(font(), 11));
     capabilityNote_->setContentsMargins(16, 0, 16, 6);
@@ -476,6 +485,19 @@ GitHistoryView::GitHistoryView(QWidget* parent) : QWidget(parent) {
     detailsColumn_->setSpacing(14);
     scroll->setWidget(details_);
     row->addWidget(scroll);
+    retranslate();
+}
+
+void GitHistoryView::retranslate() {
+    title_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "Commit history")));
+    scope_->setItemText(0, historyText(QT_TRANSLATE_NOOP("Localizable", "All branches")));
+    scope_->setItemText(1, historyText(QT_TRANSLATE_NOOP("Localizable", "Current branch")));
+    scopeCaption_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "Current branch")));
+    mode_->setTabText(0, historyText(QT_TRANSLATE_NOOP("Localizable", "List")));
+    mode_->setTabText(1, historyText(QT_TRANSLATE_NOOP("Localizable", "Graph")));
+    detailsButton_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "Details")));
+    capabilityNote_->setText(historyText(QT_TRANSLATE_NOOP(
+        "Localizable", "Graph unavailable on this peer. Update Brimvale to view merge relationships.")));
     rebuild();
 }
 
@@ -572,12 +594,14 @@ void GitHistoryView::placeDetails() {
         details_->show();
         showDetailWidgets();
         detailsPopover_->adjustSize();
-        QPoint at = detailsButton_->mapToGlobal(QPoint(detailsButton_->width() - detailsPopover_->width(),
-                                                       detailsButton_->height() + 4));
+        QPoint at = detailsButton_->mapToGlobal(
+            QPoint(detailsButton_->width() - detailsPopover_->width(), detailsButton_->height() + 4));
         if (const QScreen* screen = detailsButton_->screen()) {
             const QRect room = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - detailsPopover_->width())));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - detailsPopover_->height())));
+            at.setX(std::clamp(at.x(), room.left(),
+                               std::max(room.left(), room.right() - detailsPopover_->width())));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.top(), room.bottom() - detailsPopover_->height())));
         }
         detailsPopover_->move(at);
         detailsPopover_->show();
@@ -615,21 +639,23 @@ void GitHistoryView::rebuild() {
             emptyDescription_->clear();
         } else if (failed_) {
             emptyTitle_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "History unavailable")));
-            emptyDescription_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "Refresh the repository to try again.")));
+            emptyDescription_->setText(
+                historyText(QT_TRANSLATE_NOOP("Localizable", "Refresh the repository to try again.")));
         } else {
             emptyTitle_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "No commits yet")));
-            emptyDescription_->setText(
-                historyText(QT_TRANSLATE_NOOP("Localizable", "Commits will appear here after the first commit.")));
+            emptyDescription_->setText(historyText(
+                QT_TRANSLATE_NOOP("Localizable", "Commits will appear here after the first commit.")));
         }
     } else {
         content_->setCurrentIndex(1);
     }
     const QString order = graphShown() ? historyText(QT_TRANSLATE_NOOP("Localizable", "Topological order"))
                                        : historyText(QT_TRANSLATE_NOOP("Localizable", "Commit dates"));
-    const QString summary = formatLocalized(historyText(QT_TRANSLATE_NOOP("Localizable", "Latest %lld commits \u00b7 %@")),
-                                            {LocalizedArgument(static_cast<qint64>(commits_.size())), LocalizedArgument(order)});
-    list_->setContent(&commits_, &graph_, graphShown(), historyDisplayedSelection(commits_, selected_), summary,
-                      now_.value_or(QDateTime::currentDateTime()));
+    const QString summary =
+        formatLocalized(historyText(QT_TRANSLATE_NOOP("Localizable", "Latest %lld commits \u00b7 %@")),
+                        {LocalizedArgument(static_cast<qint64>(commits_.size())), LocalizedArgument(order)});
+    list_->setContent(&commits_, &graph_, graphShown(), historyDisplayedSelection(commits_, selected_),
+                      summary, now_.value_or(QDateTime::currentDateTime()));
     rebuildDetails();
     detailsButton_->setEnabled(!commits_.empty());
     if (commits_.empty() && showDetails_) {
@@ -654,7 +680,8 @@ void GitHistoryView::rebuildDetails() {
     detailsColumn_->addWidget(heading);
     const auto index = historyDisplayedSelection(commits_, selected_);
     if (!index) {
-        auto* none = new QLabel(historyText(QT_TRANSLATE_NOOP("Localizable", "Select a commit to view details")));
+        auto* none =
+            new QLabel(historyText(QT_TRANSLATE_NOOP("Localizable", "Select a commit to view details")));
         none->setWordWrap(true);
         none->setFont(historyFont(font(), 11));
         setHistoryTextColor(none, secondary);
@@ -676,8 +703,9 @@ void GitHistoryView::rebuildDetails() {
         auto* merge = new QLabel(historyText(QT_TRANSLATE_NOOP("Localizable", "Merge commit")));
         merge->setObjectName(QStringLiteral("gitMergeBadge"));
         merge->setFont(historyFont(font(), 9, QFont::DemiBold));
-        merge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 5px;")
-                                 .arg(graphLaneColor(2).name()));
+        merge->setStyleSheet(
+            QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 5px;")
+                .arg(graphLaneColor(2).name()));
         detailsColumn_->addWidget(merge, 0, Qt::AlignLeft);
     }
     const auto detailRow = [&](const QString& label, const QString& value, bool mono) {
@@ -704,21 +732,24 @@ void GitHistoryView::rebuildDetails() {
     detailRow(historyText(QT_TRANSLATE_NOOP("Localizable", "Author")), commit.author, false);
     const QDateTime now = now_.value_or(QDateTime::currentDateTime());
     detailRow(historyText(QT_TRANSLATE_NOOP("Localizable", "Committed")),
-              historyDayLabel(commit, now, locale) + QStringLiteral(", ") + historyTimeText(commit, locale), false);
+              historyDayLabel(commit, now, locale) + QStringLiteral(", ") + historyTimeText(commit, locale),
+              false);
     detailRow(historyText(QT_TRANSLATE_NOOP("Localizable", "Hash")), commit.hash, true);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     detailsColumn_->addWidget(line);
-    auto* parents = new QLabel(commit.parents ? formatLocalized(historyText(QT_TRANSLATE_NOOP("Localizable", "Parents (%lld)")),
-                                                                {LocalizedArgument(static_cast<qint64>(parentCount))})
-                                              : historyText(QT_TRANSLATE_NOOP("Localizable", "Parents unavailable")));
+    auto* parents = new QLabel(
+        commit.parents ? formatLocalized(historyText(QT_TRANSLATE_NOOP("Localizable", "Parents (%lld)")),
+                                         {LocalizedArgument(static_cast<qint64>(parentCount))})
+                       : historyText(QT_TRANSLATE_NOOP("Localizable", "Parents unavailable")));
     parents->setObjectName(QStringLiteral("gitCommitParents"));
     parents->setFont(historyFont(font(), 13, QFont::DemiBold));
     detailsColumn_->addWidget(parents);
     if (commit.parents) {
         for (std::size_t n = 0; n < commit.parents->size(); ++n) {
             const QString hash = (*commit.parents)[n];
-            const bool listed = std::any_of(commits_.begin(), commits_.end(), [&](const GitCommit& c) { return c.hash == hash; });
+            const bool listed = std::any_of(commits_.begin(), commits_.end(),
+                                            [&](const GitCommit& c) { return c.hash == hash; });
             std::int64_t color = 0;
             if (*index < graph_.rows.size() && n < graph_.rows[*index].parentColors.size()) {
                 color = graph_.rows[*index].parentColors[n];
@@ -738,8 +769,10 @@ void GitHistoryView::rebuildDetails() {
                 return QIcon(dot);
             }());
             button->setEnabled(listed);
-            button->setToolTip(listed ? hash : hash + QStringLiteral(" \u00b7 ") +
-                                                   historyText(QT_TRANSLATE_NOOP("Localizable", "Outside displayed history")));
+            button->setToolTip(
+                listed ? hash
+                       : hash + QStringLiteral(" \u00b7 ") +
+                             historyText(QT_TRANSLATE_NOOP("Localizable", "Outside displayed history")));
             QPalette palette = button->palette();
             palette.setColor(QPalette::ButtonText, AppTheme::linkColor.resolved());
             button->setPalette(palette);

@@ -37,6 +37,8 @@ public:
 
     void setState(std::vector<GitCommit> commits, bool busy, bool failed);
     void setAllBranches(bool all);
+    // Its fixed texts, its rows and the details again, in the app's language of the moment.
+    void retranslate();
     const std::vector<GitCommit>& commits() const { return commits_; }
     bool graphShown() const;
     void setGraphMode(bool graph);
@@ -78,6 +80,7 @@ private:
     GitGraph graph_;
 
     QComboBox* scope_ = nullptr;
+    QLabel* title_ = nullptr;
     QLabel* scopeCaption_ = nullptr;
     QTabBar* mode_ = nullptr;
     QLabel* capabilityNote_ = nullptr;

@@ -38,12 +38,13 @@ GitActionBarState GitActionBarState::make(const std::optional<GitSnapshot>& snap
 
 QString gitTargetLine(bool remote, const QString& computerName, const std::optional<GitSnapshot>& snapshot,
                       const QLocale& locale) {
-    const QString kind = localizedStringForLocale(
-        remote ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
-               : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This computer")),
-        locale);
+    const QString kind =
+        localizedStringForLocale(remote ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
+                                        : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This computer")),
+                                 locale);
     return formatLocalized(
-        localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Target: %@ \u00b7 %@")), locale),
+        localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Target: %@ \u00b7 %@")),
+                                 locale),
         {LocalizedArgument(kind + QStringLiteral(" \u00b7 ") + computerName),
          LocalizedArgument(snapshot ? snapshot->branch : QString())});
 }
@@ -90,16 +91,23 @@ bool gitOffersOpenInFiles(const std::optional<QString>& selectedPath, bool suppo
 }
 
 QString gitProjectTotalText(const GitStorage& storage, const QLocale& locale) {
+    return localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Project total")),
+                                    locale) +
+           QStringLiteral(" \u00b7 ") + gitProjectSizeText(storage, locale);
+}
+
+QString gitProjectSizeText(const GitStorage& storage, const QLocale& locale) {
     QString size;
     if (storage.totalBytes) {
         size = formatStorageSize(*storage.totalBytes, locale.name());
     } else if (storage.calculating) {
-        size = localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Calculating\u2026")), locale);
+        size = localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Calculating\u2026")),
+                                        locale);
     } else {
-        size = localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Unavailable")), locale);
+        size =
+            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Unavailable")), locale);
     }
-    return localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Project total")), locale) +
-           QStringLiteral(" \u00b7 ") + size;
+    return size;
 }
 
 }  // namespace brimvale

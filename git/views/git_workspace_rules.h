@@ -53,5 +53,7 @@ bool gitOffersOpenInFiles(const std::optional<QString>& selectedPath, bool suppo
 
 // "Project total · <size>", "… · Calculating…" or "… · Unavailable".
 QString gitProjectTotalText(const GitStorage& storage, const QLocale& locale);
+// The size alone ("0.21 MB", "Calculating…"), which the header shows where the whole text has no room.
+QString gitProjectSizeText(const GitStorage& storage, const QLocale& locale);
 
 }  // namespace brimvale

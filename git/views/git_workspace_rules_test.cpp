@@ -42,13 +42,14 @@ TEST(GitActionBarState, PullOnlyFastForwardsAndPushOnlyWhenNotBehind) {
         {"ahead", snapshotWith(syncOf("ready", 2, 0)), false, true, 0, 2, false},
         {"diverged", snapshotWith(syncOf("ready", 2, 3)), false, false, 3, 2, true},
         {"up to date", snapshotWith(syncOf("ready", 0, 0)), false, false, 0, 0, false},
-        {"no upstream", snapshotWith(syncOf("noUpstream", std::nullopt, std::nullopt)), false, true, std::nullopt,
-         std::nullopt, false},
+        {"no upstream", snapshotWith(syncOf("noUpstream", std::nullopt, std::nullopt)), false, true,
+         std::nullopt, std::nullopt, false},
         {"unpublished", snapshotWith(syncOf("ready", 1, 0), true), false, true, 0, std::nullopt, false},
         {"detached", snapshotWith(syncOf("detached", 0, 0)), false, false, 0, 0, false},
-        {"unborn", snapshotWith(syncOf("unborn", std::nullopt, std::nullopt)), false, false, std::nullopt, std::nullopt,
-         false},
-        {"ahead, behind unknown", snapshotWith(syncOf("ready", 1, std::nullopt)), false, true, std::nullopt, 1, false},
+        {"unborn", snapshotWith(syncOf("unborn", std::nullopt, std::nullopt)), false, false, std::nullopt,
+         std::nullopt, false},
+        {"ahead, behind unknown", snapshotWith(syncOf("ready", 1, std::nullopt)), false, true, std::nullopt,
+         1, false},
     };
     for (const Case& c : cases) {
         const GitActionBarState state = GitActionBarState::make(c.snapshot);
@@ -77,8 +78,8 @@ GitChange change(const char* path, const char* index, const char* worktree) {
 
 TEST(GitChangeLists, SectionsFollowTheTwoStatusColumns) {
     GitSnapshot snapshot;
-    snapshot.changes = {change("both.txt", "M", "M"), change("new.txt", "?", "?"), change("staged.txt", "A", " "),
-                        change("gone.txt", " ", "D")};
+    snapshot.changes = {change("both.txt", "M", "M"), change("new.txt", "?", "?"),
+                        change("staged.txt", "A", " "), change("gone.txt", " ", "D")};
     GitChangeLists lists = GitChangeLists::make(snapshot);
     auto paths = [](const std::vector<GitChange>& changes) {
         std::vector<QString> out;
@@ -87,9 +88,11 @@ TEST(GitChangeLists, SectionsFollowTheTwoStatusColumns) {
         }
         return out;
     };
-    EXPECT_EQ(paths(lists.staged), (std::vector<QString>{QStringLiteral("both.txt"), QStringLiteral("staged.txt")}));
-    EXPECT_EQ(paths(lists.unstaged), (std::vector<QString>{QStringLiteral("both.txt"), QStringLiteral("new.txt"),
-                                                           QStringLiteral("gone.txt")}));
+    EXPECT_EQ(paths(lists.staged),
+              (std::vector<QString>{QStringLiteral("both.txt"), QStringLiteral("staged.txt")}));
+    EXPECT_EQ(paths(lists.unstaged),
+              (std::vector<QString>{QStringLiteral("both.txt"), QStringLiteral("new.txt"),
+                                    QStringLiteral("gone.txt")}));
     EXPECT_EQ(lists.unstagedCount, 3);
 
     snapshot.unstagedCount = 900;
@@ -119,12 +122,14 @@ TEST(GitChangeLists, CommitAndOpenInFilesRules) {
 TEST(GitProjectTotal, SizeCalculatingOrUnavailable) {
     GitStorage storage;
     storage.calculating = true;
-    EXPECT_EQ(gitProjectTotalText(storage, kRulesLocale), QStringLiteral("Project total \u00b7 Calculating\u2026"));
+    EXPECT_EQ(gitProjectTotalText(storage, kRulesLocale),
+              QStringLiteral("Project total \u00b7 Calculating\u2026"));
     storage.calculating = false;
     EXPECT_EQ(gitProjectTotalText(storage, kRulesLocale), QStringLiteral("Project total \u00b7 Unavailable"));
     storage.totalBytes = 25'000'000;
     EXPECT_EQ(gitProjectTotalText(storage, kRulesLocale),
               QStringLiteral("Project total \u00b7 ") + formatStorageSize(25'000'000, kRulesLocale.name()));
+    EXPECT_EQ(gitProjectSizeText(storage, kRulesLocale), formatStorageSize(25'000'000, kRulesLocale.name()));
 }
 
 }  // namespace

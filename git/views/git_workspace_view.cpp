@@ -1,5 +1,7 @@
 #include "git/views/git_workspace_view.h"
 
+#include "git/views/git_storage_button.h"
+
 #include "git/service/git_failure.h"
 
 #include "core/launch.h"
@@ -64,6 +66,8 @@ namespace {
 constexpr int kWorkspaceRefreshMs = 3000;
 // About six lines of an error: more scroll inside the banner.
 constexpr int kErrorBannerHeight = 120;
+// Below this height the page's parts stand closer together.
+constexpr int kRoomyHeight = 700;
 
 QFrame* workspaceDivider() {
     auto* line = new QFrame;
@@ -286,6 +290,7 @@ void GitWorkspaceView::buildFrame() {
 QWidget* GitWorkspaceView::buildScopeSection() {
     auto* section = new QWidget;
     auto* row = new QHBoxLayout(section);
+    scopeRow_ = row;
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
     localCard_ = new GitScopeCard(false, section);
@@ -302,6 +307,7 @@ QWidget* GitWorkspaceView::buildScopeSection() {
 QWidget* GitWorkspaceView::buildHeader() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
+    headerRow_ = row;
     row->setContentsMargins(16, 16, 16, 16);
     auto* folder = new TolmIcon(QStringLiteral("folder"), 22, header);
     folder->setColor(AppTheme::accent.resolved());
@@ -329,7 +335,7 @@ QWidget* GitWorkspaceView::buildHeader() {
     setTextColor(pathLine_, AppTheme::secondaryText.resolved());
     row->addWidget(pathLine_, 1);
 
-    storageButton_ = new QPushButton(header);
+    storageButton_ = new GitStorageButton(header);
     storageButton_->setObjectName(QStringLiteral("gitProjectStorage"));
     storageButton_->setFlat(true);
     storageButton_->setIcon(
@@ -363,6 +369,7 @@ QWidget* GitWorkspaceView::buildRepositoryArea() {
     actionBar_ = new QWidget(area);
     actionBar_->setObjectName(QStringLiteral("gitActionBar"));
     auto* flow = new GitToolbarLayout(actionBar_, 8);
+    actionFlow_ = flow;
     flow->setContentsMargins(16, 0, 16, 16);
     branchButton_ = new GitToolbarButton(QString(), actionBar_);
     branchButton_->setObjectName(QStringLiteral("gitBranchPicker"));
@@ -412,12 +419,14 @@ QWidget* GitWorkspaceView::buildRepositoryArea() {
     column->addWidget(actionBar_);
 
     auto* stripRow = new QHBoxLayout;
+    stripRow_ = stripRow;
     stripRow->setContentsMargins(16, 0, 16, 12);
     syncStrip_ = new GitSyncStrip(area);
     stripRow->addWidget(syncStrip_);
     column->addLayout(stripRow);
 
     auto* tabRow = new QHBoxLayout;
+    tabRow_ = tabRow;
     tabRow->setContentsMargins(16, 0, 16, 12);
     tabBar_ = new QTabBar(area);
     tabBar_->setObjectName(QStringLiteral("gitWorkspaceTab"));
@@ -519,6 +528,7 @@ QWidget* GitWorkspaceView::buildChangesPage() {
 
     auto* commitArea = new QWidget(page);
     auto* commitColumn = new QVBoxLayout(commitArea);
+    commitColumn_ = commitColumn;
     commitColumn->setContentsMargins(16, 16, 16, 16);
     commitColumn->setSpacing(10);
     commitTitle_ = new QLabel(commitArea);
@@ -719,6 +729,9 @@ QWidget* GitWorkspaceView::buildEmptyState(QLabel*& title, QLabel*& description,
 
 void GitWorkspaceView::retranslate() {
     locale_ = AppLanguage::current().locale();
+    if (historyView_ != nullptr) {
+        historyView_->retranslate();
+    }
     removeMissingButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Remove from List")));
     locateFolderButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Locate Folder…")));
     addFolderButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add folder")));
@@ -750,6 +763,27 @@ void GitWorkspaceView::retranslate() {
     filesTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "File editor unavailable")));
     changeLists_->retranslate();
     updateState();
+}
+
+void GitWorkspaceView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeForHeight();
+}
+
+void GitWorkspaceView::arrangeForHeight() {
+    const bool compact = height() < kRoomyHeight;
+    if (compact == compact_) {
+        return;
+    }
+    compact_ = compact;
+    const int gap = compact ? 10 : 16;
+    scopeRow_->setContentsMargins(16, gap, 16, gap);
+    headerRow_->setContentsMargins(16, compact ? 6 : 16, 16, compact ? 6 : 16);
+    actionFlow_->setContentsMargins(16, 0, 16, compact ? 10 : 16);
+    stripRow_->setContentsMargins(16, 0, 16, compact ? 8 : 12);
+    tabRow_->setContentsMargins(16, 0, 16, compact ? 8 : 12);
+    commitColumn_->setContentsMargins(16, gap, 16, gap);
+    commitColumn_->setSpacing(compact ? 6 : 10);
 }
 
 void GitWorkspaceView::changeEvent(QEvent* event) {
@@ -840,7 +874,8 @@ void GitWorkspaceView::updateHeader() {
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
     storageButton_->setVisible(snapshot && snapshot->storage);
     if (snapshot && snapshot->storage) {
-        storageButton_->setText(gitProjectTotalText(*snapshot->storage, locale_));
+        storageButton_->setTexts(gitProjectTotalText(*snapshot->storage, locale_),
+                                 gitProjectSizeText(*snapshot->storage, locale_));
     }
     storageButton_->setEnabled(!locked());
     storageButton_->setToolTip(
@@ -911,6 +946,14 @@ void GitWorkspaceView::updateTabs() {
         tabBar_->setCurrentIndex(index);
     }
     tabPages_->setCurrentIndex(index);
+    // Only the shown tab's page counts towards the page's least size: a page left at a wider
+    // size (history with its details column) must not widen the others.
+    for (int page = 0; page < tabPages_->count(); ++page) {
+        const QSizePolicy::Policy policy = page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        if (tabPages_->widget(page)->sizePolicy().horizontalPolicy() != policy) {
+            tabPages_->widget(page)->setSizePolicy(policy, policy);
+        }
+    }
     busyIndicator_->setVisible(model_.busy());
     filesDescription_->setText(lookup(QT_TRANSLATE_NOOP(
         "Localizable", "Update Brimvale on the remote computer to browse and edit repository files.")));

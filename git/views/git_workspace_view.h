@@ -28,6 +28,7 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class QBoxLayout;
 
 class QScrollArea;
 
@@ -35,6 +36,7 @@ namespace brimvale {
 
 class GitFilesView;
 class GitPathLine;
+class GitStorageButton;
 
 class GitAuthenticationPrompt;
 class GitBranchPopover;
@@ -123,8 +125,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Tighter spacing between the page's parts while the page is short, so that a repository
+    // with its changes, the commit area and a failure's banner fit the smallest window.
+    void arrangeForHeight();
     QString lookup(const char* key) const;
     // "This computer · desk" in the page's language (the model names it by its keys).
     QString scopeTitle() const;
@@ -203,7 +209,7 @@ private:
     QToolButton* repositoryPicker_ = nullptr;
     QMenu* repositoryMenu_ = nullptr;
     GitPathLine* pathLine_ = nullptr;
-    QPushButton* storageButton_ = nullptr;
+    GitStorageButton* storageButton_ = nullptr;
     QPushButton* addFolderButton_ = nullptr;
     QPushButton* cloneButton_ = nullptr;
 
@@ -213,6 +219,13 @@ private:
     QLabel* emptyTitle_ = nullptr;
     QLabel* emptyDescription_ = nullptr;
     QWidget* actionBar_ = nullptr;
+    QBoxLayout* scopeRow_ = nullptr;
+    QBoxLayout* headerRow_ = nullptr;
+    QLayout* actionFlow_ = nullptr;
+    QBoxLayout* stripRow_ = nullptr;
+    QBoxLayout* tabRow_ = nullptr;
+    QBoxLayout* commitColumn_ = nullptr;
+    bool compact_ = false;
     GitToolbarButton* branchButton_ = nullptr;
     GitToolbarButton* pullButton_ = nullptr;
     GitToolbarButton* pushButton_ = nullptr;

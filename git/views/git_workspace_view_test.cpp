@@ -820,8 +820,9 @@ TEST_F(GitWorkspaceViewTest, TheCloneSheetWaitsForTheOpenFileToLetGo) {
 namespace brimvale {
 namespace {
 
-// The Git page's own area in the main window at its smallest, 880 by 620, beside the sidebar.
-constexpr QSize kSmallestPage(650, 620);
+// The Git page's own area in the main window at its smallest, 880 by 620: beside the sidebar and
+// below the menu bar and the page's title.
+constexpr QSize kSmallestPage(650, 563);
 
 TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguages) {
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
