@@ -9,10 +9,13 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
@@ -112,6 +115,75 @@ inline std::map<QString, QByteArray> zipParts(const QString& package) {
         parts[QString::fromUtf8(name)] = read.readAllStandardOutput();
     }
     return parts;
+}
+
+inline const char* const kOffice =
+    R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+    R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+    R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+    R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" )"
+    R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
+    R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" )"
+    R"(xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" )"
+    R"(xmlns:dc="http://purl.org/dc/elements/1.1/" )"
+    R"(office:version="1.3")";
+
+inline QByteArray flatDocument(const char* mimeType, const QByteArray& styles, const QByteArray& body) {
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n<office:document " + kOffice +
+           " office:mimetype=\"" + mimeType +
+           "\"><office:font-face-decls>"
+           "<style:font-face style:name=\"DejaVu Serif\" svg:font-family=\"'DejaVu "
+           "Serif'\"/></office:font-face-decls>"
+           "<office:automatic-styles>" +
+           styles + "</office:automatic-styles><office:body>" + body + "</office:body></office:document>\n";
+}
+
+inline QByteArray pngBase64() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toBase64();
+}
+
+// Makes `name` from a flat OpenDocument text in the page's library folder with LibreOffice.
+inline QString madeByLibreOffice(Soffice& soffice, const QString& work, const QString& name,
+                                 const QByteArray& flat, const QString& filter, const QString& folder) {
+    const QString source =
+        work + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral(".flat");
+    writeText(source, flat);
+    QDir().mkpath(folder);
+    const QString made = soffice.convert(source, filter, folder);
+    EXPECT_TRUE(QFileInfo::exists(made)) << made.toStdString();
+    return made;
+}
+
+// Every part but `edited` is byte for byte what LibreOffice wrote.
+inline void expectUntouchedBut(const std::map<QString, QByteArray>& before,
+                               const std::map<QString, QByteArray>& after, const QStringList& edited) {
+    for (const auto& [name, bytes] : before) {
+        ASSERT_TRUE(after.count(name)) << name.toStdString() << " went missing";
+        if (!edited.contains(name)) {
+            EXPECT_EQ(after.at(name), bytes) << name.toStdString() << " changed";
+        }
+    }
+}
+
+// The `index`th element `tag` of an XML text, as written.
+inline QByteArray nthElement(const QByteArray& xml, const QByteArray& tag, int index) {
+    const QRegularExpression element(QStringLiteral("<%1[ >].*?</%1>").arg(QString::fromLatin1(tag)),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    auto matches = element.globalMatch(QString::fromUtf8(xml));
+    for (int i = 0; matches.hasNext(); ++i) {
+        const auto match = matches.next();
+        if (i == index) {
+            return match.captured().toUtf8();
+        }
+    }
+    return {};
 }
 
 }  // namespace brimvale::office_test
