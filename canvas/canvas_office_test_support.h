@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -69,10 +70,52 @@ public:
         host.webView()->resize(1100, 720);
         host.webView()->show();
         host.setLanguage(QStringLiteral("en"));
+        waitUntilReady();
+    }
+
+    // The page loaded again, as the next start of the tool loads it.
+    void reload() {
+        host.loadPage();
+        waitUntilReady();
+    }
+    void waitUntilReady() {
         EXPECT_TRUE(testing::waitUntil([&] { return host.ready(); }, std::chrono::seconds(90)));
         EXPECT_TRUE(testing::waitUntil(
             [&] { return evaluate(QStringLiteral("window.BV?.ready === true")) == json(true); },
             std::chrono::seconds(60)));
+    }
+    // Puts the caret at the end of the document's first paragraph and types `text` there.
+    void typeAtEndOfFirstParagraph(const QString& text) {
+        host.webView()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.webView()));
+        host.webView()->setFocus();
+        // The focus reaches the page on its own time, and a late one would put the caret at the start.
+        EXPECT_TRUE(testing::waitUntil([&] { return host.webView()->focusProxy()->hasFocus(); }));
+        const QString caretAtEnd = QStringLiteral(
+            "(() => { const frame = document.getElementById('editor').contentWindow; "
+            "frame.focus(); const page = frame.document.getElementById('page'); page.focus(); "
+            "const p = page.querySelector('p'); const last = p.lastChild; const selection = "
+            "frame.getSelection(); "
+            "if (last && last.nodeType === 3) { selection.collapse(last, last.length); } "
+            "else { selection.collapse(p, last && last.nodeName === 'BR' ? p.childNodes.length - 1 : "
+            "p.childNodes.length); } "
+            "return frame.document.hasFocus() && frame.document.activeElement === page && "
+            "p.contains(selection.anchorNode); })()");
+        EXPECT_TRUE(testing::waitUntil([&] { return evaluate(caretAtEnd) == json(true); }));
+        QTest::keyClicks(host.webView()->focusProxy(), text);
+        const QString typed = QStringLiteral(
+            "document.getElementById('editor').contentWindow.document.querySelector('#page p').textContent");
+        EXPECT_TRUE(testing::waitUntil([&] {
+            return QString::fromStdString(evaluate(typed).get<std::string>()).endsWith(text);
+        })) << evaluate(typed).dump();
+    }
+    // A file handed to the tool from outside, as the application hands it.
+    void handOver(const QString& file) {
+        host.addPendingExternalFile(QUrl::fromLocalFile(file));
+        host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+    }
+    QString status() {
+        return QString::fromStdString(evaluate(QStringLiteral("BV.state().status")).get<std::string>());
     }
 
     QString root() const { return home.path() + QStringLiteral("/Storage"); }
@@ -184,6 +227,30 @@ inline QByteArray nthElement(const QByteArray& xml, const QByteArray& tag, int i
         }
     }
     return {};
+}
+
+// `from` written again as `to` with `member` holding `bytes` (and named `newName`, when given),
+// every other member as it was; Python's zipfile writes it, taking names exactly as given.
+inline void rewritePackage(const QString& from, const QString& to, const QString& member,
+                           const QByteArray& bytes, const QString& newName = {}) {
+    const char* script = R"(
+import sys, zipfile
+source, target, member, replacement, renamed = sys.argv[1:6]
+data = open(replacement, "rb").read()
+with zipfile.ZipFile(source) as old, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as new:
+    for info in old.infolist():
+        content = data if info.filename == member else old.read(info.filename)
+        name = renamed if info.filename == member and renamed else info.filename
+        new.writestr(zipfile.ZipInfo(name), content, zipfile.ZIP_DEFLATED)
+)";
+    QTemporaryDir scratch;
+    const QString replacement = scratch.path() + QStringLiteral("/member");
+    writeText(replacement, bytes);
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), from, to, member, replacement, newName});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
 }
 
 }  // namespace brimvale::office_test

@@ -59,12 +59,28 @@ QString decodedHead(QByteArrayView head) {
     return QString::fromUtf8(head);
 }
 
+// `head` without a character its cut left incomplete at the end.
+QByteArrayView withoutCutCharacter(QByteArrayView head) {
+    qsizetype at = head.size();
+    int continuations = 0;
+    while (at > 0 && continuations < 3 && (static_cast<unsigned char>(head[at - 1]) & 0xC0) == 0x80) {
+        --at;
+        ++continuations;
+    }
+    if (at == 0) {
+        return head;
+    }
+    const auto lead = static_cast<unsigned char>(head[at - 1]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > continuations + 1 ? head.first(at - 1) : head;
+}
+
 }  // namespace
 
 OfficePackageError::OfficePackageError(Kind kind) : Error(sentence(kind)), kind_(kind) {}
 
 bool declaresDocumentType(QByteArrayView head, bool truncated) {
-    const QString text = decodedHead(head);
+    const QString text = decodedHead(truncated ? withoutCutCharacter(head) : head);
     qsizetype at = !text.isEmpty() && text.front() == QChar(0xFEFF) ? 1 : 0;
     const auto skipPast = [&](QLatin1StringView end) {
         const qsizetype found = text.indexOf(end, at);
@@ -79,7 +95,14 @@ bool declaresDocumentType(QByteArrayView head, bool truncated) {
         } else if (rest.startsWith(QLatin1StringView("<!--"))) {
             skipPast(QLatin1StringView("-->"));
         } else {
-            return rest.startsWith(QLatin1StringView("<!DOCTYPE"), Qt::CaseInsensitive);
+            const QLatin1StringView declaration("<!DOCTYPE");
+            // A head cut inside what could still be a declaration or a comment counts as one.
+            if (truncated && rest.size() < declaration.size() &&
+                (declaration.startsWith(rest, Qt::CaseInsensitive) ||
+                 QLatin1StringView("<!--").startsWith(rest))) {
+                return true;
+            }
+            return rest.startsWith(declaration, Qt::CaseInsensitive);
         }
     }
     // The prolog did not end within what was read: only a cut head can hide something after it.
@@ -105,7 +128,7 @@ bool leadsOutsidePackage(QStringView name) {
     return false;
 }
 
-void checkOfficePackage(QByteArrayView bytes) {
+void checkOfficePackage(QByteArrayView bytes, qint64 maxUnpacked) {
     // A local file header, or the end record of an empty archive.
     if (!bytes.startsWith("PK\x03\x04") && !bytes.startsWith("PK\x05\x06")) {
         return;
@@ -150,7 +173,7 @@ void checkOfficePackage(QByteArrayView bytes) {
             if (stated >= 0 && member > stated) {
                 refuse(OfficePackageError::Kind::damaged);
             }
-            if (unpacked > kMaxUnpackedOfficeBytes) {
+            if (unpacked > maxUnpacked) {
                 refuse(OfficePackageError::Kind::tooLarge);
             }
             if (head.size() < kHeadBytes) {

@@ -26,10 +26,10 @@ inline constexpr qint64 kMaxUnpackedOfficeBytes = qint64{1024} * 1024 * 1024;
 // OfficePackageError when a member's name leads outside the package ("../", "/", "\", a drive),
 // when an XML member declares a document type (whose entities can grow without end once
 // expanded), when a member unpacks to more than the archive says or the whole to more than
-// kMaxUnpackedOfficeBytes, or when the archive cannot be read. Bytes that do not start like a ZIP
+// `maxUnpacked`, or when the archive cannot be read. Bytes that do not start like a ZIP
 // archive pass: the page says it cannot read them. Any thread; memory stays within a member's
 // first 64 KiB, and time within one pass over what the package unpacks to.
-void checkOfficePackage(QByteArrayView bytes);
+void checkOfficePackage(QByteArrayView bytes, qint64 maxUnpacked = kMaxUnpackedOfficeBytes);
 
 // The first 64 KiB of an XML member: whether its prolog (byte-order mark, white space,
 // declarations, processing instructions, comments) holds a document type declaration. A prolog

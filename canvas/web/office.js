@@ -82,6 +82,7 @@
 
   async function openLibraryFile(name) {
     await save();
+    forgetDraft();
     const read = await BV.post({ type: "office.read", kind: BV.kind, name });
     state.current = { name, version: read.version, inLibrary: true };
     nameField.value = name;
@@ -91,6 +92,7 @@
 
   async function newFile() {
     await save();
+    forgetDraft();
     state.current = null;
     nameField.value = "";
     await show(null);
@@ -123,6 +125,12 @@
     state.drafts += 1;
   }
 
+  // Another document is shown: a draft left of the last one stays on disk for the next start.
+  function forgetDraft() {
+    draft.id = null;
+    draft.version = null;
+  }
+
   async function dropDraft() {
     if (!draft.id) { return; }
     const body = { type: "store.delete", kind: BV.kind, id: draft.id, version: draft.version || "" };
@@ -152,15 +160,20 @@
     offerNextDraft();
     if (!entry) { return; }
     await save();
+    forgetDraft();
     const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
     if (!read) { return; }
     const kept = JSON.parse(read.document);
     if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw new Error(BV.t("unreadable")); }
     state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
     nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
-    if (!(await show(BV.base64ToBytes(kept.base64)))) { return; }
+    if (!(await show(BV.base64ToBytes(kept.base64)))) {
+      // Offered again, so that it can be discarded.
+      state.offered.unshift(entry);
+      offerNextDraft();
+      return;
+    }
     // The restored edits are what the draft keeps until a file holds them.
-    await dropDraft();
     draft.id = entry.id;
     draft.version = read.version;
     editor().dirty = true;
@@ -280,6 +293,7 @@
   BV.openExternal = async (file) => {
     await save().catch(() => {});
     if (file.inLibrary) { await openLibraryFile(file.name); return; }
+    forgetDraft();
     state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null };
     nameField.value = file.name;
     if (await show(BV.base64ToBytes(file.base64))) {
@@ -298,6 +312,7 @@
     dirty: Boolean(editor() && editor().dirty), editor: editor() ? editor().state() : null });
   BV.save = save;
   BV.openLibraryFile = openLibraryFile;
+  BV.newFile = newFile;
 
   document.getElementById("newFile").addEventListener("click", () => newFile().catch(saveState.failed));
   document.getElementById("openFile").addEventListener("click", openFromDisk);
