@@ -231,10 +231,9 @@
   let lastInput = 0;
   let inputKept = 0;
   frame.addEventListener("load", () => {
-    frame.contentWindow.addEventListener("input", () => {
-      lastInput = Date.now();
-      if (editor() && editor().dirty) { saveState.edited(); }
-    }, true);
+    frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); }, true);
+    // After the editor's own listeners, which mark it changed.
+    frame.contentWindow.addEventListener("input", () => { if (editor() && editor().dirty) { saveState.edited(); } });
   });
   async function keepTyping() {
     inputKept = lastInput;
