@@ -35,6 +35,7 @@
 #include "foundation/theme/app_theme_controller.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "platform/appearance/color_scheme_source.h"
 #include "sharing/assistant/local_approval_notifications.h"
 #include "tasks/store/tasks_store.h"
@@ -66,8 +67,8 @@ AccountGate::Options gateOptions() {
 }  // namespace
 
 LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices services,
-                                   std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
-                                   QObject* parent)
+                             std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
+                             QObject* parent)
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
@@ -80,6 +81,12 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // Installing an update quits the way the Quit command does: unsaved work and running tasks
     // are asked about first.
     UpdateInstaller::setTerminationRequest([delegate = QPointer(delegate_.get())] {
+        if (delegate != nullptr) {
+            delegate->requestQuit();
+        }
+    });
+    // So does Ctrl+Q in a PDF editor window, which has no menu bar of its own.
+    PDFEditorWindowController::setQuitRequest([delegate = QPointer(delegate_.get())] {
         if (delegate != nullptr) {
             delegate->requestQuit();
         }
@@ -163,8 +170,7 @@ QWidget* LattenmoorApp::makeMainWindow() {
         };
     }
     auto* window = new MainWindow(
-        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles,
-                     *tools_,
+        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles, *tools_,
                      [this] {
                          if (internet_ != nullptr) {
                              internet_->recordStatus();
@@ -195,8 +201,7 @@ QWidget* LattenmoorApp::makeMainWindow() {
     };
     auto* menus = new MainMenuBar(*window, *objects_.client, FocusedActions::shared(), std::move(actions));
     if (objects_.permissionGuide != nullptr) {
-        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus,
-                &MainMenuBar::refresh);
+        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus, &MainMenuBar::refresh);
     }
     if (objects_.account != nullptr) {
         connect(objects_.account, &AccountSession::isSignedInChanged, menus, &MainMenuBar::refresh);
@@ -251,7 +256,8 @@ void LattenmoorApp::declareScenes() {
     };
     windows_->setFactory(SceneWindows::kRemoteDesktop, [this, openAppWindow](const QString&) -> QWidget* {
         QWidget* window = gatedWindow([this, openAppWindow](QWidget* parent) {
-            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt, openAppWindow);
+            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt,
+                                         openAppWindow);
         });
         RemoteClientController* client = objects_.client;
         // The computer's name as it is, never looked up as a text key.
@@ -262,16 +268,18 @@ void LattenmoorApp::declareScenes() {
         return window;
     });
 
-    windows_->setFactory(SceneWindows::kRemoteApp, [this, openAppWindow](const QString& streamID) -> QWidget* {
-        QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
-            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, streamID, openAppWindow);
-        });
-        window->setObjectName(QStringLiteral("remote-app:") + streamID);
-        window->setWindowTitle(Localizer::tr("Remote app"));
-        window->setMinimumSize(360, 280);
-        window->resize(900, 650);
-        return window;
-    });
+    windows_->setFactory(SceneWindows::kRemoteApp,
+                         [this, openAppWindow](const QString& streamID) -> QWidget* {
+                             QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
+                                 return makeSessionWindowPage(parent, objects_.client, objects_.presentation,
+                                                              streamID, openAppWindow);
+                             });
+                             window->setObjectName(QStringLiteral("remote-app:") + streamID);
+                             window->setWindowTitle(Localizer::tr("Remote app"));
+                             window->setMinimumSize(360, 280);
+                             window->resize(900, 650);
+                             return window;
+                         });
 
     TrayMenuModel::Sources sources{
         .permissionGuidePresented =
@@ -305,7 +313,8 @@ void LattenmoorApp::declareScenes() {
                     return entries;
                 }
                 for (UtilitiesMenu::Item& item : utilitiesMenu_->items()) {
-                    entries.push_back(MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
+                    entries.push_back(
+                        MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
                 }
                 return entries;
             },

@@ -39,7 +39,8 @@ constexpr std::chrono::seconds kPatience{90};
 
 QByteArray documentXml(const QString& package) {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QStringLiteral("word/document.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), package, QStringLiteral("word/document.xml")});
     unzip.waitForFinished(30000);
     return unzip.readAllStandardOutput();
 }
@@ -76,7 +77,8 @@ protected:
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
         ASSERT_EQ(AccountEnvironment::current().originText(), standIn_->server().origin());
         // Signed in once, in the keyring the application restores the session from.
-        testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()), AccountEnvironment::current());
+        testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()),
+                                     AccountEnvironment::current());
         // The process's own session, which lives as long as the process, as the application's does.
         AccountSession& session = AccountSession::shared();
         const QString email = QStringLiteral("ada@example.com");
@@ -99,8 +101,9 @@ protected:
         QProcess soffice;
         soffice.start(QStringLiteral("soffice"),
                       {QStringLiteral("-env:UserInstallation=file://") + home_.path() + QStringLiteral("/lo"),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("docx:MS Word 2007 XML"),
-                       QStringLiteral("--outdir"), home_.path() + QStringLiteral("/outside"), flat});
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                       QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"),
+                       home_.path() + QStringLiteral("/outside"), flat});
         ASSERT_TRUE(soffice.waitForFinished(180000));
         letter_ = home_.path() + QStringLiteral("/outside/Letter.docx");
         ASSERT_TRUE(QFile::exists(letter_));
@@ -115,7 +118,8 @@ protected:
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.path() + QStringLiteral("/cache"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"), QStringLiteral("127.0.0.1:%1").arg(port));
+        environment.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"),
+                           QStringLiteral("127.0.0.1:%1").arg(port));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(BRIMVALE_EXECUTABLE), {file});
@@ -123,7 +127,9 @@ protected:
         return process;
     }
 
-    QString drafts() const { return home_.path() + QStringLiteral("/Documents/Brimvale/Word/.brimvale-drafts"); }
+    QString drafts() const {
+        return home_.path() + QStringLiteral("/Documents/Brimvale/Word/.brimvale-drafts");
+    }
 
     void TearDown() override {
         // Whatever an assertion left running goes as a kill would take it.
@@ -149,18 +155,21 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     std::unique_ptr<QProcess> first = start(letter_, firstPort);
     WebPageDriver page(firstPort);
     ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-    ASSERT_TRUE(waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
-                          kPatience));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                  kPatience));
     // The caret at the end of the letter's text, then typing as an input method commits it.
     ASSERT_EQ(page.evaluate(QStringLiteral(
                   "(() => { const frame = document.getElementById('editor').contentWindow; frame.focus(); "
                   "const text = frame.document.getElementById('page'); text.focus(); "
-                  "const p = text.querySelector('p'); frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
+                  "const p = text.querySelector('p'); frame.getSelection().collapse(p.lastChild, "
+                  "p.lastChild.length); "
                   "return frame.document.activeElement === text; })()")),
               json(true));
     ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
     EXPECT_EQ(page.evaluate(QString::fromUtf8(kFirstParagraph)), json("Dear reader, typed before the kill"));
-    EXPECT_TRUE(waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Not saved yet"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Not saved yet"); }));
     // Once typing has paused the edits are on disk; the kill gives the page no chance to save.
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -179,20 +188,29 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     WebPageDriver again(secondPort);
     ASSERT_TRUE(again.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
     ASSERT_TRUE(waitUntil(
-        [&] { return again.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) == json(false); },
+        [&] {
+            return again.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) ==
+                   json(false);
+        },
         kPatience));
-    const std::optional<json> offer = again.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
+    const std::optional<json> offer =
+        again.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
     ASSERT_TRUE(offer && offer->is_string());
-    EXPECT_TRUE(QString::fromStdString(offer->get<std::string>()).startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")))
+    EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
+                    .startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")))
         << offer->dump();
     again.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
     ASSERT_TRUE(waitUntil(
-        [&] { return again.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader, typed before the kill"); },
+        [&] {
+            return again.evaluate(QString::fromUtf8(kFirstParagraph)) ==
+                   json("Dear reader, typed before the kill");
+        },
         kPatience));
     EXPECT_EQ(again.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
 
     // Saved, the library's file holds the edits and the draft is gone.
-    const std::optional<json> saved = again.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)"));
+    const std::optional<json> saved =
+        again.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)"));
     EXPECT_EQ(saved, json("Letter.docx"));
     EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/Letter.docx"))
                     .contains("Dear reader, typed before the kill"));

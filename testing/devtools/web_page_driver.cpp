@@ -46,12 +46,14 @@ bool WebPageDriver::attach(const QString& prefix, std::chrono::milliseconds pati
         }
     });
     socket_.open(QUrl(target));
-    return waitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; }, std::chrono::seconds(10));
+    return waitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; },
+                     std::chrono::seconds(10));
 }
 
 std::optional<json> WebPageDriver::call(const char* method, const json& params) {
     const int id = next_++;
-    socket_.sendTextMessage(QString::fromStdString(json{{"id", id}, {"method", method}, {"params", params}}.dump()));
+    socket_.sendTextMessage(
+        QString::fromStdString(json{{"id", id}, {"method", method}, {"params", params}}.dump()));
     if (!waitUntil([&] { return replies_.count(id) > 0; }, std::chrono::seconds(30))) {
         return std::nullopt;
     }
@@ -64,8 +66,9 @@ std::optional<json> WebPageDriver::call(const char* method, const json& params) 
 }
 
 std::optional<json> WebPageDriver::evaluate(const QString& expression) {
-    const std::optional<json> result = call(
-        "Runtime.evaluate", {{"expression", expression.toStdString()}, {"returnByValue", true}, {"awaitPromise", true}});
+    const std::optional<json> result =
+        call("Runtime.evaluate",
+             {{"expression", expression.toStdString()}, {"returnByValue", true}, {"awaitPromise", true}});
     if (!result || result->contains("exceptionDetails")) {
         return std::nullopt;
     }
