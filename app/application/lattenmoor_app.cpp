@@ -67,8 +67,8 @@ AccountGate::Options gateOptions() {
 }  // namespace
 
 LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices services,
-                             std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
-                             QObject* parent)
+                                   std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
+                                   QObject* parent)
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
@@ -170,7 +170,8 @@ QWidget* LattenmoorApp::makeMainWindow() {
         };
     }
     auto* window = new MainWindow(
-        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles, *tools_,
+        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles,
+                     *tools_,
                      [this] {
                          if (internet_ != nullptr) {
                              internet_->recordStatus();
@@ -201,7 +202,8 @@ QWidget* LattenmoorApp::makeMainWindow() {
     };
     auto* menus = new MainMenuBar(*window, *objects_.client, FocusedActions::shared(), std::move(actions));
     if (objects_.permissionGuide != nullptr) {
-        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus, &MainMenuBar::refresh);
+        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus,
+                &MainMenuBar::refresh);
     }
     if (objects_.account != nullptr) {
         connect(objects_.account, &AccountSession::isSignedInChanged, menus, &MainMenuBar::refresh);
@@ -256,8 +258,7 @@ void LattenmoorApp::declareScenes() {
     };
     windows_->setFactory(SceneWindows::kRemoteDesktop, [this, openAppWindow](const QString&) -> QWidget* {
         QWidget* window = gatedWindow([this, openAppWindow](QWidget* parent) {
-            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt,
-                                         openAppWindow);
+            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt, openAppWindow);
         });
         RemoteClientController* client = objects_.client;
         // The computer's name as it is, never looked up as a text key.
@@ -268,18 +269,16 @@ void LattenmoorApp::declareScenes() {
         return window;
     });
 
-    windows_->setFactory(SceneWindows::kRemoteApp,
-                         [this, openAppWindow](const QString& streamID) -> QWidget* {
-                             QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
-                                 return makeSessionWindowPage(parent, objects_.client, objects_.presentation,
-                                                              streamID, openAppWindow);
-                             });
-                             window->setObjectName(QStringLiteral("remote-app:") + streamID);
-                             window->setWindowTitle(Localizer::tr("Remote app"));
-                             window->setMinimumSize(360, 280);
-                             window->resize(900, 650);
-                             return window;
-                         });
+    windows_->setFactory(SceneWindows::kRemoteApp, [this, openAppWindow](const QString& streamID) -> QWidget* {
+        QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
+            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, streamID, openAppWindow);
+        });
+        window->setObjectName(QStringLiteral("remote-app:") + streamID);
+        window->setWindowTitle(Localizer::tr("Remote app"));
+        window->setMinimumSize(360, 280);
+        window->resize(900, 650);
+        return window;
+    });
 
     TrayMenuModel::Sources sources{
         .permissionGuidePresented =
@@ -313,8 +312,7 @@ void LattenmoorApp::declareScenes() {
                     return entries;
                 }
                 for (UtilitiesMenu::Item& item : utilitiesMenu_->items()) {
-                    entries.push_back(
-                        MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
+                    entries.push_back(MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
                 }
                 return entries;
             },
