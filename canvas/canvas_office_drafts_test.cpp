@@ -66,13 +66,7 @@ TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOfferedAgainAndDroppedOnc
         page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
     EXPECT_TRUE(banner.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")))
         << banner.toStdString();
-    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
-        QTest::qWait(300);
-        page.host.webView()
-            ->screen()
-            ->grabWindow(page.host.webView()->winId())
-            .save(folder + QStringLiteral("/office-draft-offered.png"));
-    }
+    page.screenshots(QStringLiteral("office-draft-offered"));
     page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
     ASSERT_TRUE(testing::waitUntil([&] {
         return page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document."

@@ -94,13 +94,7 @@ TEST(CanvasOfficeEdits, AnEditedParagraphChangesOnlyTheRunsTheEditTouched) {
     EXPECT_EQ(page.evaluate(QString::fromUtf8(kFirstParagraphShown)),
               "Visit our site quickly, see the underlined and crimson words[Footnote 1], a picture "
               "[Picture — kept, not editable here] here, page 1, inserted words and a comment end.");
-    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
-        QTest::qWait(500);
-        page.host.webView()
-            ->screen()
-            ->grabWindow(page.host.webView()->winId())
-            .save(folder + QStringLiteral("/office-document-inline.png"));
-    }
+    page.screenshots(QStringLiteral("office-document-inline"));
     // A plain word changed, a coloured word replaced whole, and an underlined one edited inside.
     for (const auto& [from, to] : {std::pair{"quickly", "slowly"}, std::pair{"crimson", "scarlet"},
                                    std::pair{"underlined", "underscored"}}) {
@@ -281,13 +275,7 @@ TEST(CanvasOfficeEdits, AFormulaShowsAsAFormulaNeverAsAnEmptyCell) {
         R"j(["=SUM(B1:B2)", true, "Formula “=SUM(B1:B2)” — kept; its result shows once a spreadsheet program works it out"])j");
     EXPECT_EQ(cell("B3"), pending);
     EXPECT_EQ(cell("B4"), json::parse(R"(["4", true, "Formula “=2+2” — kept, not editable here"])"));
-    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
-        QTest::qWait(500);
-        page.host.webView()
-            ->screen()
-            ->grabWindow(page.host.webView()->winId())
-            .save(folder + QStringLiteral("/office-workbook-formula.png"));
-    }
+    page.screenshots(QStringLiteral("office-workbook-formula"));
     // Typing into it changes nothing; opened again, it still shows the formula.
     page.host.webView()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.host.webView()));

@@ -65,13 +65,7 @@ TEST_F(HostilePackages, ADocumentTypeOrPartsNamedOutsideAreRefusedAtOnceWithASen
 
     EXPECT_LT(refusalTime(page, declared, kDocumentType), 1000);
     EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current")), nullptr) << "nothing was opened";
-    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
-        QTest::qWait(300);
-        page.host.webView()
-            ->screen()
-            ->grabWindow(page.host.webView()->winId())
-            .save(folder + QStringLiteral("/office-refused.png"));
-    }
+    page.screenshots(QStringLiteral("office-refused"));
     EXPECT_LT(refusalTime(page, climbing, kOutside), 1000);
     // The page still answers, and opens a sound file after them.
     page.handOver(plain);

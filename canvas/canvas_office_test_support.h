@@ -114,6 +114,22 @@ public:
         host.addPendingExternalFile(QUrl::fromLocalFile(file));
         host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
     }
+    // With BRIMVALE_SCREENSHOTS set, the page as it stands is saved there as `name`.png, and once
+    // more in Simplified Chinese as `name`-zh-Hans.png, for a person to look at.
+    void screenshots(const QString& name) {
+        const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+        if (folder.isEmpty()) {
+            return;
+        }
+        const auto shoot = [&](const QString& file) {
+            QTest::qWait(500);
+            host.webView()->grab().save(folder + QLatin1Char('/') + file);
+        };
+        shoot(name + QStringLiteral(".png"));
+        host.setLanguage(QStringLiteral("zh-Hans"));
+        shoot(name + QStringLiteral("-zh-Hans.png"));
+        host.setLanguage(QStringLiteral("en"));
+    }
     QString status() {
         return QString::fromStdString(evaluate(QStringLiteral("BV.state().status")).get<std::string>());
     }

@@ -1,5 +1,6 @@
 #include "translation/translation_workspace_view.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "tasks/tasks_button_style.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_translation.h"
@@ -250,6 +251,14 @@ TEST(TranslationPageOnTheRunScriptsStandIn, StartsOnAnOfferedPairAndSaysWhenACho
                                   .arg(translationLanguageName(QStringLiteral("zh-Hans"), kEnglish)));
     if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
         page.grab().save(QDir(shots).filePath(QStringLiteral("translation-pair-not-offered.png")));
+        AppLanguageModel language;
+        language.setLanguage(AppLanguage::simplifiedChinese);
+        page.setDisplayLocale(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+        QTest::qWait(200);
+        page.grab().save(QDir(shots).filePath(QStringLiteral("translation-pair-not-offered-zh-Hans.png")));
+        language.setLanguage(AppLanguage::english);
+        page.setDisplayLocale(kEnglish);
+        QTest::qWait(200);
     }
     // While the source is being recognised, only the target can be said.
     model.setSourceText(QString());

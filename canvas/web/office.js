@@ -44,6 +44,12 @@
     const list = await BV.post({ type: "office.list", kind: BV.kind });
     list.sort((a, b) => a.name.localeCompare(b.name));
     state.files = list;
+    renderFiles();
+    return list;
+  }
+
+  function renderFiles() {
+    const list = state.files;
     const items = document.getElementById("documents");
     items.textContent = "";
     if (!list.length) {
@@ -61,7 +67,6 @@
       entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { openLibraryFile(file.name).catch(saveState.failed); } });
       items.append(entry);
     }
-    return list;
   }
 
   // Why the editor refused a file, in a sentence of the page's language.
@@ -303,7 +308,7 @@
   // Files handed from outside that the program refuses (a hostile package) say why here.
   const consume = BV.consumeExternalFiles;
   BV.consumeExternalFiles = () => consume().catch((error) => { saveState.failed(error); });
-  BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); });
+  BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
     drafts: state.drafts, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""),

@@ -326,6 +326,10 @@ TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
         QFileDialog* moving = testing::waitForFileDialog();
         ASSERT_NE(moving, nullptr);
         EXPECT_EQ(QDir(moving->directory()).canonicalPath(), QDir(page.folder.root()).canonicalPath());
+        if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+            QTest::qWait(300);
+            moving->grab().save(shots + QStringLiteral("/notes-move-panel.png"));
+        }
     }
     ASSERT_TRUE(answer(target, QStringLiteral("Choose an empty folder to move the notes to")));
     ASSERT_TRUE(
@@ -370,6 +374,15 @@ TEST(NoteHostPage, SearchAnswersAsTheUserTypesInTreeOrderAndTheCrossClearsIt) {
                               "Zulu.md:1"])"));
     EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.results().slice(0, 2)")),
               json::parse(R"(["a/zeta.md:1", "a/zeta.md:2"])"));
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        for (const char* language : {"en", "zh-Hans"}) {
+            page.evaluate(QStringLiteral("window.Note.setLanguage('%1')").arg(QLatin1String(language)));
+            QTest::qWait(300);
+            page.host->view()->grab().save(
+                shots + QStringLiteral("/notes-search-%1.png").arg(QLatin1String(language)));
+        }
+        page.evaluate(QStringLiteral("window.Note.setLanguage('en')"));
+    }
 
     // The field's own cross (shown while it has the focus), clicked as a person clicks it: it
     // stands at the end of the field's text area, inside its padding and border.
