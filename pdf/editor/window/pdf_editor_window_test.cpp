@@ -235,12 +235,15 @@ TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShow
     const QString made = pdf(2, QStringLiteral("upright.pdf"));
     const QString path = folder_.filePath(QStringLiteral("inverted.pdf"));
     {
+        // qpdf keeps the names it is given until it has written.
+        const std::string source = made.toStdString();
+        const std::string target = path.toStdString();
         QPDF document;
-        document.processFile(made.toStdString().c_str());
+        document.processFile(source.c_str());
         for (auto page : document.getAllPages()) {
             page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[612 792 0 0]"));
         }
-        QPDFWriter writer(document, path.toStdString().c_str());
+        QPDFWriter writer(document, target.c_str());
         writer.write();
     }
     PDFEditorWindowController::open(path);
