@@ -1,6 +1,7 @@
 #include "canvas/canvas_tool_view.h"
 
 #include "canvas/canvas_web_tool_host.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/theme/tool_palette.h"
 #include "platform/web/page_text.h"
 
@@ -45,14 +46,16 @@ void CanvasToolView::showEvent(QShowEvent* event) {
     // Another page of the same tool may have borrowed the web view meanwhile.
     adoptWebView();
     if (host_) {
-        host_->setLanguage(pageLanguage(locale()));
+        host_->setLanguage(pageLanguage(AppLanguage::current().locale()));
     }
 }
 
+// The page speaks the language chosen in the application, not the desktop's: a switch installs
+// other tables, which every widget hears as a language change.
 void CanvasToolView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange && host_ && isVisible()) {
-        host_->setLanguage(pageLanguage(locale()));
+    if (event->type() == QEvent::LanguageChange && host_ && isVisible()) {
+        host_->setLanguage(pageLanguage(AppLanguage::current().locale()));
     }
 }
 

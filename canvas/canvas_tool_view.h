@@ -11,7 +11,7 @@ class CanvasWebToolHost;
 
 // The page of one web tool in the main window: the host's web view, which outlives this page, on
 // the tools' page background. Showing it the first time loads the tool's page; the page follows
-// the window's language without reloading.
+// the language chosen in the application, also when it changes, without reloading.
 class CanvasToolView : public QWidget {
     Q_OBJECT
 

@@ -35,6 +35,7 @@
 #include "foundation/theme/app_theme_controller.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "platform/appearance/color_scheme_source.h"
 #include "sharing/assistant/local_approval_notifications.h"
 #include "tasks/store/tasks_store.h"
@@ -80,6 +81,12 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // Installing an update quits the way the Quit command does: unsaved work and running tasks
     // are asked about first.
     UpdateInstaller::setTerminationRequest([delegate = QPointer(delegate_.get())] {
+        if (delegate != nullptr) {
+            delegate->requestQuit();
+        }
+    });
+    // So does Ctrl+Q in a PDF editor window, which has no menu bar of its own.
+    PDFEditorWindowController::setQuitRequest([delegate = QPointer(delegate_.get())] {
         if (delegate != nullptr) {
             delegate->requestQuit();
         }

@@ -9431,5 +9431,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Locked: %@</source>
         <translation>Locked: %@</translation>
     </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <translation>%1$@: %2$@</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it declares an XML document type, which office documents never do.</source>
+        <translation>This file was not opened: it declares an XML document type, which office documents never do.</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it holds parts whose names lead outside of it.</source>
+        <translation>This file was not opened: it holds parts whose names lead outside of it.</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it unpacks to more than 1 GB.</source>
+        <translation>This file was not opened: it unpacks to more than 1 GB.</translation>
+    </message>
+    <message>
+        <source>This file is damaged and could not be read as an office document.</source>
+        <translation>This file is damaged and could not be read as an office document.</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder to move the notes to</source>
+        <translation>Choose an empty folder to move the notes to</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer translations into %@.</source>
+        <translation>The translation service does not offer translations into %@.</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer %1$@ to %2$@.</source>
+        <translation>The translation service does not offer %1$@ to %2$@.</translation>
+    </message>
 </context>
 </TS>

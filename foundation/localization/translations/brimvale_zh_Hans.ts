@@ -9419,5 +9419,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Locked: %@</source>
         <translation>已锁定：%@</translation>
     </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <translation>%1$@：%2$@</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it declares an XML document type, which office documents never do.</source>
+        <translation>此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it holds parts whose names lead outside of it.</source>
+        <translation>此文件未打开：其中有部件的名称指向文件之外。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it unpacks to more than 1 GB.</source>
+        <translation>此文件未打开：解压后超过 1 GB。</translation>
+    </message>
+    <message>
+        <source>This file is damaged and could not be read as an office document.</source>
+        <translation>此文件已损坏，无法作为办公文档读取。</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder to move the notes to</source>
+        <translation>选择要将笔记移入的空文件夹</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>所有文件</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer translations into %@.</source>
+        <translation>翻译服务不提供译为%@的翻译。</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer %1$@ to %2$@.</source>
+        <translation>翻译服务不提供从%1$@到%2$@的翻译。</translation>
+    </message>
 </context>
 </TS>

@@ -9419,5 +9419,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Locked: %@</source>
         <translation>已鎖定：%@</translation>
     </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <translation>%1$@：%2$@</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it declares an XML document type, which office documents never do.</source>
+        <translation>此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it holds parts whose names lead outside of it.</source>
+        <translation>此檔案未打開：其中有部件的名稱指向檔案之外。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it unpacks to more than 1 GB.</source>
+        <translation>此檔案未打開：解壓縮後超過 1 GB。</translation>
+    </message>
+    <message>
+        <source>This file is damaged and could not be read as an office document.</source>
+        <translation>此檔案已損毀，無法作為辦公文件讀取。</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder to move the notes to</source>
+        <translation>選擇要將筆記移入的空資料夾</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>所有檔案</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer translations into %@.</source>
+        <translation>翻譯服務不提供譯為%@的翻譯。</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer %1$@ to %2$@.</source>
+        <translation>翻譯服務不提供從%1$@到%2$@的翻譯。</translation>
+    </message>
 </context>
 </TS>
