@@ -302,5 +302,40 @@ TEST_F(FileTransferTwoProcesses, APeerThatAsksToDeleteAnywayIsRefusedWhileTheSwi
     EXPECT_TRUE(QFile::exists(bob_.brimvale(QStringLiteral("shared.txt"))));
 }
 
+// Each side's deletion switch says whether its own files may be deleted: its "fileDeletionV1" tells
+// the peer so, the peer offers a deletion only then, and the side that holds the files carries
+// one out only while its own switch is on, whatever the asking side allows for its own files.
+TEST_F(FileTransferTwoProcesses, EachSidesFilesMayBeDeletedExactlyWhileItsOwnSwitchIsOn) {
+    const std::string notOffered("DELETED\tUpdate Brimvale on the other device to delete remote files.");
+    struct Case {
+        bool bob;
+        bool alice;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Bob's switch ") + (c.bob ? "on" : "off") + ", Alice's " +
+                     (c.alice ? "on" : "off"));
+        PeerHome alice;
+        PeerHome bob;
+        bob.write(QStringLiteral("Downloads/Brimvale/bobs.txt"), "bob");
+        alice.write(QStringLiteral("Downloads/Brimvale/alices.txt"), "alice");
+        PeerSwitches bobSwitches;
+        bobSwitches.deletion = c.bob;
+        PeerSwitches aliceSwitches;
+        aliceSwitches.deletion = c.alice;
+        LinkedPair pair = linkPair(bob, bobSwitches, alice, aliceSwitches);
+
+        pair.connector->tell("delete\tBrimvale\tbobs.txt");
+        EXPECT_EQ(pair.connector->waitForLine("DELETED\t").toStdString(),
+                  c.bob ? "DELETED\tbobs.txt" : notOffered);
+        EXPECT_EQ(QFile::exists(bob.brimvale(QStringLiteral("bobs.txt"))), !c.bob);
+
+        pair.listener->tell("delete\tBrimvale\talices.txt");
+        EXPECT_EQ(pair.listener->waitForLine("DELETED\t").toStdString(),
+                  c.alice ? "DELETED\talices.txt" : notOffered);
+        EXPECT_EQ(QFile::exists(alice.brimvale(QStringLiteral("alices.txt"))), !c.alice);
+    }
+}
+
 }  // namespace
 }  // namespace brimvale
