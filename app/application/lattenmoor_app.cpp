@@ -87,7 +87,8 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     objects_ = factories.make(this);
     if (objects_.account != nullptr) {
         internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
-            *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {})));
+            *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {}),
+            WebRTCSession::addressCheck({})));
         // The host takes the link's incoming sessions while remote control is on.
         if (auto* host = qobject_cast<LiveHostController*>(objects_.host)) {
             host->attach(*objects_.account, internet_.get());
