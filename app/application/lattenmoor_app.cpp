@@ -29,6 +29,7 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -73,6 +74,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
         new FocusRing(this);  // installs itself
+        new WorkAreaFit(this);  // so does this: every sheet within the screen's work area
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
