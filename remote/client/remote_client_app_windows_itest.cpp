@@ -6,7 +6,11 @@
 // (as `wmctrl -lG` lists them) and the screen has its size again (`xdpyinfo`).
 #include "remote/client/host_process_fixture.h"
 
+#include "testing/support/pixel_contrast.h"
+
+#include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -65,6 +69,26 @@ std::string describePlaces(const std::map<QString, QRect>& places) {
                     .toStdString();
     }
     return text;
+}
+
+// The host's desktop, root window whole (the virtual monitor beside the screen too), kept among
+// the test's screenshots when they are asked for.
+void keepHostScreenshot(const QString& display, const QString& name) {
+    if (qEnvironmentVariableIsEmpty("BRIMVALE_TEST_SCREENSHOTS")) {
+        return;
+    }
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("host.png"));
+    const QSize root = rootSize(display);
+    QProcess grab;
+    grab.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("x11grab"), QStringLiteral("-video_size"),
+                QStringLiteral("%1x%2").arg(root.width()).arg(root.height()), QStringLiteral("-i"), display,
+                QStringLiteral("-frames:v"), QStringLiteral("1"), file});
+    if (grab.waitForFinished(60'000) && grab.exitCode() == 0) {
+        ::brimvale::testing::keepScreenshot(QImage(file), name);
+    }
 }
 
 // The chosen program and the parameter's name: xterm names its process (_NET_WM_PID), xclock
@@ -137,6 +161,8 @@ protected:
             << "App Windows never came up: " << describe(client, 0);
         ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
         const std::map<QString, QRect> moved = windowPlaces(hostDisplay_);
+        keepHostScreenshot(hostDisplay_,
+                           QStringLiteral("app-windows-host-open-") + QLatin1String(GetParam().name));
         EXPECT_GE(moved.at(chosenTitle()).x(), 1280) << describePlaces(moved);
         EXPECT_GT(rootSize(hostDisplay_).width(), 1280);
         EXPECT_EQ(moved, withChosen(moved.at(chosenTitle())))
@@ -158,6 +184,10 @@ protected:
         EXPECT_TRUE(waitUntil(asBefore, kPatience)) << "after " << after << ": " << seen();
         ASSERT_TRUE(waitUntil(hostDone, kPatience)) << "the host never finished after " << after;
         EXPECT_TRUE(asBefore()) << "once the host finished after " << after << ": " << seen();
+        keepHostScreenshot(hostDisplay_,
+                           QStringLiteral("app-windows-host-after-") +
+                               QString::fromUtf8(after).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                               QLatin1Char('-') + QLatin1String(GetParam().name));
     }
 
     std::optional<RemoteWindow> chosenWindow(const RemoteClient& client) const {
@@ -186,6 +216,8 @@ protected:
 TEST_P(RemoteClientAppWindowsOnIcewmTest,
        EveryWindowAndTheScreenAreBackWhenTheChipClosesTheSessionEndsOrTheHostQuits) {
     before_ = windowPlaces(hostDisplay_);
+    keepHostScreenshot(hostDisplay_,
+                       QStringLiteral("app-windows-host-before-") + QLatin1String(GetParam().name));
     ASSERT_EQ(rootSize(hostDisplay_), QSize(1280, 800));
 
     RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
