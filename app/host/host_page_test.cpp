@@ -254,12 +254,17 @@ TEST_F(HostPageTest, FilesOpensTheFileWindowInASheetWhileAControllerIsConnected)
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     const QRect area = sheet->screen()->availableGeometry();
-    EXPECT_TRUE(waitUntil([&] {
-        return sheet->frameGeometry() != sheet->geometry() && area.contains(sheet->frameGeometry());
-    })) << "frame "
-        << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y() << " "
-        << sheet->frameGeometry().width() << "x" << sheet->frameGeometry().height() << ", work area "
-        << area.width() << "x" << area.height();
+    // Under a window manager (app.desktop.HostFilesSheetStaysInTheWorkArea runs this under icewm)
+    // once it has framed the sheet; the offscreen screen of the other runs has no frames and is too
+    // narrow for the file window's 920 points.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        EXPECT_TRUE(waitUntil([&] {
+            return sheet->frameGeometry() != sheet->geometry() && area.contains(sheet->frameGeometry());
+        })) << "frame "
+            << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y() << " "
+            << sheet->frameGeometry().width() << "x" << sheet->frameGeometry().height() << ", work area "
+            << area.width() << "x" << area.height();
+    }
     auto* view = sheet->findChild<FileTransferView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(sheet->isModal());

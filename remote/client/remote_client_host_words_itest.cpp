@@ -27,10 +27,12 @@ protected:
     }
 
     QTcpServer taken_;
+    // Outlives the controllers, which the fixture ends in its TearDown.
+    SystemAudioClient audio_{SystemAudioClient::Dependencies{}};
 };
 
 TEST_F(RemoteClientHostAudioPortTakenTest, TheHostsSentenceWithItsPortIsShownInThisDesktopsWords) {
-    SystemAudioClient audio{SystemAudioClient::Dependencies{}};
+    SystemAudioClient& audio = audio_;
     RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"), nullptr, &audio);
     client.connect(loopback(), code_);
     expectConnected(client);
