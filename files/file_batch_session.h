@@ -152,6 +152,10 @@ private:
     // Receiving side.
     QString destinationFolder(const FileBatchJournal& journal) const;
     std::shared_ptr<const BeneathRoot> destinationRoot(const FileBatchJournal& journal) const;
+    // Whether what the journal claims placed still stands as it was placed. A link, or an item of
+    // another kind, where the batch placed something: false, the batch starts over. A complete
+    // entry that is gone is marked incomplete, so it is received again in its place.
+    bool reconcilePlaced(FileBatchJournal& journal) const;
     QString chooseOutputName(const QString& name, bool isFolder, const BeneathRoot& folder);
     void publishReceivingItem(const QString& batchID, const FileBatchJournal& journal);
     void handleBeginBatch(const FileWire& wire);

@@ -188,7 +188,9 @@ void FileTransferSession::serveGet(const FileWire& wire) {
 }
 
 void FileTransferSession::serveDelete(const FileWire& wire) {
-    if (!state_.deletionSupported || !policy_.allowRemoteDeletion || !wire.path || !wire.names) {
+    // This side's own switch decides: the peer's "fileDeletionV1" says whether the peer's files may
+    // be deleted, which has nothing to do with whether it may delete ours.
+    if (!policy_.allowRemoteDeletion || !wire.path || !wire.names) {
         fail("Remote deletion is not supported on this connection.");
     }
     for (const DeletionReply& reply : deletionReplies_) {

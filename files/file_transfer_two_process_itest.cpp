@@ -302,5 +302,90 @@ TEST_F(FileTransferTwoProcesses, APeerThatAsksToDeleteAnywayIsRefusedWhileTheSwi
     EXPECT_TRUE(QFile::exists(bob_.brimvale(QStringLiteral("shared.txt"))));
 }
 
+// Each side's deletion switch says whether its own files may be deleted: its "fileDeletionV1" tells
+// the peer so, the peer offers a deletion only then, and the side that holds the files carries
+// one out only while its own switch is on, whatever the asking side allows for its own files.
+TEST_F(FileTransferTwoProcesses, EachSidesFilesMayBeDeletedExactlyWhileItsOwnSwitchIsOn) {
+    const std::string notOffered("DELETED\tUpdate Brimvale on the other device to delete remote files.");
+    struct Case {
+        bool bob;
+        bool alice;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Bob's switch ") + (c.bob ? "on" : "off") + ", Alice's " +
+                     (c.alice ? "on" : "off"));
+        PeerHome alice;
+        PeerHome bob;
+        bob.write(QStringLiteral("Downloads/Brimvale/bobs.txt"), "bob");
+        alice.write(QStringLiteral("Downloads/Brimvale/alices.txt"), "alice");
+        PeerSwitches bobSwitches;
+        bobSwitches.deletion = c.bob;
+        PeerSwitches aliceSwitches;
+        aliceSwitches.deletion = c.alice;
+        LinkedPair pair = linkPair(bob, bobSwitches, alice, aliceSwitches);
+
+        pair.connector->tell("delete\tBrimvale\tbobs.txt");
+        EXPECT_EQ(pair.connector->waitForLine("DELETED\t").toStdString(),
+                  c.bob ? "DELETED\tbobs.txt" : notOffered);
+        EXPECT_EQ(QFile::exists(bob.brimvale(QStringLiteral("bobs.txt"))), !c.bob);
+
+        pair.listener->tell("delete\tBrimvale\talices.txt");
+        EXPECT_EQ(pair.listener->waitForLine("DELETED\t").toStdString(),
+                  c.alice ? "DELETED\talices.txt" : notOffered);
+        EXPECT_EQ(QFile::exists(alice.brimvale(QStringLiteral("alices.txt"))), !c.alice);
+    }
+}
+
+// The folder a batch is being received into is swapped for a link on the receiving side, to a
+// folder that lacks what the batch placed there, while a file is under way: the batch stops with a
+// sentence that names the file by its path inside the batch, nothing is written through the link,
+// and sending the folder again (nobody removed the link) receives all of it beside it, checked by
+// `sha256sum -c` against the sender's files.
+TEST_F(FileTransferTwoProcesses, AFolderSwappedForALinkStopsWithTheItemsNameAndARetryReceivesItBeside) {
+    alice_.write(QStringLiteral("Documents/Payload/a/big.bin"), patternedBytes(12 * 1024 * 1024, 5));
+    alice_.write(QStringLiteral("Documents/Payload/b/small.txt"), "small");
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_TRUE(waitForCount(*pair.connector, "SENT\tchunk2", 3));
+    const QString placed = bob_.brimvale(QStringLiteral("Payload"));
+    const QString elsewhere = bob_.at(QStringLiteral("Elsewhere"));
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QDir().rename(placed, bob_.at(QStringLiteral("Moved away"))));
+    ASSERT_TRUE(QFile::link(elsewhere, placed));
+
+    const std::string sentence =
+        "“Payload/a/big.bin” could not be placed: a folder on its way on the receiving computer was replaced "
+        "by a "
+        "link or removed. Send the item again to receive it anew.";
+    // The receiving side says it, and the sending side's row shows the same sentence.
+    EXPECT_EQ(pair.listener->waitForLine("ERROR\t", kTransferDeadline).toStdString(), "ERROR\t" + sentence);
+    EXPECT_EQ(pair.connector->waitForLine("ITEM\tPayload\t\xE2\x80\x9C", kTransferDeadline).toStdString(),
+              "ITEM\tPayload\t" + sentence);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "nothing was written through the link";
+
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_FALSE(pair.listener->waitForLine("ITEM\tPayload\tReceived", kTransferDeadline).isEmpty())
+        << pair.listener->output().toStdString();
+    EXPECT_TRUE(QFileInfo(placed).isSymLink()) << "the link is the user's, and stays";
+    const ToolRun sums = runTool(
+        QStringLiteral("bash"), {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
+                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
+                                 QStringLiteral("sums"), alice_.at(QStringLiteral("Documents/Payload"))});
+    ASSERT_EQ(sums.status, 0) << sums.output.toStdString();
+    testing::writeFile(bob_.at(QStringLiteral("payload.sha256")), sums.output);
+    const ToolRun check =
+        runTool(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
+                     QStringLiteral(" -c \"$2\""),
+                 QStringLiteral("check"), bob_.brimvale(QStringLiteral("Payload (1)")),
+                 bob_.at(QStringLiteral("payload.sha256"))});
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains("./a/big.bin: OK")) << check.output.toStdString();
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -501,8 +501,12 @@ void RemoteSession::releaseDisplay() {
             !hasProducedVideo_) {
             monitor_->markPreparationFailed();
         }
+        // The desktop's window manager may place windows anew once the monitor is gone: what
+        // stop() put back, and every other window, is kept where it stood.
+        const std::vector<WindowManager::Place> keep = rootWindows().placesAfterLeaving(monitor_->frame());
         monitor_->close();
         monitor_.reset();
+        rootWindows().holdPlaces(keep);
     }
     physicalDisplayID_.reset();
     configuration_.reset();
@@ -630,6 +634,9 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
         co_return;
     }
     const DesktopSize configured = configuration_->size;
+    // A window manager may place every window anew when a monitor appears; only the session's own
+    // windows are to move, so the others are kept where they stand.
+    const std::vector<WindowManager::Place> others = rootWindows().otherWindowsPlaces();
     monitor_ = dependencies_.media->makeMonitor(configured, deviceName,
                                                 configuration_->selection == CaptureSelection::appPanels);
     try {
@@ -643,6 +650,7 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
     if (alive.expired()) {
         co_return;
     }
+    rootWindows().holdPlaces(others);
     DesktopSize size = configured;
     if (configuration_->selection == CaptureSelection::appPanels) {
         std::exception_ptr failure;
@@ -678,6 +686,7 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
             if (alive.expired()) {
                 co_return;
             }
+            rootWindows().holdPlaces(others);
             co_await moveTargetOnto(monitor_->frame(), &placed);
             if (alive.expired()) {
                 co_return;

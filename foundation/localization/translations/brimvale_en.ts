@@ -8524,7 +8524,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
-        <translation>Share a keyboard and mouse between two computers over the local network.</translation>
+        <translation>Share a keyboard and mouse between two computers over Bluetooth.</translation>
     </message>
     <message>
         <source>Translate text between languages.</source>
@@ -9466,6 +9466,34 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The translation service does not offer %1$@ to %2$@.</source>
         <translation>The translation service does not offer %1$@ to %2$@.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</source>
+        <translation>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</translation>
+    </message>
+    <message>
+        <source>Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.</source>
+        <translation>Could not open TCP port %1 for audio on the controlled computer. Check the port and reconnect.</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility permission on the Mac to move windows and send remote input.</source>
+        <translation>Enable Accessibility permission on the remote computer to move windows and send remote input.</translation>
+    </message>
+    <message>
+        <source>Could not start the Mac video encoder.</source>
+        <translation>Could not start the video encoder.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both Macs to edit repository files.</source>
+        <translation>Update Brimvale on both computers to edit repository files.</translation>
+    </message>
+    <message>
+        <source>This computer has no network address to offer the other computer. Connect it to a network, then try again.</source>
+        <translation>This computer has no network address to offer the other computer. Connect it to a network, then try again.</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two computers over the local network.</source>
+        <translation>Share a keyboard and mouse between two computers over the local network.</translation>
     </message>
 </context>
 </TS>

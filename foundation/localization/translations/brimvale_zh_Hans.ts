@@ -8519,7 +8519,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
-        <translation>通过局域网在两台电脑之间共享键盘和鼠标。</translation>
+        <translation>通过蓝牙在两台电脑之间共享键盘和鼠标。</translation>
     </message>
     <message>
         <source>Translate text between languages.</source>
@@ -9454,6 +9454,34 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The translation service does not offer %1$@ to %2$@.</source>
         <translation>翻译服务不提供从%1$@到%2$@的翻译。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</source>
+        <translation>无法放置“%1”：接收端电脑上其所在路径中的某个文件夹已被替换为链接或已被删除。请重新发送该项目以重新接收。</translation>
+    </message>
+    <message>
+        <source>Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.</source>
+        <translation>无法在被控制的电脑上打开用于音频的 TCP 端口 %1。请检查该端口后重新连接。</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility permission on the Mac to move windows and send remote input.</source>
+        <translation>请在远程电脑上启用辅助功能权限，以便移动窗口并发送远程输入。</translation>
+    </message>
+    <message>
+        <source>Could not start the Mac video encoder.</source>
+        <translation>无法启动视频编码器。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both Macs to edit repository files.</source>
+        <translation>请在两台电脑上都更新 Brimvale，以编辑仓库文件。</translation>
+    </message>
+    <message>
+        <source>This computer has no network address to offer the other computer. Connect it to a network, then try again.</source>
+        <translation>这台电脑没有可提供给另一台电脑的网络地址。请将它连接到网络，然后重试。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two computers over the local network.</source>
+        <translation>通过局域网在两台电脑之间共享键盘和鼠标。</translation>
     </message>
 </context>
 </TS>

@@ -8519,7 +8519,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
-        <translation>透過區域網路在兩台電腦之間共享鍵盤和滑鼠。</translation>
+        <translation>透過藍牙在兩台電腦之間共享鍵盤和滑鼠。</translation>
     </message>
     <message>
         <source>Translate text between languages.</source>
@@ -9454,6 +9454,34 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The translation service does not offer %1$@ to %2$@.</source>
         <translation>翻譯服務不提供從%1$@到%2$@的翻譯。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</source>
+        <translation>無法放置「%1」：接收端電腦上其所在路徑中的某個資料夾已被替換為連結或已被刪除。請重新傳送該項目以重新接收。</translation>
+    </message>
+    <message>
+        <source>Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.</source>
+        <translation>無法在被控制的電腦上開啟用於音訊的 TCP 連接埠 %1。請檢查該連接埠後重新連線。</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility permission on the Mac to move windows and send remote input.</source>
+        <translation>請在遠端電腦上啟用輔助使用權限，以便移動視窗並傳送遠端輸入。</translation>
+    </message>
+    <message>
+        <source>Could not start the Mac video encoder.</source>
+        <translation>無法啟動視訊編碼器。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both Macs to edit repository files.</source>
+        <translation>請在兩台電腦上都更新 Brimvale，以編輯儲存庫檔案。</translation>
+    </message>
+    <message>
+        <source>This computer has no network address to offer the other computer. Connect it to a network, then try again.</source>
+        <translation>這台電腦沒有可提供給另一台電腦的網路位址。請將它連接到網路，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two computers over the local network.</source>
+        <translation>透過區域網路在兩台電腦之間共享鍵盤和滑鼠。</translation>
     </message>
 </context>
 </TS>
