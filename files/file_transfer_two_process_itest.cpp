@@ -139,12 +139,19 @@ LinkedPair linkPair(const PeerHome& listening, const PeerSwitches& listeningSwit
                                             QStringList{QStringLiteral("listen"), kPairingCode} +
                                                 peerOptions(listening, listeningSwitches),
                                             listening.environment());
+    // "--stop-after" ends a peer as a crash would, with status 3.
+    if (listeningSwitches.stopAfter >= 0) {
+        pair.listener->expectExitCode(3);
+    }
     const QByteArray port = pair.listener->waitForLine("PORT ").mid(5).trimmed();
     EXPECT_FALSE(port.isEmpty());
     pair.connector = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
                                              QStringList{QStringLiteral("connect"), QString::fromLatin1(port), kPairingCode} +
                                                  peerOptions(connecting, connectingSwitches),
                                              connecting.environment());
+    if (connectingSwitches.stopAfter >= 0) {
+        pair.connector->expectExitCode(3);
+    }
     EXPECT_FALSE(pair.listener->waitForLine("WELCOME ").isEmpty());
     EXPECT_FALSE(pair.connector->waitForLine("WELCOME ").isEmpty());
     return pair;
