@@ -273,6 +273,13 @@ void DownloadsModel::saveNow() {
     try {
         store_->saveQueue(items_);
         noteStorage(DownloadsStorageNotice::Kind::queueNotSaved, std::nullopt);
+        // Settings that could not be written are tried again once the folder takes writes.
+        const auto settingsPending = std::find_if(
+            storageNotices_.begin(), storageNotices_.end(),
+            [](const auto& notice) { return notice.kind == DownloadsStorageNotice::Kind::settingsNotSaved; });
+        if (settingsPending != storageNotices_.end()) {
+            saveSettings();
+        }
     } catch (const Error& error) {
         // The next change tries again; the queue in memory stays as it is, and the page says the
         // entries would not outlive a restart yet.
