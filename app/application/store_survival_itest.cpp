@@ -494,6 +494,10 @@ void tasksSnapshotUnreadable(StoreSurvival& t) {
     })) << "the header says nothing of uploads it cannot know";
     keepShot(view, QStringLiteral("tasks-snapshot-unreadable"));
 
+    auto* newTask = view.findChild<QAbstractButton*>(QStringLiteral("newTask"));
+    ASSERT_NE(newTask, nullptr);
+    EXPECT_FALSE(newTask->isEnabled()) << "a new task could not be kept";
+
     auto* setAside = view.storageNotice()->findChild<QPushButton*>(QStringLiteral("storeNoticeAction"));
     ASSERT_NE(setAside, nullptr);
     ASSERT_TRUE(setAside->isVisible());
@@ -501,6 +505,7 @@ void tasksSnapshotUnreadable(StoreSurvival& t) {
     ASSERT_TRUE(store->storageReadable());
     ASSERT_TRUE(store->setAsideCopy().has_value());
     EXPECT_EQ(contentOf(*store->setAsideCopy() + QStringLiteral("/inside")), QByteArray("kept"));
+    EXPECT_TRUE(waitUntil([&] { return newTask->isEnabled(); }));
     ASSERT_TRUE(store->createTask(QStringLiteral("After setting aside"), {}, {}, {}, {}, false).has_value());
     EXPECT_EQ(tasksStore(folder)->tasks().size(), 1u);
 }

@@ -27,6 +27,7 @@
 #include "tasks/tasks_separator.h"
 #include "tasks/tasks_symbol_view.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -661,6 +662,13 @@ void TasksWorkspaceView::refreshHeader() {
     syncSymbol_->setSymbol(store_.uploading() ? QStringLiteral("arrow.clockwise") : QStringLiteral("icloud"));
     syncSymbol_->setColor(waiting < 1 && store_.storageReadable() ? TasksPalette::success
                                                                   : TasksPalette::warning);
+    // While the saved file cannot be read nothing new can be kept: the buttons wait for the
+    // notice's "Set Aside" rather than take a task and drop it.
+    for (const char* name : {"newTask", "createFirstTask"}) {
+        if (auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+            button->setEnabled(store_.storageReadable());
+        }
+    }
     if (!store_.storageReadable()) {
         // Nothing of this device's board is known, so nothing is said to be uploaded.
         syncText_->setText(Localizer::tr("Saved tasks could not be read"));
