@@ -241,7 +241,7 @@ private:
     void saveSettings();
     // Loads the current store's settings and, when `withQueue`, its queue, with their notices.
     void loadStored(bool withQueue);
-    // Adds the notice, or replaces the one of the same kind; `resolved` removes the kind instead.
+    // Adds the notice, or replaces the one of the same kind; no detail removes that kind.
     void noteStorage(DownloadsStorageNotice::Kind kind, const std::optional<QString>& detail);
     double now() const;
 
