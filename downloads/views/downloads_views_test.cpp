@@ -460,7 +460,8 @@ TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateN
             texts << segment->text();
         }
     }
-    EXPECT_EQ(texts, (QStringList{"All 2", "Active 2", "Completed 0", "Failed 0"}));
+    // The two interrupted entries are paused: listed under All, not counted as active.
+    EXPECT_EQ(texts, (QStringList{"All 2", "Active 0", "Completed 0", "Failed 0"}));
     auto* title = page_->findChild<QLabel*>("downloadsEmptyTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->isVisible());
