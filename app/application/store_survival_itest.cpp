@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -51,8 +52,10 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace brimvale {
 namespace {
@@ -554,6 +557,54 @@ void officeFirstSaveKilled(StoreSurvival& t) {
     }
 }
 
+// Watched from outside (strace): every save syncs the bytes it puts in place, the staged copy of
+// a replace before it is exchanged with the document and a first save's file before it takes its
+// name, so a power cut right after leaves a whole document under the name.
+void officeSaveSyncsBeforeItIsPutInPlace(StoreSurvival& t) {
+    const QString library = t.home(QStringLiteral("Storage/Word"));
+    QDir().mkpath(library);
+    const QString trace = t.home(QStringLiteral("save.trace"));
+    LineReadingProcess traced(
+        QStringLiteral("strace"),
+        {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), trace, QStringLiteral("-e"),
+         QStringLiteral("trace=openat,fsync,fdatasync,renameat2,rename"),
+         QStringLiteral(BRIMVALE_STORE_WRITER), QStringLiteral("office"), library, QStringLiteral("Doc.docx"),
+         QStringLiteral("1")});
+    t.killWhen(traced, 3);
+    QFile log(trace);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n');
+    // The descriptor of each file opened for writing, the descriptors synced since, and what each
+    // rename into place found.
+    std::map<QString, QString> openedFor;  // descriptor -> path
+    std::set<QString> synced;              // paths
+    int exchanges = 0;
+    int firstSaves = 0;
+    const QRegularExpression open(
+        QStringLiteral(R"re(openat\(AT_FDCWD, "([^"]+)", O_WRONLY[^)]*\) = (\d+))re"));
+    const QRegularExpression sync(QStringLiteral(R"re(f(?:data)?sync\((\d+)\) += 0)re"));
+    const QRegularExpression rename(
+        QStringLiteral(R"re(renameat2\(AT_FDCWD, "([^"]+)", AT_FDCWD, "([^"]+)", (RENAME_\w+)\) = 0)re"));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch opened = open.match(line);
+        const QRegularExpressionMatch flushed = sync.match(line);
+        const QRegularExpressionMatch placed = rename.match(line);
+        if (opened.hasMatch()) {
+            openedFor[opened.captured(2)] = opened.captured(1);
+        } else if (flushed.hasMatch()) {
+            if (const auto found = openedFor.find(flushed.captured(1)); found != openedFor.end()) {
+                synced.insert(found->second);
+            }
+        } else if (placed.hasMatch() && placed.captured(2).endsWith(QStringLiteral("/Doc.docx"))) {
+            EXPECT_TRUE(synced.count(placed.captured(1)))
+                << placed.captured(1).toStdString() << " was put in place unsynced";
+            (placed.captured(3) == QStringLiteral("RENAME_EXCHANGE") ? exchanges : firstSaves) += 1;
+        }
+    }
+    EXPECT_EQ(firstSaves, 1) << "the first save takes the name once";
+    EXPECT_GE(exchanges, 2) << "the later saves exchange their staged copies";
+}
+
 void officeSaveFull(StoreSurvival& t) {
     SmallDisk disk(24 * 1024 * 1024);
     ASSERT_TRUE(disk.mounted()) << "a tmpfs could not be mounted (the test runs as root)";
@@ -677,6 +728,7 @@ const StoreRow kRows[] = {
     {"TasksSnapshotUnreadable", tasksSnapshotUnreadable},
     {"OfficeSaveKilled", officeSaveKilled},
     {"OfficeFirstSaveKilled", officeFirstSaveKilled},
+    {"OfficeSaveSyncsBeforeItIsPutInPlace", officeSaveSyncsBeforeItIsPutInPlace},
     {"OfficeSaveFull", officeSaveFull},
     {"NoteDraftsKilled", noteDraftsKilled},
     {"FileTransferFull", fileTransferFull},

@@ -119,7 +119,8 @@ if(TARGET file_transfer_peer)
     foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
                          SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
                          CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable OfficeSaveKilled
-                         OfficeFirstSaveKilled OfficeSaveFull NoteDraftsKilled FileTransferFull)
+                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull NoteDraftsKilled
+                         FileTransferFull)
         add_test(NAME app.stores.${row}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts
                     ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
