@@ -84,6 +84,20 @@ void CanvasMessageDispatcher::relocate(const QString& root) {
 void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     openedWorkbookSources_.clear();
     activePage_ = page;
+    removeSaveLeftovers();
+}
+
+void CanvasMessageDispatcher::removeSaveLeftovers() const {
+    const std::optional<QString> extension = libraryExtension();
+    if (!extension) {
+        return;
+    }
+    // Saves run one at a time on this thread, and none runs now.
+    const OfficeLocalFiles library(QDir(root_).filePath(canvasToolStoreFolder(kind_)), *extension);
+    if (const int removed = library.removeSaveLeftovers(); removed > 0) {
+        qCInfo(lcCanvasMessages) << "removed" << removed << "leftovers of stopped saves from"
+                                 << library.directory();
+    }
 }
 
 CanvasDocumentStore& CanvasMessageDispatcher::documentStore() {
@@ -172,6 +186,11 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
         json list = json::array();
         for (const auto& meta : store.list()) {
             list.push_back(meta);
+        }
+        for (const QString& copy : store.takeSetAside()) {
+            if (onDocumentSetAside) {
+                onDocumentSetAside(copy);
+            }
         }
         return list;
     }

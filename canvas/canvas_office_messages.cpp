@@ -96,7 +96,9 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         if (!bytes) {
             refuseOfficeRequest();
         }
-        co_return officeEntry(library.write(*bytes, path, version));
+        const OfficeLocalFiles::Entry written = library.write(*bytes, path, version);
+        removeSaveLeftovers();
+        co_return officeEntry(written);
     }
     if (type == QLatin1String("office.rename")) {
         const QString newName = requiredText(body, "newName");

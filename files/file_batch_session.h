@@ -111,6 +111,8 @@ private:
     // One incoming message's step on the queue, inside the receiving access, with its failure
     // answered by "error2".
     void runIncoming(const FileWire& wire, const std::function<void()>& step);
+    // The file or folder a failing message was about, as both sides name it; empty when unknown.
+    QString failedItemName(const FileWire& wire) const;
     void startTicker();
     Clock::time_point now() const { return dependencies_.now(); }
     FileBatchJournalStore journals() const { return FileBatchJournalStore(destination_, scope_); }

@@ -3,9 +3,7 @@
 // under a numbered name, first-generation transfers for a peer without batches, and what the
 // sharing switches keep from a peer. The results are checked with diff, sha256sum and jq.
 #include "files/file_batch_lanes.h"
-#include "testing/support/line_reading_process.h"
-#include "testing/support/test_files.h"
-#include "testing/support/wait_until.h"
+#include "files/file_transfer_peer_fixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,141 +19,8 @@
 namespace brimvale {
 namespace {
 
-using Child = testing::LineReadingProcess;
+using namespace file_transfer_test;
 using namespace std::chrono_literals;
-
-const QString kPairingCode = QStringLiteral("271828");
-constexpr auto kTransferDeadline = 120s;
-
-// A device's home: the standard folders the shared roots are made from.
-class PeerHome {
-public:
-    PeerHome() : device_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-        for (const char* folder : {"Desktop", "Documents", "Downloads/Brimvale", "Pictures", ".config", ".local/share"}) {
-            QDir(dir_.path()).mkpath(QString::fromLatin1(folder));
-        }
-    }
-    QString at(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
-    QString brimvale(const QString& relative = QString()) const {
-        return at(QStringLiteral("Downloads/Brimvale") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative));
-    }
-    const QString& device() const { return device_; }
-    QProcessEnvironment environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), dir_.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), at(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), at(QStringLiteral(".local/share")));
-        environment.remove(QStringLiteral("BRIMVALE_HOME"));
-        return environment;
-    }
-    void write(const QString& relative, const QByteArray& content) const {
-        QDir().mkpath(QFileInfo(at(relative)).path());
-        testing::writeFile(at(relative), content);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString device_;
-};
-
-// The exit status and standard output of a tool.
-struct ToolRun {
-    int status = -1;
-    QByteArray output;
-};
-
-ToolRun runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(60'000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
-}
-
-QByteArray sha256Of(const QString& path) {
-    return runTool(QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM), {path}).output.split(' ').value(0);
-}
-
-int countLines(Child& child, const QByteArray& prefix) {
-    int count = 0;
-    for (const QByteArray& line : child.output().split('\n')) {
-        count += line.startsWith(prefix) ? 1 : 0;
-    }
-    return count;
-}
-
-bool waitForCount(Child& child, const QByteArray& prefix, int count) {
-    return testing::waitUntil([&] { return countLines(child, prefix) >= count; }, kTransferDeadline);
-}
-
-QByteArray patternedBytes(qsizetype size, int seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 state = static_cast<quint32>(seed) * 2654435761u + 1;
-    for (qsizetype i = 0; i < size; ++i) {
-        state = state * 1664525u + 1013904223u;
-        bytes[i] = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
-struct PeerSwitches {
-    bool batches = true;
-    bool share = false;
-    bool deletion = false;
-    bool claimDeletion = false;
-    std::int64_t stopAfter = -1;
-};
-
-QStringList peerOptions(const PeerHome& home, const PeerSwitches& switches) {
-    QStringList options{QStringLiteral("--device"), home.device()};
-    if (!switches.batches) {
-        options << QStringLiteral("--no-batches");
-    }
-    if (switches.share) {
-        options << QStringLiteral("--share-folders");
-    }
-    if (switches.deletion) {
-        options << QStringLiteral("--allow-deletion");
-    }
-    if (switches.claimDeletion) {
-        options << QStringLiteral("--announce-deletion");
-    }
-    if (switches.stopAfter >= 0) {
-        options << QStringLiteral("--stop-after") << QString::number(switches.stopAfter);
-    }
-    return options;
-}
-
-// Two running devices: `listener` waits for `connector`, and both have greeted each other.
-struct LinkedPair {
-    std::unique_ptr<Child> listener;
-    std::unique_ptr<Child> connector;
-};
-
-LinkedPair linkPair(const PeerHome& listening, const PeerSwitches& listeningSwitches, const PeerHome& connecting,
-                    const PeerSwitches& connectingSwitches) {
-    LinkedPair pair;
-    pair.listener = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
-                                            QStringList{QStringLiteral("listen"), kPairingCode} +
-                                                peerOptions(listening, listeningSwitches),
-                                            listening.environment());
-    const QByteArray port = pair.listener->waitForLine("PORT ").mid(5).trimmed();
-    EXPECT_FALSE(port.isEmpty());
-    pair.connector = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
-                                             QStringList{QStringLiteral("connect"), QString::fromLatin1(port), kPairingCode} +
-                                                 peerOptions(connecting, connectingSwitches),
-                                             connecting.environment());
-    EXPECT_FALSE(pair.listener->waitForLine("WELCOME ").isEmpty());
-    EXPECT_FALSE(pair.connector->waitForLine("WELCOME ").isEmpty());
-    return pair;
-}
-
-// The journal of the one batch the receiving home holds for its peer.
-QString onlyJournal(const PeerHome& home) {
-    QDirIterator it(home.brimvale(QStringLiteral(".incoming-v2")), {QStringLiteral("journal.json")}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
-}
 
 class FileTransferTwoProcesses : public ::testing::Test {
 protected:

@@ -142,3 +142,35 @@ if(TARGET brimvale_standin)
         TIMEOUT 300
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
+
+# Every store file killed, filled and damaged for real (app/application/store_survival_itest.cpp):
+# one ctest per row, each in a mount namespace of its own for the small file systems it fills.
+# store-writer is the stores' own process that the kill rows stop with SIGKILL.
+if(TARGET file_transfer_peer)
+    add_executable(store-writer ${PROJECT_SOURCE_DIR}/testing/stores/store_writer.cpp)
+    target_link_libraries(store-writer PRIVATE brimvale_canvas brimvale_notes brimvale_downloads brimvale_core)
+
+    add_executable(app_store_survival_itest ${CMAKE_CURRENT_LIST_DIR}/store_survival_itest.cpp)
+    target_link_libraries(app_store_survival_itest PRIVATE brimvale_app brimvale_testing brimvale_testing_gui_main
+                                                           Qt6::Test)
+    target_compile_definitions(app_store_survival_itest PRIVATE
+        BRIMVALE_STORE_WRITER="$<TARGET_FILE:store-writer>"
+        BRIMVALE_FILE_TRANSFER_PEER="$<TARGET_FILE:file_transfer_peer>"
+        BRIMVALE_SHA256SUM_PROGRAM="${BRIMVALE_SHA256SUM}" BRIMVALE_JQ_PROGRAM="${BRIMVALE_JQ}")
+    add_dependencies(app_store_survival_itest store-writer file_transfer_peer)
+    brimvale_sanitizer_defaults(app_store_survival_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_store_survival_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_store_survival_itest)
+    foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
+                         SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
+                         CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable OfficeSaveKilled
+                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull NoteDraftsKilled
+                         FileTransferFull)
+        add_test(NAME app.stores.${row}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts
+                    ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+                    $<TARGET_FILE:app_store_survival_itest>
+                    --gtest_filter=Stores/StoreRows.KeepsWhatTheUserHadAndSaysWhatHappened/${row})
+        set_tests_properties(app.stores.${row} PROPERTIES TIMEOUT 240)
+    endforeach()
+endif()

@@ -57,6 +57,7 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
 
 RemoteSession::~RemoteSession() {
     windowWatch_.cancel();
+    ending_.cancel();
 }
 
 QRectF RemoteSession::displayRect() const {
@@ -325,7 +326,13 @@ QCoro::Task<> RemoteSession::startStreamRetrying(std::optional<std::uint32_t> ge
     DesktopAccess* access = dependencies_.desktopAccess;
     for (;;) {
         while (access->isBlocked()) {
-            co_await dependencies_.clock.sleep(kBlockedPoll, {});
+            try {
+                const CancellationToken ending = ending_.token();
+                QCoro::Task<> pause = dependencies_.clock.sleep(kBlockedPoll, ending);
+                co_await pause;
+            } catch (const CancellationError&) {
+                co_return;  // the session ended; alive or not, nothing starts
+            }
             if (alive.expired()) {
                 co_return;
             }
@@ -483,6 +490,7 @@ void RemoteSession::stop(bool focus) {
     }
     stopping_ = true;
     windowWatch_.cancel();
+    ending_.cancel();
     resetAssistant();
     input_.releaseInput();
     if (parent_) {
@@ -518,7 +526,9 @@ QCoro::Task<> RemoteSession::reapplyLayout() {
     }
     const std::weak_ptr<bool> alive = alive_;
     try {
-        co_await dependencies_.clock.sleep(kLayoutRestoreDelay, {});
+        const CancellationToken ending = ending_.token();
+        QCoro::Task<> pause = dependencies_.clock.sleep(kLayoutRestoreDelay, ending);
+        co_await pause;
     } catch (const CancellationError&) {
         // A cut-short pause still restores.
     }
@@ -614,8 +624,13 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
 }
 
 QCoro::Task<> RemoteSession::moveTargetOnto(QRectF monitorFrame, QSizeF* placed) {
-    *placed = co_await rootWindows().moveSelectedWindow(
-        *target_, belowStrip(monitorFrame), ownsApplication_, [] {}, monitorFrame);
+    // Named before the await: temporaries inside an awaited expression are not safe with GCC
+    // 12's coroutines (a captured token is released twice).
+    const CancellationToken ending = ending_.token();
+    std::function<void()> check = [ending] { ending.throwIfCancelled(); };
+    QCoro::Task<QSizeF> moving = rootWindows().moveSelectedWindow(
+        *target_, belowStrip(monitorFrame), ownsApplication_, std::move(check), monitorFrame, ending);
+    *placed = co_await moving;
 }
 
 QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {

@@ -212,7 +212,8 @@ bool WindowManager::setFrame(std::uint32_t window, const QRectF& frame) {
 
 QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRectF target,
                                                       bool moveAppWindows, std::function<void()> check,
-                                                      std::optional<QRectF> display) {
+                                                      std::optional<QRectF> display,
+                                                      CancellationToken cancel) {
     check();
     if (!capture.pid || !selectedProcessID_ || *selectedProcessID_ != *capture.pid || !selectedWindow_) {
         throw TolmError(QStringLiteral("The selected window is no longer available. Select another window."));
@@ -267,7 +268,9 @@ QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRe
                    now->height() >= target.height() - kSizeTolerance;
         };
         for (int attempt = 0; attempt < kPlacementAttempts;) {
-            co_await clock_.sleep(kPlacementPause, {});
+            // Named first: a temporary token in an awaited expression is released twice by GCC 12.
+            QCoro::Task<> pause = clock_.sleep(kPlacementPause, cancel);
+            co_await pause;
             check();
             if (attempt == 0) {
                 attempt = 1;

@@ -58,12 +58,14 @@ public:
     // Throws TolmError when the window has no owner, cannot be matched or is full screen.
     void selectWindow(const DesktopWindow& capture, bool includeAppWindows);
     // Moves the selected window onto `target` and waits until it is there; answers the size it
-    // took. `check` runs after each wait and throws to give up. Throws TolmError. A window
-    // manager may keep a window off the part of a display it reserves (a panel's strut on every
-    // monitor): a frame it moved but left whole inside `display` is taken as placed.
+    // took. `check` runs after each wait and throws to give up; `cancel` ends a wait at once
+    // (CancellationError). Throws TolmError. A window manager may keep a window off the part of a
+    // display it reserves (a panel's strut on every monitor): a frame it moved but left whole
+    // inside `display` is taken as placed.
     QCoro::Task<QSizeF> moveSelectedWindow(DesktopWindow capture, QRectF target, bool moveAppWindows,
                                            std::function<void()> check,
-                                           std::optional<QRectF> display = std::nullopt);
+                                           std::optional<QRectF> display = std::nullopt,
+                                           CancellationToken cancel = {});
     void recordLayout(const QRectF& display);
     void applyLayout(const QRectF& display);
     void adoptNewWindows(const QRectF& display);

@@ -273,6 +273,9 @@ private:
             if (controller_) {
                 controller_->shutdown();
             }
+            // What the shutdown cancelled ends before the process does, so none of it is left
+            // suspended (a sanitizer reports such work as leaked).
+            finishLaunchedTasks(std::chrono::seconds(10));
             QCoreApplication::quit();
         }
     }

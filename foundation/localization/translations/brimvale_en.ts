@@ -9495,5 +9495,61 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Share a keyboard and mouse between two computers over the local network.</source>
         <translation>Share a keyboard and mouse between two computers over the local network.</translation>
     </message>
+    <message>
+        <source>The damaged copy is kept as “%@”.</source>
+        <translation>The damaged copy is kept as “%@”.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</source>
+        <translation>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</translation>
+    </message>
+    <message>
+        <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
+        <translation>A document could not be read and was set aside as “%@”. The other documents are listed as before.</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
+        <translation>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</source>
+        <translation>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
+        <translation>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
+        <translation>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</translation>
+    </message>
+    <message>
+        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be saved (%@).</source>
+        <translation>The downloads settings could not be saved (%@).</translation>
+    </message>
+    <message>
+        <source>Set Aside and Use the Service’s Copy</source>
+        <translation>Set Aside and Use the Service’s Copy</translation>
+    </message>
+    <message>
+        <source>Saved tasks could not be read</source>
+        <translation>Saved tasks could not be read</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</source>
+        <translation>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</source>
+        <translation>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</translation>
+    </message>
+    <message>
+        <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
+        <translation>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</translation>
+    </message>
 </context>
 </TS>

@@ -9483,5 +9483,61 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Share a keyboard and mouse between two computers over the local network.</source>
         <translation>通过局域网在两台电脑之间共享键盘和鼠标。</translation>
     </message>
+    <message>
+        <source>The damaged copy is kept as “%@”.</source>
+        <translation>损坏的副本保存为“%@”。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</source>
+        <translation>设置无法完整读取，已另存为“%@”。能读取的设置已保留，其余设置恢复为默认值。</translation>
+    </message>
+    <message>
+        <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
+        <translation>有一个文稿无法读取，已另存为“%@”。其他文稿照常列出。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
+        <translation>已保存的下载无法读取，已另存为“%@”。列表从空开始。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</source>
+        <translation>下载设置无法读取，已另存为“%@”。在你更改之前使用默认值。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
+        <translation>已保存的下载无法读取（%@）。它们保持原样，列表不会覆盖保存它们。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
+        <translation>下载设置无法读取（%@）。它们保持原样，更改不会覆盖保存它们。</translation>
+    </message>
+    <message>
+        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>下载列表无法保存（%@）。Brimvale 运行期间会保留它，并在下次更改时再次保存。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be saved (%@).</source>
+        <translation>下载设置无法保存（%@）。</translation>
+    </message>
+    <message>
+        <source>Set Aside and Use the Service’s Copy</source>
+        <translation>另存并使用服务上的副本</translation>
+    </message>
+    <message>
+        <source>Saved tasks could not be read</source>
+        <translation>无法读取已保存的任务</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</source>
+        <translation>此电脑上保存的任务无法读取，已另存为“%@”。看板显示服务上的副本；尚未上传的更改只在该文件中。</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</source>
+        <translation>此电脑上保存的任务无法读取：%@ 不会有任何内容覆盖它们；将它们另存后即可使用服务上的副本。</translation>
+    </message>
+    <message>
+        <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
+        <translation>终端布局无法读取，已另存为“%@”。终端以默认布局启动，你的更改会重新保存。</translation>
+    </message>
 </context>
 </TS>

@@ -9483,5 +9483,61 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Share a keyboard and mouse between two computers over the local network.</source>
         <translation>透過區域網路在兩台電腦之間共享鍵盤和滑鼠。</translation>
     </message>
+    <message>
+        <source>The damaged copy is kept as “%@”.</source>
+        <translation>損壞的副本保存為「%@」。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</source>
+        <translation>設定無法完整讀取，已另存為「%@」。能讀取的設定已保留，其餘設定恢復為預設值。</translation>
+    </message>
+    <message>
+        <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
+        <translation>有一份文件無法讀取，已另存為「%@」。其他文件照常列出。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
+        <translation>已儲存的下載無法讀取，已另存為「%@」。列表從空白開始。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</source>
+        <translation>下載設定無法讀取，已另存為「%@」。在你變更之前使用預設值。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
+        <translation>已儲存的下載無法讀取（%@）。它們保持原樣，列表不會覆蓋儲存它們。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
+        <translation>下載設定無法讀取（%@）。它們保持原樣，變更不會覆蓋儲存它們。</translation>
+    </message>
+    <message>
+        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>下載列表無法儲存（%@）。Brimvale 執行期間會保留它，並在下次變更時再次儲存。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be saved (%@).</source>
+        <translation>下載設定無法儲存（%@）。</translation>
+    </message>
+    <message>
+        <source>Set Aside and Use the Service’s Copy</source>
+        <translation>另存並使用服務上的副本</translation>
+    </message>
+    <message>
+        <source>Saved tasks could not be read</source>
+        <translation>無法讀取已儲存的任務</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</source>
+        <translation>這台電腦上儲存的任務無法讀取，已另存為「%@」。看板顯示服務上的副本；尚未上傳的變更只在該檔案中。</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</source>
+        <translation>這台電腦上儲存的任務無法讀取：%@ 不會有任何內容覆蓋它們；將它們另存後即可使用服務上的副本。</translation>
+    </message>
+    <message>
+        <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
+        <translation>終端機佈局無法讀取，已另存為「%@」。終端機以預設佈局啟動，你的變更會重新儲存。</translation>
+    </message>
 </context>
 </TS>
