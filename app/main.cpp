@@ -10,6 +10,7 @@
 #include "archives/private_temporary_folder.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/build_info.h"
+#include "core/launch.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/process/heap_reuse.h"
@@ -177,5 +178,9 @@ int main(int argc, char** argv) {
     if (parser.isSet(smoke)) {
         exitWhenExposed(*shell.windows().window(brimvale::SceneWindows::kMain));
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The services were shut down as the loop ended; what that cancelled gets a moment to end, so
+    // none of it is left suspended in the middle of its work.
+    brimvale::finishLaunchedTasks(std::chrono::milliseconds(1500));
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
+#include "core/file_error.h"
 #include "foundation/localization/localizer.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/sha256.h"
@@ -28,6 +29,10 @@ namespace brimvale {
 namespace {
 
 Q_LOGGING_CATEGORY(lcCanvasMigration, "brimvale.CanvasMigration")
+Q_LOGGING_CATEGORY(lcCanvasStore, "brimvale.CanvasStore")
+
+// A document file that was read whole and holds no document of the store's kind.
+struct DamagedDocument {};
 
 using Invalid = CanvasStoreError;
 constexpr auto kInvalid = CanvasStoreError::Kind::invalidRequest;
@@ -338,7 +343,15 @@ std::optional<CanvasDocumentStore::Metadata> CanvasDocumentStore::listingMetadat
     }
     if (!cached) {
         const OfficeLocalFiles::ReadResult read = files_.read(path, true);
-        const nlohmann::json document = checkDocument(read.data, kind_);
+        nlohmann::json document;
+        try {
+            document = checkDocument(read.data, kind_);
+        } catch (const CanvasStoreError& error) {
+            if (error.kind() == CanvasStoreError::Kind::invalidRequest) {
+                throw DamagedDocument{};
+            }
+            throw;
+        }
         if (id.toLower().contains(QLatin1String(".meta"))) {
             bool onlyMetadataKeys = true;
             for (const auto& item : document.items()) {
@@ -424,6 +437,9 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
     QSet<QString> seen;
     seen.reserve(static_cast<qsizetype>(names.size()));
     for (const QByteArray& name : names) {
+        if (isSetAsideCopy(QFile::decodeName(name))) {
+            continue;
+        }
         const QString id = QFile::decodeName(name.chopped(5));
         try {
             checkId(id);
@@ -474,6 +490,16 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
                 listed_.remove(id);
             }
             result.push_back(std::move(*metadata));
+        } catch (const DamagedDocument&) {
+            // Read whole, and not a document: kept under another name for the user to look at,
+            // so the page can say so and a new document of this id never meets it.
+            listed_.remove(id);
+            try {
+                setAside_.push_back(setAsideDamaged(documentPath(id)));
+                qCWarning(lcCanvasStore).noquote() << "Damaged document set aside as" << setAside_.back();
+            } catch (const FileError& error) {
+                qCWarning(lcCanvasStore).noquote() << error.message();
+            }
         } catch (const Error&) {
             // One unreadable document never fails the list.
         } catch (const std::exception&) {

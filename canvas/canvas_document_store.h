@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,8 +57,11 @@ public:
     void setListingVersionSuffices(std::optional<bool> value) { files_.setListingVersionSuffices(value); }
 
     // One metadata object per document, in the folder's listing order; documents that cannot
-    // be read are left out.
+    // be read are left out. A document whose file holds no document of the store's kind (cut
+    // short, garbage) is set aside as "<id>.corrupt-<UUID>.json" in the folder, which listings
+    // skip; takeSetAside() gives the copies made since it was last asked.
     std::vector<Metadata> list();
+    std::vector<QString> takeSetAside() { return std::exchange(setAside_, {}); }
     // {"document", "version"}, or none when there is no document file.
     std::optional<std::map<QString, QString>> read(const QString& id, const std::optional<QString>& version);
     // Returns the new content version.
@@ -124,6 +128,7 @@ private:
 
     QString directory_;
     std::optional<CanvasToolKind> kind_;
+    std::vector<QString> setAside_;
     QString cacheRoot_;
     std::optional<QString> cacheDirectory_;
     OfficeLocalFiles files_;

@@ -185,6 +185,36 @@ TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
     }
 }
 
+// A document cut short or filled with garbage is not dropped from sight: it is set aside whole, the
+// store names the copy once, the other documents list as before, and a new document may take its
+// id. Listings never take the copy for a document.
+TEST_F(CanvasDocumentStoreTest, ADamagedDocumentIsSetAsideAndNamed) {
+    auto documents = store();
+    documents.write(QStringLiteral("kept"), kBoard, CanvasDocumentStore::Metadata::object(), std::nullopt);
+    const QByteArray cut = kBoard.toUtf8().left(30);
+    const QByteArray damaged[] = {cut, QByteArray(512, '\0'),
+                                  QByteArray(R"({"format":"brimvale.whiteboard"})")};
+    for (const QByteArray& bytes : damaged) {
+        putFile(boardPath(QStringLiteral("lost")), bytes);
+        const auto listed = documents.list();
+        ASSERT_EQ(listed.size(), 1u) << bytes.toHex().constData();
+        EXPECT_EQ(listed[0]["id"], "kept");
+        const std::vector<QString> copies = documents.takeSetAside();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(QFileInfo(copies[0]).fileName().startsWith(QStringLiteral("lost.corrupt-")));
+        EXPECT_EQ(fileBytes(copies[0]), bytes) << "the copy keeps every byte";
+        EXPECT_FALSE(QFileInfo::exists(boardPath(QStringLiteral("lost"))));
+        EXPECT_EQ(documents.list().size(), 1u) << "the copy is not listed";
+        EXPECT_TRUE(documents.takeSetAside().empty()) << "and said once";
+    }
+    documents.write(QStringLiteral("lost"), kBoard, CanvasDocumentStore::Metadata::object(), std::nullopt);
+    EXPECT_EQ(documents.list().size(), 2u);
+    EXPECT_EQ(QDir(root_.filePath(QStringLiteral("Whiteboard")))
+                  .entryList({QStringLiteral("lost.corrupt-*")})
+                  .size(),
+              3);
+}
+
 TEST_F(CanvasDocumentStoreTest, IdsAreChecked) {
     auto documents = store();
     const std::pair<QString, bool> cases[] = {

@@ -1,6 +1,7 @@
 #include "canvas/canvas_message_dispatcher.h"
 
 #include "canvas/canvas_message_fields.h"
+#include "canvas/office_package_check.h"
 
 #include "core/logging.h"
 #include "notes/officefiles/canvas_store_error.h"
@@ -17,7 +18,11 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcCanvasMessages, "brimvale.CanvasMigration")
@@ -58,13 +63,17 @@ bool isSameCanvasFile(const QString& a, const QString& b) {
     }
     struct stat one {};
     struct stat two {};
-    return ::stat(QFile::encodeName(a).constData(), &one) == 0 && ::stat(QFile::encodeName(b).constData(), &two) == 0 &&
-           one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+    return ::stat(QFile::encodeName(a).constData(), &one) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &two) == 0 && one.st_dev == two.st_dev &&
+           one.st_ino == two.st_ino;
 }
 
-CanvasMessageDispatcher::CanvasMessageDispatcher(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
-                                                 CanvasServices services)
-    : kind_(kind), root_(std::move(root)), legacyRoot_(std::move(legacyRoot)), services_(std::move(services)) {}
+CanvasMessageDispatcher::CanvasMessageDispatcher(CanvasToolKind kind, QString root,
+                                                 std::optional<QString> legacyRoot, CanvasServices services)
+    : kind_(kind),
+      root_(std::move(root)),
+      legacyRoot_(std::move(legacyRoot)),
+      services_(std::move(services)) {}
 
 void CanvasMessageDispatcher::relocate(const QString& root) {
     root_ = root;
@@ -75,6 +84,20 @@ void CanvasMessageDispatcher::relocate(const QString& root) {
 void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     openedWorkbookSources_.clear();
     activePage_ = page;
+    removeSaveLeftovers();
+}
+
+void CanvasMessageDispatcher::removeSaveLeftovers() const {
+    const std::optional<QString> extension = libraryExtension();
+    if (!extension) {
+        return;
+    }
+    // Saves run one at a time on this thread, and none runs now.
+    const OfficeLocalFiles library(QDir(root_).filePath(canvasToolStoreFolder(kind_)), *extension);
+    if (const int removed = library.removeSaveLeftovers(); removed > 0) {
+        qCInfo(lcCanvasMessages) << "removed" << removed << "leftovers of stopped saves from"
+                                 << library.directory();
+    }
 }
 
 CanvasDocumentStore& CanvasMessageDispatcher::documentStore() {
@@ -142,6 +165,16 @@ QString CanvasMessageDispatcher::suggestedName(const QString& name) {
     return suggested.isEmpty() ? QStringLiteral("Untitled") : suggested;
 }
 
+namespace {
+
+void removeDraftFile(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        throw Error(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+}
+
+}  // namespace
+
 json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     static const QStringList kTypes = {QStringLiteral("store.list"), QStringLiteral("store.read"),
                                        QStringLiteral("store.write"), QStringLiteral("store.delete")};
@@ -153,6 +186,11 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
         json list = json::array();
         for (const auto& meta : store.list()) {
             list.push_back(meta);
+        }
+        for (const QString& copy : store.takeSetAside()) {
+            if (onDocumentSetAside) {
+                onDocumentSetAside(copy);
+            }
         }
         return list;
     }
@@ -170,7 +208,11 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     }
     const QString id = requiredString(body, "id");
     const QString version = requiredString(body, "version");
-    store.remove(id, version, services_.moveToTrash);
+    // The office tools' store holds only their drafts, the program's own copies of unsaved
+    // edits: one that is no longer needed goes at once instead of filling the Trash.
+    store.remove(
+        id, version,
+        libraryExtension() ? std::function<void(const QString&)>(removeDraftFile) : services_.moveToTrash);
     return true;
 }
 
@@ -197,12 +239,15 @@ json CanvasMessageDispatcher::readExternalFile(const QString& path) {
     }
     bool inLibrary = false;
     if (const std::optional<QString> extension = libraryExtension()) {
-        inLibrary = OfficeLocalFiles(QDir(root_).filePath(canvasToolStoreFolder(kind_)), *extension).contains(resolved);
+        checkOfficePackage(bytes);
+        inLibrary = OfficeLocalFiles(QDir(root_).filePath(canvasToolStoreFolder(kind_)), *extension)
+                        .contains(resolved);
     }
     json object = {{"name", QFileInfo(resolved).fileName().toStdString()},
                    {"base64", Base64::encode(bytes).toStdString()},
                    {"inLibrary", inLibrary}};
-    if (kind_ == CanvasToolKind::excel && !inLibrary && QFileInfo(resolved).suffix().toLower() == QLatin1String("xlsx")) {
+    if (kind_ == CanvasToolKind::excel && !inLibrary &&
+        QFileInfo(resolved).suffix().toLower() == QLatin1String("xlsx")) {
         const QString token = sourceToken(resolved);
         openedWorkbookSources_[token] = QDir::cleanPath(resolved);
         object["sourceToken"] = token.toStdString();
@@ -224,8 +269,9 @@ json CanvasMessageDispatcher::clipboardSnapshot() const {
     if (services_.pasteboard == nullptr) {
         return object;
     }
-    static const QStringList kImageExtensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                                 QStringLiteral("gif"), QStringLiteral("webp")};
+    static const QStringList kImageExtensions = {QStringLiteral("png"), QStringLiteral("jpg"),
+                                                 QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                                 QStringLiteral("webp")};
     const std::map<QString, QByteArray> data = services_.pasteboard->snapshotData();
     const auto uris = data.find(QStringLiteral("text/uri-list"));
     QStringList files;
@@ -263,7 +309,8 @@ json CanvasMessageDispatcher::clipboardSnapshot() const {
     }
     for (const char* format : {"text/plain;charset=utf-8", "text/plain"}) {
         if (const auto text = data.find(QString::fromLatin1(format)); text != data.end()) {
-            object["text"] = firstCharacters(QString::fromUtf8(text->second), kMaxClipboardText).toStdString();
+            object["text"] =
+                firstCharacters(QString::fromUtf8(text->second), kMaxClipboardText).toStdString();
             break;
         }
     }
@@ -302,7 +349,8 @@ json CanvasMessageDispatcher::writeClipboardImage(const json& body) {
 
 json CanvasMessageDispatcher::openLink(const json& body) {
     const QUrl url(requiredString(body, "url"), QUrl::StrictMode);
-    static const QStringList kSchemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    static const QStringList kSchemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                         QStringLiteral("mailto")};
     if (!url.isValid() || !kSchemes.contains(url.scheme().toLower())) {
         refuseRequest();
     }

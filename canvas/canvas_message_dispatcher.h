@@ -69,6 +69,9 @@ public:
     // One message; throws the error whose message the page receives.
     QCoro::Task<nlohmann::json> handle(nlohmann::json body);
 
+    // Told of every document the store set aside while listing, with the copy's path.
+    std::function<void(const QString& copy)> onDocumentSetAside;
+
     // "sha256:" and the digest of the file's cleaned path.
     static QString sourceToken(const QString& path);
     // The name a save panel suggests for a name the page sent.
@@ -78,6 +81,8 @@ private:
     QCoro::Task<nlohmann::json> openFile(nlohmann::json body);
     QCoro::Task<nlohmann::json> saveFile(nlohmann::json body);
     QCoro::Task<nlohmann::json> office(QString type, nlohmann::json body);
+    // The office library's leftovers of saves that were stopped go.
+    void removeSaveLeftovers() const;
     nlohmann::json store(const QString& type, const nlohmann::json& body);
     nlohmann::json readExternalFile(const QString& path);
     nlohmann::json consumeExternal();

@@ -1,6 +1,7 @@
 // The office tools' library messages and the rules of their exported copies.
 #include "canvas/canvas_message_dispatcher.h"
 
+#include "canvas/office_package_check.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_local_files.h"
 #include "platform/crypto/base64.h"
@@ -72,6 +73,7 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     if (type == QLatin1String("office.read")) {
         const QString path = library.fileURL(name);
         const OfficeLocalFiles::ReadResult read = library.read(path, true);
+        checkOfficePackage(read.data);
         co_return json{{"name", name.toStdString()},
                        {"modified", officeModifiedText(read.metadata.modified).toStdString()},
                        {"version", read.contentVersion.toStdString()},
@@ -94,7 +96,9 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         if (!bytes) {
             refuseOfficeRequest();
         }
-        co_return officeEntry(library.write(*bytes, path, version));
+        const OfficeLocalFiles::Entry written = library.write(*bytes, path, version);
+        removeSaveLeftovers();
+        co_return officeEntry(written);
     }
     if (type == QLatin1String("office.rename")) {
         const QString newName = requiredText(body, "newName");
@@ -106,10 +110,12 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     co_return true;
 }
 
-json CanvasMessageDispatcher::saveExportedFile(const QByteArray& bytes, const QString& target, const QString& extension,
+json CanvasMessageDispatcher::saveExportedFile(const QByteArray& bytes, const QString& target,
+                                               const QString& extension,
                                                const std::optional<QString>& activeFile,
                                                const std::optional<QString>& protectedFile,
-                                               const std::optional<QString>& protectedSourceToken, bool newFileOnly) {
+                                               const std::optional<QString>& protectedSourceToken,
+                                               bool newFileOnly) {
     const QString targetName = QFileInfo(target).fileName();
     const auto refuse = [] { throw CanvasStoreError(CanvasStoreError::Kind::protectedExport); };
     if (protectedSourceToken) {
@@ -143,7 +149,8 @@ json CanvasMessageDispatcher::saveExportedFile(const QByteArray& bytes, const QS
             refuse();
         }
     } else {
-        const QString resolved = QFileInfo(target).exists() ? QFileInfo(target).canonicalFilePath() : QDir::cleanPath(target);
+        const QString resolved =
+            QFileInfo(target).exists() ? QFileInfo(target).canonicalFilePath() : QDir::cleanPath(target);
         coordinatedWrite(resolved, [&bytes](const QString& path) {
             writePreservingMetadata(bytes, path, [](const QString&) { return true; });
         });

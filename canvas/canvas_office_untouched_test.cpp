@@ -1,7 +1,5 @@
 #include "canvas/canvas_office_test_support.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -10,74 +8,6 @@ namespace brimvale {
 namespace {
 
 using namespace office_test;
-
-const char* const kOffice =
-    R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-    R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
-    R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
-    R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
-    R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" )"
-    R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
-    R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" )"
-    R"(xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" )"
-    R"(office:version="1.3")";
-
-QByteArray flatDocument(const char* mimeType, const QByteArray& styles, const QByteArray& body) {
-    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n<office:document " + kOffice +
-           " office:mimetype=\"" + mimeType +
-           "\"><office:font-face-decls>"
-           "<style:font-face style:name=\"DejaVu Serif\" svg:font-family=\"'DejaVu "
-           "Serif'\"/></office:font-face-decls>"
-           "<office:automatic-styles>" +
-           styles + "</office:automatic-styles><office:body>" + body + "</office:body></office:document>\n";
-}
-
-QByteArray pngBase64() {
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(QColor(200, 40, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toBase64();
-}
-
-// Makes `name` from a flat OpenDocument text in the page's library folder with LibreOffice.
-QString madeByLibreOffice(Soffice& soffice, const QString& work, const QString& name, const QByteArray& flat,
-                          const QString& filter, const QString& folder) {
-    const QString source =
-        work + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral(".flat");
-    writeText(source, flat);
-    QDir().mkpath(folder);
-    const QString made = soffice.convert(source, filter, folder);
-    EXPECT_TRUE(QFileInfo::exists(made)) << made.toStdString();
-    return made;
-}
-
-// Every part but `edited` is byte for byte what LibreOffice wrote.
-void expectUntouchedBut(const std::map<QString, QByteArray>& before,
-                        const std::map<QString, QByteArray>& after, const QStringList& edited) {
-    for (const auto& [name, bytes] : before) {
-        ASSERT_TRUE(after.count(name)) << name.toStdString() << " went missing";
-        if (!edited.contains(name)) {
-            EXPECT_EQ(after.at(name), bytes) << name.toStdString() << " changed";
-        }
-    }
-}
-
-// The `index`th element `tag` of an XML text, as written.
-QByteArray nthElement(const QByteArray& xml, const QByteArray& tag, int index) {
-    const QRegularExpression element(QStringLiteral("<%1[ >].*?</%1>").arg(QString::fromLatin1(tag)),
-                                     QRegularExpression::DotMatchesEverythingOption);
-    auto matches = element.globalMatch(QString::fromUtf8(xml));
-    for (int i = 0; matches.hasNext(); ++i) {
-        const auto match = matches.next();
-        if (i == index) {
-            return match.captured().toUtf8();
-        }
-    }
-    return {};
-}
 
 TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
     Soffice soffice;
@@ -115,7 +45,7 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
     EXPECT_EQ(page.evaluate(QStringLiteral("Array.from(document.getElementById('editor').contentWindow."
                                            "document.querySelectorAll('#page .kept'))"
                                            ".map((kept) => kept.textContent)")),
-              json({"Picture — kept, not editable here", "Table — kept, not editable here"}));
+              json({"Picture — kept, not editable here", "Footnote 1", "Table — kept, not editable here"}));
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
         QTest::qWait(500);
         page.host.webView()
@@ -141,7 +71,8 @@ TEST(CanvasOfficeUntouched, ADocumentKeepsWhatTheEditDidNotReach) {
     EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains(kept))
         << after.at(QStringLiteral("word/document.xml")).toStdString();
     // The edited last paragraph keeps the colour of the word that stayed.
-    EXPECT_TRUE(nthElement(after.at(QStringLiteral("word/document.xml")), "w:p", 2).contains("C00000"));
+    EXPECT_TRUE(nthElement(after.at(QStringLiteral("word/document.xml")), "w:p", 2).contains("C00000"))
+        << after.at(QStringLiteral("word/document.xml")).toStdString();
     const QByteArray table = nthElement(before.at(QStringLiteral("word/document.xml")), "w:tbl", 0);
     ASSERT_TRUE(table.contains("In a table"));
     EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains(table));
@@ -297,7 +228,8 @@ TEST(CanvasOfficeUntouched, ALibraryFileIsWrittenOnceTypingPauses) {
     const auto onDisk = [&] { return zipParts(made)[QStringLiteral("word/document.xml")]; };
     EXPECT_TRUE(testing::waitUntil([&] { return onDisk().contains("Typed here"); }, std::chrono::seconds(20)))
         << onDisk().toStdString();
-    EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().dirty")) == json(false); }));
+    EXPECT_TRUE(
+        testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().dirty")) == json(false); }));
     // Once, or twice when a loaded machine paused the typing; nothing more while nothing is typed.
     const int saves = page.evaluate(QStringLiteral("BV.state().saves")).get<int>();
     EXPECT_GE(saves, 1);

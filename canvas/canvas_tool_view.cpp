@@ -1,21 +1,57 @@
 #include "canvas/canvas_tool_view.h"
 
 #include "canvas/canvas_web_tool_host.h"
+#include "foundation/controls/store_notice_bar.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "platform/web/page_text.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
 namespace brimvale {
 
-CanvasToolView::CanvasToolView(CanvasWebToolHost& host, QWidget* parent) : QWidget(parent), host_(&host) {
+CanvasToolView::CanvasToolView(CanvasWebToolHost& host, QWidget* parent)
+    : QWidget(parent), host_(&host), notice_(new StoreNoticeBar(this)) {
     setObjectName(accessibilityIdentifier(host.kind()));
+    notice_->setObjectName(QStringLiteral("canvasDocumentsSetAside"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(16, 10, 16, 10);
+    noticeRow->addWidget(notice_);
+    layout->addItem(noticeRow);
+    // While the notice is hidden its row is empty and takes no room: the web view has the page.
+    connect(&host, &CanvasWebToolHost::documentsSetAside, this, &CanvasToolView::sayDocumentsSetAside);
     adoptWebView();
+    sayDocumentsSetAside();
+}
+
+void CanvasToolView::sayDocumentsSetAside() {
+    if (!host_) {
+        return;
+    }
+    const QStringList copies = host_->takeDocumentsSetAside();
+    if (copies.isEmpty()) {
+        return;
+    }
+    QStringList sentences;
+    for (const QString& copy : copies) {
+        sentences << Localizer::tr(
+            "A document could not be read and was set aside as “%@”. The other documents are listed as "
+            "before.",
+            copy);
+    }
+    // Said with what was said before, while it is still shown.
+    if (!notice_->sentence().isEmpty()) {
+        sentences.prepend(notice_->sentence());
+    }
+    notice_->say(sentences.join(u'\n'), copies.back());
 }
 
 CanvasToolView::~CanvasToolView() {
@@ -45,14 +81,16 @@ void CanvasToolView::showEvent(QShowEvent* event) {
     // Another page of the same tool may have borrowed the web view meanwhile.
     adoptWebView();
     if (host_) {
-        host_->setLanguage(pageLanguage(locale()));
+        host_->setLanguage(pageLanguage(AppLanguage::current().locale()));
     }
 }
 
+// The page speaks the language chosen in the application, not the desktop's: a switch installs
+// other tables, which every widget hears as a language change.
 void CanvasToolView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange && host_ && isVisible()) {
-        host_->setLanguage(pageLanguage(locale()));
+    if (event->type() == QEvent::LanguageChange && host_ && isVisible()) {
+        host_->setLanguage(pageLanguage(AppLanguage::current().locale()));
     }
 }
 

@@ -8,10 +8,12 @@
 namespace brimvale {
 
 class CanvasWebToolHost;
+class StoreNoticeBar;
 
 // The page of one web tool in the main window: the host's web view, which outlives this page, on
-// the tools' page background. Showing it the first time loads the tool's page; the page follows
-// the window's language without reloading.
+// the tools' page background, under a notice that names the documents the host set aside as
+// damaged. Showing it the first time loads the tool's page; the page follows the language chosen
+// in the application, also when it changes, without reloading.
 class CanvasToolView : public QWidget {
     Q_OBJECT
 
@@ -20,6 +22,7 @@ public:
     ~CanvasToolView() override;
 
     static QString accessibilityIdentifier(CanvasToolKind kind);
+    StoreNoticeBar* notice() const { return notice_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -28,8 +31,10 @@ protected:
 
 private:
     void adoptWebView();
+    void sayDocumentsSetAside();
 
     QPointer<CanvasWebToolHost> host_;
+    StoreNoticeBar* notice_;
 };
 
 }  // namespace brimvale

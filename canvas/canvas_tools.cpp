@@ -1,5 +1,6 @@
 #include "canvas/canvas_tools.h"
 
+#include "core/error.h"
 #include "core/launch.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <map>
+#include <optional>
 #include <set>
 
 namespace brimvale {
@@ -19,10 +22,10 @@ class PendingAnswers : public QObject {
 
 public:
     int waiting = 0;
-    std::set<CanvasToolKind> failed;
-    void answered(CanvasToolKind kind, bool ok) {
-        if (!ok) {
-            failed.insert(kind);
+    std::map<CanvasToolKind, QString> failed;
+    void answered(CanvasToolKind kind, std::optional<QString> failure) {
+        if (failure) {
+            failed[kind] = *failure;
         }
         if (--waiting == 0) {
             Q_EMIT allAnswered();
@@ -34,17 +37,19 @@ Q_SIGNALS:
 
 QCoro::Task<> askHost(QPointer<CanvasToolHost> host, CanvasToolKind kind, std::chrono::milliseconds timeout,
                       std::shared_ptr<PendingAnswers> answers) {
-    bool ok = false;
+    std::optional<QString> failure = QString();
     try {
         if (host) {
             QCoro::Task<> leaving = host->prepareToLeave(timeout);
             co_await leaving;
-            ok = true;
+            failure.reset();
         }
-    } catch (const std::exception&) {
-        ok = false;
+    } catch (const Error& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
-    answers->answered(kind, ok);
+    answers->answered(kind, failure);
 }
 
 QString standardized(const QString& path) {
@@ -67,7 +72,8 @@ Q_SIGNALS:
     void finished();
 };
 
-CanvasTools::CanvasTools(HostFactory makeHost, QObject* parent) : QObject(parent), makeHost_(std::move(makeHost)) {}
+CanvasTools::CanvasTools(HostFactory makeHost, QObject* parent)
+    : QObject(parent), makeHost_(std::move(makeHost)) {}
 
 CanvasTools::~CanvasTools() = default;
 
@@ -85,7 +91,7 @@ CanvasToolHost& CanvasTools::host(CanvasToolKind kind) {
 
 QCoro::Task<bool> CanvasTools::prepareToQuit(std::chrono::milliseconds timeout) {
     std::set<CanvasToolKind> asked;
-    std::set<CanvasToolKind> failed;
+    std::map<CanvasToolKind, QString> failed;
     while (true) {
         std::vector<std::pair<CanvasToolKind, CanvasToolHost*>> pass;
         for (const auto& [kind, host] : hosts_) {
@@ -100,7 +106,8 @@ QCoro::Task<bool> CanvasTools::prepareToQuit(std::chrono::milliseconds timeout) 
         answers->waiting = static_cast<int>(pass.size());
         for (const auto& [kind, host] : pass) {
             asked.insert(kind);
-            launch(askHost(QPointer<CanvasToolHost>(host), kind, timeout, answers), [](std::exception_ptr) {});
+            launch(askHost(QPointer<CanvasToolHost>(host), kind, timeout, answers),
+                   [](std::exception_ptr) {});
         }
         if (answers->waiting > 0) {
             co_await qCoro(answers.get(), &PendingAnswers::allAnswered);
@@ -110,9 +117,12 @@ QCoro::Task<bool> CanvasTools::prepareToQuit(std::chrono::milliseconds timeout) 
     if (failed.empty()) {
         co_return true;
     }
-    // std::set keeps the tools' own order.
-    const std::vector<CanvasToolKind> kinds(failed.begin(), failed.end());
-    if (confirmation_ && confirmation_(kinds)) {
+    // std::map keeps the tools' own order.
+    std::vector<UnsavedEditor> unsaved;
+    for (const auto& [kind, reason] : failed) {
+        unsaved.push_back({kind, reason});
+    }
+    if (confirmation_ && confirmation_(unsaved)) {
         co_return true;
     }
     for (const auto& [kind, host] : hosts_) {

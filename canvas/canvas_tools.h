@@ -25,9 +25,15 @@ class CanvasTools : public QObject {
 
 public:
     using HostFactory = std::function<CanvasToolHost*(CanvasToolKind kind, QObject* parent)>;
-    // Asked when some pages could not finish saving: their kinds, in the tools' order. True when
+    // A page that could not finish saving, and why, as the page or the time-out said it.
+    struct UnsavedEditor {
+        CanvasToolKind kind;
+        QString reason;
+        friend bool operator==(const UnsavedEditor&, const UnsavedEditor&) = default;
+    };
+    // Asked when some pages could not finish saving: those pages in the tools' order. True when
     // the user chose to quit anyway.
-    using QuitConfirmation = std::function<bool(const std::vector<CanvasToolKind>&)>;
+    using QuitConfirmation = std::function<bool(const std::vector<UnsavedEditor>&)>;
     // The utilities settings' storage folder: read it, and store a new one (which makes its
     // folders; throws when it cannot).
     struct StorageSettings {
@@ -51,7 +57,9 @@ public:
     // chose to quit without saving. Otherwise every page is back to editing.
     virtual QCoro::Task<bool> prepareToQuit(std::chrono::milliseconds timeout);
     // The question prepareToQuit asks; the application hands its own in at launch.
-    virtual void setQuitConfirmation(QuitConfirmation confirmation) { confirmation_ = std::move(confirmation); }
+    virtual void setQuitConfirmation(QuitConfirmation confirmation) {
+        confirmation_ = std::move(confirmation);
+    }
 
     // Moves the tools of the current storage folder to `root`, after every change asked for
     // earlier. A page that does not finish its work within 30 seconds, or settings that refuse

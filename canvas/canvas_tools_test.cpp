@@ -22,14 +22,17 @@ public:
 
     bool loaded() const override { return isLoaded; }
     void addPendingExternalFile(const QUrl&) override {}
-    void evaluateScript(const QString& script) override { log_ << name() + QStringLiteral(" script ") + script; }
+    void evaluateScript(const QString& script) override {
+        log_ << name() + QStringLiteral(" script ") + script;
+    }
     QString root() const override { return root_; }
     void relocate(const QString& root) override {
         root_ = root;
         log_ << name() + QStringLiteral(" relocate ") + root;
     }
     QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> timeout) override {
-        log_ << name() + QStringLiteral(" leave ") + (timeout ? QString::number(timeout->count()) : QStringLiteral("none"));
+        log_ << name() + QStringLiteral(" leave ") +
+                    (timeout ? QString::number(timeout->count()) : QStringLiteral("none"));
         const bool failing = fails;
         QTimer timer;
         timer.setSingleShot(true);
@@ -92,7 +95,8 @@ TEST(CanvasTools, OneHostPerKindMadeOnFirstUse) {
 TEST(CanvasTools, TheSameFolderSpelledDifferentlyTouchesNoHost) {
     Registry registry;
     registry.host(CanvasToolKind::whiteboard);
-    runSync(registry.tools.changeStorageRoot(QStringLiteral("/home/a/Documents/./Brimvale/"), registry.settings()));
+    runSync(registry.tools.changeStorageRoot(QStringLiteral("/home/a/Documents/./Brimvale/"),
+                                             registry.settings()));
     EXPECT_TRUE(registry.log.isEmpty()) << registry.log.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -103,8 +107,10 @@ TEST(CanvasTools, AFolderChangePreparesMovesAndReloadsTheHostsOfTheOldFolder) {
     registry.host(CanvasToolKind::word);  // made for another folder: left alone
     registry.storageRoot = QStringLiteral("/home/a/Documents/Brimvale");
     runSync(registry.tools.changeStorageRoot(QStringLiteral("/data/Tools"), registry.settings()));
-    EXPECT_EQ(registry.log, (QStringList{QStringLiteral("mindmap leave 30000"), QStringLiteral("mindmap left"),
-                                         QStringLiteral("settings /data/Tools"), QStringLiteral("mindmap relocate /data/Tools")}));
+    EXPECT_EQ(registry.log,
+              (QStringList{QStringLiteral("mindmap leave 30000"), QStringLiteral("mindmap left"),
+                           QStringLiteral("settings /data/Tools"),
+                           QStringLiteral("mindmap relocate /data/Tools")}));
 }
 
 TEST(CanvasTools, AFailedChangeResumesThePagesAndKeepsTheirFolder) {
@@ -115,10 +121,15 @@ TEST(CanvasTools, AFailedChangeResumesThePagesAndKeepsTheirFolder) {
         Registry registry;
         registry.host(CanvasToolKind::whiteboard);
         arrange(registry);
-        EXPECT_THROW(runSync(registry.tools.changeStorageRoot(QStringLiteral("/data/Tools"), registry.settings())), Error)
+        EXPECT_THROW(
+            runSync(registry.tools.changeStorageRoot(QStringLiteral("/data/Tools"), registry.settings())),
+            Error)
             << name;
-        EXPECT_TRUE(registry.log.contains(QStringLiteral("whiteboard script window.BV?.resumeEditing?.()"))) << name;
-        EXPECT_EQ(registry.host(CanvasToolKind::whiteboard).root(), QStringLiteral("/home/a/Documents/Brimvale")) << name;
+        EXPECT_TRUE(registry.log.contains(QStringLiteral("whiteboard script window.BV?.resumeEditing?.()")))
+            << name;
+        EXPECT_EQ(registry.host(CanvasToolKind::whiteboard).root(),
+                  QStringLiteral("/home/a/Documents/Brimvale"))
+            << name;
         EXPECT_EQ(registry.storageRoot, QStringLiteral("/home/a/Documents/Brimvale")) << name;
     }
 }
@@ -164,18 +175,21 @@ TEST(CanvasTools, QuittingAsksAllPagesAtOnceAndNamesThoseThatFailedInTheToolsOrd
     registry.host(CanvasToolKind::powerPoint).fails = true;
     registry.host(CanvasToolKind::mindMap).fails = true;
     registry.host(CanvasToolKind::excel);
-    std::vector<CanvasToolKind> named;
-    registry.tools.setQuitConfirmation([&](const std::vector<CanvasToolKind>& kinds) {
-        named = kinds;
+    std::vector<CanvasTools::UnsavedEditor> named;
+    registry.tools.setQuitConfirmation([&](const std::vector<CanvasTools::UnsavedEditor>& editors) {
+        named = editors;
         return false;
     });
     EXPECT_FALSE(runSync(registry.tools.prepareToQuit(std::chrono::seconds(30))));
-    EXPECT_EQ(named, (std::vector<CanvasToolKind>{CanvasToolKind::mindMap, CanvasToolKind::powerPoint}));
+    // Each with the page's own reason.
+    EXPECT_EQ(named, (std::vector<CanvasTools::UnsavedEditor>{
+                         {CanvasToolKind::mindMap, QStringLiteral("The page could not save.")},
+                         {CanvasToolKind::powerPoint, QStringLiteral("The page could not save.")}}));
     // All were asked before any answered.
     EXPECT_EQ(registry.log.indexOf(QRegularExpression(QStringLiteral(".* left|.*script.*"))), 3);
     EXPECT_EQ(registry.log.filter(QStringLiteral("resumeEditing")).size(), 3);
 
-    registry.tools.setQuitConfirmation([](const std::vector<CanvasToolKind>&) { return true; });
+    registry.tools.setQuitConfirmation([](const std::vector<CanvasTools::UnsavedEditor>&) { return true; });
     EXPECT_TRUE(runSync(registry.tools.prepareToQuit(std::chrono::seconds(30))));
 }
 

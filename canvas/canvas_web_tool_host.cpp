@@ -115,6 +115,10 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
                                      std::optional<QString> resourceDirectory, CanvasServices services,
                                      QObject* parent)
     : CanvasToolHost(parent), dispatcher_(kind, std::move(root), std::move(legacyRoot), std::move(services)) {
+    dispatcher_.onDocumentSetAside = [this](const QString& copy) {
+        documentsSetAside_ << copy;
+        Q_EMIT documentsSetAside();
+    };
     registerScheme();
     profile_ = makeLocalPageProfile(kScheme, std::move(resourceDirectory), this,
                                     {QStringLiteral("data"), QStringLiteral("blob")});

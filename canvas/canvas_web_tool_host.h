@@ -6,10 +6,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEngineView>
 
 #include <optional>
+#include <utility>
 
 class QWebEngineProfile;
 
@@ -61,8 +63,13 @@ public:
     static QString pageFile(CanvasToolKind kind);
     static std::optional<QString> officeAppFolder(CanvasToolKind kind);
 
+    // The documents set aside as damaged since the page last asked, as paths of their copies.
+    QStringList takeDocumentsSetAside() { return std::exchange(documentsSetAside_, {}); }
+
 Q_SIGNALS:
     void readyChanged(bool ready);
+    // A listing set a damaged document aside; takeDocumentsSetAside() names it.
+    void documentsSetAside();
 
 private:
     void receive(const QString& body, std::function<void(bool, const QString&)> reply);
@@ -74,6 +81,7 @@ private:
     QPointer<WebMessageBridge> bridge_;
     QString language_ = QStringLiteral("en");
     std::optional<QUrl> activePage_;
+    QStringList documentsSetAside_;
     bool loaded_ = false;
     bool ready_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -744,23 +744,24 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     evaluate(QStringLiteral(
         "(() => { BV.prepareToLeave = () => new Promise(() => {}); "
         "BV.resumeEditing = () => { window.resumed = (window.resumed || 0) + 1; }; return true; })()"));
-    std::vector<CanvasToolKind> asked;
+    std::vector<CanvasTools::UnsavedEditor> asked;
     QElapsedTimer clock;
     qint64 askedAfter = -1;
-    tools.setQuitConfirmation([&](const std::vector<CanvasToolKind>& kinds) {
-        asked = kinds;
+    tools.setQuitConfirmation([&](const std::vector<CanvasTools::UnsavedEditor>& editors) {
+        asked = editors;
         askedAfter = clock.elapsed();
         return false;
     });
     clock.start();
     EXPECT_FALSE(runSync(tools.prepareToQuit(std::chrono::seconds(1))));
-    EXPECT_EQ(asked, std::vector<CanvasToolKind>{CanvasToolKind::mindMap});
+    EXPECT_EQ(asked, (std::vector<CanvasTools::UnsavedEditor>{
+                         {CanvasToolKind::mindMap, QStringLiteral("The request timed out.")}}));
     // The question waits for the time-out: the page might still have answered.
     EXPECT_GE(askedAfter, 1000);
     ASSERT_TRUE(
         testing::waitUntil([&] { return evaluate(QStringLiteral("window.resumed === 1")) == json(true); }));
 
-    tools.setQuitConfirmation([](const std::vector<CanvasToolKind>&) { return true; });
+    tools.setQuitConfirmation([](const std::vector<CanvasTools::UnsavedEditor>&) { return true; });
     EXPECT_TRUE(runSync(tools.prepareToQuit(std::chrono::seconds(1))));
 }
 

@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -151,16 +154,22 @@ void AtomicFile::write(const QString& path, QByteArrayView data, mode_t mode) {
     }
 }
 
-QString setAsideDamaged(const QString& path) {
+QString setAsideDamaged(const QString& path, qsizetype idCharacters) {
     const QFileInfo info(path);
     const QString folder = info.path();
+    const QString name = info.fileName();
+    // The last full stop that is not the first character splits off the suffix: ".conf" alone is
+    // a hidden name without one.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    const qsizetype length = std::clamp<qsizetype>(idCharacters, 1, 36);
     const QByteArray from = encoded(path);
-    constexpr int kMaxAttempts = 1000;
+    constexpr int kMaxAttempts = 100;
     int error = EEXIST;
-    for (int number = 1; number <= kMaxAttempts && error == EEXIST; ++number) {
-        const QString prefix =
-            number == 1 ? QStringLiteral("corrupt-") : QStringLiteral("corrupt-%1-").arg(number);
-        const QString target = folder + QLatin1Char('/') + prefix + info.fileName();
+    for (int attempt = 0; attempt < kMaxAttempts && error == EEXIST; ++attempt) {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(length);
+        const QString target = folder + QLatin1Char('/') + stem + QStringLiteral(".corrupt-") + id + suffix;
         error = renameWithoutReplacing(from, encoded(target));
         if (error == 0) {
             // Best effort: the file is aside either way; a lost rename only brings it back.
@@ -170,6 +179,11 @@ QString setAsideDamaged(const QString& path) {
     }
     throw FileError::forErrno(QStringLiteral("The damaged file"), path,
                               QStringLiteral("could not be moved aside"), error);
+}
+
+bool isSetAsideCopy(const QString& fileName) {
+    static const QRegularExpression kCopy(QStringLiteral("\\.corrupt-[0-9A-F-]{1,36}(\\.[^.]*)?$"));
+    return kCopy.match(fileName).hasMatch();
 }
 
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes) {

@@ -30,11 +30,18 @@ public:
     static void write(const QString& path, QByteArrayView data, mode_t mode = kShared);
 };
 
-// Moves a damaged file out of the way so that it can be looked at later: "<folder>/<name>" becomes
-// "<folder>/corrupt-<name>", or "corrupt-2-<name>", "corrupt-3-<name>"... when that name is taken.
-// Never overwrites and never deletes. Returns the new path. Throws FileError:
+// Moves a store file that cannot be read out of the way, so that it can be looked at later and a
+// fresh store written in its place never touches it: "<folder>/<stem>.<suffix>" becomes
+// "<folder>/<stem>.corrupt-<id>.<suffix>" ("queue.json" becomes "queue.corrupt-<id>.json", a name
+// without a suffix just gains ".corrupt-<id>"), where <id> is the first `idCharacters` (1 to 36)
+// of a new random UUID in upper case. The copy stays in the same folder, keeps the file's bytes and
+// mode, and the rename is synced. Never overwrites and never deletes. Returns the new path. Throws
+// FileError:
 //   The damaged file "<path>" could not be moved aside (<reason>).
-QString setAsideDamaged(const QString& path);
+QString setAsideDamaged(const QString& path, qsizetype idCharacters = 36);
+// Whether `fileName` is a name setAsideDamaged gives, so that a store listing its folder never
+// takes a set-aside copy for one of its own files.
+bool isSetAsideCopy(const QString& fileName);
 
 // The whole content of a file, or nullopt when there is no file at `path`. Throws FileError:
 //   The file "<path>" could not be read (<reason>).

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,23 +172,54 @@ TEST_F(AtomicFileTest, ReplacesASymbolicLinkRatherThanItsTarget) {
 
 TEST_F(AtomicFileTest, SetsDamagedFilesAsideWithoutEverOverwriting) {
     const QString damaged = path(QStringLiteral("Tasks.json"));
+    QStringList copies;
     for (const char* content : {"first", "second", "third"}) {
         put(damaged, content);
-        setAsideDamaged(damaged);
+        const QString aside = setAsideDamaged(damaged);
+        EXPECT_EQ(contentOf(aside), QByteArray(content));
+        EXPECT_TRUE(isSetAsideCopy(QFileInfo(aside).fileName())) << aside.toStdString();
+        copies << QFileInfo(aside).fileName();
     }
-    EXPECT_EQ(entries(),
-              (QStringList{QStringLiteral("corrupt-2-Tasks.json"), QStringLiteral("corrupt-3-Tasks.json"),
-                           QStringLiteral("corrupt-Tasks.json")}));
-    EXPECT_EQ(contentOf(path(QStringLiteral("corrupt-Tasks.json"))), QByteArray("first"));
-    EXPECT_EQ(contentOf(path(QStringLiteral("corrupt-2-Tasks.json"))), QByteArray("second"));
-    EXPECT_EQ(contentOf(path(QStringLiteral("corrupt-3-Tasks.json"))), QByteArray("third"));
-
-    put(damaged, "fourth");
-    EXPECT_EQ(setAsideDamaged(damaged), path(QStringLiteral("corrupt-4-Tasks.json")));
+    copies.sort();
+    EXPECT_EQ(entries(), copies) << "three copies, none over another, and no Tasks.json";
+    for (const QString& copy : copies) {
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("^Tasks\\.corrupt-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.json$"))
+                        .match(copy)
+                        .hasMatch())
+            << copy.toStdString();
+    }
 
     EXPECT_EQ(fileError([&] { setAsideDamaged(damaged); }),
               QStringLiteral("The damaged file \"%1\" could not be moved aside (No such file or directory).")
                   .arg(damaged));
+}
+
+TEST_F(AtomicFileTest, SetAsideNamesKeepTheSuffixAndCanBeShort) {
+    struct Case {
+        const char* name;
+        qsizetype idCharacters;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"queue.json", 36, "^queue\\.corrupt-[0-9A-F-]{36}\\.json$"},
+        {"Brimvale.conf", 36, "^Brimvale\\.corrupt-[0-9A-F-]{36}\\.conf$"},
+        {"library.json", 8, "^library\\.corrupt-[0-9A-F]{8}\\.json$"},
+        {"a.b.json", 8, "^a\\.b\\.corrupt-[0-9A-F]{8}\\.json$"},
+        {"journal", 8, "^journal\\.corrupt-[0-9A-F]{8}$"},
+        {".hidden", 8, "^\\.hidden\\.corrupt-[0-9A-F]{8}$"},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(QString::fromUtf8(c.name));
+        put(file, "damaged");
+        const QString name = QFileInfo(setAsideDamaged(file, c.idCharacters)).fileName();
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.pattern)).match(name).hasMatch())
+            << c.name << " became " << name.toStdString();
+        EXPECT_TRUE(isSetAsideCopy(name)) << name.toStdString();
+    }
+    EXPECT_FALSE(isSetAsideCopy(QStringLiteral("queue.json")));
+    EXPECT_FALSE(isSetAsideCopy(QStringLiteral("corrupt-notes.json")));
+    EXPECT_FALSE(isSetAsideCopy(QStringLiteral("plan.corrupted.json")));
 }
 
 TEST_F(AtomicFileTest, ReadsWholeFilesUpToALimit) {

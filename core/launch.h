@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -17,6 +18,14 @@ using LaunchErrorHandler = std::function<void(std::exception_ptr)>;
 // escapes: an empty handler or one that throws is logged as critical. Pass the task straight
 // from its call (`launch(work(), ...)`), for the reason runSync() gives.
 void launch(QCoro::Task<> task, LaunchErrorHandler onError);
+
+// How many launched tasks have not ended yet, on every thread.
+int launchedTasksRunning();
+// Runs this thread's event loop until every launched task has ended, or `limit` has passed;
+// whether they all ended. A program calls it as it ends, after it asked its work to stop
+// (cancelled what waits), so that no task is left suspended in the middle of its work: such a
+// task's frame, and whatever it holds, would never be freed.
+bool finishLaunchedTasks(std::chrono::milliseconds limit);
 
 namespace detail {
 template <typename T>

@@ -1,6 +1,8 @@
 #include "core/launch.h"
 #include "testing/support/wait_until.h"
 
+#include "core/cancellable_sleep.h"
+#include "core/cancellation_token.h"
 #include "core/error.h"
 
 #include <QCoreApplication>
@@ -92,6 +94,24 @@ TEST(Launch, DropsCancellation) {
         ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); })) << delay.count() << " ms";
         EXPECT_EQ(received, QStringList{QStringLiteral("Later.")}) << delay.count() << " ms";
     }
+}
+
+// A program that ends asks its work to stop and lets it end: a launched task waiting on a
+// cancellable sleep ends once cancelled, and one that does not end is reported after the limit.
+TEST(Launch, FinishingWaitsForCancelledTasksAndGivesUpOnOthers) {
+    const int before = launchedTasksRunning();
+    CancellationSource stop;
+    launch(sleepFor(std::chrono::hours(1), stop.token()), [](std::exception_ptr) {});
+    EXPECT_EQ(launchedTasksRunning(), before + 1);
+    stop.cancel();
+    EXPECT_TRUE(finishLaunchedTasks(10s));
+    EXPECT_EQ(launchedTasksRunning(), before);
+
+    CancellationSource later;
+    launch(sleepFor(2s, later.token()), [](std::exception_ptr) {});
+    EXPECT_FALSE(finishLaunchedTasks(50ms));
+    later.cancel();
+    EXPECT_TRUE(finishLaunchedTasks(10s));
 }
 
 TEST(Launch, ContainsAHandlerThatThrowsAndAMissingHandler) {

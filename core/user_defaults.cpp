@@ -1,14 +1,21 @@
 #include "core/user_defaults.h"
 
+#include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/file_error.h"
 #include "core/logging.h"
+#include "core/settings_file_check.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
+#include <utility>
+
 namespace brimvale {
 namespace {
+
+// Far beyond any settings this application writes; a larger file is damage.
+constexpr qint64 kMaxSettingsBytes = 16 * 1024 * 1024;
 
 QString standardPath() {
     return configFolder() + QStringLiteral("/Brimvale.conf");
@@ -90,12 +97,49 @@ QSettings& UserDefaults::settings() const {
         } catch (const FileError& error) {
             qCWarning(lcCore) << "Settings will not be saved:" << error.message();
         }
+        checkFile();
         settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
         // With no thread, the sync QSettings would post to itself after each change is dropped:
         // it could run unguarded on another thread, and every change is synced here anyway.
         settings_->moveToThread(nullptr);
     }
     return *settings_;
+}
+
+void UserDefaults::checkFile() const {
+    setAside_.reset();
+    readOnly_ = false;
+    QByteArray readable;
+    try {
+        const std::optional<QByteArray> bytes = readFile(path_, kMaxSettingsBytes);
+        if (!bytes) {
+            return;
+        }
+        SettingsFileCheck check = SettingsFileCheck::of(*bytes);
+        if (!check.damaged) {
+            return;
+        }
+        readable = std::move(check.readable);
+    } catch (const FileError& error) {
+        // Unreadable as a whole (far too large, an I/O error): it may still hold what the user
+        // chose, so it is moved aside rather than written over, and nothing of it is kept.
+        qCWarning(lcCore).noquote() << error.message();
+    }
+    try {
+        setAside_ = setAsideDamaged(path_);
+        AtomicFile::write(path_, readable, AtomicFile::kOwnerOnly);
+        qCWarning(lcCore).noquote() << "Settings that could not be read whole were set aside as"
+                                    << *setAside_;
+    } catch (const FileError& error) {
+        qCWarning(lcCore).noquote() << error.message() << "- settings are not saved this time";
+        readOnly_ = !setAside_.has_value();
+    }
+}
+
+std::optional<QString> UserDefaults::takeSetAsideCopy() {
+    const std::scoped_lock lock(mutex_);
+    settings();
+    return std::exchange(setAside_, std::nullopt);
 }
 
 std::optional<QVariant> UserDefaults::stored(const QString& key) const {
@@ -111,6 +155,10 @@ std::optional<QVariant> UserDefaults::stored(const QString& key) const {
 void UserDefaults::store(const QString& key, const QVariant& value) {
     const std::scoped_lock lock(mutex_);
     QSettings& file = settings();
+    if (readOnly_) {
+        qCWarning(lcCore) << "Not saved, the damaged settings file could not be set aside:" << key;
+        return;
+    }
     file.setValue(storedKey(key), value);
     file.sync();
     if (file.status() != QSettings::NoError) {
@@ -227,6 +275,9 @@ void UserDefaults::remove(const QString& key) {
     }
     const std::scoped_lock lock(mutex_);
     QSettings& file = settings();
+    if (readOnly_) {
+        return;
+    }
     file.remove(storedKey(key));
     file.sync();
 }

@@ -28,6 +28,12 @@ namespace brimvale {
 // Every change is written to the file at once. Thread-safe: each instance guards its QSettings
 // with a mutex; two instances (or processes) on one file see each other's writes after their
 // next change or on reload().
+//
+// A file that cannot be read whole (cut short by a crash, filled with garbage) is checked before
+// QSettings sees it (SettingsFileCheck): it is set aside as "<name>.corrupt-<UUID>.<suffix>", the
+// lines that can be read are written back as the new file, and takeSetAsideCopy() names the copy for
+// the window to say so once. Values of the lines left out are back to their defaults. When the
+// copy cannot be made, nothing is written to the file at all.
 class UserDefaults {
 public:
     // The instance on <config folder>/Brimvale.conf. It follows the environment: when the config
@@ -64,6 +70,10 @@ public:
     // Reads the file again, picking up what another process wrote.
     void reload();
 
+    // Where the file was set aside when this instance opened it because it could not be read
+    // whole; none when it read cleanly or when this was asked before, so the window says it once.
+    std::optional<QString> takeSetAsideCopy();
+
 private:
     struct Standard {};
     explicit UserDefaults(Standard);
@@ -73,10 +83,16 @@ private:
     std::optional<QVariant> stored(const QString& key) const;
     void store(const QString& key, const QVariant& value);
 
+    // With mutex_ held, before QSettings reads the file: sets a damaged file aside.
+    void checkFile() const;
+
     const bool followsEnvironment_;
     mutable std::mutex mutex_;
     mutable QString path_;
     mutable std::unique_ptr<QSettings> settings_;
+    mutable std::optional<QString> setAside_;
+    // A damaged file that could not be set aside is never written over.
+    mutable bool readOnly_ = false;
 };
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include "testing/support/temporary_home.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,46 @@ TEST_F(UserDefaultsTest, AllKeysListsEveryKeyAsSpelled) {
             EXPECT_TRUE(reader->contains(key)) << key.toStdString();
         }
     }
+}
+
+// A settings file cut short by a crash: the copy keeps every byte, the choices on whole lines are
+// kept (the notes folder among them), the cut value is gone rather than kept as text, and the
+// next change writes a file that holds both.
+TEST_F(UserDefaultsTest, AFileCutShortIsSetAsideAndItsWholeLinesKept) {
+    const QString path = file(QStringLiteral("Brimvale.conf"));
+    {
+        UserDefaults writer(path);
+        writer.setString(QStringLiteral("localNote.root.path"), QStringLiteral("/home/ann/Vault"));
+        writer.setData(QStringLiteral("window.geometry"), QByteArray(40, '\x07'));
+    }
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const qsizetype cut = bytes.indexOf("@ByteArray(") + 15;
+    ASSERT_GT(cut, 15);
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    whole.write(bytes.left(cut));
+    whole.close();
+
+    UserDefaults defaults(path);
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("localNote.root.path")), QStringLiteral("/home/ann/Vault"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("window.geometry")));
+    const std::optional<QString> aside = defaults.takeSetAsideCopy();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(defaults.takeSetAsideCopy(), std::nullopt) << "said once";
+    EXPECT_TRUE(QFileInfo(*aside).fileName().startsWith(QStringLiteral("Brimvale.corrupt-")));
+    QFile copy(*aside);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bytes.left(cut));
+
+    defaults.setBool(QStringLiteral("keepAwakeEnabled"), true);
+    const auto fromDisk = reopened(defaults);
+    EXPECT_EQ(fromDisk->stringValue(QStringLiteral("localNote.root.path")),
+              QStringLiteral("/home/ann/Vault"));
+    EXPECT_TRUE(fromDisk->boolValue(QStringLiteral("keepAwakeEnabled")));
+    EXPECT_FALSE(fromDisk->contains(QStringLiteral("window.geometry")));
+    EXPECT_EQ(fromDisk->takeSetAsideCopy(), std::nullopt) << "the new file reads whole";
 }
 
 TEST(UserDefaults, StandardFollowsTheTemporaryHome) {

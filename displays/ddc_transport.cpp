@@ -1,8 +1,8 @@
 #include "displays/ddc_transport.h"
 
-#include "displays/edid.h"
 #include "foundation/localization/localizer.h"
 #include "platform/display/display_services.h"
+#include "platform/display/edid.h"
 #include "platform/i2c/i2c_bus.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "displays/display_inventory.h"
 
-#include "displays/edid.h"
 #include "foundation/localization/localizer.h"
 #include "platform/display/display_services.h"
+#include "platform/display/edid.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "displays/edid.h"
+#include "platform/display/edid.h"
 #include "displays/relay_monitor_replies_for_tests.h"
 
 #include "testing/support/test_files.h"

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -166,6 +167,57 @@ void BeneathRoot::removeTree(const QString& relative) const {
     if (const int code = removeTreeAt(parent.get(), name.constData()); code != 0) {
         throw FileError::forErrno(QStringLiteral("The item"), pathOf(relative),
                                   QStringLiteral("could not be deleted"), code);
+    }
+}
+
+void BeneathRoot::replaceFile(const QString& name, QByteArrayView data, mode_t mode) const {
+    const QString shown = pathOf(name);
+    const QByteArray target = QFile::encodeName(name);
+    const auto fail = [&shown](int code) {
+        throw FileError::forErrno(QStringLiteral("The file"), shown, QStringLiteral("could not be written"),
+                                  code);
+    };
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = '.' + target.left(64) + ".tmp-" +
+                    QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        fd = ::openat(fd_.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      mode);
+        if (fd < 0 && errno != EEXIST) {
+            fail(errno);
+        }
+    }
+    if (fd < 0) {
+        fail(EEXIST);
+    }
+    UniqueFd file(fd);
+    int error = 0;
+    for (qsizetype done = 0; done < data.size() && error == 0;) {
+        const ssize_t written =
+            ::write(file.get(), data.data() + done, static_cast<size_t>(data.size() - done));
+        if (written < 0 && errno != EINTR) {
+            error = errno;
+        } else if (written > 0) {
+            done += written;
+        }
+    }
+    if (error == 0 && ::fsync(file.get()) != 0) {
+        error = errno;
+    }
+    file.reset();
+    if (error == 0 && ::renameat(fd_.get(), temporary.constData(), fd_.get(), target.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlinkat(fd_.get(), temporary.constData(), 0);
+        fail(error);
+    }
+    // The rename lasts once the folder is synced; this descriptor only finds the folder.
+    const UniqueFd folder(::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder || (::fsync(folder.get()) != 0 && errno != EINVAL)) {
+        throw FileError::forErrno(QStringLiteral("The folder of the file"), shown,
+                                  QStringLiteral("could not be synced"), errno);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/unique_fd.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,10 @@ public:
     void makeFolder(const QString& relative) const;
     // Removes the item and everything below it; links are removed, never followed. FileError.
     void removeTree(const QString& relative) const;
+    // Replaces the file `name` of this folder itself, atomically: a temporary beside it, created
+    // O_EXCL with `mode` (minus the umask), synced and renamed over it, and the folder synced. A
+    // reader sees the old content or the new one. FileError naming pathOf(name).
+    void replaceFile(const QString& name, QByteArrayView data, mode_t mode = 0644) const;
 
 private:
     BeneathRoot(UniqueFd fd, QString path);

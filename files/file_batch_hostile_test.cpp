@@ -202,8 +202,39 @@ TEST_F(BatchHostilePeer, ALinkPutWhereAFolderOfTheBatchWasStopsTheBatch) {
               QFile::encodeName(at(QStringLiteral("Brimvale/F"))).constData());
     replies = exchange({offer(QStringLiteral("F/secret.txt"), 4, digestOf("abcd"), false, 4)});
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].error, QStringLiteral("The receiving path is not a safe folder."));
+    // Named by its path inside the batch, not by this computer's path through the link.
+    EXPECT_EQ(
+        replies[0].error.value_or(QString()).toStdString(),
+        "“F/secret.txt” could not be placed: a folder on its way on the receiving computer was replaced by a "
+        "link or removed. Send the item again to receive it anew.");
     EXPECT_EQ(outsideTree(), outsideBefore_);
+}
+
+// The batch's staging folder is swapped for a link, to a folder where another program planted a
+// part file of the same name, while a file is received: the file placed is the one received,
+// taken through the staging folder that was opened, never the planted one, which stays where it
+// was; and the journal is not written through the link.
+TEST_F(BatchHostilePeer, AStagingFolderSwappedForALinkWhileReceivingIsNeverUsedThroughTheLink) {
+    const QByteArray content("abcdefgh");
+    const FileWire offered = offer(QStringLiteral("f.txt"), 8, digestOf(content), false, 8);
+    std::vector<FileWire> replies = exchange({offered});
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].op, QStringLiteral("accept2"));
+    const QString staging =
+        FileBatchJournalStore(at(QStringLiteral("Brimvale")), kProbeScope).stagingFolder(kProbeBatch);
+    const QString planted = at(QStringLiteral("outside/planted"));
+    QDir().mkpath(planted);
+    testing::writeFile(planted + QLatin1Char('/') + offered.id + QStringLiteral(".part"), "planted!");
+    ASSERT_TRUE(QDir().rename(staging, at(QStringLiteral("moved staging"))));
+    ASSERT_EQ(::symlink(QFile::encodeName(planted).constData(), QFile::encodeName(staging).constData()), 0);
+    const QStringList outside = outsideTree();
+
+    FileWire finish(QStringLiteral("finish2"), offered.id);
+    finish.hash = digestOf(content);
+    finish.batchID = kProbeBatch;
+    replies = exchange({chunk(QStringLiteral("f.txt"), 0, Base64::encode(content)), finish});
+    EXPECT_EQ(testing::readFile(at(QStringLiteral("Brimvale/f.txt"))), content);
+    EXPECT_EQ(outsideTree(), outside) << "the planted file stays, and nothing was written beside it";
 }
 
 TEST_F(BatchHostilePeer, MalformedIdentifiersAndErrorsGetNoAnswerLoop) {

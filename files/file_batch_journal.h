@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace brimvale {
+
+class BeneathRoot;
 
 // What the receiving side of a resumable batch keeps on disk, beside the batch's partial files:
 // the batch's shape as the sender declared it, where its root was placed and which entries are
@@ -50,36 +53,40 @@ void validateJournal(const FileBatchJournal& journal);
 // "The saved transfer record is too large." (over 8 MiB), "The saved transfer record is
 // damaged." (names, counts and sizes out of bounds), json::JsonError, or FileError.
 FileBatchJournal readJournal(const QString& path);
+// The same for the file `name` of a folder held open; none when there is no such file. A link
+// on the way there is "The receiving path is not a safe folder.".
+std::optional<FileBatchJournal> readJournalIn(const BeneathRoot& folder, const QString& name);
 
 // Bytes of the complete entries.
 std::int64_t completedBytes(const FileBatchJournal& journal);
 
-// The safety checks of everything the receiving side writes; every refusal is a TolmError.
-// A regular file, not a link: "Links and special files are not supported.".
-void checkRegularFile(const QString& path);
-// A folder, not a link: "The receiving path is not a safe folder.".
-void checkSafeFolder(const QString& path);
-// `path` lies strictly below `base` and every folder between them, `base` included, is a real
-// folder: "The receiving path is outside the allowed folder." or "...is not a safe folder.".
-void checkInsideFolder(const QString& path, const QString& base);
-
 // The journals of one default receiving folder and one peer scope: <destination>/.incoming-v2/
-// <scope>/<batch id>/journal.json.
+// <scope>/<batch id>/journal.json. Everything below the destination is reached through the
+// destination's descriptor, level by level (BeneathRoot): a level that is a link or not a folder
+// is refused with "The receiving path is not a safe folder.", never followed, and what was looked
+// at is what is used.
 class FileBatchJournalStore {
 public:
     FileBatchJournalStore(QString destination, QString scope)
         : destination_(std::move(destination)), scope_(std::move(scope)) {}
 
+    // Where the batch's staging folder is, for messages and for tests.
     QString stagingFolder(const QString& batchID) const;
-    // None when there is no journal file; failures as readJournal and checkInsideFolder.
+    // The batch's staging folder held open, made with its parents when `create`; null when it is
+    // not there and not to be made.
+    std::shared_ptr<const BeneathRoot> staging(const QString& batchID, bool create) const;
+    // None when there is no journal file; failures as readJournal.
     std::optional<FileBatchJournal> load(const QString& batchID) const;
     // Creates the staging folders as needed (each checked to be a real folder) and replaces the
     // journal atomically.
     void save(const FileBatchJournal& journal, const QString& batchID) const;
-    // Removes the batch's staging folder with its partial files; failures are ignored.
-    void remove(const QString& batchID) const;
+    // Removes the batch's staging folder with its partial files; failures are ignored unless
+    // `strict`, which throws the first.
+    void remove(const QString& batchID, bool strict = false) const;
 
 private:
+    QString stagingBelow(const QString& batchID) const;
+
     QString destination_;
     QString scope_;
 };

@@ -29,6 +29,13 @@ constexpr int kMaxOutputNameAttempts = 10'000;
     throw TolmError(QString::fromUtf8(sentence));
 }
 
+// Travels to the sender as it is (English, with the entry's path); each side shows it through
+// its string tables.
+constexpr char kEntryPlaceGoneText[] = QT_TRANSLATE_NOOP(
+    "Localizable",
+    "“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or "
+    "removed. Send the item again to receive it anew.");
+
 bool destinationsAgree(const std::optional<QString>& a, const std::optional<QString>& b) {
     return a == b;
 }
@@ -59,6 +66,42 @@ QString parentOf(const QString& relative) {
     return slash < 0 ? QString() : relative.left(slash);
 }
 
+[[noreturn]] void refuseUnsafeStaging() {
+    refuseReceiving("The receiving path is not a safe folder.");
+}
+
+// Runs a step that reaches a batch entry's place below the destination through descriptors. A
+// link, or a folder gone, on the way there (another program swapped or removed it) is said in a
+// sentence that names the entry by its path inside the batch, not in a system message about this
+// computer's full path.
+template <typename Step>
+auto withinBatch(const QString& entry, Step step) {
+    const auto refuse = [&entry] { throw TolmError(QString::fromUtf8(kEntryPlaceGoneText).arg(entry)); };
+    try {
+        return step();
+    } catch (const TolmError& error) {
+        if (error.message() == QLatin1String("Links and app packages are not supported.") ||
+            error.message() == QLatin1String("Links and special files are not supported.") ||
+            error.message() == QLatin1String("The receiving path is not a safe folder.")) {
+            refuse();
+        }
+        throw;
+    } catch (const FileError& error) {
+        if (error.code() == ENOENT || error.code() == ENOTDIR || error.code() == ELOOP) {
+            refuse();
+        }
+        throw;
+    }
+}
+
+bool isRealFolder(const std::optional<struct stat>& found) {
+    return found && S_ISDIR(found->st_mode);
+}
+
+bool isRegularFile(const std::optional<struct stat>& found) {
+    return found && S_ISREG(found->st_mode);
+}
+
 QString foldedName(const QString& name, bool fold) {
     return fold ? name.toCaseFolded() : name;
 }
@@ -80,6 +123,31 @@ std::shared_ptr<const BeneathRoot> FileBatchSession::destinationRoot(const FileB
         return item.root->subfolder(item.relative);
     }
     return BeneathRoot::open(destination_);
+}
+
+bool FileBatchSession::reconcilePlaced(FileBatchJournal& journal) const {
+    try {
+        const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(journal);
+        for (auto& [path, record] : journal.records) {
+            if (!record.complete) {
+                continue;
+            }
+            const std::optional<struct stat> found = anchor->statusIfExists(placeBelow(journal, path));
+            if (!found) {
+                if (path == journal.root) {
+                    return false;  // the whole batch was removed: it starts over as new
+                }
+                record.complete = false;
+                continue;
+            }
+            if (record.directory ? !S_ISDIR(found->st_mode) : !S_ISREG(found->st_mode)) {
+                return false;
+            }
+        }
+        return true;
+    } catch (const Error&) {
+        return false;  // a link on the way, or the destination gone
+    }
 }
 
 void FileBatchSession::removeCancelledBatch(const FileBatchJournalStore& store, const QString& id) {
@@ -148,39 +216,51 @@ QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, c
                                   QStringLiteral("could not be read"), errno);
     }
     QSet<QString> reserved;
-    const QString staging = destination_ + QLatin1Char('/') + kBatchStagingFolderName;
-    if (batchfs::exists(staging)) {
-        checkSafeFolder(staging);
-        for (const QString& scope : batchfs::childNames(staging)) {
-            if (!isBatchID(scope)) {
-                continue;
+    // Every staging level is looked at and read through the destination's descriptor.
+    const std::shared_ptr<const BeneathRoot> home = BeneathRoot::open(destination_);
+    try {
+        if (const auto staging = home->statusIfExists(kBatchStagingFolderName)) {
+            if (!S_ISDIR(staging->st_mode)) {
+                refuseUnsafeStaging();
             }
-            const QString scopeFolder = staging + QLatin1Char('/') + scope;
-            checkSafeFolder(scopeFolder);
-            for (const QString& batch : batchfs::childNames(scopeFolder)) {
-                if (!isBatchID(batch)) {
+            for (const QString& scope : home->childNames(kBatchStagingFolderName)) {
+                const QString scopeFolder = kBatchStagingFolderName + QLatin1Char('/') + scope;
+                if (!isBatchID(scope)) {
                     continue;
                 }
-                const QString batchFolder = scopeFolder + QLatin1Char('/') + batch;
-                checkSafeFolder(batchFolder);
-                const QString journalPath = batchFolder + QLatin1Char('/') + kJournalFileName;
-                if (!batchfs::exists(journalPath)) {
-                    continue;
+                if (!isRealFolder(home->statusIfExists(scopeFolder))) {
+                    refuseUnsafeStaging();
                 }
-                try {
-                    const FileBatchJournal other = readJournal(journalPath);
-                    if (other.finished.value_or(false)) {
+                for (const QString& batch : home->childNames(scopeFolder)) {
+                    const QString batchFolder = scopeFolder + QLatin1Char('/') + batch;
+                    if (!isBatchID(batch)) {
                         continue;
                     }
-                    const batchfs::ItemStatus otherFolder = batchfs::status(destinationFolder(other));
-                    if (otherFolder.device == target.st_dev && otherFolder.inode == target.st_ino) {
-                        reserved.insert(foldedName(other.output, fold));
+                    if (!isRealFolder(home->statusIfExists(batchFolder))) {
+                        refuseUnsafeStaging();
                     }
-                } catch (const Error&) {
-                    continue;  // a journal that cannot be read reserves nothing
+                    try {
+                        const std::optional<FileBatchJournal> other =
+                            readJournalIn(*home->subfolder(batchFolder), kJournalFileName);
+                        if (!other || other->finished.value_or(false)) {
+                            continue;
+                        }
+                        struct stat otherFolder {};
+                        if (::fstat(destinationRoot(*other)->fd(), &otherFolder) == 0 &&
+                            otherFolder.st_dev == target.st_dev && otherFolder.st_ino == target.st_ino) {
+                            reserved.insert(foldedName(other->output, fold));
+                        }
+                    } catch (const Error&) {
+                        continue;  // a journal that cannot be read reserves nothing
+                    }
                 }
             }
         }
+    } catch (const TolmError& error) {
+        if (error.message() == QLatin1String("Links and app packages are not supported.")) {
+            refuseUnsafeStaging();
+        }
+        throw;
     }
     for (int attempt = 0; attempt < kMaxOutputNameAttempts; ++attempt) {
         const QString candidate = collisionName(name, attempt, isFolder, kMaxFileNameBytes);
@@ -222,7 +302,7 @@ void FileBatchSession::handleBeginBatch(const FileWire& wire) {
     const auto journal = loadJournal(batchID);
     if (journal && journal->finished.value_or(false)) {
         dropJournal(batchID);
-        batchfs::removeTree(journals().stagingFolder(batchID), true);
+        journals().remove(batchID, true);
     }
 }
 
@@ -339,12 +419,13 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
             refuseReceiving("The source does not match the saved transfer.");
         }
         const auto record = journal->records.find(path);
-        if (isRoot && record != journal->records.end() && record->second.complete) {
-            if (!destinationRoot(*journal)->statusIfExists(journal->output)) {
-                dropJournal(batchID);
-                batchfs::removeTree(journals().stagingFolder(batchID), true);
-                journal.reset();
-            }
+        if (isRoot && record != journal->records.end() && record->second.complete &&
+            !reconcilePlaced(*journal)) {
+            // What the batch placed was removed, or swapped for a link, since: it starts over as a
+            // new batch, beside whatever now stands there.
+            dropJournal(batchID);
+            journals().remove(batchID, true);
+            journal.reset();
         }
     }
     if (!journal) {
@@ -355,7 +436,9 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
             throw FileError::forErrno(QStringLiteral("The folder"), destination_,
                                       QStringLiteral("could not be created"), EACCES);
         }
-        checkSafeFolder(destination_);
+        if (const QFileInfo home(destination_); home.isSymLink() || !home.isDir()) {
+            refuseUnsafeStaging();
+        }
         FileBatchJournal made;
         made.destination = wire.destination;
         const std::shared_ptr<const BeneathRoot> folder = destinationRoot(made);
@@ -386,32 +469,42 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
                record->second.directory != directory) {
         refuseReceiving("The saved transfer does not match the file contents.");
     }
-    checkInsideFolder(place, folder);
-    // What was checked above by path is used below only through the destination's descriptor, so a
-    // folder swapped for a link in between is refused rather than followed.
+    // The entry's place is reached only through the destination's descriptor, never by its path,
+    // so a folder swapped for a link meanwhile is refused rather than followed.
     const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(*journal);
     const QString below = placeBelow(*journal, path);
     const FileBatchRecord& record = journal->records[path];
     if (directory) {
-        if (!record.complete && !isRoot) {
-            anchor->makeFolder(below);
-        }
-        checkSafeFolder(place);
-        anchor->open(below, O_PATH | O_DIRECTORY);
-        placeEntry(wire, batchID, *journal, fresh,
-                   {UniqueFd(), anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)});
+        FileBatchSettler::Placed placed = withinBatch(path, [&] {
+            if (!record.complete && !isRoot) {
+                anchor->makeFolder(below);
+            }
+            if (!isRealFolder(anchor->statusIfExists(below))) {
+                refuseUnsafeStaging();
+            }
+            return FileBatchSettler::Placed{UniqueFd(),
+                                            anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)};
+        });
+        placeEntry(wire, batchID, *journal, fresh, std::move(placed));
         return;
     }
-    if (record.complete || anchor->statusIfExists(below)) {
-        checkRegularFile(place);
+    const std::optional<struct stat> present =
+        withinBatch(path, [&] { return anchor->statusIfExists(below); });
+    if (record.complete || present) {
+        FileBatchSettler::Placed placed = withinBatch(path, [&] {
+            if (!isRegularFile(present)) {
+                refuseUnsafeStaging();
+            }
+            return FileBatchSettler::Placed{anchor->open(below, O_RDONLY | O_NOFOLLOW | O_NONBLOCK),
+                                            anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)};
+        });
         if (batchwire::hashFile(*anchor, below) != *wire.hash) {
             refuseReceiving("A received file changed. Cancel the transfer and send it again.");
         }
-        placeEntry(wire, batchID, *journal, fresh,
-                   {anchor->open(below, O_RDONLY | O_NOFOLLOW),
-                    anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)});
+        placeEntry(wire, batchID, *journal, fresh, std::move(placed));
         return;
     }
+    withinBatch(path, [&] { anchor->open(parentOf(below), O_PATH | O_DIRECTORY); });
 
     // Start the file, or continue it from the part file's length. The new record claims nothing,
     // so a journal already on disk need not be written for it.
@@ -419,29 +512,34 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         settler_.write(journals(), batchID, *journal);
     }
     liveJournals_[batchID] = *journal;
-    const QString part =
-        journals().stagingFolder(batchID) + QLatin1Char('/') + wire.id + QStringLiteral(".part");
-    if (!batchfs::exists(part)) {
+    const std::shared_ptr<const BeneathRoot> staging = journals().staging(batchID, true);
+    const QString partName = wire.id + QStringLiteral(".part");
+    const QString part = staging->pathOf(partName);
+    if (!staging->statusIfExists(partName)) {
         // Received files never carry execute bits, whatever the sender's file had.
-        const int created = ::open(QFile::encodeName(part).constData(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (created < 0) {
+        try {
+            staging->open(partName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        } catch (const Error&) {
             refuseReceiving("Could not create the received file.");
         }
-        ::close(created);
     }
-    checkRegularFile(part);
-    std::int64_t held = batchfs::status(part).size;
-    OwnedFd handle(::open(QFile::encodeName(part).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (handle.get() < 0) {
-        throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"),
-                                  errno);
+    UniqueFd opened;
+    try {
+        opened = staging->open(partName, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+    } catch (const TolmError&) {
+        refuseReceiving("Links and special files are not supported.");
     }
+    struct stat partStatus {};
+    if (::fstat(opened.get(), &partStatus) != 0 || !S_ISREG(partStatus.st_mode)) {
+        refuseReceiving("Links and special files are not supported.");
+    }
+    std::int64_t held = partStatus.st_size;
+    OwnedFd handle(opened.release());
     if (*wire.size < held) {
         batchfs::truncateTo(handle.get(), part, 0);
         held = 0;
     }
-    Sha256 hash = batchwire::hashPrefix(part, held);
+    Sha256 hash = batchwire::hashPrefix(*staging, partName, held);
     if (::lseek(handle.get(), static_cast<off_t>(held), SEEK_SET) < 0) {
         throw FileError::forErrno(QStringLiteral("The file"), part, QStringLiteral("could not be written"),
                                   errno);
@@ -451,6 +549,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     receiving->batchID = batchID;
     receiving->path = path;
     receiving->part = part;
+    receiving->partName = partName;
+    receiving->staging = staging;
     receiving->output = place;
     receiving->size = *wire.size;
     receiving->expectedHash = *wire.hash;
@@ -553,13 +653,13 @@ void FileBatchSession::handleFinish(const FileWire& wire) {
     UniqueFd placedFile(std::exchange(receiving.handle, OwnedFd()).release());
     const QString folder = destinationFolder(receiving.journal);
     const QString place = finalPlace(folder, receiving.journal, receiving.path);
-    checkInsideFolder(place, folder);
     const std::shared_ptr<const BeneathRoot> anchor = destinationRoot(receiving.journal);
     const QString below = placeBelow(receiving.journal, receiving.path);
     const QString parent = parentOf(below);
-    const UniqueFd parentFd = anchor->open(parent, O_PATH | O_DIRECTORY);
-    if (!placeWithoutReplacingAt(receiving.part, parentFd.get(), anchor->pathOf(parent),
-                                 lastPathComponent(below))) {
+    const UniqueFd parentFd =
+        withinBatch(receiving.path, [&] { return anchor->open(parent, O_PATH | O_DIRECTORY); });
+    if (!placeWithoutReplacingFrom(receiving.staging->fd(), receiving.partName, receiving.part,
+                                   parentFd.get(), anchor->pathOf(parent), lastPathComponent(below))) {
         throw FileError::forErrno(QStringLiteral("The file"), place,
                                   QStringLiteral("could not be moved into place"), EEXIST);
     }

@@ -6,6 +6,7 @@
 #include "files/file_batch_files.h"
 #include "files/file_batch_session_parts.h"
 #include "files/file_names.h"
+#include "files/transfer_failure.h"
 #include "link/wire/tolm_error.h"
 #include "platform/crypto/base64.h"
 
@@ -45,6 +46,14 @@ constexpr std::chrono::milliseconds kBatchProgressInterval{150};
 QString cutPeerText(const std::optional<QString>& text, const char* fallback) {
     const QString whole = text ? *text : QString::fromUtf8(fallback);
     return whole.left(kMaxBatchPeerErrorCharacters);
+}
+
+// The steps that store what the peer sends; the others read this side's sources.
+bool isReceivingStep(const QString& op) {
+    static const QStringList kReceiving{QStringLiteral("beginBatch2"), QStringLiteral("offer2"),
+                                        QStringLiteral("reset2"),      QStringLiteral("chunk2"),
+                                        QStringLiteral("finish2"),     QStringLiteral("batchDone2")};
+    return kReceiving.contains(op);
 }
 
 }  // namespace
@@ -781,9 +790,11 @@ void FileBatchSession::runIncoming(const FileWire& wire, const std::function<voi
         if (wire.op == QLatin1String("error2")) {
             return;  // a malformed error is dropped: answering it could go back and forth forever
         }
-        const QString sentence = error.message();
+        const TransferFailure failure =
+            TransferFailure::of(error, failedItemName(wire), isReceivingStep(wire.op));
+        const QString& sentence = failure.local;
         FileWire reply(QStringLiteral("error2"), wire.id);
-        reply.error = sentence;
+        reply.error = failure.forPeer.left(kMaxBatchPeerErrorCharacters);
         reply.batchID = wire.batchID;
         sendWire(reply);
         if (wire.batchID && isBatchID(*wire.batchID)) {
@@ -795,6 +806,27 @@ void FileBatchSession::runIncoming(const FileWire& wire, const std::function<voi
             onChange(items_, sentence);
         }
     }
+}
+
+QString FileBatchSession::failedItemName(const FileWire& wire) const {
+    if (wire.op == QLatin1String("offer2") && wire.path) {
+        return *wire.path;
+    }
+    if (incoming_ && incoming_->id == wire.id) {
+        return incoming_->path;
+    }
+    if (outgoing_ && outgoing_->id == wire.id) {
+        return outgoing_->entry.path;
+    }
+    if (wire.op == QLatin1String("get2") && wire.path) {
+        return *wire.path;
+    }
+    for (const FileTransferItem& item : items_) {
+        if (item.id == wire.id || (wire.batchID && item.id == *wire.batchID)) {
+            return item.name;
+        }
+    }
+    return {};
 }
 
 void FileBatchSession::handle(const FileWire& wire) {

@@ -111,6 +111,8 @@ private:
     // One incoming message's step on the queue, inside the receiving access, with its failure
     // answered by "error2".
     void runIncoming(const FileWire& wire, const std::function<void()>& step);
+    // The file or folder a failing message was about, as both sides name it; empty when unknown.
+    QString failedItemName(const FileWire& wire) const;
     void startTicker();
     Clock::time_point now() const { return dependencies_.now(); }
     FileBatchJournalStore journals() const { return FileBatchJournalStore(destination_, scope_); }
@@ -152,6 +154,10 @@ private:
     // Receiving side.
     QString destinationFolder(const FileBatchJournal& journal) const;
     std::shared_ptr<const BeneathRoot> destinationRoot(const FileBatchJournal& journal) const;
+    // Whether what the journal claims placed still stands as it was placed. A link, or an item of
+    // another kind, where the batch placed something: false, the batch starts over. A complete
+    // entry that is gone is marked incomplete, so it is received again in its place.
+    bool reconcilePlaced(FileBatchJournal& journal) const;
     QString chooseOutputName(const QString& name, bool isFolder, const BeneathRoot& folder);
     void publishReceivingItem(const QString& batchID, const FileBatchJournal& journal);
     void handleBeginBatch(const FileWire& wire);

@@ -90,7 +90,9 @@ struct FileBatchSession::Receiving {
     QString id;
     QString batchID;
     QString path;
-    QString part;
+    QString part;      // for messages
+    QString partName;  // in `staging`, where it is read and written
+    std::shared_ptr<const BeneathRoot> staging;
     QString output;
     std::int64_t size = 0;
     QString expectedHash;

@@ -5,6 +5,7 @@
 #include "files/file_names.h"
 #include "files/file_transfer_session_parts.h"
 #include "files/shared_folders.h"
+#include "files/transfer_failure.h"
 #include "link/wire/tolm_error.h"
 
 #include <QDir>
@@ -482,10 +483,12 @@ void FileTransferSession::startNextUpload() {
             if (upload.cleanup) {
                 upload.cleanup();
             }
-            state_.error = error.message();
+            const TransferFailure failure =
+                TransferFailure::of(error, upload.name.value_or(lastPathComponent(upload.path)), false);
+            state_.error = failure.local;
             if (upload.requestID) {
                 FileWire wire(QStringLiteral("error"), *upload.requestID);
-                wire.error = error.message();
+                wire.error = failure.forPeer;
                 sendWire(wire);
             }
         }

@@ -65,6 +65,8 @@ public:
     // Set before the first operation; called on the session's queue with every published state.
     std::function<void(const FileTransferSnapshot&)> onChange;
 
+    // `deletion`: the peer announced "fileDeletionV1", so its files may be deleted on request.
+    // Whether the peer may delete this side's files is `policy`'s alone.
     void connect(bool directories, bool deletion, Send send, FileSharingPolicy policy = {});
     // Applies to the peer's requests from now on.
     void setPolicy(FileSharingPolicy policy);

@@ -3,6 +3,7 @@
 #include "files/file_names.h"
 #include "files/file_transfer_session.h"
 #include "files/file_transfer_session_parts.h"
+#include "files/transfer_failure.h"
 #include "link/wire/tolm_error.h"
 
 #include <QDir>
@@ -60,12 +61,19 @@ void FileTransferSession::handleReceived(const FileWire& wire, bool batchActive)
             coordinatedRoots_.reset();
         });
     } catch (const Error& error) {
-        const QString message = error.message();
+        QString item = wire.name.value_or(wire.path.value_or(QString()));
+        if (incoming_ && incoming_->id == wire.id) {
+            item = incoming_->name;
+        }
+        const bool writing = wire.op == QLatin1String("offer") || wire.op == QLatin1String("mkdir") ||
+                             wire.op == QLatin1String("chunk") || wire.op == QLatin1String("finish");
+        const TransferFailure failure = TransferFailure::of(error, item, writing);
+        const QString& message = failure.local;
         if (deletion_ && deletion_->id == wire.id) {
             finishDeletion(message);
         }
         FileWire reply(QStringLiteral("error"), wire.id);
-        reply.error = message;
+        reply.error = failure.forPeer;
         sendWire(reply);
         failTransfer(wire.id, message);
         state_.error = message;
@@ -188,7 +196,9 @@ void FileTransferSession::serveGet(const FileWire& wire) {
 }
 
 void FileTransferSession::serveDelete(const FileWire& wire) {
-    if (!state_.deletionSupported || !policy_.allowRemoteDeletion || !wire.path || !wire.names) {
+    // This side's own switch decides: the peer's "fileDeletionV1" says whether the peer's files may
+    // be deleted, which has nothing to do with whether it may delete ours.
+    if (!policy_.allowRemoteDeletion || !wire.path || !wire.names) {
         fail("Remote deletion is not supported on this connection.");
     }
     for (const DeletionReply& reply : deletionReplies_) {

@@ -33,7 +33,7 @@ struct FileTransferSnapshot {
     bool available = false;
     bool resumable = false;
     bool directories = false;
-    bool deletionSupported = false;
+    bool deletionSupported = false;  // the peer's files may be deleted from here
     bool deleting = false;
     QString peerName = QStringLiteral("Remote computer");
     QString path;

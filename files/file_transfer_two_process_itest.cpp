@@ -3,9 +3,7 @@
 // under a numbered name, first-generation transfers for a peer without batches, and what the
 // sharing switches keep from a peer. The results are checked with diff, sha256sum and jq.
 #include "files/file_batch_lanes.h"
-#include "testing/support/line_reading_process.h"
-#include "testing/support/test_files.h"
-#include "testing/support/wait_until.h"
+#include "files/file_transfer_peer_fixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,141 +19,8 @@
 namespace brimvale {
 namespace {
 
-using Child = testing::LineReadingProcess;
+using namespace file_transfer_test;
 using namespace std::chrono_literals;
-
-const QString kPairingCode = QStringLiteral("271828");
-constexpr auto kTransferDeadline = 120s;
-
-// A device's home: the standard folders the shared roots are made from.
-class PeerHome {
-public:
-    PeerHome() : device_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-        for (const char* folder : {"Desktop", "Documents", "Downloads/Brimvale", "Pictures", ".config", ".local/share"}) {
-            QDir(dir_.path()).mkpath(QString::fromLatin1(folder));
-        }
-    }
-    QString at(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
-    QString brimvale(const QString& relative = QString()) const {
-        return at(QStringLiteral("Downloads/Brimvale") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative));
-    }
-    const QString& device() const { return device_; }
-    QProcessEnvironment environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), dir_.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), at(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), at(QStringLiteral(".local/share")));
-        environment.remove(QStringLiteral("BRIMVALE_HOME"));
-        return environment;
-    }
-    void write(const QString& relative, const QByteArray& content) const {
-        QDir().mkpath(QFileInfo(at(relative)).path());
-        testing::writeFile(at(relative), content);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString device_;
-};
-
-// The exit status and standard output of a tool.
-struct ToolRun {
-    int status = -1;
-    QByteArray output;
-};
-
-ToolRun runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(60'000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
-}
-
-QByteArray sha256Of(const QString& path) {
-    return runTool(QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM), {path}).output.split(' ').value(0);
-}
-
-int countLines(Child& child, const QByteArray& prefix) {
-    int count = 0;
-    for (const QByteArray& line : child.output().split('\n')) {
-        count += line.startsWith(prefix) ? 1 : 0;
-    }
-    return count;
-}
-
-bool waitForCount(Child& child, const QByteArray& prefix, int count) {
-    return testing::waitUntil([&] { return countLines(child, prefix) >= count; }, kTransferDeadline);
-}
-
-QByteArray patternedBytes(qsizetype size, int seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 state = static_cast<quint32>(seed) * 2654435761u + 1;
-    for (qsizetype i = 0; i < size; ++i) {
-        state = state * 1664525u + 1013904223u;
-        bytes[i] = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
-struct PeerSwitches {
-    bool batches = true;
-    bool share = false;
-    bool deletion = false;
-    bool claimDeletion = false;
-    std::int64_t stopAfter = -1;
-};
-
-QStringList peerOptions(const PeerHome& home, const PeerSwitches& switches) {
-    QStringList options{QStringLiteral("--device"), home.device()};
-    if (!switches.batches) {
-        options << QStringLiteral("--no-batches");
-    }
-    if (switches.share) {
-        options << QStringLiteral("--share-folders");
-    }
-    if (switches.deletion) {
-        options << QStringLiteral("--allow-deletion");
-    }
-    if (switches.claimDeletion) {
-        options << QStringLiteral("--announce-deletion");
-    }
-    if (switches.stopAfter >= 0) {
-        options << QStringLiteral("--stop-after") << QString::number(switches.stopAfter);
-    }
-    return options;
-}
-
-// Two running devices: `listener` waits for `connector`, and both have greeted each other.
-struct LinkedPair {
-    std::unique_ptr<Child> listener;
-    std::unique_ptr<Child> connector;
-};
-
-LinkedPair linkPair(const PeerHome& listening, const PeerSwitches& listeningSwitches, const PeerHome& connecting,
-                    const PeerSwitches& connectingSwitches) {
-    LinkedPair pair;
-    pair.listener = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
-                                            QStringList{QStringLiteral("listen"), kPairingCode} +
-                                                peerOptions(listening, listeningSwitches),
-                                            listening.environment());
-    const QByteArray port = pair.listener->waitForLine("PORT ").mid(5).trimmed();
-    EXPECT_FALSE(port.isEmpty());
-    pair.connector = std::make_unique<Child>(QStringLiteral(BRIMVALE_FILE_TRANSFER_PEER),
-                                             QStringList{QStringLiteral("connect"), QString::fromLatin1(port), kPairingCode} +
-                                                 peerOptions(connecting, connectingSwitches),
-                                             connecting.environment());
-    EXPECT_FALSE(pair.listener->waitForLine("WELCOME ").isEmpty());
-    EXPECT_FALSE(pair.connector->waitForLine("WELCOME ").isEmpty());
-    return pair;
-}
-
-// The journal of the one batch the receiving home holds for its peer.
-QString onlyJournal(const PeerHome& home) {
-    QDirIterator it(home.brimvale(QStringLiteral(".incoming-v2")), {QStringLiteral("journal.json")}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
-}
 
 class FileTransferTwoProcesses : public ::testing::Test {
 protected:
@@ -300,6 +165,91 @@ TEST_F(FileTransferTwoProcesses, APeerThatAsksToDeleteAnywayIsRefusedWhileTheSwi
     EXPECT_EQ(pair.connector->waitForLine("DELETED\t"),
               QByteArray("DELETED\tRemote deletion is not supported on this connection."));
     EXPECT_TRUE(QFile::exists(bob_.brimvale(QStringLiteral("shared.txt"))));
+}
+
+// Each side's deletion switch says whether its own files may be deleted: its "fileDeletionV1" tells
+// the peer so, the peer offers a deletion only then, and the side that holds the files carries
+// one out only while its own switch is on, whatever the asking side allows for its own files.
+TEST_F(FileTransferTwoProcesses, EachSidesFilesMayBeDeletedExactlyWhileItsOwnSwitchIsOn) {
+    const std::string notOffered("DELETED\tUpdate Brimvale on the other device to delete remote files.");
+    struct Case {
+        bool bob;
+        bool alice;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Bob's switch ") + (c.bob ? "on" : "off") + ", Alice's " +
+                     (c.alice ? "on" : "off"));
+        PeerHome alice;
+        PeerHome bob;
+        bob.write(QStringLiteral("Downloads/Brimvale/bobs.txt"), "bob");
+        alice.write(QStringLiteral("Downloads/Brimvale/alices.txt"), "alice");
+        PeerSwitches bobSwitches;
+        bobSwitches.deletion = c.bob;
+        PeerSwitches aliceSwitches;
+        aliceSwitches.deletion = c.alice;
+        LinkedPair pair = linkPair(bob, bobSwitches, alice, aliceSwitches);
+
+        pair.connector->tell("delete\tBrimvale\tbobs.txt");
+        EXPECT_EQ(pair.connector->waitForLine("DELETED\t").toStdString(),
+                  c.bob ? "DELETED\tbobs.txt" : notOffered);
+        EXPECT_EQ(QFile::exists(bob.brimvale(QStringLiteral("bobs.txt"))), !c.bob);
+
+        pair.listener->tell("delete\tBrimvale\talices.txt");
+        EXPECT_EQ(pair.listener->waitForLine("DELETED\t").toStdString(),
+                  c.alice ? "DELETED\talices.txt" : notOffered);
+        EXPECT_EQ(QFile::exists(alice.brimvale(QStringLiteral("alices.txt"))), !c.alice);
+    }
+}
+
+// The folder a batch is being received into is swapped for a link on the receiving side, to a
+// folder that lacks what the batch placed there, while a file is under way: the batch stops with a
+// sentence that names the file by its path inside the batch, nothing is written through the link,
+// and sending the folder again (nobody removed the link) receives all of it beside it, checked by
+// `sha256sum -c` against the sender's files.
+TEST_F(FileTransferTwoProcesses, AFolderSwappedForALinkStopsWithTheItemsNameAndARetryReceivesItBeside) {
+    alice_.write(QStringLiteral("Documents/Payload/a/big.bin"), patternedBytes(12 * 1024 * 1024, 5));
+    alice_.write(QStringLiteral("Documents/Payload/b/small.txt"), "small");
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_TRUE(waitForCount(*pair.connector, "SENT\tchunk2", 3));
+    const QString placed = bob_.brimvale(QStringLiteral("Payload"));
+    const QString elsewhere = bob_.at(QStringLiteral("Elsewhere"));
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QDir().rename(placed, bob_.at(QStringLiteral("Moved away"))));
+    ASSERT_TRUE(QFile::link(elsewhere, placed));
+
+    const std::string sentence =
+        "“Payload/a/big.bin” could not be placed: a folder on its way on the receiving computer was replaced "
+        "by a "
+        "link or removed. Send the item again to receive it anew.";
+    // The receiving side says it, and the sending side's row shows the same sentence.
+    EXPECT_EQ(pair.listener->waitForLine("ERROR\t", kTransferDeadline).toStdString(), "ERROR\t" + sentence);
+    EXPECT_EQ(pair.connector->waitForLine("ITEM\tPayload\t\xE2\x80\x9C", kTransferDeadline).toStdString(),
+              "ITEM\tPayload\t" + sentence);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "nothing was written through the link";
+
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_FALSE(pair.listener->waitForLine("ITEM\tPayload\tReceived", kTransferDeadline).isEmpty())
+        << pair.listener->output().toStdString();
+    EXPECT_TRUE(QFileInfo(placed).isSymLink()) << "the link is the user's, and stays";
+    const ToolRun sums = runTool(
+        QStringLiteral("bash"), {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
+                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
+                                 QStringLiteral("sums"), alice_.at(QStringLiteral("Documents/Payload"))});
+    ASSERT_EQ(sums.status, 0) << sums.output.toStdString();
+    testing::writeFile(bob_.at(QStringLiteral("payload.sha256")), sums.output);
+    const ToolRun check =
+        runTool(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
+                     QStringLiteral(" -c \"$2\""),
+                 QStringLiteral("check"), bob_.brimvale(QStringLiteral("Payload (1)")),
+                 bob_.at(QStringLiteral("payload.sha256"))});
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains("./a/big.bin: OK")) << check.output.toStdString();
 }
 
 }  // namespace

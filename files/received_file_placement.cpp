@@ -20,10 +20,10 @@ namespace {
 
 // Copies `source` into a hidden temporary beside the target, syncs it, then links it in under
 // the target's name (link() never replaces) and drops the temporary name.
-bool copyWithoutReplacing(const QString& source, int folderFd, const QString& target, const QByteArray& to) {
-    const QByteArray from = QFile::encodeName(source);
+bool copyWithoutReplacing(int sourceFolderFd, const QByteArray& from, const QString& source, int folderFd,
+                          const QString& target, const QByteArray& to) {
     const QByteArray temporary = to + ".brimvale-copy";
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int in = ::openat(sourceFolderFd, from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0) {
         failWith(source, "could not be read", errno);
     }
@@ -78,7 +78,7 @@ bool copyWithoutReplacing(const QString& source, int folderFd, const QString& ta
         }
         failWith(target, "could not be written", linkError);
     }
-    ::unlink(from.constData());
+    ::unlinkat(sourceFolderFd, from.constData(), 0);
     return true;
 }
 
@@ -101,17 +101,22 @@ bool placeWithoutReplacing(const QString& source, const QString& folder, const Q
 
 bool placeWithoutReplacingAt(const QString& source, int folderFd, const QString& folderPath,
                              const QString& name) {
+    return placeWithoutReplacingFrom(AT_FDCWD, source, source, folderFd, folderPath, name);
+}
+
+bool placeWithoutReplacingFrom(int sourceFolderFd, const QString& sourceName, const QString& sourcePath,
+                               int folderFd, const QString& folderPath, const QString& name) {
     const QString target = folderPath + QLatin1Char('/') + name;
+    const QByteArray from = QFile::encodeName(sourceName);
     const QByteArray to = QFile::encodeName(name);
-    if (::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), folderFd, to.constData(),
-                    RENAME_NOREPLACE) == 0) {
+    if (::renameat2(sourceFolderFd, from.constData(), folderFd, to.constData(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno == EEXIST) {
         return false;
     }
     if (errno == EXDEV) {
-        return copyWithoutReplacing(source, folderFd, target, to);
+        return copyWithoutReplacing(sourceFolderFd, from, sourcePath, folderFd, target, to);
     }
     failWith(target, "could not be moved into place", errno);
 }

@@ -12,5 +12,8 @@ bool placeWithoutReplacing(const QString& source, const QString& folder, const Q
 // The same into a folder held open (`folderPath` names it in messages).
 bool placeWithoutReplacingAt(const QString& source, int folderFd, const QString& folderPath,
                              const QString& name);
+// The same from `sourceName` of a folder held open (`sourcePath` names the source in messages).
+bool placeWithoutReplacingFrom(int sourceFolderFd, const QString& sourceName, const QString& sourcePath,
+                               int folderFd, const QString& folderPath, const QString& name);
 
 }  // namespace brimvale

@@ -1,8 +1,8 @@
 // A monitor's EDID as RandR hands it over, of any length: the readers stay inside the block, a
 // name or serial is 1 to 13 printable-ASCII characters with no space at either end, and the model
 // key is "VVVV-PPPP" in upper-case hexadecimal or empty for a block too short to hold the codes.
-#include "displays/edid.h"
 #include "fuzz/fuzz_check.h"
+#include "platform/display/edid.h"
 
 #include <QByteArray>
 

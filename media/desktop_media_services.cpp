@@ -78,10 +78,13 @@ std::vector<PhysicalDisplay> DesktopMediaServices::physicalDisplays() {
     // One per physical picture (mirrors once), never one of our own monitors: a privacy cover
     // would hide what we stream.
     std::vector<PhysicalDisplay> displays;
-    for (const auto& [physical, screen] : physicalDisplayScreens(dependencies_.displayName)) {
-        displays.push_back(PhysicalDisplay{
-            RemoteDisplay{QString::number(physical), screen.name, screen.geometry.width(), screen.geometry.height()},
-            QRectF(screen.geometry)});
+    const auto screens = physicalDisplayScreens(dependencies_.displayName);
+    const std::vector<QString> names = physicalDisplayNames(screens, dependencies_.displayName);
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        const auto& [physical, screen] = screens[index];
+        displays.push_back(PhysicalDisplay{RemoteDisplay{QString::number(physical), names[index],
+                                                         screen.geometry.width(), screen.geometry.height()},
+                                           QRectF(screen.geometry)});
     }
     return displays;
 }

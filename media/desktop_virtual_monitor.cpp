@@ -105,7 +105,7 @@ void DesktopVirtualMonitor::create() {
     place();
     const double start = dependencies_.uptime();
     const QSize needed(geometry_.right() + 1, std::max(geometry_.bottom() + 1, dependencies_.displays->rootSize().height()));
-    if (!dependencies_.displays->ensureRootCovers(needed)) {
+    if (!growRoot(needed)) {
         throw TolmError(kCannotGrowText);
     }
     try {
@@ -189,7 +189,7 @@ QCoro::Task<> DesktopVirtualMonitor::resize(DesktopSize size) {
     size_ = checked;
     place();
     const QSize needed(geometry_.right() + 1, geometry_.bottom() + 1);
-    if (!dependencies_.displays->ensureRootCovers(needed)) {
+    if (!growRoot(needed)) {
         markPreparationFailed();
         throw TolmError(kCannotGrowText);
     }
@@ -223,15 +223,47 @@ void DesktopVirtualMonitor::markPreparationFailed() {
                                 << "preparation failed; new virtual screens paused for 30s";
 }
 
+bool DesktopVirtualMonitor::growRoot(QSize needed) {
+    OwnedDisplays& owned = *dependencies_.owned;
+    const QSize before = dependencies_.displays->rootSize();
+    if (!dependencies_.displays->ensureRootCovers(needed)) {
+        return false;
+    }
+    const QSize now = dependencies_.displays->rootSize();
+    if (now != before && !owned.rootBeforeGrowth) {
+        owned.rootBeforeGrowth = before;
+    }
+    if (owned.rootBeforeGrowth) {
+        owned.rootGrownTo = now;
+    }
+    return true;
+}
+
+void DesktopVirtualMonitor::giveRootBack() {
+    OwnedDisplays& owned = *dependencies_.owned;
+    if (!owned.frames.empty() || !owned.rootBeforeGrowth) {
+        return;
+    }
+    // Only a root still as we left it: a size someone chose since is theirs.
+    if (owned.rootGrownTo && dependencies_.displays->rootSize() == *owned.rootGrownTo &&
+        !dependencies_.displays->setRootSize(*owned.rootBeforeGrowth)) {
+        qCWarning(lcVirtualDisplay) << "the screen kept its grown size" << *owned.rootGrownTo;
+    }
+    owned.rootBeforeGrowth.reset();
+    owned.rootGrownTo.reset();
+}
+
 void DesktopVirtualMonitor::close() {
     if (!created_) {
         releaseSerial();
+        giveRootBack();
         return;
     }
     const double start = dependencies_.uptime();
     created_ = false;
     dependencies_.displays->deleteMonitor(name());
     dependencies_.owned->frames.erase(*serial_);
+    giveRootBack();
     Q_EMIT dependencies_.owned->changed();
     releaseSerial();
     id_.reset();

@@ -3,6 +3,7 @@
 #include "link/wire/desktop_size.h"
 #include "remote/host/media_services.h"
 
+#include <QSize>
 #include <QString>
 
 #include <chrono>
@@ -17,9 +18,10 @@ class OwnedDisplays;
 
 // One extra monitor of the requested size for a remote desktop: a RandR monitor on no output,
 // carved from the root window to the right of every other monitor (the root grows where the
-// server lets it). Its name is "Brimvale-" and its serial in hexadecimal; serials are
-// 0x42560001 to 0x42560010, never two at once. Every step that takes 2 seconds or more fails,
-// and a failure pauses new monitors for 30 seconds. Main thread.
+// server lets it, and shrinks back once the last of them is closed). Its name is "Brimvale-" and
+// its serial in hexadecimal; serials are 0x42560001 to 0x42560010, never two at once. Every step
+// that takes 2 seconds or more fails, and a failure pauses new monitors for 30 seconds. Main
+// thread.
 class DesktopVirtualMonitor final : public VirtualMonitor {
 public:
     static constexpr std::uint32_t kFirstSerial = 0x42560001;
@@ -52,6 +54,10 @@ private:
     void create();
     void place();
     void finishTimedStep(const char* step, double start);
+    // ensureRootCovers, remembering the size the screen had before our first growth.
+    bool growRoot(QSize needed);
+    // Once no monitor of ours is left, the screen gets the size it had before we grew it.
+    void giveRootBack();
     void releaseSerial();
 
     Dependencies dependencies_;

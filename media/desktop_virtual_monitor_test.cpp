@@ -60,6 +60,32 @@ TEST(DesktopVirtualMonitor, TakesTheFirstFreeSerialAndSitsRightOfEveryMonitor) {
     EXPECT_EQ(desk.make(DesktopSize{640, 480})->serial(), 0x42560002u);
 }
 
+// The screen grows for the monitors and gets its size back once the last of them is closed
+// (a resize and a monitor that failed to be made included); a size someone else gave the screen
+// meanwhile stays.
+TEST(DesktopVirtualMonitor, TheScreenGetsItsSizeBackWhenTheLastMonitorCloses) {
+    FakeDesk desk;
+    auto first = desk.make(DesktopSize{800, 600});
+    auto second = desk.make(DesktopSize{640, 480});
+    EXPECT_EQ(desk.displays.root, QSize(2720, 800));
+    runSync(second->resize(DesktopSize{1024, 768}));
+    EXPECT_EQ(desk.displays.root, QSize(3104, 800));
+    first->close();
+    EXPECT_EQ(desk.displays.root, QSize(3104, 800)) << "another monitor still needs the room";
+    second->close();
+    EXPECT_EQ(desk.displays.root, QSize(1280, 800));
+
+    desk.displays.refuse = true;
+    EXPECT_NE(errorOf([&] { desk.make(DesktopSize{800, 600}); }), QStringLiteral("no error"));
+    EXPECT_EQ(desk.displays.root, QSize(1280, 800)) << "a monitor that could not be made gives the room back";
+
+    FakeDesk changed;
+    auto monitor = changed.make(DesktopSize{800, 600});
+    changed.displays.root = QSize(3840, 2160);  // the user chose another size meanwhile
+    monitor->close();
+    EXPECT_EQ(changed.displays.root, QSize(3840, 2160));
+}
+
 TEST(DesktopVirtualMonitor, RefusesAMonitorWhenEverySerialIsTaken) {
     FakeDesk desk;
     desk.displays.maximumRoot = QSize(20000, 2000);

@@ -3,6 +3,10 @@
 #include "media/desktop_virtual_monitor.h"
 #include "media/owned_displays.h"
 
+#include "foundation/localization/localizer.h"
+#include "platform/display/display_services.h"
+#include "platform/display/edid.h"
+
 namespace brimvale {
 
 PrivacyDisplayTopology PrivacyDisplayTopology::make(const std::set<std::uint32_t>& screens,
@@ -105,6 +109,35 @@ std::vector<std::pair<std::uint32_t, Monitor>> physicalDisplayScreens(const QByt
         }
     }
     return result;
+}
+
+std::vector<QString> physicalDisplayNames(const std::vector<QByteArray>& edids) {
+    std::vector<QString> names;
+    for (std::size_t index = 0; index < edids.size(); ++index) {
+        std::optional<QString> own;
+        if (Edid::isValid(edids[index])) {
+            own = Edid::descriptorText(edids[index], Edid::kNameTag);
+        }
+        names.push_back(own ? *own : Localizer::tr("Display %u", static_cast<unsigned>(index + 1)));
+    }
+    return names;
+}
+
+std::vector<QString> physicalDisplayNames(const std::vector<std::pair<std::uint32_t, Monitor>>& screens,
+                                          const QByteArray& displayName) {
+    // A monitor the server made for an output carries the output's name, whose atom is the
+    // output's id in the display services: its EDID is that output's.
+    std::unique_ptr<DisplayServices> services;
+    try {
+        services = makeDisplayServices(displayName);
+    } catch (const DisplayServicesError&) {
+        services.reset();  // no RandR outputs to read: every display is named by its place
+    }
+    std::vector<QByteArray> edids;
+    for (const auto& [physical, screen] : screens) {
+        edids.push_back(services ? services->edid(screen.id) : QByteArray());
+    }
+    return physicalDisplayNames(edids);
 }
 
 }  // namespace brimvale

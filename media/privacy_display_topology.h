@@ -3,6 +3,7 @@
 #include "platform/display/monitor_list.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <map>
@@ -56,5 +57,13 @@ DisplayLayout currentDisplayLayout(const QByteArray& displayName = {});
 
 // For every screen whose source has a physical monitor: that monitor's id and the screen.
 std::vector<std::pair<std::uint32_t, Monitor>> physicalDisplayScreens(const QByteArray& displayName = {});
+
+// What a controller is shown for each of those screens, in their order, as Display Settings name
+// displays: the monitor's own name from its EDID, else "Display" and its place in the list
+// ("Display 1"), never the name of the output that shows it ("DUMMY0", "HDMI-1").
+std::vector<QString> physicalDisplayNames(const std::vector<std::pair<std::uint32_t, Monitor>>& screens,
+                                          const QByteArray& displayName = {});
+// The same from the screens' EDID blocks (empty where there is none), for tests.
+std::vector<QString> physicalDisplayNames(const std::vector<QByteArray>& edids);
 
 }  // namespace brimvale

@@ -1,5 +1,7 @@
 #include "media/privacy_display_topology.h"
 
+#include "displays/relay_monitor_replies_for_tests.h"
+
 #include "platform/capture/x11_test_screen.h"
 
 #include <QProcess>
@@ -82,6 +84,22 @@ TEST(PrivacyDisplayTopology, UnderXvfbMirrorsShowOnceAndOwnMonitorsNever) {
     }
     EXPECT_EQ(offered, std::vector<QString>{QStringLiteral("Left")});
     EXPECT_TRUE(std::find(offered.begin(), offered.end(), QStringLiteral("Brimvale-42560001")) == offered.end());
+}
+
+// A controller is shown each display by its monitor's own name, as Display Settings show it, and
+// a display without one by its place: never by the output that shows it ("DUMMY0").
+TEST(PhysicalDisplayNames, AMonitorsOwnNameElseItsPlace) {
+    EXPECT_EQ(physicalDisplayNames(std::vector<QByteArray>{relayEdid("Studio 27"), QByteArray(),
+                                                           relayEdid({}), QByteArray(128, '\xAB')}),
+              (std::vector<QString>{QStringLiteral("Studio 27"), QStringLiteral("Display 2"),
+                                    QStringLiteral("Display 3"), QStringLiteral("Display 4")}));
+
+    X11TestScreen screen(QSize(1280, 800));
+    const auto physical = physicalDisplayScreens(screen.displayName());
+    ASSERT_EQ(physical.size(), 1u);
+    EXPECT_EQ(physical.front().second.name, QStringLiteral("screen")) << "Xvfb's output, which has no EDID";
+    EXPECT_EQ(physicalDisplayNames(physical, screen.displayName()),
+              std::vector<QString>{QStringLiteral("Display 1")});
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ void TranslationModel::setSourceLanguage(const QString& code) {
     if (code == sourceLanguage_) {
         return;
     }
+    languagesChosen_ = true;
     sourceLanguage_ = code;
     resetResult();
     scheduleDetection();
@@ -60,6 +61,7 @@ void TranslationModel::setTargetLanguage(const QString& code) {
     if (code == targetLanguage_) {
         return;
     }
+    languagesChosen_ = true;
     targetLanguage_ = code;
     resetResult();
     Q_EMIT changed();
@@ -90,6 +92,47 @@ bool TranslationModel::canSwap() const {
     return source && names.contains(*source) && names.contains(targetLanguage_);
 }
 
+void TranslationModel::loadOfferedPairs() {
+    if (pairsAsked_) {
+        return;
+    }
+    pairsAsked_ = true;
+    launch(askForPairs(QPointer<TranslationModel>(this), client_), [](std::exception_ptr) {});
+}
+
+QCoro::Task<> TranslationModel::askForPairs(QPointer<TranslationModel> model, VavarEvuzavuraroDidudi client) {
+    QCoro::Task<std::optional<TranslationPairs>> asking = client.offeredPairs();
+    std::optional<TranslationPairs> pairs = co_await std::move(asking);
+    if (model) {
+        model->takeOfferedPairs(std::move(pairs));
+    }
+}
+
+void TranslationModel::takeOfferedPairs(std::optional<TranslationPairs> pairs) {
+    offered_ = std::move(pairs);
+    if (offered_ && !languagesChosen_ && !offered_->offers(sourceLanguage_, targetLanguage_)) {
+        if (const auto start = offered_->first()) {
+            sourceLanguage_ = start->first;
+            targetLanguage_ = start->second;
+            resetResult();
+            scheduleDetection();
+        }
+    }
+    Q_EMIT changed();
+    Q_EMIT offeredPairsLoaded();
+}
+
+std::optional<TranslationPairs::Pair> TranslationModel::unofferedPair() const {
+    if (!offered_) {
+        return std::nullopt;
+    }
+    const std::optional<QString> source = effectiveSourceLanguage();
+    if (source ? offered_->offers(*source, targetLanguage_) : offered_->offers(kAuto, targetLanguage_)) {
+        return std::nullopt;
+    }
+    return TranslationPairs::Pair{source.value_or(QString()), targetLanguage_};
+}
+
 bool TranslationModel::isDetecting() const {
     return detectionDelay_.isActive() || detectionRunning_;
 }
@@ -117,23 +160,24 @@ void TranslationModel::startDetection() {
     const quint64 generation = ++detectionGeneration_;
     detectionRunning_ = true;
     QPointer<TranslationModel> self(this);
-    QThreadPool::globalInstance()->start([self, generation, detect = detectLanguage_, sample = detectionSample_] {
-        std::optional<QString> detected;
-        try {
-            detected = detect ? detect(sample) : std::nullopt;
-        } catch (...) {
-            detected.reset();
-        }
-        runOnMain([self, generation, detected] {
-            if (!self || self->detectionGeneration_ != generation) {
-                return;
+    QThreadPool::globalInstance()->start(
+        [self, generation, detect = detectLanguage_, sample = detectionSample_] {
+            std::optional<QString> detected;
+            try {
+                detected = detect ? detect(sample) : std::nullopt;
+            } catch (...) {
+                detected.reset();
             }
-            self->detectionRunning_ = false;
-            self->detectedSourceLanguage_ = detected;
-            Q_EMIT self->changed();
-            Q_EMIT self->detectionFinished();
+            runOnMain([self, generation, detected] {
+                if (!self || self->detectionGeneration_ != generation) {
+                    return;
+                }
+                self->detectionRunning_ = false;
+                self->detectedSourceLanguage_ = detected;
+                Q_EMIT self->changed();
+                Q_EMIT self->detectionFinished();
+            });
         });
-    });
 }
 
 void TranslationModel::translate() {
@@ -194,7 +238,8 @@ std::optional<QString> TranslationModel::failureSentence(const std::exception_pt
         }
     } catch (...) {
     }
-    return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation request failed. Check your connection and try again."));
+    return QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable", "The translation request failed. Check your connection and try again."));
 }
 
 void TranslationModel::finish(const QUuid& id, const QString& text) {

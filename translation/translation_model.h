@@ -68,6 +68,15 @@ public:
     void clear();
     void swap();
 
+    // Asks the service once which pairs it offers. When it says, and the languages were not
+    // chosen yet, a pair it does not offer gives way to the first it does, so the first
+    // translation works.
+    void loadOfferedPairs();
+    const std::optional<TranslationPairs>& offeredPairs() const { return offered_; }
+    // The languages chosen when the service said it does not offer them: the source (empty while
+    // the source is being recognised) and the target; none otherwise.
+    std::optional<TranslationPairs::Pair> unofferedPair() const;
+
     // The sentence shown for a failed translation; none for a cancellation.
     static std::optional<QString> failureSentence(const std::exception_ptr& failure);
 
@@ -77,10 +86,14 @@ Q_SIGNALS:
     void detectionFinished();
     // A translation ended: with a result, an error, or (cancelled) nothing shown.
     void translationFinished();
+    // The service answered which pairs it offers, or that it says nothing of them.
+    void offeredPairsLoaded();
 
 private:
     static QCoro::Task<> run(QPointer<TranslationModel> model, VavarEvuzavuraroDidudi client, Request request,
                              CancellationToken cancellation);
+    static QCoro::Task<> askForPairs(QPointer<TranslationModel> model, VavarEvuzavuraroDidudi client);
+    void takeOfferedPairs(std::optional<TranslationPairs> pairs);
     void finish(const QUuid& id, const QString& text);
     void fail(const QUuid& id, const QString& sentence);
     void scheduleDetection();
@@ -103,6 +116,10 @@ private:
     // Raised whenever a detection starts or is abandoned; a result of an older one is dropped.
     quint64 detectionGeneration_ = 0;
     bool detectionRunning_ = false;
+    std::optional<TranslationPairs> offered_;
+    bool pairsAsked_ = false;
+    // Whether someone chose a language: the service's pairs then change nothing.
+    bool languagesChosen_ = false;
 };
 
 }  // namespace brimvale

@@ -166,7 +166,22 @@ QWidget* TranslationWorkspaceView::buildHeader() {
     barRow->addWidget(sourceField_, 1);
     barRow->addWidget(swap);
     barRow->addWidget(targetField_, 1);
-    row->addWidget(bar, 10);
+    // Under the menus, what the service said of the pair chosen.
+    auto* languages = new QWidget(header);
+    languages->setMaximumWidth(520);
+    languages->setMinimumWidth(360);
+    languages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* languagesColumn = new QVBoxLayout(languages);
+    languagesColumn->setContentsMargins(0, 0, 0, 0);
+    languagesColumn->setSpacing(6);
+    bar->setParent(languages);
+    languagesColumn->addWidget(bar);
+    pairNotice_ = translationLabel(12, QFont::Normal, tasksSecondaryText, languages);
+    pairNotice_->setObjectName(QStringLiteral("translationPairNotice"));
+    pairNotice_->setWordWrap(true);
+    pairNotice_->hide();
+    languagesColumn->addWidget(pairNotice_);
+    row->addWidget(languages, 10);
     connect(swap, &QAbstractButton::clicked, this, &TranslationWorkspaceView::swap);
     connect(sourceField_, &TranslationLanguageField::chosen, this, [this](const QString& code) {
         if (model_) {
@@ -499,6 +514,17 @@ void TranslationWorkspaceView::refresh() {
     copyButton_->setSymbol(copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
     progressRow_->setVisible(model.isTranslating());
 
+    const std::optional<TranslationPairs::Pair> unoffered = model.unofferedPair();
+    pairNotice_->setVisible(unoffered.has_value());
+    if (unoffered) {
+        const QString target = translationLanguageName(unoffered->second, locale);
+        pairNotice_->setText(
+            unoffered->first.isEmpty()
+                ? Localizer::tr("The translation service does not offer translations into %@.", target)
+                : Localizer::tr("The translation service does not offer %1$@ to %2$@.",
+                                translationLanguageName(unoffered->first, locale), target));
+    }
+
     errorRow_->setVisible(model.error().has_value());
     caption_->setVisible(!model.error().has_value());
     if (model.error()) {
@@ -515,6 +541,9 @@ void TranslationWorkspaceView::resizeEvent(QResizeEvent* event) {
 
 void TranslationWorkspaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (model_) {
+        model_->loadOfferedPairs();
+    }
     // The page opens ready for typing.
     editor_->setFocus(Qt::OtherFocusReason);
 }

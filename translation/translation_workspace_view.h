@@ -98,6 +98,7 @@ private:
     QLabel* errorText_ = nullptr;
     TasksButton* retryButton_ = nullptr;
     QLabel* caption_ = nullptr;
+    QLabel* pairNotice_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -1,5 +1,6 @@
 #include "translation/translation_workspace_view.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "tasks/tasks_button_style.h"
 #include "testing/standin/standin_server.h"
 #include "testing/standin/standin_translation.h"
@@ -206,6 +207,79 @@ TEST_F(TranslationPageTest, FromAutoDetectTheRunScriptsStandInTranslatesAndThePa
     EXPECT_EQ(model_->translatedText(),
               StandInTranslation::apertium(QStringLiteral("en"), QStringLiteral("es"), model_->sourceText())
                   ->trimmed());
+}
+
+// The stand-in as scripts/run starts it: Apertium's pairs, and the list of them. A newcomer's
+// first translation works, and a pair the service does not offer is named as such.
+TEST(TranslationPageOnTheRunScriptsStandIn, StartsOnAnOfferedPairAndSaysWhenAChosenOneIsNot) {
+    QTemporaryDir folder;
+    StandInServer server(folder.path());
+    StandInTranslation translation(server, &StandInTranslation::apertium, &StandInTranslation::apertiumPairs);
+    QNetworkAccessManager manager;
+    TranslationSession session;
+    session.manager = &manager;
+    session.origin = QUrl(server.origin());
+    session.authorities = QSslCertificate::fromPath(server.caFilePath(), QSsl::Pem);
+    TranslationModel model(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+    ASSERT_EQ(model.targetLanguage(), QStringLiteral("zh-Hans")) << "the default a newcomer would meet";
+    TranslationWorkspaceView page(&model);
+    page.setDisplayLocale(kEnglish);
+    page.resize(1000, 640);
+    QSignalSpy loaded(&model, &TranslationModel::offeredPairsLoaded);
+    page.show();
+    ASSERT_TRUE(loaded.wait(10'000));
+    EXPECT_EQ(model.sourceLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(model.targetLanguage(), QStringLiteral("es"));
+    EXPECT_EQ(page.sourceField()->text(), QStringLiteral("English"));
+    EXPECT_EQ(page.targetField()->text(), QStringLiteral("Spanish"));
+    auto* notice = page.findChild<QLabel*>(QStringLiteral("translationPairNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+
+    const QString text = QStringLiteral("The weather is good today and we walk in the park.");
+    page.findChild<TranslationEditor*>(QStringLiteral("translationSourceEditor"))->setPlainText(text);
+    page.translate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isTranslating(); }, 20'000));
+    EXPECT_FALSE(model.error()) << model.error()->toStdString();
+    EXPECT_EQ(model.translatedText(),
+              StandInTranslation::apertium(QStringLiteral("en"), QStringLiteral("es"), text)->trimmed());
+
+    // A pair Apertium does not have here.
+    model.setTargetLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("The translation service does not offer English to %1.")
+                                  .arg(translationLanguageName(QStringLiteral("zh-Hans"), kEnglish)));
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        page.grab().save(QDir(shots).filePath(QStringLiteral("translation-pair-not-offered.png")));
+        AppLanguageModel language;
+        language.setLanguage(AppLanguage::simplifiedChinese);
+        page.setDisplayLocale(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+        QTest::qWait(200);
+        page.grab().save(QDir(shots).filePath(QStringLiteral("translation-pair-not-offered-zh-Hans.png")));
+        language.setLanguage(AppLanguage::english);
+        page.setDisplayLocale(kEnglish);
+        QTest::qWait(200);
+    }
+    // While the source is being recognised, only the target can be said.
+    model.setSourceText(QString());
+    model.setSourceLanguage(QStringLiteral("auto"));
+    EXPECT_EQ(notice->text(), QStringLiteral("The translation service does not offer translations into %1.")
+                                  .arg(translationLanguageName(QStringLiteral("zh-Hans"), kEnglish)));
+    model.setTargetLanguage(QStringLiteral("es"));
+    EXPECT_FALSE(notice->isVisible());
+}
+
+// A service that says nothing of its pairs offers them all: the page keeps what it starts on and
+// names no pair, and a choice made before the service answered stays.
+TEST_F(TranslationPageTest, AServiceThatListsNoPairsChangesNothing) {
+    QSignalSpy loaded(model_.get(), &TranslationModel::offeredPairsLoaded);
+    page_->show();
+    ASSERT_TRUE(loaded.wait(10'000));
+    EXPECT_FALSE(model_->offeredPairs().has_value());
+    EXPECT_EQ(model_->sourceLanguage(), QStringLiteral("auto"));
+    EXPECT_EQ(model_->targetLanguage(), QStringLiteral("zh-Hans"));
+    EXPECT_FALSE(model_->unofferedPair().has_value());
+    EXPECT_FALSE(find<QLabel>("translationPairNotice")->isVisible());
 }
 
 TEST_F(TranslationPageTest, PastingCommitsTheCompositionFirstAndNeedsText) {

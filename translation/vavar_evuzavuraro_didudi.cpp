@@ -46,22 +46,52 @@ struct ReplyEnd {
 constexpr char kBuiltInOrigin[] = "";
 
 constexpr qint64 kAnswerReadSlice = 64 * 1024;
+// What the list of offered pairs may take, in bytes and in time.
+constexpr qint64 kPairsAnswerCap = 64 * 1024;
+constexpr std::chrono::seconds kPairsWallTimeout{15};
+
+// A request to the service as every one goes: verified TLS, no cache, no cookies, no redirects.
+QNetworkRequest configuredRequest(const QUrl& url, const TranslationSession& session) {
+    QNetworkRequest request(url);
+    request.setRawHeader("User-Agent", VavarEvuzavuraroDidudi::kUserAgent);
+    request.setTransferTimeout(static_cast<int>(session.transferTimeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!session.authorities.isEmpty()) {
+        ssl.setCaCertificates(session.authorities);
+    }
+    request.setSslConfiguration(ssl);
+    return request;
+}
 
 QString failureSentence(VavarEvuzavuraroDidudi::Failure failure) {
     using Failure = VavarEvuzavuraroDidudi::Failure;
     switch (failure) {
         case Failure::unsupportedLanguage:
-            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a supported source and target language."));
+            return QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable", "Choose a supported source and target language."));
         case Failure::rateLimited:
-            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation server is busy. Please wait a moment and try again."));
+            return QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "The translation server is busy. Please wait a moment and try again."));
         case Failure::unavailable:
-            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation server is unavailable. Please try again later."));
+            return QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "The translation server is unavailable. Please try again later."));
         case Failure::rejected:
-            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation request was rejected. Please try again later."));
+            return QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "The translation request was rejected. Please try again later."));
         case Failure::invalidResponse:
-            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The server did not return a translation. Please try again."));
+            return QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "The server did not return a translation. Please try again."));
         case Failure::truncated:
-            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation exceeded the response limit. Try translating a shorter passage."));
+            return QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable",
+                "The translation exceeded the response limit. Try translating a shorter passage."));
     }
     return {};
 }
@@ -139,7 +169,8 @@ TranslationSession TranslationSession::standard(QNetworkAccessManager* manager) 
 }
 
 TranslationTransportError::TranslationTransportError(QNetworkReply::NetworkError code, QString detail)
-    : Error(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The translation request failed. Check your connection and try again."))),
+    : Error(QStringLiteral(QT_TRANSLATE_NOOP(
+          "Localizable", "The translation request failed. Check your connection and try again."))),
       code_(code) {
     Q_UNUSED(detail);
 }
@@ -151,17 +182,28 @@ VavarEvuzavuraroDidudi::VavarEvuzavuraroDidudi(TranslationSession session) : ses
 
 const std::map<QString, QString>& VavarEvuzavuraroDidudi::languageNames() {
     static const std::map<QString, QString> names = {
-        {QStringLiteral("en"), QStringLiteral("英语")},       {QStringLiteral("zh-Hans"), QStringLiteral("简体中文")},
-        {QStringLiteral("zh-Hant"), QStringLiteral("繁体中文")}, {QStringLiteral("ja"), QStringLiteral("日语")},
-        {QStringLiteral("ko"), QStringLiteral("韩语")},       {QStringLiteral("de"), QStringLiteral("德语")},
-        {QStringLiteral("fr"), QStringLiteral("法语")},       {QStringLiteral("es"), QStringLiteral("西班牙语")},
-        {QStringLiteral("pt"), QStringLiteral("葡萄牙语")},   {QStringLiteral("ru"), QStringLiteral("俄语")},
-        {QStringLiteral("ar"), QStringLiteral("阿拉伯语")},   {QStringLiteral("it"), QStringLiteral("意大利语")},
-        {QStringLiteral("nl"), QStringLiteral("荷兰语")},     {QStringLiteral("pl"), QStringLiteral("波兰语")},
-        {QStringLiteral("ro"), QStringLiteral("罗马尼亚语")}, {QStringLiteral("sv"), QStringLiteral("瑞典语")},
-        {QStringLiteral("tr"), QStringLiteral("土耳其语")},   {QStringLiteral("hi"), QStringLiteral("印地语")},
-        {QStringLiteral("vi"), QStringLiteral("越南语")},     {QStringLiteral("th"), QStringLiteral("泰语")},
-        {QStringLiteral("id"), QStringLiteral("印尼语")},     {QStringLiteral("ms"), QStringLiteral("马来语")},
+        {QStringLiteral("en"), QStringLiteral("英语")},
+        {QStringLiteral("zh-Hans"), QStringLiteral("简体中文")},
+        {QStringLiteral("zh-Hant"), QStringLiteral("繁体中文")},
+        {QStringLiteral("ja"), QStringLiteral("日语")},
+        {QStringLiteral("ko"), QStringLiteral("韩语")},
+        {QStringLiteral("de"), QStringLiteral("德语")},
+        {QStringLiteral("fr"), QStringLiteral("法语")},
+        {QStringLiteral("es"), QStringLiteral("西班牙语")},
+        {QStringLiteral("pt"), QStringLiteral("葡萄牙语")},
+        {QStringLiteral("ru"), QStringLiteral("俄语")},
+        {QStringLiteral("ar"), QStringLiteral("阿拉伯语")},
+        {QStringLiteral("it"), QStringLiteral("意大利语")},
+        {QStringLiteral("nl"), QStringLiteral("荷兰语")},
+        {QStringLiteral("pl"), QStringLiteral("波兰语")},
+        {QStringLiteral("ro"), QStringLiteral("罗马尼亚语")},
+        {QStringLiteral("sv"), QStringLiteral("瑞典语")},
+        {QStringLiteral("tr"), QStringLiteral("土耳其语")},
+        {QStringLiteral("hi"), QStringLiteral("印地语")},
+        {QStringLiteral("vi"), QStringLiteral("越南语")},
+        {QStringLiteral("th"), QStringLiteral("泰语")},
+        {QStringLiteral("id"), QStringLiteral("印尼语")},
+        {QStringLiteral("ms"), QStringLiteral("马来语")},
         {QStringLiteral("fil"), QStringLiteral("菲律宾语")},
     };
     return names;
@@ -185,31 +227,19 @@ QString VavarEvuzavuraroDidudi::prompt(const QString& text, const QString& sourc
            QStringLiteral("，直接输出翻译结果，不要进行任何解释。\n\n") + text;
 }
 
-VavarEvuzavuraroDidudi::Request VavarEvuzavuraroDidudi::makeRequest(const QString& text, const QString& source,
+VavarEvuzavuraroDidudi::Request VavarEvuzavuraroDidudi::makeRequest(const QString& text,
+                                                                    const QString& source,
                                                                     const QString& target) const {
     const QString content = prompt(text, source, target);
     QUrl url = session_.origin;
     url.setPath(QString::fromLatin1(kPath));
-    QNetworkRequest request(url);
+    QNetworkRequest request = configuredRequest(url, session_);
     request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("User-Agent", kUserAgent);
-    request.setTransferTimeout(static_cast<int>(session_.transferTimeout.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!session_.authorities.isEmpty()) {
-        ssl.setCaCertificates(session_.authorities);
-    }
-    request.setSslConfiguration(ssl);
 
     nlohmann::ordered_json body;
     body["model"] = kModel;
-    body["messages"] = nlohmann::ordered_json::array({{{"role", "user"}, {"content", content.toStdString()}}});
+    body["messages"] =
+        nlohmann::ordered_json::array({{{"role", "user"}, {"content", content.toStdString()}}});
     body["temperature"] = 0;
     body["max_tokens"] = 4096;
     body["stream"] = false;
@@ -228,6 +258,42 @@ std::optional<VavarEvuzavuraroDidudi::Failure> VavarEvuzavuraroDidudi::classify(
         return Failure::unavailable;
     }
     return Failure::rejected;
+}
+
+QCoro::Task<std::optional<TranslationPairs>> VavarEvuzavuraroDidudi::offeredPairs(
+    CancellationToken cancellation) const {
+    if (session_.origin.isEmpty() || !session_.manager) {
+        co_return std::nullopt;
+    }
+    QUrl url = session_.origin;
+    url.setPath(QString::fromLatin1(kPairsPath));
+    QNetworkReply* raw = session_.manager->get(configuredRequest(url, session_));
+    const QPointer<QNetworkReply> reply(raw);
+    const auto release = qScopeGuard([reply] {
+        if (reply) {
+            reply->deleteLater();
+        }
+    });
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, body] {
+        body->append(raw->read(kPairsAnswerCap + 1 - body->size()));
+        if (body->size() > kPairsAnswerCap) {
+            raw->abort();
+        }
+    });
+    QTimer::singleShot(kPairsWallTimeout, raw, &QNetworkReply::abort);
+    const CancellationRegistration registration = abortReplyOnCancel(cancellation, raw);
+    if (!raw->isFinished()) {
+        ReplyEnd end{raw};
+        co_await end;
+    }
+    cancellation.throwIfCancelled();
+    if (!reply || body->size() > kPairsAnswerCap ||
+        raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        co_return std::nullopt;
+    }
+    body->append(raw->read(kPairsAnswerCap + 1 - body->size()));
+    co_return body->size() > kPairsAnswerCap ? std::nullopt : TranslationPairs::decode(*body);
 }
 
 QString VavarEvuzavuraroDidudi::decodeAnswer(const QByteArray& body) {
@@ -259,7 +325,8 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
     }
     cancellation.throwIfCancelled();
     if (!session_.manager) {
-        throw TranslationTransportError(QNetworkReply::UnknownNetworkError, QStringLiteral("no network manager"));
+        throw TranslationTransportError(QNetworkReply::UnknownNetworkError,
+                                        QStringLiteral("no network manager"));
     }
     QNetworkReply* raw = session_.manager->post(request.request, request.body);
     // Deleted later, since the coroutine resumes inside the reply's own finished signal; the
@@ -302,7 +369,8 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
         co_await end;
     }
     if (!reply) {
-        throw TranslationTransportError(QNetworkReply::OperationCanceledError, QStringLiteral("network manager gone"));
+        throw TranslationTransportError(QNetworkReply::OperationCanceledError,
+                                        QStringLiteral("network manager gone"));
     }
     wall->stop();
     cancellation.throwIfCancelled();
@@ -319,8 +387,9 @@ QCoro::Task<QString> VavarEvuzavuraroDidudi::translate(QString text, QString sou
         // Qt ends a transfer that outlived its time-out as cancelled; the caller's own
         // cancellation was handled above, so this one is a time-out.
         const QNetworkReply::NetworkError code =
-            raw->error() == QNetworkReply::OperationCanceledError || state->wallTimeUp ? QNetworkReply::TimeoutError
-                                                                                       : raw->error();
+            raw->error() == QNetworkReply::OperationCanceledError || state->wallTimeUp
+                ? QNetworkReply::TimeoutError
+                : raw->error();
         throw TranslationTransportError(code, raw->errorString());
     }
     if (const auto failure = classify(status.toInt())) {

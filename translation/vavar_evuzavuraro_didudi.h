@@ -2,6 +2,7 @@
 
 #include "core/cancellation_token.h"
 #include "core/error.h"
+#include "translation/translation_pairs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -59,7 +60,14 @@ private:
 // state between calls; a translation runs on the thread of the session's manager.
 class VavarEvuzavuraroDidudi {
 public:
-    enum class Failure { unsupportedLanguage, rateLimited, unavailable, rejected, invalidResponse, truncated };
+    enum class Failure {
+        unsupportedLanguage,
+        rateLimited,
+        unavailable,
+        rejected,
+        invalidResponse,
+        truncated
+    };
 
     class FailureError : public Error {
     public:
@@ -93,6 +101,12 @@ public:
     // fires (the answer is then dropped).
     QCoro::Task<QString> translate(QString text, QString source, QString target,
                                    CancellationToken cancellation = {}) const;
+
+    // The pairs the service says it offers (GET TranslationPairs path); none when it says
+    // nothing of them (no such path, no answer, no service), which means every pair. Only the
+    // cancellation throws.
+    QCoro::Task<std::optional<TranslationPairs>> offeredPairs(CancellationToken cancellation = {}) const;
+    static constexpr char kPairsPath[] = "/v1/translation/pairs";
 
     // The failure an HTTP status means, none for 200 to 299.
     static std::optional<Failure> classify(int status);

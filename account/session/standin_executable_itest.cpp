@@ -12,6 +12,7 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -43,11 +44,16 @@ public:
                          [this] { output_ += QString::fromUtf8(process_.readAllStandardOutput()); });
         process_.start();
     }
+    // A program that ended (the tests end it with SIGTERM, which it handles) must have ended
+    // cleanly: a sanitizer's report in it makes its status non-zero.
     ~StandInProgram() {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished();
+            return;
         }
+        EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit) << output_.toStdString();
+        EXPECT_EQ(process_.exitCode(), 0) << output_.toStdString();
     }
 
     // The first capture of `pattern` in what the program printed, waiting for it to appear.
@@ -228,7 +234,12 @@ TEST(StandInProgramSession, ARestartedStandInKeepsTheAccountItsSessionAndThisDev
     }
     StandInProgram fresh(arguments);
     ASSERT_FALSE(fresh.waitFor(ready, 1).isEmpty()) << fresh.output().toStdString();
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("standin/corrupt-state.json"))));
+    const QStringList copies = QDir(folder.filePath(QStringLiteral("standin")))
+                                   .entryList({QStringLiteral("state.corrupt-*.json")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(folder.filePath(QStringLiteral("standin/") + copies.front()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("{\"version\": 1, \"users\": ["));
 }
 
 }  // namespace

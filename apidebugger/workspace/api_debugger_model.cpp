@@ -390,7 +390,9 @@ void ApiDebuggerModel::loadLibrary(const std::optional<QString>& owner) {
             ApiDebuggerStore::Loaded loaded = store_->load();
             library_ = std::move(loaded.library);
             if (loaded.movedTo) {
-                storageNotice_ = Localizer::tr("Saved API Debugger data was damaged and has been set aside.");
+                storageNotice_ =
+                    Localizer::tr("Saved API Debugger data was damaged and has been set aside.") +
+                    QLatin1Char(' ') + Localizer::tr("The damaged copy is kept as “%@”.", *loaded.movedTo);
             } else if (loaded.secretsNotice) {
                 storageNotice_ = loaded.secretsNotice;
             }

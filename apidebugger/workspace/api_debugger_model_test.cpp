@@ -188,11 +188,14 @@ TEST_F(ApiDebuggerModelTest, UnreadableAndDamagedFilesGiveTheirOwnNotices) {
     }
     {
         auto model = makeModel();
-        EXPECT_EQ(model->storageNotice(), "Saved API Debugger data was damaged and has been set aside.");
         EXPECT_TRUE(model->hasStore());
         EXPECT_TRUE(model->library().requests.empty());
         const QStringList aside = QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.corrupt-*.json")});
-        EXPECT_EQ(aside.size(), 1);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(model->storageNotice(),
+                  QStringLiteral("Saved API Debugger data was damaged and has been set aside. "
+                                 "The damaged copy is kept as “%1”.")
+                      .arg(QDir(QFileInfo(path).path()).filePath(aside.front())));
         model->dismissStorageNotice();
         EXPECT_FALSE(model->storageNotice());
     }

@@ -29,12 +29,14 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme_controller.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
+#include "pdf/editor/window/pdf_editor_window_controller.h"
 #include "platform/appearance/color_scheme_source.h"
 #include "sharing/assistant/local_approval_notifications.h"
 #include "tasks/store/tasks_store.h"
@@ -73,6 +75,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
         new FocusRing(this);  // installs itself
+        new WorkAreaFit(this);  // so does this: every sheet within the screen's work area
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
@@ -84,10 +87,17 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
             delegate->requestQuit();
         }
     });
+    // So does Ctrl+Q in a PDF editor window, which has no menu bar of its own.
+    PDFEditorWindowController::setQuitRequest([delegate = QPointer(delegate_.get())] {
+        if (delegate != nullptr) {
+            delegate->requestQuit();
+        }
+    });
     objects_ = factories.make(this);
     if (objects_.account != nullptr) {
         internet_ = std::make_unique<InternetService>(InternetService::standardDependencies(
-            *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {})));
+            *objects_.account, WebRTCSession::factory(ConnectionDiagnostics::shared(), {}),
+            WebRTCSession::addressCheck({})));
         // The host takes the link's incoming sessions while remote control is on.
         if (auto* host = qobject_cast<LiveHostController*>(objects_.host)) {
             host->attach(*objects_.account, internet_.get());

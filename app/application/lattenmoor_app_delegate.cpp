@@ -91,8 +91,9 @@ void LattenmoorAppDelegate::applicationWillFinishLaunching() {
     client.approvalNotifier().setDelivery(&notifications);
     notifications.onOpen = [&client] { client.appActions().requestSnapshot(); };
 
-    services_.canvasTools.setQuitConfirmation(
-        [this](const std::vector<CanvasToolKind>& kinds) { return confirmQuitWithoutSaving(kinds); });
+    services_.canvasTools.setQuitConfirmation([this](const std::vector<CanvasTools::UnsavedEditor>& editors) {
+        return confirmQuitWithoutSaving(editors);
+    });
 }
 
 void LattenmoorAppDelegate::applicationDidFinishLaunching() {
@@ -259,17 +260,20 @@ void LattenmoorAppDelegate::applicationWillTerminate() {
     services_.host.stop();
 }
 
-QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasToolKind>& kinds) {
-    QStringList names;
-    for (const CanvasToolKind kind : kinds) {
-        names.append(localizedStringForAppLanguage(QString::fromUtf8(canvasToolKindTitleKey(kind))));
+// Each editor on a line of its own with what stopped it, as its page or the time-out said it.
+QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasTools::UnsavedEditor>& editors) {
+    QStringList lines;
+    for (const auto& editor : editors) {
+        const QString name =
+            localizedStringForAppLanguage(QString::fromUtf8(canvasToolKindTitleKey(editor.kind)));
+        lines.append(editor.reason.isEmpty() ? name : Localizer::tr("%1$@: %2$@", name, editor.reason));
     }
     return Localizer::tr("Brimvale could not finish saving changes in these editors.") +
-           QStringLiteral("\n\n") + names.join(QStringLiteral(", "));
+           QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 
-bool LattenmoorAppDelegate::confirmQuitWithoutSaving(const std::vector<CanvasToolKind>& kinds) {
-    return quitAlert_(Localizer::tr("Quit without saving?"), quitWithoutSavingText(kinds));
+bool LattenmoorAppDelegate::confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors) {
+    return quitAlert_(Localizer::tr("Quit without saving?"), quitWithoutSavingText(editors));
 }
 
 }  // namespace brimvale

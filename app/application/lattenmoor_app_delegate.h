@@ -59,9 +59,9 @@ public:
 
     // Asks whether to quit although these editors could not finish saving. Names are given in
     // the order passed.
-    bool confirmQuitWithoutSaving(const std::vector<CanvasToolKind>& kinds);
+    bool confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors);
     // "Brimvale could not finish saving changes in these editors.", a blank line, then the names.
-    static QString quitWithoutSavingText(const std::vector<CanvasToolKind>& kinds);
+    static QString quitWithoutSavingText(const std::vector<CanvasTools::UnsavedEditor>& editors);
 
     // For tests: the question shown, and what ending the application does (normally
     // QCoreApplication::exit(0)).

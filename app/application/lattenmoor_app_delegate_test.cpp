@@ -62,7 +62,7 @@ TEST_F(DelegateTest, LaunchWiresTheLifetimeObjectsInOrder) {
         world.log << message;
         return true;
     });
-    EXPECT_TRUE(world.canvasTools.confirmation({CanvasToolKind::word}));
+    EXPECT_TRUE(world.canvasTools.confirmation({{CanvasToolKind::word, QStringLiteral("Why")}}));
     EXPECT_TRUE(world.log.contains("Quit without saving?"));
 
     // Launching twice wires nothing twice.
@@ -132,10 +132,8 @@ TEST_F(DelegateTest, EachKindOfPendingWorkDefersTheAnswer) {
     };
     const Case cases[] = {
         {[](ShellWorld& w) { w.utilities->busy = true; }, "a busy utilities coordinator"},
-        {[](ShellWorld& w) { w.utilities->phase = RecordingPhase::paused; },
-         "a paused recording"},
-        {[](ShellWorld& w) { w.utilities->phase = RecordingPhase::stopping; },
-         "a stopping recording"},
+        {[](ShellWorld& w) { w.utilities->phase = RecordingPhase::paused; }, "a paused recording"},
+        {[](ShellWorld& w) { w.utilities->phase = RecordingPhase::stopping; }, "a stopping recording"},
         {[](ShellWorld& w) { w.utilities->finishing = true; }, "a capture being finished"},
         {[](ShellWorld& w) { w.terminal.sessions = true; }, "a running terminal session"},
         {[](ShellWorld& w) { w.terminal.stopping = true; }, "a terminal session still stopping"},
@@ -177,11 +175,11 @@ TEST_F(DelegateTest, ADeferredQuitRunsTheStepsInOrderAndAnswersOnceForRepeatedRe
     world.notes.gate.release();
     world.canvasTools.gate.release();
     ASSERT_TRUE(waitUntil([&] { return delegate.hasTerminated(); }));
-    EXPECT_EQ(
-        since("notes.ready"),
-        (QStringList{"notes.ready", "notes.finishQuit", "terminal.prepareForQuit", "utilities.finishPendingWork",
-                     "drafts.wait", "drafts.persistAll", "permissionGuide.close", "utilities.shutdown",
-                     "keepAwake.shutdown", "client.shutdown", "host.stop", "exit"}));
+    EXPECT_EQ(since("notes.ready"),
+              (QStringList{"notes.ready", "notes.finishQuit", "terminal.prepareForQuit",
+                           "utilities.finishPendingWork", "drafts.wait", "drafts.persistAll",
+                           "permissionGuide.close", "utilities.shutdown", "keepAwake.shutdown",
+                           "client.shutdown", "host.stop", "exit"}));
     EXPECT_EQ(world.log.count("exit"), 1);
     EXPECT_EQ(replies, std::vector<bool>{true});
     EXPECT_TRUE(delegate.checkingTermination()) << "stays set once the application may end";
@@ -251,9 +249,14 @@ TEST_F(DelegateTest, ShutdownRunsOnceInItsOrder) {
 }
 
 TEST_F(DelegateTest, TheQuitQuestionNamesTheEditorsInTheGivenOrder) {
-    EXPECT_EQ(
-        LattenmoorAppDelegate::quitWithoutSavingText({CanvasToolKind::mindMap, CanvasToolKind::powerPoint}),
-        QStringLiteral("Brimvale could not finish saving changes in these editors.\n\nMind Map, PowerPoint"));
+    EXPECT_EQ(LattenmoorAppDelegate::quitWithoutSavingText(
+                  {{CanvasToolKind::mindMap, QStringLiteral("The request timed out.")},
+                   {CanvasToolKind::powerPoint,
+                    QStringLiteral("A file named “Untitled.pptx” is already in the library.")},
+                   {CanvasToolKind::word, QString()}}),
+              QStringLiteral("Brimvale could not finish saving changes in these editors.\n\n"
+                             "Mind Map: The request timed out.\n"
+                             "PowerPoint: A file named “Untitled.pptx” is already in the library.\nWord"));
 }
 
 TEST_F(DelegateTest, TheQuitQuestionIsAModalAlertWhoseSecondButtonQuits) {
@@ -279,11 +282,13 @@ TEST_F(DelegateTest, TheQuitQuestionIsAModalAlertWhoseSecondButtonQuits) {
                 }
             }
         });
-        EXPECT_EQ(subject.confirmQuitWithoutSaving({CanvasToolKind::whiteboard}), c.quits)
+        EXPECT_EQ(subject.confirmQuitWithoutSaving(
+                      {{CanvasToolKind::whiteboard, QStringLiteral("The request timed out.")}}),
+                  c.quits)
             << c.button.toStdString();
         EXPECT_EQ(shownText,
                   QStringLiteral("Quit without saving?|Brimvale could not finish saving changes in these "
-                                 "editors.\n\nWhiteboard"));
+                                 "editors.\n\nWhiteboard: The request timed out."));
     }
 }
 

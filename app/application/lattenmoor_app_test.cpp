@@ -22,6 +22,7 @@
 #include "platform/appearance/fake_color_scheme_source.h"
 #include "platform/audio/audio_input_list.h"
 #include "platform/input/local_key_codes.h"
+#include "sharing/input/protocol/input_sharing_medium.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
@@ -289,6 +290,52 @@ TEST_F(AppTest, WindowsAndTheTrayShowTheApplicationsIcon) {
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(main->windowIcon().pixmap(32, 32).isNull());
     EXPECT_FALSE(applicationIcon().pixmap(22, 22).isNull());
+}
+
+// The input-sharing tool is named after the radio that carries it wherever it is named: the
+// window's title, its sidebar row, the page's heading and its Utilities card. This machine has no
+// Bluetooth adapter, so the local network carries it.
+TEST_F(AppTest, TheInputSharingToolIsNamedAfterTheRadioThatCarriesIt) {
+    ASSERT_EQ(inputSharingMedium(), InputSharingRadio::Medium::localNetwork)
+        << "a Bluetooth adapter is present";
+    const QString name = QStringLiteral("Keyboard & Mouse over the Local Network");
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 760);
+    ASSERT_TRUE(window->select(QStringLiteral("utility.inputSharing")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), name);
+    auto* row = window->findChild<QAbstractButton*>(QStringLiteral("utility.inputSharingNavigation"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->accessibleName(), name);
+    auto* heading = window->findChild<QLabel*>(QStringLiteral("inputSharing.title"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), name);
+    // The page's header strip follows the window's title through the event loop.
+    auto* strip = window->findChild<QLabel*>(QStringLiteral("toolbarTitle"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return strip->text() == name; }))
+        << strip->text().toStdString();
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return strip->width() >= strip->sizeHint().width(); }))
+        << "the header strip cuts the name short";
+    const QByteArray shots = qgetenv("BRIMVALE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window->grab().save(
+            QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("input-sharing-named.png")));
+    }
+
+    ASSERT_TRUE(window->select(QStringLiteral("utilities")));
+    QCoreApplication::processEvents();
+    auto* card = window->findChild<QAbstractButton*>(QStringLiteral("utility.inputSharingCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->accessibleName(), name);
+    EXPECT_EQ(card->accessibleDescription(),
+              QStringLiteral("Share a keyboard and mouse between two computers over the local network."));
+    if (!shots.isEmpty()) {
+        window->grab().save(
+            QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("input-sharing-card.png")));
+    }
 }
 
 // The account section's diagnostics sheet, as the application builds it, starts each recording

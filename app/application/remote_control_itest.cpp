@@ -421,8 +421,13 @@ protected:
                 ADD_FAILURE() << "brimvale did not end on SIGTERM: " << logOf(log).toStdString();
                 process->kill();
                 process->waitForFinished(10'000);
+                process.reset();
+                return;
             }
         }
+        // SIGTERM is a quit like any other: a status that is not 0 (a sanitizer's report) fails.
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << logOf(log).toStdString();
+        EXPECT_EQ(process->exitCode(), 0) << logOf(log).toStdString();
         process.reset();
     }
 

@@ -6,15 +6,15 @@
 #include "account/session/account_session.h"
 #include "app/application/shell_services.h"
 #include "app/lifetime/account_sign_in_handlers.h"
-#include "containers/tool/container_process_registry.h"
 #include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/terminal_workspace.h"
-#include "notes/drafts/note_draft_recovery.h"
-#include "notes/host/local_notes.h"
 #include "app/lifetime/shell_utilities.h"
+#include "app/lifetime/terminal_workspace.h"
+#include "containers/tool/container_process_registry.h"
 #include "core/user_defaults.h"
 #include "displays/display_relay_model.h"
+#include "notes/drafts/note_draft_recovery.h"
+#include "notes/host/local_notes.h"
 #include "platform/display/display_services.h"
 #include "platform/i2c/i2c_bus.h"
 
@@ -313,7 +313,11 @@ public:
         log_ << QStringLiteral("canvas.prepareToQuit:%1").arg(timeout.count());
         co_await gate.wait();
         if (!unsaved.empty()) {
-            co_return confirmation(unsaved);
+            std::vector<UnsavedEditor> editors;
+            for (const CanvasToolKind kind : unsaved) {
+                editors.push_back({kind, QStringLiteral("The page could not save.")});
+            }
+            co_return confirmation(editors);
         }
         co_return true;
     }

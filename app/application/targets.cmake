@@ -118,3 +118,59 @@ if(TARGET brimvale_standin)
         TIMEOUT 900
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
+
+# Office edits and a kill of the real application: `brimvale` is started for a LibreOffice
+# document, its Word page is typed into over the web engine's DevTools protocol, the process is
+# killed, and the next start offers the edits back. The session lives in the keyring fixture's
+# secret store.
+if(TARGET brimvale_standin)
+    add_executable(app_office_draft_itest ${CMAKE_CURRENT_LIST_DIR}/office_draft_itest.cpp)
+    target_link_libraries(app_office_draft_itest PRIVATE brimvale_app brimvale_standin brimvale_testing_devtools
+                                                         brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    target_compile_definitions(app_office_draft_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+    add_dependencies(app_office_draft_itest brimvale)
+    brimvale_sanitizer_defaults(app_office_draft_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_office_draft_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_office_draft_itest)
+    # On a desktop with a window manager, so the application's window takes the keyboard focus.
+    add_test(NAME app.officeDraftAfterAKill
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+                $<TARGET_FILE:app_office_draft_itest>)
+    set_tests_properties(app.officeDraftAfterAKill PROPERTIES
+        FIXTURES_REQUIRED keyring
+        RESOURCE_LOCK keyring
+        TIMEOUT 300
+        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+endif()
+
+# Every store file killed, filled and damaged for real (app/application/store_survival_itest.cpp):
+# one ctest per row, each in a mount namespace of its own for the small file systems it fills.
+# store-writer is the stores' own process that the kill rows stop with SIGKILL.
+if(TARGET file_transfer_peer)
+    add_executable(store-writer ${PROJECT_SOURCE_DIR}/testing/stores/store_writer.cpp)
+    target_link_libraries(store-writer PRIVATE brimvale_canvas brimvale_notes brimvale_downloads brimvale_core)
+
+    add_executable(app_store_survival_itest ${CMAKE_CURRENT_LIST_DIR}/store_survival_itest.cpp)
+    target_link_libraries(app_store_survival_itest PRIVATE brimvale_app brimvale_testing brimvale_testing_gui_main
+                                                           Qt6::Test)
+    target_compile_definitions(app_store_survival_itest PRIVATE
+        BRIMVALE_STORE_WRITER="$<TARGET_FILE:store-writer>"
+        BRIMVALE_FILE_TRANSFER_PEER="$<TARGET_FILE:file_transfer_peer>"
+        BRIMVALE_SHA256SUM_PROGRAM="${BRIMVALE_SHA256SUM}" BRIMVALE_JQ_PROGRAM="${BRIMVALE_JQ}")
+    add_dependencies(app_store_survival_itest store-writer file_transfer_peer)
+    brimvale_sanitizer_defaults(app_store_survival_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_store_survival_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_store_survival_itest)
+    foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
+                         SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
+                         CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable OfficeSaveKilled
+                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull NoteDraftsKilled
+                         FileTransferFull)
+        add_test(NAME app.stores.${row}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts
+                    ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+                    $<TARGET_FILE:app_store_survival_itest>
+                    --gtest_filter=Stores/StoreRows.KeepsWhatTheUserHadAndSaysWhatHappened/${row})
+        set_tests_properties(app.stores.${row} PROPERTIES TIMEOUT 240)
+    endforeach()
+endif()

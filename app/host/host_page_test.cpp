@@ -1,5 +1,7 @@
 #include "app/host/host_page.h"
 
+#include "foundation/controls/work_area_fit.h"
+
 #include "account/session/session_against_service.h"
 #include "foundation/controls/tolm_icon.h"
 #include "app/keepawake/keep_awake_service.h"
@@ -243,10 +245,26 @@ TEST_F(HostPageTest, FilesOpensTheFileWindowInASheetWhileAControllerIsConnected)
         page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-connected.png"));
     }
 
+    // As the application does: its sheets stay within the screen's work area. The page is a
+    // window taller than this 800-pixel screen, so a sheet centred on it would stand above the
+    // top edge.
+    const WorkAreaFit workArea;
     button->click();
     QDialog* sheet = page_->filesSheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const QRect area = sheet->screen()->availableGeometry();
+    // Under a window manager (app.desktop.HostFilesSheetStaysInTheWorkArea runs this under icewm)
+    // once it has framed the sheet; the offscreen screen of the other runs has no frames and is too
+    // narrow for the file window's 920 points.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        EXPECT_TRUE(waitUntil([&] {
+            return sheet->frameGeometry() != sheet->geometry() && area.contains(sheet->frameGeometry());
+        })) << "frame "
+            << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y() << " "
+            << sheet->frameGeometry().width() << "x" << sheet->frameGeometry().height() << ", work area "
+            << area.width() << "x" << area.height();
+    }
     auto* view = sheet->findChild<FileTransferView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(sheet->isModal());

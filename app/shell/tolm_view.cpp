@@ -9,6 +9,7 @@
 #include "remote/client/screens/device_home_view.h"
 
 #include "account/views/pages/account_devices_view.h"
+#include "apidebugger/workspace/api_debugger_view.h"
 #include "app/application/scene_windows.h"
 #include "app/client/client_view.h"
 #include "app/lifetime/shell_utilities.h"
@@ -21,26 +22,27 @@
 #include "app/shell/tolm_window_title.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "app/shell/utility_detail_view.h"
-#include "utilities/hub/utilities_home_view.h"
-#include "apidebugger/workspace/api_debugger_view.h"
-#include "core/user_defaults.h"
 #include "archives/archive_workspace_view.h"
-#include "diff/text_diff_workspace_view.h"
-#include "translation/translation_workspace_view.h"
-#include "disk/model/disk_cleanup_model.h"
-#include "disk/views/disk_cleanup_page.h"
 #include "containers/model/container_manager_model.h"
 #include "containers/views/container_manager_page.h"
+#include "core/user_defaults.h"
+#include "diff/text_diff_workspace_view.h"
+#include "disk/model/disk_cleanup_model.h"
+#include "disk/views/disk_cleanup_page.h"
 #include "files/window/file_transfer_view.h"
+#include "foundation/controls/store_notice_bar.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
-#include "platform/files/file_manager_revealer.h"
 #include "git/views/git_workspace_view.h"
 #include "json/views/json_formatter_view.h"
+#include "platform/files/file_manager_revealer.h"
 #include "sharing/note/views/shared_note_page.h"
+#include "translation/translation_workspace_view.h"
+#include "utilities/hub/utilities_home_view.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -157,6 +159,12 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     body->addWidget(railHolder_);
     body->addWidget(railDivider);
     body->addWidget(pages_, 1);
+    settingsNotice_ = new StoreNoticeBar(detail_);
+    settingsNotice_->setObjectName(QStringLiteral("settingsNotice"));
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(16, 10, 16, 4);
+    noticeRow->addWidget(settingsNotice_);
+    detailLayout->addLayout(noticeRow);
     detailLayout->addLayout(body, 1);
     splitter_->addWidget(detail_);
     splitter_->setStretchFactor(0, 0);
@@ -265,6 +273,14 @@ void TolmView::showEvent(QShowEvent* event) {
     // The menus' "Files…" opens the file-transfer page of the window in front, and only while
     // its content is shown (a sign-in gate may cover it).
     FocusedActions::shared().publish(this, FocusedActions::kFileTransfer, [this] { model_->openFiles(); });
+    // The settings file is read before any window shows; what it could not keep is said here.
+    if (const std::optional<QString> copy = UserDefaults::standard().takeSetAsideCopy()) {
+        settingsNotice_->say(
+            Localizer::tr("The settings could not be read whole and were set aside as “%@”. "
+                          "The settings that could be read are kept; the others are back to their "
+                          "defaults.",
+                          *copy));
+    }
     // The owned models exist before the first page is shown, whether it is visited or not.
     model_->appear();
     showCurrentPage();

@@ -18,6 +18,7 @@ class QStackedWidget;
 
 namespace brimvale {
 
+class StoreNoticeBar;
 class TolmSidebar;
 class TolmSidebarColumn;
 class TolmSidebarModel;
@@ -102,6 +103,8 @@ private:
     QSplitter* splitter_ = nullptr;
     TolmSidebarColumn* column_ = nullptr;
     QWidget* detail_ = nullptr;
+    // Says once that the settings file was set aside.
+    StoreNoticeBar* settingsNotice_ = nullptr;
     QWidget* railHolder_ = nullptr;
     TolmSidebar* rail_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -76,6 +76,20 @@ int archive_bridge_reader_open_fd(struct archive* reader, int fd, const char* zi
     return archive_bridge_ok;
 }
 
+int archive_bridge_reader_open_zip_memory(struct archive* reader, const void* data, size_t size) {
+    if (archive_read_support_filter_none(reader) != ARCHIVE_OK ||
+        archive_read_support_format_zip_seekable(reader) != ARCHIVE_OK) {
+        return archive_bridge_failed;
+    }
+    if (archive_read_set_format_option(reader, "zip", "hdrcharset", "UTF-8") != ARCHIVE_OK) {
+        return archive_bridge_pathname;
+    }
+    if (archive_read_open_memory(reader, data, size) != ARCHIVE_OK) {
+        return archive_bridge_failed;
+    }
+    return archive_bridge_ok;
+}
+
 struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64_t budget) {
     auto* source =
         static_cast<archive_bridge_gzip_source*>(std::calloc(1, sizeof(archive_bridge_gzip_source)));

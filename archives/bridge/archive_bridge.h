@@ -37,6 +37,9 @@ enum {
 // Reader side.
 struct archive* archive_bridge_reader_new(void);
 int archive_bridge_reader_open_fd(struct archive* reader, int fd, const char* zip_charset);
+// A ZIP archive held in memory (`size` bytes at `data`, which stay the caller's and must outlive
+// the reader), read by its central directory; names are taken as UTF-8.
+int archive_bridge_reader_open_zip_memory(struct archive* reader, const void* data, size_t size);
 struct archive_bridge_gzip_source* archive_bridge_gzip_source_new(int fd, uint64_t budget);
 int archive_bridge_reader_open_tar_gzip(struct archive* reader, struct archive_bridge_gzip_source* source);
 ssize_t archive_bridge_gzip_source_read(struct archive* reader, void* source, const void** block);

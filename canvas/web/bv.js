@@ -5,6 +5,13 @@
   const params = new URLSearchParams(location.search);
   const texts = {
     "en": {
+      "keptFootnote": "Footnote", "keptEndnote": "Endnote", "keptNote": "Note reference — kept, not editable here",
+      "keptFormula": "Formula “{formula}” — kept, not editable here",
+      "pendingFormula": "Formula “{formula}” — kept; its result shows once a spreadsheet program works it out",
+      "nameTaken": "A file named “{name}” is already in the library. Type another name, then save again.",
+      "doctype": "This file was not opened: it declares an XML document type, which office documents never do.",
+      "climbing": "This file was not opened: it holds parts whose names lead outside of it.",
+      "draftKept": "Unsaved edits to “{name}” from {time} were kept.", "restore": "Restore", "discard": "Discard",
       "new": "New", "open": "Open…", "save": "Save", "export": "Export a Copy…", "delete": "Delete",
       "undo": "Undo", "select": "Select", "pen": "Pen", "rectangle": "Rectangle", "ellipse": "Ellipse",
       "arrow": "Arrow", "text": "Text", "untitled": "Untitled", "saved": "Saved", "saving": "Saving…",
@@ -21,6 +28,13 @@
       "keptObject": "Object — kept, not editable here", "keptNumberFormat": "Number format “{format}” — kept, not editable here"
     },
     "zh-Hans": {
+      "keptFootnote": "脚注", "keptEndnote": "尾注", "keptNote": "注释引用 — 已保留，此处不可编辑",
+      "keptFormula": "公式“{formula}” — 已保留，此处不可编辑",
+      "pendingFormula": "公式“{formula}” — 已保留；电子表格程序算出后会显示结果",
+      "nameTaken": "文件库中已有名为“{name}”的文件。请输入其他名称，然后再次保存。",
+      "doctype": "此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。",
+      "climbing": "此文件未打开：其中有部件的名称指向文件之外。",
+      "draftKept": "已保留 {time} 对“{name}”未保存的编辑。", "restore": "恢复", "discard": "丢弃",
       "new": "新建", "open": "打开…", "save": "保存", "export": "导出副本…", "delete": "删除",
       "undo": "撤销", "select": "选择", "pen": "画笔", "rectangle": "矩形", "ellipse": "椭圆",
       "arrow": "箭头", "text": "文本", "untitled": "未命名", "saved": "已保存", "saving": "正在保存…",
@@ -37,6 +51,13 @@
       "keptObject": "对象 — 已保留，此处不可编辑", "keptNumberFormat": "数字格式“{format}” — 已保留，此处不可编辑"
     },
     "zh-Hant": {
+      "keptFootnote": "註腳", "keptEndnote": "章節附註", "keptNote": "註解參照 — 已保留，此處不可編輯",
+      "keptFormula": "公式「{formula}」— 已保留，此處不可編輯",
+      "pendingFormula": "公式「{formula}」— 已保留；試算表程式算出後會顯示結果",
+      "nameTaken": "檔案庫中已有名為「{name}」的檔案。請輸入其他名稱，然後再儲存一次。",
+      "doctype": "此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。",
+      "climbing": "此檔案未打開：其中有部件的名稱指向檔案之外。",
+      "draftKept": "已保留 {time} 對「{name}」未儲存的編輯。", "restore": "復原", "discard": "捨棄",
       "new": "新增", "open": "打開…", "save": "儲存", "export": "匯出副本…", "delete": "刪除",
       "undo": "復原", "select": "選取", "pen": "畫筆", "rectangle": "矩形", "ellipse": "橢圓",
       "arrow": "箭頭", "text": "文字", "untitled": "未命名", "saved": "已儲存", "saving": "正在儲存…",

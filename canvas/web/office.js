@@ -12,7 +12,7 @@
   const kind = kinds[BV.kind] || kinds.word;
   const frame = document.getElementById("editor");
   const nameField = document.getElementById("nameField");
-  const state = { files: [], current: null, saves: 0, busy: null };
+  const state = { files: [], current: null, saves: 0, drafts: 0, busy: null, offered: [] };
   let editorReady = null;
 
   function editor() { return frame.contentWindow && frame.contentWindow.Editor; }
@@ -31,10 +31,25 @@
     return trimmed.toLowerCase().endsWith(`.${kind.extension}`) ? trimmed : `${trimmed}.${kind.extension}`;
   }
 
+  // What the footer says about the document shown: nothing for one just opened, "Not saved yet"
+  // from the first edit until its file is written, "Saved" once it is, and failures in red.
+  const saveState = {
+    opened() { BV.status(""); },
+    edited() { BV.status(BV.t("unsaved")); },
+    written() { BV.status(BV.t("saved")); },
+    failed(error) { BV.status(error && error.message ? error.message : String(error), true); }
+  };
+
   async function listFiles() {
     const list = await BV.post({ type: "office.list", kind: BV.kind });
     list.sort((a, b) => a.name.localeCompare(b.name));
     state.files = list;
+    renderFiles();
+    return list;
+  }
+
+  function renderFiles() {
+    const list = state.files;
     const items = document.getElementById("documents");
     items.textContent = "";
     if (!list.length) {
@@ -48,12 +63,14 @@
       entry.textContent = file.name;
       entry.tabIndex = 0;
       entry.classList.toggle("current", Boolean(state.current && state.current.inLibrary && state.current.name === file.name));
-      entry.addEventListener("click", () => openLibraryFile(file.name));
-      entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { openLibraryFile(file.name); } });
+      entry.addEventListener("click", () => openLibraryFile(file.name).catch(saveState.failed));
+      entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { openLibraryFile(file.name).catch(saveState.failed); } });
       items.append(entry);
     }
-    return list;
   }
+
+  // Why the editor refused a file, in a sentence of the page's language.
+  const refusal = (error) => BV.t({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
 
   async function show(bytes) {
     await editorReady;
@@ -62,7 +79,7 @@
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
-      BV.status(BV.t("notOffice"), true);
+      BV.status(refusal(error), true);
       await editor().load(null);
       return false;
     }
@@ -70,44 +87,131 @@
 
   async function openLibraryFile(name) {
     await save();
+    forgetDraft();
     const read = await BV.post({ type: "office.read", kind: BV.kind, name });
     state.current = { name, version: read.version, inLibrary: true };
     nameField.value = name;
-    await show(BV.base64ToBytes(read.base64));
-    BV.status("");
+    if (await show(BV.base64ToBytes(read.base64))) { saveState.opened(); }
     await listFiles();
   }
 
   async function newFile() {
     await save();
+    forgetDraft();
     state.current = null;
     nameField.value = "";
     await show(null);
+    saveState.opened();
     await listFiles();
   }
 
+  // ---- Drafts ----------------------------------------------------------------------------------
+  // Edits that no file holds yet (a new document, one opened from elsewhere, or one whose write
+  // failed) are kept in the tool's drafts once typing pauses, so a crash or a kill loses at most
+  // that pause; the next start of the page offers them back. A draft goes once its file is written.
+  const draft = { id: null, version: null };
+
+  async function writeDraft() {
+    const current = editor();
+    if (!current || !current.dirty) { return; }
+    const bytes = await current.save();
+    // The package is made, but no file holds it: the document stays unsaved.
+    current.dirty = true;
+    const shown = state.current ? state.current.name : withExtension(nameField.value || "");
+    const document = JSON.stringify({
+      format: "brimvale.officeDraft", title: shown, name: shown, fieldName: nameField.value,
+      inLibrary: Boolean(state.current && state.current.inLibrary), version: (state.current && state.current.version) || null,
+      modified: BV.now(), base64: BV.bytesToBase64(bytes)
+    });
+    if (!draft.id) { draft.id = BV.newId(); }
+    const body = { type: "store.write", kind: BV.kind, id: draft.id, document, meta: { title: shown, modified: BV.now() } };
+    if (draft.version) { body.version = draft.version; }
+    draft.version = await BV.post(body);
+    state.drafts += 1;
+  }
+
+  // Another document is shown: a draft left of the last one stays on disk for the next start.
+  function forgetDraft() {
+    draft.id = null;
+    draft.version = null;
+  }
+
+  async function dropDraft() {
+    if (!draft.id) { return; }
+    const body = { type: "store.delete", kind: BV.kind, id: draft.id, version: draft.version || "" };
+    draft.id = null;
+    draft.version = null;
+    await BV.post(body).catch(() => {});
+  }
+
+  const banner = document.getElementById("draftBanner");
+  function offerNextDraft() {
+    const next = state.offered[0];
+    banner.hidden = !next;
+    if (!next) { return; }
+    const when = next.modified ? new Date(next.modified).toLocaleString(BV.language()) : "";
+    document.getElementById("draftText").textContent = BV.t("draftKept").replace("{name}", next.title || BV.t("untitled")).replace("{time}", when);
+  }
+
+  async function offerDrafts() {
+    const drafts = await BV.post({ type: "store.list", kind: BV.kind });
+    drafts.sort((a, b) => String(b.modified || "").localeCompare(String(a.modified || "")));
+    state.offered = drafts;
+    offerNextDraft();
+  }
+
+  async function restoreDraft() {
+    const entry = state.offered.shift();
+    offerNextDraft();
+    if (!entry) { return; }
+    await save();
+    forgetDraft();
+    const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
+    if (!read) { return; }
+    const kept = JSON.parse(read.document);
+    if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw new Error(BV.t("unreadable")); }
+    state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
+    nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
+    if (!(await show(BV.base64ToBytes(kept.base64)))) {
+      // Offered again, so that it can be discarded.
+      state.offered.unshift(entry);
+      offerNextDraft();
+      return;
+    }
+    // The restored edits are what the draft keeps until a file holds them.
+    draft.id = entry.id;
+    draft.version = read.version;
+    editor().dirty = true;
+    saveState.edited();
+    await listFiles();
+  }
+
+  async function discardDraft() {
+    const entry = state.offered.shift();
+    offerNextDraft();
+    if (entry) { await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: entry.fileVersion }); }
+  }
+
   // Writes the editor's file into the library: over the version read, or as a new file that
-  // never replaces another.
+  // never replaces another. A write that fails keeps the edits as a draft.
   async function save() {
     if (state.busy) { await state.busy.catch(() => {}); }
     const current = editor();
     if (!current || !current.dirty) { return; }
     const job = (async () => {
-      inputWritten = lastInput;
+      inputKept = lastInput;
       BV.status(BV.t("saving"));
       const bytes = await current.save();
       const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
       const body = { type: "office.write", kind: BV.kind, name, base64: BV.bytesToBase64(bytes) };
       if (state.current && state.current.inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
-      if (written.collision) {
-        current.dirty = true;
-        throw new Error(`${name}: ${BV.t("name")}?`);
-      }
+      if (written.collision) { throw new Error(BV.t("nameTaken").replace("{name}", name)); }
       state.current = { name: written.name, version: written.version, inLibrary: true };
       nameField.value = written.name;
       state.saves += 1;
-      BV.status(BV.t("saved"));
+      await dropDraft();
+      saveState.written();
       await listFiles();
     })();
     state.busy = job;
@@ -115,7 +219,8 @@
       await job;
     } catch (error) {
       current.dirty = true;
-      BV.status(error.message, true);
+      saveState.failed(error);
+      await writeDraft().catch(() => {});
       throw error;
     } finally {
       state.busy = null;
@@ -123,21 +228,32 @@
   }
   BV.flush = save;
 
-  // A file of the library is written a moment after typing pauses, as leaving the page would
-  // write it, so a crash or a kill loses at most that moment. New files and files from elsewhere
-  // wait for a name or for leaving, as before. Only typing since the last write starts it (not
-  // changes the program makes), so a refused write is tried again only after more typing.
-  const AUTOSAVE_PAUSE_MS = 2000;
+  // Once typing pauses: a file of the library is written, as leaving the page would write it;
+  // anything else (and a library file whose write failed) goes to its draft. Only typing since
+  // the last time starts it (not changes the program makes), so a refused write is tried again
+  // only after more typing.
+  const TYPING_PAUSE_MS = 2000;
   let lastInput = 0;
-  let inputWritten = 0;
+  let inputKept = 0;
   frame.addEventListener("load", () => {
     frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); }, true);
+    // After the editor's own listeners, which mark it changed.
+    frame.contentWindow.addEventListener("input", () => { if (editor() && editor().dirty) { saveState.edited(); } });
   });
+  async function keepTyping() {
+    inputKept = lastInput;
+    if (state.current && state.current.inLibrary) {
+      try { await save(); return; } catch (error) { return; }
+    }
+    const job = writeDraft();
+    state.busy = job;
+    try { await job; } finally { state.busy = null; }
+  }
   setInterval(() => {
     const current = editor();
-    if (lastInput <= inputWritten || !current || !current.dirty || state.busy || !(state.current && state.current.inLibrary)) { return; }
-    if (Date.now() - lastInput < AUTOSAVE_PAUSE_MS) { return; }
-    save().catch(() => {});
+    if (lastInput <= inputKept || !current || !current.dirty || state.busy) { return; }
+    if (Date.now() - lastInput < TYPING_PAUSE_MS) { return; }
+    keepTyping().catch(() => {});
   }, 500);
 
   async function exportCopy() {
@@ -151,7 +267,7 @@
       const saved = await BV.post(body);
       if (saved) { BV.status(saved.name); }
     } catch (error) {
-      BV.status(error.message, true);
+      saveState.failed(error);
     }
   }
 
@@ -160,7 +276,7 @@
       const file = await BV.post({ type: "file.open", extensions: [kind.extension] });
       if (file) { await BV.openExternal(file); }
     } catch (error) {
-      BV.status(error.message, true);
+      saveState.failed(error);
     }
   }
 
@@ -171,40 +287,54 @@
       state.current = null;
       nameField.value = "";
       await show(null);
+      saveState.opened();
       await listFiles();
     } catch (error) {
-      BV.status(error.message, true);
+      saveState.failed(error);
     }
   }
 
   BV.openExternal = async (file) => {
     await save().catch(() => {});
     if (file.inLibrary) { await openLibraryFile(file.name); return; }
+    forgetDraft();
     state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null };
     nameField.value = file.name;
-    if (await show(BV.base64ToBytes(file.base64))) { editor().dirty = false; }
+    if (await show(BV.base64ToBytes(file.base64))) {
+      editor().dirty = false;
+      saveState.opened();
+    }
   };
-  BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); });
+  // Files handed from outside that the program refuses (a hostile package) say why here.
+  const consume = BV.consumeExternalFiles;
+  BV.consumeExternalFiles = () => consume().catch((error) => { saveState.failed(error); });
+  BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
+    drafts: state.drafts, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""),
+    status: document.getElementById("status").textContent,
     dirty: Boolean(editor() && editor().dirty), editor: editor() ? editor().state() : null });
   BV.save = save;
   BV.openLibraryFile = openLibraryFile;
+  BV.newFile = newFile;
 
-  document.getElementById("newFile").addEventListener("click", newFile);
+  document.getElementById("newFile").addEventListener("click", () => newFile().catch(saveState.failed));
   document.getElementById("openFile").addEventListener("click", openFromDisk);
   document.getElementById("saveFile").addEventListener("click", () => save().catch(() => {}));
   document.getElementById("exportFile").addEventListener("click", exportCopy);
   document.getElementById("deleteFile").addEventListener("click", deleteFile);
+  document.getElementById("draftRestore").addEventListener("click", () => restoreDraft().catch(saveState.failed));
+  document.getElementById("draftDiscard").addEventListener("click", () => discardDraft().catch(saveState.failed));
 
   document.addEventListener("DOMContentLoaded", async () => {
     try {
       await loadFrame();
       await show(null);
       await listFiles();
+      await offerDrafts().catch(saveState.failed);
       BV.ready = true;
     } catch (error) {
-      BV.status(error.message, true);
+      saveState.failed(error);
     }
   });
 })();

@@ -12,12 +12,12 @@
     rel: "http://schemas.openxmlformats.org/package/2006/relationships",
     ct: "http://schemas.openxmlformats.org/package/2006/content-types"
   };
-  const { Part, readPart, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
+  const { Part, readPart, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
   const XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
   const REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
   const parse = (text) => {
-    const doc = new DOMParser().parseFromString(text, "application/xml");
+    const doc = parseXml(text);
     if (doc.getElementsByTagName("parsererror").length) { throw new Error("not XML"); }
     return doc;
   };
@@ -67,6 +67,20 @@
     }
     return fallback;
   }
+  // A package whose parts are named outside of it ("../", "/" or a drive) is no office document,
+  // however it was made; JSZip quietly shortens such names, so it is refused as it was written.
+  const climbsOut = (name) => /^([\\/]|[A-Za-z]:)/.test(name) || name.split(/[\\/]/).includes("..");
+  async function openPackage(bytes) {
+    const zip = await JSZip.loadAsync(bytes);
+    for (const file of Object.values(zip.files)) {
+      if (climbsOut(file.unsafeOriginalName || file.name)) {
+        const error = new Error("names outside the package");
+        error.code = "climbing";
+        throw error;
+      }
+    }
+    return zip;
+  }
   const generate = (zip) => zip.generateAsync({ type: "uint8array", compression: "DEFLATE" });
   const rootRels = (target) => XML_HEAD + `<Relationships xmlns="${NS.rel}"><Relationship Id="rId1" Type="${REL_TYPE}/officeDocument" Target="${target}"/></Relationships>`;
 
@@ -80,6 +94,7 @@
   const signature = (runs) => {
     const joined = [];
     for (const run of runs) {
+      if (run.kept !== undefined) { joined.push([run.kept]); continue; }
       if (!run.text) { continue; }
       const last = joined[joined.length - 1];
       if (last && last[1] === run.bold && last[2] === run.italic) { last[0] += run.text; }
@@ -159,7 +174,7 @@
   // paragraph is paired with the one whose text it shares most of at its start and end, so one
   // typed beside an edited paragraph takes neither its place nor its look.
   function pairGap(olds, news) {
-    const texts = (list) => list.map((paragraph) => Array.from(paragraph.runs.map((run) => run.text).join("")));
+    const texts = (list) => list.map((paragraph) => Array.from(paragraph.runs.map((run) => run.text || "").join("")));
     const a = texts(olds);
     const b = texts(news);
     if (a.length === b.length || a.length * b.length > 1000000) {
@@ -191,9 +206,26 @@
     return plan;
   }
 
+  const MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  // A run's child that the page keeps in its place: a picture (given once for alternate content),
+  // an embedded object, a footnote or endnote reference.
+  const keptInline = (node) => {
+    if (node.namespaceURI === NS.w) {
+      return { drawing: "keptPicture", pict: "keptPicture", object: "keptObject", footnoteReference: "keptFootnote", endnoteReference: "keptEndnote" }[node.localName] || null;
+    }
+    if (node.namespaceURI === MC && node.localName === "AlternateContent") {
+      return ["drawing", "pict", "object"].some((name) => node.getElementsByTagNameNS(NS.w, name).length) ? "keptPicture" : null;
+    }
+    return null;
+  };
+  const TEXT_OF = { t: null, tab: "\t", br: "\n" };
+  // Containers whose runs are the paragraph's text too: links, tracked insertions, fields, smart
+  // tags and content controls.
+  const TEXT_CONTAINERS = ["hyperlink", "ins", "smartTag", "sdt", "sdtContent", "fldSimple", "customXml"];
+
   const DocumentModel = {
     async open(bytes) {
-      const zip = bytes ? await JSZip.loadAsync(bytes) : DocumentModel.blank();
+      const zip = bytes ? await openPackage(bytes) : DocumentModel.blank();
       const path = await officeDocumentPath(zip, "word/document.xml");
       return DocumentModel.read(zip, path);
     },
@@ -202,10 +234,9 @@
       const body = part.doc.getElementsByTagNameNS(NS.w, "body")[0];
       if (!body) { throw new Error("no body"); }
       const look = await paragraphLooks(zip, path);
-      const paragraphs = children(body, NS.w, "p").map((p) => ({
-        element: p, runs: DocumentModel.runs(p), ...look(p),
-        pictures: ["drawing", "pict", "object"].reduce((count, name) => count + p.getElementsByTagNameNS(NS.w, name).length, 0)
-      }));
+      // Note references are numbered through the document, as a word processor shows them.
+      const notes = { keptFootnote: 0, keptEndnote: 0 };
+      const paragraphs = children(body, NS.w, "p").map((p) => ({ element: p, runs: DocumentModel.runs(p, notes), ...look(p) }));
       // What the page shows in order: the paragraphs, and in their places the blocks it keeps
       // without showing them (tables, content controls).
       const blocks = [];
@@ -219,28 +250,48 @@
       if (!paragraphs.length) { blocks.push({ paragraph: 0 }); }
       return { zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
     },
-    // The text runs of a paragraph with their emphasis, each with the run it came from.
-    runs(p) {
-      const runs = [];
+    // The pieces of a paragraph in document order: each text element of a text run (w:t, w:tab,
+    // w:br) with the run's emphasis, and the objects the page keeps in their places.
+    pieces(p) {
+      const pieces = [];
+      let kept = 0;
       const visit = (element) => {
         for (const node of Array.from(element.childNodes)) {
           if (node.nodeType !== 1) { continue; }
           if (node.namespaceURI === NS.w && node.localName === "r") {
             const properties = child(node, NS.w, "rPr");
-            let text = "";
+            const bold = flagOn(properties, "b");
+            const italic = flagOn(properties, "i");
             for (const part of Array.from(node.childNodes)) {
-              if (part.nodeType !== 1 || part.namespaceURI !== NS.w) { continue; }
-              if (part.localName === "t") { text += part.textContent; }
-              else if (part.localName === "tab") { text += "\t"; }
-              else if (part.localName === "br") { text += "\n"; }
+              if (part.nodeType !== 1) { continue; }
+              const keptKey = keptInline(part);
+              if (keptKey) { pieces.push({ kept: kept++, key: keptKey, run: node, child: part }); continue; }
+              if (part.namespaceURI !== NS.w || !(part.localName in TEXT_OF)) { continue; }
+              const text = TEXT_OF[part.localName] ?? part.textContent;
+              pieces.push({ text, bold, italic, run: node, child: part });
             }
-            if (text) { runs.push({ text, bold: flagOn(properties, "b"), italic: flagOn(properties, "i"), element: node }); }
-          } else if (node.namespaceURI === NS.w && ["hyperlink", "ins", "smartTag", "sdt", "sdtContent", "fldSimple"].includes(node.localName)) {
+          } else if (node.namespaceURI === NS.w && TEXT_CONTAINERS.includes(node.localName)) {
             visit(node);
           }
         }
       };
       visit(p);
+      return pieces;
+    },
+    // The paragraph as the page shows it: its pieces of text with their emphasis, and the kept
+    // objects where they stand (a note reference with its number).
+    runs(p, notes) {
+      const runs = [];
+      for (const piece of DocumentModel.pieces(p)) {
+        if (piece.kept !== undefined) {
+          const shown = { kept: piece.kept, key: piece.key };
+          if (notes && piece.key in notes) { notes[piece.key] += 1; shown.number = notes[piece.key]; }
+          runs.push(shown);
+          continue;
+        }
+        // Each piece of text on its own, as the file holds it; the page joins what it shows alike.
+        if (piece.text) { runs.push({ text: piece.text, bold: piece.bold, italic: piece.italic }); }
+      }
       return runs;
     },
     blank() {
@@ -267,56 +318,115 @@
       if (italic) { copy.insertBefore(part.doc.createElementNS(NS.w, qualified(prefix, "i")), next); }
       return new XMLSerializer().serializeToString(copy);
     },
-    // A paragraph as the page shows it. In place of `old`, it keeps that paragraph's properties and
-    // gives each stretch of text the look of the text it was in: text before and after the edit
-    // keeps its runs' properties, new text takes those of the text where it was typed.
-    paragraphXml(part, paragraph, old, template) {
-      const prefix = (old || template) ? (old || template).element.prefix : "w";
+    // Characters as the elements of a run: text in w:t (`textTag` when the stretch came from a w:t
+    // of its own), tabs and breaks as elements; a tab or break that is the one read keeps its source.
+    runContent(part, chars, prefix) {
       const q = (name) => qualified(prefix, name);
-      // A paragraph typed after a heading is body text, as word processors make it; one typed
-      // after a list item continues the list.
-      const base = old || (template && !template.heading ? template : null);
-      const properties = base && child(base.element, NS.w, "pPr");
-      const start = old && !part.startTag(old.element).endsWith("/>") ? part.startTag(old.element) : `<${q("p")}>`;
-      const pieces = old ? old.runs : [];
-      const oldText = pieces.map((run) => run.text).join("");
-      const chars = [];
-      for (const run of paragraph.runs) { for (const c of Array.from(run.text)) { chars.push({ c, bold: run.bold, italic: run.italic }); } }
-      const newText = chars.map((item) => item.c);
-      const oldChars = Array.from(oldText);
-      let same = 0;
-      while (same < oldChars.length && same < newText.length && oldChars[same] === newText[same]) { same += 1; }
-      let tail = 0;
-      while (tail < oldChars.length - same && tail < newText.length - same &&
-             oldChars[oldChars.length - 1 - tail] === newText[newText.length - 1 - tail]) { tail += 1; }
-      const ends = [];
-      let total = 0;
-      for (const run of pieces) { total += Array.from(run.text).length; ends.push(total); }
-      const pieceAt = (offset) => {
-        if (!pieces.length) { return -1; }
-        const index = ends.findIndex((end) => offset < end);
-        return index < 0 ? pieces.length - 1 : index;
-      };
-      const groups = [];
-      chars.forEach((item, k) => {
-        const offset = k < same ? k : (k >= newText.length - tail ? k - newText.length + oldChars.length : Math.max(0, same - 1));
-        const piece = pieceAt(offset);
-        const last = groups[groups.length - 1];
-        if (last && last.piece === piece && last.bold === item.bold && last.italic === item.italic) { last.text += item.c; }
-        else { groups.push({ piece, bold: item.bold, italic: item.italic, text: item.c }); }
-      });
-      let runs = "";
-      for (const group of groups) {
-        const from = group.piece >= 0 ? pieces[group.piece].element : null;
-        let content = "";
-        for (const bit of clean(group.text).split(/(\n|\t)/)) {
-          if (bit === "\n") { content += `<${q("br")}/>`; }
-          else if (bit === "\t") { content += `<${q("tab")}/>`; }
-          else if (bit) { content += `<${q("t")} xml:space="preserve">${escapeText(bit)}</${q("t")}>`; }
+      let out = "";
+      let text = "";
+      let from = null;
+      const flush = () => {
+        const cleaned = clean(text);
+        if (cleaned) {
+          const tag = from && from.localName === "t" ? part.startTag(from) : "";
+          const keepsSpaces = tag && !tag.endsWith("/>") && (tag.includes('xml:space="preserve"') || cleaned.trim() === cleaned);
+          out += `${keepsSpaces ? tag : `<${q("t")} xml:space="preserve">`}${escapeText(cleaned)}</${q("t")}>`;
         }
-        runs += `<${q("r")}>${DocumentModel.runProperties(part, from, group.bold, group.italic, prefix)}${content}</${q("r")}>`;
+        text = "";
+        from = null;
+      };
+      for (const item of chars) {
+        if (item.c === "\t" || item.c === "\n") {
+          flush();
+          const element = item.c === "\t" ? "tab" : "br";
+          out += item.own && item.from && item.from.localName === element ? part.source(item.from) : `<${q(element)}/>`;
+          continue;
+        }
+        const source = item.from && item.from.localName === "t" ? item.from : null;
+        if (text && source !== from) { flush(); }
+        from = source;
+        text += item.c;
       }
-      return start + (properties ? part.source(properties) : "") + runs + `</${q("p")}>`;
+      flush();
+      return out;
+    },
+    // New text in runs of its own, one per stretch of one emphasis.
+    newRunsXml(part, chars, prefix) {
+      return OOXMLRuns.byEmphasis(chars).map((group) => `<${qualified(prefix, "r")}>${DocumentModel.runProperties(part, null, group.bold, group.italic, prefix)}${DocumentModel.runContent(part, group.chars, prefix)}</${qualified(prefix, "r")}>`).join("");
+    },
+    // A run the edit touched, with its text as it is now: its properties and every other child
+    // (field characters, objects, breaks the page does not show) stay in place; where the page
+    // shows parts of it in another emphasis it becomes several runs.
+    runXml(part, run, content, prefix) {
+      const properties = child(run, NS.w, "rPr");
+      const own = { bold: flagOn(properties, "b"), italic: flagOn(properties, "i") };
+      const groups = [];
+      let current = null;
+      for (const node of Array.from(run.childNodes)) {
+        if (node.nodeType !== 1 || node === properties) { continue; }
+        const chars = content.get(node);
+        if (!chars) {
+          if (!current) { current = { ...own, items: [], chars: 0 }; groups.push(current); }
+          current.items.push({ keep: part.source(node) });
+          continue;
+        }
+        for (const item of chars) {
+          if (!current || current.bold !== item.bold || current.italic !== item.italic) {
+            if (current && !current.chars) { current.bold = item.bold; current.italic = item.italic; }
+            else { current = { bold: item.bold, italic: item.italic, items: [], chars: 0 }; groups.push(current); }
+          }
+          current.items.push({ ...item, from: node });
+          current.chars += 1;
+        }
+      }
+      const start = part.startTag(run);
+      return groups.map((group) => {
+        let inside = "";
+        let chars = [];
+        for (const item of group.items) {
+          if (item.keep === undefined) { chars.push(item); continue; }
+          inside += DocumentModel.runContent(part, chars, prefix) + item.keep;
+          chars = [];
+        }
+        inside += DocumentModel.runContent(part, chars, prefix);
+        return `${start}${DocumentModel.runProperties(part, run, group.bold, group.italic, prefix)}${inside}</${run.tagName}>`;
+      }).join("");
+    },
+    // An edited paragraph: only the runs whose text the edit touched are written anew; the
+    // paragraph's properties, links, fields, bookmarks, note references, pictures, tracked
+    // changes and every untouched run stay byte for byte.
+    editParagraph(part, old, paragraph) {
+      const pieces = DocumentModel.pieces(old.element);
+      const { contents, loose } = OOXMLRuns.assignText(pieces, paragraph.runs);
+      const prefix = old.element.prefix;
+      for (const stretch of loose) {
+        const text = DocumentModel.newRunsXml(part, stretch.chars, prefix);
+        if (stretch.after >= 0) { part.insertAfter(pieces[stretch.after].run, text); }
+        else if (stretch.before >= 0) { part.insertBefore(pieces[stretch.before].run, text); }
+        else { part.append(old.element, text); }
+      }
+      const touchedRuns = new Map();
+      pieces.forEach((piece, index) => {
+        if (!OOXMLRuns.touched(piece, contents[index])) { return; }
+        if (!touchedRuns.has(piece.run)) { touchedRuns.set(piece.run, new Map()); }
+      });
+      pieces.forEach((piece, index) => {
+        if (piece.kept === undefined && touchedRuns.has(piece.run)) { touchedRuns.get(piece.run).set(piece.child, contents[index]); }
+      });
+      for (const [run, content] of touchedRuns) { part.replace(run, DocumentModel.runXml(part, run, content, prefix)); }
+    },
+    // A paragraph typed on the page. After a heading it is body text, as word processors make it;
+    // after a list item it continues the list (the properties of `template`).
+    paragraphXml(part, paragraph, template) {
+      const prefix = template ? template.element.prefix : "w";
+      const base = template && !template.heading ? template : null;
+      const properties = base && child(base.element, NS.w, "pPr");
+      const chars = [];
+      for (const run of paragraph.runs) {
+        if (run.kept !== undefined) { continue; }
+        for (const c of Array.from(run.text)) { chars.push({ c, bold: run.bold, italic: run.italic, own: false }); }
+      }
+      return `<${qualified(prefix, "p")}>${properties ? part.source(properties) : ""}${DocumentModel.newRunsXml(part, chars, prefix)}</${qualified(prefix, "p")}>`;
     },
     // Only the paragraphs the user changed are written anew; every other byte of the document,
     // and every other part of the package, stays as it was read.
@@ -339,11 +449,11 @@
         for (const [o, n] of pairGap(olds, news)) {
           if (o >= 0) { waiting = o + 1; }
           if (o >= 0 && n >= 0) {
-            part.replace(olds[o].element, DocumentModel.paragraphXml(part, news[n], olds[o], null));
+            DocumentModel.editParagraph(part, olds[o], news[n]);
           } else if (o >= 0) {
             part.remove(olds[o].element);
           } else {
-            const text = DocumentModel.paragraphXml(part, news[n], null, template);
+            const text = DocumentModel.paragraphXml(part, news[n], template);
             const before = olds[waiting] || kept[oldIndex];
             // Typed right after a table the page keeps: it goes after the table, not before it.
             const follows = Number.isInteger(news[n].follows) ? model.blocks.filter((block) => block.kept)[news[n].follows] : null;
@@ -413,10 +523,22 @@
     if (/[A-Za-z_][\w.]*(?!\s*\()/.test(rest.replace(/\b(TRUE|FALSE)\b/gi, " ").replace(/[A-Za-z_][\w.]*\s*\(/g, "("))) { return null; }
     return reads;
   }
+  // A formula's text moved by rows and columns, as a shared formula reads in another of its
+  // cells: a reference moves unless "$" pins it; one moved off the sheet reads "#REF!".
+  function shiftFormula(text, rows, columns) {
+    const reference = /"(?:[^"]|"")*"|(?<![\w.$])(\$?)([A-Z]{1,3})(\$?)(\d+)(?![\w(!])/g;
+    return text.replace(reference, (match, columnPin, column, rowPin, row) => {
+      if (column === undefined) { return match; }
+      const movedColumn = columnPin ? splitRef(`${column}1`).column : splitRef(`${column}1`).column + columns;
+      const movedRow = rowPin ? Number(row) : Number(row) + rows;
+      if (movedColumn < 0 || movedRow < 1) { return "#REF!"; }
+      return `${columnPin}${columnName(movedColumn)}${rowPin}${movedRow}`;
+    });
+  }
   const WorkbookModel = {
-    columnName, splitRef, formulaReads,
+    columnName, splitRef, formulaReads, shiftFormula,
     async open(bytes) {
-      const zip = bytes ? await JSZip.loadAsync(bytes) : WorkbookModel.blank();
+      const zip = bytes ? await openPackage(bytes) : WorkbookModel.blank();
       const path = await officeDocumentPath(zip, "xl/workbook.xml");
       const workbook = await readXml(zip, path);
       const rels = await relationships(zip, path);
@@ -451,13 +573,25 @@
         return code && code.toLowerCase() !== "general" ? code : null;
       });
     },
+    // The values, number formats and formulas of a sheet's cells. A formula is given as its text
+    // (a shared one as it reads in its own cell); the page shows it instead of a value when the
+    // cell holds none, as after a save that left its result to be worked out again.
     readSheet(part, shared, numberFormats) {
       const cells = {};
       const originals = {};
       const formats = {};
-      for (const c of Array.from(part.doc.getElementsByTagNameNS(NS.s, "c"))) {
+      const formulas = {};
+      const elements = Array.from(part.doc.getElementsByTagNameNS(NS.s, "c"));
+      const masters = {};
+      for (const c of elements) {
+        const f = child(c, NS.s, "f");
+        const place = splitRef(c.getAttribute("r"));
+        if (f && place && f.getAttribute("t") === "shared" && f.textContent) { masters[f.getAttribute("si")] = { text: f.textContent, place }; }
+      }
+      for (const c of elements) {
         const ref = c.getAttribute("r");
-        if (!splitRef(ref)) { continue; }
+        const place = splitRef(ref);
+        if (!place) { continue; }
         const type = c.getAttribute("t");
         const v = child(c, NS.s, "v");
         let value = v ? v.textContent : "";
@@ -468,8 +602,13 @@
         originals[ref] = { element: c, value };
         const format = (numberFormats || [])[Number(c.getAttribute("s") || "0")];
         if (format) { formats[ref] = format; }
+        const f = child(c, NS.s, "f");
+        if (f) {
+          const master = f.getAttribute("t") === "shared" && !f.textContent ? masters[f.getAttribute("si")] : null;
+          formulas[ref] = master ? shiftFormula(master.text, place.row - master.place.row, place.column - master.place.column) : f.textContent;
+        }
       }
-      return { part, doc: part.doc, cells, originals, formats };
+      return { part, doc: part.doc, cells, originals, formats, formulas };
     },
     blank() {
       const zip = new JSZip();
@@ -487,7 +626,7 @@
       while (model.zip.file(`xl/worksheets/sheet${number}.xml`) || model.sheets.some((sheet) => sheet.path === `xl/worksheets/sheet${number}.xml`)) { number += 1; }
       const target = `xl/worksheets/sheet${number}.xml`;
       const part = new Part(target, XML_HEAD + `<worksheet xmlns="${NS.s}" xmlns:r="${NS.r}"><sheetData/></worksheet>`);
-      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, formats: {}, added: true });
+      model.sheets.push({ name, path: target, part, doc: part.doc, cells: {}, originals: {}, formats: {}, formulas: {}, added: true });
       return model.sheets[model.sheets.length - 1];
     },
     // The index of `text` among the shared strings: a plain entry that holds it already, or a new
@@ -717,7 +856,7 @@
   }
   const PresentationModel = {
     async open(bytes) {
-      const zip = bytes ? await JSZip.loadAsync(bytes) : await PresentationModel.blank();
+      const zip = bytes ? await openPackage(bytes) : await PresentationModel.blank();
       const path = await officeDocumentPath(zip, "ppt/presentation.xml");
       const presentation = await readXml(zip, path);
       const rels = await relationships(zip, path);
@@ -786,8 +925,49 @@
       const lines = clean(box.text).split("\n").map((line) => `<a:p>${line ? `<a:r><a:rPr lang="en-US"/><a:t>${escapeText(line)}</a:t></a:r>` : ""}</a:p>`).join("");
       return `<p:sp xmlns:a="${NS.a}" xmlns:p="${NS.p}"><p:nvSpPr><p:cNvPr id="${box.id}" name="Text ${box.id}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="${60 * EMU}" y="${box.top * EMU}"/><a:ext cx="${840 * EMU}" cy="${70 * EMU}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>${lines}</p:txBody></p:sp>`;
     },
-    // Writes the boxes the user changed into their slide; a line that stayed as it was keeps its
-    // paragraph as read, and so does every box, slide and part the user did not change.
+    // The text pieces of a line: the text element of each run and field, in order.
+    pieces(paragraph) {
+      const pieces = [];
+      for (const node of Array.from(paragraph.childNodes)) {
+        if (node.nodeType !== 1 || node.namespaceURI !== NS.a || !["r", "fld"].includes(node.localName)) { continue; }
+        const text = child(node, NS.a, "t");
+        if (text) { pieces.push({ text: text.textContent, run: node, child: text }); }
+      }
+      return pieces;
+    },
+    // A line the user changed, in the place of the line it was: only the runs whose text the edit
+    // touched get new text, each keeping its properties; a run whose text is all gone goes.
+    editLine(part, paragraph, line) {
+      const pieces = PresentationModel.pieces(paragraph);
+      const { contents, loose } = OOXMLRuns.assignText(pieces, [{ text: line }]);
+      const q = (name) => qualified(paragraph.prefix, name);
+      for (const stretch of loose) {
+        const text = stretch.chars.map((item) => item.c).join("");
+        const properties = PresentationModel.newRunProperties(part, paragraph);
+        const run = `<${q("r")}>${properties}<${q("t")}>${escapeText(text)}</${q("t")}></${q("r")}>`;
+        const end = child(paragraph, NS.a, "endParaRPr");
+        if (end) { part.insertBefore(end, run); } else { part.append(paragraph, run); }
+      }
+      pieces.forEach((piece, index) => {
+        if (!OOXMLRuns.touched(piece, contents[index])) { return; }
+        const text = contents[index].map((item) => item.c).join("");
+        if (!text && piece.run.localName === "r") { part.remove(piece.run); return; }
+        part.replace(piece.child, `<${q("t")}>${escapeText(text)}</${q("t")}>`);
+      });
+    },
+    // The look of text typed into an empty line: the line's own end mark says how it looks.
+    newRunProperties(part, paragraph) {
+      const q = (name) => qualified(paragraph.prefix, name);
+      const end = child(paragraph, NS.a, "endParaRPr");
+      if (!end) { return `<${q("rPr")} lang="en-US"/>`; }
+      const source = part.source(end);
+      const open = `<${end.tagName}`;
+      const renamed = `<${q("rPr")}${source.slice(open.length)}`;
+      return renamed.endsWith(`</${end.tagName}>`) ? renamed.slice(0, -(end.tagName.length + 3)) + `</${q("rPr")}>` : renamed;
+    },
+    // Writes the boxes the user changed into their slide. Lines are matched by their text: a line
+    // that stayed keeps its paragraph as read, an edited line keeps the runs the edit did not
+    // touch, and so does every box, slide and part the user did not change.
     editSlide(slide) {
       const part = slide.part;
       const tree = part.doc.getElementsByTagNameNS(NS.p, "spTree")[0];
@@ -798,10 +978,29 @@
         const paragraphs = children(body, NS.a, "p");
         const before = paragraphs.map((p) => Array.from(p.getElementsByTagNameNS(NS.a, "t")).map((t) => t.textContent).join(""));
         const lines = clean(box.text).split("\n");
-        const text = lines.map((line, index) => (paragraphs[index] && before[index] === line
-          ? part.source(paragraphs[index])
-          : PresentationModel.lineXml(part, line, paragraphs[Math.min(index, paragraphs.length - 1)] || null))).join("");
-        if (paragraphs.length) { part.replaceSpan(paragraphs[0], paragraphs[paragraphs.length - 1], text); } else { part.append(body, text); }
+        const pairs = matchSequences(before, lines);
+        pairs.push([paragraphs.length, lines.length]);
+        let previous = null;
+        let oldStart = 0;
+        let newStart = 0;
+        for (const [oldIndex, newIndex] of pairs) {
+          const olds = paragraphs.slice(oldStart, oldIndex);
+          const news = lines.slice(newStart, newIndex);
+          const common = Math.min(olds.length, news.length);
+          const template = olds[common - 1] || previous || olds[0] || paragraphs[oldIndex] || null;
+          const added = news.slice(common).map((line) => PresentationModel.lineXml(part, line, template)).join("");
+          if (added) {
+            const after = olds[common - 1] || previous;
+            if (after) { part.insertAfter(after, added); }
+            else if (olds[common] || paragraphs[oldIndex]) { part.insertBefore(olds[common] || paragraphs[oldIndex], added); }
+            else { part.append(body, added); }
+          }
+          for (let k = 0; k < common; k++) { PresentationModel.editLine(part, olds[k], news[k]); }
+          for (let k = common; k < olds.length; k++) { part.remove(olds[k]); }
+          if (oldIndex < paragraphs.length) { previous = paragraphs[oldIndex]; }
+          oldStart = oldIndex + 1;
+          newStart = newIndex + 1;
+        }
       }
       return part.changed() ? part.result() : null;
     },

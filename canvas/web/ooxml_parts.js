@@ -47,11 +47,33 @@
     return ranges;
   }
 
+  // Office parts never declare a document type; one that does may define entities that grow
+  // without end once expanded, so it is refused before anything parses it. Only the prolog is
+  // looked at: the declaration can stand nowhere else.
+  function refuseDocumentType(text) {
+    let i = text.charCodeAt(0) === 0xFEFF ? 1 : 0;
+    for (;;) {
+      while (i < text.length && " \t\r\n".includes(text[i])) { i += 1; }
+      if (text.startsWith("<?", i)) { const end = text.indexOf("?>", i); if (end < 0) { return; } i = end + 2; continue; }
+      if (text.startsWith("<!--", i)) { const end = text.indexOf("-->", i); if (end < 0) { return; } i = end + 3; continue; }
+      break;
+    }
+    if (text.startsWith("<!DOCTYPE", i)) {
+      const error = new Error("document type");
+      error.code = "doctype";
+      throw error;
+    }
+  }
+  const parseXml = (text) => {
+    refuseDocumentType(text);
+    return new DOMParser().parseFromString(text, "application/xml");
+  };
+
   class Part {
     constructor(path, text) {
       this.path = path;
       this.text = text;
-      this.doc = new DOMParser().parseFromString(text, "application/xml");
+      this.doc = parseXml(text);
       if (this.doc.getElementsByTagName("parsererror").length) { throw new Error("not XML"); }
       const elements = Array.from(this.doc.getElementsByTagName("*"));
       const ranges = elementRanges(text);
@@ -168,5 +190,5 @@
     return pairs.concat(tail);
   }
 
-  window.OOXMLParts = { Part, readPart, elementRanges, matchSequences, escapeText, escapeAttribute, qualified };
+  window.OOXMLParts = { Part, readPart, parseXml, elementRanges, matchSequences, escapeText, escapeAttribute, qualified };
 })();

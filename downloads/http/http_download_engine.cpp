@@ -236,16 +236,33 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         state.segments = planSegments(probed.contentLength, split ? connections : 1, configuration_.minimumSegmentBytes);
         const HTTPResumeState fresh = state;
         const QString statePath = job.statePath;
-        QCoro::Task<> preparing = runBlocking([fresh, statePath, partPath] {
-            fresh.save(statePath);
-            DownloadPartFile::prepare(partPath, fresh.totalBytes);
+        const bool reserved = !existing;
+        QCoro::Task<> preparing = runBlocking([fresh, statePath, partPath, reserved] {
+            try {
+                fresh.save(statePath);
+                DownloadPartFile::prepare(partPath, fresh.totalBytes);
+            } catch (...) {
+                // Nothing was received into the part file reserved for this run: it goes, so a
+                // later attempt leaves no empty file beside the one it finishes.
+                if (reserved) {
+                    QFile::remove(partPath);
+                }
+                throw;
+            }
         });
         co_await preparing;
     }
 
     // The whole rest must fit, and the volume keeps its reserve besides.
-    DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes(),
-                                      configuration_.writer.freeSpaceReserve);
+    try {
+        DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes(),
+                                          configuration_.writer.freeSpaceReserve);
+    } catch (...) {
+        if (!existing) {
+            QFile::remove(partPath);
+        }
+        throw;
+    }
     if (continued) {
         // A new record was saved just above as it stands; a continued one is saved here first.
         const HTTPResumeState current = state;

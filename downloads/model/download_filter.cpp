@@ -31,8 +31,9 @@ bool includes(DownloadFilter filter, DownloadStatus status) {
     case DownloadFilter::all:
         return true;
     case DownloadFilter::active:
-        return status == S::queued || status == S::probing || status == S::needsInput || status == S::downloading ||
-               status == S::processing || status == S::paused;
+        // Work that runs or waits to run; a paused entry waits for the user and is not counted.
+        return status == S::queued || status == S::probing || status == S::needsInput ||
+               status == S::downloading || status == S::processing;
     case DownloadFilter::completed:
         return status == S::seeding || status == S::completed;
     case DownloadFilter::failed:

@@ -17,7 +17,7 @@ inline constexpr std::array kAllDownloadFilters{DownloadFilter::all, DownloadFil
 QString rawValue(DownloadFilter filter);
 std::optional<DownloadFilter> downloadFilterFromRaw(const QString& raw);
 
-// Seeding counts as completed, paused as active, cancelled as failed.
+// Seeding counts as completed, cancelled as failed; a paused entry is in no list but "all".
 bool includes(DownloadFilter filter, DownloadStatus status);
 
 }  // namespace brimvale

@@ -92,7 +92,9 @@ TEST(DownloadItemJson, WritesOnlyPresentFieldsAndReadsBackEqual) {
 }
 
 TEST(DownloadFilter, SortsStatusesIntoTheirLists) {
-    EXPECT_TRUE(includes(DownloadFilter::active, DownloadStatus::paused));
+    EXPECT_FALSE(includes(DownloadFilter::active, DownloadStatus::paused)) << "paused rows are not active";
+    EXPECT_TRUE(includes(DownloadFilter::all, DownloadStatus::paused));
+    EXPECT_TRUE(includes(DownloadFilter::active, DownloadStatus::downloading));
     EXPECT_TRUE(includes(DownloadFilter::active, DownloadStatus::needsInput));
     EXPECT_FALSE(includes(DownloadFilter::active, DownloadStatus::seeding));
     EXPECT_TRUE(includes(DownloadFilter::completed, DownloadStatus::seeding));

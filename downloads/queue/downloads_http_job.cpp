@@ -1,6 +1,7 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "core/error.h"
+#include "core/file_error.h"
 #include "downloads/errors/download_error.h"
 #include "downloads/http/http_resume_state.h"
 #include "downloads/http/http_transport.h"
@@ -13,6 +14,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 
@@ -33,6 +35,28 @@ bool isCancellation(std::exception_ptr error) {
         return true;
     } catch (...) {
         return false;
+    }
+}
+
+// A volume that fills up under the downloads' own folder (where the resume records live) is not
+// the destination's, which may have room: the failure names the folder that is full.
+std::exception_ptr namingTheFullFolder(std::exception_ptr error, const QString& storeRoot) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileError& e) {
+        const bool full = e.code() == ENOSPC || e.code() == EDQUOT;
+        const QString root = QDir::cleanPath(storeRoot);
+        const QString path = QDir::cleanPath(e.path());
+        if (full && (path == root || path.startsWith(root + u'/'))) {
+            return std::make_exception_ptr(DownloadError::fileSystem(
+                QStringLiteral(
+                    "There is not enough free space in \"%1\", where Brimvale keeps the progress of its "
+                    "downloads.")
+                    .arg(root)));
+        }
+        return error;
+    } catch (...) {
+        return error;
     }
 }
 
@@ -201,7 +225,7 @@ QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel
     if (!isCancellation(error)) {
         const std::optional<DownloadItem> now = item(id);
         if (now && isEngineActive(now->status)) {
-            fail(id, error);
+            fail(id, namingTheFullFolder(error, store.root()));
         }
     }
     std::optional<QString> startedName;

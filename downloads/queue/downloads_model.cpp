@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,8 @@
 namespace brimvale {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDownloadsQueue, "brimvale.Downloads.Queue")
 
 // What a suspension stops: entries waiting for or holding a job.
 bool isSuspendedByStop(DownloadStatus status) {
@@ -37,11 +40,7 @@ DownloadsModel::DownloadsModel(Dependencies dependencies, QObject* parent)
     owner_ = dependencies_.owner;
     persists_ = owner_.has_value();
     store_ = std::make_unique<DownloadQueueStore>(owner_.value_or(QString()), dependencies_.accountsRoot);
-    settings_ = store_->loadSettings();
-    if (persists_) {
-        items_ = store_->loadQueue();
-        takeCountsFromResumeRecords(items_, *store_);
-    }
+    loadStored(persists_);
     tools_ = dependencies_.locateTools();
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, &DownloadsModel::saveNow);
@@ -101,6 +100,66 @@ void DownloadsModel::setLinkText(const QString& text) {
     }
 }
 
+void DownloadsModel::loadStored(bool withQueue) {
+    using Kind = DownloadsStorageNotice::Kind;
+    storageNotices_.clear();
+    DownloadQueueStore::Settings stored = store_->loadSettings();
+    settings_ = stored.settings;
+    noteStorage(Kind::settingsSetAside, stored.load.setAside);
+    noteStorage(Kind::settingsUnreadable, stored.load.unreadable);
+    items_.clear();
+    if (withQueue) {
+        DownloadQueueStore::Queue queue = store_->loadQueue();
+        items_ = std::move(queue.items);
+        takeCountsFromResumeRecords(items_, *store_);
+        noteStorage(Kind::queueSetAside, queue.load.setAside);
+        noteStorage(Kind::queueUnreadable, queue.load.unreadable);
+    }
+    Q_EMIT storageNoticesChanged();
+}
+
+void DownloadsModel::noteStorage(DownloadsStorageNotice::Kind kind, const std::optional<QString>& detail) {
+    const auto same = [kind](const DownloadsStorageNotice& notice) { return notice.kind == kind; };
+    const auto found = std::find_if(storageNotices_.begin(), storageNotices_.end(), same);
+    if (!detail) {
+        if (found != storageNotices_.end()) {
+            storageNotices_.erase(found);
+            Q_EMIT storageNoticesChanged();
+        }
+        return;
+    }
+    const DownloadsStorageNotice notice{kind, *detail};
+    if (found != storageNotices_.end()) {
+        if (*found == notice) {
+            return;
+        }
+        *found = notice;
+    } else {
+        storageNotices_.push_back(notice);
+    }
+    Q_EMIT storageNoticesChanged();
+}
+
+void DownloadsModel::dismissStorageNotices() {
+    if (!storageNotices_.empty()) {
+        storageNotices_.clear();
+        Q_EMIT storageNoticesChanged();
+    }
+}
+
+void DownloadsModel::saveSettings() {
+    if (!persists_) {
+        return;
+    }
+    try {
+        store_->saveSettings(settings_);
+        noteStorage(DownloadsStorageNotice::Kind::settingsNotSaved, std::nullopt);
+    } catch (const Error& error) {
+        qCWarning(lcDownloadsQueue).noquote() << "The downloads settings were not saved:" << error.message();
+        noteStorage(DownloadsStorageNotice::Kind::settingsNotSaved, error.message());
+    }
+}
+
 void DownloadsModel::setNotice(std::optional<QString> notice) {
     if (notice_ != notice) {
         notice_ = std::move(notice);
@@ -150,12 +209,7 @@ void DownloadsModel::setDestination(const QUrl& folder) {
         return;
     }
     settings_ = next;
-    if (persists_) {
-        try {
-            store_->saveSettings(settings_);
-        } catch (const Error&) {
-        }
-    }
+    saveSettings();
     Q_EMIT settingsChanged();
     pump();
 }
@@ -167,12 +221,7 @@ void DownloadsModel::setMaxConcurrent(int value) {
         return;
     }
     settings_ = next;
-    if (persists_) {
-        try {
-            store_->saveSettings(settings_);
-        } catch (const Error&) {
-        }
-    }
+    saveSettings();
     Q_EMIT settingsChanged();
     pump();
 }
@@ -184,12 +233,7 @@ void DownloadsModel::setConnections(int value) {
         return;
     }
     settings_ = next;
-    if (persists_) {
-        try {
-            store_->saveSettings(settings_);
-        } catch (const Error&) {
-        }
-    }
+    saveSettings();
     Q_EMIT settingsChanged();
     pump();
 }
@@ -201,12 +245,7 @@ void DownloadsModel::setStopSeeding(bool value) {
         return;
     }
     settings_ = next;
-    if (persists_) {
-        try {
-            store_->saveSettings(settings_);
-        } catch (const Error&) {
-        }
-    }
+    saveSettings();
     Q_EMIT settingsChanged();
     pump();
 }
@@ -233,8 +272,19 @@ void DownloadsModel::saveNow() {
     }
     try {
         store_->saveQueue(items_);
-    } catch (const Error&) {
-        // The next change tries again; the queue in memory stays as it is.
+        noteStorage(DownloadsStorageNotice::Kind::queueNotSaved, std::nullopt);
+        // Settings that could not be written are tried again once the folder takes writes.
+        const auto settingsPending = std::find_if(
+            storageNotices_.begin(), storageNotices_.end(),
+            [](const auto& notice) { return notice.kind == DownloadsStorageNotice::Kind::settingsNotSaved; });
+        if (settingsPending != storageNotices_.end()) {
+            saveSettings();
+        }
+    } catch (const Error& error) {
+        // The next change tries again; the queue in memory stays as it is, and the page says the
+        // entries would not outlive a restart yet.
+        qCWarning(lcDownloadsQueue).noquote() << "The download queue was not saved:" << error.message();
+        noteStorage(DownloadsStorageNotice::Kind::queueNotSaved, error.message());
     }
     Q_EMIT queueSaved();
 }
@@ -385,16 +435,15 @@ QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
     if (persists_) {
         try {
             store_->saveQueue(items_);
-        } catch (const Error&) {
+        } catch (const Error& error) {
+            qCWarning(lcDownloadsQueue).noquote() << "The download queue was not saved:" << error.message();
         }
     }
     persists_ = owner.has_value();
     if (owner) {
         store_ = std::make_unique<DownloadQueueStore>(*owner, dependencies_.accountsRoot);
     }
-    settings_ = store_->loadSettings();
-    items_ = owner ? store_->loadQueue() : std::vector<DownloadItem>{};
-    takeCountsFromResumeRecords(items_, *store_);
+    loadStored(owner.has_value());
     live_.clear();
     probes_.clear();
     pages_.clear();

@@ -37,6 +37,21 @@ namespace brimvale {
 class Aria2Daemon;
 class DownloadHelperProcess;
 
+// A stored file of the account that could not be read or written, for the page's sentence.
+struct DownloadsStorageNotice {
+    enum class Kind {
+        queueSetAside,       // `detail`: the damaged queue's copy
+        settingsSetAside,    // `detail`: the damaged settings' copy
+        queueUnreadable,     // `detail`: why; the file is left alone and not written over
+        settingsUnreadable,  // `detail`: why
+        queueNotSaved,       // `detail`: why; the queue in memory is saved again with the next change
+        settingsNotSaved,    // `detail`: why
+    };
+    Kind kind;
+    QString detail;
+    bool operator==(const DownloadsStorageNotice&) const = default;
+};
+
 // The downloads queue of the signed-in account and all of its running work, on the main thread.
 // Entries move through inspection and their engine's job; every piece of work of one entry runs
 // as that entry's job, strictly after the previous one, and a job that ends calls pump(), which
@@ -82,6 +97,9 @@ public:
     void setLinkText(const QString& text);
     const std::optional<QString>& notice() const { return notice_; }
     void setNotice(std::optional<QString> notice);
+    // What went wrong with the account's stored files since the queue was loaded, each said once.
+    const std::vector<DownloadsStorageNotice>& storageNotices() const { return storageNotices_; }
+    void dismissStorageNotices();
 
     bool persists() const { return persists_; }
     const std::optional<QString>& owner() const { return owner_; }
@@ -198,6 +216,7 @@ Q_SIGNALS:
     void filterChanged();
     void linkTextChanged();
     void noticeChanged();
+    void storageNoticesChanged();
     // A queue write was attempted (tests count them).
     void queueSaved();
     void promptChanged();
@@ -218,6 +237,12 @@ private:
     void stopWork(const QUuid& id);
     void start(const QUuid& id);
     void saveNow();
+    // Writes the settings when the account's queue persists, reporting a failure to the page.
+    void saveSettings();
+    // Loads the current store's settings and, when `withQueue`, its queue, with their notices.
+    void loadStored(bool withQueue);
+    // Adds the notice, or replaces the one of the same kind; no detail removes that kind.
+    void noteStorage(DownloadsStorageNotice::Kind kind, const std::optional<QString>& detail);
     double now() const;
 
     QCoro::Task<> inspect(QUuid id, CancellationToken cancel);
@@ -249,6 +274,7 @@ private:
     DownloadFilter filter_ = DownloadFilter::all;
     QString linkText_;
     std::optional<QString> notice_;
+    std::vector<DownloadsStorageNotice> storageNotices_;
 
     std::unique_ptr<DownloadQueueStore> store_;
     HTTPDownloadEngine engine_;

@@ -578,7 +578,7 @@ TEST_F(DownloadsModelTest, ASwitchOvertakenByASecondLoadsOnlyTheLastAccount) {
     // The first account's queue was written once its job had ended, with the entry interrupted.
     DownloadQueueStore first(QStringLiteral("user-1"), model.accountsRoot());
     EXPECT_EQ(first.root(), firstRoot);
-    const std::vector<DownloadItem> kept = first.loadQueue();
+    const std::vector<DownloadItem> kept = first.loadQueue().items;
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].status, DownloadStatus::paused);
     EXPECT_TRUE(kept[0].interrupted);

@@ -92,12 +92,7 @@ int DownloadsModel::waitingVideoCount() const {
 void DownloadsModel::chooseVideo(const QUuid& id, const VideoChoice& choice, bool applyToWaiting) {
     if (settings_.videoQuality != choice.quality) {
         settings_.videoQuality = choice.quality;
-        if (persists_) {
-            try {
-                store_->saveSettings(settings_);
-            } catch (const Error&) {
-            }
-        }
+        saveSettings();
         Q_EMIT settingsChanged();
         pump();
     }

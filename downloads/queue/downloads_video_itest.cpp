@@ -136,7 +136,9 @@ TEST_F(DownloadsVideoOnLoopback, QuitKillsAYtDlpThatIgnoresTheInterruptAndTheNex
     }
     // The written queue shows the entry paused and interrupted.
     const std::vector<DownloadItem> stored =
-        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("Downloads-store")).loadQueue();
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("Downloads-store"))
+            .loadQueue()
+            .items;
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].status, DownloadStatus::paused);
     EXPECT_TRUE(stored[0].interrupted);

@@ -150,7 +150,7 @@ TEST_F(DownloadsVideoTest, AChoiceAppliedToWaitingEntriesKeepsEachOnesPlaylistSc
     model.chooseVideo(ids[0], VideoChoice{VideoDownloadQuality::audioMP3, false}, true);
     EXPECT_FALSE(model.prompt());
     EXPECT_EQ(model.settings().videoQuality, VideoDownloadQuality::audioMP3);
-    EXPECT_EQ(DownloadQueueStore(QStringLiteral("user-1"), storeRoot()).loadSettings().videoQuality,
+    EXPECT_EQ(DownloadQueueStore(QStringLiteral("user-1"), storeRoot()).loadSettings().settings.videoQuality,
               VideoDownloadQuality::audioMP3);
     const bool playlists[] = {false, true, false};
     for (size_t i = 0; i < ids.size(); ++i) {

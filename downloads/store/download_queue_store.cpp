@@ -9,14 +9,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace brimvale {
 
 namespace {
 
-constexpr qint64 kMaxQueueBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxStoredBytes = 64 * 1024 * 1024;
+
+Q_LOGGING_CATEGORY(lcDownloads, "brimvale.Downloads")
 
 std::vector<DownloadItem> parseQueue(const QByteArray& bytes) {
     const nlohmann::json value = json::parse(bytes);
@@ -58,9 +59,18 @@ QString downloadsFolderName(const QString& account) {
     return QString::fromLatin1(digest.left(12).toHex());
 }
 
-DownloadQueueStore::DownloadQueueStore(const QString& account, const QString& base,
-                                       std::function<int(const char*, const char*)> renameFile)
-    : root_(QDir(base).filePath(downloadsFolderName(account))), rename_(std::move(renameFile)) {}
+DownloadQueueStore::DownloadQueueStore(const QString& account, const QString& base, SetAside setAside)
+    : root_(QDir(base).filePath(downloadsFolderName(account))),
+      setAside_(setAside ? std::move(setAside)
+                         : SetAside([](const QString& path) { return setAsideDamaged(path); })) {}
+
+QString DownloadQueueStore::queuePath() const {
+    return QDir(root_).filePath(QStringLiteral("queue.json"));
+}
+
+QString DownloadQueueStore::settingsPath() const {
+    return QDir(root_).filePath(QStringLiteral("settings.json"));
+}
 
 QString DownloadQueueStore::resumePath(const QUuid& id) const {
     return QDir(root_).filePath(QStringLiteral("Resume/") + uuidText(id) + QStringLiteral(".json"));
@@ -70,66 +80,86 @@ QString DownloadQueueStore::torrentPath(const QUuid& id) const {
     return QDir(root_).filePath(QStringLiteral("Torrents/") + uuidText(id) + QStringLiteral(".torrent"));
 }
 
-bool DownloadQueueStore::setAsideDamagedQueue() {
-    const QByteArray from = QFile::encodeName(QDir(root_).filePath(QStringLiteral("queue.json")));
-    const QString aside = QStringLiteral("queue.corrupt-") + uuidText(QUuid::createUuid()) + QStringLiteral(".json");
-    const QByteArray to = QFile::encodeName(QDir(root_).filePath(aside));
-    damagedQueueInPlace_ = rename_(from.constData(), to.constData()) != 0;
-    return !damagedQueueInPlace_;
-}
-
-std::vector<DownloadItem> DownloadQueueStore::loadQueue() {
+std::optional<QByteArray> DownloadQueueStore::readStored(
+    const QString& path, Held& held, DownloadStoreLoad& load,
+    const std::function<void(const QByteArray&)>& parse) {
+    held = {};
     std::optional<QByteArray> bytes;
     try {
-        bytes = readFile(QDir(root_).filePath(QStringLiteral("queue.json")), kMaxQueueBytes);
-    } catch (const FileError&) {
-        return {};
+        bytes = readFile(path, kMaxStoredBytes);
+    } catch (const FileError& error) {
+        held.unreadable = true;
+        load.unreadable = error.message();
+        qCWarning(lcDownloads).noquote() << "Stored downloads file left alone:" << error.message();
+        return std::nullopt;
     }
     if (!bytes) {
-        return {};
+        return std::nullopt;
     }
-    std::vector<DownloadItem> items;
     try {
-        items = parseQueue(*bytes);
+        parse(*bytes);
+        return bytes;
     } catch (const Error&) {
-        setAsideDamagedQueue();
-        return {};
+    } catch (const nlohmann::json::exception&) {
     }
-    for (DownloadItem& item : items) {
+    try {
+        load.setAside = setAside_(path);
+        qCWarning(lcDownloads).noquote() << "Damaged downloads file set aside as" << *load.setAside;
+    } catch (const FileError& error) {
+        held.damagedInPlace = true;
+        load.unreadable = error.message();
+        qCWarning(lcDownloads).noquote() << error.message();
+    }
+    return std::nullopt;
+}
+
+void DownloadQueueStore::checkWritable(const QString& path, Held& held) {
+    if (held.damagedInPlace) {
+        try {
+            setAside_(path);
+            held.damagedInPlace = false;
+        } catch (const FileError&) {
+        }
+    }
+    if (held.damagedInPlace || held.unreadable) {
+        // Writing now would destroy the only copy of what could not be read.
+        throw FileError(
+            QStringLiteral("The file \"%1\" could not be read, so it is not written over.").arg(path), path);
+    }
+}
+
+DownloadQueueStore::Queue DownloadQueueStore::loadQueue() {
+    Queue queue;
+    readStored(queuePath(), queue_, queue.load,
+               [&](const QByteArray& bytes) { queue.items = parseQueue(bytes); });
+    for (DownloadItem& item : queue.items) {
         restoreAfterRestart(item);
     }
-    return items;
+    return queue;
 }
 
 void DownloadQueueStore::saveQueue(const std::vector<DownloadItem>& items) {
     ensureFolder(root_);
-    if (damagedQueueInPlace_ && !setAsideDamagedQueue()) {
-        // Writing now would destroy the only copy of the entries we could not read.
-        throw FileError(QStringLiteral("The damaged queue file in \"%1\" could not be moved aside, so the "
-                                       "queue is not saved over it.")
-                            .arg(root_),
-                        root_);
-    }
+    checkWritable(queuePath(), queue_);
     nlohmann::json list = nlohmann::json::array();
     for (const DownloadItem& item : items) {
         list.push_back(toJson(item));
     }
     const nlohmann::json file = {{"version", 1}, {"items", list}};
-    AtomicFile::write(QDir(root_).filePath(QStringLiteral("queue.json")), json::dump(file), AtomicFile::kOwnerOnly);
+    AtomicFile::write(queuePath(), json::dump(file), AtomicFile::kOwnerOnly);
 }
 
-DownloadSettings DownloadQueueStore::loadSettings() const {
-    try {
-        const std::optional<QByteArray> bytes = readFile(QDir(root_).filePath(QStringLiteral("settings.json")), 1 << 20);
-        return bytes ? DownloadSettings::fromJson(*bytes) : DownloadSettings();
-    } catch (const Error&) {
-        return {};
-    }
+DownloadQueueStore::Settings DownloadQueueStore::loadSettings() {
+    Settings settings;
+    readStored(settingsPath(), settings_, settings.load,
+               [&](const QByteArray& bytes) { settings.settings = DownloadSettings::fromJson(bytes); });
+    return settings;
 }
 
 void DownloadQueueStore::saveSettings(const DownloadSettings& settings) {
     ensureFolder(root_);
-    AtomicFile::write(QDir(root_).filePath(QStringLiteral("settings.json")), settings.toJson(), AtomicFile::kOwnerOnly);
+    checkWritable(settingsPath(), settings_);
+    AtomicFile::write(settingsPath(), settings.toJson(), AtomicFile::kOwnerOnly);
 }
 
 void DownloadQueueStore::removeFiles(const QUuid& id, const std::optional<QString>& destination, bool keepTorrent) const {

@@ -1,15 +1,15 @@
 #include "downloads/store/download_queue_store.h"
 
+#include "core/atomic_file.h"
 #include "core/file_error.h"
 #include "core/json.h"
 #include "testing/support/test_files.h"
 
 #include <QDir>
 
-#include <cerrno>
-#include <cstdio>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -37,23 +37,32 @@ TEST_F(DownloadQueueStoreTest, FolderIsNamedAfterTheAccountHash) {
 }
 
 TEST_F(DownloadQueueStoreTest, MissingOrEmptyQueueLoadsEmptyAndMovesNothing) {
-    EXPECT_TRUE(store_.loadQueue().empty());
+    const DownloadQueueStore::Queue none = store_.loadQueue();
+    EXPECT_TRUE(none.items.empty());
+    EXPECT_EQ(none.load.setAside, std::nullopt);
+    EXPECT_EQ(none.load.unreadable, std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(store_.root()));
     writeQueue("{}");
-    EXPECT_TRUE(store_.loadQueue().empty());
+    EXPECT_TRUE(store_.loadQueue().items.empty());
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("queue.json"))));
+    EXPECT_TRUE(setAside().isEmpty());
 }
 
 TEST_F(DownloadQueueStoreTest, DamagedQueuesAreSetAsideWhole) {
-    const QByteArray damaged[] = {"[1,2]", R"({"items":[{"kind":"file"}]})", "{not json"};
+    const QByteArray damaged[] = {"[1,2]", R"({"items":[{"kind":"file"}]})", "{not json",
+                                  QByteArray("{\"items\":[{\"so"), QByteArray(4096, '\0')};
     for (const QByteArray& text : damaged) {
         writeQueue(text);
-        EXPECT_TRUE(store_.loadQueue().empty()) << text.constData();
+        const DownloadQueueStore::Queue loaded = store_.loadQueue();
+        EXPECT_TRUE(loaded.items.empty()) << text.constData();
         EXPECT_FALSE(QFile::exists(file(QStringLiteral("queue.json"))));
+        ASSERT_TRUE(loaded.load.setAside.has_value()) << text.constData();
+        EXPECT_EQ(testing::readFile(*loaded.load.setAside), text) << "the copy keeps the damaged bytes";
+        store_.saveQueue({});
+        EXPECT_EQ(testing::readFile(*loaded.load.setAside), text) << "and a later save leaves it alone";
+        QFile::remove(file(QStringLiteral("queue.json")));
     }
-    const QStringList aside = setAside();
-    ASSERT_EQ(aside.size(), 3);
-    EXPECT_EQ(testing::readFile(file(aside.first())).isEmpty(), false);
+    EXPECT_EQ(setAside().size(), 5);
 }
 
 TEST_F(DownloadQueueStoreTest, RunningEntriesComeBackPausedAndSeedingAsCompleted) {
@@ -61,7 +70,7 @@ TEST_F(DownloadQueueStoreTest, RunningEntriesComeBackPausedAndSeedingAsCompleted
         {"source":"a","kind":"file","status":"downloading","interrupted":false},
         {"source":"b","kind":"torrent","status":"seeding"},
         {"source":"c","kind":"video","status":"needsInput"}]})");
-    const std::vector<DownloadItem> items = store_.loadQueue();
+    const std::vector<DownloadItem> items = store_.loadQueue().items;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].status, DownloadStatus::paused);
     EXPECT_TRUE(items[0].interrupted);
@@ -81,20 +90,23 @@ TEST_F(DownloadQueueStoreTest, SavesCompactSortedJsonThatLoadsBack) {
     item.status = DownloadStatus::paused;
     item.createdAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
     store_.saveQueue({item});
-    EXPECT_EQ(store_.loadQueue(), std::vector<DownloadItem>{item});
+    EXPECT_EQ(store_.loadQueue().items, std::vector<DownloadItem>{item});
 }
 
 TEST_F(DownloadQueueStoreTest, ADamagedQueueThatCannotBeMovedIsNeverOverwritten) {
     bool renameWorks = false;
-    DownloadQueueStore store(QStringLiteral("abc"), base_.path(), [&renameWorks](const char* from, const char* to) {
+    DownloadQueueStore store(QStringLiteral("abc"), base_.path(), [&renameWorks](const QString& path) {
         if (!renameWorks) {
-            errno = EBUSY;
-            return -1;
+            throw FileError::forErrno(QStringLiteral("The damaged file"), path,
+                                      QStringLiteral("could not be moved aside"), EBUSY);
         }
-        return std::rename(from, to);
+        return setAsideDamaged(path);
     });
     writeQueue("[damaged]");
-    EXPECT_TRUE(store.loadQueue().empty());
+    const DownloadQueueStore::Queue loaded = store.loadQueue();
+    EXPECT_TRUE(loaded.items.empty());
+    EXPECT_EQ(loaded.load.setAside, std::nullopt);
+    EXPECT_TRUE(loaded.load.unreadable.has_value());
     EXPECT_THROW(store.saveQueue({}), FileError);
     EXPECT_EQ(testing::readFile(file(QStringLiteral("queue.json"))), QByteArray("[damaged]"));
     renameWorks = true;
@@ -118,15 +130,21 @@ TEST_F(DownloadQueueStoreTest, SettingsAreClampedOrFallBackWhole) {
     };
     for (const Case& c : cases) {
         testing::writeFile(file(QStringLiteral("settings.json")), c.text);
-        const DownloadSettings settings = store_.loadSettings();
-        EXPECT_EQ(settings.maxConcurrent, c.maxConcurrent) << c.text.constData();
-        EXPECT_EQ(settings.connections, c.connections) << c.text.constData();
+        const DownloadQueueStore::Settings loaded = store_.loadSettings();
+        EXPECT_EQ(loaded.settings.maxConcurrent, c.maxConcurrent) << c.text.constData();
+        EXPECT_EQ(loaded.settings.connections, c.connections) << c.text.constData();
+        // A whole fallback means the file could not be taken: it is kept aside, never rewritten.
+        const bool fellBack = loaded.settings == DownloadSettings{};
+        EXPECT_EQ(loaded.load.setAside.has_value(), fellBack) << c.text.constData();
+        if (loaded.load.setAside) {
+            EXPECT_EQ(testing::readFile(*loaded.load.setAside), c.text);
+        }
     }
     DownloadSettings chosen;
     chosen.connections = 9;
     chosen.videoQuality = VideoDownloadQuality::mp4;
     store_.saveSettings(chosen);
-    EXPECT_EQ(store_.loadSettings(), chosen);
+    EXPECT_EQ(store_.loadSettings().settings, chosen);
     EXPECT_TRUE(testing::readFile(file(QStringLiteral("settings.json"))).startsWith("{\"destination\":"));
 }
 

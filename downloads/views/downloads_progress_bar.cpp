@@ -5,36 +5,58 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace brimvale {
+namespace {
 
-DownloadsProgressBar::DownloadsProgressBar(QWidget* parent) : QWidget(parent), busy_(new QProgressBar(this)) {
+constexpr int kTickMs = 30;
+
+}  // namespace
+
+DownloadsProgressBar::DownloadsProgressBar(QWidget* parent) : QWidget(parent) {
     setFixedHeight(5);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    busy_->setRange(0, 0);
-    busy_->setTextVisible(false);
-    busy_->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(busy_);
     setAccessibleName(Localizer::tr("Download progress"));
+    tick_.setInterval(kTickMs);
+    connect(&tick_, &QTimer::timeout, this,
+            [this] { setPhase(std::fmod(phase_ + double(kTickMs) / kIndeterminatePassMs, 1.0)); });
 }
 
 void DownloadsProgressBar::setProgress(std::optional<double> fraction, AdaptiveColor color) {
     fraction_ = fraction;
     color_ = color;
-    busy_->setVisible(!fraction);
     setAccessibleDescription(fraction ? QStringLiteral("%1%").arg(std::lround(*fraction * 100)) : QString());
+    updateAnimation();
     update();
 }
 
-void DownloadsProgressBar::paintEvent(QPaintEvent*) {
-    if (!fraction_) {
-        return;
+void DownloadsProgressBar::setPhase(double phase) {
+    phase_ = std::clamp(phase, 0.0, 1.0);
+    update();
+}
+
+void DownloadsProgressBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateAnimation();
+}
+
+void DownloadsProgressBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateAnimation();
+}
+
+void DownloadsProgressBar::updateAnimation() {
+    // The timer runs only while the piece can be seen sliding.
+    if (!fraction_ && isVisible()) {
+        tick_.start();
+    } else {
+        tick_.stop();
     }
+}
+
+void DownloadsProgressBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(0, 0, width(), 5);
@@ -43,8 +65,16 @@ void DownloadsProgressBar::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(trackColor);
     painter.drawRoundedRect(track, 2.5, 2.5);
-    const double filled = std::max(5.0, *fraction_ * width());
     painter.setBrush(color_.resolved());
+    if (!fraction_) {
+        // The piece enters at the leading edge and leaves at the trailing one.
+        const double piece = std::max(5.0, kIndeterminateShare * width());
+        const double left = phase_ * (width() + piece) - piece;
+        painter.setClipRect(track);
+        painter.drawRoundedRect(QRectF(left, 0, piece, 5), 2.5, 2.5);
+        return;
+    }
+    const double filled = std::max(5.0, *fraction_ * width());
     painter.drawRoundedRect(QRectF(0, 0, std::min<double>(filled, width()), 5), 2.5, 2.5);
 }
 

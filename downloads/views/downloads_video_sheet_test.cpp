@@ -255,7 +255,9 @@ TEST_F(DownloadsVideoPageTest, TheSettingsPanelHoldsItsValuesToTheirRangesAndFol
     EXPECT_EQ(connections->value(), 16);
     panel->findChild<QCheckBox*>("downloadsStopSeeding")->click();
     EXPECT_FALSE(model_->settings().stopSeeding);
-    EXPECT_FALSE(DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadSettings().stopSeeding);
+    EXPECT_FALSE(DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store"))
+                     .loadSettings()
+                     .settings.stopSeeding);
 
     const auto installShown = [&] {
         int shown = 0;

@@ -108,6 +108,44 @@ TEST(DownloadsProgressBar, DrawsItsFractionInTheStatusColourLightAndDark) {
     EXPECT_FALSE(DownloadProgressText::bar(entryWith(DownloadStatus::processing, 1, 2)).fraction);
 }
 
+// A run of unknown length never reads as finished: a piece of the colour slides along the track,
+// covering part of it, and it moves while the bar is shown.
+TEST(DownloadsProgressBar, UnknownLengthSlidesAPieceInsteadOfFillingTheBar) {
+    DownloadItem running = entryWith(DownloadStatus::downloading, 500, 100);
+    running.totalBytes.reset();
+    const DownloadProgressText::Bar bar = DownloadProgressText::bar(running);
+    ASSERT_FALSE(bar.fraction.has_value());
+    DownloadsProgressBar widget;
+    widget.resize(200, 5);
+    widget.setProgress(bar.fraction, bar.color);
+    const QRgb fill = bar.color.resolved().rgb();
+    const auto filledColumns = [&](double phase) {
+        widget.setPhase(phase);
+        const QImage image = widget.grab().toImage();
+        QList<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, 2).rgb() == fill) {
+                columns << x;
+            }
+        }
+        return columns;
+    };
+    for (const double phase : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        EXPECT_LT(filledColumns(phase).size(), 100) << "never more than part of the track, at " << phase;
+    }
+    const QList<int> early = filledColumns(0.3);
+    const QList<int> late = filledColumns(0.7);
+    ASSERT_FALSE(early.isEmpty());
+    ASSERT_FALSE(late.isEmpty());
+    EXPECT_LT(early.front(), late.front()) << "the piece moves from the leading edge on";
+
+    widget.show();
+    const double before = widget.phase();
+    EXPECT_TRUE(testing::waitUntil([&] { return widget.phase() != before; }));
+    widget.setProgress(0.4, bar.color);
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("40%"));
+}
+
 // The tile as drawn: the wash of the status colour at its corner, the symbol in the full colour
 // at its centre, the kind's label as its tooltip.
 TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
@@ -408,7 +446,7 @@ TEST_F(DownloadsInterruptedPageTest, DismissHidesTheBannerForGoodAndLeavesTheEnt
     }
     // The next start finds nothing interrupted.
     const std::vector<DownloadItem> kept =
-        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadQueue();
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadQueue().items;
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
 }
@@ -422,7 +460,8 @@ TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateN
             texts << segment->text();
         }
     }
-    EXPECT_EQ(texts, (QStringList{"All 2", "Active 2", "Completed 0", "Failed 0"}));
+    // The two interrupted entries are paused: listed under All, not counted as active.
+    EXPECT_EQ(texts, (QStringList{"All 2", "Active 0", "Completed 0", "Failed 0"}));
     auto* title = page_->findChild<QLabel*>("downloadsEmptyTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(title->isVisible());

@@ -63,10 +63,13 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
       settingsButton_(new QPushButton(this)),
       notice_(new DownloadsTintedBox(tasksAccent, 0.1, std::nullopt, 8, this)),
       noticeText_(new QLabel(notice_)),
+      storageNotice_(new DownloadsTintedBox(tasksAmber, 0.12, std::nullopt, 8, this)),
+      storageNoticeText_(new QLabel(storageNotice_)),
       banner_(new DownloadsTintedBox(tasksAmber, 0.12, std::nullopt, 8, this)),
       bannerText_(new QLabel(banner_)),
       resumeAll_(new TasksButton(QString(), {.prominent = true}, banner_)),
-      dismiss_(new TasksIconButton(QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_)),
+      dismiss_(new TasksIconButton(QStringLiteral("xmark"),
+                                   QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_)),
       filters_(new QButtonGroup(this)),
       clearCompleted_(new QPushButton(this)),
       emptyState_(new DownloadsTintedBox(tasksCardBackground, 0.65, tasksBorder, 10, this)),
@@ -101,6 +104,23 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     auto* closeNotice = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"), notice_);
     noticeLayout->addWidget(closeNotice);
     connect(closeNotice, &QAbstractButton::clicked, this, [this] { model_.setNotice(std::nullopt); });
+
+    storageNotice_->setObjectName(QStringLiteral("downloadsStorageNotice"));
+    storageNoticeText_->setObjectName(QStringLiteral("downloadsStorageNoticeText"));
+    storageNoticeText_->setWordWrap(true);
+    storageNoticeText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    storageNoticeText_->setFont(tasksFont(13));
+    auto* storageLayout = new QHBoxLayout(storageNotice_);
+    storageLayout->setContentsMargins(14, 6, 14, 6);
+    storageLayout->setSpacing(10);
+    storageLayout->addWidget(
+        new TasksSymbolView(QStringLiteral("exclamationmark.triangle"), 13, tasksAmber, storageNotice_));
+    storageLayout->addWidget(storageNoticeText_, 1);
+    auto* closeStorage =
+        new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"), storageNotice_);
+    closeStorage->setObjectName(QStringLiteral("downloadsDismissStorageNotice"));
+    storageLayout->addWidget(closeStorage);
+    connect(closeStorage, &QAbstractButton::clicked, &model_, &DownloadsModel::dismissStorageNotices);
 
     bannerText_->setFont(tasksFont(13));
     bannerText_->setWordWrap(true);
@@ -186,6 +206,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     layout->addWidget(links_);
     layout->addLayout(linkButtons);
     layout->addWidget(notice_);
+    layout->addWidget(storageNotice_);
     layout->addWidget(banner_);
     hints_->setSpacing(10);
     layout->addLayout(hints_);
@@ -224,6 +245,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     connect(&model_, &DownloadsModel::itemsChanged, this, &DownloadsWorkspaceView::refreshHints);
     connect(&model_, &DownloadsModel::toolsChanged, this, &DownloadsWorkspaceView::refreshHints);
     connect(&model_, &DownloadsModel::noticeChanged, this, &DownloadsWorkspaceView::refreshNotice);
+    connect(&model_, &DownloadsModel::storageNoticesChanged, this,
+            &DownloadsWorkspaceView::refreshStorageNotice);
     connect(&model_, &DownloadsModel::settingsChanged, this, &DownloadsWorkspaceView::refreshDestination);
     connect(&model_, &DownloadsModel::linkTextChanged, this, [this] {
         if (links_->toPlainText() != model_.linkText()) {
@@ -341,6 +364,7 @@ void DownloadsWorkspaceView::retranslate() {
     clearCompleted_->setText(Localizer::tr("Clear Completed"));
     refreshDestination();
     refreshNotice();
+    refreshStorageNotice();
     refreshBanner();
     refreshHints();
     for (DownloadRow* row : std::as_const(rows_)) {
@@ -366,6 +390,53 @@ void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {
 void DownloadsWorkspaceView::refreshNotice() {
     notice_->setVisible(model_.notice().has_value());
     noticeText_->setText(model_.notice() ? localizedStringForAppLanguage(*model_.notice()) : QString());
+}
+
+void DownloadsWorkspaceView::refreshStorageNotice() {
+    using Kind = DownloadsStorageNotice::Kind;
+    QStringList sentences;
+    for (const DownloadsStorageNotice& notice : model_.storageNotices()) {
+        switch (notice.kind) {
+            case Kind::queueSetAside:
+                sentences << Localizer::tr(
+                    "Saved downloads could not be read and were set aside as “%@”. The list starts empty.",
+                    notice.detail);
+                break;
+            case Kind::settingsSetAside:
+                sentences << Localizer::tr(
+                    "The downloads settings could not be read and were set aside as “%@”. The defaults are "
+                    "used until "
+                    "you change them.",
+                    notice.detail);
+                break;
+            case Kind::queueUnreadable:
+                sentences << Localizer::tr(
+                    "Saved downloads could not be read (%@). They are left as they are, and the list is not "
+                    "saved over "
+                    "them.",
+                    notice.detail);
+                break;
+            case Kind::settingsUnreadable:
+                sentences << Localizer::tr(
+                    "The downloads settings could not be read (%@). They are left as they are, and changes "
+                    "are not "
+                    "saved over them.",
+                    notice.detail);
+                break;
+            case Kind::queueNotSaved:
+                sentences << Localizer::tr(
+                    "The download list could not be saved (%@). It is kept while Brimvale runs and saved "
+                    "again with "
+                    "the next change.",
+                    notice.detail);
+                break;
+            case Kind::settingsNotSaved:
+                sentences << Localizer::tr("The downloads settings could not be saved (%@).", notice.detail);
+                break;
+        }
+    }
+    storageNotice_->setVisible(!sentences.isEmpty());
+    storageNoticeText_->setText(sentences.join(u'\n'));
 }
 
 void DownloadsWorkspaceView::showEvent(QShowEvent* event) {

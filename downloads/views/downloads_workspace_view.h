@@ -27,9 +27,8 @@ class DownloadsModel;
 class TasksElidedLabel;
 class TasksIconButton;
 
-
-// The downloads page: the link card with the destination, the notice, the interrupted banner,
-// the filter and the queue of rows, all drawn from one DownloadsModel.
+// The downloads page: the link card with the destination, the notice, the stored files' notice,
+// the interrupted banner, the filter and the queue of rows, all drawn from one DownloadsModel.
 class DownloadsWorkspaceView : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +58,7 @@ private:
     void retranslate();
     void refreshQueue();
     void refreshNotice();
+    void refreshStorageNotice();
     void refreshBanner();
     void refreshHints();
     void refreshDestination();
@@ -82,6 +82,9 @@ private:
     QPushButton* settingsButton_;
     QWidget* notice_;
     QLabel* noticeText_;
+    // The account's stored queue or settings could not be read or saved.
+    QWidget* storageNotice_;
+    QLabel* storageNoticeText_;
     QWidget* banner_;
     QLabel* bannerText_;
     QPushButton* resumeAll_;

@@ -5,6 +5,7 @@
 #include "files/window/reveal_in_file_manager.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/localization/peer_texts.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -261,9 +262,8 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     auto* status = queueCaption(row, 8);
     status->setObjectName(QStringLiteral("fileTransferStatus"));
     // Only the status is language; the sizes are written in English everywhere.
-    status->setText(Localizer::tr(transferStatusLabel(item.status).toUtf8().constData()) +
-                    QStringLiteral(" \u00B7 ") + byteCountText(item.completed) + QStringLiteral(" / ") +
-                    byteCountText(item.size));
+    status->setText(localizedPeerText(transferStatusLabel(item.status)) + QStringLiteral(" \u00B7 ") +
+                    byteCountText(item.completed) + QStringLiteral(" / ") + byteCountText(item.size));
     texts->addWidget(status);
     line->addLayout(texts, 1);
 

@@ -9,6 +9,7 @@
 #include "files/window/window_computer_name.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/localization/peer_texts.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QButtonGroup>
@@ -446,7 +447,7 @@ void FileTransferView::refresh() {
     const std::optional<QString> shown = error_ ? error_ : snapshot.error;
     banner_->setVisible(shown.has_value());
     if (shown) {
-        bannerText_->setText(Localizer::tr(shown->toUtf8().constData()));
+        bannerText_->setText(localizedPeerText(*shown));
     }
     note_->setVisible(!(available && snapshot.directories));
     note_->setText(

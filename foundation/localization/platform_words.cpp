@@ -9,11 +9,17 @@ QStringList platformWordKeys() {
         QT_TRANSLATE_NOOP("Localizable", "Show in Finder"),
         QT_TRANSLATE_NOOP("Localizable", "Apple container is not installed"),
         QT_TRANSLATE_NOOP("Localizable", "Checking for Apple container…"),
-        QT_TRANSLATE_NOOP("Localizable", "Container Manager uses Apple's open-source container tool, which runs each Linux container in its own lightweight virtual machine. Install it with Homebrew or Apple's signed installer, then check again."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Container Manager uses Apple's open-source container tool, which runs each Linux "
+                          "container in its own lightweight virtual machine. Install it with Homebrew or "
+                          "Apple's signed installer, then check again."),
         QT_TRANSLATE_NOOP("Localizable", "brew install container"),
         QT_TRANSLATE_NOOP("Localizable", "Run and manage Linux containers with Apple's container tool."),
-        QT_TRANSLATE_NOOP("Localizable", "Start it to see, run and manage containers. The first start downloads Apple's default Linux kernel."),
-        QT_TRANSLATE_NOOP("Localizable", "One entry per line. Images that are not on this Mac are pulled first."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "Start it to see, run and manage containers. The first start downloads Apple's "
+                          "default Linux kernel."),
+        QT_TRANSLATE_NOOP("Localizable",
+                          "One entry per line. Images that are not on this Mac are pulled first."),
         QT_TRANSLATE_NOOP("Localizable", "Open System Settings"),
         QT_TRANSLATE_NOOP("Localizable", "This Mac"),
         QT_TRANSLATE_NOOP("Localizable", "⌘"),
@@ -64,10 +70,17 @@ QStringList platformWordKeys() {
                           "Could not read the window list. Grant Screen Recording on the Mac and refresh."),
         QT_TRANSLATE_NOOP("Localizable",
                           "Exit fullscreen for this window on the Mac before starting control."),
-        QT_TRANSLATE_NOOP("Localizable",
-                          "macOS display configuration took too long. Virtual display setup stopped. Try again later."),
-        QT_TRANSLATE_NOOP("Localizable",
-                          "macOS is still removing previous virtual screens. Wait a moment before trying again."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "macOS display configuration took too long. Virtual display setup stopped. Try again later."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "macOS is still removing previous virtual screens. Wait a moment before trying again."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Enable Accessibility permission on the Mac to move windows and send remote input."),
+        QT_TRANSLATE_NOOP("Localizable", "Could not start the Mac video encoder."),
+        QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on both Macs to edit repository files."),
     };
     QStringList keys;
     for (const char* key : kKeys) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <mutex>
 
 namespace brimvale {
@@ -140,7 +141,7 @@ TEST(TolmConnectionTwoProcesses, APeerThatGoesAwayEndsTheLinkWithDisconnected) {
         auto link = connectTo(port, kCode, events);
         ASSERT_TRUE(waitUntil([&] { return events.isReady(); }));
         if (kill) {
-            peer.process().kill();
+            peer.stop(SIGKILL);
         } else {
             link->sendControl("bye");
         }

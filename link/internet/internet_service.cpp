@@ -35,8 +35,10 @@ QString describe(const std::exception& error) {
 }  // namespace
 
 InternetService::Dependencies InternetService::standardDependencies(
-    AccountSession& account, InternetPeerSessionFactory makePeerSession) {
+    AccountSession& account, InternetPeerSessionFactory makePeerSession,
+    std::function<bool()> hasAddressToOffer) {
     Dependencies d;
+    d.hasAddressToOffer = std::move(hasAddressToOffer);
     d.account = &account;
     d.keyStorage = DeviceIdentity::defaultStore();
     d.defaults = &UserDefaults::standard();

@@ -78,13 +78,17 @@ public:
         QStringList builtInStunServers;
         // Ended sessions kept per journal key; tests lower it.
         int journalLimit = kJournalLimit;
+        // Whether the peer sessions have an address of this computer to offer
+        // (WebRTCSession::addressCheck); none: taken as yes.
+        std::function<bool()> hasAddressToOffer;
     };
 
     // The account's key item, standard defaults, the shared recorder, the system clock, real
     // WebSockets, the account environment's origin as base address and the STUN setting (none
     // for the "local" environment, so nothing reaches outside).
     static Dependencies standardDependencies(AccountSession& account,
-                                             InternetPeerSessionFactory makePeerSession);
+                                             InternetPeerSessionFactory makePeerSession,
+                                             std::function<bool()> hasAddressToOffer = {});
 
     explicit InternetService(Dependencies dependencies, QObject* parent = nullptr);
     ~InternetService() override;

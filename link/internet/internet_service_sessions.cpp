@@ -7,6 +7,7 @@
 #include "account/session/account_session.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ constexpr char kNotThisDevice[] = "This connection authorization does not belong
 constexpr char kRequestTimedOut[] =
     "Connection timed out. Check that remote control is enabled on the computer.";
 constexpr char kCannotStart[] = "Could not initialize the internet connection.";
+constexpr char kNoAddress[] = QT_TRANSLATE_NOOP("Localizable",
+                                                "This computer has no network address to offer the other "
+                                                "computer. Connect it to a network, then try again.");
 
 }  // namespace
 
@@ -35,6 +39,15 @@ void InternetService::requestConnection(const RemotePermit& permit,
     if (permit.route != QStringLiteral("p2p") || !device || *device != permit.controllerDeviceId) {
         if (onError) {
             onError(QString::fromUtf8(kNotThisDevice));
+        }
+        return;
+    }
+    // Without an address of ours the peer could never be reached: said now, not after the
+    // request's minute.
+    if (d_.hasAddressToOffer && !d_.hasAddressToOffer()) {
+        record(QStringLiteral("connection.no_local_address"), permit.sessionId);
+        if (onError) {
+            onError(QString::fromUtf8(kNoAddress));
         }
         return;
     }

@@ -4,6 +4,8 @@
 #include "link/internet/peer_connection_events.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <QNetworkInterface>
+
 #include <atomic>
 #include <limits>
 #include <stdexcept>
@@ -63,6 +65,27 @@ InternetPeerSessionFactory WebRTCSession::factory(ConnectionDiagnostics& diagnos
     return [diagnostics = &diagnostics, options = std::move(options)](
                const Configuration& configuration) -> std::shared_ptr<InternetPeerSession> {
         return make(configuration, *diagnostics, options);
+    };
+}
+
+std::function<bool()> WebRTCSession::addressCheck(Options options) {
+    return [given = !options.localAddresses.isEmpty()] {
+        if (given) {
+            return true;
+        }
+        for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+            const auto flags = interface.flags();
+            if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+                flags.testFlag(QNetworkInterface::IsLoopBack)) {
+                continue;
+            }
+            for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+                if (!entry.ip().isNull() && !entry.ip().isLoopback()) {
+                    return true;
+                }
+            }
+        }
+        return false;
     };
 }
 

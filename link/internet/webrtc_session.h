@@ -52,6 +52,11 @@ public:
     // Makes the internet service's peer sessions: each one recorded by `diagnostics`, which must
     // outlive every session made (the process's shared recorder does).
     static InternetPeerSessionFactory factory(ConnectionDiagnostics& diagnostics, Options options);
+    // Whether sessions made with these options have an address of this computer to offer the
+    // peer: one of the addresses given, or, gathering everywhere, an interface that is up and has
+    // an address other than loopback. Without one no candidate could ever reach the peer. Read
+    // at each call, since networks come and go.
+    static std::function<bool()> addressCheck(Options options);
     ~WebRTCSession() override;
 
     // InternetPeerSession.

@@ -30,6 +30,25 @@ std::optional<std::int64_t> strictInteger(const QString& piece) {
     return value;
 }
 
+bool isHexadecimal(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
+// What git prints for a hash, an object name of hexadecimal digits.
+bool isObjectName(const QString& text) {
+    return !text.isEmpty() && isHexadecimal(text);
+}
+
+// git prints subjects, names and relative times on one line; a line break can only come from
+// output that is not git's, and would add lines to the history text built from the record.
+bool isOneLine(const QString& text) {
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
 std::vector<GitCommit> parseLog(const QString& output, int fieldCount) {
     const QStringList pieces = output.split(QChar(0), Qt::KeepEmptyParts);
     std::vector<GitCommit> commits;
@@ -38,7 +57,8 @@ std::vector<GitCommit> parseLog(const QString& output, int fieldCount) {
     }
     for (qsizetype k = 0; k < pieces.size() - fieldCount; k += fieldCount) {
         const std::optional<std::int64_t> time = strictInteger(pieces[k + 4]);
-        if (!time) {
+        if (!time || !isObjectName(pieces[k]) || !isObjectName(pieces[k + 1]) || !isOneLine(pieces[k + 2]) ||
+            !isOneLine(pieces[k + 3]) || !isOneLine(pieces[k + 5])) {
             continue;
         }
         GitCommit commit;
@@ -50,19 +70,14 @@ std::vector<GitCommit> parseLog(const QString& output, int fieldCount) {
         commit.relativeTime = pieces[k + 5];
         if (fieldCount == 7) {
             const QStringList parents = pieces[k + 6].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!std::all_of(parents.begin(), parents.end(), isObjectName)) {
+                continue;
+            }
             commit.parents = std::vector<QString>(parents.begin(), parents.end());
         }
         commits.push_back(std::move(commit));
     }
     return commits;
-}
-
-bool isHexadecimal(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-               (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    });
 }
 
 QString trimSpacesAndTabs(const QString& text) {

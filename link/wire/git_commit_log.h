@@ -16,6 +16,8 @@ inline constexpr char kGraphFormat[] = "--format=%H%x00%h%x00%s%x00%an%x00%ct%x0
 // The same without the parents: six fields per commit.
 inline constexpr char kPlainFormat[] = "--format=%H%x00%h%x00%s%x00%an%x00%ct%x00%ar";
 
+// A record is skipped unless its hashes (and parents) are hexadecimal, its time a decimal number,
+// and its subject, author and relative time each one line, as git prints them.
 std::vector<GitCommit> parseGraphLog(const QString& output);
 std::vector<GitCommit> parsePlainLog(const QString& output);
 

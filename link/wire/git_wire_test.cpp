@@ -44,14 +44,26 @@ TEST(GitWire, EveryFieldRoundTripsInFieldOrder) {
     wire.text = QStringLiteral("t");
     wire.files = std::vector<QString>{QStringLiteral("a*")};
     wire.staged = true;
-    wire.repositories = std::vector<GitRepository>{{QStringLiteral("i"), QStringLiteral("n"), QStringLiteral("/p")}};
+    wire.repositories =
+        std::vector<GitRepository>{{QStringLiteral("i"), QStringLiteral("n"), QStringLiteral("/p")}};
     GitSnapshot snapshot;
     snapshot.branch = QStringLiteral("main");
-    snapshot.changes = {GitChange{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("R"), QStringLiteral(" ")}};
+    snapshot.changes = {
+        GitChange{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("R"), QStringLiteral(" ")}};
     snapshot.sync = GitSync{QStringLiteral("ready"), QStringLiteral("origin/main"), 1, 2, 3, false};
-    snapshot.storage = GitStorage{10, true, {GitWorktree{QStringLiteral("/p"), {}, QStringLiteral("h"), true, true, false, false, 5}}};
+    snapshot.storage = GitStorage{
+        10, true, {GitWorktree{QStringLiteral("/p"), {}, QStringLiteral("h"), true, true, false, false, 5}}};
     wire.snapshot = snapshot;
-    wire.commits = std::vector<GitCommit>{{QStringLiteral("h"), QStringLiteral("s"), QStringLiteral("x"), QStringLiteral("a"), 1, {}, std::vector<QString>{}, {}, true, QStringLiteral("incoming")}};
+    wire.commits = std::vector<GitCommit>{{QStringLiteral("h"),
+                                           QStringLiteral("s"),
+                                           QStringLiteral("x"),
+                                           QStringLiteral("a"),
+                                           1,
+                                           {},
+                                           std::vector<QString>{},
+                                           {},
+                                           true,
+                                           QStringLiteral("incoming")}};
     wire.folders = std::vector<GitFolder>{{QStringLiteral("f"), QStringLiteral("/f")}};
     wire.parent = QStringLiteral("/");
     wire.error = QStringLiteral("e");
@@ -64,7 +76,8 @@ TEST(GitWire, EveryFieldRoundTripsInFieldOrder) {
     wire.prompt = QStringLiteral("Password: ");
     wire.secret = QString();
     wire.cancelled = false;
-    wire.entries = std::vector<GitDirectoryEntry>{{QStringLiteral("e"), GitDirectoryEntry::Kind::repository, true}};
+    wire.entries =
+        std::vector<GitDirectoryEntry>{{QStringLiteral("e"), GitDirectoryEntry::Kind::repository, true}};
     wire.cursor = QStringLiteral("c");
     wire.showIgnored = true;
     wire.fileData = QByteArray("\x00\xff", 2);
@@ -72,7 +85,8 @@ TEST(GitWire, EveryFieldRoundTripsInFieldOrder) {
     wire.fileIssue = QStringLiteral("large");
     wire.worktreeHead = QStringLiteral("refs/heads/main");
     wire.fileChange = GitChange{QStringLiteral("f"), {}, QStringLiteral("?"), QStringLiteral("?")};
-    wire.targets = std::vector<GitDeleteTarget>{{QStringLiteral("b"), QStringLiteral("/w"), QStringLiteral("h"), true, QStringLiteral("s"), 3}};
+    wire.targets = std::vector<GitDeleteTarget>{
+        {QStringLiteral("b"), QStringLiteral("/w"), QStringLiteral("h"), true, QStringLiteral("s"), 3}};
     wire.failures = std::vector<QString>{QStringLiteral("x\nwhy")};
     wire.force = true;
     wire.deleteReports = std::vector<GitDeleteReport>{GitDeleteReport{}};
@@ -109,7 +123,8 @@ TEST(GitWire, StrictDecodingRefusesBrokenPayloads) {
     EXPECT_FALSE(wire.path.has_value());
     ASSERT_TRUE(wire.fileData.has_value());
     EXPECT_TRUE(wire.fileData->isEmpty());
-    const GitWire snapshotOnly = decodeWire(R"({"op":"result","requestID":"r","snapshot":{"branch":"m","changes":[],"branches":[]}})");
+    const GitWire snapshotOnly =
+        decodeWire(R"({"op":"result","requestID":"r","snapshot":{"branch":"m","changes":[],"branches":[]}})");
     EXPECT_FALSE(snapshotOnly.snapshot->sync.has_value());
 }
 
@@ -139,7 +154,8 @@ TEST(GitWire, CapabilityGates) {
     EXPECT_FALSE(git_wire::supportsGitRepositories(QStringLiteral("macos"), std::nullopt));
     EXPECT_TRUE(git_wire::supportsGitWorktreeFiles(QStringLiteral("macos"), both));
     EXPECT_FALSE(git_wire::supportsGitWorktreeFiles(QStringLiteral("windows"), both));
-    EXPECT_FALSE(git_wire::supportsGitWorktreeFiles(QStringLiteral("macos"), QStringList{QStringLiteral("gitWorktreeFilesV1")}));
+    EXPECT_FALSE(git_wire::supportsGitWorktreeFiles(QStringLiteral("macos"),
+                                                    QStringList{QStringLiteral("gitWorktreeFilesV1")}));
     EXPECT_TRUE(git_wire::isCancellableOperation(QStringLiteral("inspectDelete")));
     EXPECT_FALSE(git_wire::isCancellableOperation(QStringLiteral("pull")));
 }
@@ -189,7 +205,7 @@ TEST(GitValues, PublishAndLossRules) {
 
 TEST(GitValues, StorageSizesInDecimalUnits) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0 MB"}, {1, "< 0.01 MB"}, {9999, "< 0.01 MB"}, {10'000, "0.01 MB"},
+        {0, "0 MB"},           {1, "< 0.01 MB"},        {9999, "< 0.01 MB"},        {10'000, "0.01 MB"},
         {1'500'000, "1.5 MB"}, {2'000'000'000, "2 GB"}, {1'234'567'890, "1.23 GB"},
     };
     for (const auto& [bytes, text] : cases) {
@@ -200,30 +216,63 @@ TEST(GitValues, StorageSizesInDecimalUnits) {
 
 TEST(GitCommitLog, LogRecordsAreReadWholeOrSkipped) {
     const QChar nul(0);
-    const QString record = QStringList{QStringLiteral("h1"), QStringLiteral("s1"), QStringLiteral("subject"),
-                                       QStringLiteral("Ann"), QStringLiteral("100"), QStringLiteral("now"),
-                                       QStringLiteral("p1 p2")}
-                               .join(nul);
+    const QString record =
+        QStringList{QStringLiteral("a1"),   QStringLiteral("b1"),  QStringLiteral("subject"),
+                    QStringLiteral("Ann"),  QStringLiteral("100"), QStringLiteral("now"),
+                    QStringLiteral("c1 c2")}
+            .join(nul);
     EXPECT_TRUE(git_log::parseGraphLog(QString()).empty());
     EXPECT_TRUE(git_log::parseGraphLog(record).empty()) << "no trailing NUL";
     const auto one = git_log::parseGraphLog(record + nul);
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(*one[0].parents, (std::vector<QString>{QStringLiteral("p1"), QStringLiteral("p2")}));
+    EXPECT_EQ(*one[0].parents, (std::vector<QString>{QStringLiteral("c1"), QStringLiteral("c2")}));
     EXPECT_EQ(one[0].timestamp, 100);
 
     QString badTime = record;
     badTime.replace(QStringLiteral("100"), QStringLiteral("1x"));
     QString rootCommit = record;
-    rootCommit.replace(QStringLiteral("p1 p2"), QString());
+    rootCommit.replace(QStringLiteral("c1 c2"), QString());
     const auto two = git_log::parseGraphLog(badTime + nul + rootCommit + nul);
     ASSERT_EQ(two.size(), 1u);
     EXPECT_TRUE(two[0].parents.has_value());
     EXPECT_TRUE(two[0].parents->empty());
 
-    const auto plain = git_log::parsePlainLog(QStringLiteral("h|s|x|a|-5|r|").replace(QLatin1Char('|'), nul));
+    const auto plain = git_log::parsePlainLog(QStringLiteral("a|b|x|a|-5|r|").replace(QLatin1Char('|'), nul));
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].timestamp, -5);
     EXPECT_FALSE(plain[0].parents.has_value());
+}
+
+// Output git itself never prints (a peer's or a damaged repository's) must not turn into commits,
+// and above all not into extra lines of the history text a peer reads commits back from.
+TEST(GitCommitLog, RecordsGitNeverPrintsAreSkipped) {
+    const QChar nul(0);
+    const auto record = [&](QStringList fields) { return fields.join(nul) + nul; };
+    const QStringList good{QStringLiteral("a1b2c3d4"), QStringLiteral("a1b2c3d"), QStringLiteral("Fix"),
+                           QStringLiteral("Ann"),      QStringLiteral("100"),     QStringLiteral("now"),
+                           QStringLiteral("e5f6")};
+    struct Case {
+        int field;
+        QString value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("xyz"), "a hash that is not hexadecimal"},
+        {0, QString(), "an empty hash"},
+        {1, QStringLiteral("a1b\nabcdef0"), "a short hash holding a line feed"},
+        {2, QStringLiteral("one\n    two\nabcdef1 three"), "a subject over several lines"},
+        {3, QStringLiteral("Ann\r"), "an author holding a carriage return"},
+        {5, QStringLiteral("now\nabcdef2 x"), "a relative time over two lines"},
+        {6, QStringLiteral("e5f6 zz"), "a parent that is not hexadecimal"},
+    };
+    for (const Case& c : cases) {
+        QStringList fields = good;
+        fields[c.field] = c.value;
+        const auto commits = git_log::parseGraphLog(record(fields) + record(good));
+        ASSERT_EQ(commits.size(), 1u) << c.why;
+        EXPECT_EQ(commits[0].subject, QStringLiteral("Fix")) << c.why;
+        EXPECT_EQ(git_log::commitsFromHistoryText(git_log::historyText(commits)).size(), 1u) << c.why;
+    }
 }
 
 TEST(GitCommitLog, HistoryTextRoundTripsAndSkipsBadPairs) {

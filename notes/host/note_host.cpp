@@ -669,7 +669,7 @@ QCoro::Task<json> NoteHost::command(const QString& op, const json& body) {
         pickerOpen_ = true;
         std::optional<QString> chosen;
         try {
-            QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(false);
+            QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(NotePanel::image);
             chosen = co_await std::move(panel);
         } catch (...) {
             if (self) {
@@ -804,7 +804,7 @@ QCoro::Task<json> NoteHost::list() {
                    {"temporaryRoot", temporaryRoot_}};
 }
 
-QCoro::Task<std::optional<QString>> NoteHost::pickFolder() {
+QCoro::Task<std::optional<QString>> NoteHost::pickFolder(NotePanel panel) {
     const QPointer<NoteHost> self(this);
     if (pickerOpen_ || !dependencies_.picker) {
         failWith(NoteDiskError::kBusy);
@@ -812,8 +812,8 @@ QCoro::Task<std::optional<QString>> NoteHost::pickFolder() {
     pickerOpen_ = true;
     std::optional<QString> chosen;
     try {
-        QCoro::Task<std::optional<QString>> panel = dependencies_.picker->choose(true);
-        chosen = co_await std::move(panel);
+        QCoro::Task<std::optional<QString>> answering = dependencies_.picker->choose(panel);
+        chosen = co_await std::move(answering);
     } catch (...) {
         if (self) {
             pickerOpen_ = false;
@@ -828,7 +828,7 @@ QCoro::Task<std::optional<QString>> NoteHost::pickFolder() {
 
 QCoro::Task<json> NoteHost::choose() {
     const QPointer<NoteHost> self(this);
-    QCoro::Task<std::optional<QString>> picking = pickFolder();
+    QCoro::Task<std::optional<QString>> picking = pickFolder(NotePanel::notesFolder);
     const std::optional<QString> chosen = co_await std::move(picking);
     requireHost(self);
     if (!chosen) {
@@ -859,7 +859,7 @@ QCoro::Task<json> NoteHost::choose() {
 
 QCoro::Task<json> NoteHost::migrate(const json& body) {
     const QPointer<NoteHost> self(this);
-    QCoro::Task<std::optional<QString>> picking = pickFolder();
+    QCoro::Task<std::optional<QString>> picking = pickFolder(NotePanel::moveTarget);
     const std::optional<QString> chosen = co_await std::move(picking);
     requireHost(self);
     if (!chosen) {

@@ -124,7 +124,7 @@ private:
     QCoro::Task<nlohmann::json> command(const QString& op, const nlohmann::json& body);
     QCoro::Task<nlohmann::json> list();
     // The folder panel, one at a time; nothing when the user cancelled.
-    QCoro::Task<std::optional<QString>> pickFolder();
+    QCoro::Task<std::optional<QString>> pickFolder(NotePanel panel);
     QCoro::Task<nlohmann::json> choose();
     QCoro::Task<nlohmann::json> migrate(const nlohmann::json& body);
     // Records the relocation's target as the notes folder; run by the relocation on the disk queue.

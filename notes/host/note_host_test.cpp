@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -228,8 +229,6 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
     EXPECT_TRUE(QFileInfo::exists(page.folder.path(QStringLiteral("chart.png"))));
 
     page.type("search", QStringLiteral("WRITE THE"));
-    page.evaluate(QStringLiteral(
-        "document.getElementById('search').dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}))"));
     ASSERT_TRUE(
         page.waitFor(QStringLiteral("document.getElementById('results').textContent.includes('Plan.md:9')")));
 
@@ -305,6 +304,13 @@ TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     page.evaluate(QStringLiteral("document.querySelector('#tree li:last-child').click()"));
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'plan.md'")));
     page.click("attach");
+    {
+        // The image panel shows images first.
+        QFileDialog* images = testing::waitForFileDialog();
+        ASSERT_NE(images, nullptr);
+        EXPECT_TRUE(images->nameFilters().value(0).startsWith(QStringLiteral("Images (*.png *.jpg")))
+            << images->nameFilters().join(QLatin1Char('|')).toStdString();
+    }
     ASSERT_TRUE(answer(*page.picker->file, QStringLiteral("Add image")));
     ASSERT_TRUE(page.waitFor(
         QStringLiteral("document.getElementById('editor').value.includes('![chart.png](chart.png)')")));
@@ -315,13 +321,89 @@ TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     QTemporaryDir elsewhere;
     const QString target = QDir(elsewhere.path()).canonicalPath();
     page.click("move");
-    ASSERT_TRUE(answer(target, QStringLiteral("Choose a folder")));
+    {
+        // It opens where the last folder panel was answered, not in the home folder.
+        QFileDialog* moving = testing::waitForFileDialog();
+        ASSERT_NE(moving, nullptr);
+        EXPECT_EQ(QDir(moving->directory()).canonicalPath(), QDir(page.folder.root()).canonicalPath());
+        if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+            QTest::qWait(300);
+            moving->grab().save(shots + QStringLiteral("/notes-move-panel.png"));
+        }
+    }
+    ASSERT_TRUE(answer(target, QStringLiteral("Choose an empty folder to move the notes to")));
     ASSERT_TRUE(
         page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
                          .arg(jsonStringLiteral(QStringLiteral("The notes were moved to the new folder.")))))
         << status().dump();
     EXPECT_EQ(page.host->root(), std::optional<QString>(target));
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/plan.md")));
+    // The next image panel opens in the folder the last image came from.
+    page.click("attach");
+    QFileDialog* again = testing::waitForFileDialog();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(QDir(again->directory()).canonicalPath(), QFileInfo(*page.picker->file).canonicalPath());
+    testing::cancelFileDialog(*again);
+}
+
+// The folder tree and the search results read as a tree reads: folders before notes, names as
+// people sort them; search answers as the user types, and the field's × clears its results.
+TEST(NoteHostPage, SearchAnswersAsTheUserTypesInTreeOrderAndTheCrossClearsIt) {
+    NoteHostPage page;
+    for (const char* path :
+         {"b/Note 10.md", "b/Note 2.md", "a/zeta.md", "Zulu.md", "alpha.md", "b/Inner/deep.md"}) {
+        page.folder.write(QString::fromUtf8(path), "A needle here.\nAnd a needle there.\n");
+    }
+    page.click("choose");
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+    EXPECT_EQ(
+        page.evaluate(
+            QStringLiteral("Array.from(document.querySelectorAll('#tree li')).map((li) => li.dataset.path)")),
+        json::parse(R"(["a", "a/zeta.md", "b", "b/Inner", "b/Inner/deep.md", "b/Note 2.md", "b/Note 10.md",
+                              "alpha.md", "Zulu.md"])"));
+
+    // Typed, not entered: the results come a moment after the last key.
+    for (const QString& typed : {QStringLiteral("n"), QStringLiteral("ne"), QStringLiteral("needle")}) {
+        page.type("search", typed);
+    }
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.results().length === 12")));
+    EXPECT_EQ(
+        page.evaluate(QStringLiteral("window.Note.results().filter((hit) => hit.endsWith(':1'))")),
+        json::parse(R"(["a/zeta.md:1", "b/Inner/deep.md:1", "b/Note 2.md:1", "b/Note 10.md:1", "alpha.md:1",
+                              "Zulu.md:1"])"));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.results().slice(0, 2)")),
+              json::parse(R"(["a/zeta.md:1", "a/zeta.md:2"])"));
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        for (const char* language : {"en", "zh-Hans"}) {
+            page.evaluate(QStringLiteral("window.Note.setLanguage('%1')").arg(QLatin1String(language)));
+            QTest::qWait(300);
+            page.host->view()->grab().save(
+                shots + QStringLiteral("/notes-search-%1.png").arg(QLatin1String(language)));
+        }
+        page.evaluate(QStringLiteral("window.Note.setLanguage('en')"));
+    }
+
+    // The field's own cross (shown while it has the focus), clicked as a person clicks it: it
+    // stands at the end of the field's text area, inside its padding and border.
+    const json cross = page.evaluate(QStringLiteral(
+        "(() => { const field = document.getElementById('search'); field.focus(); "
+        "const r = field.getBoundingClientRect(); const style = getComputedStyle(field); "
+        "const end = r.right - parseFloat(style.paddingRight) - parseFloat(style.borderRightWidth); "
+        "return [Math.round(end - 6), Math.round(r.top + r.height / 2)]; })()"));
+    QTest::mouseClick(page.host->view()->focusProxy(), Qt::LeftButton, {},
+                      QPoint(cross[0].get<int>(), cross[1].get<int>()));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("document.getElementById('search').value === '' && "
+                                    "window.Note.results().length === 0 && "
+                                    "document.getElementById('resultsTitle').hidden")));
+    // An answer that arrives after the field was emptied never brings old results back.
+    page.evaluate(
+        QStringLiteral("(() => { const field = document.getElementById('search'); field.value = 'needle'; "
+                       "field.dispatchEvent(new Event('search')); field.value = ''; "
+                       "field.dispatchEvent(new Event('input')); return true; })()"));
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return page.host->commandsInFlight() == 0; }));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.results().length")), json(0));
 }
 
 TEST(NoteHostPage, MessagesThatAreNotCommandsAreRefused) {

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 
@@ -74,6 +76,38 @@ void writeNewFile(const QString& path, const QByteArray& bytes) {
         }
         done += written;
     }
+    if (::fsync(fd.get()) != 0) {
+        PosixError::throwErrno();
+    }
+}
+
+// Makes a rename or an exchange in the folder durable. File systems that cannot sync a folder say
+// EINVAL, which loses nothing.
+void syncFolder(const QString& folder) {
+    const UniqueFd fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd && ::fsync(fd.get()) != 0 && errno != EINVAL) {
+        PosixError::throwErrno();
+    }
+}
+
+// What a save leaves behind only when it was stopped: its staging folder, and the reservation a
+// first save writes before it takes the document's name.
+const QRegularExpression kStagingFolder(
+    QStringLiteral("^\\.brimvale-save-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"));
+const QRegularExpression kReservation(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.tmp$"));
+// The copies a failed exchange keeps of bytes someone else wrote; the failure named them to the
+// user, so they stay.
+const QRegularExpression kRecoveryCopy(
+    QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}(-rollback)?\\."));
+
+bool isRegularFile(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool isRealFolder(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 QString savedText(const QDateTime& date) {
@@ -116,6 +150,7 @@ OfficeLocalFiles::Entry OfficeLocalFiles::write(const QByteArray& bytes, const Q
         }
         throw;
     }
+    syncFolder(QFileInfo(target).path());
     return Entry{{QStringLiteral("name"), QFileInfo(target).fileName()},
                  {QStringLiteral("modified"), savedText(metadata.modified)},
                  {QStringLiteral("version"), newVersion}};
@@ -147,6 +182,7 @@ OfficeLocalFiles::Entry OfficeLocalFiles::replace(const QByteArray& bytes, const
             throw;
         }
         swapIn(staged, current, oldVersion, newVersion);
+        syncFolder(QFileInfo(current).path());
         done = true;
     });
     if (!ran || !done) {
@@ -155,6 +191,39 @@ OfficeLocalFiles::Entry OfficeLocalFiles::replace(const QByteArray& bytes, const
     return Entry{{QStringLiteral("name"), name},
                  {QStringLiteral("modified"), savedText(saved)},
                  {QStringLiteral("version"), newVersion}};
+}
+
+int OfficeLocalFiles::removeSaveLeftovers() const {
+    int removed = 0;
+    const QDir folder(directory_);
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        if (kReservation.match(name).hasMatch() && isRegularFile(path)) {
+            removed += ::unlink(QFile::encodeName(path).constData()) == 0 ? 1 : 0;
+            continue;
+        }
+        if (!kStagingFolder.match(name).hasMatch() || !isRealFolder(path)) {
+            continue;
+        }
+        // The staged copy of a save that never finished goes; a folder that keeps a recovery copy
+        // (or anything else) stays as it is.
+        const QDir staging(path);
+        const QStringList inside =
+            staging.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool onlyStaged = std::all_of(inside.begin(), inside.end(), [&](const QString& item) {
+            return !kRecoveryCopy.match(item).hasMatch() && isRegularFile(staging.filePath(item));
+        });
+        if (!onlyStaged) {
+            continue;
+        }
+        for (const QString& item : inside) {
+            ::unlink(QFile::encodeName(staging.filePath(item)).constData());
+        }
+        removed += ::rmdir(QFile::encodeName(path).constData()) == 0 ? 1 : 0;
+    }
+    return removed;
 }
 
 void OfficeLocalFiles::swapIn(const QString& staged, const QString& target, const QString& oldVersion,

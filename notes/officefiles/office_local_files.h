@@ -77,6 +77,11 @@ public:
     Entry rename(const QString& name, const QString& newName, const QString& expectedVersion) const;
     void remove(const QString& path, const QString& expectedVersion, const std::function<void(const QString&)>& removal) const;
     bool contains(const QString& path) const;
+    // Removes what saves that were stopped (the process killed, the disk full) left in the
+    // folder: staging folders holding only a staged copy, and reservations of first saves.
+    // Staging folders that keep recovery copies stay. Call only while no save into the folder
+    // runs. Returns how many were removed.
+    int removeSaveLeftovers() const;
     // Whether the listing version alone is trusted on this folder's file system (ext4, XFS,
     // Btrfs, tmpfs); elsewhere versions carry the content digest too.
     bool listingVersionSuffices() const;

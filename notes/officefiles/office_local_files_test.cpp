@@ -177,6 +177,45 @@ TEST(OfficeLocalFiles, ANewDocumentNeverReplacesAnotherAndLeavesNoTemporaryFile)
     EXPECT_EQ(folder.names(), QStringList{QStringLiteral("new.docx")});
 }
 
+// What a stopped save leaves (a staging folder with its partial copy, a first save's reservation)
+// goes; a staging folder that keeps a recovery copy, and everything else, stays.
+TEST(OfficeLocalFiles, LeftoversOfStoppedSavesGoAndRecoveryCopiesStay) {
+    OfficeFolder folder;
+    const QString id = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    struct Case {
+        QString name;
+        QStringList inside;  // empty: a file, else a folder holding these files
+        bool goes;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".brimvale-save-") + id, {QStringLiteral("Big.docx")}, true},
+        {QStringLiteral(".brimvale-save-1") + id.mid(1), {}, false},  // a file of that name
+        {QStringLiteral(".brimvale-save-2") + id.mid(1),
+         {QStringLiteral("Big.docx"), id + QStringLiteral(".docx")},
+         false},
+        {QStringLiteral(".brimvale-save-3") + id.mid(1), {id + QStringLiteral("-rollback.docx")}, false},
+        {id + QStringLiteral(".tmp"), {}, true},
+        {QStringLiteral("notes.tmp"), {}, false},
+        {QStringLiteral("Big.docx"), {}, false},
+        {QStringLiteral(".brimvale-save-other"), {QStringLiteral("x")}, false},
+    };
+    for (const Case& c : cases) {
+        if (c.inside.isEmpty()) {
+            folder.put(c.name, "bytes");
+            continue;
+        }
+        ASSERT_TRUE(QDir().mkpath(folder.path(c.name)));
+        for (const QString& item : c.inside) {
+            folder.put(c.name + u'/' + item, "bytes");
+        }
+    }
+    EXPECT_EQ(folder.files.removeSaveLeftovers(), 2);
+    for (const Case& c : cases) {
+        EXPECT_EQ(QFileInfo::exists(folder.path(c.name)), !c.goes) << c.name.toStdString();
+    }
+    EXPECT_EQ(folder.files.removeSaveLeftovers(), 0);
+}
+
 TEST(OfficeLocalFiles, AReplaceKeepsTheSettingsAndIsRefusedAfterAnyChange) {
     OfficeFolder folder;
     folder.put(QStringLiteral("doc.docx"), "old");

@@ -10,11 +10,25 @@ namespace {
 
 bool isRefusedCharacter(char32_t c) {
     switch (c) {
-    case U'<': case U'>': case U':': case U'"': case U'/': case U'\\': case U'|': case U'?': case U'*':
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        break;
+        case U'<':
+        case U'>':
+        case U':':
+        case U'"':
+        case U'/':
+        case U'\\':
+        case U'|':
+        case U'?':
+        case U'*':
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            return true;
+        default:
+            break;
     }
     const QChar::Category category = QChar::category(c);
     return category == QChar::Other_Control || category == QChar::Other_Format;
@@ -56,7 +70,21 @@ void NoteNames::checkNew(const QString& name) {
 }
 
 QString NoteNames::folded(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C).toLower();
+    // Case is folded on the decomposed form and composed afterwards: lower-casing a composed name
+    // can give a letter that then composes with the mark after it ("H" and U+0331 become U+1E96),
+    // so a name folded once would differ from the same name folded twice. The loop makes the fold
+    // final whatever the tables hold; one round is the rule, a second is seldom needed.
+    QString folded = name;
+    for (int round = 0; round < 4; ++round) {
+        QString next = folded.normalized(QString::NormalizationForm_D)
+                           .toCaseFolded()
+                           .normalized(QString::NormalizationForm_C);
+        if (next == folded) {
+            break;
+        }
+        folded = std::move(next);
+    }
+    return folded;
 }
 
 QString NoteNames::pathExtension(const QString& name) {

@@ -1,6 +1,7 @@
 #include "pdf/editor/pdf_editor_model.h"
 
 #include "core/atomic_file.h"
+#include "pdf/bridge/document_rewrite.h"
 #include "pdf/editor/pdf_tool_error.h"
 #include "platform/files/replacing_write.h"
 
@@ -43,7 +44,10 @@ bool PDFEditorModel::saveWriteCheck(const QString& writePath, const QString& tar
 void PDFEditorModel::save(const QString& path) {
     const QString target = canonicalPath(path);
     const std::optional<QString> current = path_ ? std::optional(canonicalPath(*path_)) : std::nullopt;
-    const QByteArray bytes = snapshot_.data;
+    // A document qpdf had to repair is written in its repaired form, which is what the window
+    // says Save As keeps; its bytes as read are still the damaged file's.
+    const QByteArray bytes =
+        document_.repaired ? BVPDFRewrite(snapshot_.data).value_or(snapshot_.data) : snapshot_.data;
     coordinatedWrite(target, [&](const QString& writePath) {
         writePreservingMetadata(bytes, writePath, [&](const QString& checked) {
             return saveWriteCheck(checked, target, current);

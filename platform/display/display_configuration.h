@@ -30,6 +30,8 @@ public:
     virtual QSize rootSize() = 0;
     // Grows the root window to cover `size` where the server allows; false when it cannot.
     virtual bool ensureRootCovers(QSize size) = 0;
+    // Gives the root window exactly `size` (to take back a growth); false when the server refused.
+    virtual bool setRootSize(QSize size) = 0;
     // Adds, or replaces, the monitor named `name` on no output. Throws DisplayError.
     virtual void setMonitor(const QString& name, const QRect& geometry) = 0;
     // Removes the monitor named `name`; nothing when there is none.
@@ -48,6 +50,7 @@ public:
     std::vector<Monitor> monitors() override;
     QSize rootSize() override { return root; }
     bool ensureRootCovers(QSize size) override;
+    bool setRootSize(QSize size) override;
     void setMonitor(const QString& name, const QRect& geometry) override;
     void deleteMonitor(const QString& name) override;
 

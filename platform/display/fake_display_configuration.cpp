@@ -31,6 +31,17 @@ bool FakeDisplayConfiguration::ensureRootCovers(QSize size) {
     return true;
 }
 
+bool FakeDisplayConfiguration::setRootSize(QSize size) {
+    if (onRequest) {
+        onRequest();
+    }
+    if (size.width() > maximumRoot.width() || size.height() > maximumRoot.height()) {
+        return false;
+    }
+    root = size;
+    return true;
+}
+
 void FakeDisplayConfiguration::setMonitor(const QString& name, const QRect& geometry) {
     if (onRequest) {
         onRequest();

@@ -88,6 +88,19 @@ public:
         return error == nullptr && rootSize().expandedTo(size) == rootSize();
     }
 
+    bool setRootSize(QSize size) override {
+        if (size.isEmpty()) {
+            return false;
+        }
+        xcb_generic_error_t* error = xcb_request_check(
+            connection_, xcb_randr_set_screen_size_checked(
+                             connection_, root_, static_cast<std::uint16_t>(size.width()),
+                             static_cast<std::uint16_t>(size.height()), randrMillimetres(size.width()),
+                             randrMillimetres(size.height())));
+        std::free(error);
+        return error == nullptr && rootSize() == size;
+    }
+
     void setMonitor(const QString& name, const QRect& geometry) override {
         const QByteArray bytes = name.toUtf8();
         const RandrReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(

@@ -48,7 +48,9 @@ void writeCopyingMetadata(const QByteArray& bytes, const QString& destination, c
     const qint64 milliseconds = modified.toMSecsSinceEpoch();
     const struct timespec times[2] = {{0, UTIME_OMIT},
                                       {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000}};
-    if (::futimens(to.get(), times) != 0) {
+    // On disk before it is renamed or exchanged into place: after a crash the document's name
+    // holds either the old bytes or all of the new ones.
+    if (::futimens(to.get(), times) != 0 || ::fsync(to.get()) != 0) {
         PosixError::throwErrno();
     }
 }

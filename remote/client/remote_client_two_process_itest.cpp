@@ -39,12 +39,16 @@ TEST_F(RemoteClientAgainstHostProcessTest, ConnectsByAddressAndCodeAndStreamsThe
     EXPECT_FALSE(host_->waitForLine("CONTROLLER Desk", kPatience).isEmpty()) << host_->output().toStdString();
 
     ASSERT_TRUE(waitUntil([&] { return !client.displays().empty(); }, kPatience)) << "no catalogue";
+    // The host's one display has no monitor name (Xvfb's output "screen" has no EDID): it is
+    // offered, and its chip named, by its place, as Display Settings name it.
+    EXPECT_EQ(client.displays().front().name.toStdString(), "Display 1");
     client.start(displayConfiguration(client.displays().front().id));
     ASSERT_TRUE(waitUntil([&] { return (client.workspaces().size() == 1 && decoded > 0) || client.error(); },
                           kPatience))
         << "no picture of the host's desktop";
     ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
     EXPECT_TRUE(client.sessionReady());
+    EXPECT_EQ(client.workspaces().front().name.toStdString(), "Display 1");
 
     client.disconnect();
     EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();

@@ -39,6 +39,7 @@ HostClock FakeHostClock::clock() const {
             [state](std::chrono::milliseconds duration, CancellationToken token) {
                 return passFakeTime(state, &state->now, &state->waits, &state->underWay, duration, token);
             },
+        .hold = [state](std::chrono::milliseconds duration) { state->now += duration; },
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +18,11 @@ struct HostClock {
 
     std::function<TimePoint()> now;
     std::function<QCoro::Task<>(std::chrono::milliseconds, CancellationToken)> sleep;
+    // A short wait that blocks the thread, for what must be over before the caller returns (the
+    // windows put back as a session ends, the application's quit included).
+    std::function<void(std::chrono::milliseconds)> hold = [](std::chrono::milliseconds duration) {
+        std::this_thread::sleep_for(duration);
+    };
 
     // The monotonic clock and the event loop's timers.
     static HostClock system();

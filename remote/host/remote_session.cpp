@@ -57,6 +57,7 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
 
 RemoteSession::~RemoteSession() {
     windowWatch_.cancel();
+    ending_.cancel();
 }
 
 QRectF RemoteSession::displayRect() const {
@@ -325,7 +326,13 @@ QCoro::Task<> RemoteSession::startStreamRetrying(std::optional<std::uint32_t> ge
     DesktopAccess* access = dependencies_.desktopAccess;
     for (;;) {
         while (access->isBlocked()) {
-            co_await dependencies_.clock.sleep(kBlockedPoll, {});
+            try {
+                const CancellationToken ending = ending_.token();
+                QCoro::Task<> pause = dependencies_.clock.sleep(kBlockedPoll, ending);
+                co_await pause;
+            } catch (const CancellationError&) {
+                co_return;  // the session ended; alive or not, nothing starts
+            }
             if (alive.expired()) {
                 co_return;
             }
@@ -483,6 +490,7 @@ void RemoteSession::stop(bool focus) {
     }
     stopping_ = true;
     windowWatch_.cancel();
+    ending_.cancel();
     resetAssistant();
     input_.releaseInput();
     if (parent_) {
@@ -501,8 +509,12 @@ void RemoteSession::releaseDisplay() {
             !hasProducedVideo_) {
             monitor_->markPreparationFailed();
         }
+        // The desktop's window manager may place windows anew once the monitor is gone: what
+        // stop() put back, and every other window, is kept where it stood.
+        const std::vector<WindowManager::Place> keep = rootWindows().placesAfterLeaving(monitor_->frame());
         monitor_->close();
         monitor_.reset();
+        rootWindows().holdPlaces(keep);
     }
     physicalDisplayID_.reset();
     configuration_.reset();
@@ -514,7 +526,9 @@ QCoro::Task<> RemoteSession::reapplyLayout() {
     }
     const std::weak_ptr<bool> alive = alive_;
     try {
-        co_await dependencies_.clock.sleep(kLayoutRestoreDelay, {});
+        const CancellationToken ending = ending_.token();
+        QCoro::Task<> pause = dependencies_.clock.sleep(kLayoutRestoreDelay, ending);
+        co_await pause;
     } catch (const CancellationError&) {
         // A cut-short pause still restores.
     }
@@ -610,8 +624,13 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
 }
 
 QCoro::Task<> RemoteSession::moveTargetOnto(QRectF monitorFrame, QSizeF* placed) {
-    *placed = co_await rootWindows().moveSelectedWindow(
-        *target_, belowStrip(monitorFrame), ownsApplication_, [] {}, monitorFrame);
+    // Named before the await: temporaries inside an awaited expression are not safe with GCC
+    // 12's coroutines (a captured token is released twice).
+    const CancellationToken ending = ending_.token();
+    std::function<void()> check = [ending] { ending.throwIfCancelled(); };
+    QCoro::Task<QSizeF> moving = rootWindows().moveSelectedWindow(
+        *target_, belowStrip(monitorFrame), ownsApplication_, std::move(check), monitorFrame, ending);
+    *placed = co_await moving;
 }
 
 QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
@@ -630,6 +649,9 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
         co_return;
     }
     const DesktopSize configured = configuration_->size;
+    // A window manager may place every window anew when a monitor appears; only the session's own
+    // windows are to move, so the others are kept where they stand.
+    const std::vector<WindowManager::Place> others = rootWindows().otherWindowsPlaces();
     monitor_ = dependencies_.media->makeMonitor(configured, deviceName,
                                                 configuration_->selection == CaptureSelection::appPanels);
     try {
@@ -643,6 +665,7 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
     if (alive.expired()) {
         co_return;
     }
+    rootWindows().holdPlaces(others);
     DesktopSize size = configured;
     if (configuration_->selection == CaptureSelection::appPanels) {
         std::exception_ptr failure;
@@ -678,6 +701,7 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
             if (alive.expired()) {
                 co_return;
             }
+            rootWindows().holdPlaces(others);
             co_await moveTargetOnto(monitor_->frame(), &placed);
             if (alive.expired()) {
                 co_return;

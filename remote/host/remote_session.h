@@ -210,6 +210,10 @@ private:
     std::vector<QRectF> panelRegions_;
     bool layoutPending_ = false;
     CancellationSource windowWatch_;
+    // Cancelled when the session stops for good (stop(), or its end): every wait of its work
+    // (window placement, blocked-desktop polls, the layout's pause) ends with it, so no piece
+    // of work is left suspended when the host shuts down.
+    CancellationSource ending_;
     std::optional<SessionConfiguration> configuration_;
     std::optional<DesktopSize> preparedSize_;
     std::optional<VideoEncoding> videoEncoding_;

@@ -96,7 +96,9 @@ QCoro::Task<> RemoteSession::relayoutPanels() {
     };
     while (true) {
         while (access->isBlocked()) {
-            co_await dependencies_.clock.sleep(kPanelsBlockedPoll, {});
+            const CancellationToken ending = ending_.token();
+            QCoro::Task<> pause = dependencies_.clock.sleep(kPanelsBlockedPoll, ending);
+            co_await pause;
             checkCancelled();
         }
         checkCancelled();
@@ -139,7 +141,10 @@ QCoro::Task<std::vector<QRectF>> RemoteSession::layoutPanels(std::function<void(
     }
     const QRectF frame = monitor_->frame();
     const DesktopSize size = configuration_->size;
-    const QSizeF placed = co_await windows_.moveSelectedWindow(*target_, areaBelowStrip(frame), true, guard);
+    const CancellationToken ending = ending_.token();
+    QCoro::Task<QSizeF> moving =
+        windows_.moveSelectedWindow(*target_, areaBelowStrip(frame), true, guard, std::nullopt, ending);
+    const QSizeF placed = co_await moving;
     guard();
     if (placed.width() > static_cast<double>(size.width) + kFitTolerance ||
         placed.height() > static_cast<double>(size.height)) {

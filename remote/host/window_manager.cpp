@@ -21,6 +21,14 @@ constexpr std::chrono::milliseconds kPlacementPause(100);
 constexpr int kPlacementAttempts = 20;
 constexpr double kPlacementTolerance = 8;
 constexpr double kSizeTolerance = 2;
+// Holding places: a look every 50 ms, for at least 0.5 s and until nothing moved for 0.25 s, at
+// most 2 s; a window is put back at most four times.
+constexpr std::chrono::milliseconds kHoldPause(50);
+constexpr int kHoldMinimumLooks = 10;
+constexpr int kHoldSteadyLooks = 5;
+constexpr int kHoldMostLooks = 40;
+constexpr int kHoldTries = 4;
+constexpr double kHoldTolerance = 2;
 
 QString describeFrame(const QRectF& frame) {
     return QStringLiteral("(%1, %2, %3 x %4)")
@@ -204,7 +212,8 @@ bool WindowManager::setFrame(std::uint32_t window, const QRectF& frame) {
 
 QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRectF target,
                                                       bool moveAppWindows, std::function<void()> check,
-                                                      std::optional<QRectF> display) {
+                                                      std::optional<QRectF> display,
+                                                      CancellationToken cancel) {
     check();
     if (!capture.pid || !selectedProcessID_ || *selectedProcessID_ != *capture.pid || !selectedWindow_) {
         throw TolmError(QStringLiteral("The selected window is no longer available. Select another window."));
@@ -259,7 +268,9 @@ QCoro::Task<QSizeF> WindowManager::moveSelectedWindow(DesktopWindow capture, QRe
                    now->height() >= target.height() - kSizeTolerance;
         };
         for (int attempt = 0; attempt < kPlacementAttempts;) {
-            co_await clock_.sleep(kPlacementPause, {});
+            // Named first: a temporary token in an awaited expression is released twice by GCC 12.
+            QCoro::Task<> pause = clock_.sleep(kPlacementPause, cancel);
+            co_await pause;
             check();
             if (attempt == 0) {
                 attempt = 1;
@@ -339,6 +350,7 @@ void WindowManager::adoptNewWindows(const QRectF& display) {
 }
 
 void WindowManager::restoreWindows() {
+    restored_ = snapshots_;
     for (auto it = snapshots_.rbegin(); it != snapshots_.rend(); ++it) {
         setFrame(it->window, it->frame);
         const auto read = windows_->readWindow(it->window);
@@ -350,6 +362,71 @@ void WindowManager::restoreWindows() {
     remoteLayout_.clear();
     selectedWindow_.reset();
     selectedProcessID_.reset();
+}
+
+std::vector<WindowManager::Place> WindowManager::otherWindowsPlaces() {
+    std::vector<Place> places;
+    for (const DesktopWindow& window : windows_->allWindows()) {
+        if (!window.minimised && window.frame.width() > 0 && window.frame.height() > 0 &&
+            !hasSnapshot(window.id)) {
+            places.push_back({window.id, QRectF(window.frame)});
+        }
+    }
+    return places;
+}
+
+std::vector<WindowManager::Place> WindowManager::placesAfterLeaving(const QRectF& leaving) {
+    std::vector<Place> places;
+    const auto restored = [this](std::uint32_t window) {
+        return std::any_of(restored_.begin(), restored_.end(),
+                           [window](const Snapshot& snapshot) { return snapshot.window == window; });
+    };
+    for (const Snapshot& snapshot : restored_) {
+        if (!snapshot.minimized) {
+            places.push_back({snapshot.window, snapshot.frame});
+        }
+    }
+    for (const Place& place : otherWindowsPlaces()) {
+        if (!restored(place.window) && !leaving.contains(place.frame.center())) {
+            places.push_back(place);
+        }
+    }
+    restored_.clear();
+    return places;
+}
+
+void WindowManager::holdPlaces(const std::vector<Place>& places) {
+    const auto there = [](const QRectF& frame, const QRectF& wanted) {
+        return std::abs(frame.x() - wanted.x()) <= kHoldTolerance &&
+               std::abs(frame.y() - wanted.y()) <= kHoldTolerance &&
+               std::abs(frame.width() - wanted.width()) <= kHoldTolerance &&
+               std::abs(frame.height() - wanted.height()) <= kHoldTolerance;
+    };
+    std::map<std::uint32_t, int> putBack;
+    int steady = 0;
+    for (int look = 0; look < kHoldMostLooks; ++look) {
+        if (look >= kHoldMinimumLooks && steady >= kHoldSteadyLooks) {
+            break;
+        }
+        clock_.hold(kHoldPause);
+        bool moved = false;
+        for (const Place& place : places) {
+            const auto frame = frameOf(place.window);
+            if (!frame || there(*frame, place.frame)) {
+                continue;  // closed meanwhile, or where it belongs
+            }
+            moved = true;
+            if (putBack[place.window]++ < kHoldTries) {
+                setFrame(place.window, place.frame);
+            }
+        }
+        steady = moved ? 0 : steady + 1;
+    }
+    const auto displaced =
+        std::count_if(putBack.begin(), putBack.end(), [](const auto& entry) { return entry.second > 0; });
+    if (displaced > 0) {
+        qCInfo(lcWindowMatch) << "put back" << displaced << "windows the window manager moved";
+    }
 }
 
 }  // namespace brimvale

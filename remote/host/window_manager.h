@@ -41,6 +41,14 @@ public:
         bool minimized = false;
     };
 
+    // Where one window stands, to be kept there.
+    struct Place {
+        std::uint32_t window = 0;
+        QRectF frame;
+
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+
     explicit WindowManager(Dependencies dependencies);
 
     // This desktop's controllable windows in remoteWindowOrder; replaces the catalogue.
@@ -50,16 +58,31 @@ public:
     // Throws TolmError when the window has no owner, cannot be matched or is full screen.
     void selectWindow(const DesktopWindow& capture, bool includeAppWindows);
     // Moves the selected window onto `target` and waits until it is there; answers the size it
-    // took. `check` runs after each wait and throws to give up. Throws TolmError. A window
-    // manager may keep a window off the part of a display it reserves (a panel's strut on every
-    // monitor): a frame it moved but left whole inside `display` is taken as placed.
+    // took. `check` runs after each wait and throws to give up; `cancel` ends a wait at once
+    // (CancellationError). Throws TolmError. A window manager may keep a window off the part of a
+    // display it reserves (a panel's strut on every monitor): a frame it moved but left whole
+    // inside `display` is taken as placed.
     QCoro::Task<QSizeF> moveSelectedWindow(DesktopWindow capture, QRectF target, bool moveAppWindows,
                                            std::function<void()> check,
-                                           std::optional<QRectF> display = std::nullopt);
+                                           std::optional<QRectF> display = std::nullopt,
+                                           CancellationToken cancel = {});
     void recordLayout(const QRectF& display);
     void applyLayout(const QRectF& display);
     void adoptNewWindows(const QRectF& display);
     void restoreWindows();
+    // Every window of the desktop this manager has not taken (not minimised), where it stands now:
+    // what the desktop's window manager may move when a monitor comes or goes.
+    std::vector<Place> otherWindowsPlaces();
+    // What must stand where it stood once the monitor at `leaving` is gone: the windows the last
+    // restoreWindows put back, at their places from before the session, and every other window
+    // at its place now, but those on `leaving` itself (the window manager has to find them a
+    // place).
+    std::vector<Place> placesAfterLeaving(const QRectF& leaving);
+    // Keeps the windows at these places while the desktop's window manager settles after a
+    // change of monitors (icewm places every window anew from the top left): each one it moves
+    // is put back. Blocks for at least half a second and at most two (HostClock::hold), so that
+    // it is over when the caller returns, at the application's quit too.
+    void holdPlaces(const std::vector<Place>& places);
     bool setFrame(std::uint32_t window, const QRectF& frame);
     // The process's windows that an application shows (dialogs included), bottom to top.
     std::vector<DesktopWindow> applicationWindows(std::int64_t processID);
@@ -85,6 +108,8 @@ private:
     std::int64_t ownProcessID_;
 
     std::vector<Snapshot> snapshots_;
+    // The snapshots the last restore put back.
+    std::vector<Snapshot> restored_;
     std::vector<std::pair<std::uint32_t, QRectF>> remoteLayout_;
     std::optional<std::uint32_t> selectedWindow_;
     std::optional<std::int32_t> selectedProcessID_;

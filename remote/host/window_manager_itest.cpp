@@ -154,5 +154,42 @@ TEST(WindowManagerOnDesktop, AWindowTheWindowManagerKeepsOffItsPanelIsPlacedOnTh
     manager.restoreWindows();
 }
 
+// icewm places every window anew, from the top left, whenever a monitor is added before the
+// screen's own in the server's list or taken away again, as a virtual display is at the start and
+// the end of a session. The windows are held where they stood: the others at the monitor's
+// coming, the chosen one too (at its place from before the session) at its going.
+TEST(WindowManagerOnDesktop, WindowsTheWindowManagerPlacesAnewWhenAMonitorComesOrGoesArePutBack) {
+    X11WindowList windows;
+    WindowManager manager({.windows = &windows, .ownProcessID = 0});
+    TestWindow chosen(QStringLiteral("Chosen"), QRect(300, 260, 300, 200));
+    TestWindow other(QStringLiteral("Other"), QRect(700, 420, 320, 220));
+    ASSERT_TRUE(testing::waitUntil([&] { return manager.listWindows().size() == 2; }));
+    const QRect chosenBefore = windows.readWindow(chosen.id)->frame;
+    const QRect otherBefore = windows.readWindow(other.id)->frame;
+    const auto capture = manager.captureWindow(chosen.id);
+    manager.selectWindow(capture, false);
+
+    const std::vector<WindowManager::Place> others = manager.otherWindowsPlaces();
+    ASSERT_EQ(others.size(), 1u) << "the chosen window is the session's to move";
+    // Beside the screen, where a root that grows would have it.
+    run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QStringLiteral("Brimvale-test"),
+                                   QStringLiteral("400/106x300/79+1280+0"), QStringLiteral("none")});
+    const std::shared_ptr<void> monitorGone(nullptr, [](void*) {
+        run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("Brimvale-test")});
+    });
+    ASSERT_TRUE(testing::waitUntil([&] { return windows.readWindow(other.id)->frame != otherBefore; }))
+        << "icewm left the windows where they were: the test shows nothing";
+    manager.holdPlaces(others);
+    EXPECT_EQ(windows.readWindow(other.id)->frame, otherBefore);
+
+    runSync(manager.moveSelectedWindow(capture, QRectF(60, 60, 400, 272), false, [] {}));
+    manager.restoreWindows();
+    const std::vector<WindowManager::Place> keep = manager.placesAfterLeaving(QRectF(1280, 0, 400, 300));
+    run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("Brimvale-test")});
+    manager.holdPlaces(keep);
+    EXPECT_EQ(windows.readWindow(chosen.id)->frame, chosenBefore);
+    EXPECT_EQ(windows.readWindow(other.id)->frame, otherBefore);
+}
+
 }  // namespace
 }  // namespace brimvale

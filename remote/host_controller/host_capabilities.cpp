@@ -1,5 +1,7 @@
 #include "remote/host_controller/host_capabilities.h"
 
+#include <QCoreApplication>
+
 namespace brimvale {
 
 const QStringList& hostCapabilities() {
@@ -43,8 +45,12 @@ const QStringList& hostCapabilities() {
 }
 
 QString audioUnavailableReason(quint16 port) {
-    return QStringLiteral("Could not open TCP port ") + QString::number(port) +
-           QStringLiteral(" for audio on the controlled Mac. Check the port and reconnect.");
+    // One key with the port in it: the controller finds the key again (localizedPeerText) and
+    // shows it in its own words.
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable",
+                                               "Could not open TCP port %1 for audio on the controlled Mac. "
+                                               "Check the port and reconnect."))
+        .arg(port);
 }
 
 }  // namespace brimvale

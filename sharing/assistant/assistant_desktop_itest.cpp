@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <mutex>
 
 namespace brimvale {
@@ -516,7 +517,7 @@ TEST_F(AssistantDesktop, ApprovalNoticesShowWithdrawAndOpenThroughTheDesktopsNot
     ASSERT_TRUE(waitUntil([&] { return opened == 1; }, 20s));
     EXPECT_NE(notifications.openRequest(), before);
     EXPECT_EQ(seenByOnOpen, notifications.openRequest()) << "renewed before onOpen runs";
-    dunst.process().terminate();
+    dunst.stop(SIGTERM);
 }
 
 TEST_F(AssistantDesktop, TheThreeColumnsAreDraggedToTheirAppSplitWidths) {

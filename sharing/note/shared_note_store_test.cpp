@@ -68,7 +68,11 @@ TEST_F(SharedNoteStoreTest, ADamagedFileIsSetAsideNotDeleted) {
         EXPECT_EQ(store.document(), SharedNoteDocument{}) << damaged.constData();
         EXPECT_TRUE(store.notice().has_value()) << damaged.constData();
         EXPECT_FALSE(store.error().has_value()) << damaged.constData();
-        QFile aside(dir_.filePath(QStringLiteral("corrupt-shared-note.json")));
+        const QStringList copies =
+            QDir(dir_.path())
+                .entryList({QStringLiteral("shared-note.corrupt-*.json")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(copies.size(), 1) << damaged.constData();
+        QFile aside(dir_.filePath(copies.front()));
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << damaged.constData();
         EXPECT_EQ(aside.readAll(), damaged);
         store.save(QStringLiteral("fresh"), 1);

@@ -2,7 +2,9 @@
 
 #include "core/launch.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/board/tasks_board_rules.h"
 #include "tasks/board/tasks_board_view.h"
@@ -16,16 +18,16 @@
 #include "tasks/board/tasks_text_label.h"
 #include "tasks/store/tasks_operation_log.h"
 #include "tasks/store/tasks_record_order.h"
-#include "foundation/localization/localized_string.h"
 #include "tasks/store/tasks_store.h"
+#include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_search_field.h"
 #include "tasks/tasks_separator.h"
-#include "tasks/symbol_painter.h"
 #include "tasks/tasks_symbol_view.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -152,6 +154,15 @@ TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, Options options, QWidg
     bannerLayout_->setContentsMargins(0, 0, 0, 0);
     bannerLayout_->setSpacing(0);
     column->addWidget(banners_);
+    storageNotice_ = new StoreNoticeBar(signedIn_);
+    storageNotice_->setObjectName(QStringLiteral("tasksStorageNotice"));
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(16, 10, 16, 4);
+    noticeRow->addWidget(storageNotice_);
+    column->addLayout(noticeRow);
+    connect(storageNotice_, &StoreNoticeBar::dismissed, &store_, &TasksStore::dismissStorageNotice);
+    connect(storageNotice_, &StoreNoticeBar::triggered, &store_, &TasksStore::setAsideUnreadable);
+    connect(&store_, &TasksStore::storageNoticeChanged, this, &TasksWorkspaceView::refreshStorageNotice);
 
     contentRow_ = new QWidget(signedIn_);
     auto* row = new QHBoxLayout(contentRow_);
@@ -577,6 +588,7 @@ void TasksWorkspaceView::refreshNow() {
     pages_->setCurrentWidget(signedIn_);
     projectPicker_->setValue(project_);
     refreshHeader();
+    refreshStorageNotice();
     rebuildBanners();
 
     const auto shown = visibleTasks();
@@ -634,11 +646,33 @@ void TasksWorkspaceView::refreshNow() {
     placeUndoBanner();
 }
 
+void TasksWorkspaceView::refreshStorageNotice() {
+    const std::optional<QString>& notice = store_.storageNotice();
+    if (!notice) {
+        storageNotice_->hide();
+        return;
+    }
+    storageNotice_->setAction(
+        store_.storageReadable() ? QString() : Localizer::tr("Set Aside and Use the Service’s Copy"));
+    storageNotice_->say(*notice, store_.setAsideCopy());
+}
+
 void TasksWorkspaceView::refreshHeader() {
     const int waiting = store_.pendingChangeCount();
     syncSymbol_->setSymbol(store_.uploading() ? QStringLiteral("arrow.clockwise") : QStringLiteral("icloud"));
-    syncSymbol_->setColor(waiting < 1 ? TasksPalette::success : TasksPalette::warning);
-    if (store_.uploading()) {
+    syncSymbol_->setColor(waiting < 1 && store_.storageReadable() ? TasksPalette::success
+                                                                  : TasksPalette::warning);
+    // While the saved file cannot be read nothing new can be kept: the buttons wait for the
+    // notice's "Set Aside" rather than take a task and drop it.
+    for (const char* name : {"newTask", "createFirstTask"}) {
+        if (auto* button = findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+            button->setEnabled(store_.storageReadable());
+        }
+    }
+    if (!store_.storageReadable()) {
+        // Nothing of this device's board is known, so nothing is said to be uploaded.
+        syncText_->setText(Localizer::tr("Saved tasks could not be read"));
+    } else if (store_.uploading()) {
         syncText_->setText(Localizer::tr("Uploading…"));
     } else if (waiting > 0) {
         syncText_->setText(waiting == 1 ? Localizer::tr("%lld change waiting", qint64(waiting))

@@ -17,6 +17,7 @@ class QAbstractButton;
 
 namespace brimvale {
 
+class StoreNoticeBar;
 class TasksBoardView;
 class TasksButton;
 class TasksDetailView;
@@ -79,6 +80,7 @@ public:
     TasksBoardView* boardView() const { return boardView_; }
     TasksDetailView* detailView() const { return detail_; }
     QWidget* bannerStack() const { return banners_; }
+    StoreNoticeBar* storageNotice() const { return storageNotice_; }
     QWidget* undoBanner() const { return undoBanner_; }
     // What fills the main area: "loading", "noMatches", "board", "list" or "empty".
     QString mainArea() const;
@@ -98,6 +100,7 @@ private:
     void scheduleRefresh();
     void rebuildBanners();
     void refreshHeader();
+    void refreshStorageNotice();
     void placeDetail();
     void placeUndoBanner();
     void showUndo(const TasksRecord& task, const char* message);
@@ -131,6 +134,8 @@ private:
     QAbstractButton* boardButton_;
     TasksSearchField* search_;
     QWidget* banners_;
+    // What the store says once about its saved file.
+    StoreNoticeBar* storageNotice_;
     QVBoxLayout* bannerLayout_;
     QWidget* contentRow_;
     QStackedWidget* main_;

@@ -6,8 +6,10 @@
 #include "core/atomic_file.h"
 #include "core/data_folder.h"
 #include "core/error.h"
+#include "core/file_error.h"
 #include "core/json.h"
 #include "core/launch.h"
+#include "core/store_file.h"
 #include "platform/net/network_path_monitor.h"
 #include "tasks/store/tasks_record_order.h"
 #include "tasks/store/tasks_store_texts.h"
@@ -198,58 +200,107 @@ QString TasksStore::snapshotPath() const {
 void TasksStore::reload() {
     const std::optional<QString> next = ownerProvider_();
     if (next != owner_) {
-        stopEventStream();
-        if (saveTask_) {
-            saveTask_->cancel();
-        }
-        debounce_->stop();
-        if (retryTask_) {
-            retryTask_->cancel();
-        }
-        ++generation_;
-        owner_ = next;
-        setUploading(false);
-        setRefreshing(false);
-        pulling_ = false;
-        retryCount_ = 0;
-        importedProjectIDs_.clear();
-        state_ = TasksSnapshot::empty();
-        setMessage(std::nullopt);
-        setUpdatesAvailable(false);
-        storageReadable_ = true;
-        Q_EMIT ownerChanged();
-        if (owner_) {
-            const QString path = snapshotPath();
-            if (path.isEmpty()) {
-                // A name that may not become a path: nothing is read, and saving fails.
-                qCWarning(lcTasksStore) << "the account cannot name a tasks file; nothing is read";
-            } else {
-                try {
-                    if (const std::optional<QByteArray> bytes = readFile(path, kMaxSnapshotBytes)) {
-                        state_ = TasksSnapshot::fromJson(json::parse(*bytes));
-                    }
-                } catch (const std::exception& error) {
-                    qCWarning(lcTasksStore) << "the saved tasks could not be read:" << error.what();
-                    state_ = TasksSnapshot::empty();
-                    storageReadable_ = false;
-                    setMessage(tasks_texts::readFailed());
-                    publish();
-                    return;
-                }
-            }
-        }
-        if (!state_.cloud) {
-            buildCloudCopies();
-        }
-        publish();
-        scheduleUpload();
-        updateEventStream();
+        startOwner(next);
         return;
     }
     updateEventStream();
     if (!uploading_ && usesAccountSession_ && accountUser() == owner_) {
         scheduleUpload();
     }
+}
+
+void TasksStore::startOwner(const std::optional<QString>& next) {
+    stopEventStream();
+    if (saveTask_) {
+        saveTask_->cancel();
+    }
+    debounce_->stop();
+    if (retryTask_) {
+        retryTask_->cancel();
+    }
+    ++generation_;
+    owner_ = next;
+    setUploading(false);
+    setRefreshing(false);
+    pulling_ = false;
+    retryCount_ = 0;
+    importedProjectIDs_.clear();
+    state_ = TasksSnapshot::empty();
+    setMessage(std::nullopt);
+    setUpdatesAvailable(false);
+    setStorageNotice(std::nullopt);
+    setAsideCopy_.reset();
+    storageReadable_ = true;
+    Q_EMIT ownerChanged();
+    if (owner_) {
+        const QString path = snapshotPath();
+        if (path.isEmpty()) {
+            // A name that may not become a path: nothing is read, and saving fails.
+            qCWarning(lcTasksStore) << "the account cannot name a tasks file; nothing is read";
+        } else {
+            try {
+                LoadedStore<TasksSnapshot> loaded = loadStoreFile<TasksSnapshot>(
+                    path, kMaxSnapshotBytes,
+                    [](const QByteArray& bytes) { return TasksSnapshot::fromJson(json::parse(bytes)); },
+                    TasksSnapshot::empty());
+                state_ = std::move(loaded.value);
+                if (loaded.setAside) {
+                    // The board starts from the service's copy; what was not uploaded yet is
+                    // only in the copy, which the page offers to show.
+                    qCWarning(lcTasksStore).noquote()
+                        << "damaged saved tasks set aside as" << *loaded.setAside;
+                    setAsideCopy_ = loaded.setAside;
+                    setStorageNotice(tasks_texts::setAside(*loaded.setAside));
+                }
+            } catch (const std::exception& error) {
+                // Not readable at all, or not movable: nothing is written over it.
+                qCWarning(lcTasksStore) << "the saved tasks could not be read:" << error.what();
+                state_ = TasksSnapshot::empty();
+                storageReadable_ = false;
+                setMessage(tasks_texts::readFailed());
+                const auto* failure = dynamic_cast<const Error*>(&error);
+                setStorageNotice(
+                    tasks_texts::unreadable(failure ? failure->message() : QString::fromUtf8(error.what())));
+                publish();
+                return;
+            }
+        }
+    }
+    if (!state_.cloud) {
+        buildCloudCopies();
+    }
+    publish();
+    scheduleUpload();
+    updateEventStream();
+}
+
+void TasksStore::setStorageNotice(std::optional<QString> notice) {
+    if (storageNotice_ != notice) {
+        storageNotice_ = std::move(notice);
+        Q_EMIT storageNoticeChanged();
+    }
+}
+
+void TasksStore::dismissStorageNotice() {
+    setStorageNotice(std::nullopt);
+}
+
+void TasksStore::setAsideUnreadable() {
+    if (storageReadable_ || !owner_) {
+        return;
+    }
+    QString copy;
+    try {
+        copy = setAsideDamaged(snapshotPath());
+    } catch (const FileError& error) {
+        setStorageNotice(error.message());
+        return;
+    }
+    qCWarning(lcTasksStore).noquote() << "unreadable saved tasks set aside as" << copy;
+    // Loaded again from nothing, as at a change of owner: the service's copy comes with the pull.
+    startOwner(owner_);
+    setAsideCopy_ = copy;
+    setStorageNotice(tasks_texts::setAside(copy));
 }
 
 void TasksStore::buildCloudCopies() {

@@ -89,6 +89,13 @@ public:
     const std::optional<QString>& message() const { return message_; }
     bool updatesAvailable() const { return updatesAvailable_; }
     bool storageReadable() const { return storageReadable_; }
+    // What the page says once about the saved file: that it was set aside (naming the copy), or
+    // that it could not be read at all. None once dismissed.
+    const std::optional<QString>& storageNotice() const { return storageNotice_; }
+    void dismissStorageNotice();
+    // The copy of a damaged snapshot this owner's load set aside; the only place of changes that
+    // were not uploaded yet.
+    const std::optional<QString>& setAsideCopy() const { return setAsideCopy_; }
     int generation() const { return generation_; }
     bool visible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
@@ -108,6 +115,9 @@ public:
     // that may not be used, FileError when the folder or file cannot be written.
     void save();
     bool persist(const TasksSnapshot& previous);
+    // While the owner's file cannot be read: moves it aside and starts again from the service's
+    // copy, as a damaged file is at load.
+    void setAsideUnreadable();
 
     // ---- Scheduling and streaming ----
     void scheduleUpload();
@@ -181,6 +191,7 @@ Q_SIGNALS:
     void refreshingChanged(bool value);
     void messageChanged();
     void updatesAvailableChanged(bool value);
+    void storageNoticeChanged();
 
 private:
     friend class TasksStoreTestAccess;
@@ -189,6 +200,9 @@ private:
     void setRefreshing(bool value);
     void setMessage(std::optional<QString> value);
     void setUpdatesAvailable(bool value);
+    void setStorageNotice(std::optional<QString> notice);
+    // Everything of the board begins again for `next` (none: signed out), its file read anew.
+    void startOwner(const std::optional<QString>& next);
     void publish() { Q_EMIT stateChanged(); }
     std::optional<QString> accountUser() const;
     bool accountMatches(const QString& owner) const;
@@ -229,6 +243,8 @@ private:
     bool uploading_ = false;
     bool refreshing_ = false;
     std::optional<QString> message_;
+    std::optional<QString> storageNotice_;
+    std::optional<QString> setAsideCopy_;
     bool updatesAvailable_ = false;
     int generation_ = 0;
     bool pulling_ = false;

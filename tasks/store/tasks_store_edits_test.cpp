@@ -2,6 +2,7 @@
 #include "tasks/store/tasks_store_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <QDir>
 #include <QProcess>
@@ -89,7 +90,9 @@ TEST_F(LocalTasksStore, TheSnapshotIsPrivateAndReadBackByTheNextStore) {
     EXPECT_EQ(again->pendingChangeCount(), 1);
 }
 
-TEST_F(LocalTasksStore, ADamagedOrMistypedFileIsKeptByteForByteAndBlocksEdits) {
+// A damaged or mistyped file is set aside byte for byte and named; the board starts from the
+// service's copy, and edits are saved again into a fresh file.
+TEST_F(LocalTasksStore, ADamagedOrMistypedFileIsSetAsideWholeAndEditsWorkAgain) {
     for (const QByteArray& content : {QByteArray("{}"), QByteArray("{\"records\":"),
                                      QByteArray(R"({"records":{},"pending":[],"imports":[],"conflicts":{},"errors":{},"cursor":"3"})")}) {
         QDir().mkpath(folder_.path() + QStringLiteral("/Tasks"));
@@ -98,15 +101,39 @@ TEST_F(LocalTasksStore, ADamagedOrMistypedFileIsKeptByteForByteAndBlocksEdits) {
         file.write(content);
         file.close();
         auto store = makeStore();
-        EXPECT_FALSE(store->storageReadable());
-        EXPECT_EQ(store->message().value_or(QString()),
-                  QStringLiteral("Could not read saved tasks. Your local file has been preserved."));
-        EXPECT_EQ(store->records(QStringLiteral("status")).size(), 4u);
-        EXPECT_FALSE(store->createTask(QStringLiteral("x"), {}, {}, {}, {}, false).has_value());
-        runSync(store->refresh());
-        EXPECT_TRUE(sent_.empty());
-        EXPECT_EQ(readAll(filePath()), content);
+        EXPECT_TRUE(store->storageReadable());
+        ASSERT_TRUE(store->setAsideCopy().has_value()) << content.constData();
+        EXPECT_EQ(readAll(*store->setAsideCopy()), content);
+        EXPECT_TRUE(store->storageNotice().value_or(QString()).contains(*store->setAsideCopy()));
+        EXPECT_TRUE(store->createTask(QStringLiteral("x"), {}, {}, {}, {}, false).has_value());
+        auto again = makeStore();
+        ASSERT_EQ(again->tasks().size(), 1u);
+        EXPECT_EQ(again->setAsideCopy(), std::nullopt);
+        EXPECT_EQ(readAll(*store->setAsideCopy()), content) << "the copy is never written";
+        QFile::remove(filePath());
     }
+}
+
+// A file that cannot be read at all (here a folder in its place) is left alone and blocks edits,
+// the page can say where it is, and setting it aside gives a board that works.
+TEST_F(LocalTasksStore, AnUnreadableFileBlocksEditsUntilItIsSetAside) {
+    ASSERT_TRUE(QDir().mkpath(filePath()));
+    auto store = makeStore();
+    EXPECT_FALSE(store->storageReadable());
+    EXPECT_EQ(store->message().value_or(QString()),
+              QStringLiteral("Could not read saved tasks. Your local file has been preserved."));
+    EXPECT_TRUE(store->storageNotice().value_or(QString()).contains(filePath()));
+    EXPECT_FALSE(store->createTask(QStringLiteral("x"), {}, {}, {}, {}, false).has_value());
+    runSync(store->refresh());
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_TRUE(QFileInfo(filePath()).isDir());
+
+    store->setAsideUnreadable();
+    EXPECT_TRUE(store->storageReadable());
+    ASSERT_TRUE(store->setAsideCopy().has_value());
+    EXPECT_TRUE(QFileInfo(*store->setAsideCopy()).isDir());
+    EXPECT_TRUE(store->createTask(QStringLiteral("x"), {}, {}, {}, {}, false).has_value());
+    EXPECT_TRUE(QFileInfo(filePath()).isFile());
 }
 
 TEST_F(LocalTasksStore, ASnapshotWrittenByAnotherJsonWriterLoads) {

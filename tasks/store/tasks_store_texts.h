@@ -15,6 +15,21 @@ inline QString readFailed() {
     return Localizer::tr("Could not read saved tasks. Your local file has been preserved.");
 }
 
+inline QString setAside(const QString& copy) {
+    return Localizer::tr(
+        "The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the "
+        "service's copy; changes that were not uploaded are only in that file.",
+        copy);
+}
+
+inline QString unreadable(const QString& reason) {
+    return Localizer::tr(
+        "The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside "
+        "to "
+        "work with the service's copy.",
+        reason);
+}
+
 inline QString uploadFailedPrefix() {
     return Localizer::tr("Could not upload. Your changes are saved on this device. ");
 }

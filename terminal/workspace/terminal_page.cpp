@@ -124,6 +124,11 @@ TerminalPage::TerminalPage(TerminalWorkspaceModel& model, TerminalAddProjectView
     });
     connect(&model_, &TerminalWorkspaceModel::storageErrorChanged, this, &TerminalPage::showStorageError,
             Qt::QueuedConnection);
+    // The model read its file when the account was bound, before this page existed: what that
+    // found is said now, once the page is up.
+    if (model_.storageError()) {
+        QMetaObject::invokeMethod(this, &TerminalPage::showStorageError, Qt::QueuedConnection);
+    }
     updateProjects();
     updateTabs();
     updateMain();

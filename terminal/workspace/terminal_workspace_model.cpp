@@ -4,6 +4,8 @@
 #include "core/data_folder.h"
 #include "core/error.h"
 #include "core/launch.h"
+#include "core/store_file.h"
+#include "foundation/localization/localizer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -106,13 +108,20 @@ TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
         return {};
     }
     try {
-        const auto bytes = readFile(layoutFilePath(), kLargestLayoutFile);
-        if (!bytes) {
-            return {};
+        LoadedStore<TerminalWorkspaceState> loaded = loadStoreFile<TerminalWorkspaceState>(
+            layoutFilePath(), kLargestLayoutFile, &decodeTerminalLayoutFile);
+        if (loaded.setAside) {
+            // The damaged file is kept under another name, so this account's layout is saved again
+            // from now on, into a fresh file.
+            setStorageError(
+                Localizer::tr("The terminal layout could not be read and was set aside as “%@”. The "
+                              "terminal starts with its default layout, and your changes are saved again.",
+                              *loaded.setAside));
         }
-        return decodeTerminalLayoutFile(*bytes);
+        return std::move(loaded.value);
     } catch (const Error& error) {
-        // The file stays as it is: nothing is written for this account until it changes.
+        // Not readable at all, or not movable: the file stays as it is, and nothing is written
+        // for this account until it changes.
         storageReadable_ = false;
         setStorageError(error.message());
         return {};

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,7 +113,9 @@ TEST_F(TerminalWorkspaceModelTest, MissingFoldersCannotBeSplit) {
     EXPECT_EQ(selectedTab().layout, before);
 }
 
-TEST_F(TerminalWorkspaceModelTest, ADamagedLayoutFileIsNeverOverwritten) {
+// A damaged layout file is set aside whole, the error names the copy, and the changes of the
+// session (a split) reach a fresh file that the next start reads back.
+TEST_F(TerminalWorkspaceModelTest, ADamagedLayoutFileIsSetAsideAndChangesAreSavedAgain) {
     model.setOwner(QStringLiteral("owner-2"));
     const QString path = model.layoutFilePath();
     model.setOwner(std::nullopt);
@@ -123,11 +126,37 @@ TEST_F(TerminalWorkspaceModelTest, ADamagedLayoutFileIsNeverOverwritten) {
     file.close();
 
     showSignedIn(QStringLiteral("owner-2"));
-    EXPECT_TRUE(model.storageError());
-    EXPECT_EQ(model.state().projects.size(), 1u);  // the home project, in memory
+    ASSERT_TRUE(model.storageError());
+    const QStringList copies =
+        QDir(storage()).entryList({QFileInfo(path).completeBaseName() + QStringLiteral(".corrupt-*.json")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(model.storageError()->contains(copies.front())) << model.storageError()->toStdString();
+    QFile copy(QDir(storage()).filePath(copies.front()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("{\"projects\":[{"));
+
+    EXPECT_EQ(model.state().projects.size(), 1u);  // the home project
     model.splitFocusedPane(TerminalSplitDirection::down);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("{\"projects\":[{"));
+    TerminalWorkspaceModel next{{{}, storage(), home()}};
+    next.setOwner(QStringLiteral("owner-2"));
+    EXPECT_FALSE(next.storageError());
+    ASSERT_EQ(next.state().projects.size(), 1u);
+    EXPECT_EQ(next.state().selectedProject()->selectedTab()->layout.paneIDs().size(), 2u);
+    runSync(next.finishPendingWork());
+}
+
+// A layout file that cannot be read at all (a folder in its place) is left alone, and nothing is
+// written over it.
+TEST_F(TerminalWorkspaceModelTest, ALayoutFileThatCannotBeReadIsNeverOverwritten) {
+    model.setOwner(QStringLiteral("owner-3"));
+    const QString path = model.layoutFilePath();
+    model.setOwner(std::nullopt);
+    ASSERT_TRUE(QDir().mkpath(path));
+    showSignedIn(QStringLiteral("owner-3"));
+    EXPECT_TRUE(model.storageError());
+    model.splitFocusedPane(TerminalSplitDirection::down);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_TRUE(QDir(storage()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
 }
 
 TEST_F(TerminalWorkspaceModelTest, SigningOutStopsEveryShellAndQuittingAwaitsThem) {

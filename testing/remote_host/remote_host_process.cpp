@@ -10,7 +10,8 @@
 // the test sets with "LOCK" and "UNLOCK"), "--internet" (controllers may also come through the
 // account service's signalling, with WebRTC gathering on 127.0.0.1 only), "--audio" (its computer
 // audio and the controllers' microphone through the sound server PULSE_SERVER names, the audio
-// channel listening on 127.0.0.1 at a port the system picks), "--sign-in-only" (no host: once
+// channel listening on 127.0.0.1 at a port the system picks, or at the one "--audio-port <n>"
+// names), "--sign-in-only" (no host: once
 // signed in, a new pairing code is stored where the application keeps its own, the process says
 // "CODE-STORED <code>" and ends, leaving a session and a code for `brimvale` started over the
 // same secret store and folders).
@@ -75,6 +76,7 @@ struct HostOptions {
     bool logind = false;
     bool internet = false;
     bool audio = false;
+    quint16 audioPort = 0;
     bool signInOnly = false;
 };
 
@@ -182,8 +184,8 @@ private:
             d.serviceAddress = account().environment().originText();
         }
         if (options_.audio) {
-            audio_ = std::make_unique<SystemAudioHost>(
-                SystemAudioHost::Options{0, QHostAddress::LocalHost, nullptr, HostClock::system()});
+            audio_ = std::make_unique<SystemAudioHost>(SystemAudioHost::Options{
+                options_.audioPort, QHostAddress::LocalHost, nullptr, HostClock::system()});
             RemoteMicrophoneDevice::Dependencies microphone;
             microphone.connect = [] { return connectVirtualMicrophone(); };
             microphone.defaults = &defaults_;
@@ -192,7 +194,7 @@ private:
                 std::make_unique<RemoteMicrophoneDevice>(std::move(microphone)));
             d.audio = audio_.get();
             d.microphone = microphone_.get();
-            d.audioPort = 0;
+            d.audioPort = options_.audioPort;
         }
         d.applicationFolders = options_.applicationFolders;
         d.streamsEveryWorkspace = !options_.oneStream;
@@ -271,6 +273,9 @@ private:
             if (controller_) {
                 controller_->shutdown();
             }
+            // What the shutdown cancelled ends before the process does, so none of it is left
+            // suspended (a sanitizer reports such work as leaked).
+            finishLaunchedTasks(std::chrono::seconds(10));
             QCoreApplication::quit();
         }
     }
@@ -312,6 +317,8 @@ int main(int argc, char** argv) {
             options.internet = true;
         } else if (arguments[i] == QStringLiteral("--audio")) {
             options.audio = true;
+        } else if (arguments[i] == QStringLiteral("--audio-port") && i + 1 < arguments.size()) {
+            options.audioPort = arguments[++i].toUShort();
         } else if (arguments[i] == QStringLiteral("--sign-in-only")) {
             options.signInOnly = true;
         } else {
@@ -321,7 +328,8 @@ int main(int argc, char** argv) {
     if (!understood) {
         std::fputs(
             "usage: remote-host-process <e-mail> <verification token> <home folder> "
-            "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio] [--sign-in-only]\n",
+            "[--applications <folder>] [--one-stream] [--logind] [--internet] [--audio] [--audio-port <n>] "
+            "[--sign-in-only]\n",
             stderr);
         return 2;
     }

@@ -130,9 +130,11 @@ int main(int argc, char** argv) {
         // Without it every signed-in instance's signalling socket is refused with 404 and the
         // internet route never pairs.
         brimvale::testing::StandInSignaling signalling(service);
-        // The translation service beside it, translating offline where Apertium has the pair.
-        brimvale::testing::StandInTranslation translation(server,
-                                                          &brimvale::testing::StandInTranslation::apertium);
+        // The translation service beside it, translating offline where Apertium has the pair, and
+        // saying which pairs those are, so the page starts on one.
+        brimvale::testing::StandInTranslation translation(
+            server, &brimvale::testing::StandInTranslation::apertium,
+            &brimvale::testing::StandInTranslation::apertiumPairs);
         std::cout << "standin ready origin=" << server.origin().toStdString()
                   << " ca=" << server.caFilePath().toStdString() << std::endl;
         return QCoreApplication::exec();

@@ -11,7 +11,8 @@ struct StandInState;
 // sessions and scripted faults are not kept.
 //
 // Reads `path` into `state`; no file leaves the state empty. A file that does not read is set
-// aside ("corrupt-" before its name) and the state starts empty. Returns whether anything was read.
+// aside (setAsideDamaged: "state.corrupt-<id>.json") and the state starts empty. Returns whether
+// anything was read.
 bool loadStandInState(StandInState& state, const QString& path);
 
 // Writes the kept part of `state` to `path` atomically, readable by the owner only. Throws

@@ -123,7 +123,17 @@ HttpResponse answer(const nlohmann::json& request, const StandInTranslation::Tra
 
 }  // namespace
 
-StandInTranslation::StandInTranslation(StandInServer& server, Translator translator) {
+StandInTranslation::StandInTranslation(StandInServer& server, Translator translator, Pairs pairs) {
+    if (pairs) {
+        server.route(
+            "GET", QStringLiteral("/v1/translation/pairs"), [pairs = std::move(pairs)](const HttpRequest&) {
+                nlohmann::json list = nlohmann::json::array();
+                for (const auto& [source, target] : pairs()) {
+                    list.push_back({{"source", source.toStdString()}, {"target", target.toStdString()}});
+                }
+                return HttpResponse::json(200, {{"pairs", list}});
+            });
+    }
     server.route("POST", QStringLiteral("/v1/chat/completions"),
                  [translator = std::move(translator)](const HttpRequest& request) {
                      if (!request.header("Content-Type").startsWith("application/json")) {
@@ -135,6 +145,33 @@ StandInTranslation::StandInTranslation(StandInServer& server, Translator transla
                      }
                      return answer(*body, translator);
                  });
+}
+
+std::vector<std::pair<QString, QString>> StandInTranslation::apertiumPairs() {
+    QProcess process;
+    process.start(QStringLiteral("apertium"), {QStringLiteral("-l")});
+    if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return {};
+    }
+    std::vector<std::pair<QString, QString>> pairs;
+    static const QRegularExpression kMode(QStringLiteral("^([a-z]{3})-([a-z]{3})$"));
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const auto mode = kMode.match(QString::fromUtf8(line.trimmed()));
+        if (!mode.hasMatch()) {
+            continue;
+        }
+        for (const Language& from : kLanguages) {
+            for (const Language& to : kLanguages) {
+                if (mode.captured(1) == QLatin1String(from.apertiumCode) &&
+                    mode.captured(2) == QLatin1String(to.apertiumCode)) {
+                    pairs.emplace_back(QString::fromLatin1(from.code), QString::fromLatin1(to.code));
+                }
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
 }
 
 std::optional<QString> StandInTranslation::apertiumMode(const QString& source, const QString& target) {

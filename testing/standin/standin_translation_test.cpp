@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brimvale::testing {
 namespace {
 
@@ -35,6 +37,19 @@ TEST(StandInTranslation, ApertiumTranslatesFromAutoAsFromTheDetectedLanguage) {
     EXPECT_NE(*detected, text);
     // Already in the language asked for: as it is.
     EXPECT_EQ(StandInTranslation::apertium(QStringLiteral("auto"), QStringLiteral("es"), text), text);
+}
+
+// The pairs the stand-in says it has are Apertium's installed modes, and each of them translates.
+TEST(StandInTranslation, SaysWhichPairsItHasAndTranslatesEachOfThem) {
+    const auto pairs = StandInTranslation::apertiumPairs();
+    ASSERT_NE(std::find(pairs.begin(), pairs.end(), std::pair{QStringLiteral("en"), QStringLiteral("es")}),
+              pairs.end());
+    ASSERT_NE(std::find(pairs.begin(), pairs.end(), std::pair{QStringLiteral("es"), QStringLiteral("en")}),
+              pairs.end());
+    for (const auto& [source, target] : pairs) {
+        EXPECT_TRUE(StandInTranslation::apertium(source, target, QStringLiteral("hello")).has_value())
+            << source.toStdString() << " to " << target.toStdString();
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/types.h>
 
 namespace brimvale::testing {
 
@@ -26,9 +29,53 @@ LineReadingProcess::~LineReadingProcess() {
                      qPrintable(process_.program()), said.constData());
     }
     if (process_.state() != QProcess::NotRunning) {
+        // Still running when the test is over: it is ended here, and not judged.
+        stoppedByTest_ = true;
+        process_.kill();
+        process_.waitForFinished(10'000);
+        return;
+    }
+    judgeEnd();
+}
+
+bool LineReadingProcess::judgeEnd() {
+    if (judged_ || stoppedByTest_ || process_.error() == QProcess::FailedToStart) {
+        return true;
+    }
+    judged_ = true;
+    const QString program = process_.program();
+    if (process_.exitStatus() == QProcess::CrashExit) {
+        ADD_FAILURE() << program.toStdString() << " ended by a signal it was not sent by the test";
+        return false;
+    }
+    if (process_.exitCode() != expectedExitCode_) {
+        ADD_FAILURE() << program.toStdString() << " ended with status " << process_.exitCode() << ", not "
+                      << expectedExitCode_ << " (a sanitizer's report in its error output is one cause)";
+        return false;
+    }
+    return true;
+}
+
+void LineReadingProcess::stop(int signal) {
+    if (process_.state() == QProcess::NotRunning) {
+        return;
+    }
+    stoppedByTest_ = true;
+    ::kill(static_cast<pid_t>(process_.processId()), signal);
+    if (!process_.waitForFinished(10'000)) {
         process_.kill();
         process_.waitForFinished(10'000);
     }
+}
+
+bool LineReadingProcess::finish(std::chrono::milliseconds timeout) {
+    if (process_.state() != QProcess::NotRunning &&
+        !process_.waitForFinished(static_cast<int>(timeout.count()))) {
+        ADD_FAILURE() << process_.program().toStdString() << " did not end within " << timeout.count()
+                      << " ms";
+        return false;
+    }
+    return judgeEnd();
 }
 
 QByteArray LineReadingProcess::waitForLine(const QByteArray& prefix, std::chrono::milliseconds timeout) {

@@ -6,12 +6,9 @@
 #include "core/json.h"
 #include "core/json_error.h"
 #include "core/json_reader.h"
-#include "platform/files/exclusive_rename.h"
-#include "platform/files/posix_error.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
@@ -50,17 +47,7 @@ std::vector<UtilityCaptureItem> CaptureHistoryIndex::read(const QString& path, s
     try {
         return decode(*bytes);
     } catch (const json::JsonError&) {
-        const QFileInfo index(path);
-        const QString aside = index.dir().filePath(index.completeBaseName() + QStringLiteral(".corrupt-") +
-                                                   QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                                   QStringLiteral(".json"));
-        try {
-            renameExclusive(path, aside);
-        } catch (const PosixError& error) {
-            throw FileError::forErrno(QStringLiteral("The damaged file"), path, QStringLiteral("could not be moved aside"),
-                                      error.code());
-        }
-        setAside = aside;
+        setAside = setAsideDamaged(path);  // "<index name>.corrupt-<UUID>.json"; throws when it cannot move
         return {};
     }
 }

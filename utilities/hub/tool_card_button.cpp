@@ -33,6 +33,7 @@ ToolCardButton::ToolCardButton(UtilityTool tool, QWidget* parent) : QAbstractBut
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(Localizer::tr(tool.titleKey()));
+    setAccessibleDescription(detailText());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -1,5 +1,7 @@
 #include "utilities/model/utility_tool.h"
 
+#include "sharing/input/protocol/input_sharing_medium.h"
+
 #include <QtGlobal>
 
 namespace brimvale {
@@ -77,10 +79,17 @@ QString UtilityTool::rawValue() const {
 }
 
 const char* UtilityTool::titleKey() const {
+    // Named after the radio that carries it here, wherever the tool is named.
+    if (value_ == inputSharing) {
+        return inputSharingTitleKey(inputSharingMedium());
+    }
     return rowOf(value_).title;
 }
 
 const char* UtilityTool::detailKey() const {
+    if (value_ == inputSharing) {
+        return inputSharingDetailKey(inputSharingMedium());
+    }
     return rowOf(value_).detail;
 }
 

@@ -50,9 +50,10 @@ public:
     static std::optional<UtilityTool> fromRawValue(const QString& rawValue);
 
     QString rawValue() const;
-    // The localisation key of its title ("Compress & Extract").
+    // The localisation key of its title ("Compress & Extract"). Input sharing is named after the
+    // radio that carries it on this computer (inputSharingMedium).
     const char* titleKey() const;
-    // The localisation key of its one-line description.
+    // The localisation key of its one-line description, named after that radio too.
     const char* detailKey() const;
     ToolGroup group() const;
     // The main window's section: "utility." and the raw value, but "localNote" and "translation".

@@ -107,14 +107,8 @@ ApiDebuggerStore::Loaded ApiDebuggerStore::load() const {
     try {
         loaded.library = json::parse(*data).get<ApiDebuggerLibrary>();
     } catch (const json::JsonError&) {
-        const QFileInfo info(path_);
-        const QString aside = info.dir().filePath(
-            info.completeBaseName() + QStringLiteral(".corrupt-") +
-            QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper() + QStringLiteral(".json"));
-        if (!QFile::rename(path_, aside)) {
-            throw FileError(QStringLiteral("The damaged file \"%1\" could not be moved aside.").arg(path_), path_);
-        }
-        loaded.movedTo = aside;
+        // "<24 hex digits>.corrupt-<8 characters of a new UUID>.json"; throws when it cannot move.
+        loaded.movedTo = setAsideDamaged(path_, 8);
         return loaded;
     }
     if (!secrets_) {

@@ -8524,7 +8524,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
-        <translation>Share a keyboard and mouse between two computers over the local network.</translation>
+        <translation>Share a keyboard and mouse between two computers over Bluetooth.</translation>
     </message>
     <message>
         <source>Translate text between languages.</source>
@@ -9430,6 +9430,126 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Locked: %@</source>
         <translation>Locked: %@</translation>
+    </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <translation>%1$@: %2$@</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it declares an XML document type, which office documents never do.</source>
+        <translation>This file was not opened: it declares an XML document type, which office documents never do.</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it holds parts whose names lead outside of it.</source>
+        <translation>This file was not opened: it holds parts whose names lead outside of it.</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it unpacks to more than 1 GB.</source>
+        <translation>This file was not opened: it unpacks to more than 1 GB.</translation>
+    </message>
+    <message>
+        <source>This file is damaged and could not be read as an office document.</source>
+        <translation>This file is damaged and could not be read as an office document.</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder to move the notes to</source>
+        <translation>Choose an empty folder to move the notes to</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer translations into %@.</source>
+        <translation>The translation service does not offer translations into %@.</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer %1$@ to %2$@.</source>
+        <translation>The translation service does not offer %1$@ to %2$@.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</source>
+        <translation>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</translation>
+    </message>
+    <message>
+        <source>Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.</source>
+        <translation>Could not open TCP port %1 for audio on the controlled computer. Check the port and reconnect.</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility permission on the Mac to move windows and send remote input.</source>
+        <translation>Enable Accessibility permission on the remote computer to move windows and send remote input.</translation>
+    </message>
+    <message>
+        <source>Could not start the Mac video encoder.</source>
+        <translation>Could not start the video encoder.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both Macs to edit repository files.</source>
+        <translation>Update Brimvale on both computers to edit repository files.</translation>
+    </message>
+    <message>
+        <source>This computer has no network address to offer the other computer. Connect it to a network, then try again.</source>
+        <translation>This computer has no network address to offer the other computer. Connect it to a network, then try again.</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two computers over the local network.</source>
+        <translation>Share a keyboard and mouse between two computers over the local network.</translation>
+    </message>
+    <message>
+        <source>The damaged copy is kept as “%@”.</source>
+        <translation>The damaged copy is kept as “%@”.</translation>
+    </message>
+    <message>
+        <source>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</source>
+        <translation>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</translation>
+    </message>
+    <message>
+        <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
+        <translation>A document could not be read and was set aside as “%@”. The other documents are listed as before.</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
+        <translation>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</source>
+        <translation>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
+        <translation>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
+        <translation>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</translation>
+    </message>
+    <message>
+        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be saved (%@).</source>
+        <translation>The downloads settings could not be saved (%@).</translation>
+    </message>
+    <message>
+        <source>Set Aside and Use the Service’s Copy</source>
+        <translation>Set Aside and Use the Service’s Copy</translation>
+    </message>
+    <message>
+        <source>Saved tasks could not be read</source>
+        <translation>Saved tasks could not be read</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</source>
+        <translation>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</source>
+        <translation>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</translation>
+    </message>
+    <message>
+        <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
+        <translation>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</translation>
     </message>
 </context>
 </TS>

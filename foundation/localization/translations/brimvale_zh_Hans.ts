@@ -8519,7 +8519,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
-        <translation>通过局域网在两台电脑之间共享键盘和鼠标。</translation>
+        <translation>通过蓝牙在两台电脑之间共享键盘和鼠标。</translation>
     </message>
     <message>
         <source>Translate text between languages.</source>
@@ -9418,6 +9418,126 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Locked: %@</source>
         <translation>已锁定：%@</translation>
+    </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <translation>%1$@：%2$@</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it declares an XML document type, which office documents never do.</source>
+        <translation>此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it holds parts whose names lead outside of it.</source>
+        <translation>此文件未打开：其中有部件的名称指向文件之外。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it unpacks to more than 1 GB.</source>
+        <translation>此文件未打开：解压后超过 1 GB。</translation>
+    </message>
+    <message>
+        <source>This file is damaged and could not be read as an office document.</source>
+        <translation>此文件已损坏，无法作为办公文档读取。</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder to move the notes to</source>
+        <translation>选择要将笔记移入的空文件夹</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>所有文件</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer translations into %@.</source>
+        <translation>翻译服务不提供译为%@的翻译。</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer %1$@ to %2$@.</source>
+        <translation>翻译服务不提供从%1$@到%2$@的翻译。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</source>
+        <translation>无法放置“%1”：接收端电脑上其所在路径中的某个文件夹已被替换为链接或已被删除。请重新发送该项目以重新接收。</translation>
+    </message>
+    <message>
+        <source>Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.</source>
+        <translation>无法在被控制的电脑上打开用于音频的 TCP 端口 %1。请检查该端口后重新连接。</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility permission on the Mac to move windows and send remote input.</source>
+        <translation>请在远程电脑上启用辅助功能权限，以便移动窗口并发送远程输入。</translation>
+    </message>
+    <message>
+        <source>Could not start the Mac video encoder.</source>
+        <translation>无法启动视频编码器。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both Macs to edit repository files.</source>
+        <translation>请在两台电脑上都更新 Brimvale，以编辑仓库文件。</translation>
+    </message>
+    <message>
+        <source>This computer has no network address to offer the other computer. Connect it to a network, then try again.</source>
+        <translation>这台电脑没有可提供给另一台电脑的网络地址。请将它连接到网络，然后重试。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two computers over the local network.</source>
+        <translation>通过局域网在两台电脑之间共享键盘和鼠标。</translation>
+    </message>
+    <message>
+        <source>The damaged copy is kept as “%@”.</source>
+        <translation>损坏的副本保存为“%@”。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</source>
+        <translation>设置无法完整读取，已另存为“%@”。能读取的设置已保留，其余设置恢复为默认值。</translation>
+    </message>
+    <message>
+        <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
+        <translation>有一个文稿无法读取，已另存为“%@”。其他文稿照常列出。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
+        <translation>已保存的下载无法读取，已另存为“%@”。列表从空开始。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</source>
+        <translation>下载设置无法读取，已另存为“%@”。在你更改之前使用默认值。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
+        <translation>已保存的下载无法读取（%@）。它们保持原样，列表不会覆盖保存它们。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
+        <translation>下载设置无法读取（%@）。它们保持原样，更改不会覆盖保存它们。</translation>
+    </message>
+    <message>
+        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>下载列表无法保存（%@）。Brimvale 运行期间会保留它，并在下次更改时再次保存。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be saved (%@).</source>
+        <translation>下载设置无法保存（%@）。</translation>
+    </message>
+    <message>
+        <source>Set Aside and Use the Service’s Copy</source>
+        <translation>另存并使用服务上的副本</translation>
+    </message>
+    <message>
+        <source>Saved tasks could not be read</source>
+        <translation>无法读取已保存的任务</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</source>
+        <translation>此电脑上保存的任务无法读取，已另存为“%@”。看板显示服务上的副本；尚未上传的更改只在该文件中。</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</source>
+        <translation>此电脑上保存的任务无法读取：%@ 不会有任何内容覆盖它们；将它们另存后即可使用服务上的副本。</translation>
+    </message>
+    <message>
+        <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
+        <translation>终端布局无法读取，已另存为“%@”。终端以默认布局启动，你的更改会重新保存。</translation>
     </message>
 </context>
 </TS>

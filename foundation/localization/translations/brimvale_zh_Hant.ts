@@ -8519,7 +8519,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Share a keyboard and mouse between two Macs over Bluetooth.</source>
-        <translation>透過區域網路在兩台電腦之間共享鍵盤和滑鼠。</translation>
+        <translation>透過藍牙在兩台電腦之間共享鍵盤和滑鼠。</translation>
     </message>
     <message>
         <source>Translate text between languages.</source>
@@ -9418,6 +9418,126 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Locked: %@</source>
         <translation>已鎖定：%@</translation>
+    </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <translation>%1$@：%2$@</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it declares an XML document type, which office documents never do.</source>
+        <translation>此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it holds parts whose names lead outside of it.</source>
+        <translation>此檔案未打開：其中有部件的名稱指向檔案之外。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it unpacks to more than 1 GB.</source>
+        <translation>此檔案未打開：解壓縮後超過 1 GB。</translation>
+    </message>
+    <message>
+        <source>This file is damaged and could not be read as an office document.</source>
+        <translation>此檔案已損毀，無法作為辦公文件讀取。</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder to move the notes to</source>
+        <translation>選擇要將筆記移入的空資料夾</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>所有檔案</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer translations into %@.</source>
+        <translation>翻譯服務不提供譯為%@的翻譯。</translation>
+    </message>
+    <message>
+        <source>The translation service does not offer %1$@ to %2$@.</source>
+        <translation>翻譯服務不提供從%1$@到%2$@的翻譯。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be placed: a folder on its way on the receiving computer was replaced by a link or removed. Send the item again to receive it anew.</source>
+        <translation>無法放置「%1」：接收端電腦上其所在路徑中的某個資料夾已被替換為連結或已被刪除。請重新傳送該項目以重新接收。</translation>
+    </message>
+    <message>
+        <source>Could not open TCP port %1 for audio on the controlled Mac. Check the port and reconnect.</source>
+        <translation>無法在被控制的電腦上開啟用於音訊的 TCP 連接埠 %1。請檢查該連接埠後重新連線。</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility permission on the Mac to move windows and send remote input.</source>
+        <translation>請在遠端電腦上啟用輔助使用權限，以便移動視窗並傳送遠端輸入。</translation>
+    </message>
+    <message>
+        <source>Could not start the Mac video encoder.</source>
+        <translation>無法啟動視訊編碼器。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on both Macs to edit repository files.</source>
+        <translation>請在兩台電腦上都更新 Brimvale，以編輯儲存庫檔案。</translation>
+    </message>
+    <message>
+        <source>This computer has no network address to offer the other computer. Connect it to a network, then try again.</source>
+        <translation>這台電腦沒有可提供給另一台電腦的網路位址。請將它連接到網路，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Share a keyboard and mouse between two computers over the local network.</source>
+        <translation>透過區域網路在兩台電腦之間共享鍵盤和滑鼠。</translation>
+    </message>
+    <message>
+        <source>The damaged copy is kept as “%@”.</source>
+        <translation>損壞的副本保存為「%@」。</translation>
+    </message>
+    <message>
+        <source>The settings could not be read whole and were set aside as “%@”. The settings that could be read are kept; the others are back to their defaults.</source>
+        <translation>設定無法完整讀取，已另存為「%@」。能讀取的設定已保留，其餘設定恢復為預設值。</translation>
+    </message>
+    <message>
+        <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
+        <translation>有一份文件無法讀取，已另存為「%@」。其他文件照常列出。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
+        <translation>已儲存的下載無法讀取，已另存為「%@」。列表從空白開始。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</source>
+        <translation>下載設定無法讀取，已另存為「%@」。在你變更之前使用預設值。</translation>
+    </message>
+    <message>
+        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
+        <translation>已儲存的下載無法讀取（%@）。它們保持原樣，列表不會覆蓋儲存它們。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
+        <translation>下載設定無法讀取（%@）。它們保持原樣，變更不會覆蓋儲存它們。</translation>
+    </message>
+    <message>
+        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>下載列表無法儲存（%@）。Brimvale 執行期間會保留它，並在下次變更時再次儲存。</translation>
+    </message>
+    <message>
+        <source>The downloads settings could not be saved (%@).</source>
+        <translation>下載設定無法儲存（%@）。</translation>
+    </message>
+    <message>
+        <source>Set Aside and Use the Service’s Copy</source>
+        <translation>另存並使用服務上的副本</translation>
+    </message>
+    <message>
+        <source>Saved tasks could not be read</source>
+        <translation>無法讀取已儲存的任務</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read and were set aside as “%@”. The board shows the service&apos;s copy; changes that were not uploaded are only in that file.</source>
+        <translation>這台電腦上儲存的任務無法讀取，已另存為「%@」。看板顯示服務上的副本；尚未上傳的變更只在該檔案中。</translation>
+    </message>
+    <message>
+        <source>The tasks saved on this computer could not be read: %@ Nothing is written over them; set them aside to work with the service&apos;s copy.</source>
+        <translation>這台電腦上儲存的任務無法讀取：%@ 不會有任何內容覆蓋它們；將它們另存後即可使用服務上的副本。</translation>
+    </message>
+    <message>
+        <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
+        <translation>終端機佈局無法讀取，已另存為「%@」。終端機以預設佈局啟動，你的變更會重新儲存。</translation>
     </message>
 </context>
 </TS>

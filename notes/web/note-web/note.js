@@ -117,11 +117,27 @@
     if (!state.root) { $("rootName").textContent = t("noFolder"); }
   }
 
+  // Paths in the order a folder tree reads: each folder before what it holds, and in every folder
+  // its folders first, then its notes, each by name as people sort them ("Note 2" before "Note 10").
+  const byName = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+  function treeOrder(a, b) {
+    const x = a.path.split("/");
+    const y = b.path.split("/");
+    for (let i = 0; i < Math.min(x.length, y.length); i++) {
+      if (x[i] === y[i]) { continue; }
+      const xFolder = i < x.length - 1 || a.kind === "dir";
+      const yFolder = i < y.length - 1 || b.kind === "dir";
+      if (xFolder !== yFolder) { return xFolder ? -1 : 1; }
+      return byName.compare(x[i], y[i]) || (x[i] < y[i] ? -1 : 1);
+    }
+    return x.length - y.length;
+  }
+
   function renderTree() {
     const tree = $("tree");
     tree.replaceChildren();
     $("rootName").textContent = state.root || t("noFolder");
-    for (const entry of state.entries) {
+    for (const entry of state.entries.slice().sort(treeOrder)) {
       const item = document.createElement("li");
       const depth = entry.path.split("/").length - 1;
       item.textContent = entry.path.split("/").pop();
@@ -246,14 +262,33 @@
     status(t("unsaved"));
   }
 
+  // Search runs as the user types, a moment after the last key; only the newest query's answer is
+  // shown, and an emptied field (× included) clears the results at once.
+  let searchTimer = 0;
+  let searchRun = 0;
+  function clearResults() {
+    $("results").replaceChildren();
+    $("resultsTitle").hidden = true;
+    if (state.searchStatus) { status(""); state.searchStatus = false; }
+  }
+  function scheduleSearch() {
+    clearTimeout(searchTimer);
+    searchRun += 1;
+    if (!$("search").value) { clearResults(); return; }
+    searchTimer = setTimeout(() => search().catch(failed), 250);
+  }
   async function search() {
+    clearTimeout(searchTimer);
     const query = $("search").value;
+    const run = ++searchRun;
+    if (!query) { clearResults(); return; }
+    const reply = await call("search", { query });
+    if (run !== searchRun || query !== $("search").value) { return; }
     const results = $("results");
     results.replaceChildren();
-    $("resultsTitle").hidden = !query;
-    if (!query) { return; }
-    const reply = await call("search", { query });
-    for (const hit of reply.hits) {
+    $("resultsTitle").hidden = false;
+    const hits = reply.hits.slice().sort((a, b) => treeOrder({ path: a.path }, { path: b.path }) || a.line - b.line);
+    for (const hit of hits) {
       const item = document.createElement("li");
       item.tabIndex = 0;
       item.textContent = hit.path + ":" + hit.line;
@@ -264,6 +299,7 @@
       results.appendChild(item);
     }
     status(reply.hits.length ? (reply.truncated ? t("more") : "") : t("noHits"));
+    state.searchStatus = true;
   }
 
   async function restoreDraft() {
@@ -323,6 +359,7 @@
     // The sentence the page shows for a failure code, in its language.
     errorText: (code) => errorText(code),
     // For the program's own checks of what the page shows.
+    results: () => Array.from($("results").children).map((item) => item.firstChild.textContent),
     state: () => ({ root: state.root, current: state.current, dirty: dirty(), frozen: document.documentElement.inert === true, entries: state.entries.map((e) => e.path) }),
   });
 
@@ -369,7 +406,9 @@
   $("editor").addEventListener("keydown", (event) => {
     if ((event.ctrlKey || event.metaKey) && event.key === "s") { event.preventDefault(); save().catch(failed); }
   });
-  $("search").addEventListener("keydown", (event) => { if (event.key === "Enter") { search().catch(failed); } });
+  $("search").addEventListener("input", scheduleSearch);
+  // Return, and the field's own × (which empties it), answer at once.
+  $("search").addEventListener("search", () => search().catch(failed));
 
   applyLanguage(new URLSearchParams(location.search).get("lang") || "en");
   loadList().then(restoreDraft).catch(failed);

@@ -6,6 +6,7 @@
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
+#include "pdf/editor/window/pdf_tool_layer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,11 @@ const QString kStorageRootKey = QStringLiteral("utilities.v1.storageRootPath");
 std::vector<PDFEditorWindowController*>& controllers() {
     static std::vector<PDFEditorWindowController*> list;
     return list;
+}
+
+std::function<void()>& quitRequest() {
+    static std::function<void()> request;
+    return request;
 }
 
 PDFEditorWindowController::CloseAnswer askWithAlert(QWidget* window, const QString& displayName) {
@@ -166,7 +172,8 @@ PDFEditorWindowController::~PDFEditorWindowController() {
 namespace {
 
 // 22 points right of and below `from`, on `from`'s screen: a window that would reach past the
-// screen's free area starts again at that edge, and it never lies outside it.
+// screen's free area starts again at that edge, and it never lies outside it. A window not shown
+// yet has no frame; it gets the one the window manager gave `from`.
 QPoint cascadedFrom(const QWidget& from, const QWidget& window) {
     const QScreen* screen = from.screen() ? from.screen() : QGuiApplication::primaryScreen();
     QPoint place = from.pos() + QPoint(22, 22);
@@ -174,7 +181,8 @@ QPoint cascadedFrom(const QWidget& from, const QWidget& window) {
         return place;
     }
     const QRect free = screen->availableGeometry();
-    const QSize size = window.frameGeometry().size();
+    const QSize frame = from.frameGeometry().size() - from.size();
+    const QSize size = window.size() + QSize(std::max(0, frame.width()), std::max(0, frame.height()));
     if (place.x() + size.width() > free.right() + 1) {
         place.setX(free.left());
     }
@@ -230,6 +238,23 @@ void PDFEditorWindowController::installShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { save(true); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { model_->undo(); });
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { model_->redo(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { window_->close(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] {
+        if (quitRequest()) {
+            quitRequest()();
+        } else {
+            window_->close();
+        }
+    });
+    // Escape leaves what is under way: the text selection first, then a tool taken up.
+    add(QKeySequence(Qt::Key_Escape), [this] {
+        PDFToolLayer& tools = view_->toolLayer();
+        if (tools.selection()) {
+            tools.setSelection(std::nullopt);
+        } else if (model_->tool() != defaultTool(model_->mode())) {
+            model_->setTool(defaultTool(model_->mode()));
+        }
+    });
     add(QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
         if (!model_->showsPages()) {
             return;
@@ -263,6 +288,10 @@ QString PDFEditorWindowController::defaultFolder() {
 
 const std::vector<PDFEditorWindowController*>& PDFEditorWindowController::openControllers() {
     return controllers();
+}
+
+void PDFEditorWindowController::setQuitRequest(std::function<void()> request) {
+    quitRequest() = std::move(request);
 }
 
 void PDFEditorWindowController::open(const QString& path) {

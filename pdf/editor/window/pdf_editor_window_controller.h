@@ -66,6 +66,9 @@ public:
     // user cancels or a save fails. Closes nothing.
     static bool canTerminate();
     static const std::vector<PDFEditorWindowController*>& openControllers();
+    // What Ctrl+Q in an editor window does: the application's own quit, which asks about unsaved
+    // work first. The application hands it in; without one, Ctrl+Q closes the window.
+    static void setQuitRequest(std::function<void()> request);
     // The folder "PDF" in the utilities' storage folder, made when missing.
     static QString defaultFolder();
 

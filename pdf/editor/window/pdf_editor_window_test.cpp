@@ -3,7 +3,9 @@
 #include "pdf/bridge/document_rewrite.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
+#include "pdf/editor/window/pdf_page_grid.h"
 #include "pdf/editor/window/pdf_page_view.h"
+#include "pdf/editor/window/pdf_tool_layer.h"
 #include "pdf/testsupport/pdf_fixtures.h"
 #include "pdf/testsupport/pdf_window_driver.h"
 #include "testing/support/pixel_contrast.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,6 +28,8 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace brimvale {
 namespace {
@@ -123,6 +128,68 @@ TEST_F(PDFEditorWindowTest, ASecondWindowCascadesWithinTheScreen) {
     EXPECT_LE(placed.bottom(), std::max(free.bottom(), free.top() + placed.height() - 1));
 }
 
+// Cascaded windows stay on the work area with their title bars: a window's frame counts before
+// the window manager has given it one.
+TEST_F(PDFEditorWindowTest, CascadedWindowsStayOnTheWorkAreaWithTheirFrames) {
+    PDFEditorWindowController::open(pdf(1, QStringLiteral("first.pdf")));
+    QWidget& first = PDFEditorWindowController::openControllers().front()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    ASSERT_TRUE(testing::waitUntil([&] { return first.frameGeometry().height() > first.height(); }))
+        << "the window manager frames the window";
+    const QRect free = first.screen()->availableGeometry();
+    // From the top of the work area, the next windows step down by less than their frames add to
+    // their height, so a window placed by its size alone reaches under the task bar.
+    first.move(free.topLeft() + QPoint(10, 0));
+    ASSERT_TRUE(testing::waitUntil([&] { return first.frameGeometry().top() == free.top(); }));
+    for (const char* name : {"second.pdf", "third.pdf"}) {
+        first.activateWindow();
+        PDFEditorWindowController::open(pdf(1, QString::fromLatin1(name)));
+        QWidget& shown = PDFEditorWindowController::openControllers().back()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        ASSERT_TRUE(testing::waitUntil([&] { return shown.frameGeometry().height() > shown.height(); }));
+    }
+    for (auto* controller : PDFEditorWindowController::openControllers()) {
+        const QRect frame = controller->window().frameGeometry();
+        EXPECT_TRUE(free.contains(frame))
+            << controller->model().displayName().toStdString() << ": " << frame.x() << "," << frame.y() << " "
+            << frame.width() << "x" << frame.height() << " in " << free.width() << "x" << free.height();
+    }
+}
+
+// Escape puts down what is under way, Ctrl+W closes the window as its close button does, and
+// Ctrl+Q quits the application the way its own Quit does.
+TEST_F(PDFEditorWindowTest, EscapeCtrlWAndCtrlQDoWhatTheySayInAnEditorWindow) {
+    PDFEditorWindowController::open(pdf(2, QStringLiteral("keys.pdf")));
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    controller.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
+    PDFToolLayer& tools = controller.view().toolLayer();
+    tools.setSelection(PDFToolLayer::TextSelection{{{0, QRectF(72, 90, 100, 14)}}});
+    controller.model().setTool(PDFEditorTool::highlight);
+    QTest::keyClick(&controller.window(), Qt::Key_Escape);
+    EXPECT_FALSE(tools.selection().has_value()) << "the selection goes first";
+    EXPECT_EQ(controller.model().tool(), PDFEditorTool::highlight);
+    QTest::keyClick(&controller.window(), Qt::Key_Escape);
+    EXPECT_EQ(controller.model().tool(), PDFEditorTool::select) << "then the tool";
+
+    int quits = 0;
+    PDFEditorWindowController::setQuitRequest([&] { ++quits; });
+    QTest::keyClick(&controller.window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    PDFEditorWindowController::setQuitRequest({});
+
+    // A changed document asks first; cancelled, the window stays.
+    change(controller.model());
+    answers_ = {Answer::cancel};
+    QTest::keyClick(&controller.window(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(asked_, QStringList{QStringLiteral("keys.pdf")});
+    ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 1u);
+    answers_ = {Answer::discard};
+    QTest::keyClick(&controller.window(), Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(PDFEditorWindowController::openControllers().empty());
+}
+
 // The reader has the keyboard when a window opens, so End and Home work without a click first.
 TEST_F(PDFEditorWindowTest, AWindowOpensWithTheKeysInTheReader) {
     PDFEditorWindowController::open(pdf(5, QStringLiteral("keys.pdf")));
@@ -160,6 +227,46 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     const double mean = testing::PDFWindowDriver(controller.view())
                             .firstPageDifferenceFromPoppler(shot, path, folder_.path());
     EXPECT_LT(mean, 4.0) << "mean difference per channel";
+}
+
+// Boxes are rectangles given by any two opposite corners: a file whose page boxes are written
+// the other way round shows as an outside renderer shows it, in the reader and the page grid.
+TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShowsIt) {
+    const QString made = pdf(2, QStringLiteral("upright.pdf"));
+    const QString path = folder_.filePath(QStringLiteral("inverted.pdf"));
+    {
+        // qpdf keeps the names it is given until it has written.
+        const std::string source = made.toStdString();
+        const std::string target = path.toStdString();
+        QPDF document;
+        document.processFile(source.c_str());
+        for (auto page : document.getAllPages()) {
+            page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[612 792 0 0]"));
+        }
+        QPDFWriter writer(document, target.c_str());
+        writer.write();
+    }
+    PDFEditorWindowController::open(path);
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    QTest::qWait(1);
+    QApplication::processEvents();
+    const QImage shot = controller.window().grab().toImage();
+    EXPECT_LT(testing::PDFWindowDriver(controller.view())
+                  .firstPageDifferenceFromPoppler(shot, path, folder_.path()),
+              4.0)
+        << "mean difference per channel";
+    // The grid's first tile is the upright file's.
+    const auto tile = [&](PDFEditorWindowController& window) {
+        find<QToolButton>(window, "pagesButton")->click();
+        PDFPageGrid& grid = window.view().pageGrid();
+        EXPECT_TRUE(testing::waitUntil([&] { return grid.drawnCount() == 2; }));
+        return grid.item(0)->icon().pixmap(PDFPageGrid::kThumbnailSize, 2.0).toImage();
+    };
+    const QImage inverted = tile(controller);
+    PDFEditorWindowController::open(made);
+    ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 2u);
+    EXPECT_EQ(inverted, tile(*PDFEditorWindowController::openControllers().back()));
 }
 
 TEST_F(PDFEditorWindowTest, ClosingAChangedWindowAsksAndKeepsItOpenUnlessSavedOrDiscarded) {
@@ -260,6 +367,21 @@ TEST_F(PDFEditorWindowTest, ARepairedDocumentSaysSoOnceWhenItsWindowOpens) {
     PDFEditorWindowController::open(path);
     QCoreApplication::processEvents();
     EXPECT_EQ(errors_.size(), 1) << "bringing the window forward says nothing";
+
+    // Save As, before any change, keeps the repaired document as the window said; the damaged
+    // original stays as it was.
+    savePath_ = folder_.filePath(QStringLiteral("repaired.pdf"));
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(controller.save(true));
+    const QByteArray kept = testing::readFile(*savePath_);
+    EXPECT_NE(kept, damaged);
+    const QByteArray check =
+        testing::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), *savePath_});
+    EXPECT_TRUE(check.contains("No syntax or stream encoding errors found")) << check.toStdString();
+    EXPECT_FALSE(check.contains("WARNING")) << check.toStdString();
+    EXPECT_EQ(testing::readFile(path), damaged);
+    EXPECT_TRUE(QString::fromUtf8(testing::runTool(QStringLiteral("pdfinfo"), {*savePath_}))
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
 }
 
 TEST_F(PDFEditorWindowTest, AnEncryptedDocumentOffersOnlyReading) {

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 #include "media/remote_microphone_client.h"
+#include "remote/client/screens/session_notice.h"
 
 namespace brimvale {
 
@@ -16,7 +17,8 @@ RemoteVoiceMenu::RemoteVoiceMenu(RemoteMicrophoneClient& microphone, QWidget* pa
 void RemoteVoiceMenu::refresh() {
     const bool on = microphone_.recording();
     setTitle(on ? Localizer::tr("Microphone on") : Localizer::tr("Microphone off"));
-    state_->setText(on ? Localizer::tr("The remote computer hears this microphone.") : microphone_.status());
+    state_->setText(on ? Localizer::tr("The remote computer hears this microphone.")
+                       : shownSessionText(microphone_.status()));
 }
 
 }  // namespace brimvale

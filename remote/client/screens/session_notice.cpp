@@ -1,6 +1,6 @@
 #include "remote/client/screens/session_notice.h"
 
-#include "foundation/localization/localized_string.h"
+#include "foundation/localization/peer_texts.h"
 
 namespace brimvale {
 
@@ -37,7 +37,7 @@ std::optional<QString> desktopAvailabilityMessage(RemoteDesktopAvailability avai
 }
 
 QString shownSessionText(const QString& text) {
-    return localizedStringForAppLanguage(text);
+    return localizedPeerText(text);
 }
 
 }  // namespace brimvale

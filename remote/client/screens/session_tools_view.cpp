@@ -6,6 +6,7 @@
 #include "media/controller_microphone_recording.h"
 #include "media/remote_microphone_client.h"
 #include "media/system_audio_client.h"
+#include "remote/client/screens/session_notice.h"
 #include "sharing/assistant/views/approval_notification_controls.h"
 #include "sharing/clipboard/clipboard_section.h"
 
@@ -112,12 +113,12 @@ void SessionToolsView::addClipboard(TextClipboard& clipboard, DesktopClipboard* 
 void SessionToolsView::refreshAudio() {
     const QSignalBlocker quiet(audioSwitch_);
     audioSwitch_->setChecked(audio_->playbackEnabled());
-    audioStatus_->setText(audio_->status());
+    audioStatus_->setText(shownSessionText(audio_->status()));
 }
 
 void SessionToolsView::refreshMicrophone() {
     microphoneStatus_->setText(microphone_->recording() ? Localizer::tr("The microphone is on.")
-                                                        : microphone_->status());
+                                                        : shownSessionText(microphone_->status()));
 }
 
 }  // namespace brimvale

@@ -5,16 +5,19 @@
 // code over loopback, then drives A's pointer and keyboard with xdotool (XTest) and reads B's
 // pointer back with xdotool, B's typed text and scrolls from B's own report, and what is still
 // pressed on B with xinput.
+#include "platform/input/fake_input_injector.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
 #include "sharing/input/protocol/lan_input_radio.h"
 #include "sharing/input/session/input_sharing_session.h"
+#include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/input/ui/shared_input_sharing_session.h"
-#include "platform/input/fake_input_injector.h"
 #include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
 
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -257,6 +260,58 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
 
     b.tell("quit");
     b.process().waitForFinished(20'000);
+}
+
+// B receives control, A's page lists it and chooses it; B quits, and once its answers are older
+// than the radio's lifetime A's list is empty and the choice with it.
+TEST(InputSharingDesktop, AComputerThatStopsReceivingLeavesTheListAndTheChoiceGivesWay) {
+    QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
+    peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    LineReadingProcess b(QStringLiteral(BRIMVALE_WITH_DESKTOP), {QStringLiteral(BRIMVALE_INPUT_SHARING_PEER)},
+                         peerEnvironment);
+    const QByteArray discovery = b.waitForLine("discovery ", 60s);
+    ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
+
+    QTemporaryDir home;
+    UserDefaults defaults(home.filePath(QStringLiteral("defaults.ini")));
+    LanInputRadio::Options options;
+    options.instance = QUuid::createUuid();
+    options.computerName = QStringLiteral("Desk");
+    options.listenAddress = QHostAddress::LocalHost;
+    options.discoveryPort = 0;
+    options.queryTargets = {
+        {QHostAddress::LocalHost, static_cast<std::uint16_t>(discovery.mid(10).toUInt())}};
+    LanInputRadio radio(options);
+    FakeInputInjector injector;
+    InputSharingReceiver receiver({&injector, desktopSharingDisplays});
+    InputSharingSession::Dependencies dependencies;
+    dependencies.radio = &radio;
+    dependencies.receiver = &receiver;
+    dependencies.capture = makeDesktopInputSharingCapture();
+    dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
+    dependencies.codes = std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(),
+                                                                 std::make_shared<MemoryItem>(), [] {});
+    dependencies.uptime = [] { return 0.0; };
+    dependencies.defaults = &defaults;
+    dependencies.currentDisplays = desktopSharingDisplays;
+    InputSharingSession a(std::move(dependencies));
+    InputSharingWorkspace page(a);
+    page.resize(760, 640);
+    page.show();
+
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("inputSharingControl")), Qt::LeftButton);
+    auto* peers = page.findChild<QListWidget*>(QStringLiteral("inputSharing.peers"));
+    ASSERT_NE(peers, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return peers->count() == 1 && peers->currentItem() != nullptr; }, 30s));
+    EXPECT_EQ(peers->currentItem()->text(), QStringLiteral("Studio"));
+
+    b.tell("quit");
+    ASSERT_TRUE(b.process().waitForFinished(20'000));
+    ASSERT_TRUE(waitUntil([&] { return a.peers().empty(); }, 20s)) << "B stays listed after it quit";
+    // The list holds only its "waiting" line again, which cannot be chosen.
+    ASSERT_EQ(peers->count(), 1);
+    EXPECT_EQ(peers->item(0)->flags(), Qt::NoItemFlags);
+    EXPECT_EQ(peers->currentItem(), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -194,6 +196,8 @@ QString LanInputRadio::nearbyName() {
 LanInputRadio::LanInputRadio(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {
     connectTimeout_.setSingleShot(true);
     QObject::connect(&connectTimeout_, &QTimer::timeout, this, [this] { report(timedOutText()); });
+    silenceCheck_.setInterval(std::min(kQueryIntervalMs, std::max(options_.peerLifetimeMs / 2, 50)));
+    QObject::connect(&silenceCheck_, &QTimer::timeout, this, [this] { dropSilentPeers(); });
 }
 
 LanInputRadio::~LanInputRadio() {
@@ -209,6 +213,7 @@ void LanInputRadio::startBrowsing() {
         return;
     }
     browsing_ = true;
+    silenceCheck_.start();
     auto* worker = new LanRadioBrowseWorker(QPointer<LanInputRadio>(this), generation_, queryTargets());
     worker->moveToThread(NetworkThread::instance().thread());
     browseWorker_ = worker;
@@ -279,8 +284,24 @@ void LanInputRadio::answered(const QHostAddress& from, const QUuid& instance, st
     if (!browsing_ || selected_ || instance == options_.instance) {
         return;
     }
-    discovered_[instance] = Found{Peer{instance, name.isEmpty() ? nearbyName() : name}, Endpoint{from, port}};
-    if (onPeers) {
+    Found found{Peer{instance, name.isEmpty() ? nearbyName() : name}, Endpoint{from, port}, {}};
+    found.answered.start();
+    const auto known = discovered_.find(instance);
+    const bool changed = known == discovered_.end() || !(known->second.peer == found.peer);
+    discovered_[instance] = std::move(found);
+    if (changed && onPeers) {
+        onPeers(peers());
+    }
+}
+
+void LanInputRadio::dropSilentPeers() {
+    if (!browsing_ || selected_) {
+        return;  // while connecting, the chosen computer is asked nothing
+    }
+    const auto silent = std::erase_if(discovered_, [this](const auto& entry) {
+        return entry.second.answered.hasExpired(options_.peerLifetimeMs);
+    });
+    if (silent > 0 && onPeers) {
         onPeers(peers());
     }
 }
@@ -330,6 +351,7 @@ void LanInputRadio::stopAccepting() {
 
 void LanInputRadio::stop() {
     connectTimeout_.stop();
+    silenceCheck_.stop();
     accepting_ = false;
     hosting_ = false;
     browsing_ = false;

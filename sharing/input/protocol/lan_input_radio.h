@@ -2,6 +2,7 @@
 
 #include "sharing/input/protocol/input_sharing_radio.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -22,9 +23,10 @@ class SocketInputSharingStream;
 // The input-sharing radio over the local network. The receiving side listens on a TCP port the
 // system picks and answers discovery datagrams on a UDP port of ours; the controlling side sends
 // queries to the broadcast addresses (or the ones it is given), lists the answers and opens the
-// TCP channel within 45 s. The channel carries the pairing values and sealed frames unchanged:
-// what protects it is the pairing code, not the network. Sockets live on the network thread;
-// this object and its actions live on the main thread.
+// TCP channel within 45 s; a computer whose answers stop leaves the list after 5 s. The channel
+// carries the pairing values and sealed frames unchanged: what protects it is the pairing code,
+// not the network. Sockets live on the network thread; this object and its actions live on the
+// main thread.
 class LanInputRadio : public QObject, public InputSharingRadio {
     Q_OBJECT
 
@@ -34,6 +36,9 @@ public:
         QUuid::fromString(QStringLiteral("59FBC493-5E65-42B5-A175-3E76C92F905E"));
     static constexpr int kConnectTimeoutMs = 45'000;
     static constexpr int kQueryIntervalMs = 1000;
+    // A computer that stops answering (it quit, stopped receiving or left the network) leaves the
+    // list once its last answer is this old: five queries went unanswered.
+    static constexpr int kPeerLifetimeMs = 5000;
 
     struct Endpoint {
         QHostAddress address;
@@ -51,6 +56,7 @@ public:
         // discovery port.
         std::vector<Endpoint> queryTargets;
         int connectTimeoutMs = kConnectTimeoutMs;
+        int peerLifetimeMs = kPeerLifetimeMs;
     };
 
     explicit LanInputRadio(Options options, QObject* parent = nullptr);
@@ -84,6 +90,7 @@ private:
     struct Found {
         Peer peer;
         Endpoint endpoint;
+        QElapsedTimer answered;  // since its last answer
     };
 
     void hostStarted(std::uint16_t channelPort, std::uint16_t discoveryPort);
@@ -93,6 +100,8 @@ private:
     void stopHostWorker();
     void stopBrowseWorker();
     void report(const QString& text);
+    // Drops the computers whose answer was not renewed in time, and tells the new list.
+    void dropSilentPeers();
     std::vector<Endpoint> queryTargets() const;
 
     Options options_;
@@ -109,6 +118,7 @@ private:
     std::map<QUuid, Found> discovered_;
     std::unique_ptr<SocketInputSharingStream> connecting_;
     QTimer connectTimeout_;
+    QTimer silenceCheck_;
 };
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include "sharing/input/protocol/input_sharing_datagram.h"
 #include "testing/support/wait_until.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -65,11 +66,13 @@ struct Browsing {
     std::vector<std::unique_ptr<InputSharingStream>> channels;
     std::vector<QString> failures;
 
-    explicit Browsing(LanInputRadio::Endpoint target, int timeoutMs = LanInputRadio::kConnectTimeoutMs) {
+    explicit Browsing(LanInputRadio::Endpoint target, int timeoutMs = LanInputRadio::kConnectTimeoutMs,
+                      int lifetimeMs = LanInputRadio::kPeerLifetimeMs) {
         LanInputRadio::Options options;
         options.instance = QUuid::createUuid();
         options.queryTargets = {target};
         options.connectTimeoutMs = timeoutMs;
+        options.peerLifetimeMs = lifetimeMs;
         radio = std::make_unique<LanInputRadio>(options);
         radio->onPeers = [this](const std::vector<InputSharingRadio::Peer>& list) { peers = list; };
         radio->onChannel = [this](std::unique_ptr<InputSharingStream> stream) { channels.push_back(std::move(stream)); };
@@ -191,6 +194,27 @@ TEST(LanInputRadio, ReportsPeersThatAreGoneOrRefuse) {
     browsing.radio->connect(browsing.peers[0].id);
     ASSERT_TRUE(waitUntil([&] { return browsing.failures.size() == 2; }));
     EXPECT_EQ(browsing.failures[1], LanInputRadio::connectFailedText());
+}
+
+// Answers come once a second while the other computer receives; one that stops answering (it
+// quit, or stopped receiving) leaves the list once its last answer is older than the lifetime,
+// not at the first answer that is late.
+TEST(LanInputRadio, AComputerWhoseAnswersStopLeavesTheList) {
+    Radios radios;
+    ASSERT_TRUE(radios.advertise());
+    std::vector<std::vector<InputSharingRadio::Peer>> lists;
+    Browsing browsing(radios.discoveryEndpoint(), LanInputRadio::kConnectTimeoutMs, 2500);
+    browsing.radio->onPeers = [&](const std::vector<InputSharingRadio::Peer>& list) {
+        lists.push_back(list);
+    };
+    ASSERT_TRUE(waitUntil([&] { return !lists.empty() && lists.back().size() == 1; }));
+
+    radios.receiver.stop();
+    QElapsedTimer silence;
+    silence.start();
+    ASSERT_TRUE(waitUntil([&] { return lists.back().empty(); }, std::chrono::seconds(10)));
+    EXPECT_GE(silence.elapsed(), 1500) << "a computer is not dropped for one late answer";
+    EXPECT_EQ(lists.size(), 2u) << "the list is told when it changes, not at every answer";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 #include "platform/input/local_key_codes.h"
+#include "sharing/input/protocol/input_sharing_medium.h"
 #include "sharing/input/ui/input_sharing_diagram.h"
 #include "sharing/input/ui/input_sharing_permission_guide.h"
 #include "sharing/input/ui/input_sharing_shortcut_recorder.h"
@@ -79,10 +80,7 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     auto* header = new QHBoxLayout();
     // Named after the radio that carries the session: Bluetooth, or the local network where there
     // is no Bluetooth adapter.
-    const bool overNetwork = session_.medium() == InputSharingRadio::Medium::localNetwork;
-    auto* title = new QLabel(overNetwork ? Localizer::tr("Keyboard & Mouse over the Local Network")
-                                         : Localizer::tr("Bluetooth Keyboard & Mouse"),
-                             this);
+    auto* title = new QLabel(Localizer::tr(inputSharingTitleKey(session_.medium())), this);
     title->setObjectName(QStringLiteral("inputSharing.title"));
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; color: #142541;"));
     // The long local-network title wraps in a narrow window instead of pushing the status out.

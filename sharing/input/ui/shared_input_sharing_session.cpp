@@ -9,6 +9,7 @@
 #include "sharing/input/capture/monitor_sharing_displays.h"
 #include "sharing/input/capture/unavailable_input_sharing_capture.h"
 #include "sharing/input/protocol/bluez_input_radio.h"
+#include "sharing/input/protocol/input_sharing_medium.h"
 #include "sharing/input/protocol/lan_input_radio.h"
 #include "sharing/input/session/input_sharing_session.h"
 
@@ -69,7 +70,7 @@ struct SharedSession {
     SharedSession() {
         UserDefaults& defaults = UserDefaults::standard();
         // Bluetooth LE through BlueZ where the computer has an adapter; the local network otherwise.
-        if (BluezInputRadio::adapterPresent(QDBusConnection::systemBus())) {
+        if (inputSharingMedium() == InputSharingRadio::Medium::bluetooth) {
             radio = std::make_unique<BluezInputRadio>(QDBusConnection::systemBus(), makeKernelL2capChannels(),
                                                       QSysInfo::machineHostName());
         } else {

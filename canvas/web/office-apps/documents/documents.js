@@ -31,6 +31,26 @@
     return tag;
   }
 
+  // A picture or a note reference where it stands in its paragraph, by its place among the
+  // paragraph's kept objects, so that a save finds it again.
+  function inlineKept(run) {
+    const element = kept("span", run.key);
+    element.classList.add("inline");
+    element.dataset.inline = String(run.kept);
+    if (run.number !== undefined) {
+      element.classList.add("note");
+      element.removeAttribute("data-t");
+      const name = document.createElement("span");
+      name.dataset.t = run.key;
+      name.textContent = BV.t(run.key);
+      element.textContent = "";
+      element.append(name, ` ${run.number}`);
+      element.dataset.title = "keptNote";
+      element.title = BV.t("keptNote");
+    }
+    return element;
+  }
+
   function render(model) {
     page.textContent = "";
     // Kept blocks are counted among themselves: the page never adds or removes one, so the count
@@ -49,20 +69,20 @@
       if (paragraph.heading) { p.className = `heading h${Math.min(paragraph.heading, 3)}`; }
       if (paragraph.heading || paragraph.list) { p.append(lookTag(paragraph)); }
       for (const run of paragraph.runs) {
+        if (run.kept !== undefined) { p.append(inlineKept(run)); continue; }
         let node = document.createTextNode(run.text);
         if (run.italic) { const i = document.createElement("i"); i.append(node); node = i; }
         if (run.bold) { const b = document.createElement("b"); b.append(node); node = b; }
         p.append(node);
       }
-      for (let picture = 0; picture < (paragraph.pictures || 0); picture++) { p.append(kept("span", "keptPicture")); }
-      if (!paragraph.runs.length && !paragraph.pictures) { p.append(document.createElement("br")); }
+      if (!paragraph.runs.length) { p.append(document.createElement("br")); }
       page.append(p);
     });
   }
 
   // The paragraphs as the page shows them: each block one paragraph, each stretch of text one run
-  // with the emphasis of the elements around it, and the kept block (by its count among the kept
-  // ones) it follows directly, if any.
+  // with the emphasis of the elements around it, the kept objects where they stand, and the kept
+  // block (by its count among the kept ones) it follows directly, if any.
   function paragraphs() {
     const result = [];
     let follows = null;
@@ -82,7 +102,11 @@
           }
           return;
         }
-        if (node.nodeType !== 1 || node.classList.contains("kept")) { return; }
+        if (node.nodeType !== 1) { return; }
+        if (node.classList.contains("kept")) {
+          if (node.dataset.inline !== undefined) { runs.push({ kept: Number(node.dataset.inline) }); }
+          return;
+        }
         if (node.tagName === "BR") {
           if (node.nextSibling) { runs.push({ text: "\n", bold, italic }); }
           return;

@@ -18,6 +18,9 @@
   }
 
   const formatNote = (format) => BV.t("keptNumberFormat").replace("{format}", format);
+  // A formula the page cannot edit: its cell shows the last result, or, when the file holds none
+  // (its inputs changed and it is left for a spreadsheet program to work out), the formula itself.
+  const formulaNote = (formula, pending) => BV.t(pending ? "pendingFormula" : "keptFormula").replace("{formula}", `=${formula}`);
 
   function renderTabs() {
     tabs.textContent = "";
@@ -69,14 +72,26 @@
         input.value = sheet.cells[ref] ?? "";
         input.dataset.ref = ref;
         input.setAttribute("aria-label", ref);
+        const notes = [];
+        const formula = sheet.formulas && sheet.formulas[ref];
+        if (formula !== undefined) {
+          const pending = !(ref in sheet.cells);
+          td.classList.add("formula");
+          if (pending) { td.classList.add("pending"); input.value = `=${formula}`; }
+          input.readOnly = true;
+          notes.push(formulaNote(formula, pending));
+        }
         // A number format the page does not apply: the stored value shows, and the cell says why.
         const format = sheet.formats && sheet.formats[ref];
         if (format) {
-          td.className = "formatted";
-          input.title = formatNote(format);
-          input.setAttribute("aria-description", input.title);
+          td.classList.add("formatted");
+          notes.push(formatNote(format));
         }
-        input.addEventListener("focus", () => { note.textContent = format ? formatNote(format) : ""; });
+        if (notes.length) {
+          input.title = notes.join("\n");
+          input.setAttribute("aria-description", notes.join(" "));
+        }
+        input.addEventListener("focus", () => { note.textContent = notes.join(" · "); });
         input.addEventListener("input", () => {
           if (input.value === "") { delete sheet.cells[ref]; } else { sheet.cells[ref] = input.value; }
           window.Editor.dirty = true;
@@ -107,7 +122,7 @@
       this.dirty = false;
       let bytes;
       try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
-      // Formulas that read a changed cell are left for the reader to work out: they show empty.
+      // Formulas that read a changed cell are left for the reader to work out: they show as formulas.
       // The cell being typed in keeps the focus and its caret, as a save can come while typing.
       const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
       const caret = focused ? document.activeElement.selectionStart : null;

@@ -1,4 +1,4 @@
-#include "displays/edid.h"
+#include "platform/display/edid.h"
 
 #include <array>
 

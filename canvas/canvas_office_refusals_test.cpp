@@ -1,0 +1,141 @@
+// Hostile packages and refused saves, as the office pages meet them: a sentence at once, nothing
+// parsed that should not be, nothing lost.
+#include "canvas/canvas_office_test_support.h"
+
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+#include <QUuid>
+
+namespace brimvale {
+namespace {
+
+using namespace office_test;
+
+const char* const kDocumentType =
+    "This file was not opened: it declares an XML document type, which office documents never do.";
+const char* const kOutside = "This file was not opened: it holds parts whose names lead outside of it.";
+
+// About a kilobyte of nested entities, which a parser expanding them would grow past any memory.
+QByteArray nestedEntityDocument() {
+    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
+    for (int level = 1; level <= 9; ++level) {
+        text += " <!ENTITY lol" + QByteArray::number(level) + " \"";
+        for (int k = 0; k < 10; ++k) {
+            text += "&lol" + (level > 1 ? QByteArray::number(level - 1) : QByteArray()) + ";";
+        }
+        text += "\">\n";
+    }
+    return text +
+           "]>\n<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+           "<w:body><w:p><w:r><w:t>&lol9;</w:t></w:r></w:p></w:body></w:document>";
+}
+
+class HostilePackages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plain =
+            madeByLibreOffice(soffice, work.path(), QStringLiteral("Plain.docx"),
+                              flatDocument("application/vnd.oasis.opendocument.text", {},
+                                           "<office:text><text:p>Only words.</text:p></office:text>"),
+                              QStringLiteral("docx:MS Word 2007 XML"), work.path() + QStringLiteral("/made"));
+    }
+    // How long the page took from being handed `file` to saying `sentence`.
+    qint64 refusalTime(OfficePage& page, const QString& file, const char* sentence) {
+        QElapsedTimer timer;
+        timer.start();
+        page.handOver(file);
+        EXPECT_TRUE(testing::waitUntil([&] { return page.status() == QString::fromUtf8(sentence); }))
+            << page.status().toStdString();
+        return timer.elapsed();
+    }
+
+    Soffice soffice;
+    QTemporaryDir work;
+    QString plain;
+};
+
+TEST_F(HostilePackages, ADocumentTypeOrPartsNamedOutsideAreRefusedAtOnceWithASentence) {
+    OfficePage page(CanvasToolKind::word);
+    const QString declared = work.path() + QStringLiteral("/Declared.docx");
+    rewritePackage(plain, declared, QStringLiteral("word/document.xml"), nestedEntityDocument());
+    const QString climbing = work.path() + QStringLiteral("/Climbing.docx");
+    rewritePackage(plain, climbing, QStringLiteral("word/styles.xml"), "<a/>",
+                   QStringLiteral("../../styles.xml"));
+
+    EXPECT_LT(refusalTime(page, declared, kDocumentType), 1000);
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current")), nullptr) << "nothing was opened";
+    page.screenshots(QStringLiteral("office-refused"));
+    EXPECT_LT(refusalTime(page, climbing, kOutside), 1000);
+    // The page still answers, and opens a sound file after them.
+    page.handOver(plain);
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("BV.state().current?.name ?? ''")) == json("Plain.docx");
+    }));
+
+    // In the library the same file is refused when it is opened from the list.
+    QFile::copy(declared, page.root() + QStringLiteral("/Word/Declared.docx"));
+    page.evaluate(QStringLiteral("BV.openLibraryFile('Plain.docx').catch(() => true)"));
+    EXPECT_EQ(page.evaluate(QStringLiteral(
+                  "BV.openLibraryFile('Declared.docx').then(() => 'opened', (error) => error.message)")),
+              kDocumentType);
+}
+
+TEST_F(HostilePackages, ADraftHoldingADocumentTypeIsRefusedByThePageItself) {
+    OfficePage page(CanvasToolKind::word);
+    const QString declared = work.path() + QStringLiteral("/Declared.docx");
+    rewritePackage(plain, declared, QStringLiteral("word/document.xml"), nestedEntityDocument());
+    QFile file(declared);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const json kept = {{"format", "brimvale.officeDraft"},
+                       {"title", "Declared.docx"},
+                       {"name", "Declared.docx"},
+                       {"fieldName", "Declared.docx"},
+                       {"inLibrary", false},
+                       {"version", nullptr},
+                       {"modified", "2025-01-02T03:04:05Z"},
+                       {"base64", file.readAll().toBase64().toStdString()}};
+    writeText(page.root() + QStringLiteral("/Word/.brimvale-drafts/") +
+                  QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".json"),
+              QByteArray::fromStdString(kept.dump()));
+    page.reload();
+    ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered")), json({"Declared.docx"}));
+    QElapsedTimer timer;
+    timer.start();
+    page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == QString::fromUtf8(kDocumentType); }))
+        << page.status().toStdString();
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(CanvasOfficeSaves, ANameAlreadyInTheLibrarySaysWhatClashesAndKeepsTheEdits) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::word);
+    QTemporaryDir work;
+    madeByLibreOffice(soffice, work.path(), QStringLiteral("Report.docx"),
+                      flatDocument("application/vnd.oasis.opendocument.text", {},
+                                   "<office:text><text:p>The first report.</text:p></office:text>"),
+                      QStringLiteral("docx:MS Word 2007 XML"), page.root() + QStringLiteral("/Word"));
+    page.reload();
+    page.evaluate(
+        QStringLiteral("(() => { document.getElementById('nameField').value = 'Report'; "
+                       "const frame = document.getElementById('editor').contentWindow; "
+                       "frame.document.querySelector('#page p').textContent = 'A second report.'; "
+                       "frame.Editor.dirty = true; return true; })()"));
+    page.evaluate(QStringLiteral("document.getElementById('saveFile').click(), true"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.status() == QStringLiteral(
+                                    "A file named “Report.docx” is already in the library. Type another "
+                                    "name, then save again.");
+    })) << page.status().toStdString();
+    // The library file is as it was, and the edits wait in a draft.
+    EXPECT_TRUE(
+        zipParts(page.root() + QStringLiteral("/Word/Report.docx"))[QStringLiteral("word/document.xml")]
+            .contains("The first report."));
+    EXPECT_TRUE(
+        testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().drafts")) == json(1); }));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), json(true));
+}
+
+}  // namespace
+}  // namespace brimvale

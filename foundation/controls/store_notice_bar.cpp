@@ -1,0 +1,106 @@
+#include "foundation/controls/store_notice_bar.h"
+
+#include "foundation/controls/reveal_in_file_manager.h"
+#include "foundation/localization/localizer.h"
+#include "foundation/theme/tool_palette.h"
+#include "platform/files/file_manager_revealer.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace brimvale {
+
+StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> revealer)
+    : QFrame(parent),
+      text_(new QLabel(this)),
+      reveal_(new QPushButton(this)),
+      action_(new QPushButton(this)),
+      close_(new QToolButton(this)),
+      revealer_(revealer ? std::move(revealer) : std::make_shared<FileManagerRevealer>()) {
+    setObjectName(QStringLiteral("storeNotice"));
+    text_->setObjectName(QStringLiteral("storeNoticeText"));
+    text_->setWordWrap(true);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reveal_->setObjectName(QStringLiteral("storeNoticeReveal"));
+    close_->setObjectName(QStringLiteral("storeNoticeDismiss"));
+    action_->setObjectName(QStringLiteral("storeNoticeAction"));
+    action_->hide();
+    close_->setAutoRaise(true);
+    close_->setText(QStringLiteral("\u2715"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 8, 8, 8);
+    layout->setSpacing(10);
+    layout->addWidget(text_, 1);
+    layout->addWidget(action_, 0, Qt::AlignVCenter);
+    layout->addWidget(reveal_, 0, Qt::AlignVCenter);
+    layout->addWidget(close_, 0, Qt::AlignVCenter);
+    connect(reveal_, &QPushButton::clicked, this, [this] {
+        if (copy_) {
+            revealShowingFailure(*revealer_, {*copy_}, this);
+        }
+    });
+    connect(action_, &QPushButton::clicked, this, &StoreNoticeBar::triggered);
+    connect(close_, &QToolButton::clicked, this, &StoreNoticeBar::dismiss);
+    retranslate();
+    hide();
+}
+
+StoreNoticeBar::~StoreNoticeBar() = default;
+
+void StoreNoticeBar::say(const QString& sentence, const std::optional<QString>& copy) {
+    copy_ = copy;
+    text_->setText(sentence);
+    reveal_->setVisible(copy.has_value());
+    show();
+}
+
+void StoreNoticeBar::setAction(const QString& title) {
+    action_->setText(title);
+    action_->setVisible(!title.isEmpty());
+}
+
+void StoreNoticeBar::dismiss() {
+    if (isHidden()) {
+        return;
+    }
+    hide();
+    Q_EMIT dismissed();
+}
+
+QString StoreNoticeBar::sentence() const {
+    return isHidden() ? QString() : text_->text();
+}
+
+void StoreNoticeBar::paintEvent(QPaintEvent* event) {
+    // A tint of the warning colour over the page, with a line of it along the edge.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = ToolPalette::warning.resolved();
+    fill.setAlphaF(0.12);
+    QColor edge = ToolPalette::warning.resolved();
+    edge.setAlphaF(0.45);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    QFrame::paintEvent(event);
+}
+
+void StoreNoticeBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QFrame::changeEvent(event);
+}
+
+void StoreNoticeBar::retranslate() {
+    reveal_->setText(Localizer::tr("Show in Finder"));
+    close_->setToolTip(Localizer::tr("Dismiss"));
+    close_->setAccessibleName(Localizer::tr("Dismiss"));
+}
+
+}  // namespace brimvale

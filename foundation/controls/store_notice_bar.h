@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace brimvale {
+
+class ItemRevealer;
+
+// What a page says when one of its stored files could not be read or saved: the sentence (which
+// names the damaged copy), a dismiss button, and "Show in Files" when the copy holds the user's own
+// work. Hidden while there is nothing to say; a page says each event once, so a dismissed bar
+// stays hidden until the page says something new. Main thread.
+class StoreNoticeBar : public QFrame {
+    Q_OBJECT
+
+public:
+    // `revealer`: how the copy is shown; the desktop's file manager when null.
+    explicit StoreNoticeBar(QWidget* parent = nullptr, std::shared_ptr<ItemRevealer> revealer = nullptr);
+    ~StoreNoticeBar() override;
+
+    // Shows the sentence; with `copy`, also a button that shows the copy in the file manager.
+    void say(const QString& sentence, const std::optional<QString>& copy = std::nullopt);
+    // A button of the page's own beside the sentence (an empty title removes it); `triggered` is
+    // emitted when it is pressed.
+    void setAction(const QString& title);
+    void dismiss();
+    QString sentence() const;
+    const std::optional<QString>& copy() const { return copy_; }
+
+Q_SIGNALS:
+    void dismissed();
+    void triggered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    QLabel* text_;
+    QPushButton* reveal_;
+    QPushButton* action_;
+    QToolButton* close_;
+    std::optional<QString> copy_;
+    std::shared_ptr<ItemRevealer> revealer_;
+};
+
+}  // namespace brimvale

@@ -1,0 +1,250 @@
+// App Windows against the real host controller in a second process, on a host desktop of its own
+// with a real window manager (Xvfb and icewm, started by with-desktop) whose screen can grow: the
+// X server's largest root is 4096 x 2160 and its screen starts at 1280 x 800, so the host's virtual
+// monitor has room beside it. Two programs show a window each; the controller chooses one of them.
+// Whether the chip closes, the session ends or the host quits, every window is back where it was
+// (as `wmctrl -lG` lists them) and the screen has its size again (`xdpyinfo`).
+#include "remote/client/host_process_fixture.h"
+
+#include "testing/support/pixel_contrast.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace brimvale {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace host_process_test;
+using ::brimvale::testing::LineReadingProcess;
+using ::brimvale::testing::waitUntil;
+
+QByteArray runOn(const QString& display, const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30'000) || process.exitCode() != 0) {
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// Every managed window's geometry as wmctrl lists it, by the window's title.
+std::map<QString, QRect> windowPlaces(const QString& display) {
+    std::map<QString, QRect> places;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^(0x[0-9a-f]+)\s+(-?\d+)\s+(-?\d+)\s+(-?\d+)\s+(\d+)\s+(\d+)\s+\S+\s+(.*)$)"));
+    for (const QByteArray& text :
+         runOn(display, QStringLiteral("wmctrl"), {QStringLiteral("-lG")}).split('\n')) {
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(text));
+        if (match.hasMatch()) {
+            places[match.captured(7)] = QRect(match.captured(3).toInt(), match.captured(4).toInt(),
+                                              match.captured(5).toInt(), match.captured(6).toInt());
+        }
+    }
+    return places;
+}
+
+QSize rootSize(const QString& display) {
+    static const QRegularExpression dimensions(QStringLiteral(R"(dimensions:\s+(\d+)x(\d+) pixels)"));
+    const QRegularExpressionMatch match =
+        dimensions.match(QString::fromUtf8(runOn(display, QStringLiteral("xdpyinfo"), {})));
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
+std::string describePlaces(const std::map<QString, QRect>& places) {
+    std::string text;
+    for (const auto& [title, rect] : places) {
+        text += QStringLiteral("%1 at %2,%3 %4x%5; ")
+                    .arg(title)
+                    .arg(rect.x())
+                    .arg(rect.y())
+                    .arg(rect.width())
+                    .arg(rect.height())
+                    .toStdString();
+    }
+    return text;
+}
+
+// The host's desktop, root window whole (the virtual monitor beside the screen too), kept among
+// the test's screenshots when they are asked for.
+void keepHostScreenshot(const QString& display, const QString& name) {
+    if (qEnvironmentVariableIsEmpty("BRIMVALE_TEST_SCREENSHOTS")) {
+        return;
+    }
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("host.png"));
+    const QSize root = rootSize(display);
+    QProcess grab;
+    grab.start(QStringLiteral("ffmpeg"),
+               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                QStringLiteral("x11grab"), QStringLiteral("-video_size"),
+                QStringLiteral("%1x%2").arg(root.width()).arg(root.height()), QStringLiteral("-i"), display,
+                QStringLiteral("-frames:v"), QStringLiteral("1"), file});
+    if (grab.waitForFinished(60'000) && grab.exitCode() == 0) {
+        ::brimvale::testing::keepScreenshot(QImage(file), name);
+    }
+}
+
+// The chosen program and the parameter's name: xterm names its process (_NET_WM_PID), xclock
+// (an Xaw program) does not, and the host finds it through the X server.
+struct ChosenProgram {
+    const char* name;
+    const char* className;
+};
+const ChosenProgram kPrograms[] = {{"xterm", "XTerm"}, {"xclock", "XClock"}};
+
+class RemoteClientAppWindowsOnIcewmTest : public RemoteClientAgainstHostProcessTest,
+                                          public ::testing::WithParamInterface<ChosenProgram> {
+protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"), QStringLiteral("4096x2160x24"));
+        // The screen shows 1280 x 800 of a root that may grow to 4096 x 2160; the two windows sit
+        // where a user left them. The desktop lasts while its holder reads standard input.
+        const QString script = QStringLiteral(
+            "set -e\n"
+            "xrandr --newmode 1280x800_host 60 1280 1300 1400 1500 800 803 806 830\n"
+            "xrandr --addmode screen 1280x800_host\n"
+            "xrandr --output screen --mode 1280x800_host --fb 1280x800\n"
+            "xterm -title 'Chosen xterm' -geometry 60x20+140+90 >/dev/null 2>&1 &\n"
+            "xclock -title 'Chosen xclock' -geometry 260x240+700+120 >/dev/null 2>&1 &\n"
+            "xlogo -title 'Left alone' -geometry 220x200+420+460 >/dev/null 2>&1 &\n"
+            "trap 'kill $(jobs -p)' EXIT\n"
+            "echo \"DISPLAY $DISPLAY\"\n"
+            "cat\n");
+        desktopHolder_ = std::make_unique<LineReadingProcess>(
+            QStringLiteral(BRIMVALE_WITH_DESKTOP),
+            QStringList{QStringLiteral("bash"), QStringLiteral("-c"), script}, environment);
+        const QByteArray displayLine = desktopHolder_->waitForLine("DISPLAY ", kPatience);
+        ASSERT_FALSE(displayLine.isEmpty()) << desktopHolder_->output().toStdString();
+        hostDisplay_ = QString::fromUtf8(displayLine.mid(8).trimmed());
+        ASSERT_TRUE(waitUntil([&] { return windowPlaces(hostDisplay_).size() >= 3; }, kPatience))
+            << describePlaces(windowPlaces(hostDisplay_));
+        hostVariables_[QStringLiteral("DISPLAY")] = hostDisplay_;
+        RemoteClientAgainstHostProcessTest::SetUp();
+    }
+
+    void TearDown() override {
+        RemoteClientAgainstHostProcessTest::TearDown();
+        if (desktopHolder_) {
+            // The end of its input ends the desktop, which then stops its X server and icewm.
+            desktopHolder_->process().closeWriteChannel();
+            desktopHolder_->process().waitForFinished(30'000);
+        }
+        desktopHolder_.reset();
+    }
+
+    // Opens App Windows on the chosen program's window and waits for its picture; checks that the
+    // window left the screen for the virtual monitor beside it, and the other one stayed.
+    void openOnTheChosenWindow(RemoteClient& client) {
+        ASSERT_TRUE(
+            waitUntil([&] { return chosenWindow(client).has_value() && !client.starting(); }, kPatience))
+            << "the catalogue does not offer " << GetParam().name;
+        SessionConfiguration app;
+        app.selection = CaptureSelection::application;
+        app.windowID = chosenWindow(client)->id;
+        app.size = DesktopSize{800, 600};
+        app.preferHEVC = false;
+        client.openApps({app});
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return (client.workspaces().size() == 1 && client.streaming() && !client.starting()) ||
+                       client.error();
+            },
+            kPatience))
+            << "App Windows never came up: " << describe(client, 0);
+        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+        const std::map<QString, QRect> moved = windowPlaces(hostDisplay_);
+        keepHostScreenshot(hostDisplay_,
+                           QStringLiteral("app-windows-host-open-") + QLatin1String(GetParam().name));
+        EXPECT_GE(moved.at(chosenTitle()).x(), 1280) << describePlaces(moved);
+        EXPECT_GT(rootSize(hostDisplay_).width(), 1280);
+        EXPECT_EQ(moved, withChosen(moved.at(chosenTitle())))
+            << "only the chosen window moved: " << describePlaces(moved);
+    }
+
+    // The windows and the screen as they were, once the host is done: `hostDone` holds once the
+    // host has finished ending what it ended (the window manager may still move windows while it
+    // takes its monitors away), and the places are looked at again then.
+    void expectPutBack(const char* after, const std::function<bool()>& hostDone) {
+        const auto asBefore = [&] {
+            return windowPlaces(hostDisplay_) == before_ && rootSize(hostDisplay_) == QSize(1280, 800);
+        };
+        const auto seen = [&] {
+            return describePlaces(windowPlaces(hostDisplay_)) + "screen " +
+                   std::to_string(rootSize(hostDisplay_).width()) + "x" +
+                   std::to_string(rootSize(hostDisplay_).height()) + "; before: " + describePlaces(before_);
+        };
+        EXPECT_TRUE(waitUntil(asBefore, kPatience)) << "after " << after << ": " << seen();
+        ASSERT_TRUE(waitUntil(hostDone, kPatience)) << "the host never finished after " << after;
+        EXPECT_TRUE(asBefore()) << "once the host finished after " << after << ": " << seen();
+        keepHostScreenshot(hostDisplay_,
+                           QStringLiteral("app-windows-host-after-") +
+                               QString::fromUtf8(after).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                               QLatin1Char('-') + QLatin1String(GetParam().name));
+    }
+
+    std::optional<RemoteWindow> chosenWindow(const RemoteClient& client) const {
+        for (const RemoteWindow& window : client.windows()) {
+            if (window.bundleID == QLatin1String(GetParam().className)) {
+                return window;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QString chosenTitle() const { return QStringLiteral("Chosen ") + QLatin1String(GetParam().name); }
+
+    // The places before, with the chosen window at `place`.
+    std::map<QString, QRect> withChosen(const QRect& place) const {
+        std::map<QString, QRect> places = before_;
+        places[chosenTitle()] = place;
+        return places;
+    }
+
+    std::unique_ptr<LineReadingProcess> desktopHolder_;
+    QString hostDisplay_;
+    std::map<QString, QRect> before_;
+};
+
+TEST_P(RemoteClientAppWindowsOnIcewmTest,
+       EveryWindowAndTheScreenAreBackWhenTheChipClosesTheSessionEndsOrTheHostQuits) {
+    before_ = windowPlaces(hostDisplay_);
+    keepHostScreenshot(hostDisplay_,
+                       QStringLiteral("app-windows-host-before-") + QLatin1String(GetParam().name));
+    ASSERT_EQ(rootSize(hostDisplay_), QSize(1280, 800));
+
+    RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
+    client.connect(loopback(), code_);
+    expectConnected(client);
+    ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(client));
+    client.removeWorkspace(client.workspaces().front().id);
+    // The host answers the removal once its monitor is gone and the windows are back.
+    expectPutBack("the chip closed", [&] { return client.workspaces().empty() && !client.starting(); });
+
+    ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(client));
+    client.disconnect();
+    // The host takes the next controller once it has ended the last one's session.
+    RemoteClient& again = makeClient(*controller_, QStringLiteral("Desk"));
+    again.connect(loopback(), code_);
+    expectPutBack("the session ended", [&] { return again.connected() || again.error(); });
+    ASSERT_TRUE(again.connected()) << again.error().value_or(QString()).toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(again));
+    host_->tell("QUIT");
+    expectPutBack("the host quit", [&] { return host_->process().waitForFinished(1000); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RemoteClientAppWindowsOnIcewmTest, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<ChosenProgram>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace brimvale

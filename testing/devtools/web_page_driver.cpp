@@ -1,0 +1,82 @@
+#include "testing/devtools/web_page_driver.h"
+
+#include "testing/support/wait_until.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+
+namespace brimvale::testing {
+
+using nlohmann::json;
+
+quint16 WebPageDriver::freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool WebPageDriver::attach(const QString& prefix, std::chrono::milliseconds patience) {
+    QNetworkAccessManager network;
+    QString target;
+    const bool found = waitUntil(
+        [&] {
+            QNetworkReply* reply = network.get(
+                QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json/list").arg(port_))));
+            waitUntil([&] { return reply->isFinished(); }, std::chrono::seconds(5));
+            const json pages = json::parse(reply->readAll().toStdString(), nullptr, false);
+            reply->deleteLater();
+            for (const json& page : pages.is_array() ? pages : json::array()) {
+                if (page.value("type", "") == "page" &&
+                    QString::fromStdString(page.value("url", "")).startsWith(prefix)) {
+                    target = QString::fromStdString(page.value("webSocketDebuggerUrl", ""));
+                    return !target.isEmpty();
+                }
+            }
+            return false;
+        },
+        patience);
+    if (!found) {
+        return false;
+    }
+    QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
+        const json message = json::parse(text.toStdString(), nullptr, false);
+        if (message.is_object() && message.contains("id") && message["id"].is_number_integer()) {
+            replies_[message["id"].get<int>()] = message;
+        }
+    });
+    socket_.open(QUrl(target));
+    return waitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; },
+                     std::chrono::seconds(10));
+}
+
+std::optional<json> WebPageDriver::call(const char* method, const json& params) {
+    const int id = next_++;
+    socket_.sendTextMessage(
+        QString::fromStdString(json{{"id", id}, {"method", method}, {"params", params}}.dump()));
+    if (!waitUntil([&] { return replies_.count(id) > 0; }, std::chrono::seconds(30))) {
+        return std::nullopt;
+    }
+    json reply = replies_[id];
+    replies_.erase(id);
+    if (reply.contains("error")) {
+        return std::nullopt;
+    }
+    return reply.value("result", json::object());
+}
+
+std::optional<json> WebPageDriver::evaluate(const QString& expression) {
+    const std::optional<json> result =
+        call("Runtime.evaluate",
+             {{"expression", expression.toStdString()}, {"returnByValue", true}, {"awaitPromise", true}});
+    if (!result || result->contains("exceptionDetails")) {
+        return std::nullopt;
+    }
+    return result->value("result", json::object()).value("value", json());
+}
+
+bool WebPageDriver::insertText(const QString& text) {
+    return call("Input.insertText", {{"text", text.toStdString()}}).has_value();
+}
+
+}  // namespace brimvale::testing
