@@ -136,7 +136,7 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
     if (pos.row < 0 || pos.row >= rows_ || pos.col < 0 || pos.col >= columns_) {
         return;
     }
-    std::vector<VtermLine>& lines = *active_;
+    VtermRows& lines = *active_;
     VtermLine& line = lines[static_cast<std::size_t>(pos.row)];
     if (atEdge_ && pos.col == 0 && pos.row == atEdge_->row + 1) {
         lines[static_cast<std::size_t>(atEdge_->row)].wrapped = true;
@@ -295,17 +295,17 @@ void VtermScreenBuffer::storeCluster(VTermScreenCell& cell, const std::uint32_t*
 }
 
 void VtermScreenBuffer::scrollRows(int top, int end, int downward) {
-    std::vector<VtermLine>& lines = *active_;
+    VtermRows& lines = *active_;
     const int count = std::min(std::abs(downward), end - top);
-    const auto first = lines.begin() + top;
-    const auto last = lines.begin() + end;
+    const auto first = static_cast<std::size_t>(top);
+    const auto last = static_cast<std::size_t>(end);
     if (downward > 0) {
         if (top == 0 && active_ == &primary_) {
             pushTopLines(lines, count);
         }
-        std::rotate(first, first + count, last);
+        lines.rotate(first, first + static_cast<std::size_t>(count), last);
     } else {
-        std::rotate(first, last - count, last);
+        lines.rotate(first, last - static_cast<std::size_t>(count), last);
     }
     const int clearedFirst = downward > 0 ? end - count : top;
     const VTermScreenCell erased = erasedCell();
@@ -324,7 +324,7 @@ void VtermScreenBuffer::scrollRows(int top, int end, int downward) {
     damage(top, end);
 }
 
-void VtermScreenBuffer::pushTopLines(std::vector<VtermLine>& lines, int count) {
+void VtermScreenBuffer::pushTopLines(VtermRows& lines, int count) {
     std::vector<VTermScreenCell> reversed;
     for (int row = 0; row < count; ++row) {
         const VtermLine& line = lines[static_cast<std::size_t>(row)];
@@ -346,7 +346,7 @@ void VtermScreenBuffer::pushTopLines(std::vector<VtermLine>& lines, int count) {
 }
 
 void VtermScreenBuffer::moveRect(VTermRect dest, VTermRect src) {
-    std::vector<VtermLine>& lines = *active_;
+    VtermRows& lines = *active_;
     const int downward = src.start_row - dest.start_row;
     const auto width = static_cast<std::size_t>(src.end_col - src.start_col);
     const int height = dest.end_row - dest.start_row;
@@ -371,7 +371,7 @@ void VtermScreenBuffer::moveRect(VTermRect dest, VTermRect src) {
 }
 
 void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
-    std::vector<VtermLine>& lines = *active_;
+    VtermRows& lines = *active_;
     const VTermScreenCell erased = erasedCell();
     for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows_); ++row) {
         VtermLine& line = lines[static_cast<std::size_t>(row)];
@@ -396,9 +396,10 @@ void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
     damage(rect.start_row, rect.end_row);
 }
 
-void VtermScreenBuffer::resizeColumns(std::vector<VtermLine>& lines, int columns) const {
+void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
     const VtermLine fill = blankLine(1);
-    for (VtermLine& line : lines) {
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        VtermLine& line = lines[row];
         line.cells.resize(static_cast<std::size_t>(columns), fill.cells.front());
         if (!line.guarded.empty()) {
             line.guarded.resize(line.cells.size());
@@ -410,7 +411,7 @@ void VtermScreenBuffer::resizeColumns(std::vector<VtermLine>& lines, int columns
 void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
     VTermPos cursor{};
     vterm_state_get_cursorpos(state_, &cursor);
-    const auto resizeLines = [&](std::vector<VtermLine>& lines, bool active) {
+    const auto resizeLines = [&](VtermRows& lines, bool active) {
         if (lines.empty()) {
             return;
         }
@@ -420,13 +421,13 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
         // scrollback, from the primary screen), so the cursor's line stays.
         while (static_cast<int>(lines.size()) > rows &&
                (!active || static_cast<int>(lines.size()) - 1 > cursor.row) && isBlankLine(lines.back())) {
-            lines.pop_back();
+            lines.popBack();
         }
         if (const int extra = static_cast<int>(lines.size()) - rows; extra > 0) {
             if (stores) {
                 pushTopLines(lines, extra);
             }
-            lines.erase(lines.begin(), lines.begin() + extra);
+            lines.eraseFront(static_cast<std::size_t>(extra));
             if (active) {
                 delta.row -= extra;
             }
@@ -438,14 +439,14 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
                 if (!owner_.popLine(columns, line.cells.data(), line.wrapped)) {
                     break;
                 }
-                lines.insert(lines.begin(), std::move(line));
+                lines.pushFront(std::move(line));
                 if (active) {
                     ++delta.row;
                 }
             }
         }
         while (static_cast<int>(lines.size()) < rows) {
-            lines.push_back(blankLine(columns));
+            lines.pushBack(blankLine(columns));
         }
     };
     resizeLines(primary_, active_ == &primary_);

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,40 @@ struct VtermLine {
     bool wrapped = false;
     // Cells guarded against selective erase (DECSCA); empty while the line has none.
     std::vector<bool> guarded;
+};
+
+// A screen's rows, each held by pointer: a scroll moves pointers, not the rows' cells and marks
+// (a flood of output scrolls once per line feed).
+class VtermRows {
+public:
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    VtermLine& operator[](std::size_t row) { return *rows_[row]; }
+    const VtermLine& operator[](std::size_t row) const { return *rows_[row]; }
+    VtermLine& back() { return *rows_.back(); }
+    void assign(std::size_t count, const VtermLine& line) {
+        rows_.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            rows_.push_back(std::make_unique<VtermLine>(line));
+        }
+    }
+    void pushBack(VtermLine line) { rows_.push_back(std::make_unique<VtermLine>(std::move(line))); }
+    void pushFront(VtermLine line) {
+        rows_.insert(rows_.begin(), std::make_unique<VtermLine>(std::move(line)));
+    }
+    void popBack() { rows_.pop_back(); }
+    void eraseFront(std::size_t count) {
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    // Rows [first, end) rotated so that `middle` comes first, as std::rotate.
+    void rotate(std::size_t first, std::size_t middle, std::size_t end) {
+        std::rotate(rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                    rows_.begin() + static_cast<std::ptrdiff_t>(middle),
+                    rows_.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+
+private:
+    std::vector<std::unique_ptr<VtermLine>> rows_;
 };
 
 // The screen and the alternate screen behind libvterm's state layer, kept by us in place of
@@ -115,8 +151,8 @@ private:
     void moveRect(VTermRect dest, VTermRect src);
     void erase(VTermRect rect, bool selective);
     void resize(int rows, int columns, VTermPos& delta);
-    void resizeColumns(std::vector<VtermLine>& lines, int columns) const;
-    void pushTopLines(std::vector<VtermLine>& lines, int count);
+    void resizeColumns(VtermRows& lines, int columns) const;
+    void pushTopLines(VtermRows& lines, int count);
     VtermLine blankLine(int columns) const;
     // Erases whichever half of a wide character lost its other half where columns meet.
     static void mendWideCharacter(VtermLine& line, int column);
@@ -126,9 +162,9 @@ private:
     Owner& owner_;
     int rows_;
     int columns_;
-    std::vector<VtermLine> primary_;
-    std::vector<VtermLine> alternate_;
-    std::vector<VtermLine>* active_ = &primary_;
+    VtermRows primary_;
+    VtermRows alternate_;
+    VtermRows* active_ = &primary_;
     bool reversed_ = false;
     VTermScreenCell pen_{};
     VTermColor defaultForeground_{};
