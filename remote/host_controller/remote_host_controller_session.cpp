@@ -54,7 +54,8 @@ QCoro::Task<> retireSession(std::shared_ptr<RemoteSession> session) {
     } catch (const std::exception&) {
     }
     session->stop(true);
-    session->releaseDisplay();
+    QCoro::Task<> releasing = session->releaseDisplay();
+    co_await releasing;
 }
 
 }  // namespace
