@@ -400,7 +400,7 @@ void clickToPicture(benchmark::State& state) {
     shared->gone = true;
     runSync(session->stopStream());
     session->stop(false);
-    session->releaseDisplay();
+    runSync(session->releaseDisplay());
 
     const double ratio = median(ratios);
     state.counters["ours_median_ms"] = median(allOurs);

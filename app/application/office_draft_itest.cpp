@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -133,8 +134,8 @@ protected:
 
     void TearDown() override {
         // Whatever an assertion left running goes as a kill would take it.
-        for (const auto& process : started_) {
-            if (process->state() != QProcess::NotRunning) {
+        for (const QPointer<QProcess>& process : started_) {
+            if (process && process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished(10000);
             }
@@ -142,7 +143,8 @@ protected:
     }
 
     static inline ProcessStandIn* standIn_ = nullptr;
-    std::vector<QProcess*> started_;
+    // A test may end its own processes first.
+    std::vector<QPointer<QProcess>> started_;
     testing::TemporaryHome home_;
     QString letter_;
 };

@@ -26,6 +26,7 @@
 #include "canvas/canvas_tools.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "containers/model/container_manager_model.h"
+#include "core/launch.h"
 #include "core/run_sync.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
@@ -191,6 +192,9 @@ protected:
         waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
         delete app_;
         app_ = nullptr;
+        // As the application's own end does: work the pages left suspended (a recording's
+        // thumbnail) ends before its frames would count as leaks.
+        finishLaunchedTasks(std::chrono::seconds(30));
         delete home_;
         delete standIn_;
     }
@@ -564,7 +568,9 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     TolmSidebarRow* first = sidebar()->rowFor(QStringLiteral("control"));
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(pressKeys(QStringLiteral("shift")));  // the keyboard is in use
+    QCoreApplication::sendPostedEvents();  // what the page queued as it opened goes first
     first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
     auto* scroll = sidebar()->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     bool reachedOutOfView = false;
@@ -593,19 +599,23 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-sidebar-scrolled"));
 
     for (const char* key : {"space", "Return"}) {
+        // What the last choice queued (the sidebar's rebuilt rows, the page's focus) goes first,
+        // so it neither replaces the row nor takes the focus from it once given.
+        QCoreApplication::sendPostedEvents();
         TolmSidebarRow* row = sidebar()->rowFor(
             key == std::string("space") ? QStringLiteral("translation") : QStringLiteral("utility.textDiff"));
         ASSERT_NE(row, nullptr);
         row->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == row; }))
             << "the row lost the focus";
+        const QString chosen = row->row().id;
         ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
         ASSERT_TRUE(waitUntil([&] {
             QWidget* focused = QApplication::focusWidget();
-            return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
-        })) << key
-            << ": the keyboard stayed in the sidebar on " << row->row().id.toStdString();
-        EXPECT_EQ(window_->content()->model()->selection(), row->row().id);
+            return window_->content()->model()->selection() == chosen && focused != nullptr &&
+                   window_->currentPage()->isAncestorOf(focused);
+        })) << key << ": the keyboard stayed in the sidebar, or went into another page, on "
+            << chosen.toStdString();
     }
     const QString shown = window_->content()->model()->selection();
     ASSERT_TRUE(pressKeys(QStringLiteral("F6")));

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace brimvale {
 
@@ -427,6 +428,20 @@ QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget*
 }
 
 void TolmSidebar::rebuildRows() {
+    // The keyboard's place goes with the old rows: it moves to the same entry's new row, or the
+    // same group's new chevron, instead of to whatever follows in the window (often the page).
+    std::optional<QString> focusedRow;
+    std::optional<ToolGroup> focusedGroup;
+    std::optional<ToolGroup> focusedDisclosure;
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && list_->isAncestorOf(focused)) {
+        if (auto* row = qobject_cast<TolmSidebarRow*>(focused)) {
+            focusedRow = row->row().id;
+            focusedGroup = row->row().group;
+        } else if (auto* disclosure = qobject_cast<TolmSidebarDisclosure*>(focused)) {
+            focusedDisclosure = disclosure->group();
+        }
+        list_->setFocus(Qt::OtherFocusReason);
+    }
     while (auto* item = listLayout_->takeAt(0)) {
         if (auto* widget = item->widget()) {
             widget->hide();
@@ -449,6 +464,31 @@ void TolmSidebar::rebuildRows() {
     listLayout_->addStretch(1);
     rows_.emplace_back(accountRow_);
     refreshRows();
+    QWidget* refocus = nullptr;
+    if (focusedRow) {
+        refocus = rowFor(*focusedRow);
+    } else if (focusedDisclosure) {
+        refocus = disclosureFor(*focusedDisclosure);
+    }
+    if (refocus == nullptr && focusedGroup) {
+        // The entry went with its collapsed group: the group's title stands in its place.
+        const auto header = std::find_if(rows_.begin(), rows_.end(), [&](const QPointer<TolmSidebarRow>& row) {
+            return row && row->row().kind == TolmSidebarModel::RowKind::groupHeader &&
+                   row->row().group == focusedGroup;
+        });
+        refocus = header != rows_.end() ? header->data() : nullptr;
+    }
+    if (refocus != nullptr) {
+        // New rows show once the layout's queued calls have run; a hidden one takes no focus.
+        QMetaObject::invokeMethod(
+            this,
+            [target = QPointer<QWidget>(refocus), list = QPointer<QWidget>(list_)] {
+                if (target && list && list->hasFocus()) {
+                    target->setFocus(Qt::OtherFocusReason);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TolmSidebar::refreshRows() {

@@ -548,6 +548,50 @@ TEST_F(TolmViewTest, TheDisclosureCollapsesAGroupAndTheHeaderTakesTheHighlight) 
     EXPECT_EQ(view->model()->selection(), QStringLiteral("office"));
 }
 
+// Rows are made anew when a group opens or closes: the keyboard stays on the entry it was on, on
+// the chevron that was pressed, or on the group's title when its entry went with the group.
+TEST_F(TolmViewTest, TheKeyboardKeepsItsPlaceWhenTheSidebarsRowsAreMadeAnew) {
+    ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto rebuilt = [&](QWidget* before) {
+        return brimvale::testing::waitUntil([&] {
+            return QApplication::focusWidget() != before &&
+                   sidebar()->disclosureFor(ToolGroup::office) != nullptr;
+        });
+    };
+
+    sidebar()->rowFor(QStringLiteral("utility.word"))->click();
+    QWidget* chevron = sidebar()->disclosureFor(ToolGroup::office);
+    chevron->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chevron, Qt::Key_Space);
+    ASSERT_TRUE(rebuilt(chevron)) << "the office group was not collapsed";
+    EXPECT_EQ(QApplication::focusWidget(), sidebar()->disclosureFor(ToolGroup::office));
+
+    const QPointer<QWidget> git = sidebar()->rowFor(QStringLiteral("git"));
+    git->setFocus(Qt::TabFocusReason);
+    Q_EMIT TolmSidebarExpansion::shared().expansionChanged();
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] {
+        QWidget* now = sidebar()->rowFor(QStringLiteral("git"));
+        return now != git.data() && QApplication::focusWidget() == now;
+    })) << "an entry outside the groups; the keyboard is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+
+    sidebar()->disclosureFor(ToolGroup::office)->click();  // open again
+    ASSERT_TRUE(brimvale::testing::waitUntil(
+        [&] { return sidebar()->rowFor(QStringLiteral("utility.word")) != nullptr; }));
+    view->select(QStringLiteral("git"));
+    QWidget* word = sidebar()->rowFor(QStringLiteral("utility.word"));
+    word->setFocus(Qt::TabFocusReason);
+    sidebar()->disclosureFor(ToolGroup::office)->click();  // as from the menu: the entry goes
+    ASSERT_TRUE(brimvale::testing::waitUntil(
+        [&] { return sidebar()->rowFor(QStringLiteral("utility.word")) == nullptr; }));
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] {
+        auto* focused = qobject_cast<TolmSidebarRow*>(QApplication::focusWidget());
+        return focused != nullptr && focused->row().id == QStringLiteral("office");
+    })) << "the keyboard did not go to the group's title";
+}
+
 TEST_F(TolmViewTest, TheFooterNamesThisComputerAndAHostedSession) {
     auto* column = view->sidebarColumn();
     EXPECT_EQ(column->footerName(), QStringLiteral("Ana's desktop"));

@@ -140,7 +140,11 @@ ConnectionDiagnostics::ConnectionDiagnostics(std::optional<QString> file,
     load();
 }
 
-ConnectionDiagnostics::~ConnectionDiagnostics() = default;
+// The recording's last write ends before its owner does: whoever made the recorder may take its
+// folder away next (a quitting application, a test's home).
+ConnectionDiagnostics::~ConnectionDiagnostics() {
+    waitForFileOperations();
+}
 
 void ConnectionDiagnostics::record(const QString& name, const std::optional<QString>& session,
                                    const Fields& fields) {

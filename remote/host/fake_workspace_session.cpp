@@ -102,8 +102,15 @@ void FakeWorkspaceSession::stop(bool) {
     note(QStringLiteral("stop"));
 }
 
-void FakeWorkspaceSession::releaseDisplay() {
+QCoro::Task<> FakeWorkspaceSession::releaseDisplay() {
     note(QStringLiteral("releaseDisplay"));
+    monitor = false;
+    configuration_.reset();
+    co_return;
+}
+
+void FakeWorkspaceSession::releaseDisplayNow() {
+    note(QStringLiteral("releaseDisplayNow"));
     monitor = false;
     configuration_.reset();
 }

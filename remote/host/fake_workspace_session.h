@@ -55,7 +55,8 @@ public:
     QCoro::Task<> stopStream() override;
     void activate(std::uint32_t generation, bool focus) override;
     void stop(bool focus) override;
-    void releaseDisplay() override;
+    QCoro::Task<> releaseDisplay() override;
+    void releaseDisplayNow() override;
     void toggleWholeAppView() override { note("toggleWholeAppView"); }
     QCoro::Task<> reapplyLayout() override;
     void resetFocusedText() override {}

@@ -18,8 +18,8 @@ struct HostClock {
 
     std::function<TimePoint()> now;
     std::function<QCoro::Task<>(std::chrono::milliseconds, CancellationToken)> sleep;
-    // A short wait that blocks the thread, for what must be over before the caller returns (the
-    // windows put back as a session ends, the application's quit included).
+    // A short wait that blocks the thread, for what must be over before the caller returns when no
+    // event loop will run any more: the windows held at the application's quit.
     std::function<void(std::chrono::milliseconds)> hold = [](std::chrono::milliseconds duration) {
         std::this_thread::sleep_for(duration);
     };

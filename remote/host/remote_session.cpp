@@ -503,7 +503,8 @@ void RemoteSession::stop(bool focus) {
     rootWindows().restoreWindows();
 }
 
-void RemoteSession::releaseDisplay() {
+std::optional<std::vector<WindowManager::Place>> RemoteSession::letGoOfDisplay() {
+    std::optional<std::vector<WindowManager::Place>> keep;
     if (monitor_) {
         if (configuration_ && configuration_->selection == CaptureSelection::appPanels && preparedSize_ &&
             !hasProducedVideo_) {
@@ -511,13 +512,36 @@ void RemoteSession::releaseDisplay() {
         }
         // The desktop's window manager may place windows anew once the monitor is gone: what
         // stop() put back, and every other window, is kept where it stood.
-        const std::vector<WindowManager::Place> keep = rootWindows().placesAfterLeaving(monitor_->frame());
+        keep = rootWindows().placesAfterLeaving(monitor_->frame());
         monitor_->close();
         monitor_.reset();
-        rootWindows().holdPlaces(keep);
     }
     physicalDisplayID_.reset();
     configuration_.reset();
+    return keep;
+}
+
+QCoro::Task<> RemoteSession::releaseDisplay() {
+    std::optional<std::vector<WindowManager::Place>> keep = letGoOfDisplay();
+    if (!keep) {
+        co_return;
+    }
+    // The last thing this does: the session may be gone when the hold ends.
+    QCoro::Task<> holding = rootWindows().holdPlaces(std::move(*keep));
+    co_await holding;
+}
+
+void RemoteSession::releaseDisplayNow() {
+    std::optional<std::vector<WindowManager::Place>> keep = letGoOfDisplay();
+    if (keep || rootWindows().holdingPlaces()) {
+        rootWindows().holdPlacesNow(keep.value_or(std::vector<WindowManager::Place>()));
+    }
+}
+
+QCoro::Task<> RemoteSession::holdOtherWindows(std::vector<WindowManager::Place> others) {
+    const CancellationToken ending = ending_.token();
+    QCoro::Task<> holding = rootWindows().holdPlaces(std::move(others), ending);
+    co_await holding;
 }
 
 QCoro::Task<> RemoteSession::reapplyLayout() {
@@ -665,7 +689,16 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
     if (alive.expired()) {
         co_return;
     }
-    rootWindows().holdPlaces(others);
+    {
+        QCoro::Task<> holding = holdOtherWindows(others);
+        co_await holding;
+    }
+    if (alive.expired()) {
+        co_return;
+    }
+    if (!monitor_ || !configuration_) {
+        throw CancellationError();  // released while the windows settled
+    }
     DesktopSize size = configured;
     if (configuration_->selection == CaptureSelection::appPanels) {
         std::exception_ptr failure;
@@ -701,7 +734,11 @@ QCoro::Task<> RemoteSession::prepareDisplay(QString deviceName) {
             if (alive.expired()) {
                 co_return;
             }
-            rootWindows().holdPlaces(others);
+            QCoro::Task<> holding = holdOtherWindows(others);
+            co_await holding;
+            if (alive.expired()) {
+                co_return;
+            }
             co_await moveTargetOnto(monitor_->frame(), &placed);
             if (alive.expired()) {
                 co_return;

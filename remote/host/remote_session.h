@@ -81,7 +81,8 @@ public:
     QCoro::Task<> stopStream() override;
     void activate(std::uint32_t generation, bool focus) override;
     void stop(bool focus) override;
-    void releaseDisplay() override;
+    QCoro::Task<> releaseDisplay() override;
+    void releaseDisplayNow() override;
     void toggleWholeAppView() override;
     QCoro::Task<> reapplyLayout() override;
     void resetFocusedText() override;
@@ -153,6 +154,11 @@ private:
     QCoro::Task<> startStreamAttempt(std::optional<std::uint32_t> generation, bool allowHEVC, bool restart);
     QCoro::Task<> takeOutStreamer();
     QCoro::Task<> moveTargetOnto(QRectF monitorFrame, QSizeF* placed);
+    // Closes the display and forgets the configuration; answers the places to hold while the
+    // desktop's window manager settles, none when there was no monitor.
+    std::optional<std::vector<WindowManager::Place>> letGoOfDisplay();
+    // Holds the other windows at their places after the monitor came or grew.
+    QCoro::Task<> holdOtherWindows(std::vector<WindowManager::Place> others);
     QCoro::Task<> runWindowWatch(CancellationToken cancel);
 
     // The three columns of an App Windows session (remote_session_panels.cpp).

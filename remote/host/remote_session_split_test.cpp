@@ -151,7 +151,7 @@ TEST(RemoteSessionSplit, AColumnEndsWithoutPuttingTheWindowsBack) {
     const auto& right = split.columns[2];
     runSync(right->stopStream());
     right->stop(true);
-    right->releaseDisplay();
+    runSync(right->releaseDisplay());
     EXPECT_TRUE(right->stopping());
     EXPECT_EQ(split.desktop.windows.readWindow(FakeColumnsDesktop::kWindow)->frame, placed);
     EXPECT_TRUE(split.root->hasRootMonitor()) << "the display is the split session's to close";

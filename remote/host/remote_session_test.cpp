@@ -1,12 +1,13 @@
 #include "remote/host/remote_session.h"
 
+#include "core/launch.h"
 #include "core/run_sync.h"
-#include "testing/support/wait_until.h"
 #include "link/wire/tolm_error.h"
 #include "platform/input/fake_input_injector.h"
 #include "platform/windows/fake_window_list.h"
 #include "remote/host/fake_host_clock.h"
 #include "remote/host/fake_media_services.h"
+#include "testing/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -220,10 +221,47 @@ TEST(RemoteSession, AWindowSessionMovesTheWindowBelowTheStripAndPutsItBack) {
     EXPECT_EQ(probe.session->workspaceSize(), (DesktopSize{1280, 800}));
     probe.session->stop(true);
     EXPECT_EQ(probe.windows.readWindow(11)->frame, editorWindow().frame);
-    probe.session->releaseDisplay();
+    runSync(probe.session->releaseDisplay());
     EXPECT_TRUE(probe.media.log->contains(QStringLiteral("monitor closed")));
     EXPECT_EQ(probe.session->configuration(), std::nullopt);
     EXPECT_THROW(runSync(probe.session->startStream(std::nullopt, false, false)), TolmError);
+}
+
+QCoro::Task<> noteReleaseEnd(QCoro::Task<> release, bool* ended) {
+    co_await release;
+    *ended = true;
+}
+
+// The session's end closes the display at once and lets the windows settle afterwards, with
+// the event loop running: a session let go of meanwhile is not touched again.
+TEST(RemoteSession, ASessionLetGoOfWhileItsWindowsSettleIsNotTouchedAgain) {
+    SessionProbe probe;
+    probe.startWindow();
+    probe.session->stop(true);
+    bool ended = false;
+    launch(noteReleaseEnd(probe.session->releaseDisplay(), &ended),
+           [](std::exception_ptr) { ADD_FAILURE(); });
+    EXPECT_TRUE(probe.media.log->contains(QStringLiteral("monitor closed"))) << "before the first wait";
+    EXPECT_EQ(probe.session->configuration(), std::nullopt);
+    ASSERT_FALSE(ended) << "the windows were not given time to settle";
+    const auto waitsBefore = probe.time.waits().size();
+    probe.session.reset();
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return ended && probe.time.waitsUnderWay() == 0; }));
+    EXPECT_EQ(probe.time.waits().size(), waitsBefore) << "the hold went on without its session";
+    EXPECT_EQ(probe.windows.readWindow(11)->frame, editorWindow().frame);
+}
+
+// At the application's quit the display is released and the windows held before the call returns.
+TEST(RemoteSession, ReleasingAtQuitHoldsTheWindowsBeforeItReturns) {
+    SessionProbe probe;
+    probe.startWindow();
+    probe.session->stop(true);
+    const auto waitsBefore = probe.time.waits().size();
+    const auto before = probe.time.clock().now();
+    probe.session->releaseDisplayNow();
+    EXPECT_TRUE(probe.media.log->contains(QStringLiteral("monitor closed")));
+    EXPECT_GE(probe.time.clock().now() - before, std::chrono::milliseconds(500)) << "held for half a second";
+    EXPECT_EQ(probe.time.waits().size(), waitsBefore) << "nothing waited on the event loop";
 }
 
 TEST(RemoteSession, PreparationRefusesWhatItCannotShow) {

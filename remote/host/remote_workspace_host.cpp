@@ -267,11 +267,22 @@ QCoro::Task<> RemoteWorkspaceHost::endHost() {
     for (const auto& entry : entries) {
         entry->session->stop(true);
     }
-    for (const auto& entry : entries) {
-        entry->session->releaseDisplay();
+    {
+        QCoro::Task<> releasing = releaseDisplays(entries);
+        co_await releasing;
+    }
+    if (!self) {
+        co_return;
     }
     entries_.clear();
     activeID_.reset();
+}
+
+QCoro::Task<> RemoteWorkspaceHost::releaseDisplays(std::vector<std::shared_ptr<Entry>> entries) {
+    for (const auto& entry : entries) {
+        QCoro::Task<> releasing = entry->session->releaseDisplay();
+        co_await releasing;
+    }
 }
 
 void RemoteWorkspaceHost::endHostNow() {
@@ -285,10 +296,10 @@ void RemoteWorkspaceHost::endHostNow() {
         entry->session->stop(true);
     }
     if (preparing_) {
-        preparing_->session->releaseDisplay();
+        preparing_->session->releaseDisplayNow();
     }
     for (const auto& entry : entries_) {
-        entry->session->releaseDisplay();
+        entry->session->releaseDisplayNow();
     }
 }
 

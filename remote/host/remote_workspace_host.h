@@ -126,6 +126,9 @@ private:
     QCoro::Task<> performRequest(WorkspaceWire request, CancellationToken cancel);
     void recordLayouts();
     QCoro::Task<> putWindowsBack(std::vector<std::shared_ptr<Entry>> entries);
+    // Closes the entries' displays one after another, each waiting until the windows have
+    // settled; the entries' sessions live until then.
+    static QCoro::Task<> releaseDisplays(std::vector<std::shared_ptr<Entry>> entries);
     QCoro::Task<> deactivate();
 
     // Failures and recovery (6.110).

@@ -92,8 +92,12 @@ QCoro::Task<> RemoteWorkspaceHost::recoverFailedWorkspace(std::weak_ptr<Entry> w
         for (const auto& member : group) {
             member->session->stop(effectiveFocus());
         }
-        for (const auto& member : group) {
-            member->session->releaseDisplay();
+        {
+            QCoro::Task<> releasing = releaseDisplays(group);
+            co_await releasing;
+        }
+        if (!self) {
+            co_return;
         }
         std::erase_if(entries_,
                       [&](const auto& e) { return std::find(group.begin(), group.end(), e) != group.end(); });

@@ -156,8 +156,12 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
                 for (const auto& member : members) {
                     member->session->stop(true);
                 }
-                for (const auto& member : members) {
-                    member->session->releaseDisplay();
+                {
+                    QCoro::Task<> releasing = releaseDisplays(members);
+                    co_await releasing;
+                }
+                if (!self) {
+                    co_return;
                 }
                 std::erase_if(entries_, [&](const auto& e) {
                     return std::any_of(members.begin(), members.end(),
@@ -206,8 +210,12 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
             for (const auto& entry : all) {
                 entry->session->stop(true);
             }
-            for (const auto& entry : all) {
-                entry->session->releaseDisplay();
+            {
+                QCoro::Task<> releasing = releaseDisplays(all);
+                co_await releasing;
+            }
+            if (!self) {
+                co_return;
             }
             entries_.clear();
             activeID_.reset();
@@ -247,8 +255,12 @@ QCoro::Task<> RemoteWorkspaceHost::performSimultaneous(WorkspaceWire request, Ca
         for (const auto& member : members) {
             member->session->stop(true);
         }
-        for (const auto& member : members) {
-            member->session->releaseDisplay();
+        {
+            QCoro::Task<> releasing = releaseDisplays(members);
+            co_await releasing;
+        }
+        if (!self) {
+            co_return;
         }
         std::erase_if(entries_, [&](const auto& e) {
             return e->id == created->id || (e->groupID && *e->groupID == created->id);

@@ -112,7 +112,14 @@ QCoro::Task<> RemoteWorkspaceHost::performRequest(WorkspaceWire request, Cancell
         } else if (request.op == QLatin1String("remove")) {
             if (const auto removed = entryWithID(request.id)) {
                 removed->session->stop(true);
-                removed->session->releaseDisplay();
+                const std::vector<std::shared_ptr<Entry>> released{removed};
+                {
+                    QCoro::Task<> releasing = releaseDisplays(released);
+                    co_await releasing;
+                }
+                if (!self) {
+                    co_return;
+                }
                 std::erase_if(entries_, [&](const auto& e) { return e->id == removed->id; });
                 co_await putWindowsBack(entries_);
                 if (!self) {
@@ -137,8 +144,12 @@ QCoro::Task<> RemoteWorkspaceHost::performRequest(WorkspaceWire request, Cancell
             for (const auto& entry : entries_) {
                 entry->session->stop(true);
             }
-            for (const auto& entry : entries_) {
-                entry->session->releaseDisplay();
+            {
+                QCoro::Task<> releasing = releaseDisplays(entries_);
+                co_await releasing;
+            }
+            if (!self) {
+                co_return;
             }
             entries_.clear();
         }
@@ -164,7 +175,14 @@ QCoro::Task<> RemoteWorkspaceHost::performRequest(WorkspaceWire request, Cancell
             co_return;
         }
         created->session->stop(true);
-        created->session->releaseDisplay();
+        const std::vector<std::shared_ptr<Entry>> released{created};
+        {
+            QCoro::Task<> releasing = releaseDisplays(released);
+            co_await releasing;
+        }
+        if (!self) {
+            co_return;
+        }
         std::erase_if(entries_, [&](const auto& e) { return e->id == created->id; });
         preparing_.reset();
         co_await putWindowsBack(entries_);

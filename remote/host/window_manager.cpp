@@ -1,5 +1,6 @@
 #include "remote/host/window_manager.h"
 
+#include "core/error.h"
 #include "link/wire/tolm_error.h"
 #include "remote/host/window_matching.h"
 
@@ -21,14 +22,6 @@ constexpr std::chrono::milliseconds kPlacementPause(100);
 constexpr int kPlacementAttempts = 20;
 constexpr double kPlacementTolerance = 8;
 constexpr double kSizeTolerance = 2;
-// Holding places: a look every 50 ms, for at least 0.5 s and until nothing moved for 0.25 s, at
-// most 2 s; a window is put back at most four times.
-constexpr std::chrono::milliseconds kHoldPause(50);
-constexpr int kHoldMinimumLooks = 10;
-constexpr int kHoldSteadyLooks = 5;
-constexpr int kHoldMostLooks = 40;
-constexpr int kHoldTries = 4;
-constexpr double kHoldTolerance = 2;
 
 QString describeFrame(const QRectF& frame) {
     return QStringLiteral("(%1, %2, %3 x %4)")
@@ -395,38 +388,61 @@ std::vector<WindowManager::Place> WindowManager::placesAfterLeaving(const QRectF
     return places;
 }
 
-void WindowManager::holdPlaces(const std::vector<Place>& places) {
-    const auto there = [](const QRectF& frame, const QRectF& wanted) {
-        return std::abs(frame.x() - wanted.x()) <= kHoldTolerance &&
-               std::abs(frame.y() - wanted.y()) <= kHoldTolerance &&
-               std::abs(frame.width() - wanted.width()) <= kHoldTolerance &&
-               std::abs(frame.height() - wanted.height()) <= kHoldTolerance;
-    };
-    std::map<std::uint32_t, int> putBack;
-    int steady = 0;
-    for (int look = 0; look < kHoldMostLooks; ++look) {
-        if (look >= kHoldMinimumLooks && steady >= kHoldSteadyLooks) {
-            break;
-        }
-        clock_.hold(kHoldPause);
-        bool moved = false;
-        for (const Place& place : places) {
-            const auto frame = frameOf(place.window);
-            if (!frame || there(*frame, place.frame)) {
-                continue;  // closed meanwhile, or where it belongs
-            }
-            moved = true;
-            if (putBack[place.window]++ < kHoldTries) {
-                setFrame(place.window, place.frame);
-            }
-        }
-        steady = moved ? 0 : steady + 1;
+bool WindowManager::lookAt(PlaceHold& hold) {
+    const bool over =
+        hold.look([this](std::uint32_t window) { return frameOf(window); },
+                  [this](std::uint32_t window, const QRectF& frame) { setFrame(window, frame); });
+    if (over && hold.displaced() > 0) {
+        qCInfo(lcWindowMatch) << "put back" << hold.displaced() << "windows the window manager moved";
     }
-    const auto displaced =
-        std::count_if(putBack.begin(), putBack.end(), [](const auto& entry) { return entry.second > 0; });
-    if (displaced > 0) {
-        qCInfo(lcWindowMatch) << "put back" << displaced << "windows the window manager moved";
+    return over;
+}
+
+void WindowManager::endHold(const std::shared_ptr<PlaceHold>& hold) {
+    std::erase(holds_, hold);
+}
+
+QCoro::Task<> WindowManager::holdPlaces(std::vector<Place> places, CancellationToken cancel) {
+    cancel.throwIfCancelled();
+    std::weak_ptr<PlaceHold> held;
+    CancellationToken ended;
+    {
+        auto hold = std::make_shared<PlaceHold>(std::move(places));
+        ended = hold->ended();
+        held = hold;
+        holds_.push_back(std::move(hold));
     }
+    for (;;) {
+        try {
+            QCoro::Task<> pause = clock_.sleep(PlaceHold::kPause, ended);
+            co_await pause;
+        } catch (const CancellationError&) {
+            co_return;  // taken over by holdPlacesNow, or this manager is gone
+        }
+        const std::shared_ptr<PlaceHold> hold = held.lock();
+        if (!hold) {
+            co_return;  // as above: `this` may be gone, so nothing of it is touched
+        }
+        if (cancel.isCancelled()) {
+            endHold(hold);
+            throw CancellationError();
+        }
+        if (lookAt(*hold)) {
+            endHold(hold);
+            co_return;
+        }
+    }
+}
+
+void WindowManager::holdPlacesNow(std::vector<Place> places) {
+    PlaceHold hold(std::move(places));
+    for (const auto& pending : holds_) {
+        hold.add(pending->places());
+    }
+    holds_.clear();
+    do {
+        clock_.hold(PlaceHold::kPause);
+    } while (!lookAt(hold));
 }
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include "platform/windows/desktop_window.h"
 #include "platform/windows/window_list.h"
 #include "remote/host/host_clock.h"
+#include "remote/host/place_hold.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,7 +25,8 @@ namespace brimvale {
 // there, and puts everything back at the end. It remembers where each window stood before it
 // first touched it. The window a listing names and the window it moves are one X window; the two
 // are still matched by title and frame, so a window replaced meanwhile is not taken for the old
-// one. One per host session, main thread only.
+// one. One per host session, main thread only. Destroying it ends its holds under way (below):
+// they touch it no more.
 class WindowManager {
 public:
     struct Dependencies {
@@ -41,15 +44,11 @@ public:
         bool minimized = false;
     };
 
-    // Where one window stands, to be kept there.
-    struct Place {
-        std::uint32_t window = 0;
-        QRectF frame;
-
-        friend bool operator==(const Place&, const Place&) = default;
-    };
+    using Place = WindowPlace;
 
     explicit WindowManager(Dependencies dependencies);
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
 
     // This desktop's controllable windows in remoteWindowOrder; replaces the catalogue.
     std::vector<RemoteWindow> listWindows();
@@ -78,11 +77,17 @@ public:
     // at its place now, but those on `leaving` itself (the window manager has to find them a
     // place).
     std::vector<Place> placesAfterLeaving(const QRectF& leaving);
-    // Keeps the windows at these places while the desktop's window manager settles after a
-    // change of monitors (icewm places every window anew from the top left): each one it moves
-    // is put back. Blocks for at least half a second and at most two (HostClock::hold), so that
-    // it is over when the caller returns, at the application's quit too.
-    void holdPlaces(const std::vector<Place>& places);
+    // Keeps the windows at these places while the desktop's window manager settles after a change
+    // of monitors (icewm places every window anew from the top left): each one it moves is put
+    // back (PlaceHold). Over after half a second at least and two at most; the event loop runs
+    // meanwhile (HostClock::sleep). Throws CancellationError once `cancel` is cancelled. Ends
+    // early and quietly when holdPlacesNow takes its windows over or this manager is destroyed,
+    // touching nothing of it after that.
+    QCoro::Task<> holdPlaces(std::vector<Place> places, CancellationToken cancel = {});
+    // The same, blocking the thread (HostClock::hold): for the application's quit, when no event
+    // loop will run the holds under way. Those end, and their windows are held here too.
+    void holdPlacesNow(std::vector<Place> places);
+    bool holdingPlaces() const { return !holds_.empty(); }
     bool setFrame(std::uint32_t window, const QRectF& frame);
     // The process's windows that an application shows (dialogs included), bottom to top.
     std::vector<DesktopWindow> applicationWindows(std::int64_t processID);
@@ -101,6 +106,8 @@ private:
     std::optional<QRectF> frameOf(std::uint32_t window);
     void recordSnapshot(std::uint32_t window);
     bool hasSnapshot(std::uint32_t window) const;
+    bool lookAt(PlaceHold& hold);
+    void endHold(const std::shared_ptr<PlaceHold>& hold);
 
     WindowList* windows_;
     HostClock clock_;
@@ -114,6 +121,8 @@ private:
     std::optional<std::uint32_t> selectedWindow_;
     std::optional<std::int32_t> selectedProcessID_;
     std::map<std::uint32_t, DesktopWindow> catalog_;
+    // The holds under way; their coroutines keep them weakly, so taking one out ends it.
+    std::vector<std::shared_ptr<PlaceHold>> holds_;
 };
 
 }  // namespace brimvale

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -179,14 +180,20 @@ TEST(WindowManagerOnDesktop, WindowsTheWindowManagerPlacesAnewWhenAMonitorComesO
     });
     ASSERT_TRUE(testing::waitUntil([&] { return windows.readWindow(other.id)->frame != otherBefore; }))
         << "icewm left the windows where they were: the test shows nothing";
-    manager.holdPlaces(others);
+    // The event loop runs while the windows settle: a timer of the application's keeps firing.
+    int ticks = 0;
+    QTimer application;
+    QObject::connect(&application, &QTimer::timeout, [&ticks] { ++ticks; });
+    application.start(10);
+    runSync(manager.holdPlaces(others));
+    EXPECT_GE(ticks, 10) << "the hold of at least half a second stood the event loop still";
     EXPECT_EQ(windows.readWindow(other.id)->frame, otherBefore);
 
     runSync(manager.moveSelectedWindow(capture, QRectF(60, 60, 400, 272), false, [] {}));
     manager.restoreWindows();
     const std::vector<WindowManager::Place> keep = manager.placesAfterLeaving(QRectF(1280, 0, 400, 300));
     run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("Brimvale-test")});
-    manager.holdPlaces(keep);
+    runSync(manager.holdPlaces(keep));
     EXPECT_EQ(windows.readWindow(chosen.id)->frame, chosenBefore);
     EXPECT_EQ(windows.readWindow(other.id)->frame, otherBefore);
 }

@@ -1,9 +1,13 @@
 #include "remote/host/window_manager.h"
 
+#include "core/launch.h"
 #include "core/run_sync.h"
 #include "link/wire/tolm_error.h"
 #include "platform/windows/fake_window_list.h"
 #include "remote/host/fake_host_clock.h"
+#include "testing/support/wait_until.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,13 +27,16 @@ DesktopWindow appWindow(std::uint32_t id, std::int64_t pid, const char* app, con
     return window;
 }
 
-// A window manager that moves windows only part of the way, or keeps them smaller.
+// A window manager that moves windows only part of the way, or keeps them smaller. Every move
+// asked of it is recorded.
 class ReluctantWindowList : public FakeWindowList {
 public:
     QPoint shortBy;
     std::optional<QSize> largest;
+    std::vector<std::uint32_t> asked;
 
     bool moveResize(std::uint32_t window, const QRect& frame) override {
+        asked.push_back(window);
         QRect placed(frame.topLeft() + shortBy, frame.size());
         if (largest) {
             placed.setSize(placed.size().boundedTo(*largest));
@@ -44,7 +51,25 @@ struct ManagerProbe {
     WindowManager manager{{.windows = &windows, .clock = time.clock(), .ownProcessID = 1}};
 
     QRect frameOf(std::uint32_t id) { return windows.readWindow(id)->frame; }
+    // The desktop's window manager places a window anew, as icewm does when a monitor comes or goes.
+    void displace(std::uint32_t id, QRect frame) {
+        for (DesktopWindow& window : windows.state.windows) {
+            if (window.id == id) {
+                window.frame = frame;
+            }
+        }
+    }
 };
+
+// Notes when a hold is over, for holds the test does not wait on itself.
+QCoro::Task<> noteHoldEnd(QCoro::Task<> hold, bool* ended) {
+    co_await hold;
+    *ended = true;
+}
+
+void failTheHold(std::exception_ptr) {
+    ADD_FAILURE() << "the hold failed";
+}
 
 TEST(WindowManager, ListsOrdinaryWindowsOfOtherProcessesBigEnoughToWorkIn) {
     ManagerProbe probe;
@@ -199,6 +224,98 @@ TEST(WindowManager, AdoptsWindowsTheAppOpensLaterAndRemembersThemBesideTheApp) {
     EXPECT_EQ(probe.frameOf(2), QRect(2400, 364, 200, 100)) << "centred on the display";
     probe.manager.restoreWindows();
     EXPECT_EQ(probe.frameOf(2), QRect(400, 350, 200, 100)) << "put back where the app came from";
+}
+
+// The window manager moves a window a few turns of the event loop into the hold, and a timer of
+// the application's fires all along: both need the loop, which the hold leaves running.
+TEST(WindowManager, HoldingPlacesPutsBackWhatTheWindowManagerMovesWhileTheEventLoopRuns) {
+    ManagerProbe probe;
+    const QRect editor(300, 200, 600, 400);
+    const QRect files(700, 300, 400, 300);
+    probe.windows.state.windows = {appWindow(1, 20, "Editor", "main", editor),
+                                   appWindow(2, 30, "Files", "Home", files)};
+    const std::vector<WindowManager::Place> places = probe.manager.otherWindowsPlaces();
+    ASSERT_EQ(places.size(), 2u);
+    int ticks = 0;
+    QTimer application;
+    QObject::connect(&application, &QTimer::timeout, [&] {
+        if (++ticks == 3) {
+            probe.displace(1, QRect(0, 0, 600, 400));
+        }
+    });
+    application.start(0);
+    runSync(probe.manager.holdPlaces(places));
+    const int ticksDuringHold = ticks;
+    EXPECT_GE(ticksDuringHold, 10) << "the event loop stood still while the windows settled";
+    EXPECT_EQ(probe.frameOf(1), editor);
+    EXPECT_EQ(probe.frameOf(2), files);
+    EXPECT_EQ(probe.windows.asked, std::vector<std::uint32_t>{1}) << "only the moved window is put back";
+    // Half a second at least, a look every 50 ms, and over once nothing moved for a quarter of one.
+    EXPECT_GE(probe.time.waits().size(), 10u);
+    EXPECT_LE(probe.time.waits().size(), 40u);
+    EXPECT_EQ(probe.time.waits().front(), milliseconds(50));
+    EXPECT_FALSE(probe.manager.holdingPlaces());
+}
+
+TEST(WindowManager, AManagerDestroyedWhileItHoldsPlacesIsNotTouchedAgain) {
+    ReluctantWindowList windows;
+    FakeHostClock time;
+    windows.state.windows = {appWindow(1, 20, "Editor", "main", QRect(300, 200, 600, 400))};
+    auto manager = std::make_unique<WindowManager>(
+        WindowManager::Dependencies{.windows = &windows, .clock = time.clock(), .ownProcessID = 1});
+    const std::vector<WindowManager::Place> places = manager->otherWindowsPlaces();
+    bool ended = false;
+    launch(noteHoldEnd(manager->holdPlaces(places), &ended), failTheHold);
+    ASSERT_TRUE(testing::waitUntil([&] { return time.waits().size() >= 3; }));
+    ASSERT_FALSE(ended);
+    manager.reset();
+    const std::size_t asked = windows.asked.size();
+    windows.state.windows[0].frame = QRect(0, 0, 600, 400);
+    ASSERT_TRUE(testing::waitUntil([&] { return ended && time.waitsUnderWay() == 0; }))
+        << "the hold outlived its manager";
+    EXPECT_EQ(windows.asked.size(), asked);
+    EXPECT_EQ(windows.readWindow(1)->frame, QRect(0, 0, 600, 400));
+    EXPECT_LT(time.waits().size(), 10u) << "the hold went on after its manager was gone";
+}
+
+// At the application's quit no event loop runs the holds under way: the one that blocks takes
+// their windows over, and they end without touching them again.
+TEST(WindowManager, HoldingAtQuitTakesOverTheHoldsUnderWay) {
+    ManagerProbe probe;
+    const QRect editor(300, 200, 600, 400);
+    const QRect files(700, 300, 400, 300);
+    probe.windows.state.windows = {appWindow(1, 20, "Editor", "main", editor),
+                                   appWindow(2, 30, "Files", "Home", files)};
+    const std::vector<WindowManager::Place> editorPlace{{1, QRectF(editor)}};
+    bool ended = false;
+    launch(noteHoldEnd(probe.manager.holdPlaces(editorPlace), &ended), failTheHold);
+    ASSERT_TRUE(probe.manager.holdingPlaces());
+    probe.displace(1, QRect(0, 0, 600, 400));
+    probe.displace(2, QRect(0, 0, 400, 300));
+    const auto waitsBefore = probe.time.waits().size();
+    probe.manager.holdPlacesNow({{2, QRectF(files)}});
+    EXPECT_EQ(probe.frameOf(1), editor) << "the hold under way was taken over";
+    EXPECT_EQ(probe.frameOf(2), files);
+    EXPECT_EQ(probe.time.waits().size(), waitsBefore) << "the quit's hold waited on the event loop";
+    EXPECT_FALSE(probe.manager.holdingPlaces());
+    const std::size_t asked = probe.windows.asked.size();
+    probe.displace(1, QRect(0, 0, 600, 400));
+    ASSERT_TRUE(testing::waitUntil([&] { return ended && probe.time.waitsUnderWay() == 0; }));
+    EXPECT_EQ(probe.windows.asked.size(), asked) << "the taken-over hold went on";
+}
+
+TEST(WindowManager, ACancelledHoldStopsPuttingBackAndSaysSo) {
+    ManagerProbe probe;
+    probe.windows.state.windows = {appWindow(1, 20, "Editor", "main", QRect(300, 200, 600, 400))};
+    const std::vector<WindowManager::Place> places = probe.manager.otherWindowsPlaces();
+    CancellationSource ending;
+    QTimer::singleShot(0, [&] {
+        ending.cancel();
+        probe.displace(1, QRect(0, 0, 600, 400));
+    });
+    EXPECT_THROW(runSync(probe.manager.holdPlaces(places, ending.token())), CancellationError);
+    EXPECT_TRUE(probe.windows.asked.empty());
+    EXPECT_FALSE(probe.manager.holdingPlaces());
 }
 
 }  // namespace

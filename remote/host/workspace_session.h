@@ -42,7 +42,13 @@ public:
     virtual QCoro::Task<> stopStream() = 0;
     virtual void activate(std::uint32_t generation, bool focus) = 0;
     virtual void stop(bool focus) = 0;
-    virtual void releaseDisplay() = 0;
+    // Closes the virtual display and waits until the desktop's windows have settled where they
+    // belong (half a second to two), the event loop running meanwhile. Its state is released
+    // before the first wait, so the session may be let go of while it waits.
+    virtual QCoro::Task<> releaseDisplay() = 0;
+    // The same, blocking until the windows have settled: for the application's quit only, when no
+    // event loop is left to run the wait. A release still waiting ends its wait here.
+    virtual void releaseDisplayNow() = 0;
     virtual void toggleWholeAppView() = 0;
     virtual QCoro::Task<> reapplyLayout() = 0;
     virtual void resetFocusedText() = 0;

@@ -54,7 +54,8 @@ QCoro::Task<> retireSession(std::shared_ptr<RemoteSession> session) {
     } catch (const std::exception&) {
     }
     session->stop(true);
-    session->releaseDisplay();
+    QCoro::Task<> releasing = session->releaseDisplay();
+    co_await releasing;
 }
 
 }  // namespace
@@ -560,6 +561,11 @@ void RemoteHostController::shutdown() {
     if (const std::shared_ptr<RemoteWorkspaceHost> host = std::move(workspaceHost_)) {
         host->endHostNow();
         session_.reset();
+    } else if (session_) {
+        // The single session's windows too: its retirement, queued below, may not get to run
+        // before the process ends.
+        session_->stop(true);
+        session_->releaseDisplayNow();
     }
     cancelPeer();
     endSession(std::nullopt);

@@ -4,6 +4,7 @@
 #include "remote/host_controller/remote_host_controller.h"
 
 #include "account/session/session_against_service.h"
+#include "core/launch.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "git/host/git_host_router.h"
@@ -24,6 +25,7 @@
 #include "platform/windows/fake_window_list.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
+#include "remote/host/fake_media_services.h"
 #include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/host_capabilities.h"
 #include "sharing/clipboard/clipboard_assembly.h"
@@ -621,6 +623,75 @@ TEST_F(HostControllerTest, TheShutdownTakesEverythingDownWithoutAWordToTheContro
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, listeningOn);
     EXPECT_FALSE(probe.waitForConnected(2000));
+}
+
+// A window manager that places a window anew, once, right after it was put back where it stood
+// (icewm does so when a monitor goes away).
+class ReplacingWindowList : public FakeWindowList {
+public:
+    QRect original;
+    bool replaced = false;
+
+    bool moveResize(std::uint32_t window, const QRect& frame) override {
+        const bool moved = FakeWindowList::moveResize(window, frame);
+        if (frame == original && !replaced) {
+            replaced = true;
+            FakeWindowList::moveResize(window, QRect(QPoint(0, 0), frame.size()));
+        }
+        return moved;
+    }
+};
+
+// At the application's quit no event loop is left to run the single session's retirement: the
+// shutdown itself closes the virtual display and holds the chosen window at its place from before
+// the session until the desktop has settled, before it returns.
+TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItReturns) {
+    hostController_.reset();
+    ReplacingWindowList windows;
+    DesktopWindow editor;
+    editor.id = 11;
+    editor.pid = 300;
+    editor.className = QStringLiteral("Editor");
+    editor.title = QStringLiteral("notes.txt");
+    editor.frame = QRect(100, 100, 600, 400);
+    windows.state.windows = {editor};
+    windows.original = editor.frame;
+    FakeInputInjector injector;
+    const auto mediaLog = std::make_shared<QStringList>();
+    hostController_ = makeHost([&](RemoteHostController::Dependencies& d) {
+        d.windows = &windows;
+        d.injector = &injector;
+        d.makeMedia = [mediaLog](std::shared_ptr<TolmConnection>) {
+            auto media = std::make_unique<FakeMediaServices>();
+            media->log = mediaLog;
+            return std::unique_ptr<MediaServices>(std::move(media));
+        };
+    });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::window;
+    configuration.windowID = editor.id;
+    configuration.size = DesktopSize{1280, 800};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
+    ASSERT_NE(windows.readWindow(editor.id)->frame, editor.frame)
+        << "the window went onto the virtual display";
+
+    hostController_->shutdown();
+    EXPECT_TRUE(mediaLog->contains(QStringLiteral("monitor closed")));
+    EXPECT_TRUE(windows.replaced);
+    EXPECT_EQ(windows.readWindow(editor.id)->frame, editor.frame) << "left where the window manager put it";
+    hostController_.reset();
+    finishLaunchedTasks(std::chrono::seconds(10));
 }
 
 TEST_F(HostControllerTest, TheShutdownClosesATakeoverStillInItsHandshake) {

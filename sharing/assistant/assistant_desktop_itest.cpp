@@ -31,6 +31,8 @@
 
 #include <QBuffer>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QFile>
 #include <QHash>
 #include <QUuid>
@@ -487,6 +489,13 @@ TEST_F(AssistantDesktop, ApprovalNoticesShowWithdrawAndOpenThroughTheDesktopsNot
         file.write("[urgency_low]\ntimeout = 0\n[urgency_normal]\ntimeout = 0\n[urgency_critical]\ntimeout = 0\n");
     }
     testing::LineReadingProcess dunst(QStringLiteral("dunst"), {QStringLiteral("-config"), dunstrc});
+    // Asked before our daemon holds the name, dunstctl would have the bus start another one.
+    const auto ours = [&dunst] {
+        const QDBusReply<uint> owner =
+            QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.Notifications"));
+        return owner.isValid() && qint64(owner.value()) == dunst.process().processId();
+    };
+    ASSERT_TRUE(waitUntil(ours, 20s)) << "dunst did not start";
     const auto displayed = [] { return runTool(QStringLiteral("dunstctl"), {QStringLiteral("count"), QStringLiteral("displayed")}); };
     ASSERT_TRUE(waitUntil([&] { return displayed() == QLatin1String("0"); }, 20s)) << "dunst did not start";
 

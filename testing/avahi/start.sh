@@ -76,11 +76,10 @@ start_side b "$ns_b" "$veth_b"
 for side in a b; do
     for _ in $(seq 150); do
         avahi_running "$side" && break
-        if ! pid_alive "$dir/$side/avahi.pid" avahi-daemon; then
-            # The pid file holds ip or sh until the exec; give it a moment before judging.
-            sleep 0.1
-            pid_alive "$dir/$side/avahi.pid" avahi-daemon || break
-        fi
+        # Until the exec the pid is setsid's, ip's or sh's (a loaded machine takes a while over
+        # the mount): only a process that is gone, or a zombie, has failed.
+        state=$(ps -o stat= -p "$(<"$dir/$side/avahi.pid")" 2>/dev/null) || break
+        [[ -n "$state" && "$state" != Z* ]] || break
         sleep 0.1
     done
     if ! avahi_running "$side"; then

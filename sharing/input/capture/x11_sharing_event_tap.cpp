@@ -95,13 +95,16 @@ struct X11SharingEventTap::Connection {
     bool readingEvents = false;
     bool readPosted = false;
     std::function<void()> readQueued;
+    // The posted read's receiver: it goes with the connection, taking the posted call with it,
+    // while a dropped notifier lives on until its deferred deletion.
+    QObject readContext;
 
     void replyRead() {
         if (readingEvents || readPosted || !notifier || !readQueued) {
             return;
         }
         readPosted = true;
-        QTimer::singleShot(0, notifier.get(), readQueued);
+        QTimer::singleShot(0, &readContext, readQueued);
     }
 
     // The notifier may be what called us: it goes once its signal has returned.
