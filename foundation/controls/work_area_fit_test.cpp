@@ -62,8 +62,8 @@ std::optional<QRect> frameOnScreen(const QWidget& window) {
         return std::nullopt;
     }
     return QRect(*x, *y, *width, *height)
-        .marginsAdded(QMargins(margins.captured(1).toInt(), margins.captured(3).toInt(), margins.captured(2).toInt(),
-                               margins.captured(4).toInt()));
+        .marginsAdded(QMargins(margins.captured(1).toInt(), margins.captured(3).toInt(),
+                               margins.captured(2).toInt(), margins.captured(4).toInt()));
 }
 
 // A dialog larger than the work area, or placed beside it, is shown whole within it, frame and
