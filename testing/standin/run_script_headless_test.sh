@@ -2,7 +2,8 @@
 # scripts/run on a machine with neither a display nor a desktop session, as on a server or in a
 # container: it starts Xvfb and a session of its own with a keyring kept in the data folder, so
 # a sign-in has a password store; the application starts and exits (--smoke), and a second run
-# opens the same keyring with the same password.
+# opens the same keyring with the same password. A third run has a display but still no session
+# (as over ssh -X): it starts the session and keyring all the same, on that display.
 #   run_script_headless_test.sh PATH-TO-scripts/run BUILD-DIR
 set -euo pipefail
 run=$1
@@ -17,7 +18,7 @@ for attempt in first second; do
     BRIMVALE_RUN_BUILD_DIR="$build" "$run" --smoke >"$work/out" 2>&1 || status=$?
     cat "$work/out"
     [[ $status -eq 0 ]] || { echo "the $attempt scripts/run exited with $status" >&2; exit 1; }
-    grep -q "^run: no desktop session either, starting a session bus and a keyring kept in $BRIMVALE_HOME/keyring\$" "$work/out" ||
+    grep -q "^run: no desktop session, starting a session bus and a keyring kept in $BRIMVALE_HOME/keyring\$" "$work/out" ||
         { echo "the $attempt run started no session of its own" >&2; exit 1; }
     [[ -s "$BRIMVALE_HOME/keyring/data/keyrings/login.keyring" ]] ||
         { echo "no login keyring after the $attempt run" >&2; exit 1; }
@@ -28,6 +29,14 @@ for attempt in first second; do
         cmp -s "$work/first-password" "$BRIMVALE_HOME/keyring/password" || { echo "the keyring's password changed" >&2; exit 1; }
     fi
 done
+status=0
+BRIMVALE_RUN_BUILD_DIR="$build" "$(dirname "$run")/with-xvfb" "$run" --smoke >"$work/out" 2>&1 || status=$?
+cat "$work/out"
+[[ $status -eq 0 ]] || { echo "the run on a display exited with $status" >&2; exit 1; }
+grep -q "^run: no desktop session, starting a session bus and a keyring kept in $BRIMVALE_HOME/keyring\$" "$work/out" ||
+    { echo "the run on a display without a session started no session of its own" >&2; exit 1; }
+! grep -q "^run: no display found" "$work/out" || { echo "the run on a display started a display of its own" >&2; exit 1; }
+cmp -s "$work/first-password" "$BRIMVALE_HOME/keyring/password" || { echo "the keyring's password changed" >&2; exit 1; }
 # The keyring daemon stopped with the application.
 for pid in $(pgrep -x gnome-keyring-d || true); do
     if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_DATA_HOME=$BRIMVALE_HOME/keyring/data"; then
