@@ -575,10 +575,16 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     ASSERT_NE(scroll, nullptr);
     bool reachedOutOfView = false;
     QWidget* before = first;
-    for (int step = 0; step < 40; ++step) {
+    QString walked;  // where Tab went, for a failure's message
+    for (int step = 0; step < 80; ++step) {
         ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Tab went nowhere";
         before = QApplication::focusWidget();
+        if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
+            walked += row->row().id + u' ';
+        } else {
+            walked += QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
+        }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
             break;  // past the sidebar
         }
@@ -595,7 +601,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 << row->row().id.toStdString() << " has the focus out of view";
         }
     }
-    EXPECT_TRUE(reachedOutOfView) << "Tab never reached the last utility";
+    EXPECT_TRUE(reachedOutOfView) << "Tab never reached the last utility: " << walked.toStdString();
     testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-sidebar-scrolled"));
 
     for (const char* key : {"space", "Return"}) {

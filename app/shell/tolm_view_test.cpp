@@ -554,19 +554,15 @@ TEST_F(TolmViewTest, TheKeyboardKeepsItsPlaceWhenTheSidebarsRowsAreMadeAnew) {
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    const auto rebuilt = [&](QWidget* before) {
-        return brimvale::testing::waitUntil([&] {
-            return QApplication::focusWidget() != before &&
-                   sidebar()->disclosureFor(ToolGroup::office) != nullptr;
-        });
-    };
-
     sidebar()->rowFor(QStringLiteral("utility.word"))->click();
-    QWidget* chevron = sidebar()->disclosureFor(ToolGroup::office);
+    const QPointer<QWidget> chevron = sidebar()->disclosureFor(ToolGroup::office);
     chevron->setFocus(Qt::TabFocusReason);
     QTest::keyClick(chevron, Qt::Key_Space);
-    ASSERT_TRUE(rebuilt(chevron)) << "the office group was not collapsed";
-    EXPECT_EQ(QApplication::focusWidget(), sidebar()->disclosureFor(ToolGroup::office));
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] {
+        QWidget* now = sidebar()->disclosureFor(ToolGroup::office);
+        return now != nullptr && now != chevron.data() && QApplication::focusWidget() == now;
+    })) << "the keyboard is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 
     const QPointer<QWidget> git = sidebar()->rowFor(QStringLiteral("git"));
     git->setFocus(Qt::TabFocusReason);

@@ -219,6 +219,7 @@ TEST(TolmConnectionOpenSsl, ABadFrameFromOpenSslsClientEndsTheLinkWithTheFraming
 TEST(TolmConnectionOpenSsl, OpenSslsClientWithAnotherKeyIsRefused) {
     LocalHost host(kCode);
     Child client(opensslProgram(), sClientArguments(host.listener->port(), QStringLiteral("111111")));
+    client.expectExitCode(1);  // its handshake fails, and it may end before the test does
     ASSERT_TRUE(waitUntil([&] { return host.events.closeCount() == 1; }));
     EXPECT_EQ(host.events.closeReason(), QString::fromUtf8(TolmConnection::kTlsFailedReason));
     EXPECT_FALSE(host.events.isReady());

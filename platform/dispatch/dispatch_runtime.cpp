@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace brimvale::detail {
 namespace {
 
 thread_local Turn* currentTurn = nullptr;
+// Set once the pool has been destroyed with the program's statics.
+std::atomic<bool> poolGone{false};
 
 // Jobs block on files, hashing and codecs, so the pool is ours rather than Qt's global one
 // (whose idealThreadCount threads a few blocking jobs would fill) and it may grow well past
@@ -71,10 +74,22 @@ QThreadPool& dispatchPool() {
             ensureShutdownAtExit();
         }
         // Waits for running jobs when statics are destroyed without an application having ended.
+        ~Pool() {
+            pool.waitForDone();
+            poolGone.store(true);
+        }
         QThreadPool pool;
     };
     static Pool instance;
     return instance.pool;
+}
+
+void startOnPool(std::function<void()> job) {
+    if (poolGone.load()) {
+        job();
+        return;
+    }
+    dispatchPool().start(std::move(job));
 }
 
 void ensureShutdownAtExit() {

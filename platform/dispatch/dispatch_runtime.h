@@ -45,6 +45,10 @@ void handOff(std::function<void()> post);
 // The pool every SerialQueue runs on (see serial_queue.h).
 QThreadPool& dispatchPool();
 
+// Starts `job` on that pool. Once the pool is gone (the program's statics being destroyed, after
+// every job it had has ended), a job submitted from a destructor runs on the caller's thread.
+void startOnPool(std::function<void()> job);
+
 // Drains the pool and stops the network thread; registered to run while QCoreApplication is
 // destroyed, so both end while Qt is whole.
 void ensureShutdownAtExit();

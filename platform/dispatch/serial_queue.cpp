@@ -29,7 +29,7 @@ public:
             startDraining = !std::exchange(draining_, true);
         }
         if (startDraining) {
-            dispatchPool().start([self = shared_from_this()] { self->drain(); });
+            startOnPool([self = shared_from_this()] { self->drain(); });
         }
     }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -265,6 +266,37 @@ TEST(SerialQueue, PendingJobsRunAfterTheQueueIsDestroyed) {
     auto future = result.get_future();
     ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(future.get(), 7);
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// Made before the pool, so destroyed after it when the program ends: its destructor's job comes
+// when the pool is gone.
+struct SavesWhenTheProgramEnds {
+    ~SavesWhenTheProgramEnds() {
+        SerialQueue queue(QStringLiteral("test.atExit"));
+        bool ran = false;
+        queue.sync([&ran] { ran = true; });
+        std::_Exit(ran ? 7 : 8);
+    }
+};
+
+void endAfterThePool() {
+    static SavesWhenTheProgramEnds saves;
+    SerialQueue first(QStringLiteral("test.first"));
+    first.sync([] {});  // the pool is made now, after `saves`
+    std::exit(0);
+}
+
+// A job submitted while the program's statics are destroyed, after the pool, still runs (on the
+// caller's thread) instead of reaching a destroyed pool.
+TEST(SerialQueueDeathTest, AJobSubmittedAfterThePoolIsGoneRunsWhereItIsSubmitted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endAfterThePool(), ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
