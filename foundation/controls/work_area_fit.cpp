@@ -65,14 +65,19 @@ void WorkAreaFit::fit(QWidget* window) {
         window->resize(std::max(std::min(window->width(), room.width()), window->minimumWidth()),
                        std::max(std::min(window->height(), room.height()), window->minimumHeight()));
     }
-    // A window's position is that of its frame's top left corner.
+    // A window's position is that of its frame's top left corner, while Qt knows the frame. Until
+    // then (and Qt may never learn a frame sized after the reparent) a move places the contents,
+    // so the frame is taken to stand around them by the margins assumed above.
     const QSize outer = window->size().grownBy(frame);
-    const QPoint at = window->frameGeometry().topLeft();
+    const bool frameKnown = window->frameGeometry() != window->geometry();
+    const QPoint contentsOffset(frame.left(), frame.top());
+    const QPoint at =
+        frameKnown ? window->frameGeometry().topLeft() : window->geometry().topLeft() - contentsOffset;
     const QPoint inside(
         std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
         std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     if (inside != at) {
-        window->move(inside);
+        window->move(frameKnown ? inside : inside + contentsOffset);
     }
 }
 
