@@ -64,6 +64,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
@@ -576,6 +577,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     bool reachedOutOfView = false;
     QWidget* before = first;
     QString walked;  // where Tab went, for a failure's message
+    QPointer<QWidget> previousRow;
     for (int step = 0; step < 80; ++step) {
         ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Tab went nowhere";
@@ -586,8 +588,19 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
             walked += QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
         }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
+            if (!reachedOutOfView && previousRow != nullptr) {
+                walked += QStringLiteral("| after the last row: ");
+                QWidget* next = previousRow->nextInFocusChain();
+                for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
+                    auto* r = qobject_cast<TolmSidebarRow*>(next);
+                    walked += (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
+                              (next->isVisible() ? u'+' : u'-') +
+                              ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
+                }
+            }
             break;  // past the sidebar
         }
+        previousRow = before;
         auto* row = qobject_cast<TolmSidebarRow*>(before);
         if (row == nullptr) {
             continue;  // a group's chevron
