@@ -1,6 +1,7 @@
 // Hostile packages and refused saves, as the office pages meet them: a sentence at once, nothing
 // parsed that should not be, nothing lost.
 #include "canvas/canvas_office_test_support.h"
+#include "canvas/nested_entities_fixture.h"
 
 #include <QElapsedTimer>
 #include <QScreen>
@@ -16,18 +17,9 @@ const char* const kDocumentType =
     "This file was not opened: it declares an XML document type, which office documents never do.";
 const char* const kOutside = "This file was not opened: it holds parts whose names lead outside of it.";
 
-// About a kilobyte of nested entities, which a parser expanding them would grow past any memory.
 QByteArray nestedEntityDocument() {
-    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
-    for (int level = 1; level <= 9; ++level) {
-        text += " <!ENTITY lol" + QByteArray::number(level) + " \"";
-        for (int k = 0; k < 10; ++k) {
-            text += "&lol" + (level > 1 ? QByteArray::number(level - 1) : QByteArray()) + ";";
-        }
-        text += "\">\n";
-    }
-    return text +
-           "]>\n<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    return nestedEntitiesPrologue() +
+           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
            "<w:body><w:p><w:r><w:t>&lol9;</w:t></w:r></w:p></w:body></w:document>";
 }
 

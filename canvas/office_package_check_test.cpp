@@ -1,5 +1,7 @@
 #include "canvas/office_package_check.h"
 
+#include "canvas/nested_entities_fixture.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -65,17 +67,8 @@ const QByteArray kDocument =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     "\n<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p/>"
     "</w:body></w:document>";
-// About a kilobyte that a parser expanding its entities would turn into gigabytes.
 QByteArray laughs() {
-    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n";
-    for (int level = 1; level <= 9; ++level) {
-        text += " <!ENTITY lol" + QByteArray::number(level) + " \"";
-        for (int k = 0; k < 10; ++k) {
-            text += "&lol" + (level > 1 ? QByteArray::number(level - 1) : QByteArray()) + ";";
-        }
-        text += "\">\n";
-    }
-    return text + "]>\n<w:document>&lol9;</w:document>";
+    return office_test::nestedEntitiesPrologue() + "<w:document>&lol9;</w:document>";
 }
 
 QByteArray utf16(const QByteArray& utf8) {
