@@ -682,10 +682,11 @@ void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view line = lines[i];
         std::size_t length = line.size();
-        VTermScreenCell cell = pen;
         for (std::size_t column = 0; column < line.size(); ++column) {
-            cell.chars[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(line[column]));
-            cells[column] = cell;
+            // The pen first, then the character into the copy: a cell built on the stack and
+            // copied out stalled on every character (a narrow store read back wide).
+            cells[column] = pen;
+            cells[column].chars[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(line[column]));
         }
         if (erasedIsBlank) {
             while (length > 0 && isBlank(cells[length - 1])) {

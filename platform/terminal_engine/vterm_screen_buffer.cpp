@@ -39,11 +39,6 @@ VtermScreenBuffer::VtermScreenBuffer(VTermState* state, int rows, int columns, O
     vterm_state_set_callbacks(state_, &callbacks, this);
 }
 
-bool VtermScreenBuffer::isBlank(const VTermScreenCell& cell) {
-    return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
-           !cell.attrs.reverse;
-}
-
 int VtermScreenBuffer::heldCharacters(const VTermScreenCell& cell) {
     int count = 0;
     while (count < VTERM_MAX_CHARS_PER_CELL && cell.chars[count] != 0 &&

@@ -110,7 +110,11 @@ public:
     // How many code points the cell holds itself: up to six, five when the sixth is a tag.
     static int heldCharacters(const VTermScreenCell& cell);
     // Blank cells in the default colours, not reversed: nothing there to keep in the scrollback.
-    static bool isBlank(const VTermScreenCell& cell);
+    // Inline: every line that scrolls away is trimmed of them cell by cell.
+    static bool isBlank(const VTermScreenCell& cell) {
+        return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) &&
+               !cell.attrs.reverse;
+    }
 
     // A blank cell in the current pen's colours, as erasing leaves one.
     VTermScreenCell erasedCell() const;
