@@ -46,7 +46,9 @@
 #include <random>
 #include <vector>
 
+#include <pty.h>
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -195,6 +197,33 @@ double engineSeconds(const QByteArray& bytes) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// The floor: the same command on a pseudo-terminal of the same size read by a loop that does
+// nothing else. What ours and tmux take beyond it is theirs; seq's own line-at-a-time writes
+// into the terminal driver are most of it.
+double bareReaderSeconds(const QString& command) {
+    QElapsedTimer timer;
+    timer.start();
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    const QByteArray line = command.toLocal8Bit();
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", line.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0) {
+        return 0;
+    }
+    static char buffer[65536];
+    while (::read(master, buffer, sizeof buffer) > 0) {
+    }
+    ::close(master);
+    waitpid(pid, nullptr, 0);
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
 double tmuxCommandSeconds(const QString& command, const QTemporaryDir& dir) {
     const QString socket = dir.filePath(QStringLiteral("tmux.sock"));
     const auto tmux = [&](QStringList arguments) {
@@ -295,8 +324,10 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Ours and tmux take turns for `rounds` rounds and their medians are compared, since the load
-// of a shared machine changes between runs of a few seconds; xterm, far slower, runs once.
+// Ours, tmux and the bare reader take turns for `rounds` rounds and their medians are compared,
+// since the load of a shared machine changes between runs of a few seconds (seq, a couple of
+// seconds a run, moves by a third from one run to the next: nine rounds); xterm, far slower,
+// runs once.
 void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* what, QString command,
                                            int rounds, bool busy) {
     ensureApplication();
@@ -316,11 +347,13 @@ void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* 
     }
     std::vector<double> ours;
     std::vector<double> tmux;
+    std::vector<double> bare;
     double xterm = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             ours.push_back(shownSeconds(command));
             tmux.push_back(tmuxCommandSeconds(command, dir));
+            bare.push_back(bareReaderSeconds(command));
         }
         // xterm, far slower, runs in the quiet round only.
         if (!busy) {
@@ -331,6 +364,7 @@ void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* 
     state.SetLabel(what);
     state.counters["ours_s"] = median(ours);
     state.counters["tmux_s"] = median(tmux);
+    state.counters["bare_reader_s"] = median(bare);
     if (!busy) {
         state.counters["xterm_s"] = xterm;
     }
@@ -342,12 +376,12 @@ void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* 
     state.counters["load_after"] = loadAverage();
 }
 BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq_quiet, "seq 1 2000000",
-                  QStringLiteral("seq 1 2000000"), 5, false)
+                  QStringLiteral("seq 1 2000000"), 9, false)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_CommandOnScreenAgainstTmuxAndXterm, seq_busy, "seq 1 2000000, other cores busy",
-                  QStringLiteral("seq 1 2000000"), 5, true)
+                  QStringLiteral("seq 1 2000000"), 9, true)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
