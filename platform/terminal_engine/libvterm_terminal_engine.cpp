@@ -482,15 +482,9 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
     for (std::size_t i = start; i < end;) {
         const auto lead = static_cast<unsigned char>(piece[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        char32_t codePoint = lead;
-        if (length > 1) {
-            codePoint = length == 2 ? lead & 0x1fu : length == 3 ? lead & 0x0fu : lead & 0x07u;
-            for (std::size_t k = 1; k < length && i + k < end; ++k) {
-                codePoint = (codePoint << 6) | (static_cast<unsigned char>(piece[i + k]) & 0x3fu);
-            }
-        }
-        const VtermCharacterKind kind =
-            i + length > end ? VtermCharacterKind::other : vtermCharacterKind(codePoint);
+        const bool cut = i + length > end;
+        const char32_t codePoint = cut ? lead : decodeUtf8(piece.substr(i, length));
+        const VtermCharacterKind kind = cut ? VtermCharacterKind::other : vtermCharacterKind(codePoint);
         starts.push_back(i);
         characters.push_back({static_cast<std::uint32_t>(codePoint), kind == VtermCharacterKind::narrow ? 1
                                                                      : kind == VtermCharacterKind::wide ? 2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace brimvale {
 
 // How libvterm writes a code point after a character, by its own tables (older than current
@@ -11,5 +13,9 @@ VtermCharacterKind vtermCharacterKind(char32_t codePoint);
 
 // Whether libvterm adds this code point to the character before it.
 bool vtermCombines(char32_t codePoint);
+
+// The code point of one whole UTF-8 sequence of one to four bytes (its lead byte alone when it
+// is a single byte).
+char32_t decodeUtf8(std::string_view bytes);
 
 }  // namespace brimvale
