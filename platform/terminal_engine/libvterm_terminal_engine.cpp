@@ -477,24 +477,30 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
     // ends a stretch that may be written at once.
     std::vector<VtermScreenBuffer::Character>& characters = characters_;
     std::vector<std::size_t>& starts = starts_;
-    characters.clear();
-    starts.clear();
-    for (std::size_t i = start; i < end;) {
+    characters.resize(end - start);
+    starts.resize(end - start + 1);
+    std::size_t count = 0;
+    for (std::size_t i = start; i < end; ++count) {
         const auto lead = static_cast<unsigned char>(piece[i]);
+        starts[count] = i;
+        // Printable ASCII, most of any run, is one cell wide in libvterm's tables too.
+        if (lead < 0x7f) {
+            characters[count] = {lead, 1};
+            ++i;
+            continue;
+        }
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
         const bool cut = i + length > end;
         const char32_t codePoint = cut ? lead : decodeUtf8(piece.substr(i, length));
         const VtermCharacterKind kind = cut ? VtermCharacterKind::other : vtermCharacterKind(codePoint);
-        starts.push_back(i);
-        characters.push_back({static_cast<std::uint32_t>(codePoint), kind == VtermCharacterKind::narrow ? 1
-                                                                     : kind == VtermCharacterKind::wide ? 2
-                                                                     : kind == VtermCharacterKind::combining
-                                                                         ? -1
-                                                                         : 0});
+        characters[count] = {static_cast<std::uint32_t>(codePoint), kind == VtermCharacterKind::narrow ? 1
+                                                                    : kind == VtermCharacterKind::wide ? 2
+                                                                    : kind == VtermCharacterKind::combining
+                                                                        ? -1
+                                                                        : 0};
         i += length;
     }
-    starts.push_back(end);
-    const std::size_t count = characters.size();
+    starts[count] = end;
     std::size_t k = 0;
     while (k < count) {
         // A stretch [k, stop) of characters that may be written at once.

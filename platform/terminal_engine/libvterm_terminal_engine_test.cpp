@@ -38,6 +38,39 @@ TEST(LibvtermTerminalEngine, ResolvesIndexedAndTrueColourCells) {
     EXPECT_GT(t.damageEvents, 0);
 }
 
+// Erased cells take the pen's background at the time of each erase, however the pen changed
+// between erases of the same width; a selective erase keeps the cells written protected.
+TEST(LibvtermTerminalEngine, ErasesTakeThePensColoursOfTheirTimeAndSpareProtectedCells) {
+    struct Case {
+        const char* output;
+        int row;
+        TerminalRgb background;
+        bool defaultBackground;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"abc\x1b[41m\x1b[2K", 0, {205, 0, 0}, false, ""},
+        {"\x1b[41m\x1b[2K\x1b[44m\x1b[2K", 0, {0, 0, 238}, false, ""},
+        {"\x1b[48;5;1m\x1b[2K\x1b[48;2;9;8;7m\x1b[2K", 0, {9, 8, 7}, false, ""},
+        {"\x1b[48;2;9;8;7m\x1b[2K\x1b[48;5;1m\x1b[2K", 0, {205, 0, 0}, false, ""},
+        {"\x1b[44m\x1b[2K\x1b[0m\x1b[2K", 0, {}, true, ""},
+        {"\x1b[5;1H\x1b[42m\n", 4, {0, 205, 0}, false, ""},
+        {"\x1b[42m\x1b[5;1H\n\x1b[43m\n", 4, {205, 205, 0}, false, ""},
+        {"ab\x1b[1\"qCD\x1b[0\"qef\x1b[?2K", 0, {}, true, "  CD"},
+        {"ab\x1b[1\"qCD\x1b[0\"qef\x1b[2K", 0, {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        EngineUnderTest t;
+        t.feed(c.output);
+        const TerminalCell cell = t.engine->cell(c.row, 10);
+        EXPECT_EQ(cell.defaultBackground, c.defaultBackground) << c.output;
+        if (!c.defaultBackground) {
+            EXPECT_EQ(cell.background, c.background) << c.output;
+        }
+        EXPECT_EQ(t.engine->lineText(c.row), QString::fromUtf8(c.text)) << c.output;
+    }
+}
+
 TEST(LibvtermTerminalEngine, WideCharactersSpanTwoCells) {
     EngineUnderTest t;
     t.feed("\xe6\xbc\xa2\xe5\xad\x97x\xf0\x9f\x98\x80");  // 漢字x😀

@@ -115,21 +115,4 @@ bool vtermCombines(char32_t codePoint) {
     return codePoint >= 0x300 && vtermCharacterKind(codePoint) == VtermCharacterKind::combining;
 }
 
-char32_t decodeUtf8(std::string_view bytes) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]));
-    };
-    switch (bytes.size()) {
-        case 2:
-            return ((byte(0) & 0x1f) << 6) | (byte(1) & 0x3f);
-        case 3:
-            return ((byte(0) & 0x0f) << 12) | ((byte(1) & 0x3f) << 6) | (byte(2) & 0x3f);
-        case 4:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3f) << 12) | ((byte(2) & 0x3f) << 6) |
-                   (byte(3) & 0x3f);
-        default:
-            return bytes.empty() ? 0 : byte(0);
-    }
-}
-
 }  // namespace brimvale

@@ -3,6 +3,7 @@
 #include "platform/terminal_engine/vterm_character_kind.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -33,7 +34,7 @@ bool isIntermediate(unsigned char c) {
 }
 
 // The value of a parameter (before any sub-parameter), or -1 when it is empty.
-int valueOf(const std::string& parameter) {
+int valueOf(std::string_view parameter) {
     int value = -1;
     for (const char c : parameter) {
         if (c < '0' || c > '9') {
@@ -121,22 +122,26 @@ std::size_t VtermInputGuard::plainRun(const char* bytes, std::size_t length) con
     const std::size_t room = limit - std::min(out_.size(), limit);
     const std::size_t most = std::min(length, room);
     std::size_t run = 0;
-    // Eight bytes at a time while all are printable ASCII (0x20 to 0x7e); CR and LF, and any
-    // word that may hold a byte outside that range, a byte at a time.
+    // Eight bytes at a time while all are printable ASCII (0x20 to 0x7e); a word that may hold a
+    // byte outside that range (CR and LF among them) a byte at a time, and words again after it.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    while (run + 8 <= most) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + run, sizeof(word));
-        const std::uint64_t belowSpace = (word - 0x20 * kOnes) & ~word & kHigh;
-        const std::uint64_t fromDelete = (((word & ~kHigh) + kOnes) | word) & kHigh;
-        if ((belowSpace | fromDelete) != 0) {
-            break;
+    while (run < most) {
+        while (run + 8 <= most) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + run, sizeof(word));
+            const std::uint64_t belowSpace = (word - 0x20 * kOnes) & ~word & kHigh;
+            const std::uint64_t fromDelete = (((word & ~kHigh) + kOnes) | word) & kHigh;
+            if ((belowSpace | fromDelete) != 0) {
+                break;
+            }
+            run += 8;
         }
-        run += 8;
-    }
-    while (run < most && isPlain(static_cast<unsigned char>(bytes[run]))) {
-        ++run;
+        for (const std::size_t stop = std::min(run + 8, most); run < stop; ++run) {
+            if (!isPlain(static_cast<unsigned char>(bytes[run]))) {
+                return run;
+            }
+        }
     }
     return run;
 }
@@ -304,7 +309,9 @@ void VtermInputGuard::csi(unsigned char c) {
 
 void VtermInputGuard::endParameter(char separator) {
     if (parameterValue_ >= 0) {
-        parameters_ += std::to_string(parameterValue_);
+        char digits[12];
+        const char* end = std::to_chars(digits, digits + sizeof digits, parameterValue_).ptr;
+        parameters_.append(digits, static_cast<std::size_t>(end - digits));
     }
     if (separator != 0) {
         parameters_ += separator;
@@ -357,7 +364,12 @@ void VtermInputGuard::finishCsi(unsigned char final) {
     if (final == 'q' && leader_.empty() && intermediates_ == "\"") {
         setWriting(insert_, margins_, valueOf(split(parameters_)[0]) == 1);  // DECSCA
     }
-    std::string sequence = "\x1b[" + leader_ + parameters_ + intermediates_;
+    // Built in a buffer kept for it: every colour change and cursor motion comes through here.
+    std::string& sequence = sequence_;
+    sequence.assign("\x1b[");
+    sequence += leader_;
+    sequence += parameters_;
+    sequence += intermediates_;
     sequence += static_cast<char>(final);
     if (intermediates_.empty() && leader_.empty() && final == 'u') {
         restoreShownAs();
@@ -386,9 +398,10 @@ void VtermInputGuard::repeat() {
 
 // DECSTBM whose bottom is not below its top, once defaults and the screen's height apply.
 bool VtermInputGuard::isEmptyScrollRegion() const {
-    const auto parts = split(parameters_);
-    const int top = std::max(1, valueOf(parts[0]));
-    const int given = parts.size() > 1 ? valueOf(parts[1]) : -1;
+    const std::string_view parameters = parameters_;
+    const std::size_t separator = parameters.find(';');
+    const int top = std::max(1, valueOf(parameters.substr(0, separator)));
+    const int given = separator == std::string_view::npos ? -1 : valueOf(parameters.substr(separator + 1));
     const int bottom = given > 0 ? std::min(given, rows_) : rows_;
     return top >= bottom;
 }

@@ -110,6 +110,7 @@ private:
     std::string intermediates_;
     std::string leader_;
     std::string parameters_;
+    std::string sequence_;
     int parameterCount_ = 0;
     int parameterValue_ = -1;
     int firstParameter_ = -1;

@@ -303,10 +303,9 @@ void VtermScreenBuffer::scrollRows(int top, int end, int downward) {
         lines.rotate(first, last - static_cast<std::size_t>(count), last);
     }
     const int clearedFirst = downward > 0 ? end - count : top;
-    const VTermScreenCell erased = erasedCell();
     for (int row = clearedFirst; row < clearedFirst + count; ++row) {
         VtermLine& line = lines[static_cast<std::size_t>(row)];
-        std::fill(line.cells.begin(), line.cells.end(), erased);
+        fillErased(line.cells.data(), line.cells.size());
         line.wrapped = false;
         line.guarded.clear();
     }
@@ -372,12 +371,17 @@ void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
         VtermLine& line = lines[static_cast<std::size_t>(row)];
         const int start = std::max(rect.start_col, 0);
         const int end = std::min(rect.end_col, columns_);
-        for (int column = start; column < end; ++column) {
-            const auto at = static_cast<std::size_t>(column);
-            if (selective && !line.guarded.empty() && line.guarded[at]) {
-                continue;
+        if (!selective || line.guarded.empty()) {
+            if (start < end) {
+                fillErased(line.cells.data() + start, static_cast<std::size_t>(end - start));
             }
-            line.cells[at] = erased;
+        } else {
+            for (int column = start; column < end; ++column) {
+                const auto at = static_cast<std::size_t>(column);
+                if (!line.guarded[at]) {
+                    line.cells[at] = erased;
+                }
+            }
         }
         if (!selective && !line.guarded.empty()) {
             std::fill(line.guarded.begin() + start, line.guarded.begin() + end, false);
@@ -389,6 +393,18 @@ void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
         mendWideCharacter(line, end);
     }
     damage(rect.start_row, rect.end_row);
+}
+
+void VtermScreenBuffer::fillErased(VTermScreenCell* cells, std::size_t count) {
+    const VTermScreenCell erased = erasedCell();
+    // The rest of an erased cell is the same whatever the pen.
+    const bool sameColours = !erasedRow_.empty() &&
+                             std::memcmp(&erasedRow_.front().fg, &erased.fg, sizeof erased.fg) == 0 &&
+                             std::memcmp(&erasedRow_.front().bg, &erased.bg, sizeof erased.bg) == 0;
+    if (!sameColours || erasedRow_.size() < count) {
+        erasedRow_.assign(std::max(count, static_cast<std::size_t>(columns_)), erased);
+    }
+    std::memcpy(cells, erasedRow_.data(), count * sizeof(VTermScreenCell));
 }
 
 void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {

@@ -154,6 +154,8 @@ private:
     void scrollRows(int top, int end, int downward);
     void moveRect(VTermRect dest, VTermRect src);
     void erase(VTermRect rect, bool selective);
+    // Erased cells in the current pen over `count` cells from `cells` on.
+    void fillErased(VTermScreenCell* cells, std::size_t count);
     void resize(int rows, int columns, VTermPos& delta);
     void resizeColumns(VtermRows& lines, int columns) const;
     void pushTopLines(VtermRows& lines, int count);
@@ -171,6 +173,9 @@ private:
     VtermRows* active_ = &primary_;
     bool reversed_ = false;
     VTermScreenCell pen_{};
+    // A row of erased cells in the pen's last colours, copied whole where a row is erased: a
+    // flood scrolls a row for every line, and filling it cell by cell was a twentieth of the time.
+    std::vector<VTermScreenCell> erasedRow_;
     VTermColor defaultForeground_{};
     VTermColor defaultBackground_{};
     // Where a character that reached the right edge was written: the next one written at the
