@@ -227,6 +227,7 @@ private:
     // The characters of a run of text and where each starts in its piece, kept likewise.
     std::vector<VtermScreenBuffer::Character> characters_;
     std::vector<std::size_t> starts_;
+    std::vector<int> cellsBefore_;
     int viewportOffset_ = 0;
     std::optional<Selection> selection_;
     std::optional<TerminalDamage> damage_;
@@ -477,8 +478,15 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
     // ends a stretch that may be written at once.
     std::vector<VtermScreenBuffer::Character>& characters = characters_;
     std::vector<std::size_t>& starts = starts_;
-    characters.resize(end - start);
-    starts.resize(end - start + 1);
+    // The cells of the characters before each, to find at once how many fit the room left.
+    std::vector<int>& cellsBefore = cellsBefore_;
+    // Kept at their largest size: growing them again would clear what is written over anyway.
+    if (starts.size() < end - start + 1) {
+        characters.resize(end - start);
+        starts.resize(end - start + 1);
+        cellsBefore.resize(end - start + 1);
+    }
+    cellsBefore[0] = 0;
     std::size_t count = 0;
     for (std::size_t i = start; i < end; ++count) {
         const auto lead = static_cast<unsigned char>(piece[i]);
@@ -486,6 +494,7 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
         // Printable ASCII, most of any run, is one cell wide in libvterm's tables too.
         if (lead < 0x7f) {
             characters[count] = {lead, 1};
+            cellsBefore[count + 1] = cellsBefore[count] + 1;
             ++i;
             continue;
         }
@@ -498,6 +507,7 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
                                                                     : kind == VtermCharacterKind::combining
                                                                         ? -1
                                                                         : 0};
+        cellsBefore[count + 1] = cellsBefore[count] + std::max(characters[count].width, 0);
         i += length;
     }
     starts[count] = end;
@@ -526,12 +536,12 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
             const bool doubleWidth = vterm_state_get_lineinfo(state_, at.row)->doublewidth != 0;
             const int room =
                 screen_->atRightEdge() || doubleWidth ? 0 : std::max(0, columns_ - 1 - at.column);
-            std::size_t taken = 0;
-            int cells = 0;
-            while (k + taken < stop && cells + characters[k + taken].width <= room) {
-                cells += characters[k + taken].width;
-                ++taken;
-            }
+            // Every character of the stretch takes a cell or two: the counts before them rise.
+            const auto fitting = std::upper_bound(cellsBefore.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                                  cellsBefore.begin() + static_cast<std::ptrdiff_t>(stop) + 1,
+                                                  cellsBefore[k] + room);
+            const auto taken = static_cast<std::size_t>(fitting - cellsBefore.begin()) - k - 1;
+            const int cells = cellsBefore[k + taken] - cellsBefore[k];
             if (taken < kShortestDirectRun) {
                 k += std::max<std::size_t>(taken, 1);
                 continue;

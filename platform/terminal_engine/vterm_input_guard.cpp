@@ -90,6 +90,21 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
             }
         }
         const auto c = static_cast<unsigned char>(bytes[i]);
+        if (state_ == State::ground && continuationsLeft_ == 0 && c >= 0xc2) {
+            // A whole character outside ASCII goes out at once; one cut or ill-formed is taken
+            // a byte at a time below.
+            if (const std::size_t whole = wholeCharacter(bytes + i, length - i); whole > 0) {
+                const bool c1Control = whole == 2 && c == 0xc2 && static_cast<unsigned char>(bytes[i + 1]) < 0xa0;
+                if (!c1Control) {
+                    sendCharacter(std::string_view(bytes + i, whole));
+                }
+                i += whole - 1;
+                if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
+                    flush();
+                }
+                continue;
+            }
+        }
         switch (state_) {
             case State::ground:
                 ground(c);
@@ -117,6 +132,38 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
 }
 
 // The length of the plain text at the start of `bytes`, up to what fills the current piece.
+// The length of the well-formed UTF-8 sequence of two to four bytes at `bytes`, or 0 when it is
+// not one or is cut; the bounds of each byte are text()'s.
+std::size_t VtermInputGuard::wholeCharacter(const char* bytes, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t size = 0;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        size = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        size = 3;
+        lowest = lead == 0xe0 ? 0xa0 : lowest;
+        highest = lead == 0xed ? 0x9f : highest;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        size = 4;
+        lowest = lead == 0xf0 ? 0x90 : lowest;
+        highest = lead == 0xf4 ? 0x8f : highest;
+    }
+    if (size == 0 || length < size) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if (next < lowest || next > highest) {
+            return 0;
+        }
+        lowest = 0x80;
+        highest = 0xbf;
+    }
+    return size;
+}
+
 std::size_t VtermInputGuard::plainRun(const char* bytes, std::size_t length) const {
     const std::size_t limit = outPlain_ ? kPlainWriteSize : kWriteSize;
     const std::size_t room = limit - std::min(out_.size(), limit);

@@ -81,6 +81,7 @@ private:
     void send(std::string_view bytes, bool restoresCursor = false);
     void append(std::string_view bytes, bool plain);
     std::size_t plainRun(const char* bytes, std::size_t length) const;
+    static std::size_t wholeCharacter(const char* bytes, std::size_t length);
     void setShownAs(bool otherCharacterSet, bool reverseScreen);
     void setWriting(bool insert, bool margins, bool protectedPen);
     void restoreShownAs();
