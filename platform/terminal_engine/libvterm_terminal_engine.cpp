@@ -487,6 +487,7 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
         cellsBefore.resize(end - start + 1);
     }
     cellsBefore[0] = 0;
+    bool allTakeCells = true;  // no mark or other character ends a stretch before the last
     std::size_t count = 0;
     for (std::size_t i = start; i < end; ++count) {
         const auto lead = static_cast<unsigned char>(piece[i]);
@@ -508,6 +509,7 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
                                                                         ? -1
                                                                         : 0};
         cellsBefore[count + 1] = cellsBefore[count] + std::max(characters[count].width, 0);
+        allTakeCells = allTakeCells && characters[count].width > 0;
         i += length;
     }
     starts[count] = end;
@@ -521,7 +523,7 @@ void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from,
             ++k;
             continue;
         }
-        std::size_t stop = k;
+        std::size_t stop = allTakeCells ? count - 1 : k;
         while (stop < count && writable(stop)) {
             ++stop;
         }
