@@ -92,6 +92,9 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
         // drawn in their own cells.
         QString run;
         int runStart = 0;
+        // Blanks of another style join a run to save a text call, but not its underline or
+        // strike: those end with the run's last cell of its own style.
+        int decoratedCells = 0;
         const TerminalCell* runStyle = nullptr;
         TerminalRgb runColor;
         const auto decorate = [&](const TerminalCell& style, int left, int right) {
@@ -110,7 +113,7 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
             painter.setPen(qColor(runColor));
             const int left = pad + runStart * cw;
             painter.drawText(left, y + metrics.ascent, run);
-            decorate(*runStyle, left, left + static_cast<int>(run.size()) * cw - 1);
+            decorate(*runStyle, left, left + decoratedCells * cw - 1);
             run.clear();
         };
         for (int column = 0; column < columns; ++column) {
@@ -122,8 +125,15 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
             const bool blank = cell.chars[0] == 0 || cell.chars[0] == U' ';
             const bool simple = cell.width == 1 && cell.chars[0] < 0x80 && cell.chars[1] == 0;
             const bool sameStyle = !run.isEmpty() && foreground == runColor && sameLook(cell, *runStyle);
-            if (simple && (sameStyle || (blank && !cell.underline && !cell.strike && !run.isEmpty()))) {
+            const bool afterOtherBlanks = decoratedCells < static_cast<int>(run.size());
+            const bool decorated = runStyle != nullptr && (runStyle->underline || runStyle->strike);
+            if (simple && sameStyle && !(afterOtherBlanks && decorated)) {
                 run += blank ? QChar(u' ') : QChar(static_cast<char16_t>(cell.chars[0]));
+                decoratedCells = static_cast<int>(run.size());
+                continue;
+            }
+            if (simple && !sameStyle && blank && !cell.underline && !cell.strike && !run.isEmpty()) {
+                run += QChar(u' ');
                 continue;
             }
             flush();
@@ -135,6 +145,7 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
                 runStart = column;
                 runStyle = &cell;
                 runColor = foreground;
+                decoratedCells = 1;
                 continue;
             }
             setStyle(cell);
