@@ -45,6 +45,37 @@ int valueOf(std::string_view parameter) {
     return value;
 }
 
+// What a UTF-8 lead byte asks of the bytes after it: how many there are (0 for a byte that
+// leads nothing), and the bounds of the first (the rest lie in 0x80 to 0xbf).
+struct Utf8Lead {
+    int continuations = 0;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xbf;
+};
+
+Utf8Lead utf8Lead(unsigned char lead) {
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        return {1};
+    }
+    if (lead >= 0xe0 && lead <= 0xef) {
+        // No overlong forms, no surrogates.
+        return {2, static_cast<unsigned char>(lead == 0xe0 ? 0xa0 : 0x80),
+                static_cast<unsigned char>(lead == 0xed ? 0x9f : 0xbf)};
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        // No overlong forms, nothing above U+10FFFF.
+        return {3, static_cast<unsigned char>(lead == 0xf0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(lead == 0xf4 ? 0x8f : 0xbf)};
+    }
+    return {};
+}
+
+// U+0080 to U+009F written as UTF-8: C1 controls, which are dropped.
+bool isC1Control(std::string_view character) {
+    return character.size() == 2 && static_cast<unsigned char>(character[0]) == 0xc2 &&
+           static_cast<unsigned char>(character[1]) < 0xa0;
+}
+
 std::vector<std::string> split(const std::string& parameters) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -94,9 +125,9 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
             // A whole character outside ASCII goes out at once; one cut or ill-formed is taken
             // a byte at a time below.
             if (const std::size_t whole = wholeCharacter(bytes + i, length - i); whole > 0) {
-                const bool c1Control = whole == 2 && c == 0xc2 && static_cast<unsigned char>(bytes[i + 1]) < 0xa0;
-                if (!c1Control) {
-                    sendCharacter(std::string_view(bytes + i, whole));
+                const std::string_view character(bytes + i, whole);
+                if (!isC1Control(character)) {
+                    sendCharacter(character);
                 }
                 i += whole - 1;
                 if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
@@ -131,28 +162,16 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
     write_ = nullptr;
 }
 
-// The length of the plain text at the start of `bytes`, up to what fills the current piece.
 // The length of the well-formed UTF-8 sequence of two to four bytes at `bytes`, or 0 when it is
-// not one or is cut; the bounds of each byte are text()'s.
+// not one or is cut.
 std::size_t VtermInputGuard::wholeCharacter(const char* bytes, std::size_t length) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t size = 0;
-    unsigned char lowest = 0x80;
-    unsigned char highest = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        size = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        size = 3;
-        lowest = lead == 0xe0 ? 0xa0 : lowest;
-        highest = lead == 0xed ? 0x9f : highest;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        size = 4;
-        lowest = lead == 0xf0 ? 0x90 : lowest;
-        highest = lead == 0xf4 ? 0x8f : highest;
-    }
-    if (size == 0 || length < size) {
+    const Utf8Lead lead = utf8Lead(static_cast<unsigned char>(bytes[0]));
+    const auto size = static_cast<std::size_t>(lead.continuations) + 1;
+    if (lead.continuations == 0 || length < size) {
         return 0;
     }
+    unsigned char lowest = lead.lowest;
+    unsigned char highest = lead.highest;
     for (std::size_t i = 1; i < size; ++i) {
         const auto next = static_cast<unsigned char>(bytes[i]);
         if (next < lowest || next > highest) {
@@ -164,6 +183,7 @@ std::size_t VtermInputGuard::wholeCharacter(const char* bytes, std::size_t lengt
     return size;
 }
 
+// The length of the plain text at the start of `bytes`, up to what fills the current piece.
 std::size_t VtermInputGuard::plainRun(const char* bytes, std::size_t length) const {
     const std::size_t limit = outPlain_ ? kPlainWriteSize : kWriteSize;
     const std::size_t room = limit - std::min(out_.size(), limit);
@@ -548,10 +568,7 @@ void VtermInputGuard::text(unsigned char c) {
             lowestNext_ = 0x80;
             highestNext_ = 0xbf;
             if (--continuationsLeft_ == 0) {
-                const bool c1Control = partial_.size() == 2 &&
-                                       static_cast<unsigned char>(partial_[0]) == 0xc2 &&
-                                       static_cast<unsigned char>(partial_[1]) < 0xa0;
-                if (!c1Control) {
+                if (!isC1Control(partial_)) {
                     sendCharacter(partial_);
                 }
                 partial_.clear();
@@ -564,28 +581,14 @@ void VtermInputGuard::text(unsigned char c) {
         sendCharacter(std::string_view(reinterpret_cast<const char*>(&c), 1));
         return;
     }
-    lowestNext_ = 0x80;
-    highestNext_ = 0xbf;
-    if (c >= 0xc2 && c <= 0xdf) {
-        continuationsLeft_ = 1;
-    } else if (c >= 0xe0 && c <= 0xef) {
-        continuationsLeft_ = 2;
-        if (c == 0xe0) {
-            lowestNext_ = 0xa0;
-        } else if (c == 0xed) {
-            highestNext_ = 0x9f;  // no surrogates
-        }
-    } else if (c >= 0xf0 && c <= 0xf4) {
-        continuationsLeft_ = 3;
-        if (c == 0xf0) {
-            lowestNext_ = 0x90;
-        } else if (c == 0xf4) {
-            highestNext_ = 0x8f;  // nothing above U+10FFFF
-        }
-    } else {
+    const Utf8Lead lead = utf8Lead(c);
+    if (lead.continuations == 0) {
         sendCharacter(kReplacement);
         return;
     }
+    continuationsLeft_ = lead.continuations;
+    lowestNext_ = lead.lowest;
+    highestNext_ = lead.highest;
     partial_.assign(1, static_cast<char>(c));
 }
 

@@ -1,7 +1,6 @@
 // What the painter draws, read back from the pixels of an offscreen image.
 #include "terminal/plinket/surface_painter.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -15,8 +14,8 @@ namespace {
 
 enum class Line { underline, strike };
 
-// Whether the middle pixel of each cell of `row` on the underline's or the strike's pixel row
-// has the text's colour.
+// Whether the middle pixel of each of the first `columns` cells of the top row, on the
+// underline's or the strike's pixel row, has the text's colour.
 std::vector<bool> decoratedCells(const std::string& output, Line line, int columns) {
     auto engine = makeTerminalEngine(3, 20, {});
     engine->feed(output.data(), output.size());
