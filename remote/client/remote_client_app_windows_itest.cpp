@@ -8,6 +8,7 @@
 
 #include "testing/support/pixel_contrast.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -169,12 +170,25 @@ protected:
             << "only the chosen window moved: " << describePlaces(moved);
     }
 
-    // The windows and the screen as they were, once the host is done: `hostDone` holds once the
-    // host has finished ending what it ended (the window manager may still move windows while it
-    // takes its monitors away), and the places are looked at again then.
+    // The windows and the screen as they were, once the host is done. The window manager may move
+    // windows again some time after the monitor is gone, a loaded machine's icewm all of them into
+    // a row at the top, and the host puts them back while it holds their places; so after
+    // `hostDone` the windows count as back once they have stood at their places for a second.
     void expectPutBack(const char* after, const std::function<bool()>& hostDone) {
         const auto asBefore = [&] {
             return windowPlaces(hostDisplay_) == before_ && rootSize(hostDisplay_) == QSize(1280, 800);
+        };
+        std::optional<QElapsedTimer> standing;
+        const auto settledAsBefore = [&] {
+            if (!asBefore()) {
+                standing.reset();
+                return false;
+            }
+            if (!standing) {
+                standing.emplace();
+                standing->start();
+            }
+            return standing->elapsed() >= 1000;
         };
         const auto seen = [&] {
             return describePlaces(windowPlaces(hostDisplay_)) + "screen " +
@@ -183,7 +197,8 @@ protected:
         };
         EXPECT_TRUE(waitUntil(asBefore, kPatience)) << "after " << after << ": " << seen();
         ASSERT_TRUE(waitUntil(hostDone, kPatience)) << "the host never finished after " << after;
-        EXPECT_TRUE(asBefore()) << "once the host finished after " << after << ": " << seen();
+        EXPECT_TRUE(waitUntil(settledAsBefore, kPatience))
+            << "once the host finished after " << after << ": " << seen();
         keepHostScreenshot(hostDisplay_,
                            QStringLiteral("app-windows-host-after-") +
                                QString::fromUtf8(after).replace(QLatin1Char(' '), QLatin1Char('-')) +
@@ -230,7 +245,8 @@ TEST_P(RemoteClientAppWindowsOnIcewmTest,
 
     ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(client));
     client.disconnect();
-    // The host takes the next controller once it has ended the last one's session.
+    // The host takes the next controller at once, while it may still hold the last session's
+    // windows at their places.
     RemoteClient& again = makeClient(*controller_, QStringLiteral("Desk"));
     again.connect(loopback(), code_);
     expectPutBack("the session ended", [&] { return again.connected() || again.error(); });
