@@ -257,6 +257,35 @@ TEST_P(RemoteClientAppWindowsOnIcewmTest,
     expectPutBack("the host quit", [&] { return host_->process().waitForFinished(1000); });
 }
 
+// A controller back at once after its session ended asks for App Windows while the host still
+// holds the last session's windows at their places: only the chosen window moves, and the rest
+// stay where the user left them, not where the window manager put them meanwhile.
+TEST_P(RemoteClientAppWindowsOnIcewmTest,
+       AControllerBackStraightAfterItsSessionEndedMovesOnlyTheChosenWindow) {
+    before_ = windowPlaces(hostDisplay_);
+    RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
+    client.connect(loopback(), code_);
+    expectConnected(client);
+    ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(client));
+    client.disconnect();
+    RemoteClient& again = makeClient(*controller_, QStringLiteral("Desk"));
+    again.connect(loopback(), code_);
+    ASSERT_TRUE(waitUntil([&] { return again.connected() || again.error(); }, kPatience));
+    ASSERT_TRUE(again.connected()) << again.error().value_or(QString()).toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(again));
+    const std::map<QString, QRect> opened = withChosen(windowPlaces(hostDisplay_).at(chosenTitle()));
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 1500) {
+        const std::map<QString, QRect> now = windowPlaces(hostDisplay_);
+        ASSERT_EQ(now, opened) << "moved after App Windows came up: " << describePlaces(now);
+        waitUntil([] { return false; }, 100ms);
+    }
+    again.removeWorkspace(again.workspaces().front().id);
+    expectPutBack("the chip closed", [&] { return again.workspaces().empty() && !again.starting(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, RemoteClientAppWindowsOnIcewmTest, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<ChosenProgram>& param) {
                              return std::string(param.param.name);

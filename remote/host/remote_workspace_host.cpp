@@ -19,6 +19,8 @@ Q_LOGGING_CATEGORY(lcWorkspaceHost, "brimvale.WorkspaceHost")
 namespace {
 
 constexpr std::chrono::milliseconds kWorkspaceBlockedPoll(250);
+// An earlier session's windows are held for two seconds at most.
+constexpr std::chrono::milliseconds kEarlierSessionsPoll(50);
 
 bool isWorkspaceOperation(const QString& op) {
     static const QStringList kOperations = {QStringLiteral("create"),   QStringLiteral("activate"),
@@ -167,8 +169,14 @@ QCoro::Task<> RemoteWorkspaceHost::runQueuedRequest(WorkspaceWire request, Cance
     bool skip = ended_ || cancel.isCancelled() || superseded;
     if (!skip && request.op != QLatin1String("stop")) {
         try {
-            while (handlers_.desktopIsBlocked()) {
-                co_await clock_.sleep(kWorkspaceBlockedPoll, cancel);
+            // A session started while the last controller's windows are still held would take
+            // their places before they are back, and the hold would fight its moves.
+            const auto earlierEnding = [this] {
+                return handlers_.earlierSessionsEnding && handlers_.earlierSessionsEnding();
+            };
+            while (handlers_.desktopIsBlocked() || earlierEnding()) {
+                co_await clock_.sleep(
+                    handlers_.desktopIsBlocked() ? kWorkspaceBlockedPoll : kEarlierSessionsPoll, cancel);
                 if (!self) {
                     co_return;
                 }

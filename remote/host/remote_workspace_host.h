@@ -52,6 +52,9 @@ public:
         std::function<std::shared_ptr<WorkspaceSession>(const QString& id)> makeSession;
         std::function<void(const TolmMessage&)> send;
         std::function<bool()> desktopIsBlocked;
+        // Whether an earlier controller's sessions are still being ended: their windows are put
+        // back and held at their places, and what this host starts waits until they are.
+        std::function<bool()> earlierSessionsEnding;
         std::function<void()> onWillSwitch;
         std::function<void(WorkspaceSession*)> onActiveChanged;
     };

@@ -33,6 +33,7 @@ struct HostProbe {
     std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
     std::vector<TolmMessage> sent;
     bool blocked = false;
+    bool earlierEnding = false;
     FakeHostClock time;
     std::map<QString, FakeWorkspaceSession::Script> scripts;  // by the order of creation: "s1", "s2", ...
     std::vector<std::shared_ptr<FakeWorkspaceSession>> sessions;
@@ -61,6 +62,7 @@ struct HostProbe {
                     sent.push_back(json.get<TolmMessage>());
                 },
             .desktopIsBlocked = [this] { return blocked; },
+            .earlierSessionsEnding = [this] { return earlierEnding; },
             .onWillSwitch = [this] { ++switches; },
             .onActiveChanged = [this](WorkspaceSession* session) { activeChanges.push_back(session); },
         };
@@ -407,6 +409,27 @@ TEST(RemoteWorkspaceHost, RecoversAfterAnInterruptionAndAnnouncesAfterTheReport)
             probe.log->indexOf(QRegularExpression(QStringLiteral(".* releaseAnnouncement")));
         EXPECT_GT(announced, probe.log->lastIndexOf(QRegularExpression(QStringLiteral(".* restart$"))));
     }
+}
+
+TEST(RemoteWorkspaceHost, NothingStartsWhileAnEarlierControllersSessionsAreEnding) {
+    HostProbe probe(false);
+    probe.earlierEnding = true;
+    const QString requestID = newRequestID();
+    probe.host->handleRequest(WorkspaceWire{
+        .op = QStringLiteral("create"), .requestID = requestID, .configuration = appConfiguration()});
+    ASSERT_TRUE(testing::waitUntil([&] { return probe.time.waits().size() >= 5; }));
+    EXPECT_TRUE(probe.sessions.empty() && probe.log->isEmpty()) << probe.log->join(" | ").toStdString();
+    EXPECT_TRUE(probe.sent.empty());
+
+    probe.earlierEnding = false;
+    probe.settle();
+    ASSERT_EQ(probe.host->entries().size(), 1u);
+    EXPECT_EQ(probe.lastReport().requestID, requestID);
+
+    // A stop does not wait: it ends what is under way here.
+    probe.earlierEnding = true;
+    probe.request("stop");
+    EXPECT_TRUE(probe.host->entries().empty());
 }
 
 TEST(RemoteWorkspaceHost, ARecoveryOverTakenByAnotherInterruptionChangesNothing) {

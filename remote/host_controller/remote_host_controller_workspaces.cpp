@@ -75,6 +75,10 @@ void RemoteHostController::makeWorkspaceHost(const TolmMessage& hello) {
         }
     };
     handlers.desktopIsBlocked = [desktop = d_.desktopAccess] { return desktop != nullptr && desktop->isBlocked(); };
+    // An earlier controller's sessions end on the configuration queue.
+    handlers.earlierSessionsEnding = [self] {
+        return !self.isNull() && !self->configurationOperations_.idle();
+    };
     handlers.onWillSwitch = [self, made] {
         if (!self.isNull()) {
             self->workspaceWillSwitch(*made);
