@@ -369,6 +369,8 @@ void BM_CommandOnScreenAgainstTmuxAndXterm(benchmark::State& state, const char* 
         state.counters["xterm_s"] = xterm;
     }
     state.counters["ratio_tmux"] = median(tmux) > 0 ? median(ours) / median(tmux) : 0;
+    // How far below tmux a reader that does nothing else lands in the same run: the room there is.
+    state.counters["bare_ratio_tmux"] = median(tmux) > 0 ? median(bare) / median(tmux) : 0;
     state.counters["rounds"] = rounds;
     state.counters["busy_workers"] = busyCores ? busyCores->workers() : 0;
     busyCores.reset();
