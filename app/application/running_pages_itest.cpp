@@ -589,7 +589,11 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
             if (!reachedOutOfView && previousRow != nullptr) {
-                walked += QStringLiteral("| after the last row: ");
+                walked += QStringLiteral("| the focus is in:");
+                for (QWidget* up = before; up != nullptr; up = up->parentWidget()) {
+                    walked += u' ' + describeWidget(up) + (up->isHidden() ? QStringLiteral("(hidden)") : QString());
+                }
+                walked += QStringLiteral(" | after the last row: ");
                 QWidget* next = previousRow->nextInFocusChain();
                 for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
                     auto* r = qobject_cast<TolmSidebarRow*>(next);

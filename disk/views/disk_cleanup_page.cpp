@@ -241,11 +241,14 @@ void DiskCleanupPage::rebuild() {
     }
     // The page is rebuilt on every change of its model (a box ticked, the volumes read): the
     // control that had the keyboard focus gets it back in the new body, found by its name and
-    // its place among the controls of that name.
+    // its place among the controls of that name. Only while the page is shown and its window's
+    // focus is in it: a page rebuilt behind another one still names its last focused control, and
+    // focusing the new one would take the keyboard into a page nobody sees.
     QString focusedName;
     qsizetype focusedIndex = -1;
-    if (QWidget* focused = focusWidget(); focused != nullptr && body_ && body_->isAncestorOf(focused) &&
-                                           !focused->objectName().isEmpty()) {
+    if (QWidget* focused = window()->focusWidget(); isVisible() && focused != nullptr && body_ &&
+                                                    body_->isAncestorOf(focused) &&
+                                                    !focused->objectName().isEmpty()) {
         focusedName = focused->objectName();
         focusedIndex = body_->findChildren<QWidget*>(focusedName).indexOf(focused);
     }

@@ -23,8 +23,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -336,6 +338,45 @@ TEST_F(DiskCleanupPageTest, TheFocusedControlKeepsTheFocusWhenThePageIsRebuilt) 
     auto* after = page_->findChild<DiskCleanupCard*>(QStringLiteral("zizuzOzarOpenButton"));
     ASSERT_TRUE(after);
     EXPECT_EQ(page_->focusWidget(), after);
+}
+
+// The page is also rebuilt while another page is shown (the volumes read late, a change of
+// language): the keyboard stays where the user has it, not in the page nobody sees.
+TEST_F(DiskCleanupPageTest, APageRebuiltBehindAnotherLeavesTheFocusWhereItIs) {
+    makePage([](const DiskCleanupModel::ScanProgress&, const CancellationToken&) {
+        return std::vector<DiskCleanupVolumeResult>{};
+    });
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return page_->findChildren<QWidget*>(QStringLiteral("diskVolumeRow")).size() == 3; }));
+    QWidget window;
+    auto* stack = new QStackedWidget(&window);
+    auto* other = new QPushButton(QStringLiteral("Elsewhere"));
+    struct GiveThePageBack {
+        std::unique_ptr<DiskCleanupPage>& page;
+        ~GiveThePageBack() { page->setParent(nullptr); }
+    } giveBack{page_};
+    stack->addWidget(page_.get());
+    stack->addWidget(other);
+    (new QVBoxLayout(&window))->addWidget(stack);
+    window.resize(980, 760);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    stack->setCurrentWidget(page_.get());
+    QPointer<DiskCleanupCard> card = waitFor<DiskCleanupCard>(QStringLiteral("diskCleanupScanButton"));
+    ASSERT_TRUE(card);
+    card->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == card.data(); }));
+
+    stack->setCurrentWidget(other);
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::focusWidget() == other; }));
+    Q_EMIT model_->changed();
+    ASSERT_TRUE(testing::waitUntil([&] { return card.isNull(); })) << "the page was not rebuilt";
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), other)
+        << "the focus went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 TEST_F(DiskCleanupPageTest, StopScanTurnsToStoppingAndReturnsHome) {
