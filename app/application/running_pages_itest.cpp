@@ -591,7 +591,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
             if (!reachedOutOfView && previousRow != nullptr) {
                 walked += QStringLiteral("| the focus is in:");
                 for (QWidget* up = before; up != nullptr; up = up->parentWidget()) {
-                    walked += u' ' + describeWidget(up) + (up->isHidden() ? QStringLiteral("(hidden)") : QString());
+                    walked +=
+                        u' ' + describeWidget(up) + (up->isHidden() ? QStringLiteral("(hidden)") : QString());
                 }
                 walked += QStringLiteral(" | after the last row: ");
                 QWidget* next = previousRow->nextInFocusChain();
