@@ -65,8 +65,10 @@ TEST(DownloadError, EachCaseGivesItsFailureAndDescription) {
 TEST(DownloadError, WrapsAnyErrorIntoOne) {
     const auto wrap = [](auto error) { return DownloadError::wrapping(std::make_exception_ptr(error)); };
     EXPECT_EQ(wrap(DownloadError::http(500)), DownloadError::http(500));
-    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", ENOSPC)), DownloadError::diskFull());
-    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", EDQUOT)), DownloadError::diskFull());
+    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", ENOSPC)),
+              DownloadError::diskFull());
+    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", EDQUOT)),
+              DownloadError::diskFull());
     const FileError denied = FileError::forErrno("The file", "/x", "could not be written", EACCES);
     EXPECT_EQ(wrap(denied), DownloadError::fileSystem(denied.message()));
     // Each kind of transfer failure keeps its own class, with the transfer's text as the detail.

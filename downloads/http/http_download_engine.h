@@ -55,10 +55,10 @@ public:
 
     struct Job {
         QUrl url;
-        QString directory;               // created with its parents when missing
-        std::optional<QString> name;     // else the record's, else the probe's suggestion
+        QString directory;                // created with its parents when missing
+        std::optional<QString> name;      // else the record's, else the probe's suggestion
         std::optional<QString> partPath;  // the part file of an earlier attempt
-        QString statePath;               // where the resume record lives
+        QString statePath;                // where the resume record lives
         int connections = 6;
         std::optional<HTTPProbeResult> probe;  // else the engine probes first
     };
@@ -113,8 +113,8 @@ public:
 
     // Runs every unfinished segment of `state` (updated in place) to completion; the record is
     // saved however the run ends.
-    QCoro::Task<> runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport, QString statePath,
-                              EventHandler onEvent, CancellationToken cancel);
+    QCoro::Task<> runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport,
+                              QString statePath, EventHandler onEvent, CancellationToken cancel);
 
 private:
     double now() const;

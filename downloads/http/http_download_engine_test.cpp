@@ -44,7 +44,8 @@ protected:
     QString url(const QString& server, const QString& path) const {
         const QString separator = path.contains(u'?') ? QStringLiteral("&") : QStringLiteral("?");
         // Each test keeps its own counters on the fault server.
-        const QString key = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString key =
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         return servers_->url(server, path + separator + QStringLiteral("key=") + key);
     }
     QString destination() const { return QDir(parent_.path()).filePath(QStringLiteral("Destination")); }
@@ -61,7 +62,8 @@ protected:
 
     QString download(HTTPDownloadEngine::Job job, CancellationToken cancel = {}) {
         return runSync(engine_.download(
-            std::move(job), [this](const HTTPDownloadEngine::Event& event) { events_.push_back(event); }, cancel));
+            std::move(job), [this](const HTTPDownloadEngine::Event& event) { events_.push_back(event); },
+            cancel));
     }
 
     // What the failure looks like to the queue.
@@ -77,16 +79,19 @@ protected:
 
     // Nothing lands beside the destination folder but the resume records' folder.
     void expectNothingOutsideTheDestination() const {
-        const QStringList entries = QDir(parent_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList entries =
+            QDir(parent_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QString& entry : entries) {
-            EXPECT_TRUE(entry == QLatin1String("Destination") || entry == QLatin1String("Resume")) << entry.toStdString();
+            EXPECT_TRUE(entry == QLatin1String("Destination") || entry == QLatin1String("Resume"))
+                << entry.toStdString();
         }
     }
 
     // The fault server answers with this Content-Disposition, byte for byte.
     static QString dispositionURL(const QString& value) {
-        return servers_->url(QStringLiteral("fault"),
-                             QStringLiteral("/disposition?value=") + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        return servers_->url(
+            QStringLiteral("fault"),
+            QStringLiteral("/disposition?value=") + QString::fromLatin1(QUrl::toPercentEncoding(value)));
     }
 
     std::vector<HTTPDownloadEngine::Event> started() const {
@@ -107,7 +112,8 @@ protected:
             runSync(engine_.download(
                 std::move(job),
                 [&pause, atLeast](const HTTPDownloadEngine::Event& event) {
-                    if (event.kind == HTTPDownloadEngine::Event::Kind::progress && event.received >= atLeast) {
+                    if (event.kind == HTTPDownloadEngine::Event::Kind::progress &&
+                        event.received >= atLeast) {
                         pause.cancel();
                     }
                 },
@@ -312,7 +318,8 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
                 EXPECT_EQ(error.status(), c.status);
             }
             if (c.detailPart != nullptr) {
-                EXPECT_TRUE(error.message().contains(QLatin1String(c.detailPart))) << error.message().toStdString();
+                EXPECT_TRUE(error.message().contains(QLatin1String(c.detailPart)))
+                    << error.message().toStdString();
             }
         }
         expectNothingOutsideTheDestination();
@@ -503,8 +510,8 @@ TEST_F(HTTPDownloadEngineTest, HostileNamesLandInsideTheDestination) {
         QFile::remove(path);
         expectNothingOutsideTheDestination();
     }
-    const QString path = download(
-        job(dispositionURL(QStringLiteral("attachment; filename=\"") + QString(300, u'n') + QStringLiteral(".bin\""))));
+    const QString path = download(job(dispositionURL(QStringLiteral("attachment; filename=\"") +
+                                                     QString(300, u'n') + QStringLiteral(".bin\""))));
     EXPECT_EQ(QFileInfo(path).fileName(), QString(226, u'n') + QStringLiteral(".bin"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(destination()).absolutePath());
 }
@@ -538,7 +545,8 @@ TEST_F(HTTPDownloadEngineTest, ProbesWithAtMostTwoRequests) {
 TEST_F(HTTPDownloadEngineTest, FetchStopsAtItsLimitAnnouncedOrNot) {
     for (const char* path : {"/file/1000", "/file/1000?chunked=1"}) {
         const QUrl address(url(QStringLiteral("fault"), QString::fromLatin1(path)));
-        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, DownloadTestServers::generatedBody(1000)) << path;
+        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, DownloadTestServers::generatedBody(1000))
+            << path;
         try {
             runSync(engine_.fetch(address, 999, {}));
             ADD_FAILURE() << path;
@@ -578,7 +586,8 @@ TEST(HTTPDownloadEngineHandler, CapturesOwnedByTheHandlerLiveAsLongAsItsCopies) 
             }
             // The last record save may still run on the thread pool with its copy: every copy
             // must be let go, not necessarily by the time the download returns.
-            EXPECT_TRUE(testing::waitUntil([&] { return seen.use_count() == 1; })) << path << ": " << seen.use_count();
+            EXPECT_TRUE(testing::waitUntil([&] { return seen.use_count() == 1; }))
+                << path << ": " << seen.use_count();
             EXPECT_GT(*seen, 0) << path;
         }
     }

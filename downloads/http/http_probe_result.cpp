@@ -88,7 +88,8 @@ HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url) {
         result.contentLength = decimal(length->trimmed());
     }
     const std::optional<QString> ranges = headerText(head, "Accept-Ranges");
-    result.acceptsRanges = head.statusCode == 206 || (ranges && ranges->toLower().contains(QLatin1String("bytes")));
+    result.acceptsRanges =
+        head.statusCode == 206 || (ranges && ranges->toLower().contains(QLatin1String("bytes")));
     if (isContentCoded(head)) {
         // The lengths and ranges count encoded bytes, and the file is what decoding gives: its
         // size is unknown, and a range from its middle could not be decoded.
@@ -105,9 +106,10 @@ HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url) {
     result.lastModified = headerText(head, "Last-Modified");
     result.url = url;
     result.finalURL = head.url.isEmpty() ? url : QUrl(head.url);
-    const std::optional<QUrl> responseURL = head.url.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(head.url));
-    result.suggestedName = DownloadFileName::suggestedName(headerText(head, "Content-Disposition"), url, responseURL,
-                                                           result.mimeType);
+    const std::optional<QUrl> responseURL =
+        head.url.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(head.url));
+    result.suggestedName = DownloadFileName::suggestedName(headerText(head, "Content-Disposition"), url,
+                                                           responseURL, result.mimeType);
     return result;
 }
 

@@ -321,7 +321,8 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
 HTTPDownloadEngine::RestartRequired::RestartRequired()
     : Error(QStringLiteral("The server's file changed; the download starts again.")) {}
 
-std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std::int64_t> totalBytes, int connections,
+std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std::int64_t> totalBytes,
+                                                              int connections,
                                                               std::int64_t minimumSegmentBytes) {
     if (!totalBytes || *totalBytes <= 0) {
         DownloadSegment only;
@@ -347,8 +348,8 @@ std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std:
     return segments;
 }
 
-void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, bool rangeSent, std::int64_t offset,
-                                                 const HTTPResumeState& state) {
+void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, bool rangeSent,
+                                                 std::int64_t offset, const HTTPResumeState& state) {
     const int status = head.statusCode;
     if (status < 200) {
         return;
@@ -396,8 +397,9 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
     throw DownloadError::http(status);
 }
 
-QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport,
-                                              QString statePath, EventHandler onEvent, CancellationToken cancel) {
+QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString partPath,
+                                              HTTPTransport& transport, QString statePath,
+                                              EventHandler onEvent, CancellationToken cancel) {
     auto run = std::make_shared<SegmentRun>();
     run->configuration = configuration_;
     run->now = [this] { return now(); };
@@ -413,7 +415,8 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
         [tracker](int segment, qsizetype bytes) { tracker->written(segment, bytes); });
     run->statePath = statePath;
     run->onEvent = std::move(onEvent);
-    const CancellationRegistration byCaller = cancel.onCancel([group = run->group]() mutable { group.cancel(); });
+    const CancellationRegistration byCaller =
+        cancel.onCancel([group = run->group]() mutable { group.cancel(); });
 
     std::vector<QCoro::Task<>> segmentTasks;
     for (std::size_t i = 0; i < state.segments.size(); ++i) {

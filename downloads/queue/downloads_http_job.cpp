@@ -354,7 +354,8 @@ QCoro::Task<> DownloadsModel::discard(DownloadItem copy, bool keepTorrentFile) {
         // The run's private folder: partial files, archive and pid file.
         const QString workFolder = QDir(destination).filePath(QStringLiteral(".Brimvale-") + uuidText(id));
         const QPointer<DownloadsModel> self(this);
-        QFuture<bool> removing = downloadsInBackground([workFolder] { return QDir(workFolder).removeRecursively(); });
+        QFuture<bool> removing =
+            downloadsInBackground([workFolder] { return QDir(workFolder).removeRecursively(); });
         co_await removing;
         if (self.isNull()) {
             co_return;

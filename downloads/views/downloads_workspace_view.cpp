@@ -19,12 +19,12 @@
 #include <QButtonGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -185,8 +185,9 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     auto* emptyColumn = new QVBoxLayout(emptyState_);
     emptyColumn->setSpacing(8);
     emptyColumn->addStretch(1);
-    emptyColumn->addWidget(new TasksSymbolView(QStringLiteral("arrow.down.circle"), 30, tasksSecondaryText, emptyState_),
-                           0, Qt::AlignHCenter);
+    emptyColumn->addWidget(
+        new TasksSymbolView(QStringLiteral("arrow.down.circle"), 30, tasksSecondaryText, emptyState_), 0,
+        Qt::AlignHCenter);
     emptyColumn->addWidget(emptyTitle_);
     emptyColumn->addWidget(empty_);
     emptyColumn->addStretch(1);
@@ -231,7 +232,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
         refreshAddLinks();
     });
     // Ctrl+Return adds the links from anywhere on the page, as the button would.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (add_->isEnabled()) {
@@ -382,8 +384,9 @@ void DownloadsWorkspaceView::refreshDestination() {
 void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Side by side needs the buttons, the gap and a destination of a useful width.
-    const int needed = add_->sizeHint().width() + addTorrent_->sizeHint().width() + settingsButton_->sizeHint().width() +
-                       saveTo_->sizeHint().width() + change_->sizeHint().width() + 240 + 48 + 60;
+    const int needed = add_->sizeHint().width() + addTorrent_->sizeHint().width() +
+                       settingsButton_->sizeHint().width() + saveTo_->sizeHint().width() +
+                       change_->sizeHint().width() + 240 + 48 + 60;
     controls_->setDirection(width() < needed ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
@@ -492,7 +495,8 @@ void DownloadsWorkspaceView::refreshQueue() {
     }
     rows_ = kept;
     emptyState_->setVisible(visible.empty());
-    emptyTitle_->setText(model_.items().empty() ? Localizer::tr("No downloads yet") : Localizer::tr("Nothing here"));
+    emptyTitle_->setText(model_.items().empty() ? Localizer::tr("No downloads yet")
+                                                : Localizer::tr("Nothing here"));
     empty_->setText(Localizer::tr("Paste links above, or drop web links and .torrent files here."));
     // Each segment counts what it would show.
     for (int i = 0; i < int(kFilterTitles.size()); ++i) {

@@ -233,7 +233,8 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
         }
         if (status >= 200 || status < 100) {
             char* effective = nullptr;
-            if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+            if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+                effective) {
                 transfer.pendingHead.url = QString::fromUtf8(effective);
             }
             transfer.result.head = transfer.pendingHead;
@@ -248,7 +249,8 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     }
     const qsizetype colon = trimmed.indexOf(':');
     if (colon > 0) {
-        transfer.pendingHead.headers.emplace_back(trimmed.left(colon).trimmed(), trimmed.mid(colon + 1).trimmed());
+        transfer.pendingHead.headers.emplace_back(trimmed.left(colon).trimmed(),
+                                                  trimmed.mid(colon + 1).trimmed());
     }
     return line.size();
 }
@@ -296,7 +298,8 @@ int onPrerequest(void* user, char* primaryAddress, char*, int, int) {
     auto& transfer = *static_cast<CurlTransfer*>(user);
     bool allowed = false;
     try {
-        allowed = transfer.request.allowPeer(QString::fromLatin1(primaryAddress != nullptr ? primaryAddress : ""));
+        allowed =
+            transfer.request.allowPeer(QString::fromLatin1(primaryAddress != nullptr ? primaryAddress : ""));
     } catch (...) {
         allowed = false;
     }
@@ -374,16 +377,16 @@ std::optional<double> phase(CURL* easy, CURLINFO info) {
 
 QString protocolName(long version) {
     switch (version) {
-    case CURL_HTTP_VERSION_1_0:
-        return QStringLiteral("http/1.0");
-    case CURL_HTTP_VERSION_1_1:
-        return QStringLiteral("http/1.1");
-    case CURL_HTTP_VERSION_2_0:
-        return QStringLiteral("h2");
-    case CURL_HTTP_VERSION_3:
-        return QStringLiteral("h3");
-    default:
-        return QString();
+        case CURL_HTTP_VERSION_1_0:
+            return QStringLiteral("http/1.0");
+        case CURL_HTTP_VERSION_1_1:
+            return QStringLiteral("http/1.1");
+        case CURL_HTTP_VERSION_2_0:
+            return QStringLiteral("h2");
+        case CURL_HTTP_VERSION_3:
+            return QStringLiteral("h3");
+        default:
+            return QString();
     }
 }
 
@@ -418,7 +421,8 @@ const QString kNotHTTP = QStringLiteral("The server's answer is not HTTP.");
 QString redirectRefusal(CURLcode code, bool secure, const QByteArray& location) {
     const QString target = QString::fromUtf8(location);
     if (code == CURLE_TOO_MANY_REDIRECTS) {
-        return QStringLiteral("The server redirected too many times (the last hop pointed to %1).").arg(target);
+        return QStringLiteral("The server redirected too many times (the last hop pointed to %1).")
+            .arg(target);
     }
     if (secure && location.startsWith("http:")) {
         return QStringLiteral("The server redirected from https to plain http (%1), which is not followed.")
@@ -609,8 +613,9 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
         return;
     }
     if (transfer.stoppedByEvents) {
-        transfer.error = std::make_exception_ptr(HttpTransferError(
-            HttpTransferError::Kind::stoppedByCaller, int(code), QStringLiteral("The transfer was stopped.")));
+        transfer.error =
+            std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::stoppedByCaller, int(code),
+                                                      QStringLiteral("The transfer was stopped.")));
         return;
     }
     if (transfer.redirectWithoutAddress != 0) {
@@ -638,10 +643,11 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
                               QStringLiteral("The response's headers are too large.")));
         return;
     }
-    if (request.maxRedirects > 0 && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)) {
-        transfer.error = std::make_exception_ptr(
-            HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
-                              redirectRefusal(code, secure, transfer.lastLocation)));
+    if (request.maxRedirects > 0 &&
+        (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)) {
+        transfer.error =
+            std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
+                                                      redirectRefusal(code, secure, transfer.lastLocation)));
         return;
     }
     const QString description =
@@ -830,13 +836,12 @@ void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
     prepareTransfer(*transfer);
     transfer->clock.start();
     noteActivity(*transfer);
-    const bool added = driver->add(transfer->easy, [transfer](std::optional<CURLcode> code) {
-        finishTransfer(*transfer, code);
-    });
+    const bool added = driver->add(
+        transfer->easy, [transfer](std::optional<CURLcode> code) { finishTransfer(*transfer, code); });
     if (!added) {
-        endTransfer(*transfer, std::make_exception_ptr(HttpTransferError(
-                                   HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
-                                   QStringLiteral("The transfer could not be started."))));
+        endTransfer(*transfer, std::make_exception_ptr(
+                                   HttpTransferError(HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
+                                                     QStringLiteral("The transfer could not be started."))));
         return;
     }
     if (const std::shared_ptr<HttpReceiveValve>& valve = transfer->events.valve) {
@@ -875,9 +880,9 @@ struct TransferStart {
     ~TransferStart() {
         if (!ran && !transfer->ended) {
             transfer->ended = true;
-            transfer->error = std::make_exception_ptr(HttpTransferError(
-                HttpTransferError::Kind::other, int(CURLE_ABORTED_BY_CALLBACK),
-                QStringLiteral("The network thread stopped before the transfer started.")));
+            transfer->error = std::make_exception_ptr(
+                HttpTransferError(HttpTransferError::Kind::other, int(CURLE_ABORTED_BY_CALLBACK),
+                                  QStringLiteral("The network thread stopped before the transfer started.")));
             transfer->done.finish();
         }
     }

@@ -76,8 +76,8 @@ struct HttpTransferResult {
     HttpResponseHead head;
     HttpHeaderLines sentHeaders;  // the header lines that really went out
     HttpTransferTimings timings;
-    QString protocol;             // "http/1.0", "http/1.1", "h2"
-    QString remoteAddress;        // empty when unknown
+    QString protocol;       // "http/1.0", "http/1.1", "h2"
+    QString remoteAddress;  // empty when unknown
     int remotePort = 0;
     bool reusedConnection = false;
     // Body bytes as they came over the wire (after the chunked framing, before any decoding).
