@@ -111,6 +111,9 @@ struct CurlTransfer {
     std::unique_ptr<HttpContentDecoder> decoder;
     QByteArray undecodedEncoding;
     std::exception_ptr contentError;
+    // For the request's maxExpansion: wire bytes handed to the decoder, and what it gave out.
+    qint64 wireDecoded = 0;
+    qint64 decodedOut = 0;
     // The idle clock: the time of the last byte moving either way, checked by a timer on the
     // network thread (libcurl's low-speed limit measures a rate, which a slow live body fails).
     std::atomic<qint64> lastActivity{0};
@@ -162,6 +165,17 @@ bool heldByConsumer(const CurlTransfer& transfer) {
     return transfer.curlPaused || transfer.finishedWhileHeld || decoderHeld(transfer);
 }
 
+// An exception must not cross libcurl: a handler that throws stops the transfer instead.
+template <typename Handler, typename Argument>
+bool callSafely(const Handler& handler, const Argument& argument) {
+    try {
+        return handler(argument);
+    } catch (...) {
+        qWarning("An HTTP transfer handler threw; the transfer stops.");
+        return false;
+    }
+}
+
 // Makes the decoder a final head's body needs; a body in an encoding we cannot undo is handed on
 // as received.
 void prepareDecoding(CurlTransfer& transfer) {
@@ -173,22 +187,15 @@ void prepareDecoding(CurlTransfer& transfer) {
     if (encoding.isEmpty()) {
         return;
     }
+    if (transfer.events.keepsCoding && callSafely(transfer.events.keepsCoding, transfer.result.head)) {
+        transfer.undecodedEncoding = encoding;
+        return;
+    }
     transfer.decoder = HttpContentDecoder::forEncodings(encoding, &transfer.undecodedEncoding);
     if (transfer.decoder && transfer.events.valve) {
         // A few compressed bytes may stand for gigabytes: the decoding stops at the piece after
         // which the consumer said it is full.
         transfer.decoder->setHold([valve = transfer.events.valve] { return valve->isShut(); });
-    }
-}
-
-// An exception must not cross libcurl: a handler that throws stops the transfer instead.
-template <typename Handler, typename Argument>
-bool callSafely(const Handler& handler, const Argument& argument) {
-    try {
-        return handler(argument);
-    } catch (...) {
-        qWarning("An HTTP transfer handler threw; the transfer stops.");
-        return false;
     }
 }
 
@@ -256,6 +263,19 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
 }
 
 bool deliverPiece(CurlTransfer& transfer, const QByteArray& piece) {
+    const HttpTransferRequest::ExpansionBound& bound = transfer.request.maxExpansion;
+    if (transfer.decoder && bound.ratio > 0) {
+        transfer.decodedOut += piece.size();
+        const double limit = double(bound.allowance) + bound.ratio * double(transfer.wireDecoded);
+        if (double(transfer.decodedOut) > limit) {
+            transfer.contentError = std::make_exception_ptr(
+                HttpTransferError(HttpTransferError::Kind::expandedTooFar, int(CURLE_WRITE_ERROR),
+                                  QStringLiteral("The body unpacked past %1 bytes from %2 bytes received.")
+                                      .arg(qint64(limit))
+                                      .arg(transfer.wireDecoded)));
+            return false;
+        }
+    }
     return !transfer.events.chunk || callSafely(transfer.events.chunk, piece);
 }
 
@@ -280,6 +300,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         }
         return length;
     }
+    transfer.wireDecoded += qint64(length);
     try {
         // A hold keeps the rest of these bytes in the decoder; they count as taken.
         if (transfer.decoder->decode(QByteArrayView(data, qsizetype(length)), deliver) ==
@@ -652,6 +673,14 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     }
     const QString description =
         errorText[0] != '\0' ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    // libcurl has no code of its own for a broken chunked framing: only its words tell it from a
+    // connection that failed.
+    if (code == CURLE_RECV_ERROR && QByteArray(errorText).contains("chunked-encod")) {
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badFraming, int(code),
+                              QStringLiteral("The body's chunked framing is broken: %1").arg(description)));
+        return;
+    }
     const HttpTransferError::Kind kind = errorKind(code);
     if (kind == HttpTransferError::Kind::cutShort) {
         // libcurl's words say how many bytes were missing; ours say what that means.
