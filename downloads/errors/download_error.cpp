@@ -100,6 +100,11 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
                         "Localizable", "The file is larger than the server said it would be.")),
                     detailOf(text),
                     {}};
+        case Kind::unpacksTooFar:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP(
+                        "Localizable", "The server's compressed answer unpacks to far more than it sent.")),
+                    detailOf(text),
+                    {}};
     }
     return {};
 }
@@ -167,6 +172,9 @@ DownloadError DownloadError::badRedirect(QString detail) {
 DownloadError DownloadError::largerThanAnnounced(QString detail) {
     return {Kind::largerThanAnnounced, 0, std::move(detail), {}};
 }
+DownloadError DownloadError::unpacksTooFar(QString detail) {
+    return {Kind::unpacksTooFar, 0, std::move(detail), {}};
+}
 
 DownloadFailure DownloadError::failure() const {
     return failureOf(kind_, status_, text_, tool_);
@@ -199,7 +207,10 @@ DownloadError DownloadError::wrapping(std::exception_ptr error) {
                 return untrusted(e.message());
             case Transfer::badRedirect:
                 return badRedirect(e.message());
+            case Transfer::expandedTooFar:
+                return unpacksTooFar(e.message());
             case Transfer::badContent:
+            case Transfer::badFraming:
             case Transfer::notHTTP:
             case Transfer::headTooLarge:
                 return invalidResponse(e.message());

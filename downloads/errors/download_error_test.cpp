@@ -52,6 +52,10 @@ TEST(DownloadError, EachCaseGivesItsFailureAndDescription) {
          "The file is larger than the server said it would be.",
          QStringLiteral("past 10"),
          {}},
+        {DownloadError::unpacksTooFar("past 100"),
+         "The server's compressed answer unpacks to far more than it sent.",
+         QStringLiteral("past 100"),
+         {}},
     };
     for (const Case& c : cases) {
         const DownloadFailure failure = c.error.failure();
@@ -85,6 +89,8 @@ TEST(DownloadError, WrapsAnyErrorIntoOne) {
         {Transfer::badRedirect, DownloadError::badRedirect("text")},
         {Transfer::cutShort, DownloadError::incomplete("text")},
         {Transfer::badContent, DownloadError::invalidResponse("text")},
+        {Transfer::badFraming, DownloadError::invalidResponse("text")},
+        {Transfer::expandedTooFar, DownloadError::unpacksTooFar("text")},
         {Transfer::notHTTP, DownloadError::invalidResponse("text")},
         {Transfer::badResponse, DownloadError::network("text")},
         {Transfer::other, DownloadError::network("text")},

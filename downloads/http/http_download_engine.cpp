@@ -89,6 +89,9 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
                                                        CancellationToken cancel) {
     std::optional<HTTPProbeResult> headResult;
     std::exception_ptr headError;
+    // One time-out for the whole check, however many requests it takes: the ranged GET has what
+    // the HEAD left of it (a HEAD whose head never came used it all).
+    const auto began = std::chrono::steady_clock::now();
 
     HTTPRequest head;
     head.url = url.toString(QUrl::FullyEncoded);
@@ -122,9 +125,17 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
         }
     }
 
+    const double left = configuration_.requestTimeout -
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (left <= 0) {
+        if (headResult) {
+            co_return *headResult;
+        }
+        throw DownloadError::wrapping(headError);
+    }
     HTTPRequest ranged;
     ranged.url = head.url;
-    ranged.timeout = configuration_.requestTimeout;
+    ranged.timeout = left;
     ranged.headers.emplace_back("Range", "bytes=0-0");
     ranged.headers.emplace_back("Accept-Encoding", "identity");
     std::exception_ptr rangedError;
@@ -258,10 +269,14 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         co_await preparing;
     }
 
-    // The whole rest must fit, and the volume keeps its reserve besides.
+    // The whole rest must fit, and the volume keeps its reserve besides. The rest is what the
+    // part file has not taken yet: its holes, as the writer counts them later.
     try {
-        DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes(),
-                                          configuration_.writer.freeSpaceReserve);
+        std::optional<std::int64_t> rest;
+        if (state.totalBytes) {
+            rest = std::max<std::int64_t>(0, *state.totalBytes - DownloadPartFile(partPath).allocatedBytes());
+        }
+        DownloadPartFile::ensureFreeSpace(directory, rest, configuration_.writer.freeSpaceReserve);
     } catch (...) {
         if (!existing) {
             QFile::remove(partPath);

@@ -45,6 +45,9 @@ public:
         // Seconds every request may go without a byte moving, and that its response head may
         // take once the request is sent.
         double requestTimeout = 60;
+        // How far a body decoded from a content encoding may unpack past what arrived when no
+        // size was announced for it: real text packs tenfold or so, a bomb a thousandfold.
+        HttpTransferRequest::ExpansionBound expansion{100, 16 * 1024 * 1024};
         // The disk writer of each run: how much may wait for the disk, the free space kept.
         PartFileWriter::Settings writer;
         // Seconds on a monotonic clock; the system's when empty.

@@ -86,6 +86,8 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
     transfer.idleTimeout = request.timeout;
     transfer.headTimeout = request.timeout;
     events.valve = request.valve;
+    events.keepsCoding = request.keepsCoding;
+    transfer.maxExpansion = request.maxExpansion;
     transfer.maxRedirects = maxRedirects_;
     transfer.allowPeer = request.allowPeer;
     // GCC 12 destroys temporaries of a call inside co_await twice: every argument is a local.

@@ -124,6 +124,11 @@ struct SegmentRun {
     int finished = 0;
 };
 
+// The name the run's file is saved under, which decides whether a content coding is kept.
+QString savedName(const HTTPResumeState& state) {
+    return state.name.value_or(QFileInfo(state.url.path()).fileName());
+}
+
 bool isRetryable(const DownloadError& error) {
     switch (error.kind()) {
         case DownloadError::Kind::network:
@@ -178,6 +183,12 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         request.timeout = run->configuration.requestTimeout;
         request.valve = run->writer->valve();
         request.headers.emplace_back("Accept-Encoding", "identity");
+        const QString name = savedName(begun);
+        request.keepsCoding = [name](const HttpResponseHead& head) { return keepsContentCoding(head, name); };
+        if (!begun.totalBytes) {
+            // Nothing announced a size a decoded body could be held to.
+            request.maxExpansion = run->configuration.expansion;
+        }
         const bool rangeSent = !(begun.segments.size() == 1 && offset == 0);
         if (rangeSent) {
             QByteArray range = "bytes=" + QByteArray::number(qlonglong(offset)) + '-';
@@ -193,10 +204,10 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             }
         }
 
-        HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset,
+        HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset, name,
                                                  &begun](const HttpResponseHead& head) {
             HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
-            if (!rangeSent && head.statusCode == 200 && (isContentCoded(head) || isTransferCoded(head))) {
+            if (!rangeSent && head.statusCode == 200 && (isDecoded(head, name) || isTransferCoded(head))) {
                 run->tracker.followFraming(index);
             }
             return true;
@@ -358,7 +369,7 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
         if (rangeSent) {
             throw RestartRequired();
         }
-        const HTTPProbeResult seen = probeResultFrom(head, state.url);
+        const HTTPProbeResult seen = probeResultFrom(head, state.url, savedName(state));
         const std::int64_t announced = seen.contentLength.value_or(-1);
         if (!state.totalBytes || announced < 1 || announced == *state.totalBytes) {
             return;
@@ -366,7 +377,7 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
         throw RestartRequired();
     }
     if (status == 206) {
-        if (isContentCoded(head)) {
+        if (isDecoded(head, savedName(state))) {
             // Decoded bytes of a range of the encoded file have no place in the part file.
             throw RestartRequired();
         }
