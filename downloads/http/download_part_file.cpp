@@ -250,15 +250,18 @@ std::optional<std::int64_t> DownloadPartFile::availableBytes(const QString& dire
     return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
 }
 
-void DownloadPartFile::ensureFreeSpace(const QString& directory, std::int64_t bytes, std::int64_t reserve) {
-    const std::int64_t wanted = std::max<std::int64_t>(bytes, 0) + std::max<std::int64_t>(reserve, 0);
+void DownloadPartFile::ensureFreeSpace(const QString& directory, std::optional<std::int64_t> rest,
+                                       std::int64_t reserve) {
+    const std::int64_t wanted =
+        std::max<std::int64_t>(rest.value_or(0), 0) + std::max<std::int64_t>(reserve, 0);
     if (wanted <= 0) {
         return;
     }
     const std::optional<std::int64_t> available = availableBytes(directory);
     // A volume reporting nothing available is full, not unknown.
     if (available && *available < wanted) {
-        throw DownloadError::diskFull(shortfallSentence(directory, wanted - *available));
+        throw DownloadError::diskFull(shortfallSentence(
+            directory, rest ? std::optional<std::int64_t>(wanted - *available) : std::nullopt));
     }
 }
 
