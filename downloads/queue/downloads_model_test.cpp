@@ -188,6 +188,40 @@ TEST_F(DownloadsModelTest, APastedLinkIsProbedDownloadedAndCompleted) {
     EXPECT_FALSE(QFileInfo::exists(model.store().resumePath(added[0])));
 }
 
+// A finished entry shows the file as it landed: the name it was placed under when its own was
+// taken, and the size it has on disk, also for a body whose size was never announced (its last
+// progress report arrives after the entry is done).
+TEST_F(DownloadsModelTest, AFinishedEntryShowsTheFileAsItLanded) {
+    DownloadsModel& model = makeModel();
+    const QByteArray known = testing::DownloadTestServers::generatedBody(2 * 1024 * 1024 + 3);
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("taken.bin"), known);
+    QDir().mkpath(destination());
+    const struct {
+        QString address;
+        QString placed;
+        qsizetype size;
+    } cases[] = {
+        {servers_->url("nginx", "/taken.bin"), "taken (1).bin", known.size()},
+        {servers_->url("fault", "/unsized/31457283"), "31457283 (1)", 31457283},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const QString requested = QUrl(c.address).fileName();
+        testing::writeFile(QDir(destination()).filePath(requested), "someone else's");
+        const std::vector<QUuid> added = model.addLinks(c.address);
+        ASSERT_EQ(added.size(), 1u);
+        ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed));
+        const DownloadItem done = *model.item(added[0]);
+        ASSERT_TRUE(done.outputURL);
+        EXPECT_EQ(done.outputURL->toLocalFile(), QDir(destination()).filePath(c.placed));
+        EXPECT_EQ(done.name, c.placed);
+        EXPECT_EQ(QFileInfo(done.outputURL->toLocalFile()).size(), c.size);
+        EXPECT_EQ(done.receivedBytes, c.size);
+        EXPECT_EQ(done.totalBytes, c.size);
+        EXPECT_EQ(testing::readFile(QDir(destination()).filePath(requested)), QByteArray("someone else's"));
+    }
+}
+
 TEST_F(DownloadsModelTest, TextWithoutLinksShowsTheNotice) {
     DownloadsModel& model = makeModel();
     EXPECT_TRUE(model.addLinks("nothing to fetch here").empty());

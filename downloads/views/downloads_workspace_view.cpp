@@ -36,6 +36,15 @@ namespace brimvale {
 
 namespace {
 
+// A detail set after one of our sentences reads as a sentence too.
+QString asSentence(const QString& detail) {
+    const QString text = detail.trimmed();
+    if (text.isEmpty() || text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?')) {
+        return text;
+    }
+    return text + u'.';
+}
+
 constexpr std::array<const char*, 4> kFilterTitles{
     QT_TRANSLATE_NOOP("Localizable", "All"), QT_TRANSLATE_NOOP("Localizable", "Active"),
     QT_TRANSLATE_NOOP("Localizable", "Completed"), QT_TRANSLATE_NOOP("Localizable", "Failed")};
@@ -412,29 +421,29 @@ void DownloadsWorkspaceView::refreshStorageNotice() {
                     "you change them.",
                     notice.detail);
                 break;
+            // The details are sentences of their own (a file error's, ending in its reason):
+            // they follow ours rather than sit in parentheses inside it.
             case Kind::queueUnreadable:
                 sentences << Localizer::tr(
-                    "Saved downloads could not be read (%@). They are left as they are, and the list is not "
-                    "saved over "
-                    "them.",
-                    notice.detail);
+                    "Saved downloads could not be read. %@ They are left as they are, and the list is not "
+                    "saved over them.",
+                    asSentence(notice.detail));
                 break;
             case Kind::settingsUnreadable:
                 sentences << Localizer::tr(
-                    "The downloads settings could not be read (%@). They are left as they are, and changes "
-                    "are not "
-                    "saved over them.",
-                    notice.detail);
+                    "The downloads settings could not be read. %@ They are left as they are, and changes "
+                    "are not saved over them.",
+                    asSentence(notice.detail));
                 break;
             case Kind::queueNotSaved:
                 sentences << Localizer::tr(
-                    "The download list could not be saved (%@). It is kept while Brimvale runs and saved "
-                    "again with "
-                    "the next change.",
-                    notice.detail);
+                    "The download list could not be saved. %@ It is kept while Brimvale runs and saved "
+                    "again with the next change.",
+                    asSentence(notice.detail));
                 break;
             case Kind::settingsNotSaved:
-                sentences << Localizer::tr("The downloads settings could not be saved (%@).", notice.detail);
+                sentences << Localizer::tr("The downloads settings could not be saved. %@",
+                                           asSentence(notice.detail));
                 break;
         }
     }
