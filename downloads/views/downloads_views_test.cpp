@@ -152,17 +152,19 @@ TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
     const struct {
         DownloadStatus status;
         AdaptiveColor color;
-    } statuses[] = {{DownloadStatus::probing, tasksAccent},    {DownloadStatus::downloading, tasksAccent},
-                    {DownloadStatus::needsInput, tasksAmber},  {DownloadStatus::paused, tasksAmber},
-                    {DownloadStatus::seeding, tasksGreen},     {DownloadStatus::completed, tasksGreen},
-                    {DownloadStatus::failed, tasksRed},        {DownloadStatus::cancelled, tasksRed}};
+    } statuses[] = {{DownloadStatus::probing, tasksAccent},   {DownloadStatus::downloading, tasksAccent},
+                    {DownloadStatus::needsInput, tasksAmber}, {DownloadStatus::paused, tasksAmber},
+                    {DownloadStatus::seeding, tasksGreen},    {DownloadStatus::completed, tasksGreen},
+                    {DownloadStatus::failed, tasksRed},       {DownloadStatus::cancelled, tasksRed}};
     for (const auto& c : statuses) {
         EXPECT_EQ(downloadStatusColor(c.status), c.color);
     }
     const struct {
         DownloadKind kind;
         const char* label;
-    } kinds[] = {{DownloadKind::file, "File"}, {DownloadKind::video, "Video"}, {DownloadKind::webpage, "Web Page"},
+    } kinds[] = {{DownloadKind::file, "File"},
+                 {DownloadKind::video, "Video"},
+                 {DownloadKind::webpage, "Web Page"},
                  {DownloadKind::torrent, "Torrent"}};
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         setCurrentAppearance(appearance);
@@ -188,7 +190,8 @@ TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
             for (int px = 8; px < 26 && !glyph; ++px) {
                 for (int py = 8; py < 26 && !glyph; ++py) {
                     const QColor c = image.pixelColor(px, py);
-                    glyph = c.alpha() > 240 && std::abs(c.red() - green.red()) < 8 && std::abs(c.green() - green.green()) < 8;
+                    glyph = c.alpha() > 240 && std::abs(c.red() - green.red()) < 8 &&
+                            std::abs(c.green() - green.green()) < 8;
                 }
             }
             EXPECT_TRUE(glyph) << k.label;
@@ -202,8 +205,9 @@ TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
                 EXPECT_NE(centres[a], centres[b]) << "each kind has a shape of its own";
             }
         }
-        testing::keepScreenshot(strip, appearance == Appearance::light ? QStringLiteral("downloads-kind-tiles-light")
-                                                                        : QStringLiteral("downloads-kind-tiles-dark"));
+        testing::keepScreenshot(strip, appearance == Appearance::light
+                                           ? QStringLiteral("downloads-kind-tiles-light")
+                                           : QStringLiteral("downloads-kind-tiles-dark"));
     }
     setCurrentAppearance(Appearance::light);
     DownloadKindTile failed;
@@ -283,7 +287,8 @@ TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     row->revealInFileManager(bus.connect(QStringLiteral("downloads-page")));
     ASSERT_TRUE(testing::waitUntil([&] { return !standIn.shown.isEmpty(); }));
     EXPECT_EQ(standIn.shown,
-              QStringList{QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads/page.bin")).toString(QUrl::FullyEncoded)});
+              QStringList{QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads/page.bin"))
+                              .toString(QUrl::FullyEncoded)});
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page.png"));
     }
@@ -384,7 +389,9 @@ protected:
 
     QWidget* banner() const { return page_->findChild<QWidget*>("downloadsInterruptedBanner"); }
     QPushButton* button(const char* name) const { return page_->findChild<QPushButton*>(name); }
-    QAbstractButton* dismiss() const { return page_->findChild<QAbstractButton*>("downloadsDismissInterrupted"); }
+    QAbstractButton* dismiss() const {
+        return page_->findChild<QAbstractButton*>("downloadsDismissInterrupted");
+    }
 
     std::vector<DownloadItem> stored_;
 };
@@ -394,7 +401,8 @@ TEST_F(DownloadsInterruptedPageTest, TheBannerCountsTheEntriesAndResumeAllFinish
     ASSERT_TRUE(testing::waitUntil([&] { return banner()->isVisible(); }));
     const QList<QLabel*> labels = banner()->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
-        return label->isVisible() && label->text() == QStringLiteral("Downloads paused when Brimvale quit: 2");
+        return label->isVisible() &&
+               label->text() == QStringLiteral("Downloads paused when Brimvale quit: 2");
     }));
     ASSERT_NE(button("downloadsResumeInterrupted"), nullptr);
     ASSERT_NE(dismiss(), nullptr);
@@ -448,7 +456,8 @@ TEST_F(DownloadsInterruptedPageTest, DismissHidesTheBannerForGoodAndLeavesTheEnt
     const std::vector<DownloadItem> kept =
         DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadQueue().items;
     ASSERT_EQ(kept.size(), 2u);
-    EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
+    EXPECT_TRUE(
+        std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
 }
 
 TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateNamesWhy) {
@@ -456,7 +465,8 @@ TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateN
     ASSERT_NE(segments, nullptr);
     QStringList texts;
     for (int i = 0; i < segments->count(); ++i) {
-        if (auto* segment = qobject_cast<QPushButton*>(segments->itemAt(i)->widget()); segment && segment->isCheckable()) {
+        if (auto* segment = qobject_cast<QPushButton*>(segments->itemAt(i)->widget());
+            segment && segment->isCheckable()) {
             texts << segment->text();
         }
     }
@@ -496,7 +506,8 @@ TEST_F(DownloadsInterruptedPageTest, DownloadAsOffersChoosingLinksFromThePage) {
             page = action;
         }
     }
-    EXPECT_EQ(titles, (QStringList{"Download with Video Extractor", "Choose Links from Page", "Download as Torrent"}));
+    EXPECT_EQ(titles, (QStringList{"Download with Video Extractor", "Choose Links from Page",
+                                   "Download as Torrent"}));
     ASSERT_NE(page, nullptr);
     page->trigger();
     EXPECT_EQ(model_->item(id)->kind, DownloadKind::webpage);
