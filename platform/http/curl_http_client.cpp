@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFuture>
+#include <QLocale>
 #include <QPromise>
 #include <QString>
 #include <QTimer>
@@ -268,11 +269,12 @@ bool deliverPiece(CurlTransfer& transfer, const QByteArray& piece) {
         transfer.decodedOut += piece.size();
         const double limit = double(bound.allowance) + bound.ratio * double(transfer.wireDecoded);
         if (double(transfer.decodedOut) > limit) {
-            transfer.contentError = std::make_exception_ptr(
-                HttpTransferError(HttpTransferError::Kind::expandedTooFar, int(CURLE_WRITE_ERROR),
-                                  QStringLiteral("The body unpacked past %1 bytes from %2 bytes received.")
-                                      .arg(qint64(limit))
-                                      .arg(transfer.wireDecoded)));
+            transfer.contentError = std::make_exception_ptr(HttpTransferError(
+                HttpTransferError::Kind::expandedTooFar, int(CURLE_WRITE_ERROR),
+                QStringLiteral("The body unpacked past %1 from %2 received.")
+                    .arg(
+                        QLocale::c().formattedDataSize(qint64(limit), 1, QLocale::DataSizeSIFormat),
+                        QLocale::c().formattedDataSize(transfer.wireDecoded, 1, QLocale::DataSizeSIFormat))));
             return false;
         }
     }
