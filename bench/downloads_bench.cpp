@@ -383,7 +383,8 @@ void BM_EngineBombAnnounced(benchmark::State& state) {
 }
 
 // Into a 256 MiB volume (a tmpfs in the bench's own mount namespace), with nothing announced:
-// the engine stops at its reserve; curl --compressed is then given the same body and volume.
+// the engine stops once the body has unpacked far past what arrived, before its reserve; curl
+// --compressed is then given the same body and volume.
 void BM_EngineBombSmallVolume(benchmark::State& state) {
     for (auto _ : state) {
         if (!privateMounts) {
