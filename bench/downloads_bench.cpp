@@ -171,8 +171,9 @@ void BM_CurlOneConnection(benchmark::State& state) {
     needServedFile();
     for (auto _ : state) {
         const QString output = into->filePath(QStringLiteral("curl.bin"));
-        curlSeconds = timeProgram(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--noproxy"),
-                                                           QStringLiteral("*"), QStringLiteral("-o"), output, address()});
+        curlSeconds = timeProgram(QStringLiteral("curl"),
+                                  {QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"),
+                                   QStringLiteral("-o"), output, address()});
         QFile::remove(output);
     }
     state.counters["MiB_per_s"] = rateMiBps(curlSeconds);
@@ -181,11 +182,12 @@ void BM_CurlOneConnection(benchmark::State& state) {
 void BM_Aria2cSixConnections(benchmark::State& state) {
     needServedFile();
     for (auto _ : state) {
-        aria2Seconds = timeProgram(QStringLiteral("aria2c"),
-                                   {QStringLiteral("-x6"), QStringLiteral("-s6"), QStringLiteral("-q"),
-                                    QStringLiteral("--allow-overwrite=true"), QStringLiteral("--file-allocation=none"),
-                                    QStringLiteral("--no-conf"), QStringLiteral("-d"), into->path(),
-                                    QStringLiteral("-o"), QStringLiteral("aria2.bin"), address()});
+        aria2Seconds =
+            timeProgram(QStringLiteral("aria2c"),
+                        {QStringLiteral("-x6"), QStringLiteral("-s6"), QStringLiteral("-q"),
+                         QStringLiteral("--allow-overwrite=true"), QStringLiteral("--file-allocation=none"),
+                         QStringLiteral("--no-conf"), QStringLiteral("-d"), into->path(),
+                         QStringLiteral("-o"), QStringLiteral("aria2.bin"), address()});
         QFile::remove(into->filePath(QStringLiteral("aria2.bin")));
     }
     state.counters["MiB_per_s"] = rateMiBps(aria2Seconds);
@@ -196,7 +198,8 @@ void BM_ScannerUnclosedPage(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const auto links = WebPageLinkExtractor::extractLinks(page, QUrl(QStringLiteral("https://site.test/")));
+        const auto links =
+            WebPageLinkExtractor::extractLinks(page, QUrl(QStringLiteral("https://site.test/")));
         scannerSeconds = clock.nsecsElapsed() / 1e9;
         scannerResources = links.resources.size();
     }
@@ -383,7 +386,8 @@ void BM_EngineBombAnnounced(benchmark::State& state) {
 }
 
 // Into a 256 MiB volume (a tmpfs in the bench's own mount namespace), with nothing announced:
-// the engine stops at its reserve; curl --compressed is then given the same body and volume.
+// the engine stops once the body has unpacked far past what arrived, before its reserve; curl
+// --compressed is then given the same body and volume.
 void BM_EngineBombSmallVolume(benchmark::State& state) {
     for (auto _ : state) {
         if (!privateMounts) {
@@ -473,13 +477,14 @@ void BM_QueueHundredFiles(benchmark::State& state) {
         const bool done = testing::waitUntil(
             [&] {
                 return std::all_of(model.items().begin(), model.items().end(), [](const DownloadItem& entry) {
-                    return entry.status == DownloadStatus::completed || entry.status == DownloadStatus::failed;
+                    return entry.status == DownloadStatus::completed ||
+                           entry.status == DownloadStatus::failed;
                 });
             },
             std::chrono::minutes(5));
-        const bool allCompleted = std::all_of(model.items().begin(), model.items().end(), [](const DownloadItem& entry) {
-            return entry.status == DownloadStatus::completed;
-        });
+        const bool allCompleted =
+            std::all_of(model.items().begin(), model.items().end(),
+                        [](const DownloadItem& entry) { return entry.status == DownloadStatus::completed; });
         queueSeconds = done && allCompleted ? clock.nsecsElapsed() / 1e9 : 0;
         model.stopForQuit();
         testing::waitUntil([&] {
@@ -499,10 +504,11 @@ void BM_Aria2cListHundredFiles(benchmark::State& state) {
         file.open(QIODevice::WriteOnly);
         file.write(smallFileAddresses().join(u'\n').toUtf8() + "\n");
         file.close();
-        aria2ListSeconds = timeProgram(QStringLiteral("aria2c"),
-                                       {QStringLiteral("-j8"), QStringLiteral("-q"), QStringLiteral("--no-conf"),
-                                        QStringLiteral("--file-allocation=none"), QStringLiteral("-d"),
-                                        out.filePath(QStringLiteral("out")), QStringLiteral("-i"), list});
+        aria2ListSeconds =
+            timeProgram(QStringLiteral("aria2c"),
+                        {QStringLiteral("-j8"), QStringLiteral("-q"), QStringLiteral("--no-conf"),
+                         QStringLiteral("--file-allocation=none"), QStringLiteral("-d"),
+                         out.filePath(QStringLiteral("out")), QStringLiteral("-i"), list});
     }
     state.counters["files_per_s"] = aria2ListSeconds > 0 ? kSmallFiles / aria2ListSeconds : 0;
 }
@@ -536,13 +542,14 @@ void BM_AppFiveHundredMegabytes(benchmark::State& state) {
         clock.start();
         const std::vector<QUuid> added =
             model.addLinks(servers->url(QStringLiteral("nginx"), QStringLiteral("/app.bin")));
-        const bool done = !added.empty() && testing::waitUntil(
-                                                [&] {
-                                                    const std::optional<DownloadItem> entry = model.item(added[0]);
-                                                    return entry && (entry->status == DownloadStatus::completed ||
-                                                                     entry->status == DownloadStatus::failed);
-                                                },
-                                                std::chrono::minutes(5));
+        const bool done =
+            !added.empty() && testing::waitUntil(
+                                  [&] {
+                                      const std::optional<DownloadItem> entry = model.item(added[0]);
+                                      return entry && (entry->status == DownloadStatus::completed ||
+                                                       entry->status == DownloadStatus::failed);
+                                  },
+                                  std::chrono::minutes(5));
         const std::optional<DownloadItem> entry = done ? model.item(added[0]) : std::nullopt;
         appSeconds = entry && entry->status == DownloadStatus::completed ? clock.nsecsElapsed() / 1e9 : 0;
         model.stopForQuit();
@@ -556,10 +563,10 @@ void BM_AppCurlFiveHundredMegabytes(benchmark::State& state) {
     needAppFile();
     for (auto _ : state) {
         const QString output = into->filePath(QStringLiteral("app-curl.bin"));
-        appCurlSeconds = timeProgram(QStringLiteral("curl"),
-                                     {QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"),
-                                      QStringLiteral("-o"), output,
-                                      servers->url(QStringLiteral("nginx"), QStringLiteral("/app.bin"))});
+        appCurlSeconds = timeProgram(
+            QStringLiteral("curl"),
+            {QStringLiteral("-sf"), QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("-o"),
+             output, servers->url(QStringLiteral("nginx"), QStringLiteral("/app.bin"))});
         QFile::remove(output);
     }
 }
@@ -709,10 +716,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     using brimvale::rateMiBps;
     std::printf("\n1 GiB from loopback nginx: engine %.0f MiB/s, curl %.0f MiB/s, aria2c %.0f MiB/s\n",
-                rateMiBps(brimvale::engineSeconds), rateMiBps(brimvale::curlSeconds), rateMiBps(brimvale::aria2Seconds));
+                rateMiBps(brimvale::engineSeconds), rateMiBps(brimvale::curlSeconds),
+                rateMiBps(brimvale::aria2Seconds));
     if (brimvale::engineSeconds > 0 && brimvale::curlSeconds > 0 && brimvale::aria2Seconds > 0) {
         std::printf("ratio engine/curl %.2f, engine/aria2c %.2f (rates; above 1 is faster)\n",
-                    brimvale::curlSeconds / brimvale::engineSeconds, brimvale::aria2Seconds / brimvale::engineSeconds);
+                    brimvale::curlSeconds / brimvale::engineSeconds,
+                    brimvale::aria2Seconds / brimvale::engineSeconds);
     }
     std::printf("5 MiB page of unclosed tags: scanner %.0f ms (%zu resources), xmllint --html --huge %.0f ms",
                 brimvale::scannerSeconds * 1000, brimvale::scannerResources, brimvale::xmllintSeconds * 1000);

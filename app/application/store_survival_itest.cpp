@@ -273,6 +273,11 @@ void downloadsStoreFull(StoreSurvival& t) {
         << failure.detail.value_or(QString()).toStdString();
     EXPECT_TRUE(waitUntil([&] { return shown->noticeText().contains(QStringLiteral("could not be saved")); }))
         << shown->noticeText().toStdString();
+    // The file error's sentence stands between ours, not in parentheses inside one ("device).).").
+    EXPECT_TRUE(waitUntil([&] {
+        return shown->noticeText().contains(QStringLiteral("The download list could not be saved. "));
+    })) << shown->noticeText().toStdString();
+    EXPECT_FALSE(shown->noticeText().contains(QStringLiteral(").)"))) << shown->noticeText().toStdString();
     EXPECT_TRUE(filesLike(destination, QStringLiteral("*.part")).isEmpty()) << "an empty part file stayed";
     keepShot(*shown->page, QStringLiteral("downloads-store-full"));
 

@@ -13,12 +13,12 @@ namespace {
 
 QString installHint(DownloadHelperTool tool) {
     switch (tool) {
-    case DownloadHelperTool::ytDLP:
-        return QStringLiteral("sudo apt install yt-dlp");
-    case DownloadHelperTool::ffmpeg:
-        return QStringLiteral("sudo apt install ffmpeg");
-    case DownloadHelperTool::aria2c:
-        return QStringLiteral("sudo apt install aria2");
+        case DownloadHelperTool::ytDLP:
+            return QStringLiteral("sudo apt install yt-dlp");
+        case DownloadHelperTool::ffmpeg:
+            return QStringLiteral("sudo apt install ffmpeg");
+        case DownloadHelperTool::aria2c:
+            return QStringLiteral("sudo apt install aria2");
     }
     return {};
 }
@@ -31,73 +31,86 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
                           std::optional<DownloadHelperTool> tool) {
     using Kind = DownloadError::Kind;
     switch (kind) {
-    case Kind::http:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server responded with an error.")),
-                QStringLiteral("HTTP %1").arg(status), {}};
-    case Kind::network:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The connection failed.")),
-                text, {}};
-    case Kind::fileSystem:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The file could not be saved.")),
-                text, {}};
-    case Kind::missingTool:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "A helper tool is not installed.")),
-                installHint(*tool), tool};
-    case Kind::tool:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download helper reported an error.")),
-                text, {}};
-    case Kind::invalidResponse:
-        return {
-            QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server sent an unexpected response.")),
-            detailOf(text),
-            {}};
-    case Kind::incomplete:
-        return {QString::fromUtf8(
-                    QT_TRANSLATE_NOOP("Localizable", "The download ended before the file was complete.")),
-                detailOf(text),
+        case Kind::http:
+            return {
+                QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server responded with an error.")),
+                QStringLiteral("HTTP %1").arg(status),
                 {}};
-    case Kind::diskFull:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP(
-                    "Localizable", "There is not enough free space in the destination folder.")),
-                detailOf(text),
+        case Kind::network:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The connection failed.")), text, {}};
+        case Kind::fileSystem:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The file could not be saved.")),
+                    text,
+                    {}};
+        case Kind::missingTool:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "A helper tool is not installed.")),
+                    installHint(*tool), tool};
+        case Kind::tool:
+            return {
+                QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The download helper reported an error.")),
+                text,
                 {}};
-    case Kind::unsupportedLink:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This link is not supported.")),
-                {}, {}};
-    case Kind::pageTooLarge:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The web page is too large to scan.")),
-                {}, {}};
-    case Kind::noPeers:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "No peers were found for this torrent. Try again later.")),
-                {}, {}};
-    case Kind::timedOut:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server did not answer in time.")),
-                detailOf(text),
-                {}};
-    case Kind::unreachable:
-        return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server could not be reached.")),
-                detailOf(text),
-                {}};
-    case Kind::untrusted:
-        return {
-            QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server's certificate is not trusted.")),
-            detailOf(text),
-            {}};
-    case Kind::badRedirect:
-        return {
-            QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server's redirect cannot be followed.")),
-            detailOf(text),
-            {}};
-    case Kind::largerThanAnnounced:
-        return {QString::fromUtf8(
-                    QT_TRANSLATE_NOOP("Localizable", "The file is larger than the server said it would be.")),
-                detailOf(text),
-                {}};
+        case Kind::invalidResponse:
+            return {QString::fromUtf8(
+                        QT_TRANSLATE_NOOP("Localizable", "The server sent an unexpected response.")),
+                    detailOf(text),
+                    {}};
+        case Kind::incomplete:
+            return {QString::fromUtf8(
+                        QT_TRANSLATE_NOOP("Localizable", "The download ended before the file was complete.")),
+                    detailOf(text),
+                    {}};
+        case Kind::diskFull:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP(
+                        "Localizable", "There is not enough free space in the destination folder.")),
+                    detailOf(text),
+                    {}};
+        case Kind::unsupportedLink:
+            return {
+                QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This link is not supported.")), {}, {}};
+        case Kind::pageTooLarge:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The web page is too large to scan.")),
+                    {},
+                    {}};
+        case Kind::noPeers:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP(
+                        "Localizable", "No peers were found for this torrent. Try again later.")),
+                    {},
+                    {}};
+        case Kind::timedOut:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server did not answer in time.")),
+                    detailOf(text),
+                    {}};
+        case Kind::unreachable:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "The server could not be reached.")),
+                    detailOf(text),
+                    {}};
+        case Kind::untrusted:
+            return {QString::fromUtf8(
+                        QT_TRANSLATE_NOOP("Localizable", "The server's certificate is not trusted.")),
+                    detailOf(text),
+                    {}};
+        case Kind::badRedirect:
+            return {QString::fromUtf8(
+                        QT_TRANSLATE_NOOP("Localizable", "The server's redirect cannot be followed.")),
+                    detailOf(text),
+                    {}};
+        case Kind::largerThanAnnounced:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP(
+                        "Localizable", "The file is larger than the server said it would be.")),
+                    detailOf(text),
+                    {}};
+        case Kind::unpacksTooFar:
+            return {QString::fromUtf8(QT_TRANSLATE_NOOP(
+                        "Localizable", "The server's compressed answer unpacks to far more than it sent.")),
+                    detailOf(text),
+                    {}};
     }
     return {};
 }
 
-QString descriptionOf(DownloadError::Kind kind, int status, const QString& text, std::optional<DownloadHelperTool> tool) {
+QString descriptionOf(DownloadError::Kind kind, int status, const QString& text,
+                      std::optional<DownloadHelperTool> tool) {
     const DownloadFailure failure = failureOf(kind, status, text, tool);
     return failure.detail.value_or(failure.message);
 }
@@ -159,6 +172,9 @@ DownloadError DownloadError::badRedirect(QString detail) {
 DownloadError DownloadError::largerThanAnnounced(QString detail) {
     return {Kind::largerThanAnnounced, 0, std::move(detail), {}};
 }
+DownloadError DownloadError::unpacksTooFar(QString detail) {
+    return {Kind::unpacksTooFar, 0, std::move(detail), {}};
+}
 
 DownloadFailure DownloadError::failure() const {
     return failureOf(kind_, status_, text_, tool_);
@@ -191,7 +207,10 @@ DownloadError DownloadError::wrapping(std::exception_ptr error) {
                 return untrusted(e.message());
             case Transfer::badRedirect:
                 return badRedirect(e.message());
+            case Transfer::expandedTooFar:
+                return unpacksTooFar(e.message());
             case Transfer::badContent:
+            case Transfer::badFraming:
             case Transfer::notHTTP:
             case Transfer::headTooLarge:
                 return invalidResponse(e.message());

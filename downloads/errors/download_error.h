@@ -33,6 +33,7 @@ public:
         untrusted,
         badRedirect,
         largerThanAnnounced,
+        unpacksTooFar,
     };
 
     static DownloadError http(int status);
@@ -53,15 +54,18 @@ public:
     static DownloadError untrusted(QString detail);
     static DownloadError badRedirect(QString detail);
     static DownloadError largerThanAnnounced(QString detail);
+    // A body decoded from its content encoding grew far past the bytes that arrived, and no size
+    // was announced that it could be held to.
+    static DownloadError unpacksTooFar(QString detail);
 
     // Any error as one DownloadError: itself; a transfer failure of platform/http by its kind,
     // with the transfer's sentence as the detail (a body cut short as incomplete, a time-out of
     // the connection or of the response head as timedOut, a server out of reach as unreachable,
     // a certificate refused as untrusted, a redirect that cannot be followed as badRedirect, a
-    // damaged encoding, an oversized head or an answer that is not HTTP as invalidResponse, the
-    // rest as network); an aria2 failure as tool; a file error whose cause is a full volume or
-    // an exhausted quota (ENOSPC, EDQUOT) as diskFull; anything else as fileSystem with its
-    // sentence.
+    // damaged encoding or chunked framing, an oversized head or an answer that is not HTTP as
+    // invalidResponse, a body that unpacked too far as unpacksTooFar, the rest as network); an aria2 failure
+    // as tool; a file error whose cause is a full volume or an exhausted quota (ENOSPC, EDQUOT) as diskFull;
+    // anything else as fileSystem with its sentence.
     static DownloadError wrapping(std::exception_ptr error);
 
     Kind kind() const { return kind_; }

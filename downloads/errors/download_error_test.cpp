@@ -52,6 +52,10 @@ TEST(DownloadError, EachCaseGivesItsFailureAndDescription) {
          "The file is larger than the server said it would be.",
          QStringLiteral("past 10"),
          {}},
+        {DownloadError::unpacksTooFar("past 100"),
+         "The server's compressed answer unpacks to far more than it sent.",
+         QStringLiteral("past 100"),
+         {}},
     };
     for (const Case& c : cases) {
         const DownloadFailure failure = c.error.failure();
@@ -65,8 +69,10 @@ TEST(DownloadError, EachCaseGivesItsFailureAndDescription) {
 TEST(DownloadError, WrapsAnyErrorIntoOne) {
     const auto wrap = [](auto error) { return DownloadError::wrapping(std::make_exception_ptr(error)); };
     EXPECT_EQ(wrap(DownloadError::http(500)), DownloadError::http(500));
-    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", ENOSPC)), DownloadError::diskFull());
-    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", EDQUOT)), DownloadError::diskFull());
+    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", ENOSPC)),
+              DownloadError::diskFull());
+    EXPECT_EQ(wrap(FileError::forErrno("The file", "/x", "could not be written", EDQUOT)),
+              DownloadError::diskFull());
     const FileError denied = FileError::forErrno("The file", "/x", "could not be written", EACCES);
     EXPECT_EQ(wrap(denied), DownloadError::fileSystem(denied.message()));
     // Each kind of transfer failure keeps its own class, with the transfer's text as the detail.
@@ -83,6 +89,8 @@ TEST(DownloadError, WrapsAnyErrorIntoOne) {
         {Transfer::badRedirect, DownloadError::badRedirect("text")},
         {Transfer::cutShort, DownloadError::incomplete("text")},
         {Transfer::badContent, DownloadError::invalidResponse("text")},
+        {Transfer::badFraming, DownloadError::invalidResponse("text")},
+        {Transfer::expandedTooFar, DownloadError::unpacksTooFar("text")},
         {Transfer::notHTTP, DownloadError::invalidResponse("text")},
         {Transfer::badResponse, DownloadError::network("text")},
         {Transfer::other, DownloadError::network("text")},

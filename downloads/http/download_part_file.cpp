@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QLocale>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -83,7 +83,8 @@ void copyUserAttributes(int from, int to) {
 // Copies up to `count` bytes from the current offsets; the bytes copied, or -1 with errno.
 ssize_t copyThroughBuffer(int from, int to, off_t count) {
     std::vector<char> buffer(1 << 20);
-    const ssize_t got = ::read(from, buffer.data(), std::size_t(std::min<off_t>(count, off_t(buffer.size()))));
+    const ssize_t got =
+        ::read(from, buffer.data(), std::size_t(std::min<off_t>(count, off_t(buffer.size()))));
     if (got <= 0) {
         return got;
     }
@@ -220,7 +221,8 @@ QString DownloadPartFile::candidateName(const QString& name, int n) {
 QString DownloadPartFile::reserve(const QString& directory, const QString& name) {
     for (int n = 0; n < kCandidates; ++n) {
         const QString path = joined(directory, candidateName(name, n));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
             return path;
@@ -248,15 +250,18 @@ std::optional<std::int64_t> DownloadPartFile::availableBytes(const QString& dire
     return std::int64_t(info.f_bavail) * std::int64_t(info.f_frsize);
 }
 
-void DownloadPartFile::ensureFreeSpace(const QString& directory, std::int64_t bytes, std::int64_t reserve) {
-    const std::int64_t wanted = std::max<std::int64_t>(bytes, 0) + std::max<std::int64_t>(reserve, 0);
+void DownloadPartFile::ensureFreeSpace(const QString& directory, std::optional<std::int64_t> rest,
+                                       std::int64_t reserve) {
+    const std::int64_t wanted =
+        std::max<std::int64_t>(rest.value_or(0), 0) + std::max<std::int64_t>(reserve, 0);
     if (wanted <= 0) {
         return;
     }
     const std::optional<std::int64_t> available = availableBytes(directory);
     // A volume reporting nothing available is full, not unknown.
     if (available && *available < wanted) {
-        throw DownloadError::diskFull(shortfallSentence(directory, wanted - *available));
+        throw DownloadError::diskFull(shortfallSentence(
+            directory, rest ? std::optional<std::int64_t>(wanted - *available) : std::nullopt));
     }
 }
 
@@ -270,7 +275,8 @@ QString DownloadPartFile::shortfallSentence(const QString& directory, std::optio
     return QStringLiteral("Free at least %1 more in %2.").arg(amount, folder);
 }
 
-QString DownloadPartFile::moveIntoPlace(const QString& source, const QString& directory, const QString& name) {
+QString DownloadPartFile::moveIntoPlace(const QString& source, const QString& directory,
+                                        const QString& name) {
     const QByteArray from = QFile::encodeName(source);
     for (int n = 0; n < kCandidates; ++n) {
         const QString target = joined(directory, candidateName(name, n));

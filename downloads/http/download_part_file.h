@@ -37,12 +37,15 @@ public:
     // Empties the file and, for a total above 0, extends it to that size (sparse where the file
     // system allows).
     static void prepare(const QString& path, std::optional<std::int64_t> totalBytes);
-    // Throws DownloadError::diskFull, naming the folder and the space still needed, when the
-    // folder's volume has fewer bytes available than `bytes` and `reserve` together (none at all
-    // counts as full); passes when the figure cannot be read, and when neither asks for any.
-    static void ensureFreeSpace(const QString& directory, std::int64_t bytes, std::int64_t reserve = 0);
+    // Throws DownloadError::diskFull when the folder's volume has fewer bytes available than the
+    // rest of the file (`rest`, nullopt when its size is unknown) and `reserve` together (none at
+    // all counts as full), naming the folder and, for a known size, the space still needed;
+    // passes when the figure cannot be read, and when neither asks for any.
+    static void ensureFreeSpace(const QString& directory, std::optional<std::int64_t> rest,
+                                std::int64_t reserve = 0);
     // The detail of a full folder: "Free at least 12.6 MB more in /home/u/Downloads.", or
-    // without a figure "Free some space in /home/u/Downloads.".
+    // without a figure (a file of unknown size, whose need nobody knows) "Free some space in
+    // /home/u/Downloads.".
     static QString shortfallSentence(const QString& directory, std::optional<std::int64_t> missing);
     // Moves a finished file to `name` in `directory`, or the first free numbered variant; never
     // replaces a file. Across volumes the data, mode, times and user extended attributes are

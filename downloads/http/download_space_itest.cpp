@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -106,15 +107,18 @@ TEST_F(DownloadSpaceTest, AFileLargerThanTheVolumeIsRefusedAtOnceWithTheSpaceItN
 }
 
 // Whatever its size turns out to be, a body stops before it takes the volume's last free space:
-// by the writer's own look at the space, or at the volume's own refusal when no reserve is kept.
+// by the writer's own look at the space, or at the volume's own refusal when no reserve is kept,
+// or at once when the volume holds less than the reserve. Nobody knows what such a body still
+// needs, so the sentence asks for space without a figure.
 TEST_F(DownloadSpaceTest, ABodyOfUnknownSizeStopsBeforeTheVolumeIsFull) {
     struct Case {
         std::int64_t reserve;
-        const char* detail;
+        bool refusedAtOnce;
     };
     const Case cases[] = {
-        {2 * kMiB, "Free at least "},
-        {0, "Free some space in "},
+        {2 * kMiB, false},
+        {0, false},
+        {16 * kMiB, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reserve);
@@ -123,16 +127,14 @@ TEST_F(DownloadSpaceTest, ABodyOfUnknownSizeStopsBeforeTheVolumeIsFull) {
         const DownloadError error =
             failureOf(engine, job(servers_->url(QStringLiteral("raw"), QStringLiteral("/bomb?n=33554432"))));
         EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull) << error.message().toStdString();
-        ASSERT_TRUE(error.failure().detail.has_value());
-        EXPECT_TRUE(error.failure().detail->startsWith(QLatin1String(c.detail)))
-            << error.failure().detail->toStdString();
-        EXPECT_TRUE(error.failure().detail->endsWith(volume_.path("Downloads") + u'.'));
-        if (c.reserve > 0) {
+        EXPECT_EQ(error.failure().detail,
+                  QStringLiteral("Free some space in %1.").arg(volume_.path("Downloads")));
+        if (c.reserve > 0 && !c.refusedAtOnce) {
             // Stopped at the reserve, give or take what one look at the space lets through.
             EXPECT_GT(volume_.available(), c.reserve - 512 * 1024);
         }
         const QStringList left = QDir(volume_.path("Downloads")).entryList(QDir::Files);
-        EXPECT_EQ(left, QStringList{QStringLiteral("bomb.part")});
+        EXPECT_EQ(left, c.refusedAtOnce ? QStringList() : QStringList{QStringLiteral("bomb.part")});
     }
 }
 
@@ -150,11 +152,18 @@ TEST_F(DownloadSpaceTest, AVolumeThatFillsMidwayKeepsTheDownloadToContinue) {
     HTTPDownloadEngine filling(configuration);
     const DownloadError error = failureOf(filling, job(address));
     EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull) << error.message().toStdString();
-    ASSERT_TRUE(error.failure().detail.has_value());
-    EXPECT_TRUE(error.failure().detail->startsWith(QLatin1String("Free at least ")))
-        << error.failure().detail->toStdString();
     ASSERT_TRUE(QFileInfo::exists(job(address).statePath));
-    ASSERT_TRUE(QFileInfo::exists(volume_.path(QStringLiteral("Downloads/six.bin.part"))));
+    const QString part = volume_.path(QStringLiteral("Downloads/six.bin.part"));
+    ASSERT_TRUE(QFileInfo::exists(part));
+    // The figure is what the rest of the file and the reserve need beyond what is free, as the
+    // volume stands now that the download stopped: not the shortfall of the writer's next step.
+    const std::int64_t rest = 6 * kMiB - DownloadPartFile(part).allocatedBytes();
+    EXPECT_GT(rest, 2 * kMiB) << "stopped early on, with most of the file to come";
+    const std::int64_t missing = rest + kMiB - volume_.available();
+    EXPECT_EQ(error.failure().detail,
+              QStringLiteral("Free at least %1 more in %2.")
+                  .arg(QLocale::c().formattedDataSize(missing, 1, QLocale::DataSizeSIFormat),
+                       volume_.path("Downloads")));
 
     QFile::remove(fillerPath);
     HTTPDownloadEngine engine(reserving(kMiB));

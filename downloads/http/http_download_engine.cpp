@@ -37,7 +37,8 @@ std::optional<QString> partFileInside(const QString& directory, const std::optio
     return info.absoluteFilePath();
 }
 
-HTTPDownloadEngine::Event startedEvent(const HTTPResumeState& state, const QString& name, const QString& partPath) {
+HTTPDownloadEngine::Event startedEvent(const HTTPResumeState& state, const QString& name,
+                                       const QString& partPath) {
     HTTPDownloadEngine::Event event;
     event.kind = HTTPDownloadEngine::Event::Kind::started;
     event.name = name;
@@ -64,7 +65,8 @@ struct TransportCloser {
 
 HTTPDownloadEngine::HTTPDownloadEngine() : HTTPDownloadEngine(Configuration()) {}
 
-HTTPDownloadEngine::HTTPDownloadEngine(Configuration configuration) : configuration_(std::move(configuration)) {}
+HTTPDownloadEngine::HTTPDownloadEngine(Configuration configuration)
+    : configuration_(std::move(configuration)) {}
 
 double HTTPDownloadEngine::now() const {
     if (configuration_.uptime) {
@@ -83,9 +85,13 @@ double HTTPDownloadEngine::jitter() const {
     return std::uniform_real_distribution<double>(0.8, 1.2)(generator);
 }
 
-QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& transport, CancellationToken cancel) {
+QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& transport,
+                                                       CancellationToken cancel) {
     std::optional<HTTPProbeResult> headResult;
     std::exception_ptr headError;
+    // One time-out for the whole check, however many requests it takes: the ranged GET has what
+    // the HEAD left of it (a HEAD whose head never came used it all).
+    const auto began = std::chrono::steady_clock::now();
 
     HTTPRequest head;
     head.url = url.toString(QUrl::FullyEncoded);
@@ -119,9 +125,17 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
         }
     }
 
+    const double left = configuration_.requestTimeout -
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (left <= 0) {
+        if (headResult) {
+            co_return *headResult;
+        }
+        throw DownloadError::wrapping(headError);
+    }
     HTTPRequest ranged;
     ranged.url = head.url;
-    ranged.timeout = configuration_.requestTimeout;
+    ranged.timeout = left;
     ranged.headers.emplace_back("Range", "bytes=0-0");
     ranged.headers.emplace_back("Accept-Encoding", "identity");
     std::exception_ptr rangedError;
@@ -156,7 +170,7 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
 }
 
 QCoro::Task<HTTPDownloadEngine::FetchResult> HTTPDownloadEngine::fetch(QUrl url, std::int64_t limit,
-                                                                      CancellationToken cancel) {
+                                                                       CancellationToken cancel) {
     HTTPTransport transport(configuration_.transport);
     const TransportCloser closer{transport};
     // Filled on a transfer thread, read here once the transfer has ended.
@@ -166,16 +180,16 @@ QCoro::Task<HTTPDownloadEngine::FetchResult> HTTPDownloadEngine::fetch(QUrl url,
     request.url = url.toString(QUrl::FullyEncoded);
     request.timeout = configuration_.requestTimeout;
     HTTPTransport::ResponseHandler onHead = [result, gotHead, limit](const HttpResponseHead& head) {
-            if (head.statusCode >= 400) {
-                throw DownloadError::http(head.statusCode);
-            }
-            const HTTPProbeResult seen = probeResultFrom(head, QUrl(head.url));
-            if (head.statusCode != 206 && seen.contentLength.value_or(-1) > limit) {
-                throw DownloadError::pageTooLarge();
-            }
-            result->head = head;
-            *gotHead = true;
-            return true;
+        if (head.statusCode >= 400) {
+            throw DownloadError::http(head.statusCode);
+        }
+        const HTTPProbeResult seen = probeResultFrom(head, QUrl(head.url));
+        if (head.statusCode != 206 && seen.contentLength.value_or(-1) > limit) {
+            throw DownloadError::pageTooLarge();
+        }
+        result->head = head;
+        *gotHead = true;
+        return true;
     };
     HTTPTransport::DataHandler onChunk = [result, limit](const QByteArray& chunk) {
         if (std::int64_t(result->body.size()) + chunk.size() > limit) {
@@ -217,7 +231,8 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
     const std::optional<QString> existing = partFileInside(directory, candidate);
     const bool continued = existing && record && record->matches(probed);
 
-    const QString partPath = existing ? *existing : DownloadPartFile::reserve(directory, name + QStringLiteral(".part"));
+    const QString partPath =
+        existing ? *existing : DownloadPartFile::reserve(directory, name + QStringLiteral(".part"));
     const int connections = std::clamp(job.connections, 1, 16);
     HTTPResumeState state;
     if (continued) {
@@ -233,7 +248,8 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         state.etag = probed.etag;
         state.lastModified = probed.lastModified;
         const bool split = probed.contentLength && probed.acceptsRanges;
-        state.segments = planSegments(probed.contentLength, split ? connections : 1, configuration_.minimumSegmentBytes);
+        state.segments =
+            planSegments(probed.contentLength, split ? connections : 1, configuration_.minimumSegmentBytes);
         const HTTPResumeState fresh = state;
         const QString statePath = job.statePath;
         const bool reserved = !existing;
@@ -253,10 +269,14 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         co_await preparing;
     }
 
-    // The whole rest must fit, and the volume keeps its reserve besides.
+    // The whole rest must fit, and the volume keeps its reserve besides. The rest is what the
+    // part file has not taken yet: its holes, as the writer counts them later.
     try {
-        DownloadPartFile::ensureFreeSpace(directory, state.totalBytes.value_or(0) - state.receivedBytes(),
-                                          configuration_.writer.freeSpaceReserve);
+        std::optional<std::int64_t> rest;
+        if (state.totalBytes) {
+            rest = std::max<std::int64_t>(0, *state.totalBytes - DownloadPartFile(partPath).allocatedBytes());
+        }
+        DownloadPartFile::ensureFreeSpace(directory, rest, configuration_.writer.freeSpaceReserve);
     } catch (...) {
         if (!existing) {
             QFile::remove(partPath);

@@ -45,6 +45,9 @@ public:
         // Seconds every request may go without a byte moving, and that its response head may
         // take once the request is sent.
         double requestTimeout = 60;
+        // How far a body decoded from a content encoding may unpack past what arrived when no
+        // size was announced for it: real text packs tenfold or so, a bomb a thousandfold.
+        HttpTransferRequest::ExpansionBound expansion{100, 16 * 1024 * 1024};
         // The disk writer of each run: how much may wait for the disk, the free space kept.
         PartFileWriter::Settings writer;
         // Seconds on a monotonic clock; the system's when empty.
@@ -55,10 +58,10 @@ public:
 
     struct Job {
         QUrl url;
-        QString directory;               // created with its parents when missing
-        std::optional<QString> name;     // else the record's, else the probe's suggestion
+        QString directory;                // created with its parents when missing
+        std::optional<QString> name;      // else the record's, else the probe's suggestion
         std::optional<QString> partPath;  // the part file of an earlier attempt
-        QString statePath;               // where the resume record lives
+        QString statePath;                // where the resume record lives
         int connections = 6;
         std::optional<HTTPProbeResult> probe;  // else the engine probes first
     };
@@ -113,8 +116,8 @@ public:
 
     // Runs every unfinished segment of `state` (updated in place) to completion; the record is
     // saved however the run ends.
-    QCoro::Task<> runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport, QString statePath,
-                              EventHandler onEvent, CancellationToken cancel);
+    QCoro::Task<> runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport,
+                              QString statePath, EventHandler onEvent, CancellationToken cancel);
 
 private:
     double now() const;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ protected:
     QString url(const QString& server, const QString& path) const {
         const QString separator = path.contains(u'?') ? QStringLiteral("&") : QStringLiteral("?");
         // Each test keeps its own counters on the fault server.
-        const QString key = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString key =
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         return servers_->url(server, path + separator + QStringLiteral("key=") + key);
     }
     QString destination() const { return QDir(parent_.path()).filePath(QStringLiteral("Destination")); }
@@ -61,7 +63,8 @@ protected:
 
     QString download(HTTPDownloadEngine::Job job, CancellationToken cancel = {}) {
         return runSync(engine_.download(
-            std::move(job), [this](const HTTPDownloadEngine::Event& event) { events_.push_back(event); }, cancel));
+            std::move(job), [this](const HTTPDownloadEngine::Event& event) { events_.push_back(event); },
+            cancel));
     }
 
     // What the failure looks like to the queue.
@@ -77,16 +80,19 @@ protected:
 
     // Nothing lands beside the destination folder but the resume records' folder.
     void expectNothingOutsideTheDestination() const {
-        const QStringList entries = QDir(parent_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList entries =
+            QDir(parent_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QString& entry : entries) {
-            EXPECT_TRUE(entry == QLatin1String("Destination") || entry == QLatin1String("Resume")) << entry.toStdString();
+            EXPECT_TRUE(entry == QLatin1String("Destination") || entry == QLatin1String("Resume"))
+                << entry.toStdString();
         }
     }
 
     // The fault server answers with this Content-Disposition, byte for byte.
     static QString dispositionURL(const QString& value) {
-        return servers_->url(QStringLiteral("fault"),
-                             QStringLiteral("/disposition?value=") + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        return servers_->url(
+            QStringLiteral("fault"),
+            QStringLiteral("/disposition?value=") + QString::fromLatin1(QUrl::toPercentEncoding(value)));
     }
 
     std::vector<HTTPDownloadEngine::Event> started() const {
@@ -107,7 +113,8 @@ protected:
             runSync(engine_.download(
                 std::move(job),
                 [&pause, atLeast](const HTTPDownloadEngine::Event& event) {
-                    if (event.kind == HTTPDownloadEngine::Event::Kind::progress && event.received >= atLeast) {
+                    if (event.kind == HTTPDownloadEngine::Event::Kind::progress &&
+                        event.received >= atLeast) {
                         pause.cancel();
                     }
                 },
@@ -312,7 +319,8 @@ TEST_F(HTTPDownloadEngineTest, FaultsEndInRetriesRestartsOrTheirErrors) {
                 EXPECT_EQ(error.status(), c.status);
             }
             if (c.detailPart != nullptr) {
-                EXPECT_TRUE(error.message().contains(QLatin1String(c.detailPart))) << error.message().toStdString();
+                EXPECT_TRUE(error.message().contains(QLatin1String(c.detailPart)))
+                    << error.message().toStdString();
             }
         }
         expectNothingOutsideTheDestination();
@@ -392,7 +400,8 @@ TEST_F(HTTPDownloadEngineTest, ASlowDiskPausesTheTransfersAndHoldsOnlyTheWriters
         {servers_->url(QStringLiteral("nginx"), QStringLiteral("/slowdisk.bin")), 6, contents},
         {url(QStringLiteral("fault"), QStringLiteral("/file/4194304?chunked=1")), 1,
          DownloadTestServers::generatedBody(4194304)},
-        {url(QStringLiteral("raw"), QStringLiteral("/bomb?n=33554432")), 1, QByteArray(33554432, '\0')},
+        {url(QStringLiteral("raw"), QStringLiteral("/bomb?n=33554432&announce=33554432")), 1,
+         QByteArray(33554432, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -417,8 +426,9 @@ TEST_F(HTTPDownloadEngineTest, ASlowDiskPausesTheTransfersAndHoldsOnlyTheWriters
     }
 }
 
-// A body decoded from a content encoding may be as large as it likes within the disk's reserve,
-// unless the server announced a size for it: past that it stops, and never fills the file beyond.
+// A body decoded from a content encoding keeps to the size the server announced for it: past
+// that it stops, and never fills the file beyond. Without one it may unpack a good way past what
+// arrived (a 16 MiB one from some 16 KB is still taken whole).
 TEST_F(HTTPDownloadEngineTest, ADecodedBodyStopsWhereItOutgrowsTheAnnouncedSize) {
     const DownloadError error =
         failureOf(job(url(QStringLiteral("raw"), QStringLiteral("/bomb?n=67108864&announce=1000000"))));
@@ -434,6 +444,96 @@ TEST_F(HTTPDownloadEngineTest, ADecodedBodyStopsWhereItOutgrowsTheAnnouncedSize)
     QDir(destination()).removeRecursively();
     const QString path = download(job(url(QStringLiteral("raw"), QStringLiteral("/bomb?n=16777216"))));
     EXPECT_EQ(QFileInfo(path).size(), 16777216);
+}
+
+// Servers label a ".gz" file "Content-Encoding: gzip" with the Content-Length, ranges and ETag of
+// the packed bytes (nginx here, told to add that header), on HEAD and GET alike. Such a file is
+// the file: it arrives as served, over ranges, and is never unpacked, even when it holds a
+// thousandfold of zeros or its type names the tar inside. A text packed on the way arrives as
+// the text.
+TEST_F(HTTPDownloadEngineTest, AFileInItsOwnCodingArrivesAsServedAndPackedTextUnpacked) {
+    const QString folder = QDir(servers_->htmlFolder()).filePath(QStringLiteral("encoded"));
+    QByteArray noise(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    std::mt19937 random(82);
+    for (char& byte : noise) {
+        byte = char(random());  // packs badly: the .gz stays over 1 MiB, for ranges
+    }
+    const QByteArray text = textLines(20000);
+    struct Case {
+        const char* name;
+        QByteArray packed;
+        bool kept;  // saved as served, else unpacked
+    };
+    const Case cases[] = {
+        {"archive.tar.gz", noise, true},
+        {"zeros.gz", QByteArray(64 * 1024 * 1024, '\0'), true},
+        {"notes.txt", text, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString served = QDir(folder).filePath(QString::fromLatin1(c.name));
+        testing::writeGzipFile(served, c.packed);
+        QDir(destination()).removeRecursively();
+        events_.clear();
+        const QString path = download(
+            job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/encoded/") + QLatin1String(c.name))));
+        EXPECT_EQ(QFileInfo(path).fileName(), QString::fromLatin1(c.name));
+        const QByteArray saved = testing::readFile(path);
+        EXPECT_TRUE(saved == (c.kept ? testing::readFile(served) : c.packed))
+            << saved.size() << " bytes saved from " << QFileInfo(served).size();
+        ASSERT_FALSE(started().empty());
+        if (c.kept) {
+            EXPECT_EQ(started().front().totalBytes, QFileInfo(served).size())
+                << "the packed size is the file's";
+        }
+        if (QFileInfo(served).size() > 2 * 1024 * 1024) {
+            EXPECT_GT(started().front().segments, 1) << "fetched over ranges of the packed bytes";
+        }
+    }
+}
+
+// A body packed on the way that unpacks a thousandfold, with nothing announced but the packed
+// length: it stops a little past the allowance with its sentence, never a completed file.
+TEST_F(HTTPDownloadEngineTest, ABodyThatUnpacksFarPastWhatArrivedStops) {
+    const QString served = QDir(servers_->htmlFolder()).filePath(QStringLiteral("encoded/zeros.txt"));
+    testing::writeGzipFile(served, QByteArray(64 * 1024 * 1024, '\0'));
+    const std::int64_t packed = QFileInfo(served).size();
+    ASSERT_LT(packed, 100 * 1024);
+    const DownloadError error =
+        failureOf(job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/encoded/zeros.txt"))));
+    EXPECT_EQ(error.kind(), DownloadError::Kind::unpacksTooFar) << error.message().toStdString();
+    EXPECT_EQ(error.failure().message,
+              QStringLiteral("The server's compressed answer unpacks to far more than it sent."));
+    ASSERT_TRUE(error.failure().detail.has_value());
+    EXPECT_TRUE(error.failure().detail->startsWith(QLatin1String("The body unpacked past ")))
+        << error.failure().detail->toStdString();
+    const QFileInfoList left = QDir(destination()).entryInfoList(QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.front().fileName(), QStringLiteral("zeros.txt.part"));
+    // The allowance and a hundredfold of what arrived, at most: never the 64 MiB.
+    const HttpTransferRequest::ExpansionBound bound = engine_.configuration().expansion;
+    EXPECT_LE(left.front().size(), bound.allowance + std::int64_t(bound.ratio) * packed);
+}
+
+// The link check asks twice at most (HEAD, then a ranged GET), within one time-out for both: a
+// HEAD whose head never comes leaves nothing for the GET, which is then not sent at all.
+TEST_F(HTTPDownloadEngineTest, TheLinkCheckHasOneTimeOutForAllItsRequests) {
+    HTTPDownloadEngine::Configuration configuration = fastRetries();
+    configuration.requestTimeout = 1;
+    HTTPDownloadEngine engine(configuration);
+    HTTPTransport transport(configuration.transport);
+    try {
+        runSync(engine.probe(QUrl(url(QStringLiteral("raw"), QStringLiteral("/slowhead"))), transport, {}));
+        ADD_FAILURE() << "the probe succeeded";
+    } catch (const DownloadError& e) {
+        EXPECT_EQ(e.kind(), DownloadError::Kind::timedOut);
+        EXPECT_EQ(e.failure().detail,
+                  QStringLiteral("The server took more than 1 s to send the response's headers."));
+    }
+    const QString key = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QUrl counted(
+        servers_->url(QStringLiteral("raw"), QStringLiteral("/counted?path=/slowhead&key=") + key));
+    EXPECT_EQ(runSync(engine.fetch(counted, 100, {})).body, QByteArray("1")) << "requests the check sent";
 }
 
 // Each kind of failure reads as what happened, with the transfer's own words as the detail; none
@@ -463,6 +563,8 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
          ""},
         {url(QStringLiteral("raw"), QStringLiteral("/nothttp")), "The server sent an unexpected response.",
          "The server's answer is not HTTP."},
+        {url(QStringLiteral("raw"), QStringLiteral("/badchunk")), "The server sent an unexpected response.",
+         "The body's chunked framing is broken: "},
         {url(QStringLiteral("fault"), QStringLiteral("/status/404")), "The server responded with an error.",
          "HTTP 404"},
     };
@@ -503,8 +605,8 @@ TEST_F(HTTPDownloadEngineTest, HostileNamesLandInsideTheDestination) {
         QFile::remove(path);
         expectNothingOutsideTheDestination();
     }
-    const QString path = download(
-        job(dispositionURL(QStringLiteral("attachment; filename=\"") + QString(300, u'n') + QStringLiteral(".bin\""))));
+    const QString path = download(job(dispositionURL(QStringLiteral("attachment; filename=\"") +
+                                                     QString(300, u'n') + QStringLiteral(".bin\""))));
     EXPECT_EQ(QFileInfo(path).fileName(), QString(226, u'n') + QStringLiteral(".bin"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(destination()).absolutePath());
 }
@@ -538,7 +640,8 @@ TEST_F(HTTPDownloadEngineTest, ProbesWithAtMostTwoRequests) {
 TEST_F(HTTPDownloadEngineTest, FetchStopsAtItsLimitAnnouncedOrNot) {
     for (const char* path : {"/file/1000", "/file/1000?chunked=1"}) {
         const QUrl address(url(QStringLiteral("fault"), QString::fromLatin1(path)));
-        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, DownloadTestServers::generatedBody(1000)) << path;
+        EXPECT_EQ(runSync(engine_.fetch(address, 1000, {})).body, DownloadTestServers::generatedBody(1000))
+            << path;
         try {
             runSync(engine_.fetch(address, 999, {}));
             ADD_FAILURE() << path;
@@ -578,7 +681,8 @@ TEST(HTTPDownloadEngineHandler, CapturesOwnedByTheHandlerLiveAsLongAsItsCopies) 
             }
             // The last record save may still run on the thread pool with its copy: every copy
             // must be let go, not necessarily by the time the download returns.
-            EXPECT_TRUE(testing::waitUntil([&] { return seen.use_count() == 1; })) << path << ": " << seen.use_count();
+            EXPECT_TRUE(testing::waitUntil([&] { return seen.use_count() == 1; }))
+                << path << ": " << seen.use_count();
             EXPECT_GT(*seen, 0) << path;
         }
     }

@@ -12,9 +12,9 @@ std::optional<std::int64_t> decimal(const QString& text) {
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
-}  // namespace
-
-bool isContentCoded(const HttpResponseHead& head) {
+// The codings of every Content-Encoding header, in order, without "identity".
+QList<QByteArray> contentCodings(const HttpResponseHead& head) {
+    QList<QByteArray> codings;
     for (const auto& [key, value] : head.headers) {
         if (key.compare("Content-Encoding", Qt::CaseInsensitive) != 0) {
             continue;
@@ -22,11 +22,61 @@ bool isContentCoded(const HttpResponseHead& head) {
         for (const QByteArray& coding : value.split(',')) {
             const QByteArray name = coding.trimmed().toLower();
             if (!name.isEmpty() && name != "identity") {
-                return true;
+                codings << name;
             }
         }
     }
+    return codings;
+}
+
+// The media type of a head, without parameters, lower case.
+std::optional<QString> mimeTypeOf(const HttpResponseHead& head) {
+    if (const std::optional<QString> type = headerText(head, "Content-Type")) {
+        const QStringList pieces = type->split(u';', Qt::SkipEmptyParts);
+        if (!pieces.isEmpty() && !pieces.first().trimmed().isEmpty()) {
+            return pieces.first().trimmed().toLower();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isContentCoded(const HttpResponseHead& head) {
+    return !contentCodings(head).isEmpty();
+}
+
+bool keepsContentCoding(const HttpResponseHead& head, const QString& fileName) {
+    struct Format {
+        QList<QByteArray> codings;
+        QStringList extensions;
+        QStringList types;
+    };
+    static const Format formats[] = {
+        {{"gzip", "x-gzip"},
+         {QStringLiteral("gz"), QStringLiteral("tgz"), QStringLiteral("svgz")},
+         {QStringLiteral("application/gzip"), QStringLiteral("application/x-gzip"),
+          QStringLiteral("application/x-tgz"), QStringLiteral("application/x-compressed-tar")}},
+        {{"zstd"}, {QStringLiteral("zst"), QStringLiteral("tzst")}, {QStringLiteral("application/zstd")}},
+        {{"br"}, {QStringLiteral("br")}, {}},
+    };
+    const QList<QByteArray> codings = contentCodings(head);
+    if (codings.size() != 1) {
+        return false;
+    }
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? fileName.mid(dot + 1).toLower() : QString();
+    const std::optional<QString> type = mimeTypeOf(head);
+    for (const Format& format : formats) {
+        if (format.codings.contains(codings.first())) {
+            return format.extensions.contains(extension) || (type && format.types.contains(*type));
+        }
+    }
     return false;
+}
+
+bool isDecoded(const HttpResponseHead& head, const QString& fileName) {
+    return isContentCoded(head) && !keepsContentCoding(head, fileName);
 }
 
 bool isTransferCoded(const HttpResponseHead& head) {
@@ -73,7 +123,8 @@ std::optional<ContentRange> parseContentRange(const QString& value) {
     return range;
 }
 
-HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url) {
+HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url,
+                                const std::optional<QString>& savedAs) {
     HTTPProbeResult result;
     result.statusCode = head.statusCode;
     if (head.statusCode == 206) {
@@ -88,26 +139,24 @@ HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url) {
         result.contentLength = decimal(length->trimmed());
     }
     const std::optional<QString> ranges = headerText(head, "Accept-Ranges");
-    result.acceptsRanges = head.statusCode == 206 || (ranges && ranges->toLower().contains(QLatin1String("bytes")));
-    if (isContentCoded(head)) {
-        // The lengths and ranges count encoded bytes, and the file is what decoding gives: its
-        // size is unknown, and a range from its middle could not be decoded.
-        result.contentLength.reset();
-        result.acceptsRanges = false;
-    }
-    if (const std::optional<QString> type = headerText(head, "Content-Type")) {
-        const QStringList pieces = type->split(u';', Qt::SkipEmptyParts);
-        if (!pieces.isEmpty() && !pieces.first().trimmed().isEmpty()) {
-            result.mimeType = pieces.first().trimmed().toLower();
-        }
-    }
+    result.acceptsRanges =
+        head.statusCode == 206 || (ranges && ranges->toLower().contains(QLatin1String("bytes")));
+    result.mimeType = mimeTypeOf(head);
     result.etag = headerText(head, "ETag");
     result.lastModified = headerText(head, "Last-Modified");
     result.url = url;
     result.finalURL = head.url.isEmpty() ? url : QUrl(head.url);
-    const std::optional<QUrl> responseURL = head.url.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(head.url));
-    result.suggestedName = DownloadFileName::suggestedName(headerText(head, "Content-Disposition"), url, responseURL,
-                                                           result.mimeType);
+    const std::optional<QUrl> responseURL =
+        head.url.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(head.url));
+    result.suggestedName = DownloadFileName::suggestedName(headerText(head, "Content-Disposition"), url,
+                                                           responseURL, result.mimeType);
+    if (isDecoded(head, savedAs.value_or(result.suggestedName))) {
+        // The lengths and ranges count encoded bytes, and the file is what decoding gives: its
+        // size is unknown, and a range from its middle could not be decoded. A body kept in its
+        // coding is the file, lengths and ranges included.
+        result.contentLength.reset();
+        result.acceptsRanges = false;
+    }
     return result;
 }
 

@@ -26,8 +26,11 @@ struct HTTPProbeResult {
     bool operator==(const HTTPProbeResult&) const = default;
 };
 
-// A response head read as a probe result; header names match in any letter case.
-HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url);
+// A response head read as a probe result; header names match in any letter case. `savedAs` is
+// the name the body will be saved under when one is chosen already (else the head's suggestion):
+// it decides whether a content coding is the file's own (keepsContentCoding).
+HTTPProbeResult probeResultFrom(const HttpResponseHead& head, const QUrl& url,
+                                const std::optional<QString>& savedAs = std::nullopt);
 
 struct ContentRange {
     std::optional<std::int64_t> start;
@@ -41,8 +44,15 @@ std::optional<ContentRange> parseContentRange(const QString& value);
 // The first value of a header, by name in any letter case.
 std::optional<QString> headerText(const HttpResponseHead& head, const char* name);
 
-// A Content-Encoding other than identity: platform/http hands the body on decoded.
+// A Content-Encoding other than identity.
 bool isContentCoded(const HttpResponseHead& head);
+// Whether a content-coded body is the file itself, to be saved as it came: one coding that is the
+// format the file's name or type says it is in (gzip for ".gz", ".tgz", ".svgz" or a gzip type;
+// zstd for ".zst", ".tzst"; br for ".br"). Decoding it would put the unpacked bytes under the
+// packed file's name (a tar saved as "x.tar.gz"). Stacked codings are decoded.
+bool keepsContentCoding(const HttpResponseHead& head, const QString& fileName);
+// A body platform/http hands on decoded: content-coded, and not in the file's own format.
+bool isDecoded(const HttpResponseHead& head, const QString& fileName);
 // A Transfer-Encoding (chunked): the body's end is the framing's, whatever Content-Length says.
 bool isTransferCoded(const HttpResponseHead& head);
 

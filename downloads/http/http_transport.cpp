@@ -57,7 +57,8 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
     // Either the caller or the end of the transport stops this one transfer.
     CancellationSource stop;
     const CancellationRegistration byCaller = cancel.onCancel([stop]() mutable { stop.cancel(); });
-    const CancellationRegistration byOwner = invalidated_.token().onCancel([stop]() mutable { stop.cancel(); });
+    const CancellationRegistration byOwner =
+        invalidated_.token().onCancel([stop]() mutable { stop.cancel(); });
 
     auto outcome = std::make_shared<HandlerOutcome>();
     HttpTransferEvents events;
@@ -85,11 +86,14 @@ QCoro::Task<> HTTPTransport::stream(HTTPRequest request, ResponseHandler onRespo
     transfer.idleTimeout = request.timeout;
     transfer.headTimeout = request.timeout;
     events.valve = request.valve;
+    events.keepsCoding = request.keepsCoding;
+    transfer.maxExpansion = request.maxExpansion;
     transfer.maxRedirects = maxRedirects_;
     transfer.allowPeer = request.allowPeer;
     // GCC 12 destroys temporaries of a call inside co_await twice: every argument is a local.
     const CancellationToken stopToken = stop.token();
-    QCoro::Task<HttpTransferResult> work = client_->perform(std::move(transfer), std::move(events), stopToken);
+    QCoro::Task<HttpTransferResult> work =
+        client_->perform(std::move(transfer), std::move(events), stopToken);
     try {
         co_await work;
     } catch (const HttpTransferError& e) {

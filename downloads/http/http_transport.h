@@ -26,6 +26,10 @@ struct HTTPRequest {
     std::shared_ptr<HttpReceiveValve> valve;
     // Judges the address connected to before the request is sent (see HttpTransferRequest).
     std::function<bool(const QString& address)> allowPeer;
+    // True keeps a content-coded body as it came (see HttpTransferEvents::keepsCoding).
+    std::function<bool(const HttpResponseHead&)> keepsCoding;
+    // How far a decoded body may grow past its wire bytes (see HttpTransferRequest).
+    HttpTransferRequest::ExpansionBound maxExpansion;
 };
 
 // Turns platform/http's transfers into one awaitable call per request with a head handler and a

@@ -129,7 +129,9 @@ void PartFileWriter::checkSpace(std::int64_t& sinceCheck, qsizetype wrote) {
     const std::optional<std::int64_t> available = DownloadPartFile::availableBytes(directory_);
     const std::int64_t wanted = needed + settings_.freeSpaceReserve;
     if (available && *available < wanted) {
-        throw DownloadError::diskFull(DownloadPartFile::shortfallSentence(directory_, wanted - *available));
+        // Of a file whose size nobody knows, no figure would be true.
+        throw DownloadError::diskFull(DownloadPartFile::shortfallSentence(
+            directory_, totalBytes_ ? std::optional<std::int64_t>(wanted - *available) : std::nullopt));
     }
 }
 

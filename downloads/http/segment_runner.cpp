@@ -124,6 +124,11 @@ struct SegmentRun {
     int finished = 0;
 };
 
+// The name the run's file is saved under, which decides whether a content coding is kept.
+QString savedName(const HTTPResumeState& state) {
+    return state.name.value_or(QFileInfo(state.url.path()).fileName());
+}
+
 bool isRetryable(const DownloadError& error) {
     switch (error.kind()) {
         case DownloadError::Kind::network:
@@ -178,6 +183,12 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
         request.timeout = run->configuration.requestTimeout;
         request.valve = run->writer->valve();
         request.headers.emplace_back("Accept-Encoding", "identity");
+        const QString name = savedName(begun);
+        request.keepsCoding = [name](const HttpResponseHead& head) { return keepsContentCoding(head, name); };
+        if (!begun.totalBytes) {
+            // Nothing announced a size a decoded body could be held to.
+            request.maxExpansion = run->configuration.expansion;
+        }
         const bool rangeSent = !(begun.segments.size() == 1 && offset == 0);
         if (rangeSent) {
             QByteArray range = "bytes=" + QByteArray::number(qlonglong(offset)) + '-';
@@ -193,10 +204,10 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             }
         }
 
-        HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset,
+        HTTPTransport::ResponseHandler onHead = [run, index, rangeSent, offset, name,
                                                  &begun](const HttpResponseHead& head) {
             HTTPDownloadEngine::validateSegmentResponse(head, rangeSent, offset, begun);
-            if (!rangeSent && head.statusCode == 200 && (isContentCoded(head) || isTransferCoded(head))) {
+            if (!rangeSent && head.statusCode == 200 && (isDecoded(head, name) || isTransferCoded(head))) {
                 run->tracker.followFraming(index);
             }
             return true;
@@ -321,7 +332,8 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
 HTTPDownloadEngine::RestartRequired::RestartRequired()
     : Error(QStringLiteral("The server's file changed; the download starts again.")) {}
 
-std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std::int64_t> totalBytes, int connections,
+std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std::int64_t> totalBytes,
+                                                              int connections,
                                                               std::int64_t minimumSegmentBytes) {
     if (!totalBytes || *totalBytes <= 0) {
         DownloadSegment only;
@@ -347,8 +359,8 @@ std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std:
     return segments;
 }
 
-void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, bool rangeSent, std::int64_t offset,
-                                                 const HTTPResumeState& state) {
+void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, bool rangeSent,
+                                                 std::int64_t offset, const HTTPResumeState& state) {
     const int status = head.statusCode;
     if (status < 200) {
         return;
@@ -357,7 +369,7 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
         if (rangeSent) {
             throw RestartRequired();
         }
-        const HTTPProbeResult seen = probeResultFrom(head, state.url);
+        const HTTPProbeResult seen = probeResultFrom(head, state.url, savedName(state));
         const std::int64_t announced = seen.contentLength.value_or(-1);
         if (!state.totalBytes || announced < 1 || announced == *state.totalBytes) {
             return;
@@ -365,7 +377,7 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
         throw RestartRequired();
     }
     if (status == 206) {
-        if (isContentCoded(head)) {
+        if (isDecoded(head, savedName(state))) {
             // Decoded bytes of a range of the encoded file have no place in the part file.
             throw RestartRequired();
         }
@@ -396,8 +408,9 @@ void HTTPDownloadEngine::validateSegmentResponse(const HttpResponseHead& head, b
     throw DownloadError::http(status);
 }
 
-QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString partPath, HTTPTransport& transport,
-                                              QString statePath, EventHandler onEvent, CancellationToken cancel) {
+QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString partPath,
+                                              HTTPTransport& transport, QString statePath,
+                                              EventHandler onEvent, CancellationToken cancel) {
     auto run = std::make_shared<SegmentRun>();
     run->configuration = configuration_;
     run->now = [this] { return now(); };
@@ -413,7 +426,8 @@ QCoro::Task<> HTTPDownloadEngine::runSegments(HTTPResumeState& state, QString pa
         [tracker](int segment, qsizetype bytes) { tracker->written(segment, bytes); });
     run->statePath = statePath;
     run->onEvent = std::move(onEvent);
-    const CancellationRegistration byCaller = cancel.onCancel([group = run->group]() mutable { group.cancel(); });
+    const CancellationRegistration byCaller =
+        cancel.onCancel([group = run->group]() mutable { group.cancel(); });
 
     std::vector<QCoro::Task<>> segmentTasks;
     for (std::size_t i = 0; i < state.segments.size(); ++i) {

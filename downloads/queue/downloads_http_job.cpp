@@ -69,12 +69,15 @@ std::optional<QUrl> httpLink(const QString& source) {
     return url;
 }
 
-// What the engine's last "started" event of a run named; written on whichever thread the engine
-// reports from, read by the job once the run has ended.
+// What the engine's last "started" event of a run named, and the count of its last progress
+// event; written on whichever thread the engine reports from, read by the job once the run has
+// ended.
 struct StartedRecord {
     std::mutex lock;
     std::optional<QString> name;
     QString partPath;
+    // After a success, the final size: the engine reports it last, as its move begins.
+    std::optional<std::int64_t> received;
 };
 
 }  // namespace
@@ -91,6 +94,9 @@ struct DownloadsModel::EngineEventSink {
             const std::lock_guard guard(record.lock);
             record.name = event.name;
             record.partPath = event.partPath;
+        } else {
+            const std::lock_guard guard(record.lock);
+            record.received = event.received;
         }
         QMetaObject::invokeMethod(
             model.data(),
@@ -212,6 +218,20 @@ QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel
             const QString page = self->referrers_.take(id);
             markDownloadOrigin(*finished, now->source,
                                page.isEmpty() ? std::nullopt : std::optional<QString>(page));
+            // The events still on their way to this thread come too late for an entry that is
+            // done: it takes the final size here, and the name its file was placed under (a
+            // taken name gives "f (1).bin").
+            DownloadItem* done = self->find(id);
+            {
+                const std::lock_guard guard(sink.record.lock);
+                if (sink.record.received) {
+                    done->receivedBytes = *sink.record.received;
+                    done->totalBytes = *sink.record.received;
+                }
+            }
+            if (done->kind == DownloadKind::file) {
+                done->name = QFileInfo(*finished).fileName();
+            }
             self->complete(id, finished);
         } else {
             // Cancelled or removed while the last bytes arrived: the file is not wanted.
@@ -354,7 +374,8 @@ QCoro::Task<> DownloadsModel::discard(DownloadItem copy, bool keepTorrentFile) {
         // The run's private folder: partial files, archive and pid file.
         const QString workFolder = QDir(destination).filePath(QStringLiteral(".Brimvale-") + uuidText(id));
         const QPointer<DownloadsModel> self(this);
-        QFuture<bool> removing = downloadsInBackground([workFolder] { return QDir(workFolder).removeRecursively(); });
+        QFuture<bool> removing =
+            downloadsInBackground([workFolder] { return QDir(workFolder).removeRecursively(); });
         co_await removing;
         if (self.isNull()) {
             co_return;

@@ -18,7 +18,6 @@
 namespace brimvale {
 namespace {
 
-
 class DownloadsModelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { servers_ = std::make_unique<testing::DownloadTestServers>(); }
@@ -59,7 +58,8 @@ protected:
     static std::shared_ptr<bool> startSwitch(DownloadsModel& model, std::optional<QString> owner) {
         auto done = std::make_shared<bool>(false);
         launch(
-            [](QPointer<DownloadsModel> target, std::optional<QString> next, std::shared_ptr<bool> flag) -> QCoro::Task<> {
+            [](QPointer<DownloadsModel> target, std::optional<QString> next,
+               std::shared_ptr<bool> flag) -> QCoro::Task<> {
                 co_await target->switchAccount(std::move(next));
                 *flag = true;
             }(&model, std::move(owner), done),
@@ -101,8 +101,8 @@ TEST_F(DownloadsModelTest, SettingsAreClampedAndWrittenOnlyWhenChanged) {
         int maxConcurrent;
         int connections;
     } cases[] = {
-        {[&] { model.setMaxConcurrent(0); }, 1, 6},     {[&] { model.setMaxConcurrent(20); }, 8, 6},
-        {[&] { model.setConnections(-3); }, 8, 1},      {[&] { model.setConnections(40); }, 8, 16},
+        {[&] { model.setMaxConcurrent(0); }, 1, 6},   {[&] { model.setMaxConcurrent(20); }, 8, 6},
+        {[&] { model.setConnections(-3); }, 8, 1},    {[&] { model.setConnections(40); }, 8, 16},
         {[&] { model.setMaxConcurrent(-1); }, 1, 16},
     };
     for (const auto& c : cases) {
@@ -164,7 +164,8 @@ TEST_F(DownloadsModelTest, APastedLinkIsProbedDownloadedAndCompleted) {
             seen.push_back(model.items().front().status);
         }
     });
-    const std::vector<QUuid> added = model.addLinks("see " + servers_->url("nginx", "/pasted.bin") + " please");
+    const std::vector<QUuid> added =
+        model.addLinks("see " + servers_->url("nginx", "/pasted.bin") + " please");
     ASSERT_EQ(added.size(), 1u);
     ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed));
     const DownloadItem done = *model.item(added[0]);
@@ -187,10 +188,45 @@ TEST_F(DownloadsModelTest, APastedLinkIsProbedDownloadedAndCompleted) {
     EXPECT_FALSE(QFileInfo::exists(model.store().resumePath(added[0])));
 }
 
+// A finished entry shows the file as it landed: the name it was placed under when its own was
+// taken, and the size it has on disk, also for a body whose size was never announced (its last
+// progress report arrives after the entry is done).
+TEST_F(DownloadsModelTest, AFinishedEntryShowsTheFileAsItLanded) {
+    DownloadsModel& model = makeModel();
+    const QByteArray known = testing::DownloadTestServers::generatedBody(2 * 1024 * 1024 + 3);
+    testing::writeFile(QDir(servers_->htmlFolder()).filePath("taken.bin"), known);
+    QDir().mkpath(destination());
+    const struct {
+        QString address;
+        QString placed;
+        qsizetype size;
+    } cases[] = {
+        {servers_->url("nginx", "/taken.bin"), "taken (1).bin", known.size()},
+        {servers_->url("fault", "/unsized/31457283"), "31457283 (1)", 31457283},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const QString requested = QUrl(c.address).fileName();
+        testing::writeFile(QDir(destination()).filePath(requested), "someone else's");
+        const std::vector<QUuid> added = model.addLinks(c.address);
+        ASSERT_EQ(added.size(), 1u);
+        ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::completed));
+        const DownloadItem done = *model.item(added[0]);
+        ASSERT_TRUE(done.outputURL);
+        EXPECT_EQ(done.outputURL->toLocalFile(), QDir(destination()).filePath(c.placed));
+        EXPECT_EQ(done.name, c.placed);
+        EXPECT_EQ(QFileInfo(done.outputURL->toLocalFile()).size(), c.size);
+        EXPECT_EQ(done.receivedBytes, c.size);
+        EXPECT_EQ(done.totalBytes, c.size);
+        EXPECT_EQ(testing::readFile(QDir(destination()).filePath(requested)), QByteArray("someone else's"));
+    }
+}
+
 TEST_F(DownloadsModelTest, TextWithoutLinksShowsTheNotice) {
     DownloadsModel& model = makeModel();
     EXPECT_TRUE(model.addLinks("nothing to fetch here").empty());
-    EXPECT_EQ(model.notice(), QStringLiteral("No links found. Paste web addresses or magnet links, one per line."));
+    EXPECT_EQ(model.notice(),
+              QStringLiteral("No links found. Paste web addresses or magnet links, one per line."));
     EXPECT_TRUE(model.items().empty());
 }
 
@@ -238,7 +274,10 @@ TEST_F(DownloadsModelTest, LocalTorrentFilesAreKeptInTheStoreUpToTheirLimit) {
     EXPECT_EQ(model.item(added[1])->failure->missingTool, DownloadHelperTool::aria2c);
 
     // A text holding a torrent file's path and an address adds both.
-    EXPECT_EQ(model.addLinks(limit + QStringLiteral("\nmagnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567")).size(),
+    EXPECT_EQ(model
+                  .addLinks(limit +
+                            QStringLiteral("\nmagnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"))
+                  .size(),
               2u);
     EXPECT_FALSE(model.notice());
 }
@@ -267,7 +306,8 @@ TEST_F(DownloadsModelTest, TheDriverKeepsToItsLimitsOldestFirst) {
     // Six slow links in separate batches, oldest first.
     std::vector<QUuid> added;
     for (int i = 0; i < 6; ++i) {
-        const auto ids = model.addLinks(servers_->url("fault", QStringLiteral("/file/400000?slow=1&n=%1").arg(i)));
+        const auto ids =
+            model.addLinks(servers_->url("fault", QStringLiteral("/file/400000?slow=1&n=%1").arg(i)));
         ASSERT_EQ(ids.size(), 1u);
         added.push_back(ids[0]);
     }
@@ -342,8 +382,9 @@ TEST_F(DownloadsModelTest, PauseKeepsThePartFileAndRetryContinuesIt) {
     EXPECT_FALSE(paused.failure);
     // The resume record lies in the queue's "Resume" folder under the entry's identifier and
     // describes this download: its address, its part file and what had arrived when it stopped.
-    const QString record = QDir(model.store().root())
-                               .filePath(QStringLiteral("Resume/%1.json").arg(id.toString(QUuid::WithoutBraces).toUpper()));
+    const QString record =
+        QDir(model.store().root())
+            .filePath(QStringLiteral("Resume/%1.json").arg(id.toString(QUuid::WithoutBraces).toUpper()));
     const std::optional<HTTPResumeState> resume = HTTPResumeState::load(record);
     ASSERT_TRUE(resume) << record.toStdString();
     EXPECT_EQ(resume->url.toString(), paused.source);
@@ -356,7 +397,8 @@ TEST_F(DownloadsModelTest, PauseKeepsThePartFileAndRetryContinuesIt) {
     model.retry(id);
     ASSERT_TRUE(waitForStatus(model, id, DownloadStatus::completed));
     const DownloadItem done = *model.item(id);
-    EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()), testing::DownloadTestServers::generatedBody(size));
+    EXPECT_EQ(testing::readFile(done.outputURL->toLocalFile()),
+              testing::DownloadTestServers::generatedBody(size));
     EXPECT_FALSE(QFileInfo::exists(paused.partURL->toLocalFile()));
     EXPECT_FALSE(QFileInfo::exists(record));
 }
@@ -376,7 +418,8 @@ TEST_F(DownloadsModelTest, TheJobsOfOneEntryNeverOverlap) {
         ++watch.started;
         watch.most = std::max(watch.most, ++watch.working);
     });
-    QObject::connect(&model, &DownloadsModel::jobEnded, &context_, [&](const QUuid& id) { --watches[id].working; });
+    QObject::connect(&model, &DownloadsModel::jobEnded, &context_,
+                     [&](const QUuid& id) { --watches[id].working; });
 
     // Each action, taken while the entry's download runs, registers work of its own at once;
     // that work must wait for the running download to end.
@@ -385,8 +428,18 @@ TEST_F(DownloadsModelTest, TheJobsOfOneEntryNeverOverlap) {
         std::function<void(const QUuid&)> act;
         DownloadStatus settled;
     } cases[] = {
-        {"pause, then retry", [&](const QUuid& id) { model.pause(id); model.retry(id); }, DownloadStatus::completed},
-        {"cancel, then retry", [&](const QUuid& id) { model.cancel(id); model.retry(id); }, DownloadStatus::completed},
+        {"pause, then retry",
+         [&](const QUuid& id) {
+             model.pause(id);
+             model.retry(id);
+         },
+         DownloadStatus::completed},
+        {"cancel, then retry",
+         [&](const QUuid& id) {
+             model.cancel(id);
+             model.retry(id);
+         },
+         DownloadStatus::completed},
         {"cancel, retry, pause, retry",
          [&](const QUuid& id) {
              model.cancel(id);
@@ -409,7 +462,8 @@ TEST_F(DownloadsModelTest, TheJobsOfOneEntryNeverOverlap) {
         ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
         const int before = watches[id].started;
         c.act(id);
-        ASSERT_TRUE(testing::waitUntil([&] { return statusOf(model, id) == c.settled && !model.hasJob(id); }));
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return statusOf(model, id) == c.settled && !model.hasJob(id); }));
         EXPECT_EQ(watches[id].most, 1);
         EXPECT_EQ(watches[id].working, 0);
         EXPECT_GT(watches[id].started, before) << "the action ran work of its own";
@@ -423,8 +477,8 @@ TEST_F(DownloadsModelTest, TheJobsOfOneEntryNeverOverlap) {
 TEST_F(DownloadsModelTest, CancelDeletesThePartialDataAndRetryStartsOver) {
     DownloadsModel& model = makeModel();
     model.setConnections(1);
-    const std::vector<QUuid> added =
-        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=cancel").arg(8 * 1024 * 1024)));
+    const std::vector<QUuid> added = model.addLinks(
+        servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=cancel").arg(8 * 1024 * 1024)));
     const QUuid id = added[0];
     ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->partURL.has_value(); }));
     const QString part = model.item(id)->partURL->toLocalFile();
@@ -490,14 +544,15 @@ TEST_F(DownloadsModelTest, QuitMarksRunningEntriesInterruptedAndTheNextStartResu
     next.resumeInterrupted();
     EXPECT_EQ(next.interruptedCount(), 0);
     ASSERT_TRUE(waitForStatus(next, id, DownloadStatus::completed));
-    EXPECT_EQ(testing::readFile(next.item(id)->outputURL->toLocalFile()), testing::DownloadTestServers::generatedBody(size));
+    EXPECT_EQ(testing::readFile(next.item(id)->outputURL->toLocalFile()),
+              testing::DownloadTestServers::generatedBody(size));
 }
 
 TEST_F(DownloadsModelTest, RemovingARunningEntryDeletesItsDataAfterItsJobEnded) {
     DownloadsModel& model = makeModel();
     model.setConnections(1);
-    const QUuid id =
-        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=remove").arg(8 * 1024 * 1024)))[0];
+    const QUuid id = model.addLinks(
+        servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=remove").arg(8 * 1024 * 1024)))[0];
     ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->partURL.has_value(); }));
     const QString part = model.item(id)->partURL->toLocalFile();
     model.remove(id);
@@ -555,8 +610,8 @@ TEST_F(DownloadsModelTest, TheQueueFollowsTheAccountAndNothingIsWrittenWhileSign
 TEST_F(DownloadsModelTest, ASwitchOvertakenByASecondLoadsOnlyTheLastAccount) {
     DownloadsModel& model = makeModel(QStringLiteral("user-1"));
     model.setConnections(1);
-    const QUuid id =
-        model.addLinks(servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=overtaken").arg(8 * 1024 * 1024)))[0];
+    const QUuid id = model.addLinks(
+        servers_->url("fault", QStringLiteral("/file/%1?slow=1&key=overtaken").arg(8 * 1024 * 1024)))[0];
     ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->receivedBytes > 0; }));
     const QString firstRoot = model.store().root();
     int switches = 0;
@@ -573,7 +628,8 @@ TEST_F(DownloadsModelTest, ASwitchOvertakenByASecondLoadsOnlyTheLastAccount) {
     EXPECT_TRUE(model.store().root().endsWith(downloadsFolderName(QStringLiteral("user-3"))));
     EXPECT_TRUE(model.items().empty());
     EXPECT_FALSE(model.isSuspended());
-    const QString secondRoot = QDir(model.accountsRoot()).filePath(downloadsFolderName(QStringLiteral("user-2")));
+    const QString secondRoot =
+        QDir(model.accountsRoot()).filePath(downloadsFolderName(QStringLiteral("user-2")));
     EXPECT_FALSE(QFileInfo::exists(QDir(secondRoot).filePath("queue.json")));
     // The first account's queue was written once its job had ended, with the entry interrupted.
     DownloadQueueStore first(QStringLiteral("user-1"), model.accountsRoot());

@@ -1,3 +1,6 @@
+#include "core/user_defaults.h"
+#include "downloads/errors/download_error.h"
+#include "downloads/http/download_part_file.h"
 #include "downloads/http/http_resume_state.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/store/download_queue_store.h"
@@ -8,11 +11,14 @@
 #include "downloads/views/downloads_tinted_box.h"
 #include "downloads/views/downloads_workspace_view.h"
 
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/private_bus.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -152,17 +158,19 @@ TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
     const struct {
         DownloadStatus status;
         AdaptiveColor color;
-    } statuses[] = {{DownloadStatus::probing, tasksAccent},    {DownloadStatus::downloading, tasksAccent},
-                    {DownloadStatus::needsInput, tasksAmber},  {DownloadStatus::paused, tasksAmber},
-                    {DownloadStatus::seeding, tasksGreen},     {DownloadStatus::completed, tasksGreen},
-                    {DownloadStatus::failed, tasksRed},        {DownloadStatus::cancelled, tasksRed}};
+    } statuses[] = {{DownloadStatus::probing, tasksAccent},   {DownloadStatus::downloading, tasksAccent},
+                    {DownloadStatus::needsInput, tasksAmber}, {DownloadStatus::paused, tasksAmber},
+                    {DownloadStatus::seeding, tasksGreen},    {DownloadStatus::completed, tasksGreen},
+                    {DownloadStatus::failed, tasksRed},       {DownloadStatus::cancelled, tasksRed}};
     for (const auto& c : statuses) {
         EXPECT_EQ(downloadStatusColor(c.status), c.color);
     }
     const struct {
         DownloadKind kind;
         const char* label;
-    } kinds[] = {{DownloadKind::file, "File"}, {DownloadKind::video, "Video"}, {DownloadKind::webpage, "Web Page"},
+    } kinds[] = {{DownloadKind::file, "File"},
+                 {DownloadKind::video, "Video"},
+                 {DownloadKind::webpage, "Web Page"},
                  {DownloadKind::torrent, "Torrent"}};
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         setCurrentAppearance(appearance);
@@ -188,7 +196,8 @@ TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
             for (int px = 8; px < 26 && !glyph; ++px) {
                 for (int py = 8; py < 26 && !glyph; ++py) {
                     const QColor c = image.pixelColor(px, py);
-                    glyph = c.alpha() > 240 && std::abs(c.red() - green.red()) < 8 && std::abs(c.green() - green.green()) < 8;
+                    glyph = c.alpha() > 240 && std::abs(c.red() - green.red()) < 8 &&
+                            std::abs(c.green() - green.green()) < 8;
                 }
             }
             EXPECT_TRUE(glyph) << k.label;
@@ -202,8 +211,9 @@ TEST(DownloadKindTile, KindSymbolInTheStatusColourLightAndDark) {
                 EXPECT_NE(centres[a], centres[b]) << "each kind has a shape of its own";
             }
         }
-        testing::keepScreenshot(strip, appearance == Appearance::light ? QStringLiteral("downloads-kind-tiles-light")
-                                                                        : QStringLiteral("downloads-kind-tiles-dark"));
+        testing::keepScreenshot(strip, appearance == Appearance::light
+                                           ? QStringLiteral("downloads-kind-tiles-light")
+                                           : QStringLiteral("downloads-kind-tiles-dark"));
     }
     setCurrentAppearance(Appearance::light);
     DownloadKindTile failed;
@@ -283,7 +293,8 @@ TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     row->revealInFileManager(bus.connect(QStringLiteral("downloads-page")));
     ASSERT_TRUE(testing::waitUntil([&] { return !standIn.shown.isEmpty(); }));
     EXPECT_EQ(standIn.shown,
-              QStringList{QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads/page.bin")).toString(QUrl::FullyEncoded)});
+              QStringList{QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads/page.bin"))
+                              .toString(QUrl::FullyEncoded)});
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page.png"));
     }
@@ -384,7 +395,9 @@ protected:
 
     QWidget* banner() const { return page_->findChild<QWidget*>("downloadsInterruptedBanner"); }
     QPushButton* button(const char* name) const { return page_->findChild<QPushButton*>(name); }
-    QAbstractButton* dismiss() const { return page_->findChild<QAbstractButton*>("downloadsDismissInterrupted"); }
+    QAbstractButton* dismiss() const {
+        return page_->findChild<QAbstractButton*>("downloadsDismissInterrupted");
+    }
 
     std::vector<DownloadItem> stored_;
 };
@@ -394,7 +407,8 @@ TEST_F(DownloadsInterruptedPageTest, TheBannerCountsTheEntriesAndResumeAllFinish
     ASSERT_TRUE(testing::waitUntil([&] { return banner()->isVisible(); }));
     const QList<QLabel*> labels = banner()->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
-        return label->isVisible() && label->text() == QStringLiteral("Downloads paused when Brimvale quit: 2");
+        return label->isVisible() &&
+               label->text() == QStringLiteral("Downloads paused when Brimvale quit: 2");
     }));
     ASSERT_NE(button("downloadsResumeInterrupted"), nullptr);
     ASSERT_NE(dismiss(), nullptr);
@@ -448,7 +462,8 @@ TEST_F(DownloadsInterruptedPageTest, DismissHidesTheBannerForGoodAndLeavesTheEnt
     const std::vector<DownloadItem> kept =
         DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).loadQueue().items;
     ASSERT_EQ(kept.size(), 2u);
-    EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
+    EXPECT_TRUE(
+        std::none_of(kept.begin(), kept.end(), [](const DownloadItem& entry) { return entry.interrupted; }));
 }
 
 TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateNamesWhy) {
@@ -456,7 +471,8 @@ TEST_F(DownloadsInterruptedPageTest, TheFilterCountsEachSegmentAndTheEmptyStateN
     ASSERT_NE(segments, nullptr);
     QStringList texts;
     for (int i = 0; i < segments->count(); ++i) {
-        if (auto* segment = qobject_cast<QPushButton*>(segments->itemAt(i)->widget()); segment && segment->isCheckable()) {
+        if (auto* segment = qobject_cast<QPushButton*>(segments->itemAt(i)->widget());
+            segment && segment->isCheckable()) {
             texts << segment->text();
         }
     }
@@ -496,7 +512,8 @@ TEST_F(DownloadsInterruptedPageTest, DownloadAsOffersChoosingLinksFromThePage) {
             page = action;
         }
     }
-    EXPECT_EQ(titles, (QStringList{"Download with Video Extractor", "Choose Links from Page", "Download as Torrent"}));
+    EXPECT_EQ(titles, (QStringList{"Download with Video Extractor", "Choose Links from Page",
+                                   "Download as Torrent"}));
     ASSERT_NE(page, nullptr);
     page->trigger();
     EXPECT_EQ(model_->item(id)->kind, DownloadKind::webpage);
@@ -606,6 +623,120 @@ TEST_F(DownloadsPageTest, TheTorrentFileButtonAddsTheChosenFiles) {
     }
     sources.sort();
     EXPECT_EQ(sources, (QStringList{second, first}));
+}
+
+// The failures whose sentences are new, on the running page: a body packed on the way that
+// unpacks a thousandfold, a broken chunked framing (both from the loopback servers), a volume
+// too full for a file of unknown size (as the queue keeps it), and the banner of a queue that
+// cannot be saved. Each reads whole in English and in Simplified Chinese, at the room the main
+// window leaves the page at 880 by 620 and at 1024 by 700.
+class DownloadsFailurePageTest : public DownloadsPageTest {
+protected:
+    void SetUp() override {
+        DownloadItem full;
+        full.id = QUuid::createUuid();
+        full.source = servers_->url("nginx", "/unsized.bin");
+        full.name = QStringLiteral("unsized.bin");
+        full.destination = QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads"));
+        full.status = DownloadStatus::failed;
+        full.inspected = true;
+        full.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+        full.failure = DownloadError::diskFull(
+                           DownloadPartFile::shortfallSentence(full.destination.toLocalFile(), std::nullopt))
+                           .failure();
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).saveQueue({full});
+        DownloadsPageTest::SetUp();
+    }
+    void TearDown() override {
+        UserDefaults::standard().remove(kAppLanguageSetting.toString());
+        DownloadsPageTest::TearDown();
+    }
+
+    // The texts the row of an entry shows now.
+    QStringList shownOn(const QUuid& id) const {
+        QStringList texts;
+        for (const QLabel* label : page_->row(id)->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(page_.get()) && !label->text().isEmpty()) {
+                texts << label->text();
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_F(DownloadsFailurePageTest, TheNewSentencesReadWholeInBothLanguages) {
+    testing::writeGzipFile(QDir(servers_->htmlFolder()).filePath("encoded/endless.txt"),
+                           QByteArray(64 * 1024 * 1024, '\0'));
+    const QUuid unpacked = model_->addLinks(servers_->url("nginx", "/encoded/endless.txt"))[0];
+    const QUuid framed = model_->addLinks(servers_->url("raw", "/badchunk"))[0];
+    for (const QUuid& id : {unpacked, framed}) {
+        ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::failed; },
+                                       std::chrono::seconds(60)));
+    }
+    // The queue file's place taken by a folder: every save of the list fails from now on.
+    const QString queueFile = QDir(model_->store().root()).filePath("queue.json");
+    ASSERT_TRUE(QFile::remove(queueFile));
+    ASSERT_TRUE(QDir().mkpath(queueFile));
+    model_->dismissInterrupted();  // a change, so the list is saved again
+    ASSERT_TRUE(testing::waitUntil([&] { return !model_->storageNotices().empty(); }));
+    const QUuid full = model_->items().back().id;
+
+    const QSize pages[] = {QSize(880 - 230, 620), QSize(1024 - 230, 700)};
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        SCOPED_TRACE(language.toStdString());
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
+        page_->show();
+        const auto said = [&](const char* english) {
+            return localizedStringForAppLanguage(QString::fromUtf8(english));
+        };
+        if (language != QLatin1String("en")) {
+            EXPECT_NE(said("The server's compressed answer unpacks to far more than it sent."),
+                      QStringLiteral("The server's compressed answer unpacks to far more than it sent."));
+        }
+        for (const QSize size : pages) {
+            SCOPED_TRACE(size.width());
+            ASSERT_TRUE(testing::resizeShownWindow(*page_, size));
+            QApplication::processEvents();
+            EXPECT_TRUE(shownOn(unpacked).contains(
+                said("The server's compressed answer unpacks to far more than it sent.")))
+                << shownOn(unpacked).join(u'|').toStdString();
+            EXPECT_TRUE(shownOn(framed).contains(said("The server sent an unexpected response.")))
+                << shownOn(framed).join(u'|').toStdString();
+            const QStringList framedTexts = shownOn(framed);
+            EXPECT_TRUE(std::any_of(framedTexts.begin(), framedTexts.end(), [](const QString& text) {
+                return text.startsWith(QLatin1String("The body's chunked framing is broken: "));
+            })) << framedTexts.join(u'|').toStdString();
+            EXPECT_TRUE(shownOn(full).contains(
+                QStringLiteral("Free some space in %1.").arg(QDir(home_.path()).filePath("Downloads"))))
+                << shownOn(full).join(u'|').toStdString();
+            auto* banner = page_->findChild<QLabel*>("downloadsStorageNoticeText");
+            ASSERT_NE(banner, nullptr);
+            EXPECT_TRUE(banner->isVisibleTo(page_.get()));
+            const QString lead =
+                said(
+                    "The download list could not be saved. %@ It is kept while Brimvale runs and "
+                    "saved again with the next change.")
+                    .section(QStringLiteral("%@"), 0, 0);
+            EXPECT_TRUE(banner->text().startsWith(lead)) << banner->text().toStdString();
+            EXPECT_FALSE(banner->text().contains(QStringLiteral(").)"))) << banner->text().toStdString();
+            // No message is cut: each failure's label is as wide as its text needs, inside its row.
+            for (const QUuid& id : {unpacked, framed, full}) {
+                DownloadRow* row = page_->row(id);
+                for (const QLabel* label : row->findChildren<QLabel*>()) {
+                    if (!label->isVisibleTo(page_.get()) || label->wordWrap()) {
+                        continue;
+                    }
+                    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                    EXPECT_LE(label->mapTo(row, QPoint(label->width(), 0)).x(), row->width());
+                }
+            }
+            testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-new-failures-%1-%2x%3")
+                                                                 .arg(language)
+                                                                 .arg(size.width() + 230)
+                                                                 .arg(size.height()));
+        }
+    }
 }
 
 }  // namespace

@@ -19,12 +19,12 @@
 #include <QButtonGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -35,6 +35,15 @@
 namespace brimvale {
 
 namespace {
+
+// A detail set after one of our sentences reads as a sentence too.
+QString asSentence(const QString& detail) {
+    const QString text = detail.trimmed();
+    if (text.isEmpty() || text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?')) {
+        return text;
+    }
+    return text + u'.';
+}
 
 constexpr std::array<const char*, 4> kFilterTitles{
     QT_TRANSLATE_NOOP("Localizable", "All"), QT_TRANSLATE_NOOP("Localizable", "Active"),
@@ -185,8 +194,9 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     auto* emptyColumn = new QVBoxLayout(emptyState_);
     emptyColumn->setSpacing(8);
     emptyColumn->addStretch(1);
-    emptyColumn->addWidget(new TasksSymbolView(QStringLiteral("arrow.down.circle"), 30, tasksSecondaryText, emptyState_),
-                           0, Qt::AlignHCenter);
+    emptyColumn->addWidget(
+        new TasksSymbolView(QStringLiteral("arrow.down.circle"), 30, tasksSecondaryText, emptyState_), 0,
+        Qt::AlignHCenter);
     emptyColumn->addWidget(emptyTitle_);
     emptyColumn->addWidget(empty_);
     emptyColumn->addStretch(1);
@@ -231,7 +241,8 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
         refreshAddLinks();
     });
     // Ctrl+Return adds the links from anywhere on the page, as the button would.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (add_->isEnabled()) {
@@ -382,8 +393,9 @@ void DownloadsWorkspaceView::refreshDestination() {
 void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Side by side needs the buttons, the gap and a destination of a useful width.
-    const int needed = add_->sizeHint().width() + addTorrent_->sizeHint().width() + settingsButton_->sizeHint().width() +
-                       saveTo_->sizeHint().width() + change_->sizeHint().width() + 240 + 48 + 60;
+    const int needed = add_->sizeHint().width() + addTorrent_->sizeHint().width() +
+                       settingsButton_->sizeHint().width() + saveTo_->sizeHint().width() +
+                       change_->sizeHint().width() + 240 + 48 + 60;
     controls_->setDirection(width() < needed ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
@@ -409,29 +421,29 @@ void DownloadsWorkspaceView::refreshStorageNotice() {
                     "you change them.",
                     notice.detail);
                 break;
+            // The details are sentences of their own (a file error's, ending in its reason):
+            // they follow ours rather than sit in parentheses inside it.
             case Kind::queueUnreadable:
                 sentences << Localizer::tr(
-                    "Saved downloads could not be read (%@). They are left as they are, and the list is not "
-                    "saved over "
-                    "them.",
-                    notice.detail);
+                    "Saved downloads could not be read. %@ They are left as they are, and the list is not "
+                    "saved over them.",
+                    asSentence(notice.detail));
                 break;
             case Kind::settingsUnreadable:
                 sentences << Localizer::tr(
-                    "The downloads settings could not be read (%@). They are left as they are, and changes "
-                    "are not "
-                    "saved over them.",
-                    notice.detail);
+                    "The downloads settings could not be read. %@ They are left as they are, and changes "
+                    "are not saved over them.",
+                    asSentence(notice.detail));
                 break;
             case Kind::queueNotSaved:
                 sentences << Localizer::tr(
-                    "The download list could not be saved (%@). It is kept while Brimvale runs and saved "
-                    "again with "
-                    "the next change.",
-                    notice.detail);
+                    "The download list could not be saved. %@ It is kept while Brimvale runs and saved "
+                    "again with the next change.",
+                    asSentence(notice.detail));
                 break;
             case Kind::settingsNotSaved:
-                sentences << Localizer::tr("The downloads settings could not be saved (%@).", notice.detail);
+                sentences << Localizer::tr("The downloads settings could not be saved. %@",
+                                           asSentence(notice.detail));
                 break;
         }
     }
@@ -492,7 +504,8 @@ void DownloadsWorkspaceView::refreshQueue() {
     }
     rows_ = kept;
     emptyState_->setVisible(visible.empty());
-    emptyTitle_->setText(model_.items().empty() ? Localizer::tr("No downloads yet") : Localizer::tr("Nothing here"));
+    emptyTitle_->setText(model_.items().empty() ? Localizer::tr("No downloads yet")
+                                                : Localizer::tr("Nothing here"));
     empty_->setText(Localizer::tr("Paste links above, or drop web links and .torrent files here."));
     // Each segment counts what it would show.
     for (int i = 0; i < int(kFilterTitles.size()); ++i) {

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFuture>
+#include <QLocale>
 #include <QPromise>
 #include <QString>
 #include <QTimer>
@@ -111,6 +112,9 @@ struct CurlTransfer {
     std::unique_ptr<HttpContentDecoder> decoder;
     QByteArray undecodedEncoding;
     std::exception_ptr contentError;
+    // For the request's maxExpansion: wire bytes handed to the decoder, and what it gave out.
+    qint64 wireDecoded = 0;
+    qint64 decodedOut = 0;
     // The idle clock: the time of the last byte moving either way, checked by a timer on the
     // network thread (libcurl's low-speed limit measures a rate, which a slow live body fails).
     std::atomic<qint64> lastActivity{0};
@@ -162,6 +166,17 @@ bool heldByConsumer(const CurlTransfer& transfer) {
     return transfer.curlPaused || transfer.finishedWhileHeld || decoderHeld(transfer);
 }
 
+// An exception must not cross libcurl: a handler that throws stops the transfer instead.
+template <typename Handler, typename Argument>
+bool callSafely(const Handler& handler, const Argument& argument) {
+    try {
+        return handler(argument);
+    } catch (...) {
+        qWarning("An HTTP transfer handler threw; the transfer stops.");
+        return false;
+    }
+}
+
 // Makes the decoder a final head's body needs; a body in an encoding we cannot undo is handed on
 // as received.
 void prepareDecoding(CurlTransfer& transfer) {
@@ -173,22 +188,15 @@ void prepareDecoding(CurlTransfer& transfer) {
     if (encoding.isEmpty()) {
         return;
     }
+    if (transfer.events.keepsCoding && callSafely(transfer.events.keepsCoding, transfer.result.head)) {
+        transfer.undecodedEncoding = encoding;
+        return;
+    }
     transfer.decoder = HttpContentDecoder::forEncodings(encoding, &transfer.undecodedEncoding);
     if (transfer.decoder && transfer.events.valve) {
         // A few compressed bytes may stand for gigabytes: the decoding stops at the piece after
         // which the consumer said it is full.
         transfer.decoder->setHold([valve = transfer.events.valve] { return valve->isShut(); });
-    }
-}
-
-// An exception must not cross libcurl: a handler that throws stops the transfer instead.
-template <typename Handler, typename Argument>
-bool callSafely(const Handler& handler, const Argument& argument) {
-    try {
-        return handler(argument);
-    } catch (...) {
-        qWarning("An HTTP transfer handler threw; the transfer stops.");
-        return false;
     }
 }
 
@@ -233,7 +241,8 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
         }
         if (status >= 200 || status < 100) {
             char* effective = nullptr;
-            if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+            if (curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+                effective) {
                 transfer.pendingHead.url = QString::fromUtf8(effective);
             }
             transfer.result.head = transfer.pendingHead;
@@ -248,12 +257,27 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     }
     const qsizetype colon = trimmed.indexOf(':');
     if (colon > 0) {
-        transfer.pendingHead.headers.emplace_back(trimmed.left(colon).trimmed(), trimmed.mid(colon + 1).trimmed());
+        transfer.pendingHead.headers.emplace_back(trimmed.left(colon).trimmed(),
+                                                  trimmed.mid(colon + 1).trimmed());
     }
     return line.size();
 }
 
 bool deliverPiece(CurlTransfer& transfer, const QByteArray& piece) {
+    const HttpTransferRequest::ExpansionBound& bound = transfer.request.maxExpansion;
+    if (transfer.decoder && bound.ratio > 0) {
+        transfer.decodedOut += piece.size();
+        const double limit = double(bound.allowance) + bound.ratio * double(transfer.wireDecoded);
+        if (double(transfer.decodedOut) > limit) {
+            transfer.contentError = std::make_exception_ptr(HttpTransferError(
+                HttpTransferError::Kind::expandedTooFar, int(CURLE_WRITE_ERROR),
+                QStringLiteral("The body unpacked past %1 from %2 received.")
+                    .arg(
+                        QLocale::c().formattedDataSize(qint64(limit), 1, QLocale::DataSizeSIFormat),
+                        QLocale::c().formattedDataSize(transfer.wireDecoded, 1, QLocale::DataSizeSIFormat))));
+            return false;
+        }
+    }
     return !transfer.events.chunk || callSafely(transfer.events.chunk, piece);
 }
 
@@ -278,6 +302,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         }
         return length;
     }
+    transfer.wireDecoded += qint64(length);
     try {
         // A hold keeps the rest of these bytes in the decoder; they count as taken.
         if (transfer.decoder->decode(QByteArrayView(data, qsizetype(length)), deliver) ==
@@ -296,7 +321,8 @@ int onPrerequest(void* user, char* primaryAddress, char*, int, int) {
     auto& transfer = *static_cast<CurlTransfer*>(user);
     bool allowed = false;
     try {
-        allowed = transfer.request.allowPeer(QString::fromLatin1(primaryAddress != nullptr ? primaryAddress : ""));
+        allowed =
+            transfer.request.allowPeer(QString::fromLatin1(primaryAddress != nullptr ? primaryAddress : ""));
     } catch (...) {
         allowed = false;
     }
@@ -374,16 +400,16 @@ std::optional<double> phase(CURL* easy, CURLINFO info) {
 
 QString protocolName(long version) {
     switch (version) {
-    case CURL_HTTP_VERSION_1_0:
-        return QStringLiteral("http/1.0");
-    case CURL_HTTP_VERSION_1_1:
-        return QStringLiteral("http/1.1");
-    case CURL_HTTP_VERSION_2_0:
-        return QStringLiteral("h2");
-    case CURL_HTTP_VERSION_3:
-        return QStringLiteral("h3");
-    default:
-        return QString();
+        case CURL_HTTP_VERSION_1_0:
+            return QStringLiteral("http/1.0");
+        case CURL_HTTP_VERSION_1_1:
+            return QStringLiteral("http/1.1");
+        case CURL_HTTP_VERSION_2_0:
+            return QStringLiteral("h2");
+        case CURL_HTTP_VERSION_3:
+            return QStringLiteral("h3");
+        default:
+            return QString();
     }
 }
 
@@ -418,7 +444,8 @@ const QString kNotHTTP = QStringLiteral("The server's answer is not HTTP.");
 QString redirectRefusal(CURLcode code, bool secure, const QByteArray& location) {
     const QString target = QString::fromUtf8(location);
     if (code == CURLE_TOO_MANY_REDIRECTS) {
-        return QStringLiteral("The server redirected too many times (the last hop pointed to %1).").arg(target);
+        return QStringLiteral("The server redirected too many times (the last hop pointed to %1).")
+            .arg(target);
     }
     if (secure && location.startsWith("http:")) {
         return QStringLiteral("The server redirected from https to plain http (%1), which is not followed.")
@@ -609,8 +636,9 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
         return;
     }
     if (transfer.stoppedByEvents) {
-        transfer.error = std::make_exception_ptr(HttpTransferError(
-            HttpTransferError::Kind::stoppedByCaller, int(code), QStringLiteral("The transfer was stopped.")));
+        transfer.error =
+            std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::stoppedByCaller, int(code),
+                                                      QStringLiteral("The transfer was stopped.")));
         return;
     }
     if (transfer.redirectWithoutAddress != 0) {
@@ -638,14 +666,23 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
                               QStringLiteral("The response's headers are too large.")));
         return;
     }
-    if (request.maxRedirects > 0 && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)) {
-        transfer.error = std::make_exception_ptr(
-            HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
-                              redirectRefusal(code, secure, transfer.lastLocation)));
+    if (request.maxRedirects > 0 &&
+        (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)) {
+        transfer.error =
+            std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
+                                                      redirectRefusal(code, secure, transfer.lastLocation)));
         return;
     }
     const QString description =
         errorText[0] != '\0' ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    // libcurl has no code of its own for a broken chunked framing: only its words tell it from a
+    // connection that failed.
+    if (code == CURLE_RECV_ERROR && QByteArray(errorText).contains("chunked-encod")) {
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badFraming, int(code),
+                              QStringLiteral("The body's chunked framing is broken: %1").arg(description)));
+        return;
+    }
     const HttpTransferError::Kind kind = errorKind(code);
     if (kind == HttpTransferError::Kind::cutShort) {
         // libcurl's words say how many bytes were missing; ours say what that means.
@@ -830,13 +867,12 @@ void startTransfer(const std::shared_ptr<CurlTransfer>& transfer) {
     prepareTransfer(*transfer);
     transfer->clock.start();
     noteActivity(*transfer);
-    const bool added = driver->add(transfer->easy, [transfer](std::optional<CURLcode> code) {
-        finishTransfer(*transfer, code);
-    });
+    const bool added = driver->add(
+        transfer->easy, [transfer](std::optional<CURLcode> code) { finishTransfer(*transfer, code); });
     if (!added) {
-        endTransfer(*transfer, std::make_exception_ptr(HttpTransferError(
-                                   HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
-                                   QStringLiteral("The transfer could not be started."))));
+        endTransfer(*transfer, std::make_exception_ptr(
+                                   HttpTransferError(HttpTransferError::Kind::other, int(CURLE_FAILED_INIT),
+                                                     QStringLiteral("The transfer could not be started."))));
         return;
     }
     if (const std::shared_ptr<HttpReceiveValve>& valve = transfer->events.valve) {
@@ -875,9 +911,9 @@ struct TransferStart {
     ~TransferStart() {
         if (!ran && !transfer->ended) {
             transfer->ended = true;
-            transfer->error = std::make_exception_ptr(HttpTransferError(
-                HttpTransferError::Kind::other, int(CURLE_ABORTED_BY_CALLBACK),
-                QStringLiteral("The network thread stopped before the transfer started.")));
+            transfer->error = std::make_exception_ptr(
+                HttpTransferError(HttpTransferError::Kind::other, int(CURLE_ABORTED_BY_CALLBACK),
+                                  QStringLiteral("The network thread stopped before the transfer started.")));
             transfer->done.finish();
         }
     }

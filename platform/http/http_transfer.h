@@ -39,6 +39,15 @@ struct HttpTransferRequest {
     // Kind::headTooLarge.
     static constexpr qsizetype kMaxHeadBytes = 256 * 1024;
     qsizetype maxHeadBytes = kMaxHeadBytes;
+    // How far a body decoded from its content encoding may grow past what came over the wire:
+    // at most `ratio` times the wire bytes taken so far, plus `allowance`; a body that unpacks
+    // further fails with Kind::expandedTooFar (a few compressed bytes may stand for gigabytes).
+    // A ratio of 0 sets no bound.
+    struct ExpansionBound {
+        double ratio = 0;
+        qint64 allowance = 0;
+    };
+    ExpansionBound maxExpansion;
     // Accept any server certificate, for this transfer only.
     bool insecureTLS = false;
     // Redirects followed by the transport itself, at most this many (0: none, each hop is the
@@ -76,14 +85,15 @@ struct HttpTransferResult {
     HttpResponseHead head;
     HttpHeaderLines sentHeaders;  // the header lines that really went out
     HttpTransferTimings timings;
-    QString protocol;             // "http/1.0", "http/1.1", "h2"
-    QString remoteAddress;        // empty when unknown
+    QString protocol;       // "http/1.0", "http/1.1", "h2"
+    QString remoteAddress;  // empty when unknown
     int remotePort = 0;
     bool reusedConnection = false;
     // Body bytes as they came over the wire (after the chunked framing, before any decoding).
     qint64 wireBodyBytes = 0;
-    // The Content-Encoding the body was handed on in because it cannot be undone here (for
-    // example "compress"); empty when the body was decoded or had no encoding.
+    // The Content-Encoding the body was handed on in: one that cannot be undone here (for example
+    // "compress"), or one the events kept (keepsCoding); empty when the body was decoded or had
+    // no encoding.
     QByteArray undecodedEncoding;
 };
 
@@ -92,7 +102,9 @@ class HttpTransferError : public Error {
 public:
     // badContent: the body's content encoding is damaged; cutShort: the body ended before its
     // length or in the middle of its encoded stream; notHTTP: the server's answer does not start
-    // as HTTP does; headTooSlow, headTooLarge: the response head broke its time or size limit.
+    // as HTTP does; headTooSlow, headTooLarge: the response head broke its time or size limit;
+    // badFraming: the body's chunked framing is broken; expandedTooFar: the decoded body grew
+    // past the request's maxExpansion.
     enum class Kind {
         timedOut,
         headTooSlow,
@@ -102,6 +114,8 @@ public:
         badResponse,
         badRedirect,
         badContent,
+        badFraming,
+        expandedTooFar,
         cutShort,
         notHTTP,
         stoppedByCaller,
@@ -131,6 +145,10 @@ private:
 // Kind::stoppedByCaller.
 struct HttpTransferEvents {
     std::function<bool(const HttpResponseHead&)> head;  // the final (non-1xx) response head
+    // Asked with the final head, before `head`, when its body is in a content coding: true hands
+    // the body on as it came over the wire (the coding is the file's own format, a ".gz" served
+    // as "gzip"), and the result's undecodedEncoding names the coding. Unset or false decodes.
+    std::function<bool(const HttpResponseHead&)> keepsCoding;
     // Body bytes as they arrive, decoded (gzip, deflate, br, zstd), in pieces of at most 512 KiB.
     // The bytes may be libcurl's own buffer: valid during the call only (keep a copy, as
     // QByteArray::append makes).

@@ -5,14 +5,19 @@ Prints one line "READY {json}" with the ports once everything listens:
   nginx    nginx-light over plain HTTP serving <workdir>/html with ranges, ETag and
            Last-Modified; /nohead/ refuses HEAD with 405; /named/ adds a Content-Disposition;
            .html is text/html and .torrent application/x-bittorrent; /slow/<name> serves
-           html/<name> at 64 KiB/s, for runs that must still be going when they are stopped
+           html/<name> at 64 KiB/s, for runs that must still be going when they are stopped;
+           /encoded/<name> serves html/encoded/<name> (gzip data) as a server configured to
+           label .gz files "Content-Encoding: gzip" does, and as one that packs text on the way:
+           with that header and the Content-Length, ranges and ETag of the packed bytes, on HEAD
+           and GET alike (.gz typed as the tar it holds, .txt as text/plain)
   fault    aiohttp: a generated body of n bytes (byte i is i % 251) under routes that break one
            thing each (see the handlers); counters are kept per "key" query parameter so that
            tests running side by side never share one
   tls      the same fault routes over HTTPS with a self-signed certificate (<workdir>/tls.pem)
   raw      a socket with raw answers that break HTTP or stretch it (RAW_ANSWERS; /slowhead, a head
            that never ends; /bomb?n=&announce=, a gzip bomb), and a broken status line for every
-           other path
+           other path; it counts the requests of each path and "key", and /counted?path=&key=
+           answers how many came
 """
 import asyncio
 import gzip
@@ -138,6 +143,20 @@ async def truncated(request):
     return response
 
 
+async def unsized(request):
+    """The generated body of n bytes with no length anywhere: sent chunked, and its HEAD says nothing of its size."""
+    n = int(request.match_info["n"])
+    response = web.StreamResponse(status=200, headers={"Content-Type": "application/octet-stream"})
+    response.enable_chunked_encoding()
+    await response.prepare(request)
+    if request.method != "HEAD":
+        data = body(n)
+        for i in range(0, n, 65536):
+            await response.write(data[i:i + 65536])
+    await response.write_eof()
+    return response
+
+
 async def burst(request):
     """503 for the first ?count GET requests, then the file."""
     n = int(request.match_info["n"])
@@ -220,7 +239,11 @@ RAW_ANSWERS = {
     b"/nothttp": b"ICY 200 OK\r\nContent-Length: 3\r\n\r\nabc",
     # a body that always stops 97 bytes short of its length
     b"/cut": b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nabc",
+    # chunked framing broken after its first chunk: "zz" is no chunk size
+    b"/badchunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                  b"5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n",
 }
+RAW_COUNTS = {}
 
 
 BOMBS = {}
@@ -254,6 +277,10 @@ def bomb(n):
 
 async def raw_dynamic(method, path, query, writer):
     """Answers that take time or size to make; False for a path that is not one of them."""
+    if path == b"/counted":
+        seen = RAW_COUNTS.get((query.get(b"path", b""), query.get(b"key", b"")), 0)
+        writer.write(with_length(b"HTTP/1.1 200 OK\r\n", b"%d" % seen))
+        return True
     if path == b"/slowhead":
         # A head that never ends: a line every 0.2 s, so the connection is never idle.
         writer.write(b"HTTP/1.1 200 OK\r\n")
@@ -288,6 +315,8 @@ async def raw_broken(reader, writer):
         method, target = head.split(b" ")[:2]
         path, _, query_text = target.partition(b"?")
         query = dict(pair.partition(b"=")[::2] for pair in query_text.split(b"&") if pair)
+        counter = (path, query.get(b"key", b""))
+        RAW_COUNTS[counter] = RAW_COUNTS.get(counter, 0) + 1
         if not await raw_dynamic(method, path, query, writer):
             writer.write(RAW_ANSWERS.get(path, b"HTTP/1.1 two hundred OK\r\nContent-Length: 3\r\n\r\nabc"))
         await writer.drain()
@@ -320,6 +349,7 @@ async def start_nginx():
     folder = os.path.join(WORKDIR, "nginx")
     os.makedirs(os.path.join(WORKDIR, "html", "nohead"), exist_ok=True)
     os.makedirs(os.path.join(WORKDIR, "html", "named"), exist_ok=True)
+    os.makedirs(os.path.join(WORKDIR, "html", "encoded"), exist_ok=True)
     os.makedirs(folder, exist_ok=True)
     for _ in range(10):
         probe = socket.socket()
@@ -344,6 +374,10 @@ http {{
     location /nohead/ {{ if ($request_method = HEAD) {{ return 405; }} }}
     location /slow/ {{ alias {WORKDIR}/html/; limit_rate 64k; }}
     location /named/ {{ add_header Content-Disposition 'attachment; filename="from-header.bin"'; }}
+    location /encoded/ {{
+      types {{ application/x-tar gz; text/plain txt; }}
+      add_header Content-Encoding gzip;
+    }}
   }}
 }}
 """)
@@ -369,6 +403,7 @@ async def main():
     app.router.add_get("/setversion", set_version)
     app.router.add_get("/truncated/{n}", truncated)
     app.router.add_get("/burst/{n}", burst)
+    app.router.add_get("/unsized/{n}", unsized)
     app.router.add_get("/status/{code}", status)
     app.router.add_get("/wrongrange/{n}", wrong_range)
     app.router.add_get("/ignorerange/{n}", ignore_range)

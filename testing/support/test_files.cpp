@@ -1,5 +1,7 @@
 #include "testing/support/test_files.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
@@ -19,6 +21,17 @@ void writeFile(const QString& path, const QByteArray& content, QFile::Permission
     if (permissions) {
         file.setPermissions(permissions);
     }
+}
+
+void writeGzipFile(const QString& path, const QByteArray& content) {
+    QProcess gzip;
+    gzip.setStandardOutputFile(path);
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")});
+    ASSERT_TRUE(gzip.waitForStarted()) << "gzip could not be started";
+    gzip.write(content);
+    gzip.closeWriteChannel();
+    ASSERT_TRUE(gzip.waitForFinished(60000));
+    ASSERT_EQ(gzip.exitCode(), 0);
 }
 
 QByteArray extendedAttribute(const QString& path, const char* name) {

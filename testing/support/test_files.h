@@ -13,6 +13,10 @@ QByteArray readFile(const QString& path);
 // cannot be opened fails the test.
 void writeFile(const QString& path, const QByteArray& content, QFile::Permissions permissions = {});
 
+// Writes the bytes packed by the gzip program (as `gzip -n` makes a ".gz" file); a failure fails
+// the test.
+void writeGzipFile(const QString& path, const QByteArray& content);
+
 // A user extended attribute of the file ("user.xdg.origin.url"), or none when it has none.
 QByteArray extendedAttribute(const QString& path, const char* name);
 

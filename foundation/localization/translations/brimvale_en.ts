@@ -9404,6 +9404,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The file is larger than the server said it would be.</translation>
     </message>
     <message>
+        <source>The server&apos;s compressed answer unpacks to far more than it sent.</source>
+        <translation>The server&apos;s compressed answer unpacks to far more than it sent.</translation>
+    </message>
+    <message>
         <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
         <translation>The server redirected the handshake to %@, which is not a WebSocket address.</translation>
     </message>
@@ -9516,20 +9520,20 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The downloads settings could not be read and were set aside as “%@”. The defaults are used until you change them.</translation>
     </message>
     <message>
-        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
-        <translation>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</translation>
+        <source>Saved downloads could not be read. %@ They are left as they are, and the list is not saved over them.</source>
+        <translation>Saved downloads could not be read. %@ They are left as they are, and the list is not saved over them.</translation>
     </message>
     <message>
-        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
-        <translation>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</translation>
+        <source>The downloads settings could not be read. %@ They are left as they are, and changes are not saved over them.</source>
+        <translation>The downloads settings could not be read. %@ They are left as they are, and changes are not saved over them.</translation>
     </message>
     <message>
-        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
-        <translation>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</translation>
+        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</translation>
     </message>
     <message>
-        <source>The downloads settings could not be saved (%@).</source>
-        <translation>The downloads settings could not be saved (%@).</translation>
+        <source>The downloads settings could not be saved. %@</source>
+        <translation>The downloads settings could not be saved. %@</translation>
     </message>
     <message>
         <source>Set Aside and Use the Service’s Copy</source>

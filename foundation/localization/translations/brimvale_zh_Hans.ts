@@ -9392,6 +9392,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>文件比服务器声明的更大。</translation>
     </message>
     <message>
+        <source>The server&apos;s compressed answer unpacks to far more than it sent.</source>
+        <translation>服务器的压缩应答解压后远超过它所发送的数据量。</translation>
+    </message>
+    <message>
         <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
         <translation>服务器将握手重定向到 %@，这不是 WebSocket 地址。</translation>
     </message>
@@ -9504,20 +9508,20 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>下载设置无法读取，已另存为“%@”。在你更改之前使用默认值。</translation>
     </message>
     <message>
-        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
-        <translation>已保存的下载无法读取（%@）。它们保持原样，列表不会覆盖保存它们。</translation>
+        <source>Saved downloads could not be read. %@ They are left as they are, and the list is not saved over them.</source>
+        <translation>已保存的下载无法读取。%@ 它们保持原样，列表不会覆盖保存它们。</translation>
     </message>
     <message>
-        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
-        <translation>下载设置无法读取（%@）。它们保持原样，更改不会覆盖保存它们。</translation>
+        <source>The downloads settings could not be read. %@ They are left as they are, and changes are not saved over them.</source>
+        <translation>下载设置无法读取。%@ 它们保持原样，更改不会覆盖保存它们。</translation>
     </message>
     <message>
-        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
-        <translation>下载列表无法保存（%@）。Brimvale 运行期间会保留它，并在下次更改时再次保存。</translation>
+        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>下载列表无法保存。%@ Brimvale 运行期间会保留它，并在下次更改时再次保存。</translation>
     </message>
     <message>
-        <source>The downloads settings could not be saved (%@).</source>
-        <translation>下载设置无法保存（%@）。</translation>
+        <source>The downloads settings could not be saved. %@</source>
+        <translation>下载设置无法保存。%@</translation>
     </message>
     <message>
         <source>Set Aside and Use the Service’s Copy</source>

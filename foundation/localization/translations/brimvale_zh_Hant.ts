@@ -9392,6 +9392,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>檔案比伺服器所說的更大。</translation>
     </message>
     <message>
+        <source>The server&apos;s compressed answer unpacks to far more than it sent.</source>
+        <translation>伺服器的壓縮回應解壓後遠超過它所傳送的資料量。</translation>
+    </message>
+    <message>
         <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
         <translation>伺服器將交握重新導向到 %@，這不是 WebSocket 位址。</translation>
     </message>
@@ -9504,20 +9508,20 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>下載設定無法讀取，已另存為「%@」。在你變更之前使用預設值。</translation>
     </message>
     <message>
-        <source>Saved downloads could not be read (%@). They are left as they are, and the list is not saved over them.</source>
-        <translation>已儲存的下載無法讀取（%@）。它們保持原樣，列表不會覆蓋儲存它們。</translation>
+        <source>Saved downloads could not be read. %@ They are left as they are, and the list is not saved over them.</source>
+        <translation>已儲存的下載無法讀取。%@ 它們保持原樣，列表不會覆蓋儲存它們。</translation>
     </message>
     <message>
-        <source>The downloads settings could not be read (%@). They are left as they are, and changes are not saved over them.</source>
-        <translation>下載設定無法讀取（%@）。它們保持原樣，變更不會覆蓋儲存它們。</translation>
+        <source>The downloads settings could not be read. %@ They are left as they are, and changes are not saved over them.</source>
+        <translation>下載設定無法讀取。%@ 它們保持原樣，變更不會覆蓋儲存它們。</translation>
     </message>
     <message>
-        <source>The download list could not be saved (%@). It is kept while Brimvale runs and saved again with the next change.</source>
-        <translation>下載列表無法儲存（%@）。Brimvale 執行期間會保留它，並在下次變更時再次儲存。</translation>
+        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</source>
+        <translation>下載列表無法儲存。%@ Brimvale 執行期間會保留它，並在下次變更時再次儲存。</translation>
     </message>
     <message>
-        <source>The downloads settings could not be saved (%@).</source>
-        <translation>下載設定無法儲存（%@）。</translation>
+        <source>The downloads settings could not be saved. %@</source>
+        <translation>下載設定無法儲存。%@</translation>
     </message>
     <message>
         <source>Set Aside and Use the Service’s Copy</source>
