@@ -682,6 +682,8 @@
       return `<${name}${attributes}>${kept}</${name}>`;
     },
     // The cells the user changed, by sheet, and the formula cells whose results they change.
+    // Asked on every edit, so that no cell shows a result the edit made wrong: each formula's
+    // reads are worked out once, and each changed or stale cell is followed once.
     changes(model) {
       const changed = new Map();
       for (const sheet of model.sheets) {
@@ -695,44 +697,50 @@
         changed.set(sheet, mine);
       }
       const stale = new Map(model.sheets.map((sheet) => [sheet, new Set()]));
-      const touches = (reads, sheet) => {
-        if (reads === null) { return true; }
-        return reads.some((read) => {
-          const target = read.sheet === null ? sheet : model.sheets.find((other) => other.name === read.sheet);
-          if (!target) { return false; }
-          return [...changed.get(target), ...stale.get(target)].some((ref) => {
-            const cell = splitRef(ref);
-            return cell.row >= read.top && cell.row <= read.bottom && cell.column >= read.left && cell.column <= read.right;
-          });
-        });
-      };
-      if (![...changed.values()].some((refs) => refs.size)) { return { changed, stale }; }
-      // Until nothing more turns stale: a formula may read another formula's result.
-      for (let grew = true; grew;) {
-        grew = false;
-        for (const sheet of model.sheets) {
-          const masters = {};
-          for (const [ref, original] of Object.entries(sheet.originals)) {
-            const formula = child(original.element, NS.s, "f");
-            if (formula && formula.getAttribute("t") === "shared" && formula.textContent) { masters[formula.getAttribute("si")] = formula; }
+      const waiting = [];
+      for (const [sheet, refs] of changed) { for (const ref of refs) { waiting.push({ sheet, cell: splitRef(ref) }); } }
+      if (!waiting.length) { return { changed, stale }; }
+      // The formula cells with the blocks they read, each on the sheet it names (null: anything).
+      const formulas = [];
+      for (const sheet of model.sheets) {
+        const masters = {};
+        for (const original of Object.values(sheet.originals)) {
+          const formula = child(original.element, NS.s, "f");
+          if (formula && formula.getAttribute("t") === "shared" && formula.textContent) { masters[formula.getAttribute("si")] = formula; }
+        }
+        for (const [ref, original] of Object.entries(sheet.originals)) {
+          const formula = child(original.element, NS.s, "f");
+          if (!formula || changed.get(sheet).has(ref)) { continue; }
+          // A shared formula moves with its cell: the reads of the first cell, over the whole block.
+          let reads;
+          if (formula.getAttribute("t") === "shared") {
+            const master = masters[formula.getAttribute("si")];
+            const block = master && master.getAttribute("ref") && master.getAttribute("ref").split(":").map(splitRef);
+            const base = master && formulaReads(master.textContent);
+            reads = base && block && block.every(Boolean)
+              ? base.map((read) => ({ ...read, bottom: read.bottom + block[block.length - 1].row - block[0].row, right: read.right + block[block.length - 1].column - block[0].column }))
+              : null;
+          } else {
+            reads = formulaReads(formula.textContent);
           }
-          for (const [ref, original] of Object.entries(sheet.originals)) {
-            const formula = child(original.element, NS.s, "f");
-            if (!formula || changed.get(sheet).has(ref) || stale.get(sheet).has(ref)) { continue; }
-            // A shared formula moves with its cell: the reads of the first cell, over the whole block.
-            let reads;
-            if (formula.getAttribute("t") === "shared") {
-              const master = masters[formula.getAttribute("si")];
-              const block = master && master.getAttribute("ref") && master.getAttribute("ref").split(":").map(splitRef);
-              const base = master && formulaReads(master.textContent);
-              reads = base && block && block.every(Boolean)
-                ? base.map((read) => ({ ...read, bottom: read.bottom + block[block.length - 1].row - block[0].row, right: read.right + block[block.length - 1].column - block[0].column }))
-                : null;
-            } else {
-              reads = formulaReads(formula.textContent);
-            }
-            if (touches(reads, sheet)) { stale.get(sheet).add(ref); grew = true; }
+          if (reads) {
+            reads = reads.map((read) => ({ ...read, target: read.sheet === null ? sheet : model.sheets.find((other) => other.name === read.sheet) }))
+              .filter((read) => read.target);
           }
+          formulas.push({ sheet, ref, reads, stale: false });
+        }
+      }
+      // A formula may read another formula's result: a formula turned stale is followed in turn.
+      while (waiting.length) {
+        const { sheet, cell } = waiting.pop();
+        for (const formula of formulas) {
+          if (formula.stale) { continue; }
+          const reads = formula.reads === null || formula.reads.some((read) => read.target === sheet &&
+            cell.row >= read.top && cell.row <= read.bottom && cell.column >= read.left && cell.column <= read.right);
+          if (!reads) { continue; }
+          formula.stale = true;
+          stale.get(formula.sheet).add(formula.ref);
+          waiting.push({ sheet: formula.sheet, cell: splitRef(formula.ref) });
         }
       }
       return { changed, stale };
