@@ -170,7 +170,7 @@ public:
     QString root() const { return home.path() + QStringLiteral("/Storage"); }
     CanvasServices services() {
         CanvasServices result;
-        result.panels = std::make_shared<FakeCanvasPanels>();
+        result.panels = panels;
         result.pasteboard = &pasteboard;
         result.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
         result.cacheRoot = home.path() + QStringLiteral("/cache");
@@ -188,6 +188,8 @@ public:
 
     testing::TemporaryHome home;
     FakePasteboard pasteboard;
+    // What "Open…" and "Export a Copy…" are answered with.
+    std::shared_ptr<FakeCanvasPanels> panels = std::make_shared<FakeCanvasPanels>();
     CanvasWebToolHost host;
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "notes/host/note_page_answer.h"
+#include "platform/files/folder_watch.h"
 #include "platform/web/canvas_scheme_handler.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
@@ -36,7 +37,8 @@ protected:
     }
     // Links meant for a new window go nowhere; "link.open" is the page's way out.
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& types) override {
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& types) override {
         if (!isCurrent_()) {
             return {};
         }
@@ -71,8 +73,8 @@ QCoro::Task<> answerLeave(QPointer<WebMessageBridge> bridge, std::shared_ptr<Not
         if (!bridge) {
             throw WebScriptError(QString::fromLatin1(CanvasWebToolHost::kClosed));
         }
-        QCoro::Task<QString> leaving =
-            bridge->evaluate(QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
+        QCoro::Task<QString> leaving = bridge->evaluate(
+            QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
         co_await leaving;
         answer->settle(true);
     } catch (...) {
@@ -126,7 +128,8 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(
-        profile_, view_, [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
+        profile_, view_,
+        [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
         [this] { return activePage_ && view_ && view_->page()->url() == *activePage_; });
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // The tools' page colour until the page paints. A clear web view shows nothing at all on an X
@@ -154,6 +157,40 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
 CanvasWebToolHost::~CanvasWebToolHost() {
     *alive_ = false;
     delete view_;
+}
+
+bool CanvasWebToolHost::changesLibraryList(const QStringList& paths, bool everything,
+                                           const QString& extension) {
+    if (everything) {
+        return true;
+    }
+    const QString suffix = QLatin1Char('.') + extension;
+    return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
+        return !path.contains(QLatin1Char('/')) && !path.startsWith(QLatin1Char('.')) &&
+               path.endsWith(suffix, Qt::CaseInsensitive);
+    });
+}
+
+void CanvasWebToolHost::watchLibrary() {
+    libraryWatch_.reset();
+    const std::optional<QString> extension = canvasLibraryExtension(kind());
+    if (!extension) {
+        return;
+    }
+    QString folder;
+    try {
+        folder = dispatcher_.documentsFolder();
+    } catch (const Error&) {
+        // The page says why when it lists the library; there is nothing to follow.
+        return;
+    }
+    libraryWatch_ = std::make_unique<FolderWatch>(folder);
+    connect(libraryWatch_.get(), &FolderWatch::changed, this,
+            [this, extension = *extension](const QStringList& paths, bool everything) {
+                if (ready_ && changesLibraryList(paths, everything, extension)) {
+                    evaluateScript(QStringLiteral("window.BV?.libraryChanged?.()"));
+                }
+            });
 }
 
 bool CanvasWebToolHost::allowsNavigation(const QUrl& url, bool isMainFrame) const {
@@ -186,6 +223,8 @@ void CanvasWebToolHost::loadPage() {
     activePage_ = url;
     dispatcher_.beginPage(url);
     loaded_ = true;
+    // Made again with each load, so that it follows a storage folder that moved.
+    watchLibrary();
     // Only loads of our own end readiness: a navigation the page asks for and is refused starts
     // and fails a load of its own, while the page stays.
     ready_ = false;

@@ -48,6 +48,23 @@
     return list;
   }
 
+  // The library follows its folder: the application tells the page when files come, go or
+  // change there (another program, a copy in the file manager), and the page lists it again
+  // when it is shown. Changes during a listing list once more after it.
+  const relisting = { running: null, again: false };
+  async function relist() {
+    if (relisting.running) { relisting.again = true; return relisting.running; }
+    relisting.running = (async () => {
+      do {
+        relisting.again = false;
+        await listFiles().catch(() => {});
+      } while (relisting.again);
+    })();
+    try { await relisting.running; } finally { relisting.running = null; }
+  }
+  BV.libraryChanged = () => relist();
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "visible") { relist(); } });
+
   function renderFiles() {
     const list = state.files;
     const items = document.getElementById("documents");
@@ -206,7 +223,11 @@
       const body = { type: "office.write", kind: BV.kind, name, base64: BV.bytesToBase64(bytes) };
       if (state.current && state.current.inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
-      if (written.collision) { throw new Error(BV.t("nameTaken").replace("{name}", name)); }
+      if (written.collision) {
+        // The file that holds the name is listed, whoever put it there.
+        await listFiles().catch(() => {});
+        throw new Error(BV.t("nameTaken").replace("{name}", name));
+      }
       state.current = { name: written.name, version: written.version, inLibrary: true };
       nameField.value = written.name;
       state.saves += 1;
@@ -300,6 +321,8 @@
     forgetDraft();
     state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null };
     nameField.value = file.name;
+    // No file of the library is the one shown now.
+    renderFiles();
     if (await show(BV.base64ToBytes(file.base64))) {
       editor().dirty = false;
       saveState.opened();
