@@ -164,7 +164,9 @@ public:
     // The page's keyboard: keys go where the page's focus is.
     QWidget* keys() const { return host.webView()->focusProxy(); }
     QString status() {
-        return QString::fromStdString(evaluate(QStringLiteral("BV.state().status")).get<std::string>());
+        // Every tool page has its footer line.
+        return QString::fromStdString(
+            evaluate(QStringLiteral("document.getElementById('status').textContent")).get<std::string>());
     }
 
     QString root() const { return home.path() + QStringLiteral("/Storage"); }

@@ -33,12 +33,22 @@
 
   // What the footer says about the document shown: nothing for one just opened, "Not saved yet"
   // from the first edit until its file is written, "Saved" once it is, and failures in red.
+  // Sentences of the page's own follow a change of language; the application's are shown as given.
   const saveState = {
     opened() { BV.status(""); },
-    edited() { BV.status(BV.t("unsaved")); },
-    written() { BV.status(BV.t("saved")); },
-    failed(error) { BV.status(error && error.message ? error.message : String(error), true); }
+    edited() { BV.say("unsaved"); },
+    written() { BV.say("saved"); },
+    failed(error) {
+      if (error && error.said) { BV.say(error.said.key, error.said.values, true); return; }
+      BV.status(error && error.message ? error.message : String(error), true);
+    }
   };
+  // A failure the page says in a sentence of its own.
+  function pageError(key, values) {
+    const error = new Error(BV.format(key, values));
+    error.said = { key, values };
+    return error;
+  }
 
   async function listFiles() {
     const list = await BV.post({ type: "office.list", kind: BV.kind });
@@ -86,8 +96,8 @@
     }
   }
 
-  // Why the editor refused a file, in a sentence of the page's language.
-  const refusal = (error) => BV.t({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
+  // Why the editor refused a file, as the key of a sentence of the page's.
+  const refusal = (error) => ({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
 
   async function show(bytes) {
     await editorReady;
@@ -96,7 +106,7 @@
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
-      BV.status(refusal(error), true);
+      BV.say(refusal(error), null, true);
       await editor().load(null);
       return false;
     }
@@ -186,7 +196,7 @@
     const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
     if (!read) { return; }
     const kept = JSON.parse(read.document);
-    if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw new Error(BV.t("unreadable")); }
+    if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw pageError("unreadable"); }
     state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
     nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
     if (!(await show(BV.base64ToBytes(kept.base64)))) {
@@ -217,7 +227,7 @@
     if (!current || !current.dirty) { return; }
     const job = (async () => {
       inputKept = lastInput;
-      BV.status(BV.t("saving"));
+      BV.say("saving");
       const bytes = await current.save();
       const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
       const body = { type: "office.write", kind: BV.kind, name, base64: BV.bytesToBase64(bytes) };
@@ -226,7 +236,7 @@
       if (written.collision) {
         // The file that holds the name is listed, whoever put it there.
         await listFiles().catch(() => {});
-        throw new Error(BV.t("nameTaken").replace("{name}", name));
+        throw pageError("nameTaken", { name });
       }
       state.current = { name: written.name, version: written.version, inLibrary: true };
       nameField.value = written.name;
