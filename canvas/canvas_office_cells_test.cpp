@@ -27,24 +27,11 @@ QString focusedCell(OfficePage& page) {
 
 // Fruit in B1 and B2, their total in B3, twice the total in B4, and a formula of constants in B5.
 QString totalsWorkbook(Soffice& soffice, const QString& work, const QString& library) {
-    const auto row = [](const char* label, const QByteArray& cell) {
-        return QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>") +
-               label + "</text:p></table:table-cell>" + cell + "</table:table-row>";
-    };
-    const auto number = [](const char* value) {
-        return QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"") + value +
-               "\"><text:p>" + value + "</text:p></table:table-cell>";
-    };
-    const auto formula = [](const char* text, const char* value) {
-        return QByteArray("<table:table-cell table:formula=\"of:=") + text +
-               "\" office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
-               "</text:p></table:table-cell>";
-    };
     const QByteArray body = "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
-                            row("Apples", number("3")) + row("Pears", number("4")) +
-                            row("Total", formula("SUM([.B1:.B2])", "7")) +
-                            row("Double", formula("[.B3]*2", "14")) + row("Fixed", formula("2+2", "4")) +
-                            "</table:table></office:spreadsheet>";
+                            odsRow("Apples", odsNumber("3")) + odsRow("Pears", odsNumber("4")) +
+                            odsRow("Total", odsFormula("SUM([.B1:.B2])", "7")) +
+                            odsRow("Double", odsFormula("[.B3]*2", "14")) +
+                            odsRow("Fixed", odsFormula("2+2", "4")) + "</table:table></office:spreadsheet>";
     return madeByLibreOffice(soffice, work, QStringLiteral("Totals.xlsx"),
                              flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, body),
                              QStringLiteral("xlsx:Calc MS Excel 2007 XML"), library);

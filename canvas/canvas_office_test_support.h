@@ -235,6 +235,22 @@ inline QByteArray flatDocument(const char* mimeType, const QByteArray& styles, c
            styles + "</office:automatic-styles><office:body>" + body + "</office:body></office:document>\n";
 }
 
+// Rows and cells of a flat OpenDocument spreadsheet: a row labelled in its first column, a
+// number, and a formula with the result LibreOffice keeps for it.
+inline QByteArray odsRow(const QByteArray& label, const QByteArray& cell) {
+    return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + label +
+           "</text:p></table:table-cell>" + cell + "</table:table-row>";
+}
+inline QByteArray odsNumber(const char* value) {
+    return QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"") + value +
+           "\"><text:p>" + value + "</text:p></table:table-cell>";
+}
+inline QByteArray odsFormula(const char* text, const char* value) {
+    return QByteArray("<table:table-cell table:formula=\"of:=") + text +
+           "\" office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
+           "</text:p></table:table-cell>";
+}
+
 inline QByteArray pngBase64() {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(QColor(200, 40, 40));

@@ -37,6 +37,15 @@ using testing::StandInTranslation;
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
+// The client's session towards the stand-in `server`, trusting its authority.
+TranslationSession sessionTowards(const StandInServer& server, QNetworkAccessManager& manager) {
+    TranslationSession session;
+    session.manager = &manager;
+    session.origin = QUrl(server.origin());
+    session.authorities = QSslCertificate::fromPath(server.caFilePath(), QSsl::Pem);
+    return session;
+}
+
 class TranslationPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,12 +60,8 @@ protected:
                 }
                 return QStringLiteral("[%1>%2] %3").arg(source, target, text);
             });
-        TranslationSession session;
-        session.manager = &manager_;
-        session.origin = QUrl(server_->origin());
-        session.authorities = QSslCertificate::fromPath(server_->caFilePath(), QSsl::Pem);
-        model_ =
-            std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+        model_ = std::make_unique<TranslationModel>(
+            VavarEvuzavuraroDidudi(sessionTowards(*server_, manager_)), &detectTranslationLanguage);
         page_ = std::make_unique<TranslationWorkspaceView>(model_.get());
         page_->setDisplayLocale(kEnglish);
         page_->resize(1000, 640);
@@ -216,11 +221,8 @@ TEST(TranslationPageOnTheRunScriptsStandIn, StartsOnAnOfferedPairAndSaysWhenACho
     StandInServer server(folder.path());
     StandInTranslation translation(server, &StandInTranslation::apertium, &StandInTranslation::apertiumPairs);
     QNetworkAccessManager manager;
-    TranslationSession session;
-    session.manager = &manager;
-    session.origin = QUrl(server.origin());
-    session.authorities = QSslCertificate::fromPath(server.caFilePath(), QSsl::Pem);
-    TranslationModel model(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+    TranslationModel model(VavarEvuzavuraroDidudi(sessionTowards(server, manager)),
+                           &detectTranslationLanguage);
     ASSERT_EQ(model.targetLanguage(), QStringLiteral("zh-Hans")) << "the default a newcomer would meet";
     TranslationWorkspaceView page(&model);
     page.setDisplayLocale(kEnglish);
@@ -283,11 +285,8 @@ TEST(TranslationPageOnTheRunScriptsStandIn, APairTheServiceDoesNotOfferTurnsTran
         },
         &StandInTranslation::apertiumPairs);
     QNetworkAccessManager manager;
-    TranslationSession session;
-    session.manager = &manager;
-    session.origin = QUrl(server.origin());
-    session.authorities = QSslCertificate::fromPath(server.caFilePath(), QSsl::Pem);
-    TranslationModel model(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+    TranslationModel model(VavarEvuzavuraroDidudi(sessionTowards(server, manager)),
+                           &detectTranslationLanguage);
     TranslationWorkspaceView page(&model);
     page.setDisplayLocale(kEnglish);
     // The room the page has in the main window at 880 x 620, beside the sidebar.
