@@ -915,7 +915,7 @@
     }
     const styles = context.master && context.master.getElementsByTagNameNS(NS.p, "txStyles")[0];
     const style = styles && child(styles, NS.p, !ph ? "otherStyle" : TITLE_TYPES.includes(ph.type) ? "titleStyle" : "bodyStyle");
-    looks.push(levelOneLook(style), context.defaults, LOOK_DEFAULT);
+    looks.push(levelOneLook(style), context.defaults || {}, LOOK_DEFAULT);
     const pick = (name) => looks.map((look) => look[name]).find((value) => value !== undefined);
     return { size: pick("size"), bold: pick("bold"), italic: pick("italic"), title: Boolean(ph && TITLE_TYPES.includes(ph.type)) };
   }
@@ -983,7 +983,7 @@
       const ids = Array.from(slide.doc.getElementsByTagNameNS(NS.p, "cNvPr")).map((element) => Number(element.getAttribute("id")) || 0);
       const added = slide.boxes.filter((box) => box.added).length;
       const box = { shape: null, text, original: "", added: true, id: Math.max(1, ...ids) + 1 + added, top: 40 + slide.boxes.length * 90,
-        look: boxLook(null, slide.context || { layout: null, master: null, defaults: {} }) };
+        look: boxLook(null, slide.context || {}) };
       slide.boxes.push(box);
       return box;
     },
