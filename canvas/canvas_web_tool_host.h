@@ -37,8 +37,7 @@ public:
     static void registerScheme();
 
     CanvasWebToolHost(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
-                      std::optional<QString> resourceDirectory, CanvasServices services,
-                      QObject* parent = nullptr);
+                      std::optional<QString> resourceDirectory, CanvasServices services, QObject* parent = nullptr);
     ~CanvasWebToolHost() override;
 
     CanvasToolKind kind() const { return dispatcher_.kind(); }

@@ -1,5 +1,6 @@
 #include "translation/translation_language_detector.h"
 
+
 #include <cld2/public/compact_lang_det.h>
 
 namespace brimvale {
@@ -22,8 +23,8 @@ int letterCount(const QString& text) {
     int letters = 0;
     for (qsizetype index = 0; index < text.size() && letters < kMinimumLetters;) {
         const qsizetype next = nextScalar(text, index);
-        const char32_t scalar = next - index == 2 ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1))
-                                                  : text.at(index).unicode();
+        const char32_t scalar =
+            next - index == 2 ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1)) : text.at(index).unicode();
         if (QChar::isLetter(scalar)) {
             ++letters;
         }

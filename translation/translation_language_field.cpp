@@ -18,8 +18,7 @@ constexpr int kFieldPadding = 11;
 
 }  // namespace
 
-TranslationLanguageField::TranslationLanguageField(bool offersAuto, const QString& accessibleLabel,
-                                                   QWidget* parent)
+TranslationLanguageField::TranslationLanguageField(bool offersAuto, const QString& accessibleLabel, QWidget* parent)
     : QAbstractButton(parent), offersAuto_(offersAuto) {
     setAccessibleName(accessibleLabel);
     setCursor(Qt::PointingHandCursor);
@@ -29,8 +28,7 @@ TranslationLanguageField::TranslationLanguageField(bool offersAuto, const QStrin
     connect(this, &QAbstractButton::clicked, this, &TranslationLanguageField::openMenu);
 }
 
-void TranslationLanguageField::setContent(const QString& label,
-                                          const QList<std::pair<QString, QString>>& entries,
+void TranslationLanguageField::setContent(const QString& label, const QList<std::pair<QString, QString>>& entries,
                                           const QString& selection) {
     entries_ = entries;
     selection_ = selection;

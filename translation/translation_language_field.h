@@ -18,8 +18,7 @@ public:
     TranslationLanguageField(bool offersAuto, const QString& accessibleLabel, QWidget* parent = nullptr);
 
     // The label shown closed, the entries (code, name) in menu order, and the chosen code.
-    void setContent(const QString& label, const QList<std::pair<QString, QString>>& entries,
-                    const QString& selection);
+    void setContent(const QString& label, const QList<std::pair<QString, QString>>& entries, const QString& selection);
     const QList<std::pair<QString, QString>>& entries() const { return entries_; }
     const QString& selection() const { return selection_; }
     // The menu as it would open now; the caller owns it.

@@ -55,8 +55,7 @@ QString translationDetectedLanguageName(const QString& code, const QLocale& loca
     return isName(result, part) ? result : code;
 }
 
-QString translationMenuLabel(const QString& code, const std::optional<QString>& detected,
-                             const QLocale& locale) {
+QString translationMenuLabel(const QString& code, const std::optional<QString>& detected, const QLocale& locale) {
     if (code != QLatin1String("auto")) {
         return translationLanguageName(code, locale);
     }

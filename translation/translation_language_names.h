@@ -18,8 +18,7 @@ QString translationDetectedLanguageName(const QString& code, const QLocale& loca
 
 // What the closed source menu shows: "Auto detect", and with a recognised language " · " and
 // its name; other codes by their name.
-QString translationMenuLabel(const QString& code, const std::optional<QString>& detected,
-                             const QLocale& locale);
+QString translationMenuLabel(const QString& code, const std::optional<QString>& detected, const QLocale& locale);
 
 // The codes sorted by their names in `locale`, as a file manager sorts: runs of digits by value,
 // letters in the order of the locale.

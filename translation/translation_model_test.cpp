@@ -26,25 +26,22 @@ protected:
     void SetUp() override {
         server_ = std::make_unique<StandInServer>(folder_.path());
         translation_ = std::make_unique<StandInTranslation>(
-            *server_,
-            [](const QString& source, const QString& target, const QString& text) -> std::optional<QString> {
+            *server_, [](const QString& source, const QString& target, const QString& text) -> std::optional<QString> {
                 return QStringLiteral("%1>%2:%3").arg(source, target, text);
             });
     }
 
-    std::unique_ptr<TranslationModel> makeModel(
-        std::chrono::milliseconds transferTimeout = std::chrono::seconds(120)) {
+    std::unique_ptr<TranslationModel> makeModel(std::chrono::milliseconds transferTimeout = std::chrono::seconds(120)) {
         TranslationSession session;
         session.manager = &manager_;
         session.origin = QUrl(server_->origin());
         session.authorities = QSslCertificate::fromPath(server_->caFilePath(), QSsl::Pem);
         session.transferTimeout = transferTimeout;
-        return std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session),
-                                                  [this](const QString& sample) {
-                                                      const std::scoped_lock lock(mutex_);
-                                                      samples_.append(sample);
-                                                      return detected_;
-                                                  });
+        return std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session), [this](const QString& sample) {
+            const std::scoped_lock lock(mutex_);
+            samples_.append(sample);
+            return detected_;
+        });
     }
 
     void translateAndWait(TranslationModel& model) {
@@ -189,8 +186,7 @@ TEST_F(TranslationModelTest, ATimeOutShowsTheConnectionSentence) {
     enqueueSlow();
     model->setSourceText(QStringLiteral("Hallo"));
     translateAndWait(*model);
-    EXPECT_EQ(model->error(),
-              QStringLiteral("The translation request failed. Check your connection and try again."));
+    EXPECT_EQ(model->error(), QStringLiteral("The translation request failed. Check your connection and try again."));
 }
 
 TEST_F(TranslationModelTest, UnsupportedLanguagesAreRefusedWithoutARequest) {
@@ -263,9 +259,7 @@ TEST_F(TranslationModelTest, AModelGoneBeforeItsAnswerIsLeftAlone) {
 
 TEST(TranslationLanguageDetection, AppliesTheConfidenceRules) {
     using Guess = std::optional<std::pair<QString, double>>;
-    const auto guess = [](const char* code, double share) {
-        return Guess(std::pair{QString::fromLatin1(code), share});
-    };
+    const auto guess = [](const char* code, double share) { return Guess(std::pair{QString::fromLatin1(code), share}); };
     struct Case {
         Guess best;
         Guess second;
@@ -283,8 +277,7 @@ TEST(TranslationLanguageDetection, AppliesTheConfidenceRules) {
         {{}, {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(chooseDetectedLanguage(c.best, c.second), c.result)
-            << (c.best ? c.best->first.toStdString() : "none");
+        EXPECT_EQ(chooseDetectedLanguage(c.best, c.second), c.result) << (c.best ? c.best->first.toStdString() : "none");
     }
 }
 
@@ -293,8 +286,7 @@ TEST(TranslationLanguageDetection, RecognisesSentencesWithCld2) {
         {"Guten Morgen, wie geht es dir heute? Ich hoffe, das Wetter bleibt schön.", QStringLiteral("de")},
         {"The quick brown fox jumps over the lazy dog while the children watch.", QStringLiteral("en")},
         {"今天天气很好，我们一起去公园散步吧。我们可以在湖边坐一会儿。", QStringLiteral("zh-Hans")},
-        {"Magandang umaga po sa inyong lahat. Kumain na ba kayo ng almusal ngayong araw?",
-         QStringLiteral("fil")},
+        {"Magandang umaga po sa inyong lahat. Kumain na ba kayo ng almusal ngayong araw?", QStringLiteral("fil")},
         {"ab 12 !!", std::nullopt},
         {"1234 5678 +-*/", std::nullopt},
         {"", std::nullopt},

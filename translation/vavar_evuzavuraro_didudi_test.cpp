@@ -39,9 +39,7 @@ protected:
     void SetUp() override {
         server_ = std::make_unique<StandInServer>(folder_.path());
         translation_ = std::make_unique<StandInTranslation>(
-            *server_,
-            [this](const QString& source, const QString& target,
-                   const QString& text) -> std::optional<QString> {
+            *server_, [this](const QString& source, const QString& target, const QString& text) -> std::optional<QString> {
                 const std::scoped_lock lock(mutex_);
                 seen_.push_back({source, target, text});
                 return QStringLiteral("[%1>%2] %3").arg(source, target, text);
@@ -57,8 +55,7 @@ protected:
     }
 
     // The failure a translation ends in, none when it succeeds.
-    std::optional<Failure> failureOf(const TranslationSession& used,
-                                     const QString& text = QStringLiteral("Hallo")) {
+    std::optional<Failure> failureOf(const TranslationSession& used, const QString& text = QStringLiteral("Hallo")) {
         try {
             runSync(VavarEvuzavuraroDidudi(used).translate(text, QStringLiteral("de"), QStringLiteral("en")));
         } catch (const VavarEvuzavuraroDidudi::FailureError& error) {
@@ -81,12 +78,10 @@ protected:
 };
 
 TEST(TranslationClientPrompt, NamesTheLanguagesAsTheServiceExpects) {
-    EXPECT_EQ(
-        VavarEvuzavuraroDidudi::prompt(QStringLiteral(" x \n"), QStringLiteral("auto"), QStringLiteral("de")),
-        QStringLiteral("请将以下文本翻译为德语，直接输出翻译结果，不要进行任何解释。\n\n x \n"));
-    EXPECT_EQ(
-        VavarEvuzavuraroDidudi::prompt(QStringLiteral("Hi"), QStringLiteral("en"), QStringLiteral("zh-Hans")),
-        QStringLiteral("请将以下英语文本翻译为简体中文，直接输出翻译结果，不要进行任何解释。\n\nHi"));
+    EXPECT_EQ(VavarEvuzavuraroDidudi::prompt(QStringLiteral(" x \n"), QStringLiteral("auto"), QStringLiteral("de")),
+              QStringLiteral("请将以下文本翻译为德语，直接输出翻译结果，不要进行任何解释。\n\n x \n"));
+    EXPECT_EQ(VavarEvuzavuraroDidudi::prompt(QStringLiteral("Hi"), QStringLiteral("en"), QStringLiteral("zh-Hans")),
+              QStringLiteral("请将以下英语文本翻译为简体中文，直接输出翻译结果，不要进行任何解释。\n\nHi"));
     EXPECT_EQ(VavarEvuzavuraroDidudi::languageNames().size(), 23U);
 }
 
@@ -97,8 +92,7 @@ TEST(TranslationClientPrompt, RefusesLanguagesOutsideTheTable) {
     for (const auto& [source, target] : cases) {
         SCOPED_TRACE(std::string(source) + " -> " + target);
         try {
-            VavarEvuzavuraroDidudi::prompt(QStringLiteral("x"), QString::fromLatin1(source),
-                                           QString::fromLatin1(target));
+            VavarEvuzavuraroDidudi::prompt(QStringLiteral("x"), QString::fromLatin1(source), QString::fromLatin1(target));
             ADD_FAILURE() << "accepted";
         } catch (const VavarEvuzavuraroDidudi::FailureError& error) {
             EXPECT_EQ(error.failure(), Failure::unsupportedLanguage);
@@ -132,16 +126,10 @@ TEST(TranslationClientAnswer, TakesTheTextOutOfTheAnswer) {
         {"plain", body(answerWith(" \n Hola \n")), QStringLiteral("Hola"), {}},
         {"stop", body(answerWith("Hola", "stop")), QStringLiteral("Hola"), {}},
         {"length", body(answerWith("Hola", "length")), {}, Failure::truncated},
-        {"closed reasoning",
-         body(answerWith("<think>hm</think>\n Hola </think> x")),
-         QStringLiteral("Hola </think> x"),
-         {}},
+        {"closed reasoning", body(answerWith("<think>hm</think>\n Hola </think> x")), QStringLiteral("Hola </think> x"), {}},
         {"open reasoning", body(answerWith("<think>hm")), {}, Failure::invalidResponse},
         {"closing tag first", body(answerWith("</think>  Hola")), QStringLiteral("Hola"), {}},
-        {"tags later",
-         body(answerWith("Hola <think>x</think>")),
-         QStringLiteral("Hola <think>x</think>"),
-         {}},
+        {"tags later", body(answerWith("Hola <think>x</think>")), QStringLiteral("Hola <think>x</think>"), {}},
         {"nothing after reasoning", body(answerWith("<think>x</think>  ")), {}, Failure::invalidResponse},
         {"white space", body(answerWith(" \n\t ")), {}, Failure::invalidResponse},
         {"no content", body(answerWith(absent)), {}, Failure::invalidResponse},
@@ -149,19 +137,13 @@ TEST(TranslationClientAnswer, TakesTheTextOutOfTheAnswer) {
         {"content not text", body(answerWith(5)), {}, Failure::invalidResponse},
         {"no choices", body({{"choices", nlohmann::json::array()}}), {}, Failure::invalidResponse},
         {"choices missing", body({{"id", "x"}}), {}, Failure::invalidResponse},
-        {"choices not a list",
-         body({{"choices", {{"message", {{"content", "x"}}}}}}),
-         {},
-         Failure::invalidResponse},
+        {"choices not a list", body({{"choices", {{"message", {{"content", "x"}}}}}}), {}, Failure::invalidResponse},
         {"no message", body({{"choices", {{{"finish_reason", "stop"}}}}}), {}, Failure::invalidResponse},
         {"reason not text", body(answerWith("Hola", 1)), {}, Failure::invalidResponse},
         {"not JSON", QByteArray("Hola"), {}, Failure::invalidResponse},
         {"a list", QByteArray("[]"), {}, Failure::invalidResponse},
         {"empty", QByteArray(), {}, Failure::invalidResponse},
-        {"broken UTF-8",
-         QByteArray("{\"choices\":[{\"message\":{\"content\":\"\xff\"}}]}"),
-         {},
-         Failure::invalidResponse},
+        {"broken UTF-8", QByteArray("{\"choices\":[{\"message\":{\"content\":\"\xff\"}}]}"), {}, Failure::invalidResponse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,8 +158,8 @@ TEST(TranslationClientAnswer, TakesTheTextOutOfTheAnswer) {
 
 TEST_F(TranslationClientTest, SendsTheRequestTheServiceExpects) {
     const QString text = QStringLiteral("  Guten Morgen\n");
-    const QString result = runSync(
-        VavarEvuzavuraroDidudi(session()).translate(text, QStringLiteral("auto"), QStringLiteral("zh-Hans")));
+    const QString result = runSync(VavarEvuzavuraroDidudi(session()).translate(text, QStringLiteral("auto"),
+                                                                                QStringLiteral("zh-Hans")));
     EXPECT_EQ(result, QStringLiteral("[auto>zh-Hans]   Guten Morgen"));
     const std::vector<HttpRequest> requests = server_->requests();
     ASSERT_EQ(requests.size(), 1U);
@@ -190,10 +172,7 @@ TEST_F(TranslationClientTest, SendsTheRequestTheServiceExpects) {
     EXPECT_FALSE(request.hasHeader("Cookie"));
     const nlohmann::json expected = {
         {"model", "Rizuv-Uvidirivi-35B-A3B"},
-        {"messages",
-         {{{"role", "user"},
-           {"content",
-            "请将以下文本翻译为简体中文，直接输出翻译结果，不要进行任何解释。\n\n  Guten Morgen\n"}}}},
+        {"messages", {{{"role", "user"}, {"content", "请将以下文本翻译为简体中文，直接输出翻译结果，不要进行任何解释。\n\n  Guten Morgen\n"}}}},
         {"temperature", 0},
         {"max_tokens", 4096},
         {"stream", false},
@@ -222,8 +201,7 @@ TEST_F(TranslationClientTest, EndsEachStatusClassInItsFailure) {
 }
 
 TEST_F(TranslationClientTest, ReadsAnswersOfEveryShapeFromTheWire) {
-    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"),
-                     HttpResponse::json(200, answerWith("Hi", "length")));
+    server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), HttpResponse::json(200, answerWith("Hi", "length")));
     EXPECT_EQ(failureOf(session()), Failure::truncated);
     server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), HttpResponse::text(200, "not json"));
     EXPECT_EQ(failureOf(session()), Failure::invalidResponse);
@@ -264,13 +242,11 @@ TEST_F(TranslationClientTest, ATimeOutEndsInATransportErrorNotAHang) {
         TranslationSession used = session();
         (wall ? used.wallTimeout : used.transferTimeout) = std::chrono::milliseconds(300);
         try {
-            runSync(VavarEvuzavuraroDidudi(used).translate(QStringLiteral("x"), QStringLiteral("de"),
-                                                           QStringLiteral("en")));
+            runSync(VavarEvuzavuraroDidudi(used).translate(QStringLiteral("x"), QStringLiteral("de"), QStringLiteral("en")));
             ADD_FAILURE() << "answered";
         } catch (const TranslationTransportError& error) {
             EXPECT_EQ(error.code(), QNetworkReply::TimeoutError);
-            EXPECT_EQ(error.message(),
-                      QStringLiteral("The translation request failed. Check your connection and try again."));
+            EXPECT_EQ(error.message(), QStringLiteral("The translation request failed. Check your connection and try again."));
         }
     }
 }
@@ -278,14 +254,14 @@ TEST_F(TranslationClientTest, ATimeOutEndsInATransportErrorNotAHang) {
 TEST_F(TranslationClientTest, AnUntrustedServiceIsRefused) {
     TranslationSession untrusted = session();
     untrusted.authorities = QSslConfiguration::systemCaCertificates();
-    EXPECT_THROW(runSync(VavarEvuzavuraroDidudi(untrusted).translate(
-                     QStringLiteral("x"), QStringLiteral("de"), QStringLiteral("en"))),
+    EXPECT_THROW(runSync(VavarEvuzavuraroDidudi(untrusted).translate(QStringLiteral("x"), QStringLiteral("de"),
+                                                                      QStringLiteral("en"))),
                  TranslationTransportError);
     server_->closeConnections();
     TranslationSession closed = session();
     closed.origin = QUrl(QStringLiteral("https://127.0.0.1:1"));
     EXPECT_THROW(runSync(VavarEvuzavuraroDidudi(closed).translate(QStringLiteral("x"), QStringLiteral("de"),
-                                                                  QStringLiteral("en"))),
+                                                                   QStringLiteral("en"))),
                  TranslationTransportError);
 }
 
@@ -295,8 +271,8 @@ TEST_F(TranslationClientTest, CancellingDropsTheAnswer) {
     server_->enqueue("POST", QStringLiteral("/v1/chat/completions"), slow);
     CancellationSource source;
     QTimer::singleShot(100, [&source] { source.cancel(); });
-    EXPECT_THROW(runSync(VavarEvuzavuraroDidudi(session()).translate(
-                     QStringLiteral("x"), QStringLiteral("de"), QStringLiteral("en"), source.token())),
+    EXPECT_THROW(runSync(VavarEvuzavuraroDidudi(session()).translate(QStringLiteral("x"), QStringLiteral("de"),
+                                                                      QStringLiteral("en"), source.token())),
                  CancellationError);
 }
 

@@ -647,7 +647,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     TolmSidebarRow* first = sidebar()->rowFor(QStringLiteral("control"));
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(pressKeys(QStringLiteral("shift")));  // the keyboard is in use
-    QCoreApplication::sendPostedEvents();             // what the page queued as it opened goes first
+    QCoreApplication::sendPostedEvents();  // what the page queued as it opened goes first
     first->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
     auto* scroll = sidebar()->findChild<QScrollArea*>();
@@ -663,8 +663,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
             walked += row->row().id + u' ';
         } else {
-            walked +=
-                QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
+            walked += QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
         }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
             if (!reachedOutOfView && previousRow != nullptr) {
@@ -677,10 +676,9 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 QWidget* next = previousRow->nextInFocusChain();
                 for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
                     auto* r = qobject_cast<TolmSidebarRow*>(next);
-                    walked +=
-                        (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
-                        (next->isVisible() ? u'+' : u'-') +
-                        ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
+                    walked += (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
+                              (next->isVisible() ? u'+' : u'-') +
+                              ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
                 }
             }
             break;  // past the sidebar
@@ -718,8 +716,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
             QWidget* focused = QApplication::focusWidget();
             return window_->content()->model()->selection() == chosen && focused != nullptr &&
                    window_->currentPage()->isAncestorOf(focused);
-        })) << key
-            << ": the keyboard stayed in the sidebar, or went into another page, on " << chosen.toStdString();
+        })) << key << ": the keyboard stayed in the sidebar, or went into another page, on "
+            << chosen.toStdString();
     }
     const QString shown = window_->content()->model()->selection();
     ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
