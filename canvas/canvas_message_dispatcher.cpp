@@ -142,16 +142,7 @@ QString CanvasMessageDispatcher::panelFolder() const {
 }
 
 std::optional<QString> CanvasMessageDispatcher::libraryExtension() const {
-    switch (kind_) {
-        case CanvasToolKind::word:
-            return QStringLiteral("docx");
-        case CanvasToolKind::excel:
-            return QStringLiteral("xlsx");
-        case CanvasToolKind::powerPoint:
-            return QStringLiteral("pptx");
-        default:
-            return std::nullopt;
-    }
+    return canvasLibraryExtension(kind_);
 }
 
 QString CanvasMessageDispatcher::sourceToken(const QString& path) {

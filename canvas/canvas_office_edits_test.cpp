@@ -237,23 +237,10 @@ TEST(CanvasOfficeEdits, AFormulaShowsAsAFormulaNeverAsAnEmptyCell) {
     Soffice soffice;
     OfficePage page(CanvasToolKind::excel);
     QTemporaryDir work;
-    const auto row = [](const char* label, const QByteArray& cell) {
-        return QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>") +
-               label + "</text:p></table:table-cell>" + cell + "</table:table-row>";
-    };
-    const auto number = [](const char* value) {
-        return QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"") + value +
-               "\"><text:p>" + value + "</text:p></table:table-cell>";
-    };
-    const auto formula = [](const char* text, const char* value) {
-        return QByteArray("<table:table-cell table:formula=\"of:=") + text +
-               "\" office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
-               "</text:p></table:table-cell>";
-    };
     const QByteArray body = "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
-                            row("Apples", number("3")) + row("Pears", number("4")) +
-                            row("Total", formula("SUM([.B1:.B2])", "7")) + row("Fixed", formula("2+2", "4")) +
-                            "</table:table></office:spreadsheet>";
+                            odsRow("Apples", odsNumber("3")) + odsRow("Pears", odsNumber("4")) +
+                            odsRow("Total", odsFormula("SUM([.B1:.B2])", "7")) +
+                            odsRow("Fixed", odsFormula("2+2", "4")) + "</table:table></office:spreadsheet>";
     const QString made = madeByLibreOffice(
         soffice, work.path(), QStringLiteral("Totals.xlsx"),
         flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, body),

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace brimvale::office_test {
 
@@ -114,30 +115,64 @@ public:
         host.addPendingExternalFile(QUrl::fromLocalFile(file));
         host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
     }
-    // With BRIMVALE_SCREENSHOTS set, the page as it stands is saved there as `name`.png, and once
-    // more in Simplified Chinese as `name`-zh-Hans.png, for a person to look at.
+    // The room the tool's page has in the main window at 880 x 620 and at 1024 x 700: the
+    // window less its sidebar.
+    static inline const QSize kSmallPage{880 - 230, 620};
+    static inline const QSize kLargePage{1024 - 230, 700};
+
+    // With BRIMVALE_SCREENSHOTS set, the page as it stands is saved there in the room it has in
+    // the window at 880 x 620 and at 1024 x 700, as `name`-880.png and `name`-1024.png, and once
+    // more each in Simplified Chinese (`name`-880-zh-Hans.png …), for a person to look at.
     void screenshots(const QString& name) {
         const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
         if (folder.isEmpty()) {
             return;
         }
+        const QSize size = host.webView()->size();
         const auto shoot = [&](const QString& file) {
             QTest::qWait(500);
             host.webView()->grab().save(folder + QLatin1Char('/') + file);
         };
-        shoot(name + QStringLiteral(".png"));
-        host.setLanguage(QStringLiteral("zh-Hans"));
-        shoot(name + QStringLiteral("-zh-Hans.png"));
-        host.setLanguage(QStringLiteral("en"));
+        for (const auto& [page, width] : {std::pair{kSmallPage, 880}, std::pair{kLargePage, 1024}}) {
+            host.webView()->resize(page);
+            const QString base = name + QLatin1Char('-') + QString::number(width);
+            shoot(base + QStringLiteral(".png"));
+            host.setLanguage(QStringLiteral("zh-Hans"));
+            shoot(base + QStringLiteral("-zh-Hans.png"));
+            host.setLanguage(QStringLiteral("en"));
+        }
+        host.webView()->resize(size);
+        QTest::qWait(300);
     }
+    // Where the element `selector` of the editor's frame is, in the view's coordinates.
+    QPoint centreInEditor(const QString& selector) {
+        const json box = evaluate(
+            QStringLiteral(
+                "(() => { const frame = document.getElementById('editor'); const outer = "
+                "frame.getBoundingClientRect(); const r = frame.contentWindow.document.querySelector(%1)"
+                ".getBoundingClientRect(); return [outer.left + r.left + r.width / 2, outer.top + r.top + "
+                "r.height / 2]; })()")
+                .arg(QString::fromStdString(json(selector.toStdString()).dump())));
+        return QPoint(box[0].get<int>(), box[1].get<int>());
+    }
+    // Clicks into the editor's frame as a hand would, once the view has the window's focus.
+    void clickInEditor(const QString& selector) {
+        host.webView()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.webView()));
+        QTest::mouseClick(host.webView()->focusProxy(), Qt::LeftButton, {}, centreInEditor(selector));
+    }
+    // The page's keyboard: keys go where the page's focus is.
+    QWidget* keys() const { return host.webView()->focusProxy(); }
     QString status() {
-        return QString::fromStdString(evaluate(QStringLiteral("BV.state().status")).get<std::string>());
+        // Every tool page has its footer line.
+        return QString::fromStdString(
+            evaluate(QStringLiteral("document.getElementById('status').textContent")).get<std::string>());
     }
 
     QString root() const { return home.path() + QStringLiteral("/Storage"); }
     CanvasServices services() {
         CanvasServices result;
-        result.panels = std::make_shared<FakeCanvasPanels>();
+        result.panels = panels;
         result.pasteboard = &pasteboard;
         result.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
         result.cacheRoot = home.path() + QStringLiteral("/cache");
@@ -155,6 +190,8 @@ public:
 
     testing::TemporaryHome home;
     FakePasteboard pasteboard;
+    // What "Open…" and "Export a Copy…" are answered with.
+    std::shared_ptr<FakeCanvasPanels> panels = std::make_shared<FakeCanvasPanels>();
     CanvasWebToolHost host;
 };
 
@@ -196,6 +233,22 @@ inline QByteArray flatDocument(const char* mimeType, const QByteArray& styles, c
            "Serif'\"/></office:font-face-decls>"
            "<office:automatic-styles>" +
            styles + "</office:automatic-styles><office:body>" + body + "</office:body></office:document>\n";
+}
+
+// Rows and cells of a flat OpenDocument spreadsheet: a row labelled in its first column, a
+// number, and a formula with the result LibreOffice keeps for it.
+inline QByteArray odsRow(const QByteArray& label, const QByteArray& cell) {
+    return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + label +
+           "</text:p></table:table-cell>" + cell + "</table:table-row>";
+}
+inline QByteArray odsNumber(const char* value) {
+    return QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"") + value +
+           "\"><text:p>" + value + "</text:p></table:table-cell>";
+}
+inline QByteArray odsFormula(const char* text, const char* value) {
+    return QByteArray("<table:table-cell table:formula=\"of:=") + text +
+           "\" office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
+           "</text:p></table:table-cell>";
 }
 
 inline QByteArray pngBase64() {

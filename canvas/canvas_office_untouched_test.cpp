@@ -351,26 +351,13 @@ TEST(CanvasOfficeUntouched, AWorkbookKeepsRichTextAndEveryReaderSeesTheNewTotals
     QTemporaryDir work;
     const QByteArray styles =
         R"(<style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>)";
-    const auto row = [](const QByteArray& label, const QByteArray& cell) {
-        return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + label +
-               "</text:p></table:table-cell>" + cell + "</table:table-row>";
-    };
-    const auto number = [](const char* value) {
-        return QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"") + value +
-               "\"><text:p>" + value + "</text:p></table:table-cell>";
-    };
-    const auto formula = [](const char* text, const char* value) {
-        return QByteArray("<table:table-cell table:formula=\"of:=") + text +
-               "\" office:value-type=\"float\" office:value=\"" + value + "\"><text:p>" + value +
-               "</text:p></table:table-cell>";
-    };
     const QByteArray body =
         "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
-        row("Item",
-            "<table:table-cell office:value-type=\"string\"><text:p>Count</text:p></table:table-cell>") +
-        row("Plain <text:span text:style-name=\"B\">bold</text:span> mix", number("3")) +
-        row("Pears", number("4")) + row("Total", formula("SUM([.B2:.B3])", "7")) +
-        row("Double", formula("[.B4]*2", "14")) + row("Fixed", formula("2+2", "4")) +
+        odsRow("Item",
+               "<table:table-cell office:value-type=\"string\"><text:p>Count</text:p></table:table-cell>") +
+        odsRow("Plain <text:span text:style-name=\"B\">bold</text:span> mix", odsNumber("3")) +
+        odsRow("Pears", odsNumber("4")) + odsRow("Total", odsFormula("SUM([.B2:.B3])", "7")) +
+        odsRow("Double", odsFormula("[.B4]*2", "14")) + odsRow("Fixed", odsFormula("2+2", "4")) +
         "</table:table></office:spreadsheet>";
     const QString made = madeByLibreOffice(
         soffice, work.path(), QStringLiteral("Book.xlsx"),
@@ -429,21 +416,17 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
         R"(<number:date-style style:name="N2"><number:year number:style="long"/><number:text>-</number:text><number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>)"
         R"(<style:style style:name="P" style:family="table-cell" style:data-style-name="N1"/>)"
         R"(<style:style style:name="D" style:family="table-cell" style:data-style-name="N2"/>)";
-    const auto row = [](const char* label, const QByteArray& cell) {
-        return QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>") +
-               label + "</text:p></table:table-cell>" + cell + "</table:table-row>";
-    };
     const QByteArray body =
         "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
-        row("Rate",
-            "<table:table-cell table:style-name=\"P\" office:value-type=\"percentage\" "
-            "office:value=\"0.25\"><text:p>25.00%</text:p></table:table-cell>") +
-        row("Due",
-            "<table:table-cell table:style-name=\"D\" office:value-type=\"date\" "
-            "office:date-value=\"2024-03-05\"><text:p>2024-03-05</text:p></table:table-cell>") +
-        row("Plain",
-            "<table:table-cell office:value-type=\"float\" "
-            "office:value=\"7\"><text:p>7</text:p></table:table-cell>") +
+        odsRow("Rate",
+               "<table:table-cell table:style-name=\"P\" office:value-type=\"percentage\" "
+               "office:value=\"0.25\"><text:p>25.00%</text:p></table:table-cell>") +
+        odsRow("Due",
+               "<table:table-cell table:style-name=\"D\" office:value-type=\"date\" "
+               "office:date-value=\"2024-03-05\"><text:p>2024-03-05</text:p></table:table-cell>") +
+        odsRow("Plain",
+               "<table:table-cell office:value-type=\"float\" "
+               "office:value=\"7\"><text:p>7</text:p></table:table-cell>") +
         "</table:table></office:spreadsheet>";
     // The number styles' namespace is not among the ones every flat file here declares.
     QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body);

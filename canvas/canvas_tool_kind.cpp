@@ -47,4 +47,17 @@ bool isCanvasKind(CanvasToolKind kind) {
     return kind == CanvasToolKind::mindMap || kind == CanvasToolKind::whiteboard;
 }
 
+std::optional<QString> canvasLibraryExtension(CanvasToolKind kind) {
+    switch (kind) {
+        case CanvasToolKind::word:
+            return QStringLiteral("docx");
+        case CanvasToolKind::excel:
+            return QStringLiteral("xlsx");
+        case CanvasToolKind::powerPoint:
+            return QStringLiteral("pptx");
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace brimvale

@@ -22,5 +22,7 @@ std::optional<CanvasToolKind> canvasToolKind(const QString& rawValue);
 // The folder under the storage root ("MindMap", "Whiteboard", "Word", "Excel", "Powerpoint").
 QString canvasToolStoreFolder(CanvasToolKind kind);
 bool isCanvasKind(CanvasToolKind kind);
+// The extension of an office tool's library files ("docx", "xlsx", "pptx"); none for the others.
+std::optional<QString> canvasLibraryExtension(CanvasToolKind kind);
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "notes/host/note_page_answer.h"
+#include "platform/files/folder_watch.h"
 #include "platform/web/canvas_scheme_handler.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
@@ -156,6 +157,40 @@ CanvasWebToolHost::~CanvasWebToolHost() {
     delete view_;
 }
 
+bool CanvasWebToolHost::changesLibraryList(const QStringList& paths, bool everything,
+                                           const QString& extension) {
+    if (everything) {
+        return true;
+    }
+    const QString suffix = QLatin1Char('.') + extension;
+    return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
+        return !path.contains(QLatin1Char('/')) && !path.startsWith(QLatin1Char('.')) &&
+               path.endsWith(suffix, Qt::CaseInsensitive);
+    });
+}
+
+void CanvasWebToolHost::watchLibrary() {
+    libraryWatch_.reset();
+    const std::optional<QString> extension = canvasLibraryExtension(kind());
+    if (!extension) {
+        return;
+    }
+    QString folder;
+    try {
+        folder = dispatcher_.documentsFolder();
+    } catch (const Error&) {
+        // The page says why when it lists the library; there is nothing to follow.
+        return;
+    }
+    libraryWatch_ = std::make_unique<FolderWatch>(folder);
+    connect(libraryWatch_.get(), &FolderWatch::changed, this,
+            [this, extension = *extension](const QStringList& paths, bool everything) {
+                if (ready_ && changesLibraryList(paths, everything, extension)) {
+                    evaluateScript(QStringLiteral("window.BV?.libraryChanged?.()"));
+                }
+            });
+}
+
 bool CanvasWebToolHost::allowsNavigation(const QUrl& url, bool isMainFrame) const {
     if (!isMainFrame && isAllowedOfficeFrame(url)) {
         return true;
@@ -186,6 +221,8 @@ void CanvasWebToolHost::loadPage() {
     activePage_ = url;
     dispatcher_.beginPage(url);
     loaded_ = true;
+    // Made again with each load, so that it follows a storage folder that moved.
+    watchLibrary();
     // Only loads of our own end readiness: a navigation the page asks for and is refused starts
     // and fails a load of its own, while the page stays.
     ready_ = false;

@@ -10,12 +10,15 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 class QWebEngineProfile;
 
 namespace brimvale {
+
+class FolderWatch;
 
 // One web tool's page in its own web view: an off-the-record profile that serves the tool's
 // pages from the resource folder under "brimvale-canvas" and lets nothing else load, the channel
@@ -66,6 +69,11 @@ public:
     // The documents set aside as damaged since the page last asked, as paths of their copies.
     QStringList takeDocumentsSetAside() { return std::exchange(documentsSetAside_, {}); }
 
+    // Whether a batch of changes in an office library folder (paths relative to it) may change
+    // what its list shows: a file of the library's extension came, went or changed there. The
+    // drafts' hidden folder and the hidden files of a save under way do not count.
+    static bool changesLibraryList(const QStringList& paths, bool everything, const QString& extension);
+
 Q_SIGNALS:
     void readyChanged(bool ready);
     // A listing set a damaged document aside; takeDocumentsSetAside() names it.
@@ -74,6 +82,8 @@ Q_SIGNALS:
 private:
     void receive(const QString& body, std::function<void(bool, const QString&)> reply);
     bool allowsNavigation(const QUrl& url, bool isMainFrame) const;
+    // An office tool's page follows its library folder: changes there are told to the page.
+    void watchLibrary();
 
     CanvasMessageDispatcher dispatcher_;
     QWebEngineProfile* profile_ = nullptr;
@@ -82,6 +92,7 @@ private:
     QString language_ = QStringLiteral("en");
     std::optional<QUrl> activePage_;
     QStringList documentsSetAside_;
+    std::unique_ptr<FolderWatch> libraryWatch_;
     bool loaded_ = false;
     bool ready_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -76,7 +76,8 @@ void TranslationModel::setError(const std::optional<QString>& error) {
 }
 
 bool TranslationModel::canTranslate() const {
-    return !isBlank(sourceText_) && !isTranslating();
+    // A pair the service said it does not offer could only fail; the page says why instead.
+    return !isBlank(sourceText_) && !isTranslating() && !unofferedPair();
 }
 
 std::optional<QString> TranslationModel::effectiveSourceLanguage() const {
@@ -127,6 +128,11 @@ std::optional<TranslationPairs::Pair> TranslationModel::unofferedPair() const {
         return std::nullopt;
     }
     const std::optional<QString> source = effectiveSourceLanguage();
+    // Text already in the target language needs no pair: it is the translation (chosen so, it is
+    // shown as it is; recognised so, the service hands it back).
+    if (sourceLanguage_ == targetLanguage_ || source == targetLanguage_) {
+        return std::nullopt;
+    }
     if (source ? offered_->offers(*source, targetLanguage_) : offered_->offers(kAuto, targetLanguage_)) {
         return std::nullopt;
     }

@@ -57,6 +57,7 @@ public:
     const QStringList& languages() const { return languages_; }
 
     bool isTranslating() const { return request_.has_value(); }
+    // Text to translate, nothing in flight, and a pair the service offers.
     bool canTranslate() const;
     std::optional<QString> effectiveSourceLanguage() const;
     bool canSwap() const;
@@ -74,7 +75,8 @@ public:
     void loadOfferedPairs();
     const std::optional<TranslationPairs>& offeredPairs() const { return offered_; }
     // The languages chosen when the service said it does not offer them: the source (empty while
-    // the source is being recognised) and the target; none otherwise.
+    // the source is being recognised) and the target; none otherwise, and none for text already
+    // in the target language.
     std::optional<TranslationPairs::Pair> unofferedPair() const;
 
     // The sentence shown for a failed translation; none for a cancellation.

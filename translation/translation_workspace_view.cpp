@@ -252,9 +252,12 @@ QWidget* TranslationWorkspaceView::buildSourcePane() {
     translateButton_ = new TasksButton(QString(), prominent, pane);
     translateButton_->setObjectName(QStringLiteral("translationTranslate"));
     shortcutHint_ = translationLabel(13, QFont::Normal, tasksSecondaryText, pane);
+    shortcutHint_->setObjectName(QStringLiteral("translationShortcutHint"));
+    // The hint gives way to the panes: a longer one wraps rather than widening its pane.
+    shortcutHint_->setWordWrap(true);
+    shortcutHint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(translateButton_);
-    bottom->addWidget(shortcutHint_);
-    bottom->addStretch(1);
+    bottom->addWidget(shortcutHint_, 1);
     column->addLayout(bottom);
 
     connect(editor_, &TranslationEditor::visibleTextChanged, this, [this](const QString& text) {
@@ -462,7 +465,6 @@ void TranslationWorkspaceView::retranslate() {
     originalTitle_->setText(Localizer::tr("Original"));
     pasteButton_->setText(Localizer::tr("Paste"));
     placeholder_->setText(Localizer::tr("Enter or paste text to translate…"));
-    shortcutHint_->setText(Localizer::tr("⌘ Return"));
     resultTitle_->setText(Localizer::tr("Translation"));
     resultPlaceholder_->setText(Localizer::tr("Your translation appears here."));
     progressText_->setText(Localizer::tr("Translating…"));
@@ -514,6 +516,8 @@ void TranslationWorkspaceView::refresh() {
     copyButton_->setSymbol(copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
     progressRow_->setVisible(model.isTranslating());
 
+    // A pair the service does not offer turns Translate off; the notice says what is missing and
+    // the line beside the button what to do.
     const std::optional<TranslationPairs::Pair> unoffered = model.unofferedPair();
     pairNotice_->setVisible(unoffered.has_value());
     if (unoffered) {
@@ -524,6 +528,9 @@ void TranslationWorkspaceView::refresh() {
                 : Localizer::tr("The translation service does not offer %1$@ to %2$@.",
                                 translationLanguageName(unoffered->first, locale), target));
     }
+    shortcutHint_->setText(unoffered ? Localizer::tr("Choose languages the service offers.")
+                                     : Localizer::tr("⌘ Return"));
+    translateButton_->setToolTip(unoffered ? pairNotice_->text() : QString());
 
     errorRow_->setVisible(model.error().has_value());
     caption_->setVisible(!model.error().has_value());

@@ -37,6 +37,15 @@ using testing::StandInTranslation;
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
+// The client's session towards the stand-in `server`, trusting its authority.
+TranslationSession sessionTowards(const StandInServer& server, QNetworkAccessManager& manager) {
+    TranslationSession session;
+    session.manager = &manager;
+    session.origin = QUrl(server.origin());
+    session.authorities = QSslCertificate::fromPath(server.caFilePath(), QSsl::Pem);
+    return session;
+}
+
 class TranslationPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,12 +60,8 @@ protected:
                 }
                 return QStringLiteral("[%1>%2] %3").arg(source, target, text);
             });
-        TranslationSession session;
-        session.manager = &manager_;
-        session.origin = QUrl(server_->origin());
-        session.authorities = QSslCertificate::fromPath(server_->caFilePath(), QSsl::Pem);
-        model_ =
-            std::make_unique<TranslationModel>(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+        model_ = std::make_unique<TranslationModel>(
+            VavarEvuzavuraroDidudi(sessionTowards(*server_, manager_)), &detectTranslationLanguage);
         page_ = std::make_unique<TranslationWorkspaceView>(model_.get());
         page_->setDisplayLocale(kEnglish);
         page_->resize(1000, 640);
@@ -216,11 +221,8 @@ TEST(TranslationPageOnTheRunScriptsStandIn, StartsOnAnOfferedPairAndSaysWhenACho
     StandInServer server(folder.path());
     StandInTranslation translation(server, &StandInTranslation::apertium, &StandInTranslation::apertiumPairs);
     QNetworkAccessManager manager;
-    TranslationSession session;
-    session.manager = &manager;
-    session.origin = QUrl(server.origin());
-    session.authorities = QSslCertificate::fromPath(server.caFilePath(), QSsl::Pem);
-    TranslationModel model(VavarEvuzavuraroDidudi(session), &detectTranslationLanguage);
+    TranslationModel model(VavarEvuzavuraroDidudi(sessionTowards(server, manager)),
+                           &detectTranslationLanguage);
     ASSERT_EQ(model.targetLanguage(), QStringLiteral("zh-Hans")) << "the default a newcomer would meet";
     TranslationWorkspaceView page(&model);
     page.setDisplayLocale(kEnglish);
@@ -267,6 +269,100 @@ TEST(TranslationPageOnTheRunScriptsStandIn, StartsOnAnOfferedPairAndSaysWhenACho
                                   .arg(translationLanguageName(QStringLiteral("zh-Hans"), kEnglish)));
     model.setTargetLanguage(QStringLiteral("es"));
     EXPECT_FALSE(notice->isVisible());
+}
+
+// A pair the service says it does not offer could only fail: Translate is off, Ctrl+Return does
+// nothing and nothing is sent, and the page says why beside the button and under the menus.
+TEST(TranslationPageOnTheRunScriptsStandIn, APairTheServiceDoesNotOfferTurnsTranslateOffAndSaysWhy) {
+    QTemporaryDir folder;
+    StandInServer server(folder.path());
+    std::atomic<int> asked = 0;
+    StandInTranslation translation(
+        server,
+        [&asked](const QString& source, const QString& target, const QString& text) {
+            ++asked;
+            return StandInTranslation::apertium(source, target, text);
+        },
+        &StandInTranslation::apertiumPairs);
+    QNetworkAccessManager manager;
+    TranslationModel model(VavarEvuzavuraroDidudi(sessionTowards(server, manager)),
+                           &detectTranslationLanguage);
+    TranslationWorkspaceView page(&model);
+    page.setDisplayLocale(kEnglish);
+    // The room the page has in the main window at 880 x 620, beside the sidebar.
+    page.resize(650, 620);
+    QSignalSpy loaded(&model, &TranslationModel::offeredPairsLoaded);
+    page.show();
+    ASSERT_TRUE(loaded.wait(10'000));
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* translate = page.findChild<QAbstractButton*>(QStringLiteral("translationTranslate"));
+    auto* hint = page.findChild<QLabel*>(QStringLiteral("translationShortcutHint"));
+    auto* notice = page.findChild<QLabel*>(QStringLiteral("translationPairNotice"));
+    ASSERT_TRUE(translate != nullptr && hint != nullptr && notice != nullptr);
+    TranslationEditor* editor = page.editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("The weather is good today."));
+    ASSERT_TRUE(translate->isEnabled());
+    EXPECT_EQ(hint->text(), QStringLiteral("Ctrl+Return"));
+
+    // Chosen from the menu as a user chooses it: Chinese (Simplified), which Apertium lacks here.
+    QMenu* menu = page.targetField()->buildMenu(&page);
+    const auto actions = menu->actions();
+    const auto chinese = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+        return action->data().toString() == QStringLiteral("zh-Hans");
+    });
+    ASSERT_NE(chinese, actions.end());
+    (*chinese)->trigger();
+    delete menu;
+    ASSERT_EQ(model.targetLanguage(), QStringLiteral("zh-Hans"));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(translate->isEnabled());
+    EXPECT_EQ(hint->text(), QStringLiteral("Choose languages the service offers."));
+    EXPECT_EQ(translate->toolTip(), notice->text());
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QTest::mouseClick(translate, Qt::LeftButton);
+    EXPECT_FALSE(model.isTranslating());
+    EXPECT_FALSE(model.error().has_value());
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        AppLanguageModel language;
+        for (const QSize size : {QSize(650, 620), QSize(794, 700)}) {
+            page.resize(size);
+            language.setLanguage(AppLanguage::english);
+            page.setDisplayLocale(kEnglish);
+            QTest::qWait(200);
+            page.grab().save(
+                QDir(shots).filePath(QStringLiteral("translation-pair-off-%1.png").arg(size.width() + 230)));
+            language.setLanguage(AppLanguage::simplifiedChinese);
+            page.setDisplayLocale(
+                QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+            QTest::qWait(200);
+            page.grab().save(QDir(shots).filePath(
+                QStringLiteral("translation-pair-off-%1-zh-Hans.png").arg(size.width() + 230)));
+        }
+        language.setLanguage(AppLanguage::english);
+        page.setDisplayLocale(kEnglish);
+    }
+
+    // The same language on both sides needs no service: the text is its own translation.
+    model.setSourceLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_TRUE(translate->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(model.translatedText(), QStringLiteral("The weather is good today."));
+
+    // An offered pair again: Translate works.
+    model.setSourceLanguage(QStringLiteral("en"));
+    model.setTargetLanguage(QStringLiteral("es"));
+    EXPECT_TRUE(translate->isEnabled());
+    EXPECT_EQ(hint->text(), QStringLiteral("Ctrl+Return"));
+    EXPECT_TRUE(translate->toolTip().isEmpty());
+    EXPECT_EQ(asked, 0) << "a pair not offered was sent";
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.isTranslating() && !model.translatedText().isEmpty(); }, 20'000));
+    EXPECT_FALSE(model.error()) << model.error()->toStdString();
+    EXPECT_EQ(asked, 1);
 }
 
 // A service that says nothing of its pairs offers them all: the page keeps what it starts on and

@@ -41,6 +41,7 @@
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
+#include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
@@ -61,10 +62,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
@@ -489,13 +490,91 @@ QStringList englishQtTexts(QWidget* dialog) {
     return english;
 }
 
+// What `script` gives in `page`, as text; empty when it gives nothing within ten seconds.
+QString runInPage(QWebEnginePage* page, const QString& script) {
+    auto result = std::make_shared<std::optional<QString>>();
+    page->runJavaScript(script, [result](const QVariant& value) { *result = value.toString(); });
+    waitUntil([&] { return result->has_value(); }, std::chrono::seconds(10));
+    return result->value_or(QString());
+}
+
+// The web page of an editor of the sidebar.
+QWebEnginePage* editorPage(const QString& id) {
+    if (id == u"localNote") {
+        NoteHost* notes = LocalNotes::shared().currentEditor();
+        return notes != nullptr ? notes->page() : nullptr;
+    }
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(kOfficeEditors.at(id)));
+    return host != nullptr ? host->webView()->page() : nullptr;
+}
+
+QString footerOf(const QString& id) {
+    QWebEnginePage* page = editorPage(id);
+    return page != nullptr ? runInPage(page, QStringLiteral("document.getElementById('status').textContent"))
+                           : QString();
+}
+
+// An edit in each web editor, which the editor saves and then says so in its footer.
+const std::map<QString, QString> kEditsSaved = {
+    {QStringLiteral("utility.word"),
+     QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = true; "
+                    "document.getElementById('nameField').value = 'Footer'; BV.save(); true")},
+    {QStringLiteral("utility.excel"),
+     QStringLiteral("document.getElementById('editor').contentWindow.Editor.setCell(0, 'A1', 'Footer'); "
+                    "document.getElementById('nameField').value = 'Footer'; BV.save(); true")},
+    {QStringLiteral("utility.powerPoint"),
+     QStringLiteral("document.getElementById('editor').contentWindow.Editor.setText(0, 0, 'Footer'); "
+                    "document.getElementById('nameField').value = 'Footer'; BV.save(); true")},
+    {QStringLiteral("utility.mindMap"), QStringLiteral("document.getElementById('addChild').click(); true")},
+    {QStringLiteral("utility.whiteboard"),
+     QStringLiteral("const title = document.getElementById('titleField'); title.value = 'Footer'; "
+                    "title.dispatchEvent(new Event('input')); true")},
+};
+
 // Pages shown before the language changes, the settings window and Qt's own dialogs read the new
-// language at once, without a restart; and the old one again after the change back.
+// language at once, without a restart; and the old one again after the change back. The web
+// editors' footers too: a "Saved" said before the change reads in the new language.
 TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSettingsWindowAndQtsDialogs) {
     const QStringList ids = everySidebarEntry();
     for (const QString& id : ids) {
         showRunning(id);
     }
+    for (const auto& [id, edit] : kEditsSaved) {
+        showRunning(id);
+        runInPage(editorPage(id), edit);
+        EXPECT_TRUE(waitUntil([&] { return footerOf(id) == u"Saved"; }, kPatience))
+            << id.toStdString() << ": " << footerOf(id).toStdString();
+    }
+    showRunning(QStringLiteral("localNote"));
+    QWebEnginePage* notePage = editorPage(QStringLiteral("localNote"));
+    ASSERT_NE(notePage, nullptr);
+    if (runInPage(notePage, QStringLiteral("window.Note.state().root")).isEmpty()) {
+        // A folder for the notes, chosen as the user chooses it.
+        const QString folder = home_->path() + QStringLiteral("/Notes");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        runInPage(notePage, QStringLiteral("document.getElementById('choose').click(); true"));
+        QFileDialog* dialog = testing::waitForFileDialog();
+        ASSERT_NE(dialog, nullptr) << "Choose opened no folder dialog";
+        ASSERT_TRUE(testing::answerFileDialog(*dialog, folder));
+        ASSERT_TRUE(waitUntil(
+            [&] { return !runInPage(notePage, QStringLiteral("window.Note.state().root")).isEmpty(); },
+            kPatience))
+            << "the notes folder was not taken";
+    }
+    runInPage(notePage, QStringLiteral("document.getElementById('name').value = 'Footer'; "
+                                       "document.getElementById('newNote').click(); true"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return runInPage(notePage, QStringLiteral("String(window.Note.state().current?.path)")) ==
+                   u"Footer.md";
+        },
+        kPatience))
+        << "no note was made: " << footerOf(QStringLiteral("localNote")).toStdString();
+    runInPage(notePage, QStringLiteral("const editor = document.getElementById('editor'); editor.value = "
+                                       "'A line'; editor.dispatchEvent(new Event('input')); "
+                                       "document.getElementById('save').click(); true"));
+    EXPECT_TRUE(waitUntil([&] { return footerOf(QStringLiteral("localNote")) == u"Saved"; }, kPatience))
+        << "the note: " << footerOf(QStringLiteral("localNote")).toStdString();
     app_->windows().open(SceneWindows::kSettings);
     QWidget* settings = app_->windows().window(SceneWindows::kSettings);
     ASSERT_NE(settings, nullptr);
@@ -515,6 +594,10 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
         const QString title = window_->windowTitle();
         EXPECT_EQ(localizedStringForLocale(title, QLocale(QStringLiteral("zh-Hans"))), title)
             << id.toStdString() << ": the window's title is still English: " << title.toStdString();
+        if (kEditsSaved.count(id) > 0 || id == u"localNote") {
+            // Said again in the new language, not left in the old one until the next edit.
+            EXPECT_EQ(footerOf(id).toStdString(), "已保存") << id.toStdString();
+        }
         testing::keepScreenshot(onScreen(), QStringLiteral("switched-zh-Hans-%1").arg(id));
     }
     settle();
@@ -523,13 +606,8 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     NoteHost* notes = LocalNotes::shared().currentEditor();
     ASSERT_NE(notes, nullptr);
     const auto folderLine = [notes] {
-        auto line = std::make_shared<std::optional<QString>>();
-        notes->page()->runJavaScript(
-            QStringLiteral(
-                "document.documentElement.lang + '|' + document.getElementById('rootName').textContent"),
-            [line](const QVariant& result) { *line = result.toString(); });
-        waitUntil([&] { return line->has_value(); }, std::chrono::seconds(10));
-        return line->value_or(QString());
+        return runInPage(notes->page(), QStringLiteral("document.documentElement.lang + '|' + "
+                                                       "document.getElementById('rootName').textContent"));
     };
     QString line;
     EXPECT_TRUE(waitUntil(

@@ -75,6 +75,12 @@
     }
   };
   let language = texts[params.get("lang")] ? params.get("lang") : "en";
+  // The footer's sentence when the page made it from its texts: said again in a new language.
+  let said = null;
+  function showStatus(text, failed) {
+    const line = document.getElementById("status");
+    if (line) { line.textContent = text || ""; line.classList.toggle("error", Boolean(failed)); }
+  }
   const BV = {
     kind: params.get("kind") || "",
     languageListeners: [],
@@ -85,6 +91,10 @@
     },
     t(key) {
       return (texts[language] && texts[language][key]) || texts.en[key] || key;
+    },
+    // The text of `key` with each "{name}" replaced by the value of that name.
+    format(key, values) {
+      return Object.entries(values || {}).reduce((text, [name, value]) => text.split(`{${name}}`).join(value), BV.t(key));
     },
     applyTexts(root) {
       (root || document).querySelectorAll("[data-t]").forEach((element) => { element.textContent = BV.t(element.dataset.t); });
@@ -98,6 +108,7 @@
       language = texts[code] ? code : "en";
       document.documentElement.lang = language;
       BV.applyTexts();
+      if (said) { showStatus(BV.format(said.key, said.values), said.failed); }
       BV.languageListeners.forEach((listener) => listener(language));
     },
     language() { return language; },
@@ -115,9 +126,15 @@
         if (BV.openExternal) { await BV.openExternal(file); }
       }
     },
+    // The footer says `text` as given (a name, a sentence from the application).
     status(text, failed) {
-      const line = document.getElementById("status");
-      if (line) { line.textContent = text || ""; line.classList.toggle("error", Boolean(failed)); }
+      said = null;
+      showStatus(text, failed);
+    },
+    // The footer says the page's text `key`, in the page's language now and after a change.
+    say(key, values, failed) {
+      said = { key, values, failed };
+      showStatus(BV.format(key, values), failed);
     },
     newId() {
       const bytes = crypto.getRandomValues(new Uint8Array(16));

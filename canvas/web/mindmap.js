@@ -83,7 +83,7 @@
 
   function changed() {
     state.dirty = true;
-    BV.status(BV.t("unsaved"));
+    BV.say("unsaved");
     clearTimeout(saveTimer);
     saveTimer = setTimeout(() => { save().catch(() => {}); }, 400);
     render();
@@ -182,7 +182,7 @@
     if (state.saving) { await state.saving.catch(() => {}); }
     if (!state.dirty) { return; }
     state.dirty = false;
-    BV.status(BV.t("saving"));
+    BV.say("saving");
     const doc = document_();
     const body = { type: "store.write", kind: BV.kind, id: state.id, document: JSON.stringify(doc),
       meta: { title: doc.title, modified: doc.modified } };
@@ -190,7 +190,7 @@
     state.saving = BV.post(body).then((version) => {
       state.version = version;
       state.saves += 1;
-      BV.status(BV.t("saved"));
+      BV.say("saved");
       return listDocuments();
     }, (error) => {
       state.dirty = true;
@@ -291,7 +291,7 @@
       titleField.value = state.title;
       changed();
     } catch (error) {
-      BV.status(BV.t("unreadable"), true);
+      BV.say("unreadable", null, true);
     }
   };
   BV.state = () => ({ id: state.id, version: state.version, nodes: state.root ? countNodes() : 0, dirty: state.dirty,

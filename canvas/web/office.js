@@ -33,12 +33,22 @@
 
   // What the footer says about the document shown: nothing for one just opened, "Not saved yet"
   // from the first edit until its file is written, "Saved" once it is, and failures in red.
+  // Sentences of the page's own follow a change of language; the application's are shown as given.
   const saveState = {
     opened() { BV.status(""); },
-    edited() { BV.status(BV.t("unsaved")); },
-    written() { BV.status(BV.t("saved")); },
-    failed(error) { BV.status(error && error.message ? error.message : String(error), true); }
+    edited() { BV.say("unsaved"); },
+    written() { BV.say("saved"); },
+    failed(error) {
+      if (error && error.said) { BV.say(error.said.key, error.said.values, true); return; }
+      BV.status(error && error.message ? error.message : String(error), true);
+    }
   };
+  // A failure the page says in a sentence of its own.
+  function pageError(key, values) {
+    const error = new Error(BV.format(key, values));
+    error.said = { key, values };
+    return error;
+  }
 
   async function listFiles() {
     const list = await BV.post({ type: "office.list", kind: BV.kind });
@@ -47,6 +57,23 @@
     renderFiles();
     return list;
   }
+
+  // The library follows its folder: the application tells the page when files come, go or
+  // change there (another program, a copy in the file manager), and the page lists it again
+  // when it is shown. Changes during a listing list once more after it.
+  const relisting = { running: null, again: false };
+  async function relist() {
+    if (relisting.running) { relisting.again = true; return relisting.running; }
+    relisting.running = (async () => {
+      do {
+        relisting.again = false;
+        await listFiles().catch(() => {});
+      } while (relisting.again);
+    })();
+    try { await relisting.running; } finally { relisting.running = null; }
+  }
+  BV.libraryChanged = () => relist();
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "visible") { relist(); } });
 
   function renderFiles() {
     const list = state.files;
@@ -69,8 +96,8 @@
     }
   }
 
-  // Why the editor refused a file, in a sentence of the page's language.
-  const refusal = (error) => BV.t({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
+  // Why the editor refused a file, as the key of a sentence of the page's.
+  const refusal = (error) => ({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
 
   async function show(bytes) {
     await editorReady;
@@ -79,7 +106,7 @@
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
-      BV.status(refusal(error), true);
+      BV.say(refusal(error), null, true);
       await editor().load(null);
       return false;
     }
@@ -169,7 +196,7 @@
     const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
     if (!read) { return; }
     const kept = JSON.parse(read.document);
-    if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw new Error(BV.t("unreadable")); }
+    if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw pageError("unreadable"); }
     state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
     nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
     if (!(await show(BV.base64ToBytes(kept.base64)))) {
@@ -200,13 +227,17 @@
     if (!current || !current.dirty) { return; }
     const job = (async () => {
       inputKept = lastInput;
-      BV.status(BV.t("saving"));
+      BV.say("saving");
       const bytes = await current.save();
       const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
       const body = { type: "office.write", kind: BV.kind, name, base64: BV.bytesToBase64(bytes) };
       if (state.current && state.current.inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
-      if (written.collision) { throw new Error(BV.t("nameTaken").replace("{name}", name)); }
+      if (written.collision) {
+        // The file that holds the name is listed, whoever put it there.
+        await listFiles().catch(() => {});
+        throw pageError("nameTaken", { name });
+      }
       state.current = { name: written.name, version: written.version, inLibrary: true };
       nameField.value = written.name;
       state.saves += 1;
@@ -300,6 +331,8 @@
     forgetDraft();
     state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null };
     nameField.value = file.name;
+    // No file of the library is the one shown now.
+    renderFiles();
     if (await show(BV.base64ToBytes(file.base64))) {
       editor().dirty = false;
       saveState.opened();

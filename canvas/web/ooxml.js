@@ -682,6 +682,8 @@
       return `<${name}${attributes}>${kept}</${name}>`;
     },
     // The cells the user changed, by sheet, and the formula cells whose results they change.
+    // Asked on every edit, so that no cell shows a result the edit made wrong: each formula's
+    // reads are worked out once, and each changed or stale cell is followed once.
     changes(model) {
       const changed = new Map();
       for (const sheet of model.sheets) {
@@ -695,44 +697,50 @@
         changed.set(sheet, mine);
       }
       const stale = new Map(model.sheets.map((sheet) => [sheet, new Set()]));
-      const touches = (reads, sheet) => {
-        if (reads === null) { return true; }
-        return reads.some((read) => {
-          const target = read.sheet === null ? sheet : model.sheets.find((other) => other.name === read.sheet);
-          if (!target) { return false; }
-          return [...changed.get(target), ...stale.get(target)].some((ref) => {
-            const cell = splitRef(ref);
-            return cell.row >= read.top && cell.row <= read.bottom && cell.column >= read.left && cell.column <= read.right;
-          });
-        });
-      };
-      if (![...changed.values()].some((refs) => refs.size)) { return { changed, stale }; }
-      // Until nothing more turns stale: a formula may read another formula's result.
-      for (let grew = true; grew;) {
-        grew = false;
-        for (const sheet of model.sheets) {
-          const masters = {};
-          for (const [ref, original] of Object.entries(sheet.originals)) {
-            const formula = child(original.element, NS.s, "f");
-            if (formula && formula.getAttribute("t") === "shared" && formula.textContent) { masters[formula.getAttribute("si")] = formula; }
+      const waiting = [];
+      for (const [sheet, refs] of changed) { for (const ref of refs) { waiting.push({ sheet, cell: splitRef(ref) }); } }
+      if (!waiting.length) { return { changed, stale }; }
+      // The formula cells with the blocks they read, each on the sheet it names (null: anything).
+      const formulas = [];
+      for (const sheet of model.sheets) {
+        const masters = {};
+        for (const original of Object.values(sheet.originals)) {
+          const formula = child(original.element, NS.s, "f");
+          if (formula && formula.getAttribute("t") === "shared" && formula.textContent) { masters[formula.getAttribute("si")] = formula; }
+        }
+        for (const [ref, original] of Object.entries(sheet.originals)) {
+          const formula = child(original.element, NS.s, "f");
+          if (!formula || changed.get(sheet).has(ref)) { continue; }
+          // A shared formula moves with its cell: the reads of the first cell, over the whole block.
+          let reads;
+          if (formula.getAttribute("t") === "shared") {
+            const master = masters[formula.getAttribute("si")];
+            const block = master && master.getAttribute("ref") && master.getAttribute("ref").split(":").map(splitRef);
+            const base = master && formulaReads(master.textContent);
+            reads = base && block && block.every(Boolean)
+              ? base.map((read) => ({ ...read, bottom: read.bottom + block[block.length - 1].row - block[0].row, right: read.right + block[block.length - 1].column - block[0].column }))
+              : null;
+          } else {
+            reads = formulaReads(formula.textContent);
           }
-          for (const [ref, original] of Object.entries(sheet.originals)) {
-            const formula = child(original.element, NS.s, "f");
-            if (!formula || changed.get(sheet).has(ref) || stale.get(sheet).has(ref)) { continue; }
-            // A shared formula moves with its cell: the reads of the first cell, over the whole block.
-            let reads;
-            if (formula.getAttribute("t") === "shared") {
-              const master = masters[formula.getAttribute("si")];
-              const block = master && master.getAttribute("ref") && master.getAttribute("ref").split(":").map(splitRef);
-              const base = master && formulaReads(master.textContent);
-              reads = base && block && block.every(Boolean)
-                ? base.map((read) => ({ ...read, bottom: read.bottom + block[block.length - 1].row - block[0].row, right: read.right + block[block.length - 1].column - block[0].column }))
-                : null;
-            } else {
-              reads = formulaReads(formula.textContent);
-            }
-            if (touches(reads, sheet)) { stale.get(sheet).add(ref); grew = true; }
+          if (reads) {
+            reads = reads.map((read) => ({ ...read, target: read.sheet === null ? sheet : model.sheets.find((other) => other.name === read.sheet) }))
+              .filter((read) => read.target);
           }
+          formulas.push({ sheet, ref, reads, stale: false });
+        }
+      }
+      // A formula may read another formula's result: a formula turned stale is followed in turn.
+      while (waiting.length) {
+        const { sheet, cell } = waiting.pop();
+        for (const formula of formulas) {
+          if (formula.stale) { continue; }
+          const reads = formula.reads === null || formula.reads.some((read) => read.target === sheet &&
+            cell.row >= read.top && cell.row <= read.bottom && cell.column >= read.left && cell.column <= read.right);
+          if (!reads) { continue; }
+          formula.stale = true;
+          stale.get(formula.sheet).add(formula.ref);
+          waiting.push({ sheet: formula.sheet, cell: splitRef(formula.ref) });
         }
       }
       return { changed, stale };
@@ -854,21 +862,97 @@
     }
     return items;
   }
+  // How a box's text looks, as far as one look stands for the box: the size in points and the
+  // weight and slant its text has in the file. Each property is taken from the first place that
+  // states it: the box's first run, its first line's end mark, its own list style, then for a
+  // placeholder the same placeholder on the slide's layout and master, then the master's text
+  // styles (title, body or other text) and the presentation's default text style.
+  const LOOK_DEFAULT = { size: 18, bold: false, italic: false };
+  function runLook(properties) {
+    if (!properties) { return {}; }
+    const flag = (name) => {
+      const value = properties.getAttribute(name);
+      return value === null ? undefined : value === "1" || value === "true";
+    };
+    const size = Number(properties.getAttribute("sz"));
+    return { size: size > 0 ? size / 100 : undefined, bold: flag("b"), italic: flag("i") };
+  }
+  const levelOneLook = (list) => {
+    const level = list && child(list, NS.a, "lvl1pPr");
+    return runLook(level && child(level, NS.a, "defRPr"));
+  };
+  function bodyLooks(body) {
+    if (!body) { return []; }
+    const paragraphs = children(body, NS.a, "p");
+    const run = paragraphs.flatMap((p) => children(p, NS.a, "r")).find((r) => child(r, NS.a, "rPr"));
+    const end = paragraphs.map((p) => child(p, NS.a, "endParaRPr")).find(Boolean);
+    return [runLook(run && child(run, NS.a, "rPr")), runLook(end), levelOneLook(child(body, NS.a, "lstStyle"))];
+  }
+  function placeholderOf(shape) {
+    const properties = child(shape, NS.p, "nvSpPr");
+    const nv = properties && child(properties, NS.p, "nvPr");
+    const ph = nv && child(nv, NS.p, "ph");
+    return ph ? { type: ph.getAttribute("type") || "obj", idx: ph.getAttribute("idx") } : null;
+  }
+  const TITLE_TYPES = ["title", "ctrTitle"];
+  // The placeholder of a layout or master that a slide's placeholder takes its look from.
+  function matchingPlaceholder(doc, wanted) {
+    const shapes = doc ? textShapes(doc).map((shape) => ({ shape, ph: placeholderOf(shape) })).filter((item) => item.ph) : [];
+    const title = TITLE_TYPES.includes(wanted.type);
+    const found = (wanted.idx !== null && shapes.find((item) => item.ph.idx === wanted.idx && TITLE_TYPES.includes(item.ph.type) === title)) ||
+      shapes.find((item) => item.ph.type === wanted.type) ||
+      shapes.find((item) => title ? TITLE_TYPES.includes(item.ph.type) : item.ph.type === "body");
+    return found ? found.shape : null;
+  }
+  function boxLook(shape, context) {
+    const ph = shape ? placeholderOf(shape) : null;
+    const looks = shape ? bodyLooks(child(shape, NS.p, "txBody")) : [];
+    if (ph) {
+      for (const doc of [context.layout, context.master]) {
+        const other = matchingPlaceholder(doc, ph);
+        if (other) { looks.push(...bodyLooks(child(other, NS.p, "txBody"))); }
+      }
+    }
+    const styles = context.master && context.master.getElementsByTagNameNS(NS.p, "txStyles")[0];
+    const style = styles && child(styles, NS.p, !ph ? "otherStyle" : TITLE_TYPES.includes(ph.type) ? "titleStyle" : "bodyStyle");
+    looks.push(levelOneLook(style), context.defaults || {}, LOOK_DEFAULT);
+    const pick = (name) => looks.map((look) => look[name]).find((value) => value !== undefined);
+    return { size: pick("size"), bold: pick("bold"), italic: pick("italic"), title: Boolean(ph && TITLE_TYPES.includes(ph.type)) };
+  }
+
   const PresentationModel = {
+    boxLook,
     async open(bytes) {
       const zip = bytes ? await openPackage(bytes) : await PresentationModel.blank();
       const path = await officeDocumentPath(zip, "ppt/presentation.xml");
       const presentation = await readXml(zip, path);
       const rels = await relationships(zip, path);
+      const sizeElement = presentation.getElementsByTagNameNS(NS.p, "sldSz")[0];
+      const size = { cx: Number(sizeElement && sizeElement.getAttribute("cx")) || 12192000, cy: Number(sizeElement && sizeElement.getAttribute("cy")) || 6858000 };
+      const defaultStyle = presentation.getElementsByTagNameNS(NS.p, "defaultTextStyle")[0];
+      const defaults = levelOneLook(defaultStyle);
+      // Layouts and masters are shared by many slides: each is read once, and one that cannot
+      // be read only leaves its looks to the next place.
+      const parts = new Map();
+      const partOf = async (from, kind) => {
+        const rel = Object.values(await relationships(zip, from)).find((item) => item.type.endsWith(`/${kind}`));
+        if (!rel || !zip.file(rel.target)) { return null; }
+        if (!parts.has(rel.target)) { parts.set(rel.target, readXml(zip, rel.target).then((doc) => ({ path: rel.target, doc })).catch(() => null)); }
+        return parts.get(rel.target);
+      };
       const slides = [];
       for (const id of Array.from(presentation.getElementsByTagNameNS(NS.p, "sldId"))) {
         const rel = rels[id.getAttributeNS(NS.r, "id")];
         if (!rel || !zip.file(rel.target)) { continue; }
         const part = await readPart(zip, rel.target);
-        const boxes = textShapes(part.doc).map((shape) => ({ shape, text: shapeText(shape), original: shapeText(shape) }));
-        slides.push({ path: rel.target, part, doc: part.doc, boxes, items: slideItems(part.doc) });
+        const layout = await partOf(rel.target, "slideLayout");
+        const master = layout ? await partOf(layout.path, "slideMaster") : null;
+        const context = { layout: layout && layout.doc, master: master && master.doc, defaults };
+        const boxes = textShapes(part.doc).map((shape) => ({ shape, text: shapeText(shape), original: shapeText(shape), look: boxLook(shape, context) }));
+        slides.push({ path: rel.target, part, doc: part.doc, boxes, items: slideItems(part.doc), context });
       }
-      return { zip, path, presentation, rels, slides };
+      const firstMaster = slides.find((slide) => slide.context.master);
+      return { zip, path, presentation, rels, slides, size, context: firstMaster ? firstMaster.context : { layout: null, master: null, defaults } };
     },
     async blank() {
       const zip = new JSZip();
@@ -898,7 +982,8 @@
     addTextBox(slide, text) {
       const ids = Array.from(slide.doc.getElementsByTagNameNS(NS.p, "cNvPr")).map((element) => Number(element.getAttribute("id")) || 0);
       const added = slide.boxes.filter((box) => box.added).length;
-      const box = { shape: null, text, original: "", added: true, id: Math.max(1, ...ids) + 1 + added, top: 40 + slide.boxes.length * 90 };
+      const box = { shape: null, text, original: "", added: true, id: Math.max(1, ...ids) + 1 + added, top: 40 + slide.boxes.length * 90,
+        look: boxLook(null, slide.context || {}) };
       slide.boxes.push(box);
       return box;
     },
@@ -906,7 +991,7 @@
       let number = 1;
       while (model.zip.file(`ppt/slides/slide${number}.xml`) || model.slides.some((slide) => slide.path === `ppt/slides/slide${number}.xml`)) { number += 1; }
       const path = `ppt/slides/slide${number}.xml`;
-      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], items: [], added: true };
+      const slide = { path, part: null, doc: parse(PresentationModel.slideXml()), boxes: [], items: [], added: true, context: model.context };
       model.slides.push(slide);
       return slide;
     },

@@ -106,7 +106,7 @@
 
   function changed() {
     state.dirty = true;
-    BV.status(BV.t("unsaved"));
+    BV.say("unsaved");
     clearTimeout(saveTimer);
     saveTimer = setTimeout(() => { save().catch(() => {}); }, 400);
     draw();
@@ -117,14 +117,14 @@
     if (state.saving) { await state.saving.catch(() => {}); }
     if (!state.dirty) { return; }
     state.dirty = false;
-    BV.status(BV.t("saving"));
+    BV.say("saving");
     const body = { type: "store.write", kind: BV.kind, id: state.id, document: JSON.stringify(document_()),
       meta: { title: state.title || BV.t("untitled"), modified: BV.now() } };
     if (state.version) { body.version = state.version; }
     state.saving = BV.post(body).then((version) => {
       state.version = version;
       state.saves += 1;
-      BV.status(BV.t("saved"));
+      BV.say("saved");
       return listDocuments();
     }, (error) => {
       state.dirty = true;
@@ -336,7 +336,7 @@
       titleField.value = state.title;
       changed();
     } catch (error) {
-      BV.status(BV.t("unreadable"), true);
+      BV.say("unreadable", null, true);
     }
   };
   // For tests and the application: what the page holds now.

@@ -9555,5 +9555,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</translation>
     </message>
+    <message>
+        <source>Choose languages the service offers.</source>
+        <translation>Choose languages the service offers.</translation>
+    </message>
 </context>
 </TS>

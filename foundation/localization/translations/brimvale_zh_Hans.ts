@@ -9543,5 +9543,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>终端布局无法读取，已另存为“%@”。终端以默认布局启动，你的更改会重新保存。</translation>
     </message>
+    <message>
+        <source>Choose languages the service offers.</source>
+        <translation>请选择翻译服务提供的语言。</translation>
+    </message>
 </context>
 </TS>

@@ -9543,5 +9543,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>終端機佈局無法讀取，已另存為「%@」。終端機以預設佈局啟動，你的變更會重新儲存。</translation>
     </message>
+    <message>
+        <source>Choose languages the service offers.</source>
+        <translation>請選擇翻譯服務提供的語言。</translation>
+    </message>
 </context>
 </TS>

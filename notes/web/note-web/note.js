@@ -95,16 +95,19 @@
     }
     return window.brimvale.messageHandlers.note.postMessage(body);
   }
+  // The footer's line; given as a function of the page's texts, it is said again in a new language.
   function status(text, isError) {
-    $("status").textContent = text || "";
+    state.said = typeof text === "function" ? { text, isError } : null;
+    $("status").textContent = (typeof text === "function" ? text() : text) || "";
     $("status").classList.toggle("error", !!isError);
   }
+  const say = (key) => status(() => t(key));
   const errorText = (error) => {
     const code = String(error && error.message || error);
     const known = (errorTexts[state.lang] || errorTexts.en)[code];
     return known || t("error") + code;
   };
-  const failed = (error) => status(errorText(error), true);
+  const failed = (error) => status(() => errorText(error), true);
   const dirty = () => state.current !== null && $("editor").value !== state.saved;
   const folderOf = (path) => path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
 
@@ -115,6 +118,7 @@
     document.querySelectorAll("[data-placeholder]").forEach((node) => { node.placeholder = t(node.dataset.placeholder); });
     // The folder line is written by the page, not marked: it follows the language too.
     if (!state.root) { $("rootName").textContent = t("noFolder"); }
+    if (state.said) { status(state.said.text, state.said.isError); }
   }
 
   // Paths in the order a folder tree reads: each folder before what it holds, and in every folder
@@ -170,7 +174,7 @@
   function schedulePreview() {
     clearTimeout(state.previewTimer);
     state.previewTimer = setTimeout(() => renderPreview().catch(failed), 120);
-    status(dirty() ? t("unsaved") : "");
+    if (dirty()) { say("unsaved"); } else { status(""); }
   }
 
   function show(path, reply) {
@@ -198,7 +202,7 @@
     state.saved = text;
     $("notePath").textContent = reply.path;
     await loadList();
-    status(conflict ? t("conflict") : t("saved"));
+    say(conflict ? "conflict" : "saved");
     return reply;
   }
 
@@ -259,7 +263,7 @@
     editor.value = editor.value.slice(0, at) + link + editor.value.slice(editor.selectionEnd);
     await loadList();
     await renderPreview();
-    status(t("unsaved"));
+    say("unsaved");
   }
 
   // Search runs as the user types, a moment after the last key; only the newest query's answer is
@@ -298,7 +302,7 @@
       item.addEventListener("click", () => open(hit.path).catch(failed));
       results.appendChild(item);
     }
-    status(reply.hits.length ? (reply.truncated ? t("more") : "") : t("noHits"));
+    status(() => reply.hits.length ? (reply.truncated ? t("more") : "") : t("noHits"));
     state.searchStatus = true;
   }
 
@@ -376,14 +380,14 @@
     try {
       moved = await call("migrate");
     } catch (error) {
-      if (error && error.message === "emptyTarget") { status(errorText(error), true); return; }
+      if (error && error.message === "emptyTarget") { status(() => errorText(error), true); return; }
       throw error;
     }
     if (!moved) { return; }
     forgetRoot();
     await loadList();
     if (wasOpen) { await open(wasOpen); }
-    status(t("moved"));
+    say("moved");
   });
   on("newNote", () => create("page"));
   on("newFolder", () => create("dir"));

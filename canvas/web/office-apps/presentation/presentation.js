@@ -27,9 +27,28 @@
     return element;
   }
 
+  // Text is drawn at the size the file gives it, in proportion to the slide as drawn; on a
+  // slide drawn small it stays large enough to read and to edit.
+  const MIN_SCALE = 0.6;
+  function fitScale() {
+    if (!model) { return; }
+    const slidePoints = model.size.cx / 12700;
+    const drawnPoints = stage.clientWidth * 0.75;
+    const scale = Math.min(1, Math.max(MIN_SCALE, drawnPoints / slidePoints));
+    stage.style.setProperty("--scale", scale.toFixed(4));
+    stage.querySelectorAll("textarea").forEach(fitHeight);
+  }
+  // A box shows all its lines: no scroll bar hides any of them.
+  function fitHeight(area) {
+    area.style.height = "auto";
+    area.style.height = `${area.scrollHeight + area.offsetHeight - area.clientHeight}px`;
+  }
+  new ResizeObserver(() => fitScale()).observe(stage);
+
   function render() {
     stage.textContent = "";
     const slide = model.slides[current];
+    stage.style.setProperty("--ratio", `${model.size.cx} / ${model.size.cy}`);
     if (slide) {
       // Boxes added since the slide was read come after what it held.
       const shown = new Set(slide.items.filter((item) => item.kept === undefined).map((item) => item.box));
@@ -38,15 +57,19 @@
         if (item.kept) { stage.append(kept(item.kept)); continue; }
         const box = slide.boxes[item.box];
         const area = document.createElement("textarea");
+        const look = box.look || OOXML.Presentation.boxLook(null, {});
         area.value = box.text;
-        area.className = item.box === 0 ? "title" : "";
-        area.setAttribute("aria-label", item.box === 0 ? BV.t("title") : BV.t("text"));
-        area.rows = Math.max(2, box.text.split("\n").length);
-        area.addEventListener("input", () => { box.text = area.value; window.Editor.dirty = true; renderList(); });
+        area.rows = 1;
+        area.style.setProperty("--size", String(look.size));
+        area.style.fontWeight = look.bold ? "700" : "400";
+        area.style.fontStyle = look.italic ? "italic" : "normal";
+        area.setAttribute("aria-label", look.title ? BV.t("title") : BV.t("text"));
+        area.addEventListener("input", () => { box.text = area.value; window.Editor.dirty = true; fitHeight(area); renderList(); });
         stage.append(area);
       }
     }
     renderList();
+    fitScale();
   }
 
   document.getElementById("addSlide").addEventListener("click", async () => {

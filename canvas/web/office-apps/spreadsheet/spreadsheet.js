@@ -18,7 +18,7 @@
   }
 
   const formatNote = (format) => BV.t("keptNumberFormat").replace("{format}", format);
-  // A formula the page cannot edit: its cell shows the last result, or, when the file holds none
+  // A formula the page cannot edit: its cell shows the last result, or, when that no longer holds
   // (its inputs changed and it is left for a spreadsheet program to work out), the formula itself.
   const formulaNote = (formula, pending) => BV.t(pending ? "pendingFormula" : "keptFormula").replace("{formula}", `=${formula}`);
 
@@ -46,11 +46,84 @@
     tabs.append(note);
   }
 
+  // What a cell's notes say, for the line below the grid when it has the focus.
+  const notes = new WeakMap();
+  // The inputs of the sheet shown, by their cell.
+  let inputs = new Map();
+
+  // The formula cells of the sheet shown whose results an edit since the file was read made
+  // wrong: they read a changed cell, directly or through other formulas.
+  function staleFormulas() {
+    return OOXML.Workbook.changes(model).stale.get(model.sheets[current]) || new Set();
+  }
+
+  // A cell's value and marks. A formula cell is read-only; it shows its last result while that
+  // holds, and the formula itself once the file holds none or an edit made it wrong, as the
+  // file reads after a save until a spreadsheet program works it out.
+  function decorate(td, input, ref, stale) {
+    const sheet = model.sheets[current];
+    const said = [];
+    const formula = sheet.formulas && sheet.formulas[ref];
+    input.value = sheet.cells[ref] ?? "";
+    td.classList.remove("formula", "pending");
+    if (formula !== undefined) {
+      const pending = !(ref in sheet.cells) || stale.has(ref);
+      td.classList.add("formula");
+      if (pending) { td.classList.add("pending"); input.value = `=${formula}`; }
+      input.readOnly = true;
+      said.push(formulaNote(formula, pending));
+    }
+    // A number format the page does not apply: the stored value shows, and the cell says why.
+    const format = sheet.formats && sheet.formats[ref];
+    if (format) {
+      td.classList.add("formatted");
+      said.push(formatNote(format));
+    }
+    if (said.length) {
+      input.title = said.join("\n");
+      input.setAttribute("aria-description", said.join(" "));
+    }
+    notes.set(input, said.join(" · "));
+  }
+
+  // After an edit: the formulas it made wrong show as formulas at once, and those it made right
+  // again (the value typed back) show their results.
+  function refreshFormulas() {
+    const sheet = model.sheets[current];
+    const stale = staleFormulas();
+    for (const ref of Object.keys(sheet.formulas || {})) {
+      const input = inputs.get(ref);
+      if (!input) { continue; }
+      const pending = !(ref in sheet.cells) || stale.has(ref);
+      if (pending === input.parentNode.classList.contains("pending")) { continue; }
+      decorate(input.parentNode, input, ref, stale);
+      if (document.activeElement === input) { note.textContent = notes.get(input); }
+    }
+  }
+
+  // Return ends the cell and goes down a row, Shift+Return up, as in spreadsheet programs; the
+  // cell reached is selected whole, so typing replaces it.
+  function moveOnReturn(event) {
+    if (event.key !== "Enter" || event.isComposing || event.altKey || event.ctrlKey || event.metaKey) { return; }
+    const ref = event.target && event.target.dataset ? event.target.dataset.ref : undefined;
+    const place = ref && OOXML.Workbook.splitRef(ref);
+    if (!place) { return; }
+    event.preventDefault();
+    const next = inputs.get(`${OOXML.Workbook.columnName(place.column)}${place.row + (event.shiftKey ? 0 : 2)}`);
+    if (next) {
+      next.focus();
+      next.select();
+    }
+  }
+  grid.addEventListener("keydown", moveOnReturn);
+
   function render() {
     const sheet = model.sheets[current];
+    const stale = staleFormulas();
     const { rows, columns } = size(sheet);
     grid.textContent = "";
     note.textContent = "";
+    inputs = new Map();
     const head = document.createElement("tr");
     head.append(document.createElement("th"));
     for (let c = 0; c < columns; c++) {
@@ -69,32 +142,15 @@
         const ref = OOXML.Workbook.columnName(c) + (r + 1);
         const td = document.createElement("td");
         const input = document.createElement("input");
-        input.value = sheet.cells[ref] ?? "";
         input.dataset.ref = ref;
         input.setAttribute("aria-label", ref);
-        const notes = [];
-        const formula = sheet.formulas && sheet.formulas[ref];
-        if (formula !== undefined) {
-          const pending = !(ref in sheet.cells);
-          td.classList.add("formula");
-          if (pending) { td.classList.add("pending"); input.value = `=${formula}`; }
-          input.readOnly = true;
-          notes.push(formulaNote(formula, pending));
-        }
-        // A number format the page does not apply: the stored value shows, and the cell says why.
-        const format = sheet.formats && sheet.formats[ref];
-        if (format) {
-          td.classList.add("formatted");
-          notes.push(formatNote(format));
-        }
-        if (notes.length) {
-          input.title = notes.join("\n");
-          input.setAttribute("aria-description", notes.join(" "));
-        }
-        input.addEventListener("focus", () => { note.textContent = notes.join(" · "); });
+        inputs.set(ref, input);
+        decorate(td, input, ref, stale);
+        input.addEventListener("focus", () => { note.textContent = notes.get(input) || ""; });
         input.addEventListener("input", () => {
           if (input.value === "") { delete sheet.cells[ref]; } else { sheet.cells[ref] = input.value; }
           window.Editor.dirty = true;
+          refreshFormulas();
         });
         td.append(input);
         tr.append(td);
@@ -122,7 +178,8 @@
       this.dirty = false;
       let bytes;
       try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
-      // Formulas that read a changed cell are left for the reader to work out: they show as formulas.
+      // Formulas that read a changed cell are left for the reader to work out: they show as
+      // formulas, as they did since the edit.
       // The cell being typed in keeps the focus and its caret, as a save can come while typing.
       const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
       const caret = focused ? document.activeElement.selectionStart : null;

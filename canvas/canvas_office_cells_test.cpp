@@ -1,0 +1,144 @@
+// The spreadsheet page typed into as a user types, on workbooks LibreOffice makes: a formula
+// whose input changed never shows its old result, and Return ends a cell.
+#include "canvas/canvas_office_test_support.h"
+
+#include <QTest>
+
+namespace brimvale {
+namespace {
+
+using namespace office_test;
+
+const char* const kFrame = "document.getElementById('editor').contentWindow";
+
+// What a cell of the sheet shown holds: its text, and its tooltip.
+json cellOf(OfficePage& page, const char* ref) {
+    return page.evaluate(
+        QStringLiteral("(() => { const input = %1.document.querySelector('input[data-ref=%2]'); "
+                       "return [input.value, input.title]; })()")
+            .arg(QLatin1String(kFrame), QLatin1String(ref)));
+}
+
+QString focusedCell(OfficePage& page) {
+    const json ref = page.evaluate(
+        QStringLiteral("%1.document.activeElement.dataset.ref || ''").arg(QLatin1String(kFrame)));
+    return QString::fromStdString(ref.get<std::string>());
+}
+
+// Fruit in B1 and B2, their total in B3, twice the total in B4, and a formula of constants in B5.
+QString totalsWorkbook(Soffice& soffice, const QString& work, const QString& library) {
+    const QByteArray body = "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
+                            odsRow("Apples", odsNumber("3")) + odsRow("Pears", odsNumber("4")) +
+                            odsRow("Total", odsFormula("SUM([.B1:.B2])", "7")) +
+                            odsRow("Double", odsFormula("[.B3]*2", "14")) +
+                            odsRow("Fixed", odsFormula("2+2", "4")) + "</table:table></office:spreadsheet>";
+    return madeByLibreOffice(soffice, work, QStringLiteral("Totals.xlsx"),
+                             flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, body),
+                             QStringLiteral("xlsx:Calc MS Excel 2007 XML"), library);
+}
+
+TEST(CanvasOfficeCells, AFormulaWhoseInputIsTypedOverShowsItsFormulaAtOnceNeverItsOldResult) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QString made = totalsWorkbook(soffice, work.path(), page.root() + QStringLiteral("/Excel"));
+    page.open(QFileInfo(made).fileName());
+    ASSERT_EQ(cellOf(page, "B3"), json::parse(R"(["7", "Formula “=SUM(B1:B2)” — kept, not editable here"])"));
+    ASSERT_EQ(cellOf(page, "B4"), json::parse(R"(["14", "Formula “=B3*2” — kept, not editable here"])"));
+
+    // Apples become 10: the total reads them, and the double reads the total.
+    page.clickInEditor(QStringLiteral("input[data-ref=B1]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B1"; }));
+    QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.keys(), QStringLiteral("10"));
+    const json total = json::parse(
+        R"j(["=SUM(B1:B2)", "Formula “=SUM(B1:B2)” — kept; its result shows once a spreadsheet program works it out"])j");
+    const json twice = json::parse(
+        R"j(["=B3*2", "Formula “=B3*2” — kept; its result shows once a spreadsheet program works it out"])j");
+    // Seen before anything is saved: the page itself knows the results are wrong.
+    json seen;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        seen = page.evaluate(
+            QStringLiteral(
+                "(() => { const cell = (ref) => { const input = %1.document.querySelector("
+                "`input[data-ref=${ref}]`); return [input.value, input.title]; }; return "
+                "{b1: cell('B1')[0], b3: cell('B3'), b4: cell('B4'), saves: BV.state().saves}; })()")
+                .arg(QLatin1String(kFrame)));
+        return seen["b1"] == "10";
+    })) << seen.dump();
+    EXPECT_EQ(seen["b3"], total) << seen.dump();
+    EXPECT_EQ(seen["b4"], twice) << seen.dump();
+    EXPECT_EQ(seen["saves"], 0) << "seen only once the file was written";
+    // A formula that reads nothing typed keeps its result.
+    EXPECT_EQ(cellOf(page, "B5"), json::parse(R"(["4", "Formula “=2+2” — kept, not editable here"])"));
+
+    // Typed back to what the file says, the results hold again and show again.
+    QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.keys(), QStringLiteral("3"));
+    ASSERT_TRUE(testing::waitUntil([&] { return cellOf(page, "B1")[0] == "3"; }));
+    EXPECT_EQ(cellOf(page, "B3"), json::parse(R"(["7", "Formula “=SUM(B1:B2)” — kept, not editable here"])"));
+    EXPECT_EQ(cellOf(page, "B4"), json::parse(R"(["14", "Formula “=B3*2” — kept, not editable here"])"));
+    QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.keys(), QStringLiteral("10"));
+    ASSERT_TRUE(testing::waitUntil([&] { return cellOf(page, "B3") == total; })) << cellOf(page, "B3").dump();
+    EXPECT_EQ(cellOf(page, "B4"), twice);
+
+    // The file written once typing pauses holds the new input, and its readers work the chain out.
+    ASSERT_TRUE(testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saves")) == 1; },
+                                   std::chrono::seconds(30)));
+    EXPECT_EQ(cellOf(page, "B3"), total);
+    EXPECT_EQ(cellOf(page, "B4"), twice);
+    page.screenshots(QStringLiteral("office-workbook-typed-input"));
+    const QString csv =
+        textOf(soffice.convert(made, QStringLiteral("csv"), work.path() + QStringLiteral("/csv")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Apples,10\n"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Total,14\n"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Double,28\n"))) << csv.toStdString();
+    page.open(QFileInfo(made).fileName());
+    EXPECT_EQ(cellOf(page, "B4"), twice);
+}
+
+TEST(CanvasOfficeCells, ReturnEndsACellAndGoesDownShiftReturnGoesUp) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    page.clickInEditor(QStringLiteral("input[data-ref=B1]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B1"; }));
+    QTest::keyClicks(page.keys(), QStringLiteral("5"));
+    QTest::keyClick(page.keys(), Qt::Key_Return);
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B2"; }))
+        << focusedCell(page).toStdString();
+    QTest::keyClicks(page.keys(), QStringLiteral("7"));
+    QTest::keyClick(page.keys(), Qt::Key_Tab);
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"C2"; }))
+        << focusedCell(page).toStdString();
+    QTest::keyClicks(page.keys(), QStringLiteral("8"));
+    QTest::keyClick(page.keys(), Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"C1"; }))
+        << focusedCell(page).toStdString();
+    QTest::keyClicks(page.keys(), QStringLiteral("6"));
+    // Back down on a cell that holds a value: typing replaces it, as it does in a spreadsheet.
+    QTest::keyClick(page.keys(), Qt::Key_Enter);
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"C2"; }))
+        << focusedCell(page).toStdString();
+    QTest::keyClicks(page.keys(), QStringLiteral("4"));
+    // Shift+Return in the first row stays there.
+    page.clickInEditor(QStringLiteral("input[data-ref=D1]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"D1"; }));
+    QTest::keyClick(page.keys(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focusedCell(page), QStringLiteral("D1"));
+
+    const json cells = page.evaluate(QStringLiteral("BV.state().editor.sheets[0].cells"));
+    EXPECT_EQ(cells, json::parse(R"({"B1": "5", "B2": "7", "C1": "6", "C2": "4"})")) << cells.dump();
+    page.screenshots(QStringLiteral("office-workbook-return"));
+
+    page.evaluate(
+        QStringLiteral("(() => { document.getElementById('nameField').value = 'Typed'; return true; })()"));
+    EXPECT_EQ(page.save()["name"], "Typed.xlsx");
+    const QString csv = textOf(soffice.convert(page.root() + QStringLiteral("/Excel/Typed.xlsx"),
+                                               QStringLiteral("csv"), work.path() + QStringLiteral("/csv")));
+    EXPECT_TRUE(csv.startsWith(QStringLiteral(",5,6\n,7,4\n"))) << csv.toStdString();
+}
+
+}  // namespace
+}  // namespace brimvale
