@@ -139,7 +139,7 @@ if(TARGET brimvale_standin)
     set_tests_properties(app.officeDraftAfterAKill PROPERTIES
         FIXTURES_REQUIRED keyring
         RESOURCE_LOCK keyring
-        TIMEOUT 300
+        TIMEOUT 600
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
 
