@@ -137,7 +137,7 @@ public:
     QString root() const { return home.path() + QStringLiteral("/Storage"); }
     CanvasServices services() {
         CanvasServices result;
-        result.panels = std::make_shared<FakeCanvasPanels>();
+        result.panels = panels;
         result.pasteboard = &pasteboard;
         result.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
         result.cacheRoot = home.path() + QStringLiteral("/cache");
@@ -155,6 +155,8 @@ public:
 
     testing::TemporaryHome home;
     FakePasteboard pasteboard;
+    // What the page's open and save panels answer.
+    std::shared_ptr<FakeCanvasPanels> panels = std::make_shared<FakeCanvasPanels>();
     CanvasWebToolHost host;
 };
 

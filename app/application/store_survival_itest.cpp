@@ -4,9 +4,11 @@
 // or the file cut short or filled with garbage before the store starts. Each row checks what the
 // user sees (the page, shown on the X server) and that nothing is lost or written over. The rows
 // run one per ctest, in a mount namespace of their own (testing/fixtures/in-private-mounts).
+#include "app/application/lattenmoor_app_delegate.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/tolm_view.h"
 #include "canvas/canvas_document_store.h"
+#include "canvas/canvas_office_test_support.h"
 #include "canvas/canvas_tool_view.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/data_folder.h"
@@ -19,6 +21,8 @@
 #include "downloads/views/downloads_workspace_view.h"
 #include "files/file_transfer_peer_fixture.h"
 #include "foundation/controls/store_notice_bar.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/officefiles/office_local_files.h"
 #include "platform/pasteboard/fake_pasteboard.h"
@@ -29,6 +33,7 @@
 #include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/line_reading_process.h"
+#include "testing/support/read_only_bind.h"
 #include "testing/support/small_disk.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -640,6 +645,96 @@ void officeSaveFull(StoreSurvival& t) {
     EXPECT_EQ(contentOf(library + QStringLiteral("/Big.docx")), after);
 }
 
+// The library folder read-only, as a volume mounted read-only leaves it (a bind remounted
+// read-only): the save fails, and the footer and the quit question name the document and its
+// folder, say to export a copy, and say that no draft could be kept either, since the drafts
+// folder is inside the library; the file stays as it was, and the exported copy holds the edits.
+// A new document's typing pause says the same of its draft. In both languages.
+void officeLibraryReadOnly(StoreSurvival&) {
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        const bool english = shown == AppLanguage::english;
+        office_test::OfficePage page(CanvasToolKind::word);
+        // The page's home has settings of its own, which hold the language.
+        language.setLanguage(shown);
+        if (!english) {
+            page.host.setLanguage(QStringLiteral("zh-Hans"));
+        }
+        page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+        page.typeAtEndOfFirstParagraph(QStringLiteral("Dear reader"));
+        page.evaluate(QStringLiteral("document.getElementById('nameField').value = 'Letter', true"));
+        ASSERT_EQ(page.save()["name"], "Letter.docx");
+        const QString library = page.root() + QStringLiteral("/Word");
+        const QByteArray before = contentOf(library + QStringLiteral("/Letter.docx"));
+
+        testing::ReadOnlyBind readOnly(library);
+        ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
+        page.typeAtEndOfFirstParagraph(QStringLiteral(", more"));
+        const QString failure = QString::fromStdString(
+            page.evaluate(QStringLiteral("BV.save().then(() => '', (error) => error.message)"))
+                .get<std::string>());
+        const QString cause = Localizer::tr(
+            "“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… "
+            "to keep your edits in another folder.",
+            QStringLiteral("Letter.docx"), library);
+        const QString noDraft =
+            english ? QStringLiteral(
+                          "No draft could be kept either, so until you export a copy these edits are "
+                          "only in this window.")
+                    : QStringLiteral("也无法保留草稿，因此在导出副本之前，这些编辑只存在于此窗口中。");
+        const QString gap = english ? QStringLiteral(" ") : QString();
+        EXPECT_EQ(failure, cause + gap + noDraft);
+        EXPECT_EQ(page.status(), failure) << "the footer says it";
+        EXPECT_NE(cause, QStringLiteral("Read-only file system"));
+        EXPECT_EQ(english, cause.startsWith(QStringLiteral("“Letter.docx” could not be saved: its folder")))
+            << cause.toStdString();
+        EXPECT_EQ(contentOf(library + QStringLiteral("/Letter.docx")), before);
+        EXPECT_TRUE(
+            filesLike(library + QStringLiteral("/.brimvale-drafts"), QStringLiteral("*.json")).isEmpty());
+        page.host.webView()->resize(880, 620);
+        keepShot(*page.host.webView(), QStringLiteral("office-library-read-only-") + (english ? "en" : "zh"));
+
+        // Quitting asks, with the same words.
+        QString reason;
+        try {
+            runSync(page.host.prepareToLeave(std::chrono::seconds(30)));
+        } catch (const Error& error) {
+            reason = error.message();
+        }
+        EXPECT_EQ(reason, failure);
+        const QString question =
+            LattenmoorAppDelegate::quitWithoutSavingText({{CanvasToolKind::word, reason}});
+        EXPECT_TRUE(question.contains(cause)) << question.toStdString();
+        EXPECT_TRUE(question.contains(noDraft)) << question.toStdString();
+
+        // What the sentence says to do keeps the edits.
+        const QString outside = page.home.path() + QStringLiteral("/Outside/Letter.docx");
+        QDir().mkpath(QFileInfo(outside).path());
+        page.panels->target = outside;
+        page.evaluate(QStringLiteral("document.getElementById('exportFile').click(), true"));
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(outside); }, 30s));
+        EXPECT_TRUE(waitUntil([&] {
+            return office_test::zipParts(outside)[QStringLiteral("word/document.xml")].contains(
+                "Dear reader, more");
+        }));
+
+        // A new document: once typing pauses, the page says its draft could not be kept.
+        page.evaluate(
+            QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = false, true"));
+        page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+        page.typeAtEndOfFirstParagraph(QStringLiteral("Second"));
+        const QString draftCause =
+            Localizer::tr("No draft could be kept: the drafts folder “%@” is on a read-only file system.",
+                          library + QStringLiteral("/.brimvale-drafts"));
+        const QString onlyHere =
+            english ? QStringLiteral("Until you save or export a copy, these edits are only in this window.")
+                    : QStringLiteral("在保存或导出副本之前，这些编辑只存在于此窗口中。");
+        EXPECT_TRUE(waitUntil([&] { return page.status() == draftCause + gap + onlyHere; }, 30s))
+            << page.status().toStdString();
+        keepShot(*page.host.webView(), QStringLiteral("office-draft-read-only-") + (english ? "en" : "zh"));
+    }
+}
+
 // ---- Note drafts ----
 
 void noteDraftsKilled(StoreSurvival& t) {
@@ -730,6 +825,7 @@ const StoreRow kRows[] = {
     {"OfficeFirstSaveKilled", officeFirstSaveKilled},
     {"OfficeSaveSyncsBeforeItIsPutInPlace", officeSaveSyncsBeforeItIsPutInPlace},
     {"OfficeSaveFull", officeSaveFull},
+    {"OfficeLibraryReadOnly", officeLibraryReadOnly},
     {"NoteDraftsKilled", noteDraftsKilled},
     {"FileTransferFull", fileTransferFull},
 };

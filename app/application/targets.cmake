@@ -164,7 +164,8 @@ if(TARGET file_transfer_peer)
     foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
                          SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
                          CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable OfficeSaveKilled
-                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull NoteDraftsKilled
+                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull OfficeLibraryReadOnly
+                         NoteDraftsKilled
                          FileTransferFull)
         add_test(NAME app.stores.${row}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts

@@ -32,6 +32,8 @@
   }
 
   const messageOf = (error) => (error && error.message ? error.message : String(error));
+  // Two sentences of the page's language in a row: Chinese puts no space after its full stop.
+  const followedBy = (first, second) => (BV.language().startsWith("zh") ? `${first}${second}` : `${first} ${second}`);
 
   // What the footer says about the document shown: nothing for one just opened, "Not saved yet"
   // from the first edit until its file is written, "Saved" once it is, and failures in red.
@@ -250,7 +252,7 @@
       current.dirty = true;
       // What was typed while the save ran is in no draft yet.
       if (!drafted || lastInput > typedBefore) { drafted = await writeDraft().then(() => true, () => false); }
-      const failure = new Error(`${messageOf(error)} ${BV.t(drafted ? "draftHolds" : "noDraftEither")}`);
+      const failure = new Error(followedBy(messageOf(error), BV.t(drafted ? "draftHolds" : "noDraftEither")));
       saveState.failed(failure);
       throw failure;
     } finally {
@@ -281,7 +283,7 @@
     try {
       await job;
     } catch (error) {
-      saveState.failed(new Error(`${messageOf(error)} ${BV.t("onlyHere")}`));
+      saveState.failed(new Error(followedBy(messageOf(error), BV.t("onlyHere"))));
     } finally {
       state.busy = null;
     }

@@ -9551,5 +9551,37 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</source>
+        <translation>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the drafts folder “%@” is on a read-only file system.</source>
+        <translation>No draft could be kept: the drafts folder “%@” is on a read-only file system.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</source>
+        <translation>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the disk that holds the drafts folder “%@” is full.</source>
+        <translation>No draft could be kept: the disk that holds the drafts folder “%@” is full.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
+        <translation>No draft could be kept in the drafts folder “%1$@” (%2$@).</translation>
+    </message>
 </context>
 </TS>

@@ -9539,5 +9539,37 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>终端布局无法读取，已另存为“%@”。终端以默认布局启动，你的更改会重新保存。</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>无法保存“%1$@”：它的文件夹“%2$@”位于只读文件系统上。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>无法保存“%1$@”：Brimvale 无权写入它的文件夹“%2$@”。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</source>
+        <translation>无法保存“%1$@”：存放其文件夹“%2$@”的磁盘已满。请释放一些空间，或使用“导出副本…”将编辑保存到其他磁盘。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>无法将“%1$@”保存到它的文件夹“%2$@”（%3$@）。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the drafts folder “%@” is on a read-only file system.</source>
+        <translation>无法保留草稿：草稿文件夹“%@”位于只读文件系统上。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</source>
+        <translation>无法保留草稿：Brimvale 无权写入草稿文件夹“%@”。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the disk that holds the drafts folder “%@” is full.</source>
+        <translation>无法保留草稿：存放草稿文件夹“%@”的磁盘已满。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
+        <translation>无法在草稿文件夹“%1$@”中保留草稿（%2$@）。</translation>
+    </message>
 </context>
 </TS>

@@ -9539,5 +9539,37 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>終端機佈局無法讀取，已另存為「%@」。終端機以預設佈局啟動，你的變更會重新儲存。</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>無法儲存「%1$@」：它的資料夾「%2$@」位於唯讀檔案系統上。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>無法儲存「%1$@」：Brimvale 無權寫入它的資料夾「%2$@」。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</source>
+        <translation>無法儲存「%1$@」：存放其資料夾「%2$@」的磁碟已滿。請釋放一些空間，或使用「匯出副本…」將編輯儲存到其他磁碟。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>無法將「%1$@」儲存到它的資料夾「%2$@」（%3$@）。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the drafts folder “%@” is on a read-only file system.</source>
+        <translation>無法保留草稿：草稿資料夾「%@」位於唯讀檔案系統上。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</source>
+        <translation>無法保留草稿：Brimvale 無權寫入草稿資料夾「%@」。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the disk that holds the drafts folder “%@” is full.</source>
+        <translation>無法保留草稿：存放草稿資料夾「%@」的磁碟已滿。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
+        <translation>無法在草稿資料夾「%1$@」中保留草稿（%2$@）。</translation>
+    </message>
 </context>
 </TS>
