@@ -443,12 +443,13 @@ void canvasDocumentKilled(StoreSurvival& t) {
 
 // ---- Tasks snapshot ----
 
-std::unique_ptr<TasksStore> tasksStore(const QString& folder) {
+std::unique_ptr<TasksStore> tasksStore(const QString& folder, TasksStore::Transport transport = {}) {
     TasksStore::Dependencies d;
     d.directory = folder;
     d.ownerProvider = [] { return std::optional<QString>(QStringLiteral("owner-1")); };
-    d.transport = [](QString, std::optional<nlohmann::json>, QList<AccountQueryItem>,
-                     QString) -> QCoro::Task<nlohmann::json> {
+    d.transport = transport ? std::move(transport)
+                            : [](QString, std::optional<nlohmann::json>, QList<AccountQueryItem>,
+                                 QString) -> QCoro::Task<nlohmann::json> {
         throw std::runtime_error("no service in this test");
         co_return nlohmann::json();
     };
@@ -516,6 +517,66 @@ void tasksSnapshotUnreadable(StoreSurvival& t) {
     EXPECT_TRUE(waitUntil([&] { return newTask->isEnabled(); }));
     ASSERT_TRUE(store->createTask(QStringLiteral("After setting aside"), {}, {}, {}, {}, false).has_value());
     EXPECT_EQ(tasksStore(folder)->tasks().size(), 1u);
+}
+
+// The tasks folder read-only, as a volume mounted read-only leaves it (a bind remounted read-only),
+// over a board refreshed in an earlier run: a new task is refused with a sentence that names the
+// folder and the read-only file system, not storage, and the header says the board is not saved
+// and why instead of "Local changes uploaded · Last refreshed". In both languages.
+void tasksFolderReadOnly(StoreSurvival& t) {
+    const QString folder = t.home(QStringLiteral("Tasks"));
+    {
+        auto earlier = tasksStore(
+            folder,
+            [](QString, std::optional<nlohmann::json>, QList<AccountQueryItem>,
+               QString) -> QCoro::Task<nlohmann::json> {
+                co_return json::parse(
+                    R"({"changes":[{"seq":1,"kind":"task","id":"t1","version":1,"data":{"id":"t1","title":"Water the )"
+                    R"(plants","status_id":"todo","created_at":1}}],"cursor":1,"has_more":false,"reset_required":false})");
+            });
+        runSync(earlier->refresh());
+        ASSERT_EQ(earlier->tasks().size(), 1u);
+        ASSERT_TRUE(earlier->state().lastPulled.has_value());
+    }
+    const QByteArray saved = contentOf(tasksStore(folder)->snapshotPath());
+    testing::ReadOnlyBind readOnly(folder);
+    ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        auto store = tasksStore(folder);
+        TasksWorkspaceView view(*store);
+        view.resize(1024, 700);
+        view.show();
+        const auto label = [&](const char* name) {
+            return view.findChild<QLabel*>(QString::fromLatin1(name));
+        };
+        EXPECT_FALSE(
+            store->createTask(QStringLiteral("Lost to the folder"), {}, {}, {}, {}, false).has_value());
+        EXPECT_EQ(store->message(),
+                  Localizer::tr("Could not save tasks on this device: the folder “%@” is on a read-only file "
+                                "system, so changes and refreshes are not kept.",
+                                folder));
+        EXPECT_NE(
+            store->message(),
+            Localizer::tr("Could not save tasks on this device. Check available storage and try again."));
+        EXPECT_TRUE(waitUntil([&] {
+            const QLabel* banner = view.findChild<QLabel*>(QStringLiteral("messageText"));
+            return banner && banner->isVisible() && banner->text() == store->message();
+        }));
+        EXPECT_TRUE(waitUntil([&] {
+            return label("tasksSyncStatus")->text() ==
+                   Localizer::tr("Tasks are not being saved on this computer");
+        })) << label("tasksSyncStatus")->text().toStdString();
+        EXPECT_EQ(label("tasksLastPulled")->text(), Localizer::tr("The tasks folder is read-only"));
+        EXPECT_EQ(store->tasks().size(), 1u);
+        EXPECT_EQ(contentOf(store->snapshotPath()), saved);
+        keepShot(view, QStringLiteral("tasks-folder-read-only-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        view.resize(880, 620);
+        keepShot(view, QStringLiteral("tasks-folder-read-only-narrow-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+    }
 }
 
 // ---- Office library saves ----
@@ -821,6 +882,7 @@ const StoreRow kRows[] = {
     {"CanvasDocumentKilled", canvasDocumentKilled},
     {"TasksSnapshotDamaged", tasksSnapshotDamaged},
     {"TasksSnapshotUnreadable", tasksSnapshotUnreadable},
+    {"TasksFolderReadOnly", tasksFolderReadOnly},
     {"OfficeSaveKilled", officeSaveKilled},
     {"OfficeFirstSaveKilled", officeFirstSaveKilled},
     {"OfficeSaveSyncsBeforeItIsPutInPlace", officeSaveSyncsBeforeItIsPutInPlace},

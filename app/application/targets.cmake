@@ -163,7 +163,8 @@ if(TARGET file_transfer_peer)
     brimvale_sanitizer_keep_libraries_loaded(app_store_survival_itest)
     foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
                          SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
-                         CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable OfficeSaveKilled
+                         CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable TasksFolderReadOnly
+                         OfficeSaveKilled
                          OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull OfficeLibraryReadOnly
                          NoteDraftsKilled
                          FileTransferFull)

@@ -9583,5 +9583,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
         <translation>No draft could be kept in the drafts folder “%1$@” (%2$@).</translation>
     </message>
+    <message>
+        <source>The tasks folder is read-only</source>
+        <translation>The tasks folder is read-only</translation>
+    </message>
+    <message>
+        <source>No permission to write the tasks folder</source>
+        <translation>No permission to write the tasks folder</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>Tasks are not being saved on this computer</source>
+        <translation>Tasks are not being saved on this computer</translation>
+    </message>
+    <message>
+        <source>No local changes</source>
+        <translation>No local changes</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</source>
+        <translation>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</source>
+        <translation>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: %@</source>
+        <translation>Could not save tasks on this device: %@</translation>
+    </message>
 </context>
 </TS>

@@ -9571,5 +9571,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
         <translation>无法在草稿文件夹“%1$@”中保留草稿（%2$@）。</translation>
     </message>
+    <message>
+        <source>The tasks folder is read-only</source>
+        <translation>任务文件夹为只读</translation>
+    </message>
+    <message>
+        <source>No permission to write the tasks folder</source>
+        <translation>无权写入任务文件夹</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Tasks are not being saved on this computer</source>
+        <translation>任务未保存在这台电脑上</translation>
+    </message>
+    <message>
+        <source>No local changes</source>
+        <translation>没有本地更改</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</source>
+        <translation>无法在此设备上保存任务：文件夹“%@”位于只读文件系统上，因此更改和刷新都不会保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</source>
+        <translation>无法在此设备上保存任务：Brimvale 无权写入文件夹“%@”，因此更改和刷新都不会保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: %@</source>
+        <translation>无法在此设备上保存任务：%@</translation>
+    </message>
 </context>
 </TS>

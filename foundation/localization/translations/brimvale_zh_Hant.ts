@@ -9571,5 +9571,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
         <translation>無法在草稿資料夾「%1$@」中保留草稿（%2$@）。</translation>
     </message>
+    <message>
+        <source>The tasks folder is read-only</source>
+        <translation>任務資料夾為唯讀</translation>
+    </message>
+    <message>
+        <source>No permission to write the tasks folder</source>
+        <translation>無權寫入任務資料夾</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>Tasks are not being saved on this computer</source>
+        <translation>任務未儲存在這台電腦上</translation>
+    </message>
+    <message>
+        <source>No local changes</source>
+        <translation>沒有本機變更</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</source>
+        <translation>無法在此裝置上儲存任務：資料夾「%@」位於唯讀檔案系統上，因此變更和重新整理都不會保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</source>
+        <translation>無法在此裝置上儲存任務：Brimvale 無權寫入資料夾「%@」，因此變更和重新整理都不會保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: %@</source>
+        <translation>無法在此裝置上儲存任務：%@</translation>
+    </message>
 </context>
 </TS>
