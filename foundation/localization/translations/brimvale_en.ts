@@ -8428,7 +8428,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation>The capture history index was damaged and has been backed up. Your saved files are unchanged.</translation>
+        <translation type="vanished">The capture history index was damaged and has been backed up. Your saved files are unchanged.</translation>
     </message>
     <message>
         <source>Open capture</source>
@@ -9618,6 +9618,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Could not save tasks on this device: %@</source>
         <translation>Could not save tasks on this device: %@</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
+        <translation>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</translation>
     </message>
 </context>
 </TS>

@@ -8423,7 +8423,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation>截图历史索引已损坏并已备份。你保存的文件未受影响。</translation>
+        <translation type="vanished">截图历史索引已损坏并已备份。你保存的文件未受影响。</translation>
     </message>
     <message>
         <source>Open capture</source>
@@ -9606,6 +9606,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Could not save tasks on this device: %@</source>
         <translation>无法在此设备上保存任务：%@</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
+        <translation>截图历史索引已损坏；你保存的文件没有变化。损坏的索引已在旁边另存为：“%@”。</translation>
     </message>
 </context>
 </TS>

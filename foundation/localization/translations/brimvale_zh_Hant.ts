@@ -8423,7 +8423,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation>擷取歷史索引已損毀並已備份。你儲存的檔案未受影響。</translation>
+        <translation type="vanished">擷取歷史索引已損毀並已備份。你儲存的檔案未受影響。</translation>
     </message>
     <message>
         <source>Open capture</source>
@@ -9606,6 +9606,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Could not save tasks on this device: %@</source>
         <translation>無法在此裝置上儲存任務：%@</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
+        <translation>擷取歷史索引已損毀；你儲存的檔案沒有變化。損毀的索引已在旁邊另存為：「%@」。</translation>
     </message>
 </context>
 </TS>
