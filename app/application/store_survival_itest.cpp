@@ -21,7 +21,6 @@
 #include "downloads/views/downloads_workspace_view.h"
 #include "files/file_transfer_peer_fixture.h"
 #include "foundation/controls/store_notice_bar.h"
-#include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/officefiles/office_local_files.h"
@@ -37,6 +36,7 @@
 #include "testing/support/small_disk.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -541,9 +541,9 @@ void tasksFolderReadOnly(StoreSurvival& t) {
     const QByteArray saved = contentOf(tasksStore(folder)->snapshotPath());
     testing::ReadOnlyBind readOnly(folder);
     ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
-    AppLanguageModel language;
+    testing::TestLanguages language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-        language.setLanguage(shown);
+        language.use(shown);
         auto store = tasksStore(folder);
         TasksWorkspaceView view(*store);
         view.resize(1024, 700);
@@ -712,12 +712,12 @@ void officeSaveFull(StoreSurvival& t) {
 // folder is inside the library; the file stays as it was, and the exported copy holds the edits.
 // A new document's typing pause says the same of its draft. In both languages.
 void officeLibraryReadOnly(StoreSurvival&) {
-    AppLanguageModel language;
+    testing::TestLanguages language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         const bool english = shown == AppLanguage::english;
         office_test::OfficePage page(CanvasToolKind::word);
         // The page's home has settings of its own, which hold the language.
-        language.setLanguage(shown);
+        language.use(shown);
         if (!english) {
             page.host.setLanguage(QStringLiteral("zh-Hans"));
         }

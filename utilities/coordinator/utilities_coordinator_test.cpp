@@ -1,9 +1,9 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 
 #include "core/run_sync.h"
-#include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/test_languages.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/recording/recording_error.h"
 #include "utilities/screenshot/screenshot_workspace_view.h"
@@ -377,9 +377,9 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
     EXPECT_TRUE(QFileInfo::exists(item.url.toLocalFile())) << "the capture itself stays";
 
     // On the screenshot page, in both languages.
-    AppLanguageModel language;
+    testing::TestLanguages language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-        language.setLanguage(shown);
+        language.use(shown);
         world.account.setOwner(std::nullopt);
         ASSERT_TRUE(waitUntil([&] { return !world.history.ownerID(); }));
         QFile again(index);
