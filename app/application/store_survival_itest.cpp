@@ -367,23 +367,15 @@ void terminalLayoutDamaged(StoreSurvival& t) {
     // The account is bound before the page exists, as at the application's start.
     model.setOwner(QStringLiteral("owner-1"));
 
-    // The warning is a message box: read and closed from inside its own event loop.
-    QString said;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                said = box->text();
-                box->accept();
-            }
-        }
-    });
-    closer.start(50);
     auto page = std::make_unique<TerminalPage>(
         model, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
     page->resize(1000, 640);
     page->show();
-    ASSERT_TRUE(waitUntil([&] { return !said.isEmpty(); })) << "the page said nothing";
+    auto* notice = page->findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !notice->sentence().isEmpty(); })) << "the page said nothing";
+    EXPECT_EQ(notice->title(), QStringLiteral("Terminal Layout Could Not Be Loaded"));
+    const QString said = notice->sentence();
     const QStringList copies =
         filesLike(storage, QFileInfo(layout).completeBaseName() + QStringLiteral(".corrupt-*.json"));
     ASSERT_EQ(copies.size(), 1);
@@ -402,6 +394,78 @@ void terminalLayoutDamaged(StoreSurvival& t) {
     EXPECT_EQ(next.state().projects[0].tabs.size(), 2u);
     EXPECT_EQ(contentOf(copies.front()), damaged);
     runSync(next.finishPendingWork());
+}
+
+// The terminal's folder read-only, as a volume mounted read-only leaves it: the layout reads, and
+// every change after fails to save. The page says so once, in the page, titled by what failed,
+// however many tabs are opened, and no modal box comes up at all. In both languages.
+void terminalLayoutReadOnly(StoreSurvival& t) {
+    const QString storage = t.home(QStringLiteral("Terminal"));
+    QDir().mkpath(t.home(QStringLiteral("home")));
+    const auto noBranch = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    const TerminalWorkspaceModel::Dependencies dependencies{noBranch, storage, t.home(QStringLiteral("home")),
+                                                            QStringLiteral("/bin/sh")};
+    QByteArray saved;
+    {
+        TerminalWorkspaceModel earlier(dependencies);
+        earlier.setOwner(QStringLiteral("owner-1"));
+        earlier.setWorkspaceVisible(true);
+        earlier.refresh(false);
+        ASSERT_FALSE(earlier.storageError());
+        runSync(earlier.finishPendingWork());
+        saved = contentOf(earlier.layoutFilePath());
+        ASSERT_FALSE(saved.isEmpty());
+    }
+    testing::ReadOnlyBind readOnly(storage);
+    ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
+
+    // Any modal box, counted from inside its own event loop and closed, so a test that finds one
+    // does not hang on it.
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                ++boxes;
+                box->accept();
+            }
+        }
+    });
+    closer.start(20);
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.use(shown);
+        TerminalWorkspaceModel model(dependencies);
+        model.setOwner(QStringLiteral("owner-1"));
+        ASSERT_FALSE(model.storageError()) << "the layout reads";
+        TerminalPage page(model, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
+        page.resize(880, 620);
+        page.show();
+        auto* notice = page.findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+        ASSERT_NE(notice, nullptr);
+        for (int tab = 0; tab < 4; ++tab) {
+            model.newTab(0);
+            QTest::qWait(50);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !notice->sentence().isEmpty(); })) << "the page said nothing";
+        EXPECT_EQ(notice->title(), Localizer::tr("Terminal Layout Could Not Be Saved"));
+        EXPECT_EQ(
+            notice->sentence(),
+            Localizer::tr("The folder “%@” is on a read-only file system. Your projects, tabs and panes "
+                          "work as usual, but the next start will not find them.",
+                          storage));
+        keepShot(page, QStringLiteral("terminal-layout-read-only-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        // Dismissed, it stays away while the folder stays as it is.
+        notice->dismiss();
+        model.newTab(0);
+        QTest::qWait(100);
+        EXPECT_TRUE(notice->sentence().isEmpty()) << "said again after it was dismissed";
+        EXPECT_EQ(model.state().projects.front().tabs.size(), 6u) << "the tabs work all the same";
+        EXPECT_EQ(contentOf(model.layoutFilePath()), saved);
+        runSync(model.finishPendingWork());
+    }
+    EXPECT_EQ(boxes, 0) << "a modal box came up";
 }
 
 // ---- Canvas documents ----
@@ -878,6 +942,7 @@ const StoreRow kRows[] = {
     {"SettingsTruncated", settingsTruncated},
     {"SettingsKilled", settingsKilled},
     {"TerminalLayoutDamaged", terminalLayoutDamaged},
+    {"TerminalLayoutReadOnly", terminalLayoutReadOnly},
     {"CanvasDocumentDamaged", canvasDocumentDamaged},
     {"CanvasDocumentKilled", canvasDocumentKilled},
     {"TasksSnapshotDamaged", tasksSnapshotDamaged},

@@ -162,7 +162,8 @@ if(TARGET file_transfer_peer)
     brimvale_keep_openssl_to_the_end(app_store_survival_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_store_survival_itest)
     foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
-                         SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
+                         SettingsTruncated SettingsKilled TerminalLayoutDamaged TerminalLayoutReadOnly
+                         CanvasDocumentDamaged
                          CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable TasksFolderReadOnly
                          OfficeSaveKilled
                          OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull OfficeLibraryReadOnly

@@ -1893,10 +1893,6 @@
         <translation>Tab Name</translation>
     </message>
     <message>
-        <source>Terminal Layout Could Not Be Saved or Loaded</source>
-        <translation>Terminal Layout Could Not Be Saved or Loaded</translation>
-    </message>
-    <message>
         <source>The terminal directory is unavailable.</source>
         <translation>The terminal directory is unavailable.</translation>
     </message>
@@ -8427,10 +8423,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The recording is kept in recovery storage. Use Save As to choose another folder.</translation>
     </message>
     <message>
-        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation type="vanished">The capture history index was damaged and has been backed up. Your saved files are unchanged.</translation>
-    </message>
-    <message>
         <source>Open capture</source>
         <translation>Open capture</translation>
     </message>
@@ -9622,6 +9614,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
         <translation>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved</source>
+        <translation>Terminal Layout Could Not Be Saved</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Loaded</source>
+        <translation>Terminal Layout Could Not Be Loaded</translation>
+    </message>
+    <message>
+        <source>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
+    </message>
+    <message>
+        <source>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
     </message>
 </context>
 </TS>

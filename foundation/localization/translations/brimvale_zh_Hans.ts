@@ -1890,10 +1890,6 @@
         <translation>标签页名称</translation>
     </message>
     <message>
-        <source>Terminal Layout Could Not Be Saved or Loaded</source>
-        <translation>无法保存或载入终端布局</translation>
-    </message>
-    <message>
         <source>The terminal directory is unavailable.</source>
         <translation>终端目录不可用。</translation>
     </message>
@@ -8422,10 +8418,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>录制内容已保存在恢复存储中。请使用“另存为”选择其他文件夹。</translation>
     </message>
     <message>
-        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation type="vanished">截图历史索引已损坏并已备份。你保存的文件未受影响。</translation>
-    </message>
-    <message>
         <source>Open capture</source>
         <translation>打开截图</translation>
     </message>
@@ -9610,6 +9602,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
         <translation>截图历史索引已损坏；你保存的文件没有变化。损坏的索引已在旁边另存为：“%@”。</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved</source>
+        <translation>无法保存终端布局</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Loaded</source>
+        <translation>无法载入终端布局</translation>
+    </message>
+    <message>
+        <source>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>文件夹“%@”位于只读文件系统上。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
+    </message>
+    <message>
+        <source>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>Brimvale 无权写入文件夹“%@”。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>存放文件夹“%@”的磁盘已满。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
     </message>
 </context>
 </TS>

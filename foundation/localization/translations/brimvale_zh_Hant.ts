@@ -1890,10 +1890,6 @@
         <translation>標籤頁名稱</translation>
     </message>
     <message>
-        <source>Terminal Layout Could Not Be Saved or Loaded</source>
-        <translation>無法儲存或載入終端機佈局</translation>
-    </message>
-    <message>
         <source>The terminal directory is unavailable.</source>
         <translation>終端機目錄無法使用。</translation>
     </message>
@@ -8422,10 +8418,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>錄製內容已保留在復原儲存空間中。請使用「另存新檔」選擇其他檔案夾。</translation>
     </message>
     <message>
-        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation type="vanished">擷取歷史索引已損毀並已備份。你儲存的檔案未受影響。</translation>
-    </message>
-    <message>
         <source>Open capture</source>
         <translation>打開擷取內容</translation>
     </message>
@@ -9610,6 +9602,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
         <translation>擷取歷史索引已損毀；你儲存的檔案沒有變化。損毀的索引已在旁邊另存為：「%@」。</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved</source>
+        <translation>無法儲存終端機佈局</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Loaded</source>
+        <translation>無法載入終端機佈局</translation>
+    </message>
+    <message>
+        <source>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>資料夾「%@」位於唯讀檔案系統上。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
+    </message>
+    <message>
+        <source>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>Brimvale 無權寫入資料夾「%@」。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>存放資料夾「%@」的磁碟已滿。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
     </message>
 </context>
 </TS>
