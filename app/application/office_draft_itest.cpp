@@ -41,6 +41,15 @@ using testing::WebPageDriver;
 
 constexpr std::chrono::seconds kPatience{90};
 
+const char* const kFirstParagraph =
+    "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
+// The caret at the end of the first paragraph's text, where typing as an input method commits it.
+const char* const kCaretAtTheEnd =
+    "(() => { const frame = document.getElementById('editor').contentWindow; frame.focus(); "
+    "const text = frame.document.getElementById('page'); text.focus(); "
+    "const p = text.querySelector('p'); frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
+    "return frame.document.activeElement === text; })()";
+
 QByteArray partOf(const QString& package, const QString& part) {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, part});
@@ -143,6 +152,46 @@ protected:
         return process;
     }
 
+    // Starts the application again for `file`: its page offers the edits typed before the kill
+    // as those to `name`, and once they are restored and saved, the library's file of that name
+    // holds them and no draft is left.
+    void restoreAtTheNextStart(const QString& file, const QString& name) {
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> process = start(file, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) ==
+                       json(false);
+            },
+            kPatience));
+        const std::optional<json> offer =
+            page.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
+        ASSERT_TRUE(offer && offer->is_string());
+        EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
+                        .startsWith(QStringLiteral("Unsaved edits to “%1” from ").arg(name)))
+            << offer->dump();
+        page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QString::fromUtf8(kFirstParagraph)) ==
+                       json("Dear reader, typed before the kill");
+            },
+            kPatience));
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)")),
+                  json(name.toStdString()));
+        EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + name)
+                        .contains("Dear reader, typed before the kill"));
+        EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
+        process->terminate();
+        if (!process->waitForFinished(30000)) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
     QString drafts() const {
         return home_.path() + QStringLiteral("/Documents/Brimvale/Word/.brimvale-drafts");
     }
@@ -164,15 +213,6 @@ protected:
     testing::TemporaryHome home_;
     QString letter_;
 };
-
-const char* const kFirstParagraph =
-    "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
-// The caret at the end of the first paragraph's text, where typing as an input method commits it.
-const char* const kCaretAtTheEnd =
-    "(() => { const frame = document.getElementById('editor').contentWindow; frame.focus(); "
-    "const text = frame.document.getElementById('page'); text.focus(); "
-    "const p = text.querySelector('p'); frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
-    "return frame.document.activeElement === text; })()";
 
 TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAndSaved) {
     const quint16 firstPort = WebPageDriver::freePort();
@@ -200,44 +240,9 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     EXPECT_EQ(first->exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(QFile::exists(home_.path() + QStringLiteral("/Documents/Brimvale/Word/Letter.docx")));
 
-    // The next start, for the same letter: the page offers the edits.
-    const quint16 secondPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> second = start(letter_, secondPort);
-    WebPageDriver again(secondPort);
-    ASSERT_TRUE(again.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return again.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) ==
-                   json(false);
-        },
-        kPatience));
-    const std::optional<json> offer =
-        again.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
-    ASSERT_TRUE(offer && offer->is_string());
-    EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
-                    .startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")))
-        << offer->dump();
-    again.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return again.evaluate(QString::fromUtf8(kFirstParagraph)) ==
-                   json("Dear reader, typed before the kill");
-        },
-        kPatience));
-    EXPECT_EQ(again.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
-
-    // Saved, the library's file holds the edits and the draft is gone.
-    const std::optional<json> saved =
-        again.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)"));
-    EXPECT_EQ(saved, json("Letter.docx"));
-    EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/Letter.docx"))
-                    .contains("Dear reader, typed before the kill"));
-    EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
-    second->terminate();
-    if (!second->waitForFinished(30000)) {
-        second->kill();
-        second->waitForFinished(10000);
-    }
+    // The next start, for the same letter: the page offers the edits; saved, the library's file
+    // holds them and the draft is gone.
+    restoreAtTheNextStart(letter_, QStringLiteral("Letter.docx"));
 }
 
 // A library document large enough that its save takes seconds: the letter with 26 MB of picture
@@ -299,41 +304,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditWhoseLibrarySaveWasUnderWayAtTheKillIsOffere
 
     // The next start, for the same document: the page offers the edits, and saving them writes
     // them into the library's file with its picture untouched.
-    const quint16 secondPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> second = start(big, secondPort);
-    WebPageDriver again(secondPort);
-    ASSERT_TRUE(again.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return again.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) ==
-                   json(false);
-        },
-        kPatience));
-    const std::optional<json> offer =
-        again.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
-    ASSERT_TRUE(offer && offer->is_string());
-    EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
-                    .startsWith(QStringLiteral("Unsaved edits to “Big.docx” from ")))
-        << offer->dump();
-    again.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return again.evaluate(QString::fromUtf8(kFirstParagraph)) ==
-                   json("Dear reader, typed before the kill");
-        },
-        kPatience));
-    EXPECT_EQ(again.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
-    const std::optional<json> saved =
-        again.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)"));
-    EXPECT_EQ(saved, json("Big.docx"));
-    EXPECT_TRUE(documentXml(big).contains("Dear reader, typed before the kill"));
+    restoreAtTheNextStart(big, QStringLiteral("Big.docx"));
     EXPECT_EQ(partOf(big, QStringLiteral("word/media/image1.png")), picture);
-    EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
-    second->terminate();
-    if (!second->waitForFinished(30000)) {
-        second->kill();
-        second->waitForFinished(10000);
-    }
 }
 
 }  // namespace
