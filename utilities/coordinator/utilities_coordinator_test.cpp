@@ -1,5 +1,6 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 
+#include "core/launch.h"
 #include "core/run_sync.h"
 #include "foundation/localization/localizer.h"
 #include "testing/support/pixel_contrast.h"
@@ -405,6 +406,8 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
         })) << "the page shows the whole sentence";
         testing::keepScreenshot(page.grab().toImage(), QStringLiteral("capture-history-damaged-") +
                                                            (shown == AppLanguage::english ? "en" : "zh"));
+        // The recent strip's thumbnails load on their own: they end before the page goes.
+        EXPECT_TRUE(finishLaunchedTasks(std::chrono::seconds(10)));
     }
 }
 
