@@ -180,8 +180,13 @@ protected:
             },
             kPatience));
         EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
-        EXPECT_EQ(page.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)")),
-                  json(name.toStdString()));
+        // A large document takes its time to save (more than one call's patience in a sanitizer
+        // build): the save is started, and its end waited for.
+        page.evaluate(QStringLiteral("BV.save().catch(() => {}), true"));
+        EXPECT_TRUE(waitUntil(
+            [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Saved"); }, kPatience))
+            << page.evaluate(QStringLiteral("BV.state().status")).value_or(json()).dump();
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json(name.toStdString()));
         EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + name)
                         .contains("Dear reader, typed before the kill"));
         EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
