@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_message_fields.h"
 #include "canvas/office_package_check.h"
+#include "canvas/office_write_failure.h"
 
 #include "core/logging.h"
 #include "notes/officefiles/canvas_store_error.h"
@@ -195,7 +196,15 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
         const QString document = requiredString(body, "document");
         const auto meta = body.find("meta");
         const json metadata = meta != body.end() && meta->is_object() ? *meta : json::object();
-        return store.write(id, document, metadata, optionalString(body, "version")).toStdString();
+        if (!libraryExtension()) {
+            return store.write(id, document, metadata, optionalString(body, "version")).toStdString();
+        }
+        try {
+            return store.write(id, document, metadata, optionalString(body, "version")).toStdString();
+        } catch (...) {
+            // An office tool's drafts: the page says what the failure means for the edits.
+            std::rethrow_exception(OfficeWriteError::forDraft(std::current_exception(), store.directory()));
+        }
     }
     const QString id = requiredString(body, "id");
     const QString version = requiredString(body, "version");

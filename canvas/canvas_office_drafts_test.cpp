@@ -117,5 +117,43 @@ TEST(CanvasOfficeDrafts, ADiscardedDraftIsGoneAndTheNextIsOffered) {
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(false));
 }
 
+// A save writes its draft before the file and drops it after; a kill between the two leaves a
+// draft whose package the file already holds. Restored, it opens the file rather than offering a
+// save the file would refuse as changed on disk.
+TEST(CanvasOfficeDrafts, ADraftWhoseFileWasWrittenBeforeAKillOpensTheFile) {
+    OfficePage page(CanvasToolKind::word);
+    const QString drafts = page.root() + QStringLiteral("/Word/.brimvale-drafts");
+    page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral("Kept in the file"));
+    page.evaluate(QStringLiteral("document.getElementById('nameField').value = 'Letter', true"));
+    ASSERT_EQ(page.save()["name"], "Letter.docx");
+    ASSERT_TRUE(QDir(drafts).entryList(QDir::Files).isEmpty());
+    // The draft as that save wrote it: the file's package, read against the version before it.
+    page.evaluate(QStringLiteral(
+        "(async () => { const read = await BV.post({ type: 'office.read', kind: 'word', name: 'Letter.docx' "
+        "}); "
+        "const document = JSON.stringify({ format: 'brimvale.officeDraft', title: 'Letter.docx', name: "
+        "'Letter.docx', fieldName: 'Letter.docx', inLibrary: true, version: 'sha256:' + '0'.repeat(64), "
+        "package: read.version, modified: BV.now(), base64: read.base64 }); "
+        "await BV.post({ type: 'store.write', kind: 'word', id: 'left-by-a-kill', document, meta: { title: "
+        "'Letter.docx' } }); return true; })()"));
+    ASSERT_EQ(QDir(drafts).entryList(QDir::Files).size(), 1);
+
+    page.reload();
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")) == json(false);
+    }));
+    page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document."
+                                            "querySelector('#page p')?.textContent ?? ''")) ==
+               json("Kept in the file");
+    })) << page.evaluate(QStringLiteral("BV.state()")).dump();
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), json(false));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json("Letter.docx"));
+    EXPECT_EQ(page.status(), QString());
+    EXPECT_TRUE(testing::waitUntil([&] { return QDir(drafts).entryList(QDir::Files).isEmpty(); }));
+}
+
 }  // namespace
 }  // namespace brimvale

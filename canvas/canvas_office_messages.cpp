@@ -2,6 +2,7 @@
 #include "canvas/canvas_message_dispatcher.h"
 
 #include "canvas/office_package_check.h"
+#include "canvas/office_write_failure.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_local_files.h"
 #include "platform/crypto/base64.h"
@@ -96,9 +97,15 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         if (!bytes) {
             refuseOfficeRequest();
         }
-        const OfficeLocalFiles::Entry written = library.write(*bytes, path, version);
+        std::optional<OfficeLocalFiles::Entry> written;
+        try {
+            written = library.write(*bytes, path, version);
+        } catch (...) {
+            std::rethrow_exception(OfficeWriteError::forDocument(
+                std::current_exception(), QFileInfo(path).fileName(), library.directory()));
+        }
         removeSaveLeftovers();
-        co_return officeEntry(written);
+        co_return officeEntry(*written);
     }
     if (type == QLatin1String("office.rename")) {
         const QString newName = requiredText(body, "newName");

@@ -118,7 +118,8 @@ TEST(CanvasOfficeSaves, ANameAlreadyInTheLibrarySaysWhatClashesAndKeepsTheEdits)
     EXPECT_TRUE(testing::waitUntil([&] {
         return page.status() == QStringLiteral(
                                     "A file named “Report.docx” is already in the library. Type another "
-                                    "name, then save again.");
+                                    "name, then save again. Your edits are kept as a draft and are offered "
+                                    "again at the next start.");
     })) << page.status().toStdString();
     // The library file is as it was, and the edits wait in a draft.
     EXPECT_TRUE(

@@ -460,10 +460,13 @@ TEST(CanvasWebToolHost, AWordDocumentIsWrittenWithItsRunsAndReadBack) {
         QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
                        "frame.document.getElementById('page').innerHTML = '<p>Mine</p>'; frame.Editor.dirty "
                        "= true; return true; })()"));
+    const char* const refused =
+        "The file changed on disk. Reopen it or export a copy. Your edits are kept as a draft and are "
+        "offered "
+        "again at the next start.";
     EXPECT_EQ(tool.evaluate(QStringLiteral("BV.save().then(() => 'saved', (error) => error.message)")),
-              "The file changed on disk. Reopen it or export a copy.");
-    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('status').textContent")),
-              "The file changed on disk. Reopen it or export a copy.");
+              refused);
+    EXPECT_EQ(tool.evaluate(QStringLiteral("document.getElementById('status').textContent")), refused);
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), theirs);

@@ -385,11 +385,13 @@ void ApiDebuggerModel::loadLibrary(const std::optional<QString>& owner) {
     }
     library_ = ApiDebuggerLibrary{};
     storageNotice_.reset();
+    storageCopy_.reset();
     if (store_) {
         try {
             ApiDebuggerStore::Loaded loaded = store_->load();
             library_ = std::move(loaded.library);
             if (loaded.movedTo) {
+                storageCopy_ = loaded.movedTo;
                 storageNotice_ =
                     Localizer::tr("Saved API Debugger data was damaged and has been set aside.") +
                     QLatin1Char(' ') + Localizer::tr("The damaged copy is kept as “%@”.", *loaded.movedTo);
@@ -418,6 +420,8 @@ void ApiDebuggerModel::prepareForTermination() {
 void ApiDebuggerModel::setStorageNotice(std::optional<QString> notice) {
     if (storageNotice_ != notice) {
         storageNotice_ = std::move(notice);
+        // Another notice, or none, no longer speaks of the damaged copy.
+        storageCopy_.reset();
         Q_EMIT storageNoticeChanged();
     }
 }

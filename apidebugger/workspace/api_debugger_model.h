@@ -52,6 +52,8 @@ public:
     const std::vector<ApiRequestSession*>& sessions() const { return sessions_; }
     const std::optional<QUuid>& selectedSessionID() const { return selectedSessionID_; }
     const std::optional<QString>& storageNotice() const { return storageNotice_; }
+    // The damaged library the notice names, set aside at load: the only place of what it held.
+    const std::optional<QString>& storageCopy() const { return storageCopy_; }
     const std::optional<QString>& owner() const { return owner_; }
     bool hasStore() const { return store_.has_value(); }
     bool hasPendingSave() const { return saveTimer_.isActive(); }
@@ -102,6 +104,7 @@ private:
     std::vector<ApiRequestSession*> sessions_;
     std::optional<QUuid> selectedSessionID_;
     std::optional<QString> storageNotice_;
+    std::optional<QString> storageCopy_;
     std::optional<QString> owner_;
     std::optional<ApiDebuggerStore> store_;
     QTimer saveTimer_;

@@ -8,7 +8,10 @@
 #include "apidebugger/workspace/api_sidebar.h"
 #include "apidebugger/workspace/api_tab_bar.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
+#include "platform/files/file_manager_revealer.h"
+#include "tasks/tasks_button_style.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_separator.h"
@@ -38,8 +41,12 @@ protected:
 
 }  // namespace
 
-ApiDebuggerView::ApiDebuggerView(ApiDebuggerModel& model, UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent), model_(model), defaults_(defaults) {
+ApiDebuggerView::ApiDebuggerView(ApiDebuggerModel& model, UserDefaults& defaults, QWidget* parent,
+                                 std::shared_ptr<ItemRevealer> revealer)
+    : QWidget(parent),
+      model_(model),
+      defaults_(defaults),
+      revealer_(revealer ? std::move(revealer) : std::make_shared<FileManagerRevealer>()) {
     setObjectName(QStringLiteral("apiDebuggerWorkspace"));
     setWindowTitle(Localizer::tr("API Debugger"));
     setAutoFillBackground(true);
@@ -72,10 +79,19 @@ ApiDebuggerView::ApiDebuggerView(ApiDebuggerModel& model, UserDefaults& defaults
     noticeLayout->setContentsMargins(16, 8, 16, 8);
     notice_ = new ApiNotice(ApiNotice::Tone::warning, noticeRow_);
     notice_->setObjectName(QStringLiteral("apiStorageNotice"));
+    // The damaged library is the only place of what it held: the notice offers to show it.
+    showCopy_ = new TasksButton(Localizer::tr("Show in Finder"), {}, noticeRow_);
+    showCopy_->setObjectName(QStringLiteral("apiShowDamagedCopy"));
+    connect(showCopy_, &QAbstractButton::clicked, this, [this] {
+        if (const std::optional<QString>& copy = model_.storageCopy()) {
+            revealShowingFailure(*revealer_, {*copy}, this);
+        }
+    });
     auto* dismiss = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Dismiss"), noticeRow_);
     dismiss->setObjectName(QStringLiteral("apiDismissNotice"));
     connect(dismiss, &QAbstractButton::clicked, this, [this] { model_.dismissStorageNotice(); });
     noticeLayout->addWidget(notice_, 1);
+    noticeLayout->addWidget(showCopy_, 0, Qt::AlignVCenter);
     noticeLayout->addWidget(dismiss);
     column->addWidget(noticeRow_);
 
@@ -147,6 +163,7 @@ void ApiDebuggerView::showNotice() {
     if (notice) {
         notice_->setMessage(*notice);
     }
+    showCopy_->setVisible(notice.has_value() && model_.storageCopy().has_value());
 }
 
 void ApiDebuggerView::openCurlImport() {

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QAbstractButton;
 class QHBoxLayout;
 class QStackedWidget;
 
@@ -11,6 +14,7 @@ class ApiDebuggerModel;
 class ApiNotice;
 class ApiSidebar;
 class ApiTabBar;
+class ItemRevealer;
 class UserDefaults;
 
 // The debugger's page: sidebar, tab bar, storage notice, and the selected tab's view or the
@@ -20,7 +24,9 @@ class ApiDebuggerView : public QWidget {
     Q_OBJECT
 
 public:
-    ApiDebuggerView(ApiDebuggerModel& model, UserDefaults& defaults, QWidget* parent = nullptr);
+    // `revealer`: how the damaged library's copy is shown; the desktop's file manager when null.
+    ApiDebuggerView(ApiDebuggerModel& model, UserDefaults& defaults, QWidget* parent = nullptr,
+                    std::shared_ptr<ItemRevealer> revealer = nullptr);
 
     void openCurlImport();
     void openEnvironments();
@@ -40,6 +46,8 @@ private:
     ApiTabBar* tabBar_;
     QWidget* noticeRow_;
     ApiNotice* notice_;
+    QAbstractButton* showCopy_;
+    std::shared_ptr<ItemRevealer> revealer_;
     QWidget* content_;
     QHBoxLayout* contentHolder_;
 };

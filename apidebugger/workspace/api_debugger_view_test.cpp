@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_colors.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/engine/model/api_debugger_store.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/engine/testing/scripted_websocket_server.h"
 #include "apidebugger/panes/api_timing_view.h"
@@ -17,17 +18,21 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
+#include "platform/files/item_revealer.h"
 #include "platform/http/http_transfer.h"
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,11 +47,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -973,6 +978,64 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
         model_->selectedTab()->cancel();
     }
     language.setLanguage(AppLanguage::english);
+}
+
+// A damaged library is set aside; the page's notice names the copy and offers to show it in the
+// file manager, as every store that held the user's own work does. In both languages, at the
+// smallest window and a common one.
+TEST_F(ApiDebuggerViewTest, ADamagedLibrarysNoticeNamesTheCopyAndShowsItInTheFileManager) {
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        close();
+        language.use(shown);
+        const QString path = ApiDebuggerStore(dir_.path(), QStringLiteral("owner-1"), nullptr).path();
+        QDir().mkpath(QFileInfo(path).path());
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(R"({"requests":[{"id":"A1","na)");
+        }
+        ApiDebuggerModel::Options options;
+        options.root = dir_.path();
+        options.configuration = ApiSessionConfiguration{makeHttpClient()};
+        model_ = std::make_unique<ApiDebuggerModel>(nullptr, QStringLiteral("owner-1"), std::move(options));
+        auto revealer = std::make_shared<FakeItemRevealer>();
+        view_ = std::make_unique<ApiDebuggerView>(*model_, defaults_, nullptr, revealer);
+        view_->resize(880, 620);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        ASSERT_TRUE(model_->storageCopy().has_value());
+        const QString copy = *model_->storageCopy();
+        EXPECT_TRUE(QFileInfo(copy).fileName().contains(QStringLiteral(".corrupt-"))) << copy.toStdString();
+        auto* notice = view_->findChild<ApiNotice*>(QStringLiteral("apiStorageNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->message().contains(copy)) << notice->message().toStdString();
+        auto* show = view_->findChild<QAbstractButton*>(QStringLiteral("apiShowDamagedCopy"));
+        ASSERT_NE(show, nullptr);
+        ASSERT_TRUE(show->isVisible());
+        EXPECT_EQ(show->text(), Localizer::tr("Show in Finder"));
+        saveShot(view_.get(), QStringLiteral("api-damaged-library-") +
+                                  (shown == AppLanguage::english ? "en" : "zh") + QStringLiteral(".png"));
+        view_->resize(1024, 700);
+        saveShot(view_.get(), QStringLiteral("api-damaged-library-1024-") +
+                                  (shown == AppLanguage::english ? "en" : "zh") + QStringLiteral(".png"));
+        QTest::mouseClick(show, Qt::LeftButton);
+        const std::vector<QString> asked = [&] {
+            std::vector<QString> all = revealer->requests;
+            for (const QStringList& batch : revealer->batches) {
+                all.insert(all.end(), batch.begin(), batch.end());
+            }
+            return all;
+        }();
+        EXPECT_EQ(asked, std::vector<QString>{copy});
+        // Dismissed, the notice and its button go.
+        QTest::mouseClick(view_->findChild<QAbstractButton*>(QStringLiteral("apiDismissNotice")),
+                          Qt::LeftButton);
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_FALSE(model_->storageCopy().has_value());
+        QFile::remove(copy);
+    }
 }
 
 }  // namespace

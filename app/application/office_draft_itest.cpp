@@ -18,14 +18,17 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <memory>
 
 namespace brimvale {
@@ -38,12 +41,29 @@ using testing::WebPageDriver;
 
 constexpr std::chrono::seconds kPatience{90};
 
-QByteArray documentXml(const QString& package) {
+const char* const kFirstParagraph =
+    "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
+// The caret at the end of the first paragraph's text, where typing as an input method commits it.
+const char* const kCaretAtTheEnd =
+    "(() => { const frame = document.getElementById('editor').contentWindow; frame.focus(); "
+    "const text = frame.document.getElementById('page'); text.focus(); "
+    "const p = text.querySelector('p'); frame.getSelection().collapse(p.lastChild, p.lastChild.length); "
+    "return frame.document.activeElement === text; })()";
+
+QByteArray partOf(const QString& package, const QString& part) {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"),
-                {QStringLiteral("-p"), package, QStringLiteral("word/document.xml")});
-    unzip.waitForFinished(30000);
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), package, part});
+    unzip.waitForFinished(60000);
     return unzip.readAllStandardOutput();
+}
+
+QByteArray documentXml(const QString& package) {
+    return partOf(package, QStringLiteral("word/document.xml"));
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The word/document.xml of every draft the Word tool keeps in `folder`.
@@ -77,18 +97,22 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
         ASSERT_EQ(AccountEnvironment::current().originText(), standIn_->server().origin());
-        // Signed in once, in the keyring the application restores the session from.
-        testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()),
-                                     AccountEnvironment::current());
-        // The process's own session, which lives as long as the process, as the application's does.
-        AccountSession& session = AccountSession::shared();
-        const QString email = QStringLiteral("ada@example.com");
-        runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-        const std::optional<QString> code = standIn_->service().lastCode(email);
-        ASSERT_TRUE(code.has_value());
-        runSync(session.verifyEmailCode(*code));
-        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
-        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+        if (!signedIn_) {
+            // Signed in once, in the keyring the application restores the session from; each start
+            // of the application keeps it there as it renews it.
+            testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()),
+                                         AccountEnvironment::current());
+            // The process's own session, which lives as long as the process, as the application's does.
+            AccountSession& session = AccountSession::shared();
+            const QString email = QStringLiteral("ada@example.com");
+            runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
+            const std::optional<QString> code = standIn_->service().lastCode(email);
+            ASSERT_TRUE(code.has_value());
+            runSync(session.verifyEmailCode(*code));
+            ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
+            waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+            signedIn_ = true;
+        }
 
         // A letter LibreOffice writes, handed to the application as a file manager hands it.
         QDir().mkpath(home_.path() + QStringLiteral("/outside"));
@@ -128,6 +152,51 @@ protected:
         return process;
     }
 
+    // Starts the application again for `file`: its page offers the edits typed before the kill
+    // as those to `name`, and once they are restored and saved, the library's file of that name
+    // holds them and no draft is left.
+    void restoreAtTheNextStart(const QString& file, const QString& name) {
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> process = start(file, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) ==
+                       json(false);
+            },
+            kPatience));
+        const std::optional<json> offer =
+            page.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
+        ASSERT_TRUE(offer && offer->is_string());
+        EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
+                        .startsWith(QStringLiteral("Unsaved edits to “%1” from ").arg(name)))
+            << offer->dump();
+        page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QString::fromUtf8(kFirstParagraph)) ==
+                       json("Dear reader, typed before the kill");
+            },
+            kPatience));
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
+        // A large document takes its time to save (more than one call's patience in a sanitizer
+        // build): the save is started, and its end waited for.
+        page.evaluate(QStringLiteral("BV.save().catch(() => {}), true"));
+        EXPECT_TRUE(waitUntil(
+            [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Saved"); }, kPatience))
+            << page.evaluate(QStringLiteral("BV.state().status")).value_or(json()).dump();
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json(name.toStdString()));
+        EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + name)
+                        .contains("Dear reader, typed before the kill"));
+        EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
+        process->terminate();
+        if (!process->waitForFinished(30000)) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
     QString drafts() const {
         return home_.path() + QStringLiteral("/Documents/Brimvale/Word/.brimvale-drafts");
     }
@@ -143,14 +212,12 @@ protected:
     }
 
     static inline ProcessStandIn* standIn_ = nullptr;
+    static inline bool signedIn_ = false;
     // A test may end its own processes first.
     std::vector<QPointer<QProcess>> started_;
     testing::TemporaryHome home_;
     QString letter_;
 };
-
-const char* const kFirstParagraph =
-    "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
 
 TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAndSaved) {
     const quint16 firstPort = WebPageDriver::freePort();
@@ -161,13 +228,7 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
         waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
                   kPatience));
     // The caret at the end of the letter's text, then typing as an input method commits it.
-    ASSERT_EQ(page.evaluate(QStringLiteral(
-                  "(() => { const frame = document.getElementById('editor').contentWindow; frame.focus(); "
-                  "const text = frame.document.getElementById('page'); text.focus(); "
-                  "const p = text.querySelector('p'); frame.getSelection().collapse(p.lastChild, "
-                  "p.lastChild.length); "
-                  "return frame.document.activeElement === text; })()")),
-              json(true));
+    ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
     ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
     EXPECT_EQ(page.evaluate(QString::fromUtf8(kFirstParagraph)), json("Dear reader, typed before the kill"));
     EXPECT_TRUE(waitUntil(
@@ -184,44 +245,72 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     EXPECT_EQ(first->exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(QFile::exists(home_.path() + QStringLiteral("/Documents/Brimvale/Word/Letter.docx")));
 
-    // The next start, for the same letter: the page offers the edits.
-    const quint16 secondPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> second = start(letter_, secondPort);
-    WebPageDriver again(secondPort);
-    ASSERT_TRUE(again.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return again.evaluate(QStringLiteral("document.getElementById('draftBanner')?.hidden")) ==
-                   json(false);
-        },
-        kPatience));
-    const std::optional<json> offer =
-        again.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
-    ASSERT_TRUE(offer && offer->is_string());
-    EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
-                    .startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")))
-        << offer->dump();
-    again.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return again.evaluate(QString::fromUtf8(kFirstParagraph)) ==
-                   json("Dear reader, typed before the kill");
-        },
-        kPatience));
-    EXPECT_EQ(again.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
+    // The next start, for the same letter: the page offers the edits; saved, the library's file
+    // holds them and the draft is gone.
+    restoreAtTheNextStart(letter_, QStringLiteral("Letter.docx"));
+}
 
-    // Saved, the library's file holds the edits and the draft is gone.
-    const std::optional<json> saved =
-        again.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)"));
-    EXPECT_EQ(saved, json("Letter.docx"));
-    EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/Letter.docx"))
-                    .contains("Dear reader, typed before the kill"));
-    EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
-    second->terminate();
-    if (!second->waitForFinished(30000)) {
-        second->kill();
-        second->waitForFinished(10000);
+// A library document large enough that its save takes seconds: the letter with 26 MB of picture
+// data beside its text, as a photo-heavy report carries. The edit typed into it goes to its draft
+// before the save writes the file, so a kill while the file is being written leaves the edit in
+// the draft, offered at the next start, and the file as it was.
+TEST_F(OfficeDraftAfterAKill, AnEditWhoseLibrarySaveWasUnderWayAtTheKillIsOfferedAtTheNextStart) {
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    ASSERT_TRUE(QDir().mkpath(library));
+    const QString big = library + QStringLiteral("/Big.docx");
+    ASSERT_TRUE(QFile::copy(letter_, big));
+    QByteArray picture(26 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(82).fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
+    {
+        QTemporaryDir parts;
+        ASSERT_TRUE(QDir().mkpath(parts.path() + QStringLiteral("/word/media")));
+        QFile media(parts.path() + QStringLiteral("/word/media/image1.png"));
+        ASSERT_TRUE(media.open(QIODevice::WriteOnly));
+        media.write(picture);
+        media.close();
+        QProcess zip;
+        zip.setWorkingDirectory(parts.path());
+        zip.start(QStringLiteral("zip"),
+                  {QStringLiteral("-q"), big, QStringLiteral("word/media/image1.png")});
+        ASSERT_TRUE(zip.waitForFinished(60000));
+        ASSERT_EQ(zip.exitCode(), 0);
     }
+    const QByteArray before = contentOf(big);
+    ASSERT_GT(before.size(), 26 * 1024 * 1024);
+
+    const quint16 firstPort = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> first = start(big, firstPort);
+    WebPageDriver page(firstPort);
+    ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                  kPatience));
+    ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(true));
+    ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+    ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
+    QElapsedTimer sinceTyping;
+    sinceTyping.start();
+    EXPECT_EQ(page.evaluate(QString::fromUtf8(kFirstParagraph)), json("Dear reader, typed before the kill"));
+
+    // Once typing pauses the save starts; the kill comes as soon as the edit is safe in a draft,
+    // while the file is still being written.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); },
+        std::chrono::seconds(60)))
+        << "no draft was kept while the library file was being saved";
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    std::cout << "the draft was on disk " << sinceTyping.elapsed() << " ms after typing" << std::endl;
+    ASSERT_EQ(contentOf(big), before)
+        << "the save landed before the kill: the document is too small for this test";
+    const QList<QByteArray> kept = draftDocuments(drafts());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
+
+    // The next start, for the same document: the page offers the edits, and saving them writes
+    // them into the library's file with its picture untouched.
+    restoreAtTheNextStart(big, QStringLiteral("Big.docx"));
+    EXPECT_EQ(partOf(big, QStringLiteral("word/media/image1.png")), picture);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 // or the file cut short or filled with garbage before the store starts. Each row checks what the
 // user sees (the page, shown on the X server) and that nothing is lost or written over. The rows
 // run one per ctest, in a mount namespace of their own (testing/fixtures/in-private-mounts).
+#include "app/application/lattenmoor_app_delegate.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/tolm_view.h"
 #include "canvas/canvas_document_store.h"
+#include "canvas/canvas_office_test_support.h"
 #include "canvas/canvas_tool_view.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/data_folder.h"
@@ -19,6 +21,7 @@
 #include "downloads/views/downloads_workspace_view.h"
 #include "files/file_transfer_peer_fixture.h"
 #include "foundation/controls/store_notice_bar.h"
+#include "foundation/localization/localizer.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/officefiles/office_local_files.h"
 #include "platform/pasteboard/fake_pasteboard.h"
@@ -29,9 +32,11 @@
 #include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/line_reading_process.h"
+#include "testing/support/read_only_bind.h"
 #include "testing/support/small_disk.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -367,23 +372,15 @@ void terminalLayoutDamaged(StoreSurvival& t) {
     // The account is bound before the page exists, as at the application's start.
     model.setOwner(QStringLiteral("owner-1"));
 
-    // The warning is a message box: read and closed from inside its own event loop.
-    QString said;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                said = box->text();
-                box->accept();
-            }
-        }
-    });
-    closer.start(50);
     auto page = std::make_unique<TerminalPage>(
         model, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
     page->resize(1000, 640);
     page->show();
-    ASSERT_TRUE(waitUntil([&] { return !said.isEmpty(); })) << "the page said nothing";
+    auto* notice = page->findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !notice->sentence().isEmpty(); })) << "the page said nothing";
+    EXPECT_EQ(notice->title(), QStringLiteral("Terminal Layout Could Not Be Loaded"));
+    const QString said = notice->sentence();
     const QStringList copies =
         filesLike(storage, QFileInfo(layout).completeBaseName() + QStringLiteral(".corrupt-*.json"));
     ASSERT_EQ(copies.size(), 1);
@@ -402,6 +399,78 @@ void terminalLayoutDamaged(StoreSurvival& t) {
     EXPECT_EQ(next.state().projects[0].tabs.size(), 2u);
     EXPECT_EQ(contentOf(copies.front()), damaged);
     runSync(next.finishPendingWork());
+}
+
+// The terminal's folder read-only, as a volume mounted read-only leaves it: the layout reads, and
+// every change after fails to save. The page says so once, in the page, titled by what failed,
+// however many tabs are opened, and no modal box comes up at all. In both languages.
+void terminalLayoutReadOnly(StoreSurvival& t) {
+    const QString storage = t.home(QStringLiteral("Terminal"));
+    QDir().mkpath(t.home(QStringLiteral("home")));
+    const auto noBranch = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    const TerminalWorkspaceModel::Dependencies dependencies{noBranch, storage, t.home(QStringLiteral("home")),
+                                                            QStringLiteral("/bin/sh")};
+    QByteArray saved;
+    {
+        TerminalWorkspaceModel earlier(dependencies);
+        earlier.setOwner(QStringLiteral("owner-1"));
+        earlier.setWorkspaceVisible(true);
+        earlier.refresh(false);
+        ASSERT_FALSE(earlier.storageError());
+        runSync(earlier.finishPendingWork());
+        saved = contentOf(earlier.layoutFilePath());
+        ASSERT_FALSE(saved.isEmpty());
+    }
+    testing::ReadOnlyBind readOnly(storage);
+    ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
+
+    // Any modal box, counted from inside its own event loop and closed, so a test that finds one
+    // does not hang on it.
+    int boxes = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                ++boxes;
+                box->accept();
+            }
+        }
+    });
+    closer.start(20);
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.use(shown);
+        TerminalWorkspaceModel model(dependencies);
+        model.setOwner(QStringLiteral("owner-1"));
+        ASSERT_FALSE(model.storageError()) << "the layout reads";
+        TerminalPage page(model, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
+        page.resize(880, 620);
+        page.show();
+        auto* notice = page.findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+        ASSERT_NE(notice, nullptr);
+        for (int tab = 0; tab < 4; ++tab) {
+            model.newTab(0);
+            QTest::qWait(50);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !notice->sentence().isEmpty(); })) << "the page said nothing";
+        EXPECT_EQ(notice->title(), Localizer::tr("Terminal Layout Could Not Be Saved"));
+        EXPECT_EQ(
+            notice->sentence(),
+            Localizer::tr("The folder “%@” is on a read-only file system. Your projects, tabs and panes "
+                          "work as usual, but the next start will not find them.",
+                          storage));
+        keepShot(page, QStringLiteral("terminal-layout-read-only-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        // Dismissed, it stays away while the folder stays as it is.
+        notice->dismiss();
+        model.newTab(0);
+        QTest::qWait(100);
+        EXPECT_TRUE(notice->sentence().isEmpty()) << "said again after it was dismissed";
+        EXPECT_EQ(model.state().projects.front().tabs.size(), 6u) << "the tabs work all the same";
+        EXPECT_EQ(contentOf(model.layoutFilePath()), saved);
+        runSync(model.finishPendingWork());
+    }
+    EXPECT_EQ(boxes, 0) << "a modal box came up";
 }
 
 // ---- Canvas documents ----
@@ -443,12 +512,13 @@ void canvasDocumentKilled(StoreSurvival& t) {
 
 // ---- Tasks snapshot ----
 
-std::unique_ptr<TasksStore> tasksStore(const QString& folder) {
+std::unique_ptr<TasksStore> tasksStore(const QString& folder, TasksStore::Transport transport = {}) {
     TasksStore::Dependencies d;
     d.directory = folder;
     d.ownerProvider = [] { return std::optional<QString>(QStringLiteral("owner-1")); };
-    d.transport = [](QString, std::optional<nlohmann::json>, QList<AccountQueryItem>,
-                     QString) -> QCoro::Task<nlohmann::json> {
+    d.transport = transport ? std::move(transport)
+                            : [](QString, std::optional<nlohmann::json>, QList<AccountQueryItem>,
+                                 QString) -> QCoro::Task<nlohmann::json> {
         throw std::runtime_error("no service in this test");
         co_return nlohmann::json();
     };
@@ -516,6 +586,66 @@ void tasksSnapshotUnreadable(StoreSurvival& t) {
     EXPECT_TRUE(waitUntil([&] { return newTask->isEnabled(); }));
     ASSERT_TRUE(store->createTask(QStringLiteral("After setting aside"), {}, {}, {}, {}, false).has_value());
     EXPECT_EQ(tasksStore(folder)->tasks().size(), 1u);
+}
+
+// The tasks folder read-only, as a volume mounted read-only leaves it (a bind remounted read-only),
+// over a board refreshed in an earlier run: a new task is refused with a sentence that names the
+// folder and the read-only file system, not storage, and the header says the board is not saved
+// and why instead of "Local changes uploaded · Last refreshed". In both languages.
+void tasksFolderReadOnly(StoreSurvival& t) {
+    const QString folder = t.home(QStringLiteral("Tasks"));
+    {
+        auto earlier = tasksStore(
+            folder,
+            [](QString, std::optional<nlohmann::json>, QList<AccountQueryItem>,
+               QString) -> QCoro::Task<nlohmann::json> {
+                co_return json::parse(
+                    R"({"changes":[{"seq":1,"kind":"task","id":"t1","version":1,"data":{"id":"t1","title":"Water the )"
+                    R"(plants","status_id":"todo","created_at":1}}],"cursor":1,"has_more":false,"reset_required":false})");
+            });
+        runSync(earlier->refresh());
+        ASSERT_EQ(earlier->tasks().size(), 1u);
+        ASSERT_TRUE(earlier->state().lastPulled.has_value());
+    }
+    const QByteArray saved = contentOf(tasksStore(folder)->snapshotPath());
+    testing::ReadOnlyBind readOnly(folder);
+    ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.use(shown);
+        auto store = tasksStore(folder);
+        TasksWorkspaceView view(*store);
+        view.resize(1024, 700);
+        view.show();
+        const auto label = [&](const char* name) {
+            return view.findChild<QLabel*>(QString::fromLatin1(name));
+        };
+        EXPECT_FALSE(
+            store->createTask(QStringLiteral("Lost to the folder"), {}, {}, {}, {}, false).has_value());
+        EXPECT_EQ(store->message(),
+                  Localizer::tr("Could not save tasks on this device: the folder “%@” is on a read-only file "
+                                "system, so changes and refreshes are not kept.",
+                                folder));
+        EXPECT_NE(
+            store->message(),
+            Localizer::tr("Could not save tasks on this device. Check available storage and try again."));
+        EXPECT_TRUE(waitUntil([&] {
+            const QLabel* banner = view.findChild<QLabel*>(QStringLiteral("messageText"));
+            return banner && banner->isVisible() && banner->text() == store->message();
+        }));
+        EXPECT_TRUE(waitUntil([&] {
+            return label("tasksSyncStatus")->text() ==
+                   Localizer::tr("Tasks are not being saved on this computer");
+        })) << label("tasksSyncStatus")->text().toStdString();
+        EXPECT_EQ(label("tasksLastPulled")->text(), Localizer::tr("The tasks folder is read-only"));
+        EXPECT_EQ(store->tasks().size(), 1u);
+        EXPECT_EQ(contentOf(store->snapshotPath()), saved);
+        keepShot(view, QStringLiteral("tasks-folder-read-only-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        view.resize(880, 620);
+        keepShot(view, QStringLiteral("tasks-folder-read-only-narrow-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+    }
 }
 
 // ---- Office library saves ----
@@ -645,6 +775,96 @@ void officeSaveFull(StoreSurvival& t) {
     EXPECT_EQ(contentOf(library + QStringLiteral("/Big.docx")), after);
 }
 
+// The library folder read-only, as a volume mounted read-only leaves it (a bind remounted
+// read-only): the save fails, and the footer and the quit question name the document and its
+// folder, say to export a copy, and say that no draft could be kept either, since the drafts
+// folder is inside the library; the file stays as it was, and the exported copy holds the edits.
+// A new document's typing pause says the same of its draft. In both languages.
+void officeLibraryReadOnly(StoreSurvival&) {
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        const bool english = shown == AppLanguage::english;
+        office_test::OfficePage page(CanvasToolKind::word);
+        // The page's home has settings of its own, which hold the language.
+        language.use(shown);
+        if (!english) {
+            page.host.setLanguage(QStringLiteral("zh-Hans"));
+        }
+        page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+        page.typeAtEndOfFirstParagraph(QStringLiteral("Dear reader"));
+        page.evaluate(QStringLiteral("document.getElementById('nameField').value = 'Letter', true"));
+        ASSERT_EQ(page.save()["name"], "Letter.docx");
+        const QString library = page.root() + QStringLiteral("/Word");
+        const QByteArray before = contentOf(library + QStringLiteral("/Letter.docx"));
+
+        testing::ReadOnlyBind readOnly(library);
+        ASSERT_TRUE(readOnly.mounted()) << "the bind could not be mounted (the test runs as root)";
+        page.typeAtEndOfFirstParagraph(QStringLiteral(", more"));
+        const QString failure = QString::fromStdString(
+            page.evaluate(QStringLiteral("BV.save().then(() => '', (error) => error.message)"))
+                .get<std::string>());
+        const QString cause = Localizer::tr(
+            "“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… "
+            "to keep your edits in another folder.",
+            QStringLiteral("Letter.docx"), library);
+        const QString noDraft =
+            english ? QStringLiteral(
+                          "No draft could be kept either, so until you export a copy these edits are "
+                          "only in this window.")
+                    : QStringLiteral("也无法保留草稿，因此在导出副本之前，这些编辑只存在于此窗口中。");
+        const QString gap = english ? QStringLiteral(" ") : QString();
+        EXPECT_EQ(failure, cause + gap + noDraft);
+        EXPECT_EQ(page.status(), failure) << "the footer says it";
+        EXPECT_NE(cause, QStringLiteral("Read-only file system"));
+        EXPECT_EQ(english, cause.startsWith(QStringLiteral("“Letter.docx” could not be saved: its folder")))
+            << cause.toStdString();
+        EXPECT_EQ(contentOf(library + QStringLiteral("/Letter.docx")), before);
+        EXPECT_TRUE(
+            filesLike(library + QStringLiteral("/.brimvale-drafts"), QStringLiteral("*.json")).isEmpty());
+        page.host.webView()->resize(880, 620);
+        keepShot(*page.host.webView(), QStringLiteral("office-library-read-only-") + (english ? "en" : "zh"));
+
+        // Quitting asks, with the same words.
+        QString reason;
+        try {
+            runSync(page.host.prepareToLeave(std::chrono::seconds(30)));
+        } catch (const Error& error) {
+            reason = error.message();
+        }
+        EXPECT_EQ(reason, failure);
+        const QString question =
+            LattenmoorAppDelegate::quitWithoutSavingText({{CanvasToolKind::word, reason}});
+        EXPECT_TRUE(question.contains(cause)) << question.toStdString();
+        EXPECT_TRUE(question.contains(noDraft)) << question.toStdString();
+
+        // What the sentence says to do keeps the edits.
+        const QString outside = page.home.path() + QStringLiteral("/Outside/Letter.docx");
+        QDir().mkpath(QFileInfo(outside).path());
+        page.panels->target = outside;
+        page.evaluate(QStringLiteral("document.getElementById('exportFile').click(), true"));
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(outside); }, 30s));
+        EXPECT_TRUE(waitUntil([&] {
+            return office_test::zipParts(outside)[QStringLiteral("word/document.xml")].contains(
+                "Dear reader, more");
+        }));
+
+        // A new document: once typing pauses, the page says its draft could not be kept.
+        page.evaluate(
+            QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = false, true"));
+        page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+        page.typeAtEndOfFirstParagraph(QStringLiteral("Second"));
+        const QString draftCause =
+            Localizer::tr("No draft could be kept: the drafts folder “%@” is on a read-only file system.",
+                          library + QStringLiteral("/.brimvale-drafts"));
+        const QString onlyHere =
+            english ? QStringLiteral("Until you save or export a copy, these edits are only in this window.")
+                    : QStringLiteral("在保存或导出副本之前，这些编辑只存在于此窗口中。");
+        EXPECT_TRUE(waitUntil([&] { return page.status() == draftCause + gap + onlyHere; }, 30s))
+            << page.status().toStdString();
+        keepShot(*page.host.webView(), QStringLiteral("office-draft-read-only-") + (english ? "en" : "zh"));
+    }
+}
+
 // ---- Note drafts ----
 
 void noteDraftsKilled(StoreSurvival& t) {
@@ -727,14 +947,17 @@ const StoreRow kRows[] = {
     {"SettingsTruncated", settingsTruncated},
     {"SettingsKilled", settingsKilled},
     {"TerminalLayoutDamaged", terminalLayoutDamaged},
+    {"TerminalLayoutReadOnly", terminalLayoutReadOnly},
     {"CanvasDocumentDamaged", canvasDocumentDamaged},
     {"CanvasDocumentKilled", canvasDocumentKilled},
     {"TasksSnapshotDamaged", tasksSnapshotDamaged},
     {"TasksSnapshotUnreadable", tasksSnapshotUnreadable},
+    {"TasksFolderReadOnly", tasksFolderReadOnly},
     {"OfficeSaveKilled", officeSaveKilled},
     {"OfficeFirstSaveKilled", officeFirstSaveKilled},
     {"OfficeSaveSyncsBeforeItIsPutInPlace", officeSaveSyncsBeforeItIsPutInPlace},
     {"OfficeSaveFull", officeSaveFull},
+    {"OfficeLibraryReadOnly", officeLibraryReadOnly},
     {"NoteDraftsKilled", noteDraftsKilled},
     {"FileTransferFull", fileTransferFull},
 };

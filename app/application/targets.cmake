@@ -139,7 +139,7 @@ if(TARGET brimvale_standin)
     set_tests_properties(app.officeDraftAfterAKill PROPERTIES
         FIXTURES_REQUIRED keyring
         RESOURCE_LOCK keyring
-        TIMEOUT 300
+        TIMEOUT 600
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
 
@@ -162,9 +162,12 @@ if(TARGET file_transfer_peer)
     brimvale_keep_openssl_to_the_end(app_store_survival_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_store_survival_itest)
     foreach(row IN ITEMS DownloadsQueueDamaged DownloadsSettingsDamaged DownloadsQueueKilled DownloadsStoreFull
-                         SettingsTruncated SettingsKilled TerminalLayoutDamaged CanvasDocumentDamaged
-                         CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable OfficeSaveKilled
-                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull NoteDraftsKilled
+                         SettingsTruncated SettingsKilled TerminalLayoutDamaged TerminalLayoutReadOnly
+                         CanvasDocumentDamaged
+                         CanvasDocumentKilled TasksSnapshotDamaged TasksSnapshotUnreadable TasksFolderReadOnly
+                         OfficeSaveKilled
+                         OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull OfficeLibraryReadOnly
+                         NoteDraftsKilled
                          FileTransferFull)
         add_test(NAME app.stores.${row}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts

@@ -11,7 +11,10 @@
       "nameTaken": "A file named “{name}” is already in the library. Type another name, then save again.",
       "doctype": "This file was not opened: it declares an XML document type, which office documents never do.",
       "climbing": "This file was not opened: it holds parts whose names lead outside of it.",
-      "draftKept": "Unsaved edits to “{name}” from {time} were kept.", "restore": "Restore", "discard": "Discard",
+      "draftKept": "Unsaved edits to “{name}” from {time} were kept.",
+      "draftHolds": "Your edits are kept as a draft and are offered again at the next start.",
+      "noDraftEither": "No draft could be kept either, so until you export a copy these edits are only in this window.",
+      "onlyHere": "Until you save or export a copy, these edits are only in this window.", "restore": "Restore", "discard": "Discard",
       "new": "New", "open": "Open…", "save": "Save", "export": "Export a Copy…", "delete": "Delete",
       "undo": "Undo", "select": "Select", "pen": "Pen", "rectangle": "Rectangle", "ellipse": "Ellipse",
       "arrow": "Arrow", "text": "Text", "untitled": "Untitled", "saved": "Saved", "saving": "Saving…",
@@ -34,7 +37,10 @@
       "nameTaken": "文件库中已有名为“{name}”的文件。请输入其他名称，然后再次保存。",
       "doctype": "此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。",
       "climbing": "此文件未打开：其中有部件的名称指向文件之外。",
-      "draftKept": "已保留 {time} 对“{name}”未保存的编辑。", "restore": "恢复", "discard": "丢弃",
+      "draftKept": "已保留 {time} 对“{name}”未保存的编辑。",
+      "draftHolds": "你的编辑已保留为草稿，下次启动时会再次提供。",
+      "noDraftEither": "也无法保留草稿，因此在导出副本之前，这些编辑只存在于此窗口中。",
+      "onlyHere": "在保存或导出副本之前，这些编辑只存在于此窗口中。", "restore": "恢复", "discard": "丢弃",
       "new": "新建", "open": "打开…", "save": "保存", "export": "导出副本…", "delete": "删除",
       "undo": "撤销", "select": "选择", "pen": "画笔", "rectangle": "矩形", "ellipse": "椭圆",
       "arrow": "箭头", "text": "文本", "untitled": "未命名", "saved": "已保存", "saving": "正在保存…",
@@ -57,7 +63,10 @@
       "nameTaken": "檔案庫中已有名為「{name}」的檔案。請輸入其他名稱，然後再儲存一次。",
       "doctype": "此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。",
       "climbing": "此檔案未打開：其中有部件的名稱指向檔案之外。",
-      "draftKept": "已保留 {time} 對「{name}」未儲存的編輯。", "restore": "復原", "discard": "捨棄",
+      "draftKept": "已保留 {time} 對「{name}」未儲存的編輯。",
+      "draftHolds": "你的編輯已保留為草稿，下次啟動時會再次提供。",
+      "noDraftEither": "也無法保留草稿，因此在匯出副本之前，這些編輯只存在於此視窗中。",
+      "onlyHere": "在儲存或匯出副本之前，這些編輯只存在於此視窗中。", "restore": "復原", "discard": "捨棄",
       "new": "新增", "open": "打開…", "save": "儲存", "export": "匯出副本…", "delete": "刪除",
       "undo": "復原", "select": "選取", "pen": "畫筆", "rectangle": "矩形", "ellipse": "橢圓",
       "arrow": "箭頭", "text": "文字", "untitled": "未命名", "saved": "已儲存", "saving": "正在儲存…",
@@ -108,7 +117,7 @@
       language = texts[code] ? code : "en";
       document.documentElement.lang = language;
       BV.applyTexts();
-      if (said) { showStatus(BV.format(said.key, said.values), said.failed); }
+      if (said) { showStatus(BV.followedBy(said.before, BV.format(said.key, said.values)), said.failed); }
       BV.languageListeners.forEach((listener) => listener(language));
     },
     language() { return language; },
@@ -131,10 +140,18 @@
       said = null;
       showStatus(text, failed);
     },
-    // The footer says the page's text `key`, in the page's language now and after a change.
-    say(key, values, failed) {
-      said = { key, values, failed };
-      showStatus(BV.format(key, values), failed);
+    // The footer says the page's text `key`, in the page's language now and after a change; an
+    // application's sentence `before` it stays as given.
+    say(key, values, failed, before) {
+      said = { key, values, failed, before };
+      showStatus(BV.followedBy(before, BV.format(key, values)), failed);
+    },
+    // Two sentences in a row: Chinese puts no space after its full stop. `first` may be a text of
+    // the page ({ key, values }), said in the language of now.
+    followedBy(first, second) {
+      if (first && typeof first === "object") { first = BV.format(first.key, first.values); }
+      if (!first) { return second; }
+      return language.startsWith("zh") ? `${first}${second}` : `${first} ${second}`;
     },
     newId() {
       const bytes = crypto.getRandomValues(new Uint8Array(16));

@@ -31,6 +31,11 @@
     return trimmed.toLowerCase().endsWith(`.${kind.extension}`) ? trimmed : `${trimmed}.${kind.extension}`;
   }
 
+  const messageOf = (error) => (error && error.message ? error.message : String(error));
+  // What a failure said, to stand before a sentence of the page: the page's own text follows a
+  // change of language, the application's stays as given.
+  const causeOf = (error) => (error && error.said && !error.said.before ? { key: error.said.key, values: error.said.values } : messageOf(error));
+
   // What the footer says about the document shown: nothing for one just opened, "Not saved yet"
   // from the first edit until its file is written, "Saved" once it is, and failures in red.
   // Sentences of the page's own follow a change of language; the application's are shown as given.
@@ -39,14 +44,14 @@
     edited() { BV.say("unsaved"); },
     written() { BV.say("saved"); },
     failed(error) {
-      if (error && error.said) { BV.say(error.said.key, error.said.values, true); return; }
-      BV.status(error && error.message ? error.message : String(error), true);
+      if (error && error.said) { BV.say(error.said.key, error.said.values, true, error.said.before); return; }
+      BV.status(messageOf(error), true);
     }
   };
-  // A failure the page says in a sentence of its own.
-  function pageError(key, values) {
-    const error = new Error(BV.format(key, values));
-    error.said = { key, values };
+  // A failure the page says in a sentence of its own, after the application's `before` if any.
+  function pageError(key, values, before) {
+    const error = new Error(BV.followedBy(before, BV.format(key, values)));
+    error.said = { key, values, before };
     return error;
   }
 
@@ -133,10 +138,35 @@
   }
 
   // ---- Drafts ----------------------------------------------------------------------------------
-  // Edits that no file holds yet (a new document, one opened from elsewhere, or one whose write
-  // failed) are kept in the tool's drafts once typing pauses, so a crash or a kill loses at most
-  // that pause; the next start of the page offers them back. A draft goes once its file is written.
+  // Edits that no file holds yet are kept in the tool's drafts, so a crash or a kill loses at most
+  // a pause in typing: those of a new document, or one opened from elsewhere, once typing pauses;
+  // those a save writes, from the moment the save has made its package until the file holds it (a
+  // large document takes seconds to write, and a kill meanwhile would otherwise lose the edits
+  // the file was about to get); and those of a file whose write failed. The next start of the page
+  // offers them back. A draft goes once its file is written.
   const draft = { id: null, version: null };
+
+  // The content version a file holding exactly `bytes` has ("sha256:" and the digest in hex).
+  async function contentVersion(bytes) {
+    const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+    return "sha256:" + Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
+  }
+
+  // Keeps `bytes` (the package as the page would write it) as the draft of the document shown.
+  // Throws when the draft could not be written.
+  async function keepDraft(bytes, base64) {
+    const shown = state.current ? state.current.name : withExtension(nameField.value || "");
+    const document = JSON.stringify({
+      format: "brimvale.officeDraft", title: shown, name: shown, fieldName: nameField.value,
+      inLibrary: Boolean(state.current && state.current.inLibrary), version: (state.current && state.current.version) || null,
+      package: await contentVersion(bytes), modified: BV.now(), base64
+    });
+    if (!draft.id) { draft.id = BV.newId(); }
+    const body = { type: "store.write", kind: BV.kind, id: draft.id, document, meta: { title: shown, modified: BV.now() } };
+    if (draft.version) { body.version = draft.version; }
+    draft.version = await BV.post(body);
+    state.drafts += 1;
+  }
 
   async function writeDraft() {
     const current = editor();
@@ -144,17 +174,7 @@
     const bytes = await current.save();
     // The package is made, but no file holds it: the document stays unsaved.
     current.dirty = true;
-    const shown = state.current ? state.current.name : withExtension(nameField.value || "");
-    const document = JSON.stringify({
-      format: "brimvale.officeDraft", title: shown, name: shown, fieldName: nameField.value,
-      inLibrary: Boolean(state.current && state.current.inLibrary), version: (state.current && state.current.version) || null,
-      modified: BV.now(), base64: BV.bytesToBase64(bytes)
-    });
-    if (!draft.id) { draft.id = BV.newId(); }
-    const body = { type: "store.write", kind: BV.kind, id: draft.id, document, meta: { title: shown, modified: BV.now() } };
-    if (draft.version) { body.version = draft.version; }
-    draft.version = await BV.post(body);
-    state.drafts += 1;
+    await keepDraft(bytes, BV.bytesToBase64(bytes));
   }
 
   // Another document is shown: a draft left of the last one stays on disk for the next start.
@@ -197,6 +217,13 @@
     if (!read) { return; }
     const kept = JSON.parse(read.document);
     if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw pageError("unreadable"); }
+    // A save stopped after its file was written but before its draft went: the file holds the edits.
+    if (kept.inLibrary && typeof kept.package === "string" &&
+        await BV.post({ type: "office.verify", kind: BV.kind, name: kept.name, version: kept.package }).catch(() => false)) {
+      await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
+      await openLibraryFile(kept.name);
+      return;
+    }
     state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
     nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
     if (!(await show(BV.base64ToBytes(kept.base64)))) {
@@ -220,17 +247,22 @@
   }
 
   // Writes the editor's file into the library: over the version read, or as a new file that
-  // never replaces another. A write that fails keeps the edits as a draft.
+  // never replaces another. Until the file holds the edits their draft does; a write that fails
+  // keeps them there, and its sentence says whether a draft could be kept at all.
   async function save() {
     if (state.busy) { await state.busy.catch(() => {}); }
     const current = editor();
     if (!current || !current.dirty) { return; }
+    let drafted = false;
+    const typedBefore = lastInput;
     const job = (async () => {
       inputKept = lastInput;
       BV.say("saving");
       const bytes = await current.save();
+      const base64 = BV.bytesToBase64(bytes);
       const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
-      const body = { type: "office.write", kind: BV.kind, name, base64: BV.bytesToBase64(bytes) };
+      drafted = await keepDraft(bytes, base64).then(() => true, () => false);
+      const body = { type: "office.write", kind: BV.kind, name, base64 };
       if (state.current && state.current.inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
       if (written.collision) {
@@ -250,9 +282,11 @@
       await job;
     } catch (error) {
       current.dirty = true;
-      saveState.failed(error);
-      await writeDraft().catch(() => {});
-      throw error;
+      // What was typed while the save ran is in no draft yet.
+      if (!drafted || lastInput > typedBefore) { drafted = await writeDraft().then(() => true, () => false); }
+      const failure = pageError(drafted ? "draftHolds" : "noDraftEither", {}, causeOf(error));
+      saveState.failed(failure);
+      throw failure;
     } finally {
       state.busy = null;
     }
@@ -278,7 +312,13 @@
     }
     const job = writeDraft();
     state.busy = job;
-    try { await job; } finally { state.busy = null; }
+    try {
+      await job;
+    } catch (error) {
+      saveState.failed(pageError("onlyHere", {}, causeOf(error)));
+    } finally {
+      state.busy = null;
+    }
   }
   setInterval(() => {
     const current = editor();

@@ -11,17 +11,26 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace brimvale {
 
 StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> revealer)
     : QFrame(parent),
+      title_(new QLabel(this)),
       text_(new QLabel(this)),
       reveal_(new QPushButton(this)),
       action_(new QPushButton(this)),
       close_(new QToolButton(this)),
       revealer_(revealer ? std::move(revealer) : std::make_shared<FileManagerRevealer>()) {
     setObjectName(QStringLiteral("storeNotice"));
+    title_->setObjectName(QStringLiteral("storeNoticeTitle"));
+    title_->setWordWrap(true);
+    title_->setTextFormat(Qt::PlainText);
+    QFont heading = title_->font();
+    heading.setBold(true);
+    title_->setFont(heading);
+    title_->hide();
     text_->setObjectName(QStringLiteral("storeNoticeText"));
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
@@ -35,7 +44,12 @@ StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> re
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 8, 8, 8);
     layout->setSpacing(10);
-    layout->addWidget(text_, 1);
+    auto* words = new QVBoxLayout;
+    words->setContentsMargins(0, 0, 0, 0);
+    words->setSpacing(2);
+    words->addWidget(title_);
+    words->addWidget(text_);
+    layout->addLayout(words, 1);
     layout->addWidget(action_, 0, Qt::AlignVCenter);
     layout->addWidget(reveal_, 0, Qt::AlignVCenter);
     layout->addWidget(close_, 0, Qt::AlignVCenter);
@@ -57,6 +71,15 @@ void StoreNoticeBar::say(const QString& sentence, const std::optional<QString>& 
     text_->setText(sentence);
     reveal_->setVisible(copy.has_value());
     show();
+}
+
+void StoreNoticeBar::setTitle(const QString& title) {
+    title_->setText(title);
+    title_->setVisible(!title.isEmpty());
+}
+
+QString StoreNoticeBar::title() const {
+    return isHidden() ? QString() : title_->text();
 }
 
 void StoreNoticeBar::setAction(const QString& title) {

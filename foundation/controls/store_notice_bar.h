@@ -28,6 +28,9 @@ public:
 
     // Shows the sentence; with `copy`, also a button that shows the copy in the file manager.
     void say(const QString& sentence, const std::optional<QString>& copy = std::nullopt);
+    // A heading above the sentence that says what failed (an empty title removes it).
+    void setTitle(const QString& title);
+    QString title() const;
     // A button of the page's own beside the sentence (an empty title removes it); `triggered` is
     // emitted when it is pressed.
     void setAction(const QString& title);
@@ -46,6 +49,7 @@ protected:
 private:
     void retranslate();
 
+    QLabel* title_;
     QLabel* text_;
     QPushButton* reveal_;
     QPushButton* action_;

@@ -103,6 +103,21 @@ TasksFilledBox* bannerBox(AdaptiveColor color, qreal opacity, QWidget* parent) {
     return box;
 }
 
+// The header's short word on why the board is not saved; the banner says it whole.
+QString saveFailureText(WriteFailureCause cause) {
+    switch (cause) {
+        case WriteFailureCause::readOnly:
+            return Localizer::tr("The tasks folder is read-only");
+        case WriteFailureCause::notPermitted:
+            return Localizer::tr("No permission to write the tasks folder");
+        case WriteFailureCause::full:
+            return Localizer::tr("The disk is full");
+        case WriteFailureCause::other:
+            break;
+    }
+    return Localizer::tr("Saving failed");
+}
+
 }  // namespace
 
 TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, QWidget* parent)
@@ -659,9 +674,12 @@ void TasksWorkspaceView::refreshStorageNotice() {
 
 void TasksWorkspaceView::refreshHeader() {
     const int waiting = store_.pendingChangeCount();
-    syncSymbol_->setSymbol(store_.uploading() ? QStringLiteral("arrow.clockwise") : QStringLiteral("icloud"));
-    syncSymbol_->setColor(waiting < 1 && store_.storageReadable() ? TasksPalette::success
-                                                                  : TasksPalette::warning);
+    const std::optional<WriteFailureCause>& unsaved = store_.saveFailure();
+    syncSymbol_->setSymbol(unsaved              ? QStringLiteral("exclamationmark.triangle")
+                           : store_.uploading() ? QStringLiteral("arrow.clockwise")
+                                                : QStringLiteral("icloud"));
+    syncSymbol_->setColor(waiting < 1 && store_.storageReadable() && !unsaved ? TasksPalette::success
+                                                                              : TasksPalette::warning);
     // While the saved file cannot be read nothing new can be kept: the buttons wait for the
     // notice's "Set Aside" rather than take a task and drop it.
     for (const char* name : {"newTask", "createFirstTask"}) {
@@ -672,15 +690,23 @@ void TasksWorkspaceView::refreshHeader() {
     if (!store_.storageReadable()) {
         // Nothing of this device's board is known, so nothing is said to be uploaded.
         syncText_->setText(Localizer::tr("Saved tasks could not be read"));
+    } else if (unsaved) {
+        // What the board shows is not kept here: neither edits nor refreshes last.
+        syncText_->setText(Localizer::tr("Tasks are not being saved on this computer"));
     } else if (store_.uploading()) {
         syncText_->setText(Localizer::tr("Uploading…"));
     } else if (waiting > 0) {
         syncText_->setText(waiting == 1 ? Localizer::tr("%lld change waiting", qint64(waiting))
                                         : Localizer::tr("%lld changes waiting", qint64(waiting)));
+    } else if (!store_.state().lastPulled) {
+        // A board never refreshed and with nothing waiting has uploaded nothing either.
+        syncText_->setText(Localizer::tr("No local changes"));
     } else {
         syncText_->setText(Localizer::tr("Local changes uploaded"));
     }
-    if (const auto& pulled = store_.state().lastPulled) {
+    if (unsaved) {
+        pulledText_->setText(saveFailureText(*unsaved));
+    } else if (const auto& pulled = store_.state().lastPulled) {
         const QLocale locale = AppLanguage::current().locale();
         pulledText_->setText(
             Localizer::tr("Last refreshed %@", locale.toString(pulled->toLocalTime().time(), QLocale::ShortFormat)));

@@ -476,6 +476,45 @@ TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymb
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-details-completed"));
 }
 
+// The header says what is true of the board on this computer: nothing to upload before the first
+// refresh, and, while the board cannot be saved, that it is not saved and why, not that every
+// change went up; a save that works again ends that.
+TEST_F(TasksWorkspaceViewTest, TheHeaderSaysWhatIsTrueOfTheBoardOnThisComputer) {
+    showPage();
+    const auto header = [this](const char* name) {
+        return view->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    };
+    EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("No local changes"));
+    EXPECT_EQ(header("tasksLastPulled"), QStringLiteral("Not refreshed yet"));
+    replies_ = {[](const tasks_test::SentRequest&) {
+        return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
+    }};
+    runSync(store->refresh());
+    settle();
+    EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("Local changes uploaded"));
+    EXPECT_TRUE(header("tasksLastPulled").startsWith(QStringLiteral("Last refreshed ")))
+        << header("tasksLastPulled").toStdString();
+
+    // A folder in the board's place: nothing can be saved.
+    ASSERT_TRUE(QFile::remove(filePath()));
+    ASSERT_TRUE(QDir().mkpath(filePath() + QStringLiteral("/occupied")));
+    EXPECT_FALSE(store->createTask(QStringLiteral("Lost"), {}, {}, {}, {}, false).has_value());
+    settle();
+    EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("Tasks are not being saved on this computer"));
+    EXPECT_EQ(header("tasksLastPulled"), QStringLiteral("Saving failed"));
+    const QString banner = view->bannerStack()->findChild<QLabel*>(QStringLiteral("messageText"))->text();
+    EXPECT_TRUE(banner.startsWith(QStringLiteral("Could not save tasks on this device: ")))
+        << banner.toStdString();
+    EXPECT_FALSE(banner.contains(QStringLiteral("Check available storage"))) << banner.toStdString();
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-not-saved"));
+
+    ASSERT_TRUE(QDir(filePath()).removeRecursively());
+    EXPECT_TRUE(store->createTask(QStringLiteral("Kept"), {}, {}, {}, {}, false).has_value());
+    settle();
+    EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("1 change waiting"));
+    EXPECT_TRUE(header("tasksLastPulled").startsWith(QStringLiteral("Last refreshed ")));
+}
+
 TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {
     const QString id = addTask(QStringLiteral("In testing"), 1, QStringLiteral("testing"));
     showPage();

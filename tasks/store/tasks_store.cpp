@@ -231,6 +231,7 @@ void TasksStore::startOwner(const std::optional<QString>& next) {
     setStorageNotice(std::nullopt);
     setAsideCopy_.reset();
     storageReadable_ = true;
+    saveFailure_.reset();
     Q_EMIT ownerChanged();
     if (owner_) {
         const QString path = snapshotPath();
@@ -326,15 +327,37 @@ void TasksStore::save() {
     }
     ensureFolder(directory(), kPrivateFolderMode);
     AtomicFile::write(path, writeTasksSnapshot(state_), AtomicFile::kOwnerOnly);
+    saveFailure_.reset();
+}
+
+void TasksStore::reportSaveFailure(std::exception_ptr error) {
+    QString words;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AccountAPIError& failure) {
+        // No owner, or a name that may not become a path: nothing in the folder is the cause.
+        qCWarning(lcTasksStore) << "the tasks could not be saved:" << failure.code();
+        saveFailure_ = WriteFailureCause::other;
+        setMessage(tasks_texts::saveFailed());
+        return;
+    } catch (const Error& failure) {
+        words = failure.message();
+    } catch (const std::exception& failure) {
+        words = QString::fromUtf8(failure.what());
+    } catch (...) {
+    }
+    qCWarning(lcTasksStore) << "the tasks could not be saved:" << words;
+    const WriteFailureCause cause = writeFailureCause(failureErrno(error), directory());
+    saveFailure_ = cause;
+    setMessage(tasks_texts::saveFailed(cause, directory(), words));
 }
 
 bool TasksStore::persist(const TasksSnapshot& previous) {
     try {
         save();
-    } catch (const std::exception& error) {
-        qCWarning(lcTasksStore) << "the tasks could not be saved:" << error.what();
+    } catch (const std::exception&) {
         state_ = previous;
-        setMessage(tasks_texts::saveFailed());
+        reportSaveFailure(std::current_exception());
         publish();
         return false;
     }

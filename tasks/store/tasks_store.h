@@ -2,6 +2,7 @@
 
 #include "account/api/account_api.h"
 #include "core/cancellation_token.h"
+#include "platform/files/write_failure_cause.h"
 #include "tasks/store/tasks_clock.h"
 #include "tasks/store/tasks_event_socket.h"
 #include "tasks/store/tasks_snapshot.h"
@@ -89,6 +90,8 @@ public:
     const std::optional<QString>& message() const { return message_; }
     bool updatesAvailable() const { return updatesAvailable_; }
     bool storageReadable() const { return storageReadable_; }
+    // Why the last save of the board on this computer failed; none once a save succeeds.
+    const std::optional<WriteFailureCause>& saveFailure() const { return saveFailure_; }
     // What the page says once about the saved file: that it was set aside (naming the copy), or
     // that it could not be read at all. None once dismissed.
     const std::optional<QString>& storageNotice() const { return storageNotice_; }
@@ -201,6 +204,8 @@ private:
     void setMessage(std::optional<QString> value);
     void setUpdatesAvailable(bool value);
     void setStorageNotice(std::optional<QString> notice);
+    // A save of the board failed with `error`: the message names the cause, and the header says so.
+    void reportSaveFailure(std::exception_ptr error);
     // Everything of the board begins again for `next` (none: signed out), its file read anew.
     void startOwner(const std::optional<QString>& next);
     void publish() { Q_EMIT stateChanged(); }
@@ -257,6 +262,7 @@ private:
     bool visible_ = false;
     bool active_ = true;
     bool storageReadable_ = true;
+    std::optional<WriteFailureCause> saveFailure_;
     std::map<QString, QString> importedProjectIDs_;
     QMetaObject::Connection accountObserver_;
 };

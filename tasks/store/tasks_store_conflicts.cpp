@@ -137,7 +137,7 @@ void TasksStore::resolveConflict(const QString& opID, bool useCloud) {
         save();
     } catch (const std::exception&) {
         state_ = previous;
-        setMessage(tasks_texts::saveFailed());
+        reportSaveFailure(std::current_exception());
         publish();
         return;
     }

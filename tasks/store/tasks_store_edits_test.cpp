@@ -241,8 +241,16 @@ TEST_F(LocalTasksStore, AFailedSaveLeavesEverythingAsBefore) {
     ASSERT_TRUE(QDir().mkpath(filePath() + QStringLiteral("/occupied")));
     EXPECT_FALSE(store->createTask(QStringLiteral("Two"), {}, {}, {}, {}, false).has_value());
     EXPECT_EQ(store->state(), before);
-    EXPECT_EQ(store->message().value_or(QString()),
-              QStringLiteral("Could not save tasks on this device. Check available storage and try again."));
+    // Storage is not what stands in the way, so the sentence says what does.
+    const QString message = store->message().value_or(QString());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Could not save tasks on this device: The file")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(filePath())) << message.toStdString();
+    EXPECT_EQ(store->saveFailure(), WriteFailureCause::other);
+    // The next save that works ends the failure.
+    ASSERT_TRUE(QDir(filePath()).removeRecursively());
+    EXPECT_TRUE(store->createTask(QStringLiteral("Two"), {}, {}, {}, {}, false).has_value());
+    EXPECT_EQ(store->saveFailure(), std::nullopt);
 }
 
 }  // namespace

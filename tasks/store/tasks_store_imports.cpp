@@ -97,7 +97,7 @@ void TasksStore::importRepositories(const std::vector<TasksRepository>& reposito
         save();
     } catch (const std::exception&) {
         state_ = previous;
-        setMessage(tasks_texts::saveFailed());
+        reportSaveFailure(std::current_exception());
         publish();
         return;
     }

@@ -185,7 +185,7 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
                     save();
                 } catch (const std::exception&) {
                     state_ = lastSaved;
-                    setMessage(tasks_texts::saveFailed());
+                    reportSaveFailure(std::current_exception());
                     publish();
                     co_return false;
                 }

@@ -235,9 +235,18 @@ QCoro::Task<> TasksStore::runUpload(CancellationToken token) {
             state_.pending[index].attempted = true;
             operations.push_back(state_.pending[index].requestObject());
         }
-        TasksPushReply reply;
         try {
             save();
+        } catch (...) {
+            // Nothing is sent that the board could not note as sent; the changes themselves are
+            // in the file already, and the cause is the folder's, not the service's.
+            reportSaveFailure(std::current_exception());
+            publish();
+            finish(false);
+            co_return;
+        }
+        TasksPushReply reply;
+        try {
             const Transport transport = transport_;
             // Built before the await: GCC 12 cannot keep an initializer list alive across one.
             nlohmann::json body = nlohmann::json::object();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/localization/localizer.h"
+#include "platform/files/write_failure_cause.h"
 
 #include <QString>
 
@@ -9,6 +10,30 @@ namespace brimvale::tasks_texts {
 
 inline QString saveFailed() {
     return Localizer::tr("Could not save tasks on this device. Check available storage and try again.");
+}
+
+// A save that failed for `cause` in the tasks folder `folder`; `words` are the failure's own, for a
+// cause without a sentence of ours.
+inline QString saveFailed(WriteFailureCause cause, const QString& folder, const QString& words) {
+    switch (cause) {
+        case WriteFailureCause::full:
+            return saveFailed();
+        case WriteFailureCause::readOnly:
+            return Localizer::tr(
+                "Could not save tasks on this device: the folder “%@” is on a read-only file system, so "
+                "changes and "
+                "refreshes are not kept.",
+                folder);
+        case WriteFailureCause::notPermitted:
+            return Localizer::tr(
+                "Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, "
+                "so "
+                "changes and refreshes are not kept.",
+                folder);
+        case WriteFailureCause::other:
+            break;
+    }
+    return Localizer::tr("Could not save tasks on this device: %@", words);
 }
 
 inline QString readFailed() {

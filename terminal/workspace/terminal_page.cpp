@@ -1,6 +1,7 @@
 #include "terminal/workspace/terminal_page.h"
 
 #include "core/user_defaults.h"
+#include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/workspace/terminal_canvas.h"
 #include "terminal/workspace/terminal_history_panel.h"
@@ -205,6 +206,14 @@ QWidget* TerminalPage::makeMainColumn() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+
+    storageNotice_ = new StoreNoticeBar(column);
+    storageNotice_->setObjectName(QStringLiteral("terminalStorageNotice"));
+    connect(storageNotice_, &StoreNoticeBar::dismissed, &model_, &TerminalWorkspaceModel::clearStorageError);
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(8, 8, 8, 4);
+    noticeRow->addWidget(storageNotice_);
+    layout->addLayout(noticeRow);
 
     tabRow_ = new QWidget(column);
     paint(tabRow_, terminal_palette::navy900, terminal_palette::mist100);
@@ -462,13 +471,18 @@ void TerminalPage::renameTab(int index) {
     }
 }
 
+// In the page, not in a box of its own: a save that fails fails at every change, and the model
+// says a failure of each kind once per start.
 void TerminalPage::showStorageError() {
     const auto error = model_.storageError();
     if (!error) {
+        storageNotice_->hide();
         return;
     }
-    QMessageBox::warning(this, Localizer::tr("Terminal Layout Could Not Be Saved or Loaded"), *error);
-    model_.clearStorageError();
+    storageNotice_->setTitle(model_.storageFailure() == TerminalWorkspaceModel::StorageFailure::saving
+                                 ? Localizer::tr("Terminal Layout Could Not Be Saved")
+                                 : Localizer::tr("Terminal Layout Could Not Be Loaded"));
+    storageNotice_->say(*error);
 }
 
 void TerminalPage::showEvent(QShowEvent* event) {

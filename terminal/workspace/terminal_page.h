@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace brimvale {
 
+class StoreNoticeBar;
 class TerminalCanvas;
 class TerminalWorkspaceModel;
 
@@ -71,6 +72,7 @@ private:
     QToolButton* splitRight_ = nullptr;
     QToolButton* splitDown_ = nullptr;
     QWidget* tabRow_ = nullptr;
+    StoreNoticeBar* storageNotice_ = nullptr;
     QHBoxLayout* tabLine_ = nullptr;
     QHBoxLayout* buttonLine_ = nullptr;
     // The history toggle's own line, under the other buttons, when one line cannot hold them all.

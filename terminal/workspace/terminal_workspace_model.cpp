@@ -6,6 +6,7 @@
 #include "core/launch.h"
 #include "core/store_file.h"
 #include "foundation/localization/localizer.h"
+#include "platform/files/write_failure_cause.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,6 +60,34 @@ QString TerminalWorkspaceModel::storageDirectory() const {
     return dependencies_.storageDirectory.isEmpty() ? dataPath(u"Terminal") : dependencies_.storageDirectory;
 }
 
+// Why the layout could not be saved, where the folder can say it; the failure's own words otherwise.
+QString TerminalWorkspaceModel::saveFailureSentence(std::exception_ptr failure, const QString& words) const {
+    const QString folder = storageDirectory();
+    switch (writeFailureCause(failureErrno(failure), folder)) {
+        case WriteFailureCause::readOnly:
+            return Localizer::tr(
+                "The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, "
+                "but "
+                "the next start will not find them.",
+                folder);
+        case WriteFailureCause::notPermitted:
+            return Localizer::tr(
+                "Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as "
+                "usual, "
+                "but the next start will not find them.",
+                folder);
+        case WriteFailureCause::full:
+            return Localizer::tr(
+                "The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, "
+                "but the "
+                "next start will not find them.",
+                folder);
+        case WriteFailureCause::other:
+            break;
+    }
+    return words;
+}
+
 QString TerminalWorkspaceModel::homeFolder() const {
     return normalizedFolder(dependencies_.homeDirectory);
 }
@@ -91,16 +120,18 @@ std::optional<QString> TerminalWorkspaceModel::historyFilePath() const {
     }
 }
 
-void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error) {
-    if (error == storageError_) {
+void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error, StorageFailure failure) {
+    const std::optional<StorageFailure> kind = error ? std::optional(failure) : std::nullopt;
+    if (error == storageError_ && kind == storageFailure_) {
         return;
     }
     storageError_ = error;
+    storageFailure_ = kind;
     Q_EMIT storageErrorChanged();
 }
 
 void TerminalWorkspaceModel::clearStorageError() {
-    setStorageError(std::nullopt);
+    setStorageError(std::nullopt, StorageFailure::loading);
 }
 
 TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
@@ -116,14 +147,15 @@ TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
             setStorageError(
                 Localizer::tr("The terminal layout could not be read and was set aside as “%@”. The "
                               "terminal starts with its default layout, and your changes are saved again.",
-                              *loaded.setAside));
+                              *loaded.setAside),
+                StorageFailure::loading);
         }
         return std::move(loaded.value);
     } catch (const Error& error) {
         // Not readable at all, or not movable: the file stays as it is, and nothing is written
         // for this account until it changes.
         storageReadable_ = false;
-        setStorageError(error.message());
+        setStorageError(error.message(), StorageFailure::loading);
         return {};
     }
 }
@@ -136,7 +168,12 @@ void TerminalWorkspaceModel::saveLayout() {
         ensureFolder(storageDirectory());
         AtomicFile::write(layoutFilePath(), encodeTerminalLayoutFile(state_), AtomicFile::kOwnerOnly);
     } catch (const Error& error) {
-        setStorageError(error.message());
+        if (saveFailureSaid_) {
+            return;
+        }
+        saveFailureSaid_ = true;
+        setStorageError(saveFailureSentence(std::current_exception(), error.message()),
+                        StorageFailure::saving);
     }
 }
 
@@ -157,8 +194,9 @@ void TerminalWorkspaceModel::setOwner(const std::optional<QString>& ownerID) {
     ownerID_ = ownerID;
     branches_.clear();
     unavailable_.clear();
-    setStorageError(std::nullopt);
+    setStorageError(std::nullopt, StorageFailure::loading);
     storageReadable_ = true;
+    saveFailureSaid_ = false;
     setState(loadLayout());
     history_.useStorage(historyFilePath());
     Q_EMIT branchesChanged();

@@ -11,6 +11,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,7 +46,10 @@ public:
     const TerminalWorkspaceState& state() const { return state_; }
     const std::map<QUuid, QString>& branches() const { return branches_; }
     const std::set<QUuid>& unavailableProjects() const { return unavailable_; }
+    // What failed with the layout file, and the sentence that says it; saying it is the page's.
+    enum class StorageFailure { loading, saving };
     std::optional<QString> storageError() const { return storageError_; }
+    std::optional<StorageFailure> storageFailure() const { return storageFailure_; }
     void clearStorageError();
     std::optional<QString> ownerID() const { return ownerID_; }
     bool workspaceVisible() const { return visible_; }
@@ -107,9 +111,10 @@ private:
     void stopSessions(const std::vector<QUuid>& paneIDs);
     QCoro::Task<> stopSession(QUuid token, TerminalSession* session);
     void lookUpBranch(const TerminalProject& project);
-    void setStorageError(const std::optional<QString>& error);
+    void setStorageError(const std::optional<QString>& error, StorageFailure failure);
     void updateSelectedTab(const std::function<void(TerminalTab&)>& change);
     QString storageDirectory() const;
+    QString saveFailureSentence(std::exception_ptr failure, const QString& words) const;
 
     Dependencies dependencies_;
     TerminalCommandHistoryStore history_;
@@ -117,6 +122,9 @@ private:
     std::map<QUuid, QString> branches_;
     std::set<QUuid> unavailable_;
     std::optional<QString> storageError_;
+    std::optional<StorageFailure> storageFailure_;
+    // A save that fails fails again at every change: it is said once per account binding.
+    bool saveFailureSaid_ = false;
     std::map<QUuid, TerminalSession*> sessions_;
     std::map<QUuid, TerminalSession*> stopping_;
     // Each told once, when the last stopping session has ended.

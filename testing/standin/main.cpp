@@ -1,7 +1,7 @@
 // brimvale-standin: the stand-in account service on 127.0.0.1, for local runs and scripts.
 //   brimvale-standin [--port N] [--ca-dir FOLDER] [--state-dir FOLDER] [--environment NAME]
-// With --state-dir the service keeps its accounts, sessions and devices, its certificates and
-// its port in that folder, so a restart finds them again (scripts/run uses it).
+// With --state-dir the service keeps its accounts, sessions, devices and tasks boards, its
+// certificates and its port in that folder, so a restart finds them again (scripts/run uses it).
 // It serves the signalling of the internet route on "/ws" (standin_signaling.h), as the tests'
 // stand-in does, and the translation service (standin_translation.h), translating with Apertium.
 // Prints one line once it listens:

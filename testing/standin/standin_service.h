@@ -50,9 +50,9 @@ public:
         std::chrono::seconds onlineWindow{90};
         // Written to stdout when an e-mail code is "sent", so people and scripts can sign in.
         bool printCodes = true;
-        // Where accounts, sessions and devices are kept across restarts (standin_state_file.h),
-        // read at start and written after every request that may change them; empty keeps
-        // everything in memory.
+        // Where accounts, sessions, devices and tasks boards are kept across restarts
+        // (standin_state_file.h), read at start and written after every request that may change
+        // them; empty keeps everything in memory.
         QString stateFile;
         // The version the update feed "v1/app-updates" offers (standin_release.h); the default is
         // older than every build, so a local run checks for updates and is offered none.

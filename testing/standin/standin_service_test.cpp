@@ -7,6 +7,8 @@
 #include "testing/standin/service_probe.h"
 #include "testing/support/wait_until.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -626,6 +628,69 @@ TEST_F(StandInServiceTest, TaskEventsSocketNeedsATokenAndCarriesEvents) {
     service_->sendTaskEvent(computer.userId, QStringLiteral("{\"type\":\"changed\"}"));
     ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received.first(), QStringLiteral("{\"type\":\"changed\"}"));
+}
+
+// scripts/run keeps the service's state in a file: a stand-in started again over it has every
+// account's tasks board as it was, with its counter, so a computer whose own copy was lost pulls
+// the board back, and new changes carry numbers above the old ones. A file written before boards
+// were kept still reads, with an empty board.
+TEST_F(StandInServiceTest, TaskBoardsOutliveARestartOverTheStateFile) {
+    StandInService::Options options;
+    options.printCodes = false;
+    options.stateFile = folder_.filePath(QStringLiteral("state.json"));
+    service_ = std::make_unique<StandInService>(*server_, options);
+    const Computer computer = signInByEmail(QStringLiteral("board@example.com"));
+    const auto push = [&](const json& operations) {
+        return probe_.call(QStringLiteral("/v1/tasks/push"), json{{"operations", operations}},
+                           computer.accessToken);
+    };
+    const auto pull = [&] {
+        return probe_.call(QStringLiteral("/v1/tasks/pull?after=0&limit=200"), std::nullopt,
+                           computer.accessToken);
+    };
+    const auto operation = [](const char* op, const char* kind, const char* id, int base, const json& patch,
+                              bool deleted) {
+        return json{{"op_id", op},          {"kind", kind},   {"id", id},
+                    {"base_version", base}, {"patch", patch}, {"deleted", deleted}};
+    };
+    ASSERT_EQ(push(json::array(
+                       {operation("a", "project", "p1", 0, {{"id", "p1"}, {"name", "Home"}}, false),
+                        operation("b", "task", "t1", 0,
+                                  {{"id", "t1"}, {"title", "Water the plants"}, {"project_id", "p1"}}, false),
+                        operation("c", "task", "t2", 0, {{"id", "t2"}, {"title", "Gone"}}, false)}))
+                  .status,
+              200);
+    ASSERT_EQ(push(json::array({operation("d", "task", "t2", 1, json::object(), true)})).status, 200);
+    const json before = pull().data();
+    ASSERT_EQ(before["changes"].size(), 3u) << before.dump();
+
+    service_.reset();
+    service_ = std::make_unique<StandInService>(*server_, options);
+    EXPECT_EQ(pull().data(), before) << "the restarted service lost the board";
+    EXPECT_EQ(service_->lastTaskSeq(computer.userId), 4);
+    const ServiceProbe::Reply again =
+        push(json::array({operation("e", "task", "t1", 1, {{"title", "Water the plants twice"}}, false)}));
+    ASSERT_EQ(again.status, 200) << again.body.toStdString();
+    const json& result = again.data()["results"][0];
+    EXPECT_EQ(result["status"], "applied");
+    EXPECT_EQ(result["change"]["seq"], 5);
+    EXPECT_EQ(result["change"]["version"], 2);
+    EXPECT_EQ(result["change"]["data"]["project_id"], "p1");
+
+    service_.reset();
+    QFile file(options.stateFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    json older = json::parse(file.readAll().toStdString());
+    file.close();
+    ASSERT_TRUE(older.contains("taskBoards"));
+    older.erase("taskBoards");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(older.dump()));
+    file.close();
+    service_ = std::make_unique<StandInService>(*server_, options);
+    EXPECT_EQ(probe_.call(QStringLiteral("/v1/me"), std::nullopt, computer.accessToken).status, 200);
+    EXPECT_TRUE(pull().data()["changes"].empty());
+    EXPECT_TRUE(QDir(folder_.path()).entryList({QStringLiteral("state.corrupt-*.json")}).isEmpty());
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ double numberOf(const nlohmann::json& object, const char* key) {
     return value.get<double>();
 }
 
+std::int64_t integerOf(const nlohmann::json& object, const char* key) {
+    const auto& value = object.at(key);
+    if (!value.is_number_integer()) {
+        throw std::runtime_error(std::string("not an integer: ") + key);
+    }
+    return value.get<std::int64_t>();
+}
+
 bool flagOf(const nlohmann::json& object, const char* key) {
     const auto& value = object.at(key);
     if (!value.is_boolean()) {
@@ -81,6 +89,46 @@ StandInService::Device deviceFrom(const nlohmann::json& in) {
     return device;
 }
 
+// A board as the service keeps it: the counter and every record with its sequence number. The
+// faults a test asked of it (a reset, refusals) are not kept.
+nlohmann::json boardJson(const QString& userId, const StandInTaskBoard& board) {
+    nlohmann::json records = nlohmann::json::array();
+    for (const auto& [key, record] : board.records) {
+        nlohmann::json out = {{"seq", record.seq},
+                              {"kind", text(record.kind)},
+                              {"id", text(record.id)},
+                              {"version", record.version}};
+        if (record.data) {
+            out["data"] = *record.data;
+        }
+        records.push_back(std::move(out));
+    }
+    return {{"userId", text(userId)}, {"lastSeq", board.lastSeq}, {"records", std::move(records)}};
+}
+
+StandInTaskBoard boardFrom(const nlohmann::json& in) {
+    StandInTaskBoard board;
+    board.lastSeq = integerOf(in, "lastSeq");
+    for (const auto& record : in.at("records")) {
+        StandInTaskBoard::Record read;
+        read.seq = integerOf(record, "seq");
+        read.kind = textOf(record, "kind");
+        read.id = textOf(record, "id");
+        read.version = integerOf(record, "version");
+        if (const auto data = record.find("data"); data != record.end()) {
+            if (!data->is_object()) {
+                throw std::runtime_error("a task record's data is not an object");
+            }
+            read.data = *data;
+        }
+        if (read.seq < 1 || read.seq > board.lastSeq) {
+            throw std::runtime_error("a task record's sequence number is past the board's counter");
+        }
+        board.records[read.kind + QLatin1Char('/') + read.id] = std::move(read);
+    }
+    return board;
+}
+
 void read(StandInState& state, const nlohmann::json& root) {
     if (!root.is_object() || root.value("version", 0) != kStateVersion) {
         throw std::runtime_error("not a stand-in state");
@@ -107,10 +155,17 @@ void read(StandInState& state, const nlohmann::json& root) {
         const StandInService::Device device = deviceFrom(in);
         loaded.devices[device.userId][device.id] = device;
     }
+    // Files of stand-ins that kept no boards have none.
+    if (const auto boards = root.find("taskBoards"); boards != root.end()) {
+        for (const auto& in : *boards) {
+            loaded.taskBoards[textOf(in, "userId")] = boardFrom(in);
+        }
+    }
     state.clockOffset = loaded.clockOffset;
     state.users = std::move(loaded.users);
     state.sessions = std::move(loaded.sessions);
     state.devices = std::move(loaded.devices);
+    state.taskBoards = std::move(loaded.taskBoards);
 }
 
 }  // namespace
@@ -153,11 +208,15 @@ void saveStandInState(const StandInState& state, const QString& path) {
             devices.push_back(deviceJson(device));
         }
     }
-    const nlohmann::json root = {{"version", kStateVersion},
-                                 {"clockOffset", state.clockOffset},
-                                 {"users", users},
-                                 {"sessions", sessions},
-                                 {"devices", devices}};
+    nlohmann::json boards = nlohmann::json::array();
+    for (const auto& [user, board] : state.taskBoards) {
+        if (!board.records.empty() || board.lastSeq > 0) {
+            boards.push_back(boardJson(user, board));
+        }
+    }
+    const nlohmann::json root = {{"version", kStateVersion}, {"clockOffset", state.clockOffset},
+                                 {"users", users},           {"sessions", sessions},
+                                 {"devices", devices},       {"taskBoards", boards}};
     AtomicFile::write(path, json::dump(root), AtomicFile::kOwnerOnly);
 }
 

@@ -14,6 +14,7 @@
 #include "utilities/settings/shortcut_recorder.h"
 #include "utilities/settings/utilities_settings.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -145,10 +146,14 @@ void UtilitiesCoordinator::handleSignedInChanged(bool signedIn) {
     lastSignedIn_ = signedIn;
     try {
         reloadHistory();
-        if (d_.history->recoveredHistoryPath()) {
-            setMessage(Localizer::tr(
-                "The capture history index was damaged and has been backed up. Your saved files "
-                "are unchanged."));
+        if (const std::optional<QString>& copy = d_.history->recoveredHistoryPath()) {
+            // The copy's name without its folder, which is the index's own: the message row shows
+            // two lines, and a whole path would push the rest of the sentence out of them.
+            setMessage(
+                Localizer::tr("The capture history index was damaged; your saved files are unchanged. The "
+                              "damaged index was "
+                              "kept beside it as “%@”.",
+                              QFileInfo(*copy).fileName()));
         }
     } catch (...) {
         setMessage(describeCaptureFailure(std::current_exception()));

@@ -1,8 +1,13 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 
+#include "core/launch.h"
 #include "core/run_sync.h"
+#include "foundation/localization/localizer.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/test_languages.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/recording/recording_error.h"
+#include "utilities/screenshot/screenshot_workspace_view.h"
 #include "utilities/settings/shortcut_recorder.h"
 
 #include <QBuffer>
@@ -10,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +345,70 @@ TEST_F(UtilitiesCoordinatorTest, QuittingDuringARecordingFilesItFirst) {
     runSync(world.coordinator->finishPendingWork());
     EXPECT_EQ(world.recorder->phase(), RecordingPhase::idle);
     EXPECT_EQ(filesIn(QStringLiteral("ScreenRecording")).size(), 1);
+}
+
+// A damaged history index is set aside, and the coordinator's sentence names the copy the way
+// every store's does, so the user can find it; the captures themselves are untouched.
+TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNamesTheCopy) {
+    world.signIn();
+    const UtilityCaptureItem item = savedCapture(world, UtilityMediaKind::screenshot, "png");
+    const QString index = world.history.historyPath(world.history.fileRoot());
+    ASSERT_TRUE(QFileInfo::exists(index));
+    world.account.setOwner(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !world.history.ownerID(); }));
+    const QByteArray damaged = R"([{"id":"5B1C","kind":"screensh)";
+    {
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    world.signIn();
+    ASSERT_TRUE(world.history.recoveredHistoryPath().has_value());
+    const QString copy = *world.history.recoveredHistoryPath();
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_EQ(QFileInfo(copy).path(), QFileInfo(index).path()) << "the copy lies beside the index";
+    EXPECT_EQ(
+        world.coordinator->message(),
+        QStringLiteral(
+            "The capture history index was damaged; your saved files are unchanged. The damaged index was "
+            "kept beside it as “%1”.")
+            .arg(QFileInfo(copy).fileName()));
+    EXPECT_TRUE(QFileInfo::exists(item.url.toLocalFile())) << "the capture itself stays";
+
+    // On the screenshot page, in both languages.
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.use(shown);
+        world.account.setOwner(std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return !world.history.ownerID(); }));
+        QFile again(index);
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        again.write(damaged);
+        again.close();
+        world.signIn();
+        ASSERT_TRUE(world.history.recoveredHistoryPath().has_value());
+        const QString sentence = Localizer::tr(
+            "The capture history index was damaged; your saved files are unchanged. The damaged index was "
+            "kept beside it as “%@”.",
+            QFileInfo(*world.history.recoveredHistoryPath()).fileName());
+        EXPECT_EQ(world.coordinator->message(), sentence);
+        ScreenshotWorkspaceView page(*world.coordinator);
+        page.resize(880, 620);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        const QList<QLabel*> labels = page.findChildren<QLabel*>();
+        // Whole, within the row's two lines.
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->isVisible() && label->text() == sentence &&
+                   label->heightForWidth(label->width()) <= label->height();
+        })) << "the page shows the whole sentence";
+        testing::keepScreenshot(page.grab().toImage(), QStringLiteral("capture-history-damaged-") +
+                                                           (shown == AppLanguage::english ? "en" : "zh"));
+        // The recent strip's thumbnails load on their own: they end before the page goes.
+        EXPECT_TRUE(finishLaunchedTasks(std::chrono::seconds(10)));
+    }
 }
 
 }  // namespace

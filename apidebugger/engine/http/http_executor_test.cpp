@@ -394,14 +394,14 @@ TEST_F(ApiHTTPExecutorTest, ASlowBodyThatKeepsMovingIsNotCutButSilenceIs) {
     stalled.options.timeout = 1;
     const ApiFailure failure = failureOf(stalled);
     EXPECT_EQ(failure.message, "The request timed out.");
-    EXPECT_EQ(failure.detail, "Nothing arrived within the time-out (1 s). (28)");
+    EXPECT_EQ(failure.detail, "Nothing arrived within the time-out (1 s).");
     // A head that comes a line every 0.2 s is never idle, but has no more time than the request.
     ApiRequest slowHead = ApiRequest::make(ApiProtocolKind::http);
     slowHead.url = servers_.url("fault", "/slowhead");
     slowHead.options.timeout = 1;
     const ApiFailure late = failureOf(slowHead);
     EXPECT_EQ(late.message, "The request timed out.");
-    EXPECT_EQ(late.detail, "The server took more than 1 s to send the response's headers. (28)");
+    EXPECT_EQ(late.detail, "The server took more than 1 s to send the response's headers.");
 }
 
 TEST_F(ApiHTTPExecutorTest, TheCapCountsHeldBytesAndTheRejectedChunk) {

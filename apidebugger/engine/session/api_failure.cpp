@@ -20,13 +20,17 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
     } catch (const ApiGraphQL::SchemaError& e) {
         return {e.message(), std::nullopt};
     } catch (const HttpTransferError& e) {
+        // libcurl's number beside libcurl's words names its error; the limits of time and size are
+        // said in sentences of our own, which a number from libcurl only clutters.
         const QString detail = e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')';
         switch (e.kind()) {
         case HttpTransferError::Kind::notHTTP:
             return {ApiHTTPError::notHTTP().message(), std::nullopt};
         case HttpTransferError::Kind::timedOut:
         case HttpTransferError::Kind::headTooSlow:
-            return {QStringLiteral("The request timed out."), detail};
+            return {QStringLiteral("The request timed out."), e.message()};
+        case HttpTransferError::Kind::headTooLarge:
+            return {QStringLiteral("The request failed."), e.message()};
         case HttpTransferError::Kind::certificateUntrusted:
             return {QStringLiteral("The server's certificate isn't trusted. For a self-signed certificate, "
                                    "enable Allow insecure TLS in Options."),

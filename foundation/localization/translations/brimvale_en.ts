@@ -1893,10 +1893,6 @@
         <translation>Tab Name</translation>
     </message>
     <message>
-        <source>Terminal Layout Could Not Be Saved or Loaded</source>
-        <translation>Terminal Layout Could Not Be Saved or Loaded</translation>
-    </message>
-    <message>
         <source>The terminal directory is unavailable.</source>
         <translation>The terminal directory is unavailable.</translation>
     </message>
@@ -8427,10 +8423,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The recording is kept in recovery storage. Use Save As to choose another folder.</translation>
     </message>
     <message>
-        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation>The capture history index was damaged and has been backed up. Your saved files are unchanged.</translation>
-    </message>
-    <message>
         <source>Open capture</source>
         <translation>Open capture</translation>
     </message>
@@ -9558,6 +9550,98 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Choose languages the service offers.</source>
         <translation>Choose languages the service offers.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</source>
+        <translation>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the drafts folder “%@” is on a read-only file system.</source>
+        <translation>No draft could be kept: the drafts folder “%@” is on a read-only file system.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</source>
+        <translation>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the disk that holds the drafts folder “%@” is full.</source>
+        <translation>No draft could be kept: the disk that holds the drafts folder “%@” is full.</translation>
+    </message>
+    <message>
+        <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
+        <translation>No draft could be kept in the drafts folder “%1$@” (%2$@).</translation>
+    </message>
+    <message>
+        <source>The tasks folder is read-only</source>
+        <translation>The tasks folder is read-only</translation>
+    </message>
+    <message>
+        <source>No permission to write the tasks folder</source>
+        <translation>No permission to write the tasks folder</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>Tasks are not being saved on this computer</source>
+        <translation>Tasks are not being saved on this computer</translation>
+    </message>
+    <message>
+        <source>No local changes</source>
+        <translation>No local changes</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</source>
+        <translation>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</source>
+        <translation>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: %@</source>
+        <translation>Could not save tasks on this device: %@</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
+        <translation>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved</source>
+        <translation>Terminal Layout Could Not Be Saved</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Loaded</source>
+        <translation>Terminal Layout Could Not Be Loaded</translation>
+    </message>
+    <message>
+        <source>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
+    </message>
+    <message>
+        <source>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
     </message>
 </context>
 </TS>

@@ -1890,10 +1890,6 @@
         <translation>标签页名称</translation>
     </message>
     <message>
-        <source>Terminal Layout Could Not Be Saved or Loaded</source>
-        <translation>无法保存或载入终端布局</translation>
-    </message>
-    <message>
         <source>The terminal directory is unavailable.</source>
         <translation>终端目录不可用。</translation>
     </message>
@@ -8422,10 +8418,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>录制内容已保存在恢复存储中。请使用“另存为”选择其他文件夹。</translation>
     </message>
     <message>
-        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation>截图历史索引已损坏并已备份。你保存的文件未受影响。</translation>
-    </message>
-    <message>
         <source>Open capture</source>
         <translation>打开截图</translation>
     </message>
@@ -9546,6 +9538,98 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Choose languages the service offers.</source>
         <translation>请选择翻译服务提供的语言。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>无法保存“%1$@”：它的文件夹“%2$@”位于只读文件系统上。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>无法保存“%1$@”：Brimvale 无权写入它的文件夹“%2$@”。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</source>
+        <translation>无法保存“%1$@”：存放其文件夹“%2$@”的磁盘已满。请释放一些空间，或使用“导出副本…”将编辑保存到其他磁盘。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>无法将“%1$@”保存到它的文件夹“%2$@”（%3$@）。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the drafts folder “%@” is on a read-only file system.</source>
+        <translation>无法保留草稿：草稿文件夹“%@”位于只读文件系统上。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</source>
+        <translation>无法保留草稿：Brimvale 无权写入草稿文件夹“%@”。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the disk that holds the drafts folder “%@” is full.</source>
+        <translation>无法保留草稿：存放草稿文件夹“%@”的磁盘已满。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
+        <translation>无法在草稿文件夹“%1$@”中保留草稿（%2$@）。</translation>
+    </message>
+    <message>
+        <source>The tasks folder is read-only</source>
+        <translation>任务文件夹为只读</translation>
+    </message>
+    <message>
+        <source>No permission to write the tasks folder</source>
+        <translation>无权写入任务文件夹</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>Tasks are not being saved on this computer</source>
+        <translation>任务未保存在这台电脑上</translation>
+    </message>
+    <message>
+        <source>No local changes</source>
+        <translation>没有本地更改</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</source>
+        <translation>无法在此设备上保存任务：文件夹“%@”位于只读文件系统上，因此更改和刷新都不会保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</source>
+        <translation>无法在此设备上保存任务：Brimvale 无权写入文件夹“%@”，因此更改和刷新都不会保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: %@</source>
+        <translation>无法在此设备上保存任务：%@</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
+        <translation>截图历史索引已损坏；你保存的文件没有变化。损坏的索引已在旁边另存为：“%@”。</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved</source>
+        <translation>无法保存终端布局</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Loaded</source>
+        <translation>无法载入终端布局</translation>
+    </message>
+    <message>
+        <source>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>文件夹“%@”位于只读文件系统上。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
+    </message>
+    <message>
+        <source>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>Brimvale 无权写入文件夹“%@”。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>存放文件夹“%@”的磁盘已满。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
     </message>
 </context>
 </TS>

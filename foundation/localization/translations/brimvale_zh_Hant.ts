@@ -1890,10 +1890,6 @@
         <translation>標籤頁名稱</translation>
     </message>
     <message>
-        <source>Terminal Layout Could Not Be Saved or Loaded</source>
-        <translation>無法儲存或載入終端機佈局</translation>
-    </message>
-    <message>
         <source>The terminal directory is unavailable.</source>
         <translation>終端機目錄無法使用。</translation>
     </message>
@@ -8422,10 +8418,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>錄製內容已保留在復原儲存空間中。請使用「另存新檔」選擇其他檔案夾。</translation>
     </message>
     <message>
-        <source>The capture history index was damaged and has been backed up. Your saved files are unchanged.</source>
-        <translation>擷取歷史索引已損毀並已備份。你儲存的檔案未受影響。</translation>
-    </message>
-    <message>
         <source>Open capture</source>
         <translation>打開擷取內容</translation>
     </message>
@@ -9546,6 +9538,98 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Choose languages the service offers.</source>
         <translation>請選擇翻譯服務提供的語言。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: its folder “%2$@” is on a read-only file system. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>無法儲存「%1$@」：它的資料夾「%2$@」位於唯讀檔案系統上。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: Brimvale is not allowed to write in its folder “%2$@”. Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>無法儲存「%1$@」：Brimvale 無權寫入它的資料夾「%2$@」。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</source>
+        <translation>無法儲存「%1$@」：存放其資料夾「%2$@」的磁碟已滿。請釋放一些空間，或使用「匯出副本…」將編輯儲存到其他磁碟。</translation>
+    </message>
+    <message>
+        <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
+        <translation>無法將「%1$@」儲存到它的資料夾「%2$@」（%3$@）。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the drafts folder “%@” is on a read-only file system.</source>
+        <translation>無法保留草稿：草稿資料夾「%@」位於唯讀檔案系統上。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.</source>
+        <translation>無法保留草稿：Brimvale 無權寫入草稿資料夾「%@」。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept: the disk that holds the drafts folder “%@” is full.</source>
+        <translation>無法保留草稿：存放草稿資料夾「%@」的磁碟已滿。</translation>
+    </message>
+    <message>
+        <source>No draft could be kept in the drafts folder “%1$@” (%2$@).</source>
+        <translation>無法在草稿資料夾「%1$@」中保留草稿（%2$@）。</translation>
+    </message>
+    <message>
+        <source>The tasks folder is read-only</source>
+        <translation>任務資料夾為唯讀</translation>
+    </message>
+    <message>
+        <source>No permission to write the tasks folder</source>
+        <translation>無權寫入任務資料夾</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>Tasks are not being saved on this computer</source>
+        <translation>任務未儲存在這台電腦上</translation>
+    </message>
+    <message>
+        <source>No local changes</source>
+        <translation>沒有本機變更</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: the folder “%@” is on a read-only file system, so changes and refreshes are not kept.</source>
+        <translation>無法在此裝置上儲存任務：資料夾「%@」位於唯讀檔案系統上，因此變更和重新整理都不會保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: Brimvale is not allowed to write in the folder “%@”, so changes and refreshes are not kept.</source>
+        <translation>無法在此裝置上儲存任務：Brimvale 無權寫入資料夾「%@」，因此變更和重新整理都不會保留。</translation>
+    </message>
+    <message>
+        <source>Could not save tasks on this device: %@</source>
+        <translation>無法在此裝置上儲存任務：%@</translation>
+    </message>
+    <message>
+        <source>The capture history index was damaged; your saved files are unchanged. The damaged index was kept beside it as “%@”.</source>
+        <translation>擷取歷史索引已損毀；你儲存的檔案沒有變化。損毀的索引已在旁邊另存為：「%@」。</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Saved</source>
+        <translation>無法儲存終端機佈局</translation>
+    </message>
+    <message>
+        <source>Terminal Layout Could Not Be Loaded</source>
+        <translation>無法載入終端機佈局</translation>
+    </message>
+    <message>
+        <source>The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>資料夾「%@」位於唯讀檔案系統上。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
+    </message>
+    <message>
+        <source>Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>Brimvale 無權寫入資料夾「%@」。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
+        <translation>存放資料夾「%@」的磁碟已滿。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
     </message>
 </context>
 </TS>
