@@ -57,7 +57,8 @@ TEST(CanvasOfficeLibrary, FilesOtherProgramsPutInTheFolderAreListedWhileThePageI
     page.evaluate(
         QStringLiteral("(() => { document.getElementById('nameField').value = 'Minutes'; return true; })()"));
     EXPECT_EQ(page.evaluate(QStringLiteral("BV.save().then(() => 'saved', (error) => error.message)")),
-              "A file named “Minutes.docx” is already in the library. Type another name, then save again.");
+              "A file named “Minutes.docx” is already in the library. Type another name, then save again. "
+              "Your edits are kept as a draft and are offered again at the next start.");
     EXPECT_EQ(listed(page)["names"], json::parse(R"(["Minutes.docx"])"));
     page.screenshots(QStringLiteral("office-library-name-taken"));
     page.evaluate(

@@ -52,11 +52,14 @@ TEST(CanvasPageFooter, APageSentenceWithANameIsSaidAgainWithItsName) {
             "(() => { document.getElementById('editor').contentWindow.Editor.dirty = true; "
             "document.getElementById('nameField').value = 'Footer'; return BV.save().then(() => 'saved', "
             "(error) => error.message); })()")),
-        "A file named “Footer.docx” is already in the library. Type another name, then save again.");
+        "A file named “Footer.docx” is already in the library. Type another name, then save again. "
+        "Your edits are kept as a draft and are offered again at the next start.");
+    // Both sentences are the page's own, so both follow the language.
     page.host.setLanguage(QStringLiteral("zh-Hans"));
     EXPECT_TRUE(testing::waitUntil([&] {
-        return page.status() ==
-               QStringLiteral("文件库中已有名为“Footer.docx”的文件。请输入其他名称，然后再次保存。");
+        return page.status() == QStringLiteral(
+                                    "文件库中已有名为“Footer.docx”的文件。请输入其他名称，然后再次保存。"
+                                    "你的编辑已保留为草稿，下次启动时会再次提供。");
     })) << page.status().toStdString();
     // Still said as a failure.
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').classList.contains('error')")),
