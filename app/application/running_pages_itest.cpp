@@ -61,11 +61,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -569,7 +570,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     TolmSidebarRow* first = sidebar()->rowFor(QStringLiteral("control"));
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(pressKeys(QStringLiteral("shift")));  // the keyboard is in use
-    QCoreApplication::sendPostedEvents();  // what the page queued as it opened goes first
+    QCoreApplication::sendPostedEvents();             // what the page queued as it opened goes first
     first->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
     auto* scroll = sidebar()->findChild<QScrollArea*>();
@@ -585,7 +586,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
             walked += row->row().id + u' ';
         } else {
-            walked += QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
+            walked +=
+                QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
         }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
             if (!reachedOutOfView && previousRow != nullptr) {
@@ -598,9 +600,10 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 QWidget* next = previousRow->nextInFocusChain();
                 for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
                     auto* r = qobject_cast<TolmSidebarRow*>(next);
-                    walked += (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
-                              (next->isVisible() ? u'+' : u'-') +
-                              ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
+                    walked +=
+                        (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
+                        (next->isVisible() ? u'+' : u'-') +
+                        ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
                 }
             }
             break;  // past the sidebar
@@ -638,8 +641,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
             QWidget* focused = QApplication::focusWidget();
             return window_->content()->model()->selection() == chosen && focused != nullptr &&
                    window_->currentPage()->isAncestorOf(focused);
-        })) << key << ": the keyboard stayed in the sidebar, or went into another page, on "
-            << chosen.toStdString();
+        })) << key
+            << ": the keyboard stayed in the sidebar, or went into another page, on " << chosen.toStdString();
     }
     const QString shown = window_->content()->model()->selection();
     ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
@@ -652,6 +655,143 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         QWidget* focused = QApplication::focusWidget();
         return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
     })) << "Shift+F6 did not go back into the page";
+}
+
+// Clicks as the X server delivers them, at the middle of `widget`.
+bool clickOn(const QWidget* widget) {
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    return xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The sidebar's row that has the keyboard, or null.
+TolmSidebarRow* focusedRow() {
+    return qobject_cast<TolmSidebarRow*>(QApplication::focusWidget());
+}
+
+// What is wrong with where the keyboard landed on entering `page`: it must be one of the page's
+// controls, not the page itself nor a scrolling area around its controls, and wear the ring.
+QString notOnAControl(QWidget* page, const FocusRing& ring) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || page == nullptr || !page->isAncestorOf(focused)) {
+        return QStringLiteral("the keyboard is not in the page but on ") +
+               (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
+    }
+    if (qobject_cast<QScrollArea*>(focused) != nullptr) {
+        return QStringLiteral("the keyboard is on the scrolling area ") + describeWidget(focused);
+    }
+    if (!focused->property(FocusRing::kOwnRingProperty).toBool() && ring.target() != focused) {
+        return QStringLiteral("no ring on ") + describeWidget(focused);
+    }
+    return {};
+}
+
+// The keyboard after the mouse, with keys from the X server: a click on an entry, then F6 shows
+// the ring on that entry, and F6 again on the page's first control. In the sidebar the entries are
+// the stops (the list around them is none): Up and Down go from one to the next without moving
+// past the ends, Home and End go to the ends. Return and F6 take the keyboard to every page's first
+// control, in both languages.
+TEST_F(RunningApplication, TheKeyboardTakesOverFromTheMouseAndReachesEveryPagesFirstControl) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        showRunning(QStringLiteral("control"));
+        QCoreApplication::sendPostedEvents();
+        TolmSidebarRow* tasks = sidebar()->rowFor(QStringLiteral("tasks"));
+        ASSERT_NE(tasks, nullptr);
+        ASSERT_TRUE(clickOn(tasks));
+        ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == u"tasks"; }));
+        ASSERT_TRUE(waitUntil([] { return !FocusRing::keyboardInUse(); })) << "the click was not seen" << in;
+        QWidget* page = showRunning(QStringLiteral("tasks"));
+        const auto focusedName = [] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr ? describeWidget(focused).toStdString() : std::string("nothing");
+        };
+        const std::string before = focusedName();
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() != nullptr && focusedRow()->row().id == u"tasks"; }))
+            << "F6 did not go to the entry of the page" << in << ", from " << before << " to "
+            << focusedName();
+        EXPECT_TRUE(FocusRing::keyboardInUse()) << "F6 after a click shows no ring on the entry" << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-f6-after-click-%1").arg(AppLanguage(language).rawValue()));
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        EXPECT_TRUE(waitUntil([&] { return notOnAControl(page, *ring).isEmpty(); }))
+            << "the second F6: " << notOnAControl(page, *ring).toStdString() << in;
+
+        // Along the sidebar with the arrows, Home and End.
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() == tasks; }))
+            << "Shift+F6 did not go to the entry" << in;
+        auto* scroll = sidebar()->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->focusPolicy() & Qt::TabFocus, 0) << "the list itself takes the keyboard";
+        ASSERT_TRUE(pressKeys(QStringLiteral("Home")));
+        ASSERT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"control";
+        })) << "Home did not go to the first entry"
+            << in;
+        const int top = scroll->verticalScrollBar()->value();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Up")));
+        settle();
+        EXPECT_TRUE(focusedRow() != nullptr && focusedRow()->row().id == u"control")
+            << "Up went past the first entry" << in;
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), top)
+            << "Up on the first entry scrolled the list" << in;
+        QStringList walked;
+        for (int step = 0; step < 60; ++step) {
+            TolmSidebarRow* row = focusedRow();
+            ASSERT_NE(row, nullptr) << "Down left the entries after " << walked.join(u' ').toStdString()
+                                    << in;
+            if (!walked.isEmpty() && walked.last() == row->row().id) {
+                break;  // the last entry keeps the keyboard
+            }
+            walked << row->row().id;
+            if (scroll->widget()->isAncestorOf(row)) {
+                const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+                    << row->row().id.toStdString() << " has the keyboard out of view" << in;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+            settle();
+        }
+        EXPECT_EQ(walked.last(), QStringLiteral("account")) << walked.join(u' ').toStdString() << in;
+        EXPECT_TRUE(walked.contains(QStringLiteral("utility.diskCleanup")))
+            << walked.join(u' ').toStdString() << in;
+        EXPECT_EQ(walked.removeDuplicates(), 0) << walked.join(u' ').toStdString();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Home")));
+        ASSERT_TRUE(
+            waitUntil([&] { return focusedRow() != nullptr && focusedRow()->row().id == u"control"; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("End")));
+        EXPECT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"account";
+        })) << "End did not go to the last entry"
+            << in;
+
+        // Into every page: with Return from its entry, and with F6 from the entry again.
+        for (const QString& id : everySidebarEntry()) {
+            showRunning(id);
+            QCoreApplication::sendPostedEvents();
+            TolmSidebarRow* row = sidebar()->rowFor(id);
+            ASSERT_NE(row, nullptr) << id.toStdString();
+            row->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; })) << id.toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            EXPECT_TRUE(waitUntil([&] { return notOnAControl(window_->currentPage(), *ring).isEmpty(); }))
+                << "Return into " << id.toStdString() << ": "
+                << notOnAControl(window_->currentPage(), *ring).toStdString() << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
+            ASSERT_TRUE(waitUntil([&] { return focusedRow() != nullptr; })) << id.toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            EXPECT_TRUE(waitUntil([&] { return notOnAControl(window_->currentPage(), *ring).isEmpty(); }))
+                << "F6 into " << id.toStdString() << ": "
+                << notOnAControl(window_->currentPage(), *ring).toStdString() << in;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // The focus ring is the keyboard's: a click that takes a control away (the "Account" breadcrumb)

@@ -365,6 +365,9 @@ void FocusRing::place() {
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
+        // A key that is a shortcut (F6 between the sidebar and the page, an access key) never
+        // arrives as a press; Qt asks the focused control about every key first.
+        case QEvent::ShortcutOverride:
             if (event->spontaneous()) {
                 setKeyboardInUse(true);
             }
