@@ -794,6 +794,162 @@ TEST_F(RunningApplication, TheKeyboardTakesOverFromTheMouseAndReachesEveryPagesF
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Tab from the control with the keyboard until the control named `name` has it; whether it did.
+bool tabTo(const QString& name, int most = 60) {
+    for (int step = 0; step < most; ++step) {
+        if (QWidget* focused = QApplication::focusWidget();
+            focused != nullptr && focused->objectName() == name) {
+            return true;
+        }
+        QWidget* before = QApplication::focusWidget();
+        if (!pressKeys(QStringLiteral("Tab")) ||
+            !waitUntil([&] { return QApplication::focusWidget() != before; })) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// What is wrong with the ring on the link `link`: it must stand on the link and keep off its
+// words (their tops and tails included), which are found as the link draws itself.
+QString ringOverWords(QWidget* link, const FocusRing& ring) {
+    if (ring.target() != link) {
+        return QStringLiteral("no ring on ") + describeWidget(link);
+    }
+    auto* overlay = link->window()->findChild<QWidget*>(QStringLiteral("focusRing"));
+    if (overlay == nullptr || !overlay->isVisible()) {
+        return QStringLiteral("the ring does not show");
+    }
+    const QImage drawn = link->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = drawn.devicePixelRatio();
+    // What the words stand on: the colour most of the link is drawn in.
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            ++counts[drawn.pixel(x, y)];
+        }
+    }
+    const QColor ground =
+        QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first);
+    QRect words;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (testing::contrastRatio(drawn.pixelColor(x, y), ground) >= 1.5) {
+                words |= QRect(QPointF(x / scale, y / scale).toPoint(), QSize(1, 1));
+            }
+        }
+    }
+    if (words.isEmpty()) {
+        return QStringLiteral("no words drawn on ") + describeWidget(link);
+    }
+    // The ring is 2 pixels with a line of the field colour inside it when it stands within the edge.
+    const QRect ringBox(link->mapFrom(link->window(), overlay->mapTo(link->window(), QPoint(0, 0))),
+                        overlay->size());
+    const QRect clear = ringBox.adjusted(FocusRing::kWidth + 1, FocusRing::kWidth + 1,
+                                         -(FocusRing::kWidth + 1), -(FocusRing::kWidth + 1));
+    if (!clear.contains(words)) {
+        return QStringLiteral("the ring (%1,%2 %3x%4) is drawn over the words (%5,%6 %7x%8) of %9")
+            .arg(ringBox.x())
+            .arg(ringBox.y())
+            .arg(ringBox.width())
+            .arg(ringBox.height())
+            .arg(words.x())
+            .arg(words.y())
+            .arg(words.width())
+            .arg(words.height())
+            .arg(describeWidget(link));
+    }
+    return {};
+}
+
+// A shown message box of the application, or null.
+QMessageBox* shownMessageBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// Text links take Return as Space, as a link does, and wear their ring clear of their words:
+// "Sign out" on the account page, and "Sign in with email" on the sign-in screen it leads to, in
+// both languages, with keys from the X server.
+TEST_F(RunningApplication, TextLinksTakeReturnAndKeepTheirRingOffTheirWords) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        QWidget* account = showRunning(QStringLiteral("account"));
+        ASSERT_NE(account, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
+        QWidget* signOut = QApplication::focusWidget();
+        EXPECT_EQ(ringOverWords(signOut, *ring).toStdString(), "") << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-sign-out-link-%1").arg(AppLanguage(language).rawValue()));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([] { return shownMessageBox() != nullptr; }))
+            << "Return on Sign out asked nothing" << in;
+        if (language == AppLanguage::simplifiedChinese) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() == nullptr; }));
+            continue;
+        }
+        // Signed out for real: the sign-in screen's link, then signed in again as the suite was.
+        QMessageBox* box = shownMessageBox();
+        QAbstractButton* confirm = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                confirm = button;
+            }
+        }
+        ASSERT_NE(confirm, nullptr);
+        confirm->click();
+        QPushButton* toggle = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                toggle = window_->findChild<QPushButton*>(QStringLiteral("account-email-toggle"));
+                return !AccountSession::shared().isSignedIn() && toggle != nullptr && toggle->isVisible();
+            },
+            kPatience))
+            << "no sign-in screen after signing out";
+        for (const AppLanguage::Value shown : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+            app_->language().setLanguage(shown);
+            settle();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+            auto* form = window_->findChild<QWidget*>(QStringLiteral("account-email"));
+            ASSERT_NE(form, nullptr);
+            const bool wasOpen = form->isVisible();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            ASSERT_TRUE(tabTo(QStringLiteral("account-email-toggle")))
+                << "Tab does not reach Sign in with email in " << AppLanguage(shown).rawValue().toStdString();
+            EXPECT_EQ(ringOverWords(toggle, *ring).toStdString(), "")
+                << " in " << AppLanguage(shown).rawValue().toStdString();
+            testing::keepScreenshot(
+                onScreen(), QStringLiteral("keyboard-email-link-%1").arg(AppLanguage(shown).rawValue()));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            EXPECT_TRUE(waitUntil([&] { return form->isVisible() != wasOpen; }))
+                << "Return on Sign in with email did not open or close the form in "
+                << AppLanguage(shown).rawValue().toStdString();
+        }
+        AccountSession& session = AccountSession::shared();
+        const QString email = QStringLiteral("ada@example.com");
+        runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
+        const std::optional<QString> code = standIn_->service().lastCode(email);
+        ASSERT_TRUE(code.has_value());
+        runSync(session.verifyEmailCode(*code));
+        ASSERT_TRUE(
+            waitUntil([&] { return session.isSignedIn() && window_->content() != nullptr; }, kPatience));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // The focus ring is the keyboard's: a click that takes a control away (the "Account" breadcrumb)
 // leaves no ring anywhere; the ring on an accent-filled button reads against the button and the
 // page once keys are used.
