@@ -388,10 +388,6 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TolmSidebar::updateMoreBelow);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TolmSidebar::updateMoreBelow);
 
-    accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
-    layout->addWidget(accountRow_);
-
-    watch(accountRow_);
     // Tab may land on a row scrolled out of the list's view: the row comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && list_->isAncestorOf(now)) {
@@ -399,6 +395,15 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
         }
     });
     rebuildRows();
+    // Made after the entries: Qt's Tab order is the order widgets were made in (each new one joins
+    // the end of its window's chain), and Account stands below them, before the page. Entries made
+    // again later (a group opened) join the end too, after the page, which in the chain's ring is
+    // still before Account.
+    accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
+    layout->addWidget(accountRow_);
+    watch(accountRow_);
+    rows_.emplace_back(accountRow_);
+    refreshRows();
     connect(model_, &TolmSidebarModel::rowsChanged, this, [this] {
         // A disclosure button's click is still on the stack: build the new rows after it.
         QMetaObject::invokeMethod(this, &TolmSidebar::rebuildRows, Qt::QueuedConnection);
@@ -477,7 +482,9 @@ void TolmSidebar::rebuildRows() {
         listLayout_->addWidget(widget);
     }
     listLayout_->addStretch(1);
-    rows_.emplace_back(accountRow_);
+    if (accountRow_ != nullptr) {
+        rows_.emplace_back(accountRow_);
+    }
     refreshRows();
     QWidget* refocus = nullptr;
     if (focusedRow) {
