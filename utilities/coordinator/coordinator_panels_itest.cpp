@@ -249,7 +249,7 @@ TEST(CoordinatorPanelsOnDesktop, ARecordingsFirstFrameShowsWhatThePreparationPan
         << "the first frame shows " << std::hex << picture.pixel(covered) << " where the panel was";
 }
 
-// The defaults record the system audio; on a desktop without a sound server the user learns so
+// A user who chose to record the system audio, on a desktop without a sound server, learns so
 // before a countdown, in words that say what to change.
 TEST(CoordinatorPanelsOnDesktop, WithoutASoundServerARecordingOfTheSystemAudioStopsBeforeItsCountdown) {
     const QByteArray saved = qgetenv("PULSE_SERVER");

@@ -59,6 +59,7 @@ UtilitiesCoordinator::UtilitiesCoordinator(Dependencies dependencies, QObject* p
         };
     }
     installObservers();
+    lookForSoundServer();
 }
 
 UtilitiesCoordinator::~UtilitiesCoordinator() {

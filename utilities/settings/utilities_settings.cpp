@@ -178,6 +178,14 @@ void UtilitiesSettings::setRecordingSystemAudio(bool captures) {
     defaults_.setBool(kSystemAudioKey, captures);
 }
 
+void UtilitiesSettings::setSoundServerAnswers(bool answers) {
+    if (defaults_.contains(kSystemAudioKey) || recordingSystemAudio_ == answers) {
+        return;
+    }
+    recordingSystemAudio_ = answers;
+    Q_EMIT recordingSystemAudioChanged();
+}
+
 void UtilitiesSettings::setRecordingMicrophone(bool captures) {
     recordingMicrophone_ = captures;
     Q_EMIT recordingMicrophoneChanged();

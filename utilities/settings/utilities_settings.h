@@ -64,6 +64,10 @@ public:
     void setRecordingDelay(int seconds);
     void setRecordingShowsCursor(bool shows);
     void setRecordingSystemAudio(bool captures);
+    // Whether a sound server answers, as last looked for. Until the user chooses "System audio"
+    // themselves, it is on only while one does, so a first recording is not refused for want of
+    // one; the answer is not stored, so a server that starts later turns it on again.
+    void setSoundServerAnswers(bool answers);
     void setRecordingMicrophone(bool captures);
     void setMicrophoneID(const QString& identifier);
     void setRecordingResolution(RecordingResolution resolution);

@@ -94,6 +94,29 @@ TEST_F(UtilitiesSettingsTest, FirstStartGivesTheDefaultsAndWritesNothing) {
     EXPECT_TRUE(defaults_->allKeys().isEmpty());
 }
 
+// Without a sound server "System audio" starts off, and on again once one answers; a choice the
+// user made stays whatever is found, and nothing found is written.
+TEST_F(UtilitiesSettingsTest, SystemAudioFollowsTheSoundServerUntilTheUserChooses) {
+    auto settings = load();
+    QSignalSpy changed(settings.get(), &UtilitiesSettings::recordingSystemAudioChanged);
+    settings->setSoundServerAnswers(false);
+    EXPECT_FALSE(settings->recordingSystemAudio());
+    EXPECT_EQ(changed.count(), 1);
+    settings->setSoundServerAnswers(false);
+    EXPECT_EQ(changed.count(), 1) << "told again without a change";
+    settings->setSoundServerAnswers(true);
+    EXPECT_TRUE(settings->recordingSystemAudio());
+    EXPECT_TRUE(defaults_->allKeys().isEmpty()) << "what was found is not the user's choice";
+
+    settings->setRecordingSystemAudio(true);
+    settings->setSoundServerAnswers(false);
+    EXPECT_TRUE(settings->recordingSystemAudio()) << "the user's choice gave way to what was found";
+    writeIni("utilities.v1.systemAudio=false\n");
+    settings = load();
+    settings->setSoundServerAnswers(true);
+    EXPECT_FALSE(settings->recordingSystemAudio()) << "a stored choice gave way to what was found";
+}
+
 TEST_F(UtilitiesSettingsTest, StoredScalarsAreCheckedKeyByKey) {
     struct Case {
         const char* line;

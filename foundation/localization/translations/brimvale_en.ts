@@ -8583,10 +8583,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Record display</translation>
     </message>
     <message>
-        <source>MP4 · 30 fps</source>
-        <translation>MP4 · 30 fps</translation>
-    </message>
-    <message>
         <source>Recording time</source>
         <translation>Recording time</translation>
     </message>
@@ -8629,10 +8625,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Pointer</source>
         <translation>Pointer</translation>
-    </message>
-    <message>
-        <source>MP4 · 30 fps · Saved automatically.</source>
-        <translation>MP4 · 30 fps · Saved automatically.</translation>
     </message>
     <message>
         <source>Capture area</source>
@@ -9550,6 +9542,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps</source>
+        <translation>MP4 · up to 30 fps</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps · Saved automatically.</source>
+        <translation>MP4 · up to 30 fps · Saved automatically.</translation>
     </message>
 </context>
 </TS>

@@ -8578,10 +8578,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>录制显示器</translation>
     </message>
     <message>
-        <source>MP4 · 30 fps</source>
-        <translation>MP4 · 30 帧/秒</translation>
-    </message>
-    <message>
         <source>Recording time</source>
         <translation>录制时长</translation>
     </message>
@@ -8624,10 +8620,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Pointer</source>
         <translation>指针</translation>
-    </message>
-    <message>
-        <source>MP4 · 30 fps · Saved automatically.</source>
-        <translation>MP4 · 30 帧/秒 · 自动保存。</translation>
     </message>
     <message>
         <source>Capture area</source>
@@ -9538,6 +9530,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>终端布局无法读取，已另存为“%@”。终端以默认布局启动，你的更改会重新保存。</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps</source>
+        <translation>MP4 · 最高 30 帧/秒</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps · Saved automatically.</source>
+        <translation>MP4 · 最高 30 帧/秒 · 自动保存。</translation>
     </message>
 </context>
 </TS>

@@ -8578,10 +8578,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>錄製顯示器</translation>
     </message>
     <message>
-        <source>MP4 · 30 fps</source>
-        <translation>MP4 · 30 幀/秒</translation>
-    </message>
-    <message>
         <source>Recording time</source>
         <translation>錄製時間</translation>
     </message>
@@ -8624,10 +8620,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Pointer</source>
         <translation>指標</translation>
-    </message>
-    <message>
-        <source>MP4 · 30 fps · Saved automatically.</source>
-        <translation>MP4 · 30 fps · 自動儲存。</translation>
     </message>
     <message>
         <source>Capture area</source>
@@ -9538,6 +9530,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>終端機佈局無法讀取，已另存為「%@」。終端機以預設佈局啟動，你的變更會重新儲存。</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps</source>
+        <translation>MP4 · 最高 30 幀/秒</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps · Saved automatically.</source>
+        <translation>MP4 · 最高 30 幀/秒 · 自動儲存。</translation>
     </message>
 </context>
 </TS>
