@@ -28,6 +28,7 @@
 #include "containers/model/container_manager_model.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "core/user_defaults.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
@@ -64,6 +65,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,6 +173,8 @@ protected:
         home_ = new testing::TemporaryHome;
         // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // A desktop without a sound server, as CI's is, whatever this machine runs.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-no-sound-server");
         const auto keychain = Keychain::system();
         testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
         app_ = new LattenmoorApp(LifetimeFactories::shared(), ShellServices::shared(),
@@ -613,11 +617,12 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         if (row == nullptr) {
             continue;  // a group's chevron
         }
-        const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
         if (row->row().id == u"utility.diskCleanup") {
             reachedOutOfView = true;
         }
+        // Account stands below the list, outside it.
         if (scroll->widget()->isAncestorOf(row)) {
+            const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
             EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
                 << row->row().id.toStdString() << " has the focus out of view";
         }
@@ -1025,6 +1030,167 @@ QImage frameOf(const QString& movie, double seconds, const QString& into) {
     return QImage(into);
 }
 
+// What shows the keyboard's place where the mouse was used last: the ring, or a control that
+// draws a mark of its own while it has the focus (compared with itself drawn without it).
+QString focusShownAfterTheMouse(const FocusRing& ring) {
+    if (ring.target() != nullptr) {
+        return QStringLiteral("a ring on ") + describeWidget(ring.target());
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) {
+        return {};
+    }
+    const QImage marked = focused->grab().toImage();
+    focused->clearFocus();
+    QApplication::processEvents();
+    const QImage plain = focused->grab().toImage();
+    focused->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return marked == plain ? QString() : QStringLiteral("a focus mark drawn by ") + describeWidget(focused);
+}
+
+// Whether `widget` lies whole in the view of every scrolling area that holds it.
+bool inViewOfItsScrollingAreas(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up != nullptr && !up->isWindow();
+         up = up->parentWidget()) {
+        if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(up)) {
+            const QRect inView(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+            if (!scroll->viewport()->rect().contains(inView)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The times of the pictures of `movie`, in seconds, as ffprobe reads them.
+std::vector<double> pictureTimes(const QString& movie) {
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), movie});
+    probe.waitForFinished(60000);
+    std::vector<double> times;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        bool number = false;
+        const double time = line.trimmed().toDouble(&number);
+        if (number) {
+            times.push_back(time);
+        }
+    }
+    return times;
+}
+
+// The recording page as a user without a sound server meets it: "System audio" starts off, so a
+// recording made with clicks (a card, the display, "Start Recording", the controls' stop) is not
+// refused; the options read the same words at both sizes in both languages; what the page says of
+// the frame rate holds for the movie; and no focus mark is left where the mouse was used.
+TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAndSaysWhatItRecords) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    ASSERT_FALSE(UserDefaults::standard().contains(QStringLiteral("utilities.v1.systemAudio")))
+        << "the user chose already; the test is about one who never did";
+    coordinator->settings().setRecordingMicrophone(false);
+    coordinator->settings().setRecordingDelay(0);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QLocale locale = AppLanguage(language).locale();
+        std::optional<std::string> words;
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            QWidget* page = showRunning(QStringLiteral("utility.recording"));
+            const std::string where = " at " + std::to_string(size.width()) + " in " +
+                                      AppLanguage(language).rawValue().toStdString();
+            auto* systemAudio =
+                page->findChild<QAbstractButton*>(QStringLiteral("utilitiesRecordingSystemAudio"));
+            ASSERT_NE(systemAudio, nullptr);
+            EXPECT_TRUE(waitUntil([&] { return !systemAudio->isChecked(); }))
+                << "\"System audio\" is ticked with no sound server" << where;
+            QStringList labels;
+            for (const char* name :
+                 {"utilitiesRecordingCountdownLabel", "utilitiesRecordingResolutionLabel"}) {
+                auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+                ASSERT_NE(label, nullptr) << name;
+                labels << label->text();
+            }
+            const std::string shown = labels.join(u" | ").toStdString();
+            EXPECT_EQ(shown,
+                      (localizedStringForLocale(QStringLiteral("Countdown"), locale) + QStringLiteral(" | ") +
+                       localizedStringForLocale(QStringLiteral("Resolution"), locale))
+                          .toStdString())
+                << where;
+            if (words) {
+                EXPECT_EQ(shown, *words) << "the options' words change with the width" << where;
+            }
+            words = shown;
+            EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
+            testing::keepScreenshot(onScreen(), QStringLiteral("recording-page-%1-%2")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width()));
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+
+    window_->move(0, 0);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    QWidget* page = showRunning(QStringLiteral("utility.recording"));
+    auto* hint = page->findChild<QLabel*>(QStringLiteral("fixedHint"));
+    ASSERT_NE(hint, nullptr);
+    const std::size_t before = coordinator->history().items().size();
+    auto* card = page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(clickOn(card));
+    ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                          kPatience))
+        << "no display to choose";
+    ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+    ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; },
+                          kPatience))
+        << "no preparation panel";
+    ASSERT_TRUE(
+        clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
+                    ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
+    ASSERT_TRUE(
+        waitUntil([&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+        << "the recording did not start: " << coordinator->messageText().toStdString();
+    const double until = coordinator->recorder().elapsed() + 2.0;
+    ASSERT_TRUE(waitUntil([&] { return coordinator->recorder().elapsed() >= until; }, kPatience));
+    QWidget* controls = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (controls = shownWindow(QStringLiteral("utilityControlsPanel"))) != nullptr;
+    })) << "no recording controls";
+    ASSERT_TRUE(clickOn(controls->findChild<QWidget*>(QStringLiteral("recordingControls.stop"))));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return coordinator->recorder().phase() == RecordingPhase::idle &&
+                   !coordinator->isFinishingRecording() && coordinator->history().items().size() > before;
+        },
+        kPatience))
+        << coordinator->messageText().toStdString();
+    EXPECT_EQ(coordinator->messageText().toStdString(), "");
+    settle();
+    testing::keepScreenshot(onScreen(), QStringLiteral("recording-ended-after-clicks"));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "")
+        << "once the recording made with clicks ended";
+
+    // The page names a rate the movie never exceeds, and no fixed one: a still screen is recorded
+    // with fewer pictures.
+    const QString said = hint->text();
+    const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(said);
+    ASSERT_TRUE(rate.hasMatch()) << "the page says " << said.toStdString();
+    const std::vector<double> times = pictureTimes(coordinator->history().items().front().url.toLocalFile());
+    ASSERT_GT(times.size(), 2u);
+    double shortest = 1;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        shortest = std::min(shortest, times[i] - times[i - 1]);
+    }
+    EXPECT_GE(shortest, 1.0 / rate.captured(1).toInt() - 0.002)
+        << "pictures closer together than the page's rate allows";
+}
+
 // A recording of the display started as a user starts it, the display chosen with a click and the
 // recording with a click on "Start Recording": its first frame, which is also its thumbnail, shows
 // the main window where the preparation panel stood, as the frames after it do.
@@ -1096,6 +1262,55 @@ TEST_F(RunningApplication, ARecordingStartsOnceItsPreparationPanelHasLeftTheScre
     ASSERT_GT(looked, 20);
     EXPECT_LT(differing, looked / 10) << "the first frame shows something else where the panel stood";
     EXPECT_LT(dark, looked / 10) << "a black box where the panel stood";
+}
+
+// After the mouse no mark shows where the keyboard is: on the downloads page once "Add Links" was
+// clicked (the button turns off and passes the focus on), and on the recording page once a
+// recording made with clicks has ended. And what the keyboard reaches is in view: on the account
+// page, Shift+Tab from the first entry reaches the page's last control below the fold.
+TEST_F(RunningApplication, NoMarkStaysBehindTheMouseAndWhatTheKeyboardReachesIsInView) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    QWidget* downloads = showRunning(QStringLiteral("utility.downloads"));
+    auto* links = downloads->findChild<QPlainTextEdit*>(QStringLiteral("downloadsLinkField"));
+    auto* add = downloads->findChild<QPushButton*>(QStringLiteral("downloadsAddLinks"));
+    ASSERT_TRUE(links != nullptr && add != nullptr);
+    ASSERT_TRUE(clickOn(links));
+    ASSERT_TRUE(waitUntil([&] { return links->hasFocus(); }));
+    // A file on a loopback port where nothing listens: it fails at once and reaches no one.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("http://127.0.0.1:9/notes.bin")}));
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); })) << "the typed link did not arrive";
+    // Out of the field to the button with the keyboard, and then a click on it: the button turns
+    // off and passes the focus on to "Add Torrent File…".
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+Tab")));
+    ASSERT_TRUE(waitUntil([&] { return add->hasFocus(); })) << "Ctrl+Tab did not leave the field";
+    ASSERT_TRUE(clickOn(add));
+    ASSERT_TRUE(waitUntil([&] { return links->toPlainText().isEmpty(); })) << "Add Links added nothing";
+    settle();
+    testing::keepScreenshot(onScreen(), QStringLiteral("mouse-after-add-links"));
+    EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "") << "after a click on Add Links";
+
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        QWidget* account = showRunning(QStringLiteral("account"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+        ASSERT_TRUE(waitUntil([&] { return account->isAncestorOf(QApplication::focusWidget()); }))
+            << "Shift+Tab from the first entry did not reach the page but "
+            << (QApplication::focusWidget() ? describeWidget(QApplication::focusWidget()).toStdString()
+                                            : "nothing");
+        settle();
+        QWidget* last = QApplication::focusWidget();
+        testing::keepScreenshot(onScreen(),
+                                QStringLiteral("keyboard-account-shift-tab-%1").arg(size.width()));
+        EXPECT_TRUE(inViewOfItsScrollingAreas(last))
+            << describeWidget(last).toStdString() << " has the keyboard out of view at " << size.width();
+        EXPECT_EQ(ring->target(), last) << "no ring on " << describeWidget(last).toStdString();
+    }
 }
 
 }  // namespace
