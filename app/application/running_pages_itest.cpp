@@ -1291,26 +1291,34 @@ TEST_F(RunningApplication, NoMarkStaysBehindTheMouseAndWhatTheKeyboardReachesIsI
     testing::keepScreenshot(onScreen(), QStringLiteral("mouse-after-add-links"));
     EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "") << "after a click on Add Links";
 
-    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
-        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
-        QWidget* account = showRunning(QStringLiteral("account"));
-        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-        QCoreApplication::sendPostedEvents();
-        sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr; }));
-        ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
-        ASSERT_TRUE(waitUntil([&] { return account->isAncestorOf(QApplication::focusWidget()); }))
-            << "Shift+Tab from the first entry did not reach the page but "
-            << (QApplication::focusWidget() ? describeWidget(QApplication::focusWidget()).toStdString()
-                                            : "nothing");
-        settle();
-        QWidget* last = QApplication::focusWidget();
-        testing::keepScreenshot(onScreen(),
-                                QStringLiteral("keyboard-account-shift-tab-%1").arg(size.width()));
-        EXPECT_TRUE(inViewOfItsScrollingAreas(last))
-            << describeWidget(last).toStdString() << " has the keyboard out of view at " << size.width();
-        EXPECT_EQ(ring->target(), last) << "no ring on " << describeWidget(last).toStdString();
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            const std::string where = " at " + std::to_string(size.width()) + " in " +
+                                      AppLanguage(language).rawValue().toStdString();
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            QWidget* account = showRunning(QStringLiteral("account"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr; }));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            ASSERT_TRUE(waitUntil([&] { return account->isAncestorOf(QApplication::focusWidget()); }))
+                << "Shift+Tab from the first entry did not reach the page but "
+                << (QApplication::focusWidget() ? describeWidget(QApplication::focusWidget()).toStdString()
+                                                : "nothing")
+                << where;
+            settle();
+            QWidget* last = QApplication::focusWidget();
+            testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-account-shift-tab-%1-%2")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width()));
+            EXPECT_TRUE(inViewOfItsScrollingAreas(last))
+                << describeWidget(last).toStdString() << " has the keyboard out of view" << where;
+            EXPECT_EQ(ring->target(), last) << "no ring on " << describeWidget(last).toStdString() << where;
+        }
     }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 }  // namespace
