@@ -182,6 +182,11 @@ protected:
                                  LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
         app_->language().setLanguage(AppLanguage::english);
         app_->launch();
+        signIn();
+    }
+
+    // Signs the application's session in with the e-mail code the stand-in sends.
+    static void signIn() {
         AccountSession& account = AccountSession::shared();
         const QString email = QStringLiteral("ada@example.com");
         runSync(account.requestEmailCode(email, standIn_->service().issueVerificationToken()));
@@ -943,14 +948,11 @@ TEST_F(RunningApplication, TextLinksTakeReturnAndKeepTheirRingOffTheirWords) {
                 << "Return on Sign in with email did not open or close the form in "
                 << AppLanguage(shown).rawValue().toStdString();
         }
-        AccountSession& session = AccountSession::shared();
-        const QString email = QStringLiteral("ada@example.com");
-        runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-        const std::optional<QString> code = standIn_->service().lastCode(email);
-        ASSERT_TRUE(code.has_value());
-        runSync(session.verifyEmailCode(*code));
+        signIn();
         ASSERT_TRUE(
-            waitUntil([&] { return session.isSignedIn() && window_->content() != nullptr; }, kPatience));
+            waitUntil([&] { return AccountSession::shared().isSignedIn() && window_->content() != nullptr; },
+                      kPatience))
+            << AccountSession::shared().messageText().toStdString();
     }
     app_->language().setLanguage(AppLanguage::english);
 }
