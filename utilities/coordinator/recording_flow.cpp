@@ -78,7 +78,8 @@ QCoro::Task<std::optional<MovieInfo>> loadMovieInfo(QString path) {
 }  // namespace
 
 void UtilitiesCoordinator::lookForSoundServer() {
-    launch(runSoundServerLook(), [](std::exception_ptr) { qCDebug(lcRecordingFlow) << "no answer about the sound server"; });
+    launch(runSoundServerLook(),
+           [](std::exception_ptr) { qCDebug(lcRecordingFlow) << "no answer about the sound server"; });
 }
 
 QCoro::Task<> UtilitiesCoordinator::runSoundServerLook() {

@@ -26,7 +26,8 @@ std::optional<UtilityShortcutMap> decodeUtilityShortcuts(const QByteArray& data)
 // at once, unchecked. Belongs to the user, not to an account. Main thread.
 class UtilitiesSettings : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int screenshotDelay READ screenshotDelay WRITE setScreenshotDelay NOTIFY screenshotDelayChanged)
+    Q_PROPERTY(
+        int screenshotDelay READ screenshotDelay WRITE setScreenshotDelay NOTIFY screenshotDelayChanged)
     Q_PROPERTY(bool screenshotShowsCursor READ screenshotShowsCursor WRITE setScreenshotShowsCursor NOTIFY
                    screenshotShowsCursorChanged)
     Q_PROPERTY(int recordingDelay READ recordingDelay WRITE setRecordingDelay NOTIFY recordingDelayChanged)
