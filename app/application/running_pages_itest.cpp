@@ -1179,18 +1179,24 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
         << "once the recording made with clicks ended";
 
     // The page names a rate the movie never exceeds, and no fixed one: a still screen is recorded
-    // with fewer pictures.
+    // with fewer pictures. In no second of the movie are there more pictures than the page says
+    // (one more where a second's edges fall between two of them; each is stamped when it was read,
+    // so two may stand a little closer than the rate's interval).
     const QString said = hint->text();
     const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(said);
     ASSERT_TRUE(rate.hasMatch()) << "the page says " << said.toStdString();
+    const int most = rate.captured(1).toInt();
     const std::vector<double> times = pictureTimes(coordinator->history().items().front().url.toLocalFile());
     ASSERT_GT(times.size(), 2u);
-    double shortest = 1;
-    for (std::size_t i = 1; i < times.size(); ++i) {
-        shortest = std::min(shortest, times[i] - times[i - 1]);
+    std::size_t busiest = 0;
+    for (std::size_t first = 0, last = 0; first < times.size(); ++first) {
+        while (last < times.size() && times[last] < times[first] + 1.0) {
+            ++last;
+        }
+        busiest = std::max(busiest, last - first);
     }
-    EXPECT_GE(shortest, 1.0 / rate.captured(1).toInt() - 0.002)
-        << "pictures closer together than the page's rate allows";
+    EXPECT_LE(busiest, static_cast<std::size_t>(most + 1))
+        << busiest << " pictures in one second of a movie the page says has up to " << most << " a second";
 }
 
 // A recording of the display started as a user starts it, the display chosen with a click and the
