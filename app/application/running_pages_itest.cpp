@@ -28,6 +28,7 @@
 #include "containers/model/container_manager_model.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "core/user_defaults.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
@@ -65,8 +66,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -171,6 +174,8 @@ protected:
         home_ = new testing::TemporaryHome;
         // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // A desktop without a sound server, as CI's is, whatever this machine runs.
+        qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-no-sound-server");
         const auto keychain = Keychain::system();
         testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
         app_ = new LattenmoorApp(LifetimeFactories::shared(), ShellServices::shared(),
@@ -178,6 +183,11 @@ protected:
                                  LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
         app_->language().setLanguage(AppLanguage::english);
         app_->launch();
+        signIn();
+    }
+
+    // Signs the application's session in with the e-mail code the stand-in sends.
+    static void signIn() {
         AccountSession& account = AccountSession::shared();
         const QString email = QStringLiteral("ada@example.com");
         runSync(account.requestEmailCode(email, standIn_->service().issueVerificationToken()));
@@ -647,7 +657,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     TolmSidebarRow* first = sidebar()->rowFor(QStringLiteral("control"));
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(pressKeys(QStringLiteral("shift")));  // the keyboard is in use
-    QCoreApplication::sendPostedEvents();  // what the page queued as it opened goes first
+    QCoreApplication::sendPostedEvents();             // what the page queued as it opened goes first
     first->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
     auto* scroll = sidebar()->findChild<QScrollArea*>();
@@ -663,7 +673,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
             walked += row->row().id + u' ';
         } else {
-            walked += QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
+            walked +=
+                QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
         }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
             if (!reachedOutOfView && previousRow != nullptr) {
@@ -676,9 +687,10 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 QWidget* next = previousRow->nextInFocusChain();
                 for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
                     auto* r = qobject_cast<TolmSidebarRow*>(next);
-                    walked += (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
-                              (next->isVisible() ? u'+' : u'-') +
-                              ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
+                    walked +=
+                        (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
+                        (next->isVisible() ? u'+' : u'-') +
+                        ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
                 }
             }
             break;  // past the sidebar
@@ -688,11 +700,12 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         if (row == nullptr) {
             continue;  // a group's chevron
         }
-        const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
         if (row->row().id == u"utility.diskCleanup") {
             reachedOutOfView = true;
         }
+        // Account stands below the list, outside it.
         if (scroll->widget()->isAncestorOf(row)) {
+            const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
             EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
                 << row->row().id.toStdString() << " has the focus out of view";
         }
@@ -716,8 +729,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
             QWidget* focused = QApplication::focusWidget();
             return window_->content()->model()->selection() == chosen && focused != nullptr &&
                    window_->currentPage()->isAncestorOf(focused);
-        })) << key << ": the keyboard stayed in the sidebar, or went into another page, on "
-            << chosen.toStdString();
+        })) << key
+            << ": the keyboard stayed in the sidebar, or went into another page, on " << chosen.toStdString();
     }
     const QString shown = window_->content()->model()->selection();
     ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
@@ -730,6 +743,296 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         QWidget* focused = QApplication::focusWidget();
         return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
     })) << "Shift+F6 did not go back into the page";
+}
+
+// Clicks as the X server delivers them, at the middle of `widget`.
+bool clickOn(const QWidget* widget) {
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    return xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The sidebar's row that has the keyboard, or null.
+TolmSidebarRow* focusedRow() {
+    return qobject_cast<TolmSidebarRow*>(QApplication::focusWidget());
+}
+
+// What is wrong with where the keyboard landed on entering `page`: it must be one of the page's
+// controls, not the page itself nor a scrolling area around its controls, and wear the ring.
+QString notOnAControl(QWidget* page, const FocusRing& ring) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || page == nullptr || !page->isAncestorOf(focused)) {
+        return QStringLiteral("the keyboard is not in the page but on ") +
+               (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
+    }
+    if (qobject_cast<QScrollArea*>(focused) != nullptr) {
+        return QStringLiteral("the keyboard is on the scrolling area ") + describeWidget(focused);
+    }
+    if (!focused->property(FocusRing::kOwnRingProperty).toBool() && ring.target() != focused) {
+        return QStringLiteral("no ring on ") + describeWidget(focused);
+    }
+    return {};
+}
+
+// The keyboard after the mouse, with keys from the X server: a click on an entry, then F6 shows
+// the ring on that entry, and F6 again on the page's first control. In the sidebar the entries are
+// the stops (the list around them is none): Up and Down go from one to the next without moving
+// past the ends, Home and End go to the ends. Return and F6 take the keyboard to every page's first
+// control, in both languages.
+TEST_F(RunningApplication, TheKeyboardTakesOverFromTheMouseAndReachesEveryPagesFirstControl) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        showRunning(QStringLiteral("control"));
+        QCoreApplication::sendPostedEvents();
+        TolmSidebarRow* tasks = sidebar()->rowFor(QStringLiteral("tasks"));
+        ASSERT_NE(tasks, nullptr);
+        ASSERT_TRUE(clickOn(tasks));
+        ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == u"tasks"; }));
+        ASSERT_TRUE(waitUntil([] { return !FocusRing::keyboardInUse(); })) << "the click was not seen" << in;
+        QWidget* page = showRunning(QStringLiteral("tasks"));
+        const auto focusedName = [] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr ? describeWidget(focused).toStdString() : std::string("nothing");
+        };
+        const std::string before = focusedName();
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() != nullptr && focusedRow()->row().id == u"tasks"; }))
+            << "F6 did not go to the entry of the page" << in << ", from " << before << " to "
+            << focusedName();
+        EXPECT_TRUE(FocusRing::keyboardInUse()) << "F6 after a click shows no ring on the entry" << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-f6-after-click-%1").arg(AppLanguage(language).rawValue()));
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        EXPECT_TRUE(waitUntil([&] { return notOnAControl(page, *ring).isEmpty(); }))
+            << "the second F6: " << notOnAControl(page, *ring).toStdString() << in;
+
+        // Along the sidebar with the arrows, Home and End.
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() == tasks; }))
+            << "Shift+F6 did not go to the entry" << in;
+        auto* scroll = sidebar()->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->focusPolicy() & Qt::TabFocus, 0) << "the list itself takes the keyboard";
+        ASSERT_TRUE(pressKeys(QStringLiteral("Home")));
+        ASSERT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"control";
+        })) << "Home did not go to the first entry"
+            << in;
+        const int top = scroll->verticalScrollBar()->value();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Up")));
+        settle();
+        EXPECT_TRUE(focusedRow() != nullptr && focusedRow()->row().id == u"control")
+            << "Up went past the first entry" << in;
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), top)
+            << "Up on the first entry scrolled the list" << in;
+        QStringList walked;
+        for (int step = 0; step < 60; ++step) {
+            TolmSidebarRow* row = focusedRow();
+            ASSERT_NE(row, nullptr) << "Down left the entries after " << walked.join(u' ').toStdString()
+                                    << in;
+            if (!walked.isEmpty() && walked.last() == row->row().id) {
+                break;  // the last entry keeps the keyboard
+            }
+            walked << row->row().id;
+            if (scroll->widget()->isAncestorOf(row)) {
+                const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+                    << row->row().id.toStdString() << " has the keyboard out of view" << in;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+            settle();
+        }
+        EXPECT_EQ(walked.last(), QStringLiteral("account")) << walked.join(u' ').toStdString() << in;
+        EXPECT_TRUE(walked.contains(QStringLiteral("utility.diskCleanup")))
+            << walked.join(u' ').toStdString() << in;
+        EXPECT_EQ(walked.removeDuplicates(), 0) << walked.join(u' ').toStdString();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Home")));
+        ASSERT_TRUE(
+            waitUntil([&] { return focusedRow() != nullptr && focusedRow()->row().id == u"control"; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("End")));
+        EXPECT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"account";
+        })) << "End did not go to the last entry"
+            << in;
+
+        // Into every page: with Return from its entry, and with F6 from the entry again.
+        for (const QString& id : everySidebarEntry()) {
+            showRunning(id);
+            QCoreApplication::sendPostedEvents();
+            TolmSidebarRow* row = sidebar()->rowFor(id);
+            ASSERT_NE(row, nullptr) << id.toStdString();
+            row->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; })) << id.toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            EXPECT_TRUE(waitUntil([&] { return notOnAControl(window_->currentPage(), *ring).isEmpty(); }))
+                << "Return into " << id.toStdString() << ": "
+                << notOnAControl(window_->currentPage(), *ring).toStdString() << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
+            ASSERT_TRUE(waitUntil([&] { return focusedRow() != nullptr; })) << id.toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            EXPECT_TRUE(waitUntil([&] { return notOnAControl(window_->currentPage(), *ring).isEmpty(); }))
+                << "F6 into " << id.toStdString() << ": "
+                << notOnAControl(window_->currentPage(), *ring).toStdString() << in;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Tab from the control with the keyboard until the control named `name` has it; whether it did.
+bool tabTo(const QString& name, int most = 60) {
+    for (int step = 0; step < most; ++step) {
+        if (QWidget* focused = QApplication::focusWidget();
+            focused != nullptr && focused->objectName() == name) {
+            return true;
+        }
+        QWidget* before = QApplication::focusWidget();
+        if (!pressKeys(QStringLiteral("Tab")) ||
+            !waitUntil([&] { return QApplication::focusWidget() != before; })) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// What is wrong with the ring on the link `link`: it must stand on the link and keep off its
+// words (their tops and tails included), which are found as the link draws itself.
+QString ringOverWords(QWidget* link, const FocusRing& ring) {
+    if (ring.target() != link) {
+        return QStringLiteral("no ring on ") + describeWidget(link);
+    }
+    auto* overlay = link->window()->findChild<QWidget*>(QStringLiteral("focusRing"));
+    if (overlay == nullptr || !overlay->isVisible()) {
+        return QStringLiteral("the ring does not show");
+    }
+    const QImage drawn = link->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = drawn.devicePixelRatio();
+    // What the words stand on: the colour most of the link is drawn in.
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            ++counts[drawn.pixel(x, y)];
+        }
+    }
+    const QColor ground =
+        QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first);
+    QRect words;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (testing::contrastRatio(drawn.pixelColor(x, y), ground) >= 1.5) {
+                words |= QRect(QPointF(x / scale, y / scale).toPoint(), QSize(1, 1));
+            }
+        }
+    }
+    if (words.isEmpty()) {
+        return QStringLiteral("no words drawn on ") + describeWidget(link);
+    }
+    // The ring is 2 pixels with a line of the field colour inside it when it stands within the edge.
+    const QRect ringBox(link->mapFrom(link->window(), overlay->mapTo(link->window(), QPoint(0, 0))),
+                        overlay->size());
+    const QRect clear = ringBox.adjusted(FocusRing::kWidth + 1, FocusRing::kWidth + 1,
+                                         -(FocusRing::kWidth + 1), -(FocusRing::kWidth + 1));
+    if (!clear.contains(words)) {
+        return QStringLiteral("the ring (%1,%2 %3x%4) is drawn over the words (%5,%6 %7x%8) of %9")
+            .arg(ringBox.x())
+            .arg(ringBox.y())
+            .arg(ringBox.width())
+            .arg(ringBox.height())
+            .arg(words.x())
+            .arg(words.y())
+            .arg(words.width())
+            .arg(words.height())
+            .arg(describeWidget(link));
+    }
+    return {};
+}
+
+// A shown message box of the application, or null.
+QMessageBox* shownMessageBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// Text links take Return as Space, as a link does, and wear their ring clear of their words:
+// "Sign out" on the account page, and "Sign in with email" on the sign-in screen it leads to, in
+// both languages, with keys from the X server.
+TEST_F(RunningApplication, TextLinksTakeReturnAndKeepTheirRingOffTheirWords) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        QWidget* account = showRunning(QStringLiteral("account"));
+        ASSERT_NE(account, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
+        QWidget* signOut = QApplication::focusWidget();
+        EXPECT_EQ(ringOverWords(signOut, *ring).toStdString(), "") << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-sign-out-link-%1").arg(AppLanguage(language).rawValue()));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([] { return shownMessageBox() != nullptr; }))
+            << "Return on Sign out asked nothing" << in;
+        if (language == AppLanguage::simplifiedChinese) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() == nullptr; }));
+            continue;
+        }
+        // Signed out for real: the sign-in screen's link, then signed in again as the suite was.
+        QMessageBox* box = shownMessageBox();
+        QAbstractButton* confirm = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                confirm = button;
+            }
+        }
+        ASSERT_NE(confirm, nullptr);
+        confirm->click();
+        QPushButton* toggle = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                toggle = window_->findChild<QPushButton*>(QStringLiteral("account-email-toggle"));
+                return !AccountSession::shared().isSignedIn() && toggle != nullptr && toggle->isVisible();
+            },
+            kPatience))
+            << "no sign-in screen after signing out";
+        for (const AppLanguage::Value shown : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+            app_->language().setLanguage(shown);
+            settle();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+            auto* form = window_->findChild<QWidget*>(QStringLiteral("account-email"));
+            ASSERT_NE(form, nullptr);
+            const bool wasOpen = form->isVisible();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            ASSERT_TRUE(tabTo(QStringLiteral("account-email-toggle")))
+                << "Tab does not reach Sign in with email in " << AppLanguage(shown).rawValue().toStdString();
+            EXPECT_EQ(ringOverWords(toggle, *ring).toStdString(), "")
+                << " in " << AppLanguage(shown).rawValue().toStdString();
+            testing::keepScreenshot(
+                onScreen(), QStringLiteral("keyboard-email-link-%1").arg(AppLanguage(shown).rawValue()));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            EXPECT_TRUE(waitUntil([&] { return form->isVisible() != wasOpen; }))
+                << "Return on Sign in with email did not open or close the form in "
+                << AppLanguage(shown).rawValue().toStdString();
+        }
+        signIn();
+        ASSERT_TRUE(
+            waitUntil([&] { return AccountSession::shared().isSignedIn() && window_->content() != nullptr; },
+                      kPatience))
+            << AccountSession::shared().messageText().toStdString();
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // The focus ring is the keyboard's: a click that takes a control away (the "Account" breadcrumb)
@@ -807,6 +1110,173 @@ QImage frameOf(const QString& movie, double seconds, const QString& into) {
     return QImage(into);
 }
 
+// What shows the keyboard's place where the mouse was used last: the ring, or a control that
+// draws a mark of its own while it has the focus (compared with itself drawn without it).
+QString focusShownAfterTheMouse(const FocusRing& ring) {
+    if (ring.target() != nullptr) {
+        return QStringLiteral("a ring on ") + describeWidget(ring.target());
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) {
+        return {};
+    }
+    const QImage marked = focused->grab().toImage();
+    focused->clearFocus();
+    QApplication::processEvents();
+    const QImage plain = focused->grab().toImage();
+    focused->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    return marked == plain ? QString() : QStringLiteral("a focus mark drawn by ") + describeWidget(focused);
+}
+
+// Whether `widget` lies whole in the view of every scrolling area that holds it.
+bool inViewOfItsScrollingAreas(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up != nullptr && !up->isWindow();
+         up = up->parentWidget()) {
+        if (const auto* scroll = qobject_cast<const QAbstractScrollArea*>(up)) {
+            const QRect inView(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+            if (!scroll->viewport()->rect().contains(inView)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The times of the pictures of `movie`, in seconds, as ffprobe reads them.
+std::vector<double> pictureTimes(const QString& movie) {
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), movie});
+    probe.waitForFinished(60000);
+    std::vector<double> times;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        bool number = false;
+        const double time = line.trimmed().toDouble(&number);
+        if (number) {
+            times.push_back(time);
+        }
+    }
+    return times;
+}
+
+// The recording page as a user without a sound server meets it: "System audio" starts off, so a
+// recording made with clicks (a card, the display, "Start Recording", the controls' stop) is not
+// refused; the options read the same words at both sizes in both languages; what the page says of
+// the frame rate holds for the movie; and no focus mark is left where the mouse was used.
+TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAndSaysWhatItRecords) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    ASSERT_FALSE(UserDefaults::standard().contains(QStringLiteral("utilities.v1.systemAudio")))
+        << "the user chose already; the test is about one who never did";
+    coordinator->settings().setRecordingMicrophone(false);
+    coordinator->settings().setRecordingDelay(0);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QLocale locale = AppLanguage(language).locale();
+        std::optional<std::string> words;
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            QWidget* page = showRunning(QStringLiteral("utility.recording"));
+            const std::string where = " at " + std::to_string(size.width()) + " in " +
+                                      AppLanguage(language).rawValue().toStdString();
+            auto* systemAudio =
+                page->findChild<QAbstractButton*>(QStringLiteral("utilitiesRecordingSystemAudio"));
+            ASSERT_NE(systemAudio, nullptr);
+            EXPECT_TRUE(waitUntil([&] { return !systemAudio->isChecked(); }))
+                << "\"System audio\" is ticked with no sound server" << where;
+            QStringList labels;
+            for (const char* name :
+                 {"utilitiesRecordingCountdownLabel", "utilitiesRecordingResolutionLabel"}) {
+                auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+                ASSERT_NE(label, nullptr) << name;
+                labels << label->text();
+            }
+            const std::string shown = labels.join(u" | ").toStdString();
+            EXPECT_EQ(shown,
+                      (localizedStringForLocale(QStringLiteral("Countdown"), locale) + QStringLiteral(" | ") +
+                       localizedStringForLocale(QStringLiteral("Resolution"), locale))
+                          .toStdString())
+                << where;
+            if (words) {
+                EXPECT_EQ(shown, *words) << "the options' words change with the width" << where;
+            }
+            words = shown;
+            EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
+            testing::keepScreenshot(onScreen(), QStringLiteral("recording-page-%1-%2")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width()));
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+
+    window_->move(0, 0);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    QWidget* page = showRunning(QStringLiteral("utility.recording"));
+    auto* hint = page->findChild<QLabel*>(QStringLiteral("fixedHint"));
+    ASSERT_NE(hint, nullptr);
+    const std::size_t before = coordinator->history().items().size();
+    auto* card = page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(clickOn(card));
+    ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                          kPatience))
+        << "no display to choose";
+    ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+    ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; },
+                          kPatience))
+        << "no preparation panel";
+    ASSERT_TRUE(
+        clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
+                    ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
+    ASSERT_TRUE(
+        waitUntil([&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+        << "the recording did not start: " << coordinator->messageText().toStdString();
+    const double until = coordinator->recorder().elapsed() + 2.0;
+    ASSERT_TRUE(waitUntil([&] { return coordinator->recorder().elapsed() >= until; }, kPatience));
+    QWidget* controls = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (controls = shownWindow(QStringLiteral("utilityControlsPanel"))) != nullptr;
+    })) << "no recording controls";
+    ASSERT_TRUE(clickOn(controls->findChild<QWidget*>(QStringLiteral("recordingControls.stop"))));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return coordinator->recorder().phase() == RecordingPhase::idle &&
+                   !coordinator->isFinishingRecording() && coordinator->history().items().size() > before;
+        },
+        kPatience))
+        << coordinator->messageText().toStdString();
+    EXPECT_EQ(coordinator->messageText().toStdString(), "");
+    settle();
+    testing::keepScreenshot(onScreen(), QStringLiteral("recording-ended-after-clicks"));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "")
+        << "once the recording made with clicks ended";
+
+    // The page names a rate the movie never exceeds, and no fixed one: a still screen is recorded
+    // with fewer pictures. In no second of the movie are there more pictures than the page says
+    // (one more where a second's edges fall between two of them; each is stamped when it was read,
+    // so two may stand a little closer than the rate's interval).
+    const QString said = hint->text();
+    const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(said);
+    ASSERT_TRUE(rate.hasMatch()) << "the page says " << said.toStdString();
+    const int most = rate.captured(1).toInt();
+    const std::vector<double> times = pictureTimes(coordinator->history().items().front().url.toLocalFile());
+    ASSERT_GT(times.size(), 2u);
+    std::size_t busiest = 0;
+    for (std::size_t first = 0, last = 0; first < times.size(); ++first) {
+        while (last < times.size() && times[last] < times[first] + 1.0) {
+            ++last;
+        }
+        busiest = std::max(busiest, last - first);
+    }
+    EXPECT_LE(busiest, static_cast<std::size_t>(most + 1))
+        << busiest << " pictures in one second of a movie the page says has up to " << most << " a second";
+}
+
 // A recording of the display started as a user starts it, the display chosen with a click and the
 // recording with a click on "Start Recording": its first frame, which is also its thumbnail, shows
 // the main window where the preparation panel stood, as the frames after it do.
@@ -878,6 +1348,63 @@ TEST_F(RunningApplication, ARecordingStartsOnceItsPreparationPanelHasLeftTheScre
     ASSERT_GT(looked, 20);
     EXPECT_LT(differing, looked / 10) << "the first frame shows something else where the panel stood";
     EXPECT_LT(dark, looked / 10) << "a black box where the panel stood";
+}
+
+// After the mouse no mark shows where the keyboard is: on the downloads page once "Add Links" was
+// clicked (the button turns off and passes the focus on), and on the recording page once a
+// recording made with clicks has ended. And what the keyboard reaches is in view: on the account
+// page, Shift+Tab from the first entry reaches the page's last control below the fold.
+TEST_F(RunningApplication, NoMarkStaysBehindTheMouseAndWhatTheKeyboardReachesIsInView) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    QWidget* downloads = showRunning(QStringLiteral("utility.downloads"));
+    auto* links = downloads->findChild<QPlainTextEdit*>(QStringLiteral("downloadsLinkField"));
+    auto* add = downloads->findChild<QPushButton*>(QStringLiteral("downloadsAddLinks"));
+    ASSERT_TRUE(links != nullptr && add != nullptr);
+    ASSERT_TRUE(clickOn(links));
+    ASSERT_TRUE(waitUntil([&] { return links->hasFocus(); }));
+    // A file on a loopback port where nothing listens: it fails at once and reaches no one.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("http://127.0.0.1:9/notes.bin")}));
+    ASSERT_TRUE(waitUntil([&] { return add->isEnabled(); })) << "the typed link did not arrive";
+    // Out of the field to the button with the keyboard, and then a click on it: the button turns
+    // off and passes the focus on to "Add Torrent File…".
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+Tab")));
+    ASSERT_TRUE(waitUntil([&] { return add->hasFocus(); })) << "Ctrl+Tab did not leave the field";
+    ASSERT_TRUE(clickOn(add));
+    ASSERT_TRUE(waitUntil([&] { return links->toPlainText().isEmpty(); })) << "Add Links added nothing";
+    settle();
+    testing::keepScreenshot(onScreen(), QStringLiteral("mouse-after-add-links"));
+    EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "") << "after a click on Add Links";
+
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            const std::string where = " at " + std::to_string(size.width()) + " in " +
+                                      AppLanguage(language).rawValue().toStdString();
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            QWidget* account = showRunning(QStringLiteral("account"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr; }));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            ASSERT_TRUE(waitUntil([&] { return account->isAncestorOf(QApplication::focusWidget()); }))
+                << "Shift+Tab from the first entry did not reach the page but "
+                << (QApplication::focusWidget() ? describeWidget(QApplication::focusWidget()).toStdString()
+                                                : "nothing")
+                << where;
+            settle();
+            QWidget* last = QApplication::focusWidget();
+            testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-account-shift-tab-%1-%2")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width()));
+            EXPECT_TRUE(inViewOfItsScrollingAreas(last))
+                << describeWidget(last).toStdString() << " has the keyboard out of view" << where;
+            EXPECT_EQ(ring->target(), last) << "no ring on " << describeWidget(last).toStdString() << where;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -143,16 +143,29 @@ protected:
     }
 };
 
-// Return and Enter choose like Space; Up and Down move along the column. True when handled.
-bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event, const std::function<bool(bool)>& move) {
+// Return and Enter choose like Space; Up, Down, Home and End ask for another entry. True when
+// handled.
+bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event,
+                      const std::function<void(TolmSidebarStep)>& step) {
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        return false;
+    }
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             button.click();
             return true;
         case Qt::Key_Up:
+            step(TolmSidebarStep::previous);
+            return true;
         case Qt::Key_Down:
-            move(event->key() == Qt::Key_Down);
+            step(TolmSidebarStep::next);
+            return true;
+        case Qt::Key_Home:
+            step(TolmSidebarStep::first);
+            return true;
+        case Qt::Key_End:
+            step(TolmSidebarStep::last);
             return true;
         default:
             return false;
@@ -163,8 +176,8 @@ bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event, const std::func
 
 // ---- TolmSidebarRow ----
 
-TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row,
-                                     bool withBackground, QWidget* parent)
+TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row, bool withBackground,
+                               QWidget* parent)
     : QAbstractButton(parent), model_(model), row_(std::move(row)), withBackground_(withBackground) {
     setObjectName(row_.id + QStringLiteral("Navigation"));
     setCheckable(true);
@@ -256,8 +269,7 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
     const qreal dotSpace = attention ? 8 + spacing : 0;
     const QRectF titleBox(frame.right() + spacing, content.top(),
                           content.right() - frame.right() - spacing - dotSpace, content.height());
-    painter.setPen(
-        (highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved());
+    painter.setPen((highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved());
     const QString title = QFontMetrics(titleFont).elidedText(
         titleOf(row_.titleKey), Qt::ElideRight, static_cast<int>(std::max<qreal>(0, titleBox.width())));
     painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -272,7 +284,7 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
 }
 
 void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
-    if (!handleSidebarKey(*this, event, [this](bool next) { return focusNextPrevChild(next); })) {
+    if (!handleSidebarKey(*this, event, [this](TolmSidebarStep step) { Q_EMIT stepRequested(step); })) {
         QAbstractButton::keyPressEvent(event);
     }
 }
@@ -293,13 +305,12 @@ void TolmSidebarRow::leaveEvent(QEvent* event) {
 
 // ---- TolmSidebarDisclosure ----
 
-TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group,
-                                                   QWidget* parent)
+TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group, QWidget* parent)
     : QAbstractButton(parent), model_(model), group_(group) {
     setFocusPolicy(Qt::TabFocus);
     setProperty(FocusRing::kOwnRingProperty, true);
     setObjectName((group == ToolGroup::office ? TolmSidebarEntries::officeGroup()
-                                                 : TolmSidebarEntries::utilitiesGroup())
+                                              : TolmSidebarEntries::utilitiesGroup())
                       .id() +
                   QStringLiteral("Disclosure"));
     setFixedSize(32, 44);
@@ -326,7 +337,7 @@ void TolmSidebarDisclosure::refreshState() {
 void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto& header = group_ == ToolGroup::office ? TolmSidebarEntries::officeGroup()
-                                                        : TolmSidebarEntries::utilitiesGroup();
+                                                     : TolmSidebarEntries::utilitiesGroup();
     const QColor color = (model_->isHighlighted(header.id()) ? TolmSidebarPalette::highlightText
                                                              : TolmSidebarPalette::secondaryText)
                              .resolved();
@@ -336,7 +347,7 @@ void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
 }
 
 void TolmSidebarDisclosure::keyPressEvent(QKeyEvent* event) {
-    if (!handleSidebarKey(*this, event, [this](bool next) { return focusNextPrevChild(next); })) {
+    if (!handleSidebarKey(*this, event, [this](TolmSidebarStep step) { Q_EMIT stepRequested(step); })) {
         QAbstractButton::keyPressEvent(event);
     }
 }
@@ -352,6 +363,8 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     layout->setSpacing(spacing);
 
     auto* scroll = new QScrollArea(this);
+    // The entries are the keyboard's stops; the list itself is none (its arrows would only scroll).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -375,10 +388,6 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TolmSidebar::updateMoreBelow);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TolmSidebar::updateMoreBelow);
 
-    accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
-    layout->addWidget(accountRow_);
-
-    connect(accountRow_, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
     // Tab may land on a row scrolled out of the list's view: the row comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && list_->isAncestorOf(now)) {
@@ -386,6 +395,15 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
         }
     });
     rebuildRows();
+    // Made after the entries: Qt's Tab order is the order widgets were made in (each new one joins
+    // the end of its window's chain), and Account stands below them, before the page. Entries made
+    // again later (a group opened) join the end too, after the page, which in the chain's ring is
+    // still before Account.
+    accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
+    layout->addWidget(accountRow_);
+    watch(accountRow_);
+    rows_.emplace_back(accountRow_);
+    refreshRows();
     connect(model_, &TolmSidebarModel::rowsChanged, this, [this] {
         // A disclosure button's click is still on the stack: build the new rows after it.
         QMetaObject::invokeMethod(this, &TolmSidebar::rebuildRows, Qt::QueuedConnection);
@@ -401,7 +419,8 @@ void TolmSidebar::resizeEvent(QResizeEvent* event) {
 
 void TolmSidebar::updateMoreBelow() {
     const QScrollBar* bar = scroll_->verticalScrollBar();
-    moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(), moreBelow_->height());
+    moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(),
+                            moreBelow_->height());
     moreBelow_->setVisible(bar->value() < bar->maximum());
     moreBelow_->raise();
 }
@@ -409,7 +428,7 @@ void TolmSidebar::updateMoreBelow() {
 QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent) {
     if (model_->isCompact()) {
         auto* plain = new TolmSidebarRow(model_, row, true, parent);
-        connect(plain, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
+        watch(plain);
         rows_.emplace_back(plain);
         return plain;
     }
@@ -418,8 +437,9 @@ QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget*
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* title = new TolmSidebarRow(model_, row, false, header);
-    connect(title, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
+    watch(title);
     auto* disclosure = new TolmSidebarDisclosure(model_, *row.group, header);
+    watch(disclosure);
     layout->addWidget(title, 1);
     layout->addWidget(disclosure);
     rows_.emplace_back(title);
@@ -457,12 +477,14 @@ void TolmSidebar::rebuildRows() {
             continue;
         }
         auto* widget = new TolmSidebarRow(model_, row, true, list_);
-        connect(widget, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
+        watch(widget);
         rows_.emplace_back(widget);
         listLayout_->addWidget(widget);
     }
     listLayout_->addStretch(1);
-    rows_.emplace_back(accountRow_);
+    if (accountRow_ != nullptr) {
+        rows_.emplace_back(accountRow_);
+    }
     refreshRows();
     QWidget* refocus = nullptr;
     if (focusedRow) {
@@ -472,10 +494,11 @@ void TolmSidebar::rebuildRows() {
     }
     if (refocus == nullptr && focusedGroup) {
         // The entry went with its collapsed group: the group's title stands in its place.
-        const auto header = std::find_if(rows_.begin(), rows_.end(), [&](const QPointer<TolmSidebarRow>& row) {
-            return row && row->row().kind == TolmSidebarModel::RowKind::groupHeader &&
-                   row->row().group == focusedGroup;
-        });
+        const auto header =
+            std::find_if(rows_.begin(), rows_.end(), [&](const QPointer<TolmSidebarRow>& row) {
+                return row && row->row().kind == TolmSidebarModel::RowKind::groupHeader &&
+                       row->row().group == focusedGroup;
+            });
         refocus = header != rows_.end() ? header->data() : nullptr;
     }
     if (refocus != nullptr) {
@@ -518,6 +541,56 @@ void TolmSidebar::refreshRows() {
             },
             Qt::QueuedConnection);
     }
+}
+
+void TolmSidebar::watch(TolmSidebarRow* row) {
+    connect(row, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
+    connect(row, &TolmSidebarRow::stepRequested, this,
+            [this, row](TolmSidebarStep step) { stepFrom(row, step); });
+}
+
+void TolmSidebar::watch(TolmSidebarDisclosure* disclosure) {
+    connect(disclosure, &TolmSidebarDisclosure::stepRequested, this,
+            [this, disclosure](TolmSidebarStep step) { stepFrom(disclosure, step); });
+}
+
+void TolmSidebar::stepFrom(QWidget* from, TolmSidebarStep step) {
+    std::vector<TolmSidebarRow*> entries;
+    for (const auto& row : rows_) {
+        if (row && row->isVisible()) {
+            entries.push_back(row);
+        }
+    }
+    if (entries.empty()) {
+        return;
+    }
+    // A chevron stands for its group's header, on the same line.
+    const auto at = std::find_if(entries.begin(), entries.end(), [from](TolmSidebarRow* row) {
+        if (row == from) {
+            return true;
+        }
+        const auto* disclosure = qobject_cast<const TolmSidebarDisclosure*>(from);
+        return disclosure != nullptr && row->row().kind == TolmSidebarModel::RowKind::groupHeader &&
+               row->row().group == disclosure->group();
+    });
+    const auto here = static_cast<std::ptrdiff_t>(at == entries.end() ? 0 : at - entries.begin());
+    const auto last = static_cast<std::ptrdiff_t>(entries.size()) - 1;
+    std::ptrdiff_t next = here;
+    switch (step) {
+        case TolmSidebarStep::previous:
+            next = std::max<std::ptrdiff_t>(here - 1, 0);
+            break;
+        case TolmSidebarStep::next:
+            next = std::min(here + 1, last);
+            break;
+        case TolmSidebarStep::first:
+            next = 0;
+            break;
+        case TolmSidebarStep::last:
+            next = last;
+            break;
+    }
+    entries[static_cast<std::size_t>(next)]->setFocus(Qt::TabFocusReason);
 }
 
 TolmSidebarRow* TolmSidebar::rowFor(const QString& id) const {

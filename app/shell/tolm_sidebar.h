@@ -13,6 +13,9 @@ class QVBoxLayout;
 
 namespace brimvale {
 
+// Where Up, Down, Home and End take the keyboard among the sidebar's entries.
+enum class TolmSidebarStep { previous, next, first, last };
+
 // One entry of the sidebar (or the title half of a group header): icon, title and attention
 // dot, on the highlight while highlighted. Found by its object name, the identifier followed by
 // "Navigation".
@@ -23,7 +26,7 @@ public:
     // `withBackground` false for the title half of a regular group header, whose container
     // draws the shared highlight.
     TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row, bool withBackground,
-                      QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
     const TolmSidebarModel::Row& row() const { return row_; }
     // Whether the row shows its title (the regular sidebar) or only its icon (the compact rail).
@@ -39,12 +42,15 @@ public:
 Q_SIGNALS:
     // The row was chosen from the keyboard (Space, Return or Enter while it had the focus).
     void chosenWithKeyboard();
+    // Up, Down, Home or End was pressed on the row.
+    void stepRequested(TolmSidebarStep step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    // Return and Enter choose the row as Space does; Up and Down move to the row above or below.
+    // Return and Enter choose the row as Space does; Up, Down, Home and End ask the sidebar for
+    // another entry.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -65,6 +71,10 @@ public:
     ToolGroup group() const { return group_; }
     void refreshState();
     QSize sizeHint() const override { return {32, 44}; }
+
+Q_SIGNALS:
+    // Up, Down, Home or End was pressed on the chevron.
+    void stepRequested(TolmSidebarStep step);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,6 +117,12 @@ protected:
 private:
     void rebuildRows();
     void refreshRows();
+    // Connects what a row or a chevron asks of the sidebar from the keyboard.
+    void watch(TolmSidebarRow* row);
+    void watch(TolmSidebarDisclosure* disclosure);
+    // Gives the keyboard to the entry `step` leads to from `from` (a row or a group's chevron):
+    // the one above or below it, or the first or last; the ends go no further.
+    void stepFrom(QWidget* from, TolmSidebarStep step);
     void updateMoreBelow();
     void updateHoverLabel();
     QWidget* makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent);

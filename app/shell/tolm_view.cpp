@@ -1,6 +1,5 @@
 #include "app/shell/tolm_view.h"
 
-
 #include "app/host/host_page.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "app/lifetime/live_host_controller.h"
@@ -50,10 +49,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
-#include <QSysInfo>
 #include <QStackedWidget>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -121,7 +121,7 @@ const char* unbuiltTitleKey(const TolmDetail& detail) {
 }  // namespace
 
 TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<QString> computerName,
-                         QWidget* parent)
+                   QWidget* parent)
     : QWidget(parent), model_(new TolmModel(services, this)), openWindow_(std::move(openWindow)) {
     setObjectName(QStringLiteral("tolmView"));
     auto* layout = new QHBoxLayout(this);
@@ -174,10 +174,11 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     layout->addWidget(splitter_);
     connect(splitter_, &QSplitter::splitterMoved, this, &TolmView::splitterMoved);
     connect(column_->sidebar(), &TolmSidebar::pageChosenWithKeyboard, this, &TolmView::focusPage);
-    // F6 goes between the two parts of the window, as in a browser or a file manager.
+    // F6 goes between the two parts of the window, as in a browser or a file manager; also when
+    // nothing in the window has the keyboard yet (after a click on an entry, which takes none).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
         auto* between = new QShortcut(key, this);
-        between->setContext(Qt::WidgetWithChildrenShortcut);
+        between->setContext(Qt::WindowShortcut);
         connect(between, &QShortcut::activated, this, [this] {
             QWidget* focused = QApplication::focusWidget();
             const bool inSidebar = focused != nullptr && (column_->isAncestorOf(focused) ||
@@ -242,17 +243,24 @@ void TolmView::focusPage() {
             if (page == nullptr) {
                 return;
             }
-            // The first control Tab would reach inside the page, in the window's focus order.
+            // The first control Tab would reach inside the page, in the window's focus order. A
+            // scrolling area is no control: the keyboard lands on the first one in it or after it,
+            // and on the area only when the page has nothing else to reach.
+            QWidget* scrolling = nullptr;
             QWidget* stop = page->nextInFocusChain();
             for (int step = 0; stop != nullptr && stop != page && step < 10'000;
                  ++step, stop = stop->nextInFocusChain()) {
                 if (page->isAncestorOf(stop) && stop->isVisible() && stop->isEnabled() &&
                     (stop->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && stop->focusProxy() == nullptr) {
+                    if (qobject_cast<QScrollArea*>(stop) != nullptr) {
+                        scrolling = scrolling != nullptr ? scrolling : stop;
+                        continue;
+                    }
                     stop->setFocus(Qt::TabFocusReason);
                     return;
                 }
             }
-            page->setFocus(Qt::TabFocusReason);
+            (scrolling != nullptr ? scrolling : page)->setFocus(Qt::TabFocusReason);
         },
         Qt::QueuedConnection);
 }
@@ -312,7 +320,8 @@ void TolmView::rebuildPagesForLanguage() {
     bool dropped = false;
     for (auto it = builtPages_.begin(); it != builtPages_.end();) {
         const auto page = static_cast<TolmPage>(it->first.section(QLatin1Char(':'), 0, 0).toInt());
-        if (std::find(std::begin(kRetranslating), std::end(kRetranslating), page) != std::end(kRetranslating) ||
+        if (std::find(std::begin(kRetranslating), std::end(kRetranslating), page) !=
+                std::end(kRetranslating) ||
             !it->second) {
             ++it;
             continue;
@@ -373,8 +382,9 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                     return new ContentPicker(*real, std::move(onOpen), parent);
                 });
                 AccountSession* account = live->account();
-                view->setHomeFactory(
-                    [real, account](QWidget* parent) -> QWidget* { return new DeviceHomeView(account, *real, parent); });
+                view->setHomeFactory([real, account](QWidget* parent) -> QWidget* {
+                    return new DeviceHomeView(account, *real, parent);
+                });
             }
             page = view;
             break;
@@ -401,24 +411,30 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         }
         case TolmPage::files: {
             // The side this section shows: the computer this one hosts, or the one it controls.
-            FileTransferModel& files =
-                model_->showingHostFiles() ? model_->services().host.files() : model_->services().client.files();
+            FileTransferModel& files = model_->showingHostFiles() ? model_->services().host.files()
+                                                                  : model_->services().client.files();
             QPointer<TolmModel> model(model_);
-            page = new FileTransferView(files, true, [model] {
-                if (model) {
-                    model->select(QStringLiteral("control"));
-                }
-            }, pages_);
+            page = new FileTransferView(
+                files, true,
+                [model] {
+                    if (model) {
+                        model->select(QStringLiteral("control"));
+                    }
+                },
+                pages_);
             break;
         }
         case TolmPage::sharedNote: {
             // The text shared with the computer this one hosts, or with the one it controls.
             QPointer<TolmModel> model(model_);
-            page = new SharedNotePage(&model_->shownNoteSession(), true, [model] {
-                if (model) {
-                    model->showRemoteDevices();
-                }
-            }, pages_);
+            page = new SharedNotePage(
+                &model_->shownNoteSession(), true,
+                [model] {
+                    if (model) {
+                        model->showRemoteDevices();
+                    }
+                },
+                pages_);
             break;
         }
         case TolmPage::archive:
@@ -436,7 +452,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             break;
         case TolmPage::diskCleanup: {
             // The page is built once per window, so its model lives as long as the window's view.
-            auto* cleanup = new DiskCleanupModel(DiskCleanupModel::probeFullDiskAccess, DiskCleanupModel::defaultScan, this);
+            auto* cleanup = new DiskCleanupModel(DiskCleanupModel::probeFullDiskAccess,
+                                                 DiskCleanupModel::defaultScan, this);
             QPointer<TolmModel> model(model_);
             page = new DiskCleanupPage(
                 *cleanup,
@@ -494,8 +511,8 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
             }
             break;
         case TolmPage::account: {
-            auto* account = new AccountDevicesView(model_->services().utilities.account(),
-                                                   accountEnvironment(), pages_);
+            auto* account =
+                new AccountDevicesView(model_->services().utilities.account(), accountEnvironment(), pages_);
             // The section names its About and feedback pages in the window's title.
             connect(account, &AccountDevicesView::navigationTitleChanged, this,
                     [this, account](const QString& title) {
@@ -509,13 +526,14 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
         case TolmPage::officeHub:
         case TolmPage::utilitiesHub: {
             QPointer<TolmModel> model(model_);
-            page = new UtilitiesHomeView(detail.page == TolmPage::officeHub ? ToolGroup::office : ToolGroup::utilities,
-                                         [model](UtilityTool tool) {
-                                             if (model) {
-                                                 model->select(tool.selectionID());
-                                             }
-                                         },
-                                         pages_);
+            page = new UtilitiesHomeView(
+                detail.page == TolmPage::officeHub ? ToolGroup::office : ToolGroup::utilities,
+                [model](UtilityTool tool) {
+                    if (model) {
+                        model->select(tool.selectionID());
+                    }
+                },
+                pages_);
             break;
         }
         case TolmPage::toolDetail:
@@ -531,7 +549,9 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
 
 AccountDevicesView::Environment TolmView::accountEnvironment() const {
     auto environment = AccountDevicesView::Environment::standard();
-    environment.pendingTaskChanges = [&tools = model_->services().tools] { return tools.pendingTaskChanges(); };
+    environment.pendingTaskChanges = [&tools = model_->services().tools] {
+        return tools.pendingTaskChanges();
+    };
     // The storage folder is chosen in the settings window, as from the menu bar.
     environment.openSettings = [open = openWindow_] {
         if (open) {
@@ -539,9 +559,10 @@ AccountDevicesView::Environment TolmView::accountEnvironment() const {
         }
     };
     // Every recording opens with the state of the signalling link.
-    environment.showConnectionDiagnostics = [record = model_->services().recordSignalingStatus](QWidget* parent) {
-        auto* sheet = new ConnectionDiagnosticsView(ConnectionDiagnostics::shared(),
-                                                    ConnectionDiagnosticsView::Services::standard(record), parent);
+    environment.showConnectionDiagnostics = [record =
+                                                 model_->services().recordSignalingStatus](QWidget* parent) {
+        auto* sheet = new ConnectionDiagnosticsView(
+            ConnectionDiagnostics::shared(), ConnectionDiagnosticsView::Services::standard(record), parent);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->open();
     };

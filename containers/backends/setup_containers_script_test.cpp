@@ -31,7 +31,7 @@ struct CommandOutcome {
     QByteArray errors;
 };
 
-// `program` with exactly `environment`, as `user` (none: as this process's user).
+// `program` with exactly `environment`, as `user` (none: as this process's user, in its folder).
 CommandOutcome runCommand(const QString& program, const QStringList& arguments,
                           const QStringList& environment, std::optional<uid_t> user = std::nullopt) {
     QStringList command;
@@ -42,6 +42,11 @@ CommandOutcome runCommand(const QString& program, const QStringList& arguments,
     command << QStringLiteral("/usr/bin/env") << QStringLiteral("-i") << environment << program << arguments;
     const QString first = user ? QStringLiteral("/usr/bin/setpriv") : command.takeFirst();
     QProcess process;
+    // Another user starts where it may enter: the test's own folder may be in a checkout only its
+    // owner can read, and podman gives up when it cannot change into its starting folder.
+    if (user) {
+        process.setWorkingDirectory(QStringLiteral("/"));
+    }
     process.start(first, command);
     process.waitForFinished(kPatience);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -88,13 +93,17 @@ protected:
 TEST_F(SetUpContainersScript, AsAUserFromAnEmptyHomeItWritesWhatRootlessPodmanRunsAContainerWith) {
     QTemporaryDir home;
     const QString image = busyboxImage(QDir(home.path()));
+    // The user runs a copy of their own: a checkout only its owner can read (a clone in root's
+    // home, mode 700) is closed to them.
+    const QString script = home.filePath(QStringLiteral("setup-containers"));
+    ASSERT_TRUE(QFile::copy(kScript, script));
     giveTo(home.path(), kNobody);
     // No session bus: rootless podman would start one of its own, which outlives the test.
     const QStringList environment{QStringLiteral("HOME=") + home.path(),
                                   QStringLiteral("PATH=/usr/sbin:/usr/bin:/sbin:/bin"),
                                   QStringLiteral("DBUS_SESSION_BUS_ADDRESS=disabled:")};
 
-    const CommandOutcome setUp = runCommand(kScript, {}, environment, kNobody);
+    const CommandOutcome setUp = runCommand(script, {}, environment, kNobody);
     ASSERT_EQ(setUp.exitCode, 0) << setUp.errors.toStdString();
     const QString config = home.filePath(QStringLiteral(".config/containers"));
     const QByteArray storage = readText(QDir(config).filePath(QStringLiteral("storage.conf")));

@@ -1,5 +1,6 @@
 #include "downloads/views/downloads_page_chip.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
@@ -19,12 +20,17 @@ constexpr qreal kChipSpacing = 5;
 constexpr qreal kChipInsetX = 10;
 constexpr qreal kChipInsetY = 5;
 
-QFont chipFont() { return tasksFont(12, QFont::Medium); }
+QFont chipFont() {
+    return tasksFont(12, QFont::Medium);
+}
 
 }  // namespace
 
 DownloadsPageChip::DownloadsPageChip(QString symbol, QString label, int count, QWidget* parent)
-    : QPushButton(parent), symbol_(std::move(symbol)), label_(std::move(label)), count_(QString::number(count)) {
+    : QPushButton(parent),
+      symbol_(std::move(symbol)),
+      label_(std::move(label)),
+      count_(QString::number(count)) {
     setCheckable(true);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
@@ -77,7 +83,7 @@ void DownloadsPageChip::paintEvent(QPaintEvent*) {
     x += labelWidth + kChipSpacing;
     painter.setPen(number);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, count_);
-    if (hasFocus()) {
+    if (FocusRing::marksFocus(*this)) {
         QColor ring = accent;
         ring.setAlphaF(0.8);
         painter.setPen(QPen(ring, 1.5));

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,21 @@ private:
 // One pointer and one keyboard per application.
 bool keyboardLast = true;
 
+// Room left between a control brought into view and its scrolling area's edge.
+constexpr int kScrollMargin = 16;
+
+// A control the keyboard reached inside scrolling areas (a page below its fold) is scrolled into
+// view in each of them, innermost first. Qt does this only when Tab moves within one area, not when
+// the keyboard comes into it from outside (Shift+Tab from the sidebar to a page's last control).
+void bringIntoView(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(up);
+        if (scroll != nullptr && scroll->widget() != nullptr && scroll->widget()->isAncestorOf(widget)) {
+            scroll->ensureWidgetVisible(widget, kScrollMargin, kScrollMargin);
+        }
+    }
+}
+
 bool takesRing(const QWidget* widget) {
     if (widget == nullptr || widget->isWindow() || widget->property(FocusRing::kOwnRingProperty).toBool()) {
         return false;
@@ -317,11 +333,23 @@ bool FocusRing::keyboardInUse() {
     return keyboardLast;
 }
 
+bool FocusRing::marksFocus(const QWidget& widget) {
+    return widget.hasFocus() && keyboardLast;
+}
+
 void FocusRing::setKeyboardInUse(bool inUse) {
     if (inUse == keyboardLast) {
         return;
     }
     keyboardLast = inUse;
+    if (!inUse) {
+        // The desktop style marks the focused control while its window saw a Tab (Qt's
+        // WA_KeyboardFocusChange), which a click on the focused control leaves set: a click takes
+        // that mark away too.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        }
+    }
     // A control that draws its own focus mark shows or drops it now.
     if (QWidget* focused = QApplication::focusWidget()) {
         focused->update();
@@ -365,6 +393,9 @@ void FocusRing::place() {
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
+        // A key that is a shortcut (F6 between the sidebar and the page, an access key) never
+        // arrives as a press; Qt asks the focused control about every key first.
+        case QEvent::ShortcutOverride:
             if (event->spontaneous()) {
                 setKeyboardInUse(true);
             }
@@ -388,6 +419,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                 case Qt::TabFocusReason:
                 case Qt::BacktabFocusReason:
                 case Qt::ShortcutFocusReason:
+                    if (keyboardLast) {
+                        bringIntoView(widget);
+                    }
                     follow(keyboardLast && takesRing(widget) ? widget : nullptr);
                     break;
                 case Qt::ActiveWindowFocusReason:

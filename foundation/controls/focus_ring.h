@@ -21,7 +21,8 @@ namespace brimvale {
 //
 // The ring is the keyboard's: after a click the focus may still move with a Tab reason (Qt passes
 // it on when the focused control hides, as a pressed card or breadcrumb does), and no ring shows
-// until a key is pressed again.
+// until a key is pressed again. A control the keyboard reaches is also scrolled into view in the
+// scrolling areas that hold it.
 class FocusRing : public QObject {
     Q_OBJECT
 
@@ -42,6 +43,10 @@ public:
     // Whether the user's last press was a key rather than the pointer's: the focus marks show only
     // then. True until the first click.
     static bool keyboardInUse();
+    // Whether `widget`, a control that draws a focus mark of its own, draws it now: it has the
+    // focus and the keyboard is in use. A control clicked with the mouse takes the focus too, and
+    // keeps it when its page comes back (after a recording, say), with no mark to show for it.
+    static bool marksFocus(const QWidget& widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -120,6 +121,21 @@ TEST_F(FocusRingTest, AClickedControlThatGoesAwayPassesTheFocusOnWithoutARing) {
     EXPECT_TRUE(FocusRing::keyboardInUse());
     ASSERT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(ring.target(), field) << "the keyboard's ring";
+}
+
+// A key that is a window's shortcut never arrives as a key press: after a click, F6 moving the
+// focus to another part of the window (as the main window's does) still brings the ring with it.
+TEST_F(FocusRingTest, AShortcutThatMovesTheFocusCountsAsTheKeyboard) {
+    QShortcut between(QKeySequence(Qt::Key_F6), &window);
+    QObject::connect(&between, &QShortcut::activated, primary,
+                     [this] { primary->setFocus(Qt::TabFocusReason); });
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_FALSE(FocusRing::keyboardInUse());
+    // Through the window system, as the X server's keys come.
+    QTest::keyClick(window.windowHandle(), Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), primary) << "the shortcut did not move the focus";
+    EXPECT_TRUE(FocusRing::keyboardInUse());
+    EXPECT_EQ(ring.target(), primary);
 }
 
 // An accent-filled button styled by a style sheet tells its fill through no palette: the ring

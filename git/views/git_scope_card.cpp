@@ -1,5 +1,6 @@
 #include "git/views/git_scope_card.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/theme/app_theme.h"
 
@@ -51,8 +52,8 @@ QSize GitScopeCard::sizeHint() const {
     const QFontMetrics detail(detailFont());
     const int textHeight = title.height() + 4 + detail.height();
     const int width = kCardPadding * 2 + kCardIconSize + kCardSpacing +
-                      std::max(title.horizontalAdvance(title_), detail.horizontalAdvance(detail_)) + kCardSpacing +
-                      kCardCheckSize;
+                      std::max(title.horizontalAdvance(title_), detail.horizontalAdvance(detail_)) +
+                      kCardSpacing + kCardCheckSize;
     return {width, kCardPadding * 2 + std::max(textHeight, kCardIconSize)};
 }
 
@@ -78,14 +79,15 @@ void GitScopeCard::paintEvent(QPaintEvent*) {
     outline.setAlphaF(0.12);
     painter.setPen(QPen(selected_ ? accent : outline, 1));
     painter.drawPath(shape);
-    if (hasFocus()) {
+    if (FocusRing::marksFocus(*this)) {
         painter.setPen(QPen(accent, 2));
         painter.drawRoundedRect(frame.adjusted(1.5, 1.5, -1.5, -1.5), kCardRadius - 1, kCardRadius - 1);
     }
 
     const int middle = height() / 2;
     paintTolmIcon(painter, remote_ ? u"desktopcomputer" : u"laptopcomputer",
-                  QRectF(kCardPadding, middle - kCardIconSize / 2, kCardIconSize, kCardIconSize), text, kCardIconSize);
+                  QRectF(kCardPadding, middle - kCardIconSize / 2, kCardIconSize, kCardIconSize), text,
+                  kCardIconSize);
     const int textLeft = kCardPadding + kCardIconSize + kCardSpacing;
     const int textRight = width() - kCardPadding - (selected_ ? kCardCheckSize + kCardSpacing : 0);
     const QFontMetrics titleMetrics(titleFont());
@@ -93,16 +95,20 @@ void GitScopeCard::paintEvent(QPaintEvent*) {
     const int textTop = middle - (titleMetrics.height() + 4 + detailMetrics.height()) / 2;
     painter.setPen(text);
     painter.setFont(titleFont());
-    painter.drawText(QRect(textLeft, textTop, textRight - textLeft, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(textLeft, textTop, textRight - textLeft, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(title_, Qt::ElideRight, textRight - textLeft));
     painter.setPen(AppTheme::secondaryText.resolved());
     painter.setFont(detailFont());
-    painter.drawText(QRect(textLeft, textTop + titleMetrics.height() + 4, textRight - textLeft, detailMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail_, Qt::ElideRight, textRight - textLeft));
+    painter.drawText(
+        QRect(textLeft, textTop + titleMetrics.height() + 4, textRight - textLeft, detailMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        detailMetrics.elidedText(detail_, Qt::ElideRight, textRight - textLeft));
     if (selected_) {
         paintTolmIcon(painter, u"checkmark.circle.fill",
-                      QRectF(width() - kCardPadding - kCardCheckSize, middle - kCardCheckSize / 2, kCardCheckSize, kCardCheckSize), accent,
-                      kCardCheckSize);
+                      QRectF(width() - kCardPadding - kCardCheckSize, middle - kCardCheckSize / 2,
+                             kCardCheckSize, kCardCheckSize),
+                      accent, kCardCheckSize);
     }
 }
 

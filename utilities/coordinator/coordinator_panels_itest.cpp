@@ -52,7 +52,8 @@ public:
             plugins.screenshot = screenshot_.get();
             recording = desktopRecordingDependencies();
         }
-        world_ = std::make_unique<testing::CoordinatorWorld>(nullptr, std::move(recording), std::move(plugins));
+        world_ =
+            std::make_unique<testing::CoordinatorWorld>(nullptr, std::move(recording), std::move(plugins));
         panels_.attach(*world_->coordinator, world_->captureWindows);
         world_->signIn();
     }
@@ -83,8 +84,8 @@ public:
         const std::vector<Monitor> monitors = readMonitors();
         EXPECT_FALSE(monitors.empty());
         const Monitor monitor = monitors.empty() ? Monitor{} : monitors.front();
-        return {CaptureMode::display, monitor.id, std::nullopt, QRectF(QPointF(0, 0), QSizeF(monitor.geometry.size())),
-                1.0};
+        return {CaptureMode::display, monitor.id, std::nullopt,
+                QRectF(QPointF(0, 0), QSizeF(monitor.geometry.size())), 1.0};
     }
 
 private:
@@ -127,8 +128,7 @@ QPoint shownMiddle(const UtilityPanel& panel) {
     const QPoint middle = panel.frameGeometry().center();
     EXPECT_TRUE(waitUntil([&] {
         return !testing::nearColour(testing::pixelOnScreen(middle), testing::DesktopBackdrop::kColour, 8);
-    }))
-        << "the panel is not on screen, so leaving it out proves nothing";
+    })) << "the panel is not on screen, so leaving it out proves nothing";
     return middle;
 }
 
@@ -141,7 +141,8 @@ TEST(CoordinatorPanelsOnDesktop, ADisplayScreenshotLeavesTheFloatingPreviewOut) 
     ASSERT_TRUE(world.answerSelection(WiredCoordinator::wholeDisplay()));
     ASSERT_TRUE(waitUntil([&] { return world.history.items().size() == 1 && !world.coordinator->isBusy(); }))
         << world.coordinator->messageText().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return wired.panels().preview() != nullptr && wired.panels().preview()->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return wired.panels().preview() != nullptr && wired.panels().preview()->isVisible(); }));
     const QPoint middle = shownMiddle(*wired.panels().preview());
 
     world.coordinator->takeScreenshot(CaptureMode::display, false);
@@ -151,9 +152,11 @@ TEST(CoordinatorPanelsOnDesktop, ADisplayScreenshotLeavesTheFloatingPreviewOut) 
     const QImage saved(world.history.items()[0].url.toLocalFile());
     ASSERT_FALSE(saved.isNull());
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
-        saved.save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("display-screenshot-without-preview.png")));
+        saved.save(QDir(QString::fromLocal8Bit(shot))
+                       .filePath(QStringLiteral("display-screenshot-without-preview.png")));
     }
-    EXPECT_EQ(saved.pixel(middle) & 0xFFFFFFu, testing::DesktopBackdrop::kColour) << "the preview is in the screenshot";
+    EXPECT_EQ(saved.pixel(middle) & 0xFFFFFFu, testing::DesktopBackdrop::kColour)
+        << "the preview is in the screenshot";
 }
 
 TEST(CoordinatorPanelsOnDesktop, ADisplayRecordingLeavesItsControlsOut) {
@@ -182,19 +185,24 @@ TEST(CoordinatorPanelsOnDesktop, ADisplayRecordingLeavesItsControlsOut) {
 
     controls->findChild<QAbstractButton*>(QStringLiteral("recordingControls.stop"))->click();
     ASSERT_TRUE(waitUntil(
-        [&] { return world.recorder->phase() == RecordingPhase::idle && !world.coordinator->isFinishingRecording(); },
+        [&] {
+            return world.recorder->phase() == RecordingPhase::idle &&
+                   !world.coordinator->isFinishingRecording();
+        },
         std::chrono::seconds(30)));
     ASSERT_EQ(world.history.items().size(), 1u) << world.coordinator->messageText().toStdString();
     const QString movie = world.history.items()[0].url.toLocalFile();
     const QString frame = world.folder.filePath(QStringLiteral("frame.png"));
-    movie_probe::runTool(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"),
-                                                    QStringLiteral("1"), QStringLiteral("-i"), movie,
-                                                    QStringLiteral("-frames:v"), QStringLiteral("1"), frame});
+    movie_probe::runTool(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QStringLiteral("1"),
+         QStringLiteral("-i"), movie, QStringLiteral("-frames:v"), QStringLiteral("1"), frame});
     const QImage picture(frame);
     ASSERT_FALSE(picture.isNull()) << "ffmpeg gave no frame of " << movie.toStdString();
     ASSERT_EQ(picture.size(), readMonitors().front().geometry.size());
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
-        picture.save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("display-recording-frame.png")));
+        picture.save(
+            QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("display-recording-frame.png")));
     }
     // H.264 moves flat colours by a few steps.
     EXPECT_TRUE(testing::nearColour(picture.pixel(middle), testing::DesktopBackdrop::kColour, 16))
@@ -249,7 +257,7 @@ TEST(CoordinatorPanelsOnDesktop, ARecordingsFirstFrameShowsWhatThePreparationPan
         << "the first frame shows " << std::hex << picture.pixel(covered) << " where the panel was";
 }
 
-// The defaults record the system audio; on a desktop without a sound server the user learns so
+// A user who chose to record the system audio, on a desktop without a sound server, learns so
 // before a countdown, in words that say what to change.
 TEST(CoordinatorPanelsOnDesktop, WithoutASoundServerARecordingOfTheSystemAudioStopsBeforeItsCountdown) {
     const QByteArray saved = qgetenv("PULSE_SERVER");
@@ -262,8 +270,12 @@ TEST(CoordinatorPanelsOnDesktop, WithoutASoundServerARecordingOfTheSystemAudioSt
         world.settings.setRecordingDelay(3);
         world.coordinator->startRecording(CaptureMode::display);
         ASSERT_TRUE(world.answerSelection(WiredCoordinator::wholeDisplay()));
-        ASSERT_TRUE(waitUntil([&] { return wired.panels().preparation() != nullptr; })) << "no preparation panel";
-        wired.panels().preparation()->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))->click();
+        ASSERT_TRUE(waitUntil([&] { return wired.panels().preparation() != nullptr; }))
+            << "no preparation panel";
+        wired.panels()
+            .preparation()
+            ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))
+            ->click();
         ASSERT_TRUE(waitUntil([&] { return !world.coordinator->isBusy(); }, std::chrono::seconds(10)));
         EXPECT_EQ(world.coordinator->messageText(),
                   QStringLiteral("No sound server answers. Turn off System audio to record without sound."));

@@ -77,6 +77,19 @@ QCoro::Task<std::optional<MovieInfo>> loadMovieInfo(QString path) {
 
 }  // namespace
 
+void UtilitiesCoordinator::lookForSoundServer() {
+    launch(runSoundServerLook(),
+           [](std::exception_ptr) { qCDebug(lcRecordingFlow) << "no answer about the sound server"; });
+}
+
+QCoro::Task<> UtilitiesCoordinator::runSoundServerLook() {
+    const QPointer<UtilitiesCoordinator> self(this);
+    const std::optional<QString> problem = co_await d_.recorder->systemAudioProblem();
+    if (self) {
+        d_.settings->setSoundServerAnswers(!problem);
+    }
+}
+
 void UtilitiesCoordinator::startRecording(std::optional<CaptureMode> mode) {
     const std::optional<QString> owner = requireSignedInOwner();
     if (!owner || isBusy_ || isActive(d_.recorder->phase()) || finishing_) {

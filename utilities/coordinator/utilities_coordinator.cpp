@@ -60,6 +60,7 @@ UtilitiesCoordinator::UtilitiesCoordinator(Dependencies dependencies, QObject* p
         };
     }
     installObservers();
+    lookForSoundServer();
 }
 
 UtilitiesCoordinator::~UtilitiesCoordinator() {

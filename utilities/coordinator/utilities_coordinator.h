@@ -104,6 +104,9 @@ public:
     void toggleRecording();
     void pauseOrResumeRecording();
     void finishRecording(bool discard);
+    // Asks whether a sound server answers, and tells the settings (which turn "System audio"
+    // off by default while none does). At creation and whenever the recording page shows.
+    void lookForSoundServer();
 
     // ---- Saved captures ----
     void copyCapture(const UtilityCaptureItem& item);
@@ -153,6 +156,7 @@ private:
     QCoro::Task<> runCountdown(int seconds, CancellationToken token);
     QCoro::Task<> runScreenshot(QString owner, CaptureMode mode, bool hide, CancellationToken token);
     QCoro::Task<> runRecordingPreparation(QString owner, CaptureMode mode, CancellationToken token);
+    QCoro::Task<> runSoundServerLook();
     QCoro::Task<> runFinishing(bool discard);
     QCoro::Task<> finishRecordingTask(bool discard);
     QCoro::Task<> fileRecoveredMovie(QString path);

@@ -1,6 +1,7 @@
 #include "utilities/history/capture_history_row.h"
 
 #include "core/launch.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -39,7 +40,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         paintCaptureSymbol(painter, symbol_, rect(), ToolPalette::secondaryText.resolved(), 15);
-        if (hasFocus()) {
+        if (FocusRing::marksFocus(*this)) {
             painter.setPen(QPen(ToolPalette::accent.resolved(), 1));
             painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         }

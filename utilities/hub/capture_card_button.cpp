@@ -1,5 +1,6 @@
 #include "utilities/hub/capture_card_button.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/tool_palette.h"
 
@@ -98,7 +99,7 @@ void CaptureCardButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(ToolPalette::border.resolved(), 1));
         painter.drawPath(shape);
     }
-    if (hasFocus()) {
+    if (FocusRing::marksFocus(*this)) {
         painter.setPen(QPen(primary_ ? QColor(Qt::white) : accent, 2));
         painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 8, 8);
     }

@@ -1,5 +1,6 @@
 #include "utilities/hub/tool_card_button.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -70,8 +71,9 @@ void ToolCardButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(card, 10, 10);
     painter.fillPath(shape, ToolPalette::panelBackground.resolved());
-    painter.setPen(QPen(hasFocus() ? ToolPalette::accent.resolved() : ToolPalette::border.resolved(),
-                        hasFocus() ? 2 : 1));
+    const bool marked = FocusRing::marksFocus(*this);
+    painter.setPen(
+        QPen(marked ? ToolPalette::accent.resolved() : ToolPalette::border.resolved(), marked ? 2 : 1));
     painter.drawPath(shape);
 
     const QRectF inner = card.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);

@@ -1,5 +1,6 @@
 #include "utilities/hub/utility_message_row.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -23,7 +24,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         paintCaptureSymbol(painter, CaptureSymbol::close, rect(), ToolPalette::secondaryText.resolved(), 12);
-        if (hasFocus()) {
+        if (FocusRing::marksFocus(*this)) {
             painter.setPen(QPen(ToolPalette::accent.resolved(), 1));
             painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         }

@@ -1,6 +1,7 @@
 #include "utilities/panels/floating_preview.h"
 
 #include "core/launch.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "utilities/history/capture_thumbnail.h"
@@ -42,7 +43,8 @@ QMimeData* captureDragData(const UtilityCaptureItem& item) {
 // offers the file.
 class PreviewThumbnail : public QAbstractButton {
 public:
-    explicit PreviewThumbnail(UtilityFloatingPreview& preview) : QAbstractButton(&preview), preview_(preview) {
+    explicit PreviewThumbnail(UtilityFloatingPreview& preview)
+        : QAbstractButton(&preview), preview_(preview) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
     }
@@ -60,9 +62,10 @@ protected:
             painter.drawImage(QRectF(rect()), *image);
         } else {
             const bool recording = preview_.item().kind == UtilityMediaKind::recording;
-            paintSymbol(painter, recording ? u"play.rectangle" : u"photo", QRectF(rect()), kPlaceholder.resolved(), 36);
+            paintSymbol(painter, recording ? u"play.rectangle" : u"photo", QRectF(rect()),
+                        kPlaceholder.resolved(), 36);
         }
-        if (hasFocus()) {
+        if (FocusRing::marksFocus(*this)) {
             painter.setClipping(false);
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
@@ -77,12 +80,14 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override {
         if ((event->buttons() & Qt::LeftButton) != 0 &&
-            (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            (event->position().toPoint() - pressedAt_).manhattanLength() >=
+                QApplication::startDragDistance()) {
             setDown(false);
             auto* drag = new QDrag(this);
             drag->setMimeData(captureDragData(preview_.item()));
             if (const auto& image = preview_.image()) {
-                drag->setPixmap(QPixmap::fromImage(image->scaled(120, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                drag->setPixmap(QPixmap::fromImage(
+                    image->scaled(120, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             }
             drag->exec(Qt::CopyAction);
             return;
@@ -105,23 +110,27 @@ void connectAction(QAbstractButton* button, const std::function<void()>& action)
 
 }  // namespace
 
-UtilityFloatingPreview::UtilityFloatingPreview(const UtilityCaptureItem& item, Actions actions, QWidget* parent)
+UtilityFloatingPreview::UtilityFloatingPreview(const UtilityCaptureItem& item, Actions actions,
+                                               QWidget* parent)
     : QWidget(parent), item_(item), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("utilityFloatingPreview"));
     setMouseTracking(true);
     thumbnail_ = new PreviewThumbnail(*this);
     thumbnail_->setObjectName(QStringLiteral("utilityPreview.image"));
     connectAction(thumbnail_, actions_.open);
-    close_ = new RoundIconButton(QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close preview")),
-                                 kWhite, this);
+    close_ =
+        new RoundIconButton(QStringLiteral("xmark"),
+                            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close preview")), kWhite, this);
     close_->setObjectName(QStringLiteral("utilityPreview.close"));
     connectAction(close_, actions_.close);
-    delete_ = new RoundIconButton(QStringLiteral("trash"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Move to Trash")),
+    delete_ = new RoundIconButton(QStringLiteral("trash"),
+                                  QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Move to Trash")),
                                   kDeleteSymbol, this);
     delete_->setObjectName(QStringLiteral("utilityPreview.delete"));
     connectAction(delete_, actions_.remove);
-    folder_ = new RoundIconButton(QStringLiteral("folder"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Show in Finder")),
-                                  kWhite, this);
+    folder_ =
+        new RoundIconButton(QStringLiteral("folder"),
+                            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Show in Finder")), kWhite, this);
     folder_->setObjectName(QStringLiteral("utilityPreview.folder"));
     connectAction(folder_, actions_.reveal);
     rebuildTopLeft();
@@ -140,14 +149,17 @@ void UtilityFloatingPreview::setItem(const UtilityCaptureItem& item) {
 void UtilityFloatingPreview::rebuildTopLeft() {
     delete topLeft_;
     const bool recording = item_.kind == UtilityMediaKind::recording;
-    topLeft_ = recording
-                   ? new RoundIconButton(QStringLiteral("play.fill"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open")),
-                                         kWhite, this)
-                   : new RoundIconButton(QStringLiteral("pencil"),
-                                         QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Annotate")), kWhite, this);
-    topLeft_->setObjectName(recording ? QStringLiteral("utilityPreview.open") : QStringLiteral("utilityPreview.annotate"));
+    topLeft_ =
+        recording
+            ? new RoundIconButton(QStringLiteral("play.fill"),
+                                  QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open")), kWhite, this)
+            : new RoundIconButton(QStringLiteral("pencil"),
+                                  QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Annotate")), kWhite, this);
+    topLeft_->setObjectName(recording ? QStringLiteral("utilityPreview.open")
+                                      : QStringLiteral("utilityPreview.annotate"));
     connectAction(topLeft_, recording ? actions_.open : actions_.annotate);
-    thumbnail_->setAccessibleName(recording ? Localizer::tr("Open recording") : Localizer::tr("Open screenshot"));
+    thumbnail_->setAccessibleName(recording ? Localizer::tr("Open recording")
+                                            : Localizer::tr("Open screenshot"));
     topLeft_->show();
     resizeEvent(nullptr);
     // Tab goes thumbnail, top left, close, trash, folder: reading order.

@@ -1,5 +1,6 @@
 #include "utilities/panels/recording_controls.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_palette.h"
@@ -18,7 +19,6 @@
 namespace brimvale {
 
 namespace {
-
 
 class StatusDot : public QWidget {
 public:
@@ -57,7 +57,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(!isEnabled() ? 0.35 : isDown() ? 0.6 : 1.0);
         paintSymbol(painter, symbol_, QRectF(rect()), color_.resolved(), 17, true);
-        if (hasFocus()) {
+        if (FocusRing::marksFocus(*this)) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
@@ -110,7 +110,8 @@ UtilityRecordingControls::UtilityRecordingControls(RecordingControlsTarget& targ
     connect(pause_, &QAbstractButton::clicked, this, [this] { target_.pauseOrResumeRecording(); });
     connect(stop_, &QAbstractButton::clicked, this, [this] { target_.finishRecording(false); });
     connect(discard_, &QAbstractButton::clicked, this, &UtilityRecordingControls::askToDiscard);
-    connect(&target_, &RecordingControlsTarget::recordingStateChanged, this, &UtilityRecordingControls::refresh);
+    connect(&target_, &RecordingControlsTarget::recordingStateChanged, this,
+            &UtilityRecordingControls::refresh);
     refresh();
 }
 
@@ -124,7 +125,8 @@ void UtilityRecordingControls::refresh() {
     static_cast<StatusDot*>(dot_)->paused = paused;
     dot_->update();
     time_->setText(formatMinuteSecondDuration(target_.recordingElapsed()));
-    static_cast<ControlButton*>(pause_)->setSymbol(paused ? QStringLiteral("play.fill") : QStringLiteral("pause.fill"));
+    static_cast<ControlButton*>(pause_)->setSymbol(paused ? QStringLiteral("play.fill")
+                                                          : QStringLiteral("pause.fill"));
     setHelp(pause_, paused ? Localizer::tr("Resume Recording") : Localizer::tr("Pause Recording"));
     const bool live = phase == RecordingPhase::recording || paused;
     pause_->setEnabled(live);
@@ -136,9 +138,10 @@ void UtilityRecordingControls::askToDiscard() {
     if (question_ != nullptr) {
         return;
     }
-    question_ = new QMessageBox(QMessageBox::Warning, Localizer::tr("Discard this recording?"), Localizer::tr("Discard this recording?"),
-                                QMessageBox::NoButton, this);
-    QPushButton* discard = question_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
+    question_ = new QMessageBox(QMessageBox::Warning, Localizer::tr("Discard this recording?"),
+                                Localizer::tr("Discard this recording?"), QMessageBox::NoButton, this);
+    QPushButton* discard =
+        question_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("recordingControls.confirmDiscard"));
     QPushButton* cancel = question_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("recordingControls.cancelDiscard"));

@@ -1,5 +1,6 @@
 #include "utilities/panels/round_icon_button.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 #include "tasks/symbol_painter.h"
 
@@ -28,7 +29,7 @@ void RoundIconButton::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(255, 255, 255, 36), 1));
     painter.drawEllipse(circle);
     paintSymbol(painter, symbol_, QRectF(rect()), symbolColor_.resolved(), 14, true);
-    if (hasFocus()) {
+    if (FocusRing::marksFocus(*this)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
         painter.drawEllipse(circle.adjusted(1.5, 1.5, -1.5, -1.5));

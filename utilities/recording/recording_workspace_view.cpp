@@ -143,12 +143,14 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(20);
     countdownLabel_ = makePageLabel(optionsRow_, 14, ToolPalette::primaryText.resolved());
+    countdownLabel_->setObjectName(QStringLiteral("utilitiesRecordingCountdownLabel"));
     countdown_ = new SegmentedPicker({{QT_TRANSLATE_NOOP("Localizable", "Now"), 0},
                                       {QT_TRANSLATE_NOOP("Localizable", "3 s"), 3},
                                       {QT_TRANSLATE_NOOP("Localizable", "5 s"), 5}},
                                      optionsRow_);
     countdown_->setObjectName(QStringLiteral("utilitiesRecordingCountdown"));
     resolutionLabel_ = makePageLabel(optionsRow_, 14, ToolPalette::primaryText.resolved());
+    resolutionLabel_->setObjectName(QStringLiteral("utilitiesRecordingResolutionLabel"));
     resolution_ = new SegmentedPicker(
         {{QT_TRANSLATE_NOOP("Localizable", "1080p"), static_cast<int>(RecordingResolution::fullHD)},
          {QT_TRANSLATE_NOOP("Localizable", "Native"), static_cast<int>(RecordingResolution::native)}},
@@ -305,7 +307,7 @@ QWidget* RecordingWorkspaceView::buildControls() {
     statusWord_ = makePageLabel(controls_, 14, ToolPalette::primaryText.resolved(), QFont::Medium);
     statusWord_->setObjectName(QStringLiteral("statusWord"));
     auto* note = makePageLabel(controls_, 12, ToolPalette::secondaryText.resolved(), QFont::Normal,
-                               Localizer::tr("MP4 · 30 fps"));
+                               Localizer::tr("MP4 · up to 30 fps"));
     note->setObjectName(QStringLiteral("formatNote"));
     status->addWidget(dot);
     status->addWidget(statusWord_);
@@ -477,10 +479,11 @@ void RecordingWorkspaceView::refresh() {
     const bool wideHeader = !hint || subtitle_->sizeHint().width() + 20 + shortcutHint_->sizeHint().width() <=
                                          width() - 2 * margin;
     headerLine_->setDirection(wideHeader ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    countdownLabel_->setText(width() < 720 ? Localizer::tr("Delay") : Localizer::tr("Countdown"));
-    resolutionLabel_->setText(width() < 720 ? Localizer::tr("Size") : Localizer::tr("Resolution"));
+    // One set of words at every width: the options read the same when the window is made narrower.
+    countdownLabel_->setText(Localizer::tr("Countdown"));
+    resolutionLabel_->setText(Localizer::tr("Resolution"));
 
-    footerHint_->setText(Localizer::tr("MP4 · 30 fps · Saved automatically."));
+    footerHint_->setText(Localizer::tr("MP4 · up to 30 fps · Saved automatically."));
     if (const std::optional<QString>& text = coordinator_.message()) {
         message_->setMessage(*text);
         footer_->setCurrentWidget(message_);
@@ -508,6 +511,9 @@ void RecordingWorkspaceView::applyCompact() {
         card->setFixedCardHeight(height);
     }
     targetsLayout_->setSpacing(compact_ ? 12 : 16);
+    // Closer together when compact, so the options keep their full words at the window's
+    // smallest size.
+    optionsRow_->layout()->setSpacing(compact_ ? 14 : 20);
     progress_->setFixedHeight(height);
     controls_->setFixedHeight(height);
     controls_->layout()->setContentsMargins(compact_ ? 18 : 24, compact_ ? 18 : 24, compact_ ? 18 : 24,
@@ -519,6 +525,11 @@ void RecordingWorkspaceView::applyCompact() {
     if (changed) {
         refresh();
     }
+}
+
+void RecordingWorkspaceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    coordinator_.lookForSoundServer();
 }
 
 void RecordingWorkspaceView::changeEvent(QEvent* event) {

@@ -55,6 +55,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Looks for the sound server again: "System audio" follows it until the user chooses.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildTargets();

@@ -39,7 +39,8 @@ struct StoredWindowShortcutCandidate {
 };
 
 constexpr std::array<StoredWindowShortcutCandidate, 5> kStoredWindowShortcutCandidates = {
-    StoredWindowShortcutCandidate{22, "6"}, StoredWindowShortcutCandidate{26, "7"}, StoredWindowShortcutCandidate{28, "8"}, StoredWindowShortcutCandidate{25, "9"},
+    StoredWindowShortcutCandidate{22, "6"}, StoredWindowShortcutCandidate{26, "7"},
+    StoredWindowShortcutCandidate{28, "8"}, StoredWindowShortcutCandidate{25, "9"},
     StoredWindowShortcutCandidate{29, "0"}};
 
 constexpr std::uint32_t kStoredControlOptionCommand =
@@ -66,7 +67,8 @@ std::optional<UtilityShortcutMap> decodeUtilityShortcuts(const QByteArray& data)
         if (!array[index].is_string()) {
             return std::nullopt;
         }
-        const auto action = utilityShortcutActionFromRawValue(QString::fromStdString(array[index].get<std::string>()));
+        const auto action =
+            utilityShortcutActionFromRawValue(QString::fromStdString(array[index].get<std::string>()));
         if (!action) {
             return std::nullopt;
         }
@@ -92,8 +94,8 @@ UtilityShortcutMap completedUtilityShortcuts(UtilityShortcutMap stored) {
                                       shortcut.modifiers == kStoredControlOptionCommand);
             }
             if (!blocked) {
-                stored[UtilityShortcutAction::screenshotWindow] =
-                    UtilityShortcut{candidate.keyCode, QString::fromLatin1(candidate.key), kStoredControlOptionCommand, true};
+                stored[UtilityShortcutAction::screenshotWindow] = UtilityShortcut{
+                    candidate.keyCode, QString::fromLatin1(candidate.key), kStoredControlOptionCommand, true};
                 break;
             }
         }
@@ -106,14 +108,16 @@ UtilityShortcutMap completedUtilityShortcuts(UtilityShortcutMap stored) {
     return completed;
 }
 
-UtilitiesSettings::UtilitiesSettings(UserDefaults& defaults, std::optional<QString> homeDirectory, QObject* parent)
+UtilitiesSettings::UtilitiesSettings(UserDefaults& defaults, std::optional<QString> homeDirectory,
+                                     QObject* parent)
     : QObject(parent), defaults_(defaults) {
     load(homeDirectory);
 }
 
 void UtilitiesSettings::load(const std::optional<QString>& homeDirectory) {
-    screenshotFormat_ = defaults_.stringValue(kImageFormatKey) == QLatin1String("jpeg") ? UtilityImageFormat::jpeg
-                                                                                         : UtilityImageFormat::png;
+    screenshotFormat_ = defaults_.stringValue(kImageFormatKey) == QLatin1String("jpeg")
+                            ? UtilityImageFormat::jpeg
+                            : UtilityImageFormat::png;
     screenshotDelay_ = acceptedStoredDelay(defaults_, kImageDelayKey, 0);
     screenshotShowsCursor_ = defaults_.boolValue(kImageCursorKey, false);
     recordingDelay_ = acceptedStoredDelay(defaults_, kVideoDelayKey, 3);
@@ -176,6 +180,14 @@ void UtilitiesSettings::setRecordingSystemAudio(bool captures) {
     recordingSystemAudio_ = captures;
     Q_EMIT recordingSystemAudioChanged();
     defaults_.setBool(kSystemAudioKey, captures);
+}
+
+void UtilitiesSettings::setSoundServerAnswers(bool answers) {
+    if (defaults_.contains(kSystemAudioKey) || recordingSystemAudio_ == answers) {
+        return;
+    }
+    recordingSystemAudio_ = answers;
+    Q_EMIT recordingSystemAudioChanged();
 }
 
 void UtilitiesSettings::setRecordingMicrophone(bool captures) {

@@ -26,7 +26,8 @@ std::optional<UtilityShortcutMap> decodeUtilityShortcuts(const QByteArray& data)
 // at once, unchecked. Belongs to the user, not to an account. Main thread.
 class UtilitiesSettings : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int screenshotDelay READ screenshotDelay WRITE setScreenshotDelay NOTIFY screenshotDelayChanged)
+    Q_PROPERTY(
+        int screenshotDelay READ screenshotDelay WRITE setScreenshotDelay NOTIFY screenshotDelayChanged)
     Q_PROPERTY(bool screenshotShowsCursor READ screenshotShowsCursor WRITE setScreenshotShowsCursor NOTIFY
                    screenshotShowsCursorChanged)
     Q_PROPERTY(int recordingDelay READ recordingDelay WRITE setRecordingDelay NOTIFY recordingDelayChanged)
@@ -64,6 +65,10 @@ public:
     void setRecordingDelay(int seconds);
     void setRecordingShowsCursor(bool shows);
     void setRecordingSystemAudio(bool captures);
+    // Whether a sound server answers, as last looked for. Until the user chooses "System audio"
+    // themselves, it is on only while one does, so a first recording is not refused for want of
+    // one; the answer is not stored, so a server that starts later turns it on again.
+    void setSoundServerAnswers(bool answers);
     void setRecordingMicrophone(bool captures);
     void setMicrophoneID(const QString& identifier);
     void setRecordingResolution(RecordingResolution resolution);

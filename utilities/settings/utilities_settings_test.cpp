@@ -94,6 +94,29 @@ TEST_F(UtilitiesSettingsTest, FirstStartGivesTheDefaultsAndWritesNothing) {
     EXPECT_TRUE(defaults_->allKeys().isEmpty());
 }
 
+// Without a sound server "System audio" starts off, and on again once one answers; a choice the
+// user made stays whatever is found, and nothing found is written.
+TEST_F(UtilitiesSettingsTest, SystemAudioFollowsTheSoundServerUntilTheUserChooses) {
+    auto settings = load();
+    QSignalSpy changed(settings.get(), &UtilitiesSettings::recordingSystemAudioChanged);
+    settings->setSoundServerAnswers(false);
+    EXPECT_FALSE(settings->recordingSystemAudio());
+    EXPECT_EQ(changed.count(), 1);
+    settings->setSoundServerAnswers(false);
+    EXPECT_EQ(changed.count(), 1) << "told again without a change";
+    settings->setSoundServerAnswers(true);
+    EXPECT_TRUE(settings->recordingSystemAudio());
+    EXPECT_TRUE(defaults_->allKeys().isEmpty()) << "what was found is not the user's choice";
+
+    settings->setRecordingSystemAudio(true);
+    settings->setSoundServerAnswers(false);
+    EXPECT_TRUE(settings->recordingSystemAudio()) << "the user's choice gave way to what was found";
+    writeIni("utilities.v1.systemAudio=false\n");
+    settings = load();
+    settings->setSoundServerAnswers(true);
+    EXPECT_FALSE(settings->recordingSystemAudio()) << "a stored choice gave way to what was found";
+}
+
 TEST_F(UtilitiesSettingsTest, StoredScalarsAreCheckedKeyByKey) {
     struct Case {
         const char* line;
@@ -156,13 +179,16 @@ TEST_F(UtilitiesSettingsTest, StoredShortcutsLoadCompletedOrAsTheDefaults) {
         UtilityShortcutMap expected;
     };
     const Case cases[] = {
-        {"only the area", R"(["screenshotArea",{"keyCode":21,"key":"4","modifiers":6400,"enabled":true}])", areaOnly},
+        {"only the area", R"(["screenshotArea",{"keyCode":21,"key":"4","modifiers":6400,"enabled":true}])",
+         areaOnly},
         {"toggle on 6, no window",
          R"(["recordingToggle",{"enabled":true,"modifiers":6400,"key":"6","keyCode":22}])", toggleOnSix},
         {"disabled toggle on 6 does not block",
-         R"(["recordingToggle",{"keyCode":22,"key":"6","modifiers":6400,"enabled":false}])", disabledToggleOnSix},
+         R"(["recordingToggle",{"keyCode":22,"key":"6","modifiers":6400,"enabled":false}])",
+         disabledToggleOnSix},
         {"window without a key is replaced",
-         R"(["screenshotWindow",{"keyCode":0,"key":"","modifiers":6400,"enabled":true}])", defaultSettingsShortcuts()},
+         R"(["screenshotWindow",{"keyCode":0,"key":"","modifiers":6400,"enabled":true}])",
+         defaultSettingsShortcuts()},
         {"disabled window stays",
          R"(["screenshotWindow",{"keyCode":28,"key":"8","modifiers":6400,"enabled":false}])", windowDisabled},
         {"four digits taken",
@@ -175,19 +201,25 @@ TEST_F(UtilitiesSettingsTest, StoredShortcutsLoadCompletedOrAsTheDefaults) {
          R"(["screenshotArea",{"keyCode":18,"key":"1","modifiers":6400,"enabled":true},)"
          R"("screenshotDisplay",{"keyCode":19,"key":"2","modifiers":6400}])",
          defaultSettingsShortcuts()},
-        {"not an array", R"({"screenshotArea":{"keyCode":18,"key":"1","modifiers":6400,"enabled":true}})", defaultSettingsShortcuts()},
-        {"odd length", R"(["screenshotArea",{"keyCode":18,"key":"1","modifiers":6400,"enabled":true},"screenshotDisplay"])",
+        {"not an array", R"({"screenshotArea":{"keyCode":18,"key":"1","modifiers":6400,"enabled":true}})",
          defaultSettingsShortcuts()},
-        {"unknown action", R"(["screenshotEverything",{"keyCode":18,"key":"1","modifiers":6400,"enabled":true}])",
+        {"odd length",
+         R"(["screenshotArea",{"keyCode":18,"key":"1","modifiers":6400,"enabled":true},"screenshotDisplay"])",
          defaultSettingsShortcuts()},
-        {"key code as text", R"(["screenshotArea",{"keyCode":"18","key":"1","modifiers":6400,"enabled":true}])",
+        {"unknown action",
+         R"(["screenshotEverything",{"keyCode":18,"key":"1","modifiers":6400,"enabled":true}])",
+         defaultSettingsShortcuts()},
+        {"key code as text",
+         R"(["screenshotArea",{"keyCode":"18","key":"1","modifiers":6400,"enabled":true}])",
          defaultSettingsShortcuts()},
         {"negative modifiers", R"(["screenshotArea",{"keyCode":18,"key":"1","modifiers":-1,"enabled":true}])",
          defaultSettingsShortcuts()},
         {"enabled as a number", R"(["screenshotArea",{"keyCode":18,"key":"1","modifiers":6400,"enabled":1}])",
          defaultSettingsShortcuts()},
-        {"action as a number", R"([0,{"keyCode":18,"key":"1","modifiers":6400,"enabled":true}])", defaultSettingsShortcuts()},
-        {"invalid UTF-8", "[\"screenshotArea\",{\"keyCode\":18,\"key\":\"\xff\",\"modifiers\":6400,\"enabled\":true}]",
+        {"action as a number", R"([0,{"keyCode":18,"key":"1","modifiers":6400,"enabled":true}])",
+         defaultSettingsShortcuts()},
+        {"invalid UTF-8",
+         "[\"screenshotArea\",{\"keyCode\":18,\"key\":\"\xff\",\"modifiers\":6400,\"enabled\":true}]",
          defaultSettingsShortcuts()},
         {"truncated", R"(["screenshotArea",{"keyCode":18)", defaultSettingsShortcuts()},
         {"empty", "", defaultSettingsShortcuts()},
@@ -196,7 +228,8 @@ TEST_F(UtilitiesSettingsTest, StoredShortcutsLoadCompletedOrAsTheDefaults) {
         writeIni(shortcutsLine(QByteArray::fromStdString(c.json)));
         const QByteArray before = iniBytes();
         const auto settings = load();
-        EXPECT_EQ(defaults_->dataValue(QStringLiteral("utilities.v1.shortcuts")), QByteArray::fromStdString(c.json))
+        EXPECT_EQ(defaults_->dataValue(QStringLiteral("utilities.v1.shortcuts")),
+                  QByteArray::fromStdString(c.json))
             << c.name << ": the test wrote the stored form wrongly";
         EXPECT_EQ(settings->shortcuts(), c.expected) << c.name;
         EXPECT_EQ(iniBytes(), before) << c.name;
@@ -204,8 +237,9 @@ TEST_F(UtilitiesSettingsTest, StoredShortcutsLoadCompletedOrAsTheDefaults) {
 }
 
 TEST_F(UtilitiesSettingsTest, ShortcutsStoredAsTextInsteadOfDataGiveTheDefaults) {
-    writeIni(R"(utilities.v1.shortcuts="[\"screenshotArea\",{\"keyCode\":18,\"key\":\"1\",\"modifiers\":6400,\"enabled\":true}]")"
-             "\n");
+    writeIni(
+        R"(utilities.v1.shortcuts="[\"screenshotArea\",{\"keyCode\":18,\"key\":\"1\",\"modifiers\":6400,\"enabled\":true}]")"
+        "\n");
     EXPECT_EQ(load()->shortcuts(), defaultSettingsShortcuts());
 }
 

@@ -14,6 +14,7 @@
 #include "account/views/style/account_font.h"
 #include "account/views/style/maker_pages.h"
 #include "core/launch.h"
+#include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/localized_string.h"
@@ -67,12 +68,10 @@ QLabel* text(const QString& value, qreal points, QWidget* parent, bool secondary
 
 // A text button without chrome in the accent colour, at least 44 points high.
 QPushButton* textButton(const QString& title, const QString& identifier, QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
+    auto* button = new TextLinkButton(title, parent);
     button->setObjectName(identifier);
-    button->setFlat(true);
     button->setFont(accountFont(14));
     button->setMinimumHeight(44);
-    button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 4px; }")
                               .arg(AccountColors::accent.resolved().name()));

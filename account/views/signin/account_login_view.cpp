@@ -5,6 +5,7 @@
 #include "account/views/pages/account_deletion_status_view.h"
 #include "account/views/signin/email_domain_suggestions.h"
 #include "core/launch.h"
+#include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
@@ -71,9 +72,7 @@ QPushButton* actionButton(QWidget* parent, const char* identifier = nullptr) {
 }
 
 QPushButton* plainButton(QWidget* parent, const char* colour) {
-    auto* button = new QPushButton(parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
+    auto* button = new TextLinkButton(QString(), parent);
     button->setStyleSheet(QString::fromLatin1(kPlainLink).arg(QString::fromLatin1(colour)));
     return button;
 }
@@ -600,8 +599,9 @@ void AccountLoginView::refresh() {
         // to fill that height: only the shown page counts.
         for (int i = 0; i < pages_->count(); ++i) {
             QWidget* page = pages_->widget(i);
-            page->setSizePolicy(QSizePolicy::Preferred,
-                                page == pages_->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            page->setSizePolicy(QSizePolicy::Preferred, page == pages_->currentWidget()
+                                                            ? QSizePolicy::Preferred
+                                                            : QSizePolicy::Ignored);
         }
         pages_->updateGeometry();
         // The field a person must fill next takes the keys: the code once it was sent.

@@ -8575,10 +8575,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Record display</translation>
     </message>
     <message>
-        <source>MP4 · 30 fps</source>
-        <translation>MP4 · 30 fps</translation>
-    </message>
-    <message>
         <source>Recording time</source>
         <translation>Recording time</translation>
     </message>
@@ -8621,10 +8617,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Pointer</source>
         <translation>Pointer</translation>
-    </message>
-    <message>
-        <source>MP4 · 30 fps · Saved automatically.</source>
-        <translation>MP4 · 30 fps · Saved automatically.</translation>
     </message>
     <message>
         <source>Capture area</source>
@@ -9642,6 +9634,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
         <translation>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps</source>
+        <translation>MP4 · up to 30 fps</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps · Saved automatically.</source>
+        <translation>MP4 · up to 30 fps · Saved automatically.</translation>
     </message>
 </context>
 </TS>

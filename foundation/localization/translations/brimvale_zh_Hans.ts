@@ -8570,10 +8570,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>录制显示器</translation>
     </message>
     <message>
-        <source>MP4 · 30 fps</source>
-        <translation>MP4 · 30 帧/秒</translation>
-    </message>
-    <message>
         <source>Recording time</source>
         <translation>录制时长</translation>
     </message>
@@ -8616,10 +8612,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Pointer</source>
         <translation>指针</translation>
-    </message>
-    <message>
-        <source>MP4 · 30 fps · Saved automatically.</source>
-        <translation>MP4 · 30 帧/秒 · 自动保存。</translation>
     </message>
     <message>
         <source>Capture area</source>
@@ -9630,6 +9622,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
         <translation>存放文件夹“%@”的磁盘已满。你的项目、标签页和窗格照常可用，但下次启动时不会保留。</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps</source>
+        <translation>MP4 · 最高 30 帧/秒</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps · Saved automatically.</source>
+        <translation>MP4 · 最高 30 帧/秒 · 自动保存。</translation>
     </message>
 </context>
 </TS>

@@ -8570,10 +8570,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>錄製顯示器</translation>
     </message>
     <message>
-        <source>MP4 · 30 fps</source>
-        <translation>MP4 · 30 幀/秒</translation>
-    </message>
-    <message>
         <source>Recording time</source>
         <translation>錄製時間</translation>
     </message>
@@ -8616,10 +8612,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Pointer</source>
         <translation>指標</translation>
-    </message>
-    <message>
-        <source>MP4 · 30 fps · Saved automatically.</source>
-        <translation>MP4 · 30 fps · 自動儲存。</translation>
     </message>
     <message>
         <source>Capture area</source>
@@ -9630,6 +9622,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, but the next start will not find them.</source>
         <translation>存放資料夾「%@」的磁碟已滿。你的專案、分頁和窗格照常可用，但下次啟動時不會保留。</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps</source>
+        <translation>MP4 · 最高 30 幀/秒</translation>
+    </message>
+    <message>
+        <source>MP4 · up to 30 fps · Saved automatically.</source>
+        <translation>MP4 · 最高 30 幀/秒 · 自動儲存。</translation>
     </message>
 </context>
 </TS>
