@@ -40,6 +40,7 @@
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
+#include "media/virtual_display_record.h"
 #include "platform/audio/virtual_microphone.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
@@ -149,6 +150,8 @@ private:
 
     void startHost() {
         const QByteArray display = qgetenv("DISPLAY");
+        // As the application does: what a killed host's virtual displays left is put back.
+        adoptVirtualDisplayRecord();
         windows_ = std::make_unique<X11WindowList>(display);
         injector_ = makeInputInjector(display);
         RemoteHostController::Dependencies d;
