@@ -5,6 +5,7 @@
 #include "core/run_sync.h"
 #include "link/wire/tolm_error.h"
 #include "media/owned_displays.h"
+#include "media/virtual_display_adoption.h"
 #include "media/virtual_display_record.h"
 #include "platform/capture/x11_test_screen.h"
 #include "platform/display/display_configuration.h"

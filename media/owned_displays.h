@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/virtual_display_record.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QRect>
@@ -46,6 +48,8 @@ public:
     // is the server they were made on.
     QString recordPath;
     QByteArray displayName;
+    // What the fields above have changed, as it is written down.
+    VirtualDisplayRecord record() const;
     // Writes the record, or removes it once nothing is left to give back. A record that cannot
     // be written is logged; the normal end still gives everything back.
     void save();

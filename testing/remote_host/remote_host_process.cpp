@@ -41,7 +41,7 @@
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
-#include "media/virtual_display_record.h"
+#include "media/virtual_display_adoption.h"
 #include "platform/audio/virtual_microphone.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
