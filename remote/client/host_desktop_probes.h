@@ -3,6 +3,7 @@
 // What the App Windows tests read of the host's desktop from outside, through the X tools a user
 // would run there: the windows' places (wmctrl), the screen's size (xdpyinfo), the monitors
 // (xrandr), the window manager's panel (xwininfo), and a picture of the whole root (ffmpeg).
+#include "testing/support/line_reading_process.h"
 #include "testing/support/pixel_contrast.h"
 
 #include <QImage>
@@ -13,12 +14,46 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace brimvale::host_desktop_probes {
+
+// The host's desktop of its own (with-desktop, with `options` such as "--xorg"), on which
+// `script` runs in bash to start the host's programs; the desktop and its programs last while
+// the holder lives. What the programs print is read from `programs()`.
+class HeldDesktop {
+public:
+    HeldDesktop(const QStringList& options, const QString& script, const QProcessEnvironment& environment,
+                std::chrono::milliseconds patience)
+        : programs_(QStringLiteral(BRIMVALE_WITH_DESKTOP),
+                    options + QStringList{QStringLiteral("bash"), QStringLiteral("-c"),
+                                          QStringLiteral("set -e\n") + script +
+                                              QStringLiteral("trap 'jobs -p | xargs -r kill' EXIT\n"
+                                                             "echo \"DISPLAY $DISPLAY\"\n"
+                                                             "cat\n")},
+                    environment) {
+        display_ = QString::fromUtf8(programs_.waitForLine("DISPLAY ", patience).mid(8).trimmed());
+    }
+    ~HeldDesktop() {
+        // The end of its input ends the desktop, which then stops its X server and icewm.
+        programs_.process().closeWriteChannel();
+        programs_.process().waitForFinished(30'000);
+    }
+    HeldDesktop(const HeldDesktop&) = delete;
+    HeldDesktop& operator=(const HeldDesktop&) = delete;
+
+    // Empty when the desktop did not start.
+    const QString& display() const { return display_; }
+    ::brimvale::testing::LineReadingProcess& programs() { return programs_; }
+
+private:
+    ::brimvale::testing::LineReadingProcess programs_;
+    QString display_;
+};
 
 // A tool's standard output on `display`; empty when it failed.
 inline QByteArray runOn(const QString& display, const QString& program, const QStringList& arguments) {

@@ -82,24 +82,18 @@ protected:
         environment.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"), QStringLiteral("1280x800x24"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("INPUT_WINDOW"), QStringLiteral(BRIMVALE_REMOTE_INPUT_WINDOW));
-        // No output is primary, as on many desktops. The desktop and its programs last while their
-        // holder's standard input stays open.
+        // No output is primary, as on many desktops. The programs read the holder's input, and
+        // end with it.
         const QString script = QStringLiteral(
-            "set -e\n"
             "xrandr --noprimary\n"
             "\"$INPUT_WINDOW\" Backdrop Backdrop d04020 0 0 1280 740 <&0 &\n"
             "\"$INPUT_WINDOW\" Drafts Drafts 2060c0 60 60 560 440 <&0 &\n"
-            "\"$INPUT_WINDOW\" Ledger Ledger 30a050 660 90 540 420 <&0 &\n"
-            "echo \"DISPLAY $DISPLAY\"\n"
-            "cat\n"
-            "wait\n");
-        desktop_ = std::make_unique<LineReadingProcess>(
-            QStringLiteral(BRIMVALE_WITH_DESKTOP),
-            QStringList{QStringLiteral("--xorg"), QStringLiteral("bash"), QStringLiteral("-c"), script},
-            environment);
-        const QByteArray displayLine = desktop_->waitForLine("DISPLAY ", kPatience);
-        ASSERT_FALSE(displayLine.isEmpty()) << desktop_->output().toStdString();
-        hostDisplay_ = QString::fromUtf8(displayLine.mid(8).trimmed());
+            "\"$INPUT_WINDOW\" Ledger Ledger 30a050 660 90 540 420 <&0 &\n");
+        held_ = std::make_unique<HeldDesktop>(QStringList{QStringLiteral("--xorg")}, script, environment,
+                                              kPatience);
+        desktop_ = &held_->programs();
+        hostDisplay_ = held_->display();
+        ASSERT_FALSE(hostDisplay_.isEmpty()) << desktop_->output().toStdString();
         for (const char* app : {"Backdrop SHOWN", "Drafts SHOWN", "Ledger SHOWN"}) {
             ASSERT_FALSE(desktop_->waitForLine(app, kPatience).isEmpty()) << desktop_->output().toStdString();
         }
@@ -110,11 +104,8 @@ protected:
     void TearDown() override {
         window_.reset();
         RemoteClientAgainstHostProcessTest::TearDown();
-        if (desktop_) {
-            desktop_->process().closeWriteChannel();
-            desktop_->process().waitForFinished(30'000);
-        }
-        desktop_.reset();
+        desktop_ = nullptr;
+        held_.reset();
     }
 
     // The controller's session page, as its window shows it.
@@ -150,7 +141,9 @@ protected:
         return std::nullopt;
     }
 
-    std::unique_ptr<LineReadingProcess> desktop_;
+    std::unique_ptr<HeldDesktop> held_;
+    // What the host's programs tell.
+    LineReadingProcess* desktop_ = nullptr;
     QString hostDisplay_;
     RemoteWindowState windowState_;
     WorkspacePresentation presentation_;
@@ -357,20 +350,13 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"), QStringLiteral("4096x2160x24"));
         const QString script = QStringLiteral(
-            "set -e\n"
             "xrandr --newmode 1280x800_host 60 1280 1300 1400 1500 800 803 806 830\n"
             "xrandr --addmode screen 1280x800_host\n"
             "xrandr --output screen --mode 1280x800_host --fb 1280x800\n"
-            "xclock -title 'Chosen xclock' -geometry 260x240+700+120 >/dev/null 2>&1 &\n"
-            "trap 'kill $(jobs -p)' EXIT\n"
-            "echo \"DISPLAY $DISPLAY\"\n"
-            "cat\n");
-        desktop_ = std::make_unique<LineReadingProcess>(
-            QStringLiteral(BRIMVALE_WITH_DESKTOP),
-            QStringList{QStringLiteral("bash"), QStringLiteral("-c"), script}, environment);
-        const QByteArray displayLine = desktop_->waitForLine("DISPLAY ", kPatience);
-        ASSERT_FALSE(displayLine.isEmpty()) << desktop_->output().toStdString();
-        hostDisplay_ = QString::fromUtf8(displayLine.mid(8).trimmed());
+            "xclock -title 'Chosen xclock' -geometry 260x240+700+120 >/dev/null 2>&1 &\n");
+        desktop_ = std::make_unique<HeldDesktop>(QStringList(), script, environment, kPatience);
+        hostDisplay_ = desktop_->display();
+        ASSERT_FALSE(hostDisplay_.isEmpty()) << desktop_->programs().output().toStdString();
         ASSERT_TRUE(waitUntil(
             [&] { return windowPlaces(hostDisplay_).contains(QStringLiteral("Chosen xclock")); }, kPatience));
         hostVariables_[QStringLiteral("DISPLAY")] = hostDisplay_;
@@ -379,14 +365,10 @@ protected:
 
     void TearDown() override {
         RemoteClientAgainstHostProcessTest::TearDown();
-        if (desktop_) {
-            desktop_->process().closeWriteChannel();
-            desktop_->process().waitForFinished(30'000);
-        }
         desktop_.reset();
     }
 
-    std::unique_ptr<LineReadingProcess> desktop_;
+    std::unique_ptr<HeldDesktop> desktop_;
     QString hostDisplay_;
 };
 

@@ -41,20 +41,13 @@ protected:
         // The two windows sit where a user left them. The desktop lasts while its holder reads
         // standard input.
         const QString script = QStringLiteral(
-            "set -e\n"
             "xterm -title 'Chosen xterm' -geometry 60x20+140+90 >/dev/null 2>&1 &\n"
             "xclock -title 'Chosen xclock' -geometry 260x240+700+120 >/dev/null 2>&1 &\n"
-            "xlogo -title 'Left alone' -geometry 220x200+420+460 >/dev/null 2>&1 &\n"
-            "trap 'kill $(jobs -p)' EXIT\n"
-            "echo \"DISPLAY $DISPLAY\"\n"
-            "cat\n");
-        desktopHolder_ = std::make_unique<LineReadingProcess>(
-            QStringLiteral(BRIMVALE_WITH_DESKTOP),
-            QStringList{QStringLiteral("--xorg"), QStringLiteral("bash"), QStringLiteral("-c"), script},
-            environment);
-        const QByteArray displayLine = desktopHolder_->waitForLine("DISPLAY ", kPatience);
-        ASSERT_FALSE(displayLine.isEmpty()) << desktopHolder_->output().toStdString();
-        hostDisplay_ = QString::fromUtf8(displayLine.mid(8).trimmed());
+            "xlogo -title 'Left alone' -geometry 220x200+420+460 >/dev/null 2>&1 &\n");
+        desktop_ = std::make_unique<HeldDesktop>(QStringList{QStringLiteral("--xorg")}, script, environment,
+                                                 kPatience);
+        hostDisplay_ = desktop_->display();
+        ASSERT_FALSE(hostDisplay_.isEmpty()) << desktop_->programs().output().toStdString();
         ASSERT_TRUE(waitUntil([&] { return windowPlaces(hostDisplay_).size() >= 3; }, kPatience))
             << describePlaces(windowPlaces(hostDisplay_));
         hostVariables_[QStringLiteral("DISPLAY")] = hostDisplay_;
@@ -63,12 +56,7 @@ protected:
 
     void TearDown() override {
         RemoteClientAgainstHostProcessTest::TearDown();
-        if (desktopHolder_) {
-            // The end of its input ends the desktop, which then stops its X server and icewm.
-            desktopHolder_->process().closeWriteChannel();
-            desktopHolder_->process().waitForFinished(30'000);
-        }
-        desktopHolder_.reset();
+        desktop_.reset();
     }
 
     // Opens App Windows on the chosen program's window and waits for its picture; checks that the
@@ -153,7 +141,7 @@ protected:
         return places;
     }
 
-    std::unique_ptr<LineReadingProcess> desktopHolder_;
+    std::unique_ptr<HeldDesktop> desktop_;
     QString hostDisplay_;
     std::map<QString, QRect> before_;
 };
