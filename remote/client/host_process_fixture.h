@@ -159,6 +159,30 @@ protected:
         return configuration;
     }
 
+    // App Windows on each of `windowIDs`, every one on a virtual display of 800 x 600; returns
+    // once all of them stream (a failure of the test otherwise).
+    static void openAppWindows(RemoteClient& client, const std::vector<std::uint32_t>& windowIDs) {
+        std::vector<SessionConfiguration> apps;
+        for (const std::uint32_t windowID : windowIDs) {
+            SessionConfiguration app;
+            app.selection = CaptureSelection::application;
+            app.windowID = windowID;
+            app.size = DesktopSize{800, 600};
+            app.preferHEVC = false;
+            apps.push_back(app);
+        }
+        client.openApps(apps);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return (client.workspaces().size() == windowIDs.size() && client.streaming() &&
+                        !client.starting()) ||
+                       client.error();
+            },
+            kPatience))
+            << "App Windows never came up: " << describe(client, 0);
+        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    }
+
     // What a fixture adds to the host process's command line and environment; set before SetUp.
     QStringList hostOptions_;
     std::map<QString, QString> hostVariables_;

@@ -164,24 +164,8 @@ TEST_F(RemoteClientAppWindowsInputTest, AClickADragAndTypingReachEachChosenWindo
         },
         kPatience))
         << "the catalogue does not offer both windows";
-    std::vector<SessionConfiguration> apps;
-    for (const char* app : {"Drafts", "Ledger"}) {
-        SessionConfiguration configuration;
-        configuration.selection = CaptureSelection::application;
-        configuration.windowID = windowOf(client, QLatin1String(app))->id;
-        configuration.size = DesktopSize{800, 600};
-        configuration.preferHEVC = false;
-        apps.push_back(configuration);
-    }
-    client.openApps(apps);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return (client.workspaces().size() == 2 && client.streaming() && !client.starting()) ||
-                   client.error();
-        },
-        kPatience))
-        << "App Windows never came up: " << describe(client, 0);
-    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    ASSERT_NO_FATAL_FAILURE(openAppWindows(client, {windowOf(client, QStringLiteral("Drafts"))->id,
+                                                    windowOf(client, QStringLiteral("Ledger"))->id}));
 
     // The screen's output stays first and primary, so icewm keeps its panel on the screen.
     const std::vector<ListedMonitor> monitors = listedMonitors(hostDisplay_);
@@ -310,20 +294,7 @@ TEST_F(RemoteClientAppWindowsInputTest, WhatAKilledHostLeftOnTheScreenIsPutBackA
     client.connect(loopback(), code_);
     expectConnected(client);
     ASSERT_TRUE(waitUntil([&] { return windowOf(client, QStringLiteral("Drafts")).has_value(); }, kPatience));
-    SessionConfiguration app;
-    app.selection = CaptureSelection::application;
-    app.windowID = windowOf(client, QStringLiteral("Drafts"))->id;
-    app.size = DesktopSize{800, 600};
-    app.preferHEVC = false;
-    client.openApps({app});
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return (client.workspaces().size() == 1 && client.streaming() && !client.starting()) ||
-                   client.error();
-        },
-        kPatience))
-        << "App Windows never came up: " << describe(client, 0);
-    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+    ASSERT_NO_FATAL_FAILURE(openAppWindows(client, {windowOf(client, QStringLiteral("Drafts"))->id}));
 
     host_->stop(SIGKILL);
     const QStringList verbose{QStringLiteral("--verbose")};

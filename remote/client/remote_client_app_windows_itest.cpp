@@ -65,20 +65,7 @@ protected:
         ASSERT_TRUE(
             waitUntil([&] { return chosenWindow(client).has_value() && !client.starting(); }, kPatience))
             << "the catalogue does not offer " << GetParam().name;
-        SessionConfiguration app;
-        app.selection = CaptureSelection::application;
-        app.windowID = chosenWindow(client)->id;
-        app.size = DesktopSize{800, 600};
-        app.preferHEVC = false;
-        client.openApps({app});
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return (client.workspaces().size() == 1 && client.streaming() && !client.starting()) ||
-                       client.error();
-            },
-            kPatience))
-            << "App Windows never came up: " << describe(client, 0);
-        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+        ASSERT_NO_FATAL_FAILURE(openAppWindows(client, {chosenWindow(client)->id}));
         const std::map<QString, QRect> moved = windowPlaces(hostDisplay_);
         keepHostScreenshot(hostDisplay_,
                            QStringLiteral("app-windows-host-open-") + QLatin1String(GetParam().name));
