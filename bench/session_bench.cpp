@@ -21,9 +21,9 @@
 #include "media/desktop_media_services.h"
 #include "media/video_decoder.h"
 #include "platform/capture/x11_test_screen.h"
+#include "platform/dispatch/main_thread.h"
 #include "platform/display/monitor_list.h"
 #include "platform/display/virtual_monitor_name.h"
-#include "platform/dispatch/main_thread.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
 #include "platform/windows/x11_test_desktop.h"
@@ -109,29 +109,31 @@ private:
         QProcess grab;
         QProcess decode;
         grab.setStandardOutputProcess(&decode);
-        grab.start(ffmpeg, {"-v",
-                            "error",
-                            "-f",
-                            "x11grab",
-                            "-framerate",
-                            "30",
-                            "-video_size",
-                            QStringLiteral("%1x%2").arg(grabbed.width()).arg(grabbed.height()),
-                            "-i",
-                            QStringLiteral("%1+%2,%3").arg(QString::fromLatin1(display)).arg(grabbed.x()).arg(grabbed.y()),
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "ultrafast",
-                            "-tune",
-                            "zerolatency",
-                            "-bf",
-                            "0",
-                            "-flush_packets",
-                            "1",
-                            "-f",
-                            "h264",
-                            "-"});
+        grab.start(
+            ffmpeg,
+            {"-v",
+             "error",
+             "-f",
+             "x11grab",
+             "-framerate",
+             "30",
+             "-video_size",
+             QStringLiteral("%1x%2").arg(grabbed.width()).arg(grabbed.height()),
+             "-i",
+             QStringLiteral("%1+%2,%3").arg(QString::fromLatin1(display)).arg(grabbed.x()).arg(grabbed.y()),
+             "-c:v",
+             "libx264",
+             "-preset",
+             "ultrafast",
+             "-tune",
+             "zerolatency",
+             "-bf",
+             "0",
+             "-flush_packets",
+             "1",
+             "-f",
+             "h264",
+             "-"});
         // One decoding thread: frame threads would hold pictures back.
         decode.start(ffmpeg, {"-v",
                               "error",
@@ -233,14 +235,14 @@ struct BenchHost {
         }
         desktop = std::make_unique<X11TestDesktop>(PrivateXServer::Kind::dummyXorg, kHostScreen);
         desktop->serveWindowManagerRequests();
-        X11TestDesktop::Window spec;
-        spec.instanceName = QStringLiteral("clicker");
-        spec.className = QStringLiteral("Clicker");
-        spec.title = QStringLiteral("Clicker");
-        spec.pid = 424242;  // an app of its own, not this process
-        spec.geometry = kMarker;
-        spec.background = kColours[0];
-        windowID = desktop->createWindow(spec);
+        X11TestDesktop::Window clicker;
+        clicker.instanceName = QStringLiteral("clicker");
+        clicker.className = QStringLiteral("Clicker");
+        clicker.title = QStringLiteral("Clicker");
+        clicker.pid = 424242;  // an app of its own, not this process
+        clicker.geometry = kMarker;
+        clicker.background = kColours[0];
+        windowID = desktop->createWindow(clicker);
         desktop->publishStacking({windowID});
         display = desktop->displayName();
         window = std::make_unique<ClickingWindow>(display, windowID, kColours);
@@ -350,7 +352,8 @@ void clickToPicture(benchmark::State& state, Mode mode) {
         session->handleMessage(TolmMessage::decoded(payload));
     };
     SessionConfiguration configuration;
-    configuration.selection = mode == Mode::desktop ? CaptureSelection::display : CaptureSelection::application;
+    configuration.selection =
+        mode == Mode::desktop ? CaptureSelection::display : CaptureSelection::application;
     if (mode == Mode::appWindows) {
         configuration.windowID = host.windowID;
     }
@@ -470,8 +473,8 @@ void clickToPicture(benchmark::State& state, Mode mode) {
     std::printf(
         "%s click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
         "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
-        mode == Mode::desktop ? "Desktop" : "App Windows", median(allOurs), median(allPipe), allOurs.size(), ratio,
-        kRepetitions);
+        mode == Mode::desktop ? "Desktop" : "App Windows", median(allOurs), median(allPipe), allOurs.size(),
+        ratio, kRepetitions);
 }
 
 void desktopClickToPicture(benchmark::State& state) {

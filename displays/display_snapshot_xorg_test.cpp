@@ -58,17 +58,15 @@ protected:
         ASSERT_TRUE(server_->running()) << server_->log().toStdString();
         // Three monitors side by side, the middle one primary.
         for (const char* output : {"DUMMY1", "DUMMY2"}) {
-            server_->xrandr(
-                {QStringLiteral("--addmode"), QString::fromLatin1(output), QStringLiteral("1024x768")});
+            server_->xrandr({QStringLiteral("--addmode"), QString::fromLatin1(output), QStringLiteral("1024x768")});
         }
-        ASSERT_TRUE(
-            server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY0"), QStringLiteral("--mode"),
-                             QStringLiteral("1024x768"), QStringLiteral("--pos"), QStringLiteral("0x0"),
-                             QStringLiteral("--output"), QStringLiteral("DUMMY1"), QStringLiteral("--mode"),
-                             QStringLiteral("1024x768"), QStringLiteral("--pos"), QStringLiteral("1024x0"),
-                             QStringLiteral("--primary"), QStringLiteral("--output"),
-                             QStringLiteral("DUMMY2"), QStringLiteral("--mode"), QStringLiteral("1024x768"),
-                             QStringLiteral("--pos"), QStringLiteral("2048x0")}));
+        ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY0"), QStringLiteral("--mode"),
+                                     QStringLiteral("1024x768"), QStringLiteral("--pos"), QStringLiteral("0x0"),
+                                     QStringLiteral("--output"), QStringLiteral("DUMMY1"), QStringLiteral("--mode"),
+                                     QStringLiteral("1024x768"), QStringLiteral("--pos"), QStringLiteral("1024x0"),
+                                     QStringLiteral("--primary"), QStringLiteral("--output"), QStringLiteral("DUMMY2"),
+                                     QStringLiteral("--mode"), QStringLiteral("1024x768"), QStringLiteral("--pos"),
+                                     QStringLiteral("2048x0")}));
         services_ = makeDisplayServices(server_->display());
     }
 
@@ -106,20 +104,18 @@ TEST_F(DisplaySnapshotXorgTest, ListsTheConnectedOutputsMainFirstUnderTheirMonit
 }
 
 TEST_F(DisplaySnapshotXorgTest, AMirrorSetByXrandrReadsBack) {
-    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY2"),
-                                 QStringLiteral("--same-as"), QStringLiteral("DUMMY0")}));
+    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY2"), QStringLiteral("--same-as"),
+                                 QStringLiteral("DUMMY0")}));
     const auto [list, layout] = readDisplaySnapshot(*services_);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(layout.sources,
-              (std::map<std::uint32_t, std::uint32_t>{
-                  {idOf(list, QStringLiteral("DUMMY2")), idOf(list, QStringLiteral("DUMMY0"))}}));
+    EXPECT_EQ(layout.sources, (std::map<std::uint32_t, std::uint32_t>{
+                                  {idOf(list, QStringLiteral("DUMMY2")), idOf(list, QStringLiteral("DUMMY0"))}}));
 
     // The primary output is the source of the pictures it shares.
-    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY0"),
-                                 QStringLiteral("--same-as"), QStringLiteral("DUMMY1")}));
+    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY0"), QStringLiteral("--same-as"),
+                                 QStringLiteral("DUMMY1")}));
     const auto [after, mirrored] = readDisplaySnapshot(*services_);
-    EXPECT_EQ(mirrored.sources.at(idOf(after, QStringLiteral("DUMMY0"))),
-              idOf(after, QStringLiteral("DUMMY1")));
+    EXPECT_EQ(mirrored.sources.at(idOf(after, QStringLiteral("DUMMY0"))), idOf(after, QStringLiteral("DUMMY1")));
     EXPECT_FALSE(mirrored.sources.contains(idOf(after, QStringLiteral("DUMMY1"))));
 }
 
@@ -160,8 +156,7 @@ TEST_F(DisplaySnapshotXorgTest, ACustomLayoutAppliesAndXrandrConfirmsIt) {
     applyMirrorLayout(*services_, {mirrored.online, {}}, mirrored, own);
     const auto after = server_->xrandr({QStringLiteral("--query")});
     ASSERT_TRUE(after);
-    const QSet<QString> geometries{geometryOf(*after, QStringLiteral("DUMMY0")),
-                                   geometryOf(*after, QStringLiteral("DUMMY1")),
+    const QSet<QString> geometries{geometryOf(*after, QStringLiteral("DUMMY0")), geometryOf(*after, QStringLiteral("DUMMY1")),
                                    geometryOf(*after, QStringLiteral("DUMMY2"))};
     EXPECT_EQ(geometries.size(), 3) << after->toStdString();
     EXPECT_TRUE(readMirrorLayout(*services_, own).sources.empty());
@@ -169,8 +164,8 @@ TEST_F(DisplaySnapshotXorgTest, ACustomLayoutAppliesAndXrandrConfirmsIt) {
 
 TEST_F(DisplaySnapshotXorgTest, ABaseChangedMeanwhileIsRefused) {
     const auto [list, base] = readDisplaySnapshot(*services_);
-    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY2"),
-                                 QStringLiteral("--same-as"), QStringLiteral("DUMMY0")}));
+    ASSERT_TRUE(server_->xrandr({QStringLiteral("--output"), QStringLiteral("DUMMY2"), QStringLiteral("--same-as"),
+                                 QStringLiteral("DUMMY0")}));
     DisplayMirrorLayout target = base;
     mirrorAll(target, idOf(list, QStringLiteral("DUMMY1")));
     try {

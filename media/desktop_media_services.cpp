@@ -72,7 +72,10 @@ std::unique_ptr<VirtualMonitor> DesktopMediaServices::makeMonitor(DesktopSize si
     return std::make_unique<DesktopVirtualMonitor>(
         DesktopVirtualMonitor::Dependencies{
             displays_.get(), &owned,
-            [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+            [] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            },
             [](std::chrono::milliseconds duration) { return sleepFor(duration, CancellationToken()); }},
         size);
 }

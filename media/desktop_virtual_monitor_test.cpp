@@ -105,8 +105,7 @@ TEST(DesktopVirtualMonitor, RefusesAMonitorWhenEverySerialIsTaken) {
         monitors.push_back(desk.make(DesktopSize{480, 480}));
     }
     EXPECT_EQ(errorOf([&] { desk.make(); }),
-              QStringLiteral(
-                  "macOS is still removing previous virtual screens. Wait a moment before trying again."));
+              QStringLiteral("macOS is still removing previous virtual screens. Wait a moment before trying again."));
 }
 
 TEST(DesktopVirtualMonitor, AFailurePausesNewMonitorsForThirtySeconds) {
@@ -118,14 +117,12 @@ TEST(DesktopVirtualMonitor, AFailurePausesNewMonitorsForThirtySeconds) {
         {"the server refuses", [](FakeDesk& d) { d.displays.refuse = true; },
          QStringLiteral("Could not create the virtual display.")},
         {"the root cannot grow", [](FakeDesk& d) { d.displays.maximumRoot = QSize(1280, 800); },
-         QStringLiteral(
-             "The controlled computer's X server cannot make its screen larger, so there is no room "
-             "for the virtual display of App Windows at this size. Start that X server with a larger "
-             "screen (for an Xvfb, for example \"-screen 0 4096x2160x24\"), choose a smaller "
-             "resolution, or control the Desktop instead.")},
+         QStringLiteral("The controlled computer's X server cannot make its screen larger, so there is no room "
+                        "for the virtual display of App Windows at this size. Start that X server with a larger "
+                        "screen (for an Xvfb, for example \"-screen 0 4096x2160x24\"), choose a smaller "
+                        "resolution, or control the Desktop instead.")},
         {"a step takes two seconds", [](FakeDesk& d) { d.displays.onRequest = [&d] { d.now += 2.0; }; },
-         QStringLiteral(
-             "macOS display configuration took too long. Virtual display setup stopped. Try again later.")},
+         QStringLiteral("macOS display configuration took too long. Virtual display setup stopped. Try again later.")},
     };
     for (const auto& c : cases) {
         FakeDesk desk;
@@ -135,10 +132,9 @@ TEST(DesktopVirtualMonitor, AFailurePausesNewMonitorsForThirtySeconds) {
         EXPECT_TRUE(desk.owned.reservedSerials.empty()) << c.why;
         desk.displays = FakeDisplayConfiguration();
         desk.now += 0.5;
-        EXPECT_EQ(
-            errorOf([&] { desk.make(); }),
-            QStringLiteral("Wait 30 seconds after virtual display setup fails before trying again, to avoid "
-                           "repeated display changes."))
+        EXPECT_EQ(errorOf([&] { desk.make(); }),
+                  QStringLiteral("Wait 30 seconds after virtual display setup fails before trying again, to avoid "
+                                 "repeated display changes."))
             << c.why;
         desk.now += 29.4;
         EXPECT_EQ(errorOf([&] { desk.make(); }).left(7), QStringLiteral("Wait 1 ")) << c.why;
@@ -151,8 +147,7 @@ TEST(DesktopVirtualMonitor, SizesOutsideTheDesktopRulesAndAnUnreadableServerAreR
     FakeDesk desk;
     EXPECT_NE(errorOf([&] { desk.make(DesktopSize{479, 600}); }), QStringLiteral("no error"));
     desk.displays.unreadable = true;
-    EXPECT_EQ(errorOf([&] { desk.make(); }),
-              QStringLiteral("Could not check the connected displays. Try again later."));
+    EXPECT_EQ(errorOf([&] { desk.make(); }), QStringLiteral("Could not check the connected displays. Try again later."));
     EXPECT_EQ(desk.owned.pauseUntil, 0) << "nothing was made, so nothing pauses";
 }
 
@@ -170,11 +165,9 @@ TEST(DesktopVirtualMonitor, WaitsUntilTheServerShowsItAndGivesUpAfterSixSeconds)
     FakeDesk slow;
     slow.displays.pollsBeforeShown = 1000;
     auto never = slow.make();
-    EXPECT_EQ(errorOf([&] {
-                  runSync(never->prepare(DesktopSize{1280, 800}));
-              }),
-              QStringLiteral("The virtual display did not settle at the selected size. Retries have stopped. "
-                             "Reconnect later."));
+    EXPECT_EQ(errorOf([&] { runSync(never->prepare(DesktopSize{1280, 800})); }),
+              QStringLiteral(
+                  "The virtual display did not settle at the selected size. Retries have stopped. Reconnect later."));
     EXPECT_EQ(slow.owned.pauseUntil, 0) << "the session marks the failure, not the wait";
     never->markPreparationFailed();
     EXPECT_GT(slow.owned.pauseUntil, slow.now + 29);
@@ -488,8 +481,7 @@ TEST(DesktopVirtualMonitor, OnXvfbNoMonitorIsMadeForWantOfAFreeOutput) {
     X11TestScreen screen(QSize(2560, 800));
     const QString display = QString::fromLatin1(screen.displayName());
     QProcess setMain;
-    setMain.start(QStringLiteral("xrandr"),
-                  {"-display", display, "--setmonitor", "Main", "1280/339x800/212+0+0", "screen"});
+    setMain.start(QStringLiteral("xrandr"), {"-display", display, "--setmonitor", "Main", "1280/339x800/212+0+0", "screen"});
     ASSERT_TRUE(setMain.waitForFinished(30000));
     ASSERT_EQ(setMain.exitCode(), 0) << setMain.readAllStandardError().toStdString();
 

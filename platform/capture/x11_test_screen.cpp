@@ -105,8 +105,7 @@ void X11TestScreen::fillWindow(std::uint32_t window, const QRect& rect, std::uin
     auto& s = *server_;
     xcb_change_gc(s.xcb, s.gc, XCB_GC_FOREGROUND, &rgb);
     const xcb_rectangle_t r{static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
-                            static_cast<std::uint16_t>(rect.width()),
-                            static_cast<std::uint16_t>(rect.height())};
+                            static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())};
     xcb_poly_fill_rectangle(s.xcb, window, s.gc, 1, &r);
     s.sync();
 }

@@ -32,8 +32,7 @@ public:
         root_ = screens.data->root;
         const randr::Reply<xcb_randr_query_version_reply_t> version(
             xcb_randr_query_version_reply(connection_, xcb_randr_query_version(connection_, 1, 5), nullptr));
-        if (!version || version->major_version < 1 ||
-            (version->major_version == 1 && version->minor_version < 5)) {
+        if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 5)) {
             throw DisplayError(QStringLiteral("RandR 1.5 is missing"));
         }
         outputs_.emplace(connection_, root_);

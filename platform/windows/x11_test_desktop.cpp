@@ -113,12 +113,12 @@ std::uint32_t X11TestDesktop::createWindow(const Window& spec) {
     auto& s = *server_;
     const xcb_window_t id = xcb_generate_id(s.xcb);
     const xcb_screen_t* screen = s.ewmh.screens[0];
-    xcb_create_window(
-        s.xcb, XCB_COPY_FROM_PARENT, id, s.root, static_cast<std::int16_t>(spec.geometry.x()),
-        static_cast<std::int16_t>(spec.geometry.y()), static_cast<std::uint16_t>(spec.geometry.width()),
-        static_cast<std::uint16_t>(spec.geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-        screen->root_visual, spec.background ? std::uint32_t{XCB_CW_BACK_PIXEL} : std::uint32_t{0},
-        spec.background ? &*spec.background : nullptr);
+    xcb_create_window(s.xcb, XCB_COPY_FROM_PARENT, id, s.root, static_cast<std::int16_t>(spec.geometry.x()),
+                      static_cast<std::int16_t>(spec.geometry.y()),
+                      static_cast<std::uint16_t>(spec.geometry.width()),
+                      static_cast<std::uint16_t>(spec.geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, spec.background ? std::uint32_t{XCB_CW_BACK_PIXEL} : std::uint32_t{0},
+                      spec.background ? &*spec.background : nullptr);
 
     const QByteArray wmClass = spec.instanceName.toLatin1() + '\0' + spec.className.toLatin1() + '\0';
     s.setText(id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wmClass);
@@ -267,8 +267,8 @@ void X11TestDesktop::serveWindowManagerRequests() {
                     // Bits 8 to 11 say which of x, y, width and height the request sets.
                     std::uint16_t fields = 0;
                     std::vector<std::uint32_t> values;
-                    const std::uint16_t masks[] = {XCB_CONFIG_WINDOW_X, XCB_CONFIG_WINDOW_Y,
-                                                   XCB_CONFIG_WINDOW_WIDTH, XCB_CONFIG_WINDOW_HEIGHT};
+                    const std::uint16_t masks[] = {XCB_CONFIG_WINDOW_X, XCB_CONFIG_WINDOW_Y, XCB_CONFIG_WINDOW_WIDTH,
+                                                   XCB_CONFIG_WINDOW_HEIGHT};
                     for (int i = 0; i < 4; ++i) {
                         if ((data[0] & (1u << (8 + i))) != 0) {
                             fields |= masks[i];

@@ -336,7 +336,8 @@ TEST_F(RemoteClientAppSplitTest, AppWindowsOnAServerWithoutAFreeOutputIsRefusedO
     const QString refusal = QStringLiteral(
         "The controlled computer's X server has no free output for the virtual display of App Windows, and "
         "the pointer can only reach what an output shows. Control the Desktop instead, or give that X server "
-        "a spare output (an unused connector of its graphics card, or another output of Xorg's dummy driver).");
+        "a spare output (an unused connector of its graphics card, or another output of Xorg's dummy "
+        "driver).");
     ASSERT_TRUE(waitUntil([&] { return !client.starting() && (client.note() || client.error()); },
                           std::chrono::seconds(30)));
     EXPECT_EQ(client.error().value_or(client.note().value_or(QString())), refusal);
