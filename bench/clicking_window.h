@@ -2,7 +2,8 @@
 
 // A window on a host's test screen that answers input as an application would: its own
 // connection to the host's server watches it for button and key presses and swaps its colour on
-// each, so a click or a key the host injects changes the host's picture.
+// each, so a click or a key the host injects changes the host's picture. It is made on the
+// screen, or is a window the test made already (one a window manager moves, for App Windows).
 #include "platform/capture/x11_test_screen.h"
 
 #include <QRect>
@@ -25,8 +26,12 @@ public:
     using Clock = std::chrono::steady_clock;
 
     ClickingWindow(X11TestScreen& screen, const QRect& rect, const std::uint32_t (&colours)[2])
-        : colours_{colours[0], colours[1]}, window_(screen.addWindow(rect, colours[0])) {
-        connection_ = xcb_connect(screen.displayName().constData(), nullptr);
+        : ClickingWindow(screen.displayName(), screen.addWindow(rect, colours[0]), colours) {}
+
+    // `window` on `display`, showing colours[0] now.
+    ClickingWindow(const QByteArray& display, std::uint32_t window, const std::uint32_t (&colours)[2])
+        : colours_{colours[0], colours[1]}, window_(window) {
+        connection_ = xcb_connect(display.constData(), nullptr);
         const std::uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS;
         xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);

@@ -7,7 +7,12 @@
 // Each repetition gives the median of 50 rounds of each and their ratio; the ratio printed is the
 // median of three repetitions. The target is ours/pipe at most 0.35.
 //
-// The host runs in this process on a private Xvfb; the canvas needs a display of its own:
+// Desktop streams the host's screen, with the window on it. App Windows streams a virtual display
+// the session makes beside the screen, shown by a spare output of Xorg's dummy driver, with the
+// window the session moved onto it (the bench answers the moves as a window manager would); the
+// pipe then watches that display.
+//
+// The host runs in this process on a private X server; the canvas needs a display of its own:
 //   scripts/with-xvfb build/release/bench/session_bench
 #include "bench/clicking_window.h"
 #include "core/run_sync.h"
@@ -17,8 +22,11 @@
 #include "media/video_decoder.h"
 #include "platform/capture/x11_test_screen.h"
 #include "platform/dispatch/main_thread.h"
+#include "platform/display/monitor_list.h"
+#include "platform/display/virtual_monitor_name.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
+#include "platform/windows/x11_test_desktop.h"
 #include "platform/windows/x11_window_list.h"
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/host/desktop_access.h"
@@ -71,12 +79,12 @@ bool near(QRgb seen, std::uint32_t wanted) {
            std::abs(qBlue(seen) - static_cast<int>(wanted & 0xff)) <= 40;
 }
 
-// `ffmpeg -f x11grab … | ffmpeg` decoding the host's screen, read on a thread of its own: it notes
-// when the sampled point first shows each colour after showing another.
+// `ffmpeg -f x11grab … | ffmpeg` decoding `grabbed` of the host's screen, read on a thread of its
+// own: it notes when the sampled point (in `grabbed`) first shows each colour after showing another.
 class PipeWatcher {
 public:
-    PipeWatcher(const QByteArray& display, QPoint sampled) {
-        reader_ = std::thread([this, display, sampled] { run(display, sampled); });
+    PipeWatcher(const QByteArray& display, QRect grabbed, QPoint sampled) {
+        reader_ = std::thread([this, display, grabbed, sampled] { run(display, grabbed, sampled); });
     }
 
     ~PipeWatcher() {
@@ -96,34 +104,36 @@ public:
     }
 
 private:
-    void run(const QByteArray& display, QPoint sampled) {
+    void run(const QByteArray& display, QRect grabbed, QPoint sampled) {
         const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
         QProcess grab;
         QProcess decode;
         grab.setStandardOutputProcess(&decode);
-        grab.start(ffmpeg, {"-v",
-                            "error",
-                            "-f",
-                            "x11grab",
-                            "-framerate",
-                            "30",
-                            "-video_size",
-                            QStringLiteral("%1x%2").arg(kHostScreen.width()).arg(kHostScreen.height()),
-                            "-i",
-                            QString::fromLatin1(display),
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "ultrafast",
-                            "-tune",
-                            "zerolatency",
-                            "-bf",
-                            "0",
-                            "-flush_packets",
-                            "1",
-                            "-f",
-                            "h264",
-                            "-"});
+        grab.start(
+            ffmpeg,
+            {"-v",
+             "error",
+             "-f",
+             "x11grab",
+             "-framerate",
+             "30",
+             "-video_size",
+             QStringLiteral("%1x%2").arg(grabbed.width()).arg(grabbed.height()),
+             "-i",
+             QStringLiteral("%1+%2,%3").arg(QString::fromLatin1(display)).arg(grabbed.x()).arg(grabbed.y()),
+             "-c:v",
+             "libx264",
+             "-preset",
+             "ultrafast",
+             "-tune",
+             "zerolatency",
+             "-bf",
+             "0",
+             "-flush_packets",
+             "1",
+             "-f",
+             "h264",
+             "-"});
         // One decoding thread: frame threads would hold pictures back.
         decode.start(ffmpeg, {"-v",
                               "error",
@@ -148,9 +158,8 @@ private:
                               "-flush_packets",
                               "1",
                               "-"});
-        const qsizetype frameBytes = static_cast<qsizetype>(kHostScreen.width()) * kHostScreen.height() * 3;
-        const qsizetype offset =
-            (static_cast<qsizetype>(sampled.y()) * kHostScreen.width() + sampled.x()) * 3;
+        const qsizetype frameBytes = static_cast<qsizetype>(grabbed.width()) * grabbed.height() * 3;
+        const qsizetype offset = (static_cast<qsizetype>(sampled.y()) * grabbed.width() + sampled.x()) * 3;
         QByteArray pending;
         while (!stopping_) {
             if (!decode.waitForReadyRead(100)) {
@@ -206,10 +215,44 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-void clickToPicture(benchmark::State& state) {
-    X11TestScreen hostScreen(kHostScreen);
-    ClickingWindow window(hostScreen, kMarker, kColours);
-    const QByteArray display = hostScreen.displayName();
+enum class Mode { desktop, appWindows };
+
+// The host's X server and the window that answers clicks: on the screen for Desktop; for App
+// Windows a window of an app that the session moves onto its virtual display.
+struct BenchHost {
+    std::unique_ptr<X11TestScreen> screen;
+    std::unique_ptr<X11TestDesktop> desktop;
+    std::unique_ptr<ClickingWindow> window;
+    std::uint32_t windowID = 0;
+    QByteArray display;
+
+    explicit BenchHost(Mode mode) {
+        if (mode == Mode::desktop) {
+            screen = std::make_unique<X11TestScreen>(kHostScreen);
+            window = std::make_unique<ClickingWindow>(*screen, kMarker, kColours);
+            display = screen->displayName();
+            return;
+        }
+        desktop = std::make_unique<X11TestDesktop>(PrivateXServer::Kind::dummyXorg, kHostScreen);
+        desktop->serveWindowManagerRequests();
+        X11TestDesktop::Window clicker;
+        clicker.instanceName = QStringLiteral("clicker");
+        clicker.className = QStringLiteral("Clicker");
+        clicker.title = QStringLiteral("Clicker");
+        clicker.pid = 424242;  // an app of its own, not this process
+        clicker.geometry = kMarker;
+        clicker.background = kColours[0];
+        windowID = desktop->createWindow(clicker);
+        desktop->publishStacking({windowID});
+        display = desktop->displayName();
+        window = std::make_unique<ClickingWindow>(display, windowID, kColours);
+    }
+};
+
+void clickToPicture(benchmark::State& state, Mode mode) {
+    BenchHost host(mode);
+    ClickingWindow& window = *host.window;
+    const QByteArray display = host.display;
 
     struct Shared {
         std::mutex mutex;
@@ -309,7 +352,11 @@ void clickToPicture(benchmark::State& state) {
         session->handleMessage(TolmMessage::decoded(payload));
     };
     SessionConfiguration configuration;
-    configuration.selection = CaptureSelection::display;
+    configuration.selection =
+        mode == Mode::desktop ? CaptureSelection::display : CaptureSelection::application;
+    if (mode == Mode::appWindows) {
+        configuration.windowID = host.windowID;
+    }
     configuration.size = DesktopSize{kHostScreen.width(), kHostScreen.height()};
     configuration.quality = VideoQuality::balanced;
     configuration.framesPerSecond = 30;
@@ -321,6 +368,23 @@ void clickToPicture(benchmark::State& state) {
         return;
     }
 
+    // What is streamed, in the host's screen: the screen, or the virtual display the session made.
+    QRect streamed(QPoint(0, 0), kHostScreen);
+    QRect target = kMarker;
+    if (mode == Mode::appWindows) {
+        for (const Monitor& monitor : readMonitors(display)) {
+            if (isOwnVirtualMonitorName(monitor.name)) {
+                streamed = monitor.geometry;
+            }
+        }
+        const std::optional<DesktopWindow> moved = windows.readWindow(host.windowID);
+        if (!moved || !streamed.contains(moved->frame)) {
+            state.SkipWithError("the window is not on the virtual display");
+            return;
+        }
+        target = moved->frame;
+    }
+
     // The controller's canvas, shown with every decoded picture as the session page does.
     RemoteDesktopCanvas canvas({.send = [controller](TolmMessage message) { controller->send(message); },
                                 .releaseInput = {},
@@ -328,15 +392,15 @@ void clickToPicture(benchmark::State& state) {
     canvas.resize(960, 600);
     canvas.show();
     // The click goes to the window's middle; its colour is read away from the pointer, which the
-    // capture draws.
-    const QPoint markerCentre = kMarker.center();
-    const QPoint sampled = kMarker.topLeft() + QPoint(60, 60);
+    // capture draws. Both in the picture's coordinates.
+    const QPoint targetCentre = target.center() - streamed.topLeft();
+    const QPoint sampled = target.topLeft() - streamed.topLeft() + QPoint(60, 60);
     std::atomic<std::uint32_t> wanted{window.colour()};
     Clock::time_point shownAt{};
     decoder.onFrame = [&](const QImage& picture) {
         canvas.setPicture(picture);
         canvas.repaint();
-        if (shownAt == Clock::time_point{} && picture.size() == kHostScreen &&
+        if (shownAt == Clock::time_point{} && picture.size() == streamed.size() &&
             near(picture.pixel(sampled), wanted.load())) {
             shownAt = Clock::now();
         }
@@ -347,12 +411,12 @@ void clickToPicture(benchmark::State& state) {
     }
     const QRectF area = canvas.pictureRect();
     const QPoint clickAt(
-        static_cast<int>(area.x() + (markerCentre.x() + 0.5) * area.width() / kHostScreen.width()),
-        static_cast<int>(area.y() + (markerCentre.y() + 0.5) * area.height() / kHostScreen.height()));
+        static_cast<int>(area.x() + (targetCentre.x() + 0.5) * area.width() / streamed.width()),
+        static_cast<int>(area.y() + (targetCentre.y() + 0.5) * area.height() / streamed.height()));
 
-    // The pipe watches the same screen the whole time, so each change is seen by both in the same
-    // round, under the same load.
-    PipeWatcher pipe(display, sampled);
+    // The pipe watches what is streamed the whole time, so each change is seen by both in the
+    // same round, under the same load.
+    PipeWatcher pipe(display, streamed, sampled);
     if (!waitFor([&] { return pipe.started(); })) {
         state.SkipWithError("the ffmpeg pipe showed no picture");
         return;
@@ -407,12 +471,22 @@ void clickToPicture(benchmark::State& state) {
     state.counters["pipe_median_ms"] = median(allPipe);
     state.counters["ours_over_pipe"] = ratio;
     std::printf(
-        "click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
+        "%s click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
         "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
-        median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions);
+        mode == Mode::desktop ? "Desktop" : "App Windows", median(allOurs), median(allPipe), allOurs.size(),
+        ratio, kRepetitions);
+}
+
+void desktopClickToPicture(benchmark::State& state) {
+    clickToPicture(state, Mode::desktop);
+}
+
+void appWindowsClickToPicture(benchmark::State& state) {
+    clickToPicture(state, Mode::appWindows);
 }
 
 }  // namespace
 }  // namespace brimvale
 
-BENCHMARK(brimvale::clickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::desktopClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::appWindowsClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);

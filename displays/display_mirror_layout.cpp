@@ -20,7 +20,8 @@ DisplayConfigurationError DisplayConfigurationError::layoutMismatch() {
 }
 
 bool isOwnVirtualDisplay(DisplayServices& services, std::uint32_t id) {
-    return isOwnVirtualMonitorName(services.outputName(id));
+    // A virtual display of the application is an output showing a monitor of its own name.
+    return isOwnVirtualMonitorName(services.monitorName(id));
 }
 
 bool belongsToLayout(std::uint32_t id, const std::set<std::uint32_t>& involved, const DisplayExclusion& exclude) {

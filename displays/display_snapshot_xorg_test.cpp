@@ -5,11 +5,9 @@
 
 #include "platform/display/display_services.h"
 #include "platform/display/monitor_list.h"
-#include "testing/support/test_files.h"
+#include "platform/display/private_x_server.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,80 +19,31 @@ namespace {
 class DummyXServer {
 public:
     DummyXServer() {
-        const QString config = dir_.filePath(QStringLiteral("xorg.conf"));
-        testing::writeFile(config, QByteArrayLiteral(R"(Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoAddGPU" "false"
-    Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam 256000
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0-1000.0
-    VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 8192 4096
-    EndSubSection
-EndSection
-)"));
-        server_.setProgram(QStringLiteral("Xorg"));
-        // The display number comes on standard output once the server takes connections.
-        server_.setArguments({QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                              QStringLiteral("-config"), config, QStringLiteral("-logfile"),
-                              dir_.filePath(QStringLiteral("xorg.log")), QStringLiteral("-displayfd"),
-                              QStringLiteral("1")});
-        server_.setProcessChannelMode(QProcess::SeparateChannels);
-        server_.start();
-        QByteArray out;
-        while (!out.contains('\n') && server_.waitForReadyRead(60000)) {
-            out += server_.readAllStandardOutput();
+        try {
+            server_ = std::make_unique<PrivateXServer>(PrivateXServer::Kind::dummyXorg, QSize(1024, 768));
+        } catch (const std::runtime_error& error) {
+            failure_ = QString::fromStdString(error.what());
         }
-        display_ = QByteArray(":") + out.trimmed();
     }
-    ~DummyXServer() {
-        server_.terminate();
-        server_.waitForFinished(30000);
-    }
-    DummyXServer(const DummyXServer&) = delete;
-    DummyXServer& operator=(const DummyXServer&) = delete;
 
-    bool running() const { return server_.state() == QProcess::Running && display_.size() > 1; }
-    const QByteArray& display() const { return display_; }
-    QString log() const {
-        QFile file(dir_.filePath(QStringLiteral("xorg.log")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    bool running() const { return server_ != nullptr; }
+    QByteArray display() const { return server_ ? server_->displayName() : QByteArray(); }
+    QString log() const { return server_ ? server_->log() : failure_; }
 
     // Runs xrandr against this server; its standard output, or nothing when it failed.
     std::optional<QString> xrandr(const QStringList& arguments) const {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xrandr"), arguments);
-        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-            ADD_FAILURE() << "xrandr " << arguments.join(u' ').toStdString() << ": "
-                          << tool.readAllStandardError().toStdString();
+        QString output;
+        QString error;
+        if (!server_ || !server_->xrandr(arguments, &output, &error)) {
+            ADD_FAILURE() << error.toStdString();
             return std::nullopt;
         }
-        return QString::fromUtf8(tool.readAllStandardOutput());
+        return output;
     }
 
 private:
-    QTemporaryDir dir_;
-    QProcess server_;
-    QByteArray display_;
+    std::unique_ptr<PrivateXServer> server_;
+    QString failure_;
 };
 
 class DisplaySnapshotXorgTest : public ::testing::Test {
@@ -229,6 +178,19 @@ TEST_F(DisplaySnapshotXorgTest, ABaseChangedMeanwhileIsRefused) {
     ASSERT_TRUE(query);
     EXPECT_EQ(geometryOf(*query, QStringLiteral("DUMMY2")), geometryOf(*query, QStringLiteral("DUMMY0")));
     EXPECT_NE(geometryOf(*query, QStringLiteral("DUMMY1")), geometryOf(*query, QStringLiteral("DUMMY0")));
+}
+
+// The application's virtual display is an output of its own showing a monitor of the
+// application's name: it is no display to mirror, though the output is lit and connected.
+TEST_F(DisplaySnapshotXorgTest, AnOutputShowingAMonitorOfOursIsNoDisplayToMirror) {
+    ASSERT_TRUE(server_->xrandr({QStringLiteral("--setmonitor"), QStringLiteral("Brimvale-42560001"),
+                                 QStringLiteral("1024/271x768/203+2048+0"), QStringLiteral("DUMMY2")}));
+    const auto [list, layout] = readDisplaySnapshot(*services_);
+    server_->xrandr({QStringLiteral("--delmonitor"), QStringLiteral("Brimvale-42560001")});
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, QStringLiteral("Display (DUMMY1)"));
+    EXPECT_EQ(list[1].name, QStringLiteral("Display (DUMMY0)"));
+    EXPECT_EQ(layout.online.size(), 2u);
 }
 
 TEST(DisplayServicesTest, NoServerIsAClearError) {

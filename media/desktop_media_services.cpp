@@ -64,12 +64,18 @@ std::unique_ptr<VirtualMonitor> DesktopMediaServices::makeMonitor(DesktopSize si
             throw TolmError(QStringLiteral("Could not check the connected displays. Try again later."));
         }
     }
+    // What the monitors change is written down as naming this server.
+    OwnedDisplays& owned = OwnedDisplays::shared();
+    owned.displayName = dependencies_.displayName.isEmpty() ? qgetenv("DISPLAY") : dependencies_.displayName;
     // No HiDPI here: a monitor is a rectangle of the root at one pixel per point, so the scale
     // choice has nothing to change.
     return std::make_unique<DesktopVirtualMonitor>(
         DesktopVirtualMonitor::Dependencies{
-            displays_.get(), &OwnedDisplays::shared(),
-            [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
+            displays_.get(), &owned,
+            [] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            },
             [](std::chrono::milliseconds duration) { return sleepFor(duration, CancellationToken()); }},
         size);
 }

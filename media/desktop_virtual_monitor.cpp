@@ -1,17 +1,14 @@
 #include "media/desktop_virtual_monitor.h"
 
 #include "link/wire/tolm_error.h"
+#include "media/media_logging.h"
 #include "media/owned_displays.h"
 #include "platform/display/display_configuration.h"
 #include "platform/display/virtual_monitor_name.h"
 
-#include <QLoggingCategory>
-
 #include <cmath>
 
 namespace brimvale {
-
-Q_LOGGING_CATEGORY(lcVirtualDisplay, "brimvale.VirtualDisplay")
 
 namespace {
 
@@ -28,6 +25,13 @@ const QString kCannotGrowText = QStringLiteral(
     "The controlled computer's X server cannot make its screen larger, so there is no room for the virtual "
     "display of App Windows at this size. Start that X server with a larger screen (for an Xvfb, for example "
     "\"-screen 0 4096x2160x24\"), choose a smaller resolution, or control the Desktop instead.");
+// The pointer only reaches what a CRTC shows, so without an output of its own the virtual display
+// would take no clicks; Xvfb has one output, which its screen uses.
+const QString kNoFreeOutputText = QStringLiteral(
+    "The controlled computer's X server has no free output for the virtual display of App Windows, and the "
+    "pointer can only reach what an output shows. Control the Desktop instead, or give that X server a spare "
+    "output (an unused connector of its graphics card, or another output of Xorg's dummy driver).");
+const QString kNotMadeText = QStringLiteral("Could not create the virtual display.");
 const QString kTooSlowText =
     QStringLiteral("macOS display configuration took too long. Virtual display setup stopped. Try again later.");
 
@@ -57,10 +61,16 @@ DesktopVirtualMonitor::DesktopVirtualMonitor(Dependencies dependencies, DesktopS
                             .arg(wait));
     }
     std::vector<Monitor> online;
+    std::vector<QString> outputs;
     try {
         online = dependencies_.displays->monitors();
+        outputs = dependencies_.displays->freeOutputs();
     } catch (const DisplayError&) {
         throw TolmError(QStringLiteral("Could not check the connected displays. Try again later."));
+    }
+    // Refused before anything changes, so without the pause: trying again changes nothing either.
+    if (outputs.empty()) {
+        throw TolmError(kNoFreeOutputText);
     }
     std::set<std::uint32_t> taken = owned.reservedSerials;
     for (const Monitor& monitor : online) {
@@ -80,7 +90,7 @@ DesktopVirtualMonitor::DesktopVirtualMonitor(Dependencies dependencies, DesktopS
     }
     owned.reservedSerials.insert(*serial_);
     try {
-        create();
+        create(outputs);
     } catch (...) {
         markPreparationFailed();
         close();
@@ -100,7 +110,7 @@ QString DesktopVirtualMonitor::name() const {
     return serial_ ? kNamePrefix + QString::number(*serial_, 16).toUpper() : QString();
 }
 
-void DesktopVirtualMonitor::create() {
+void DesktopVirtualMonitor::create(const std::vector<QString>& outputs) {
     qCInfo(lcVirtualDisplay) << "create begin size=" << size_.width << "x" << size_.height;
     place();
     const double start = dependencies_.uptime();
@@ -108,11 +118,24 @@ void DesktopVirtualMonitor::create() {
     if (!growRoot(needed)) {
         throw TolmError(kCannotGrowText);
     }
-    try {
-        dependencies_.displays->setMonitor(name(), geometry_);
-    } catch (const DisplayError& error) {
-        qCWarning(lcVirtualDisplay) << "monitor refused:" << error.message();
-        throw TolmError(QStringLiteral("Could not create the virtual display."));
+    keepMainOutputPrimary();
+    OwnedDisplays& owned = *dependencies_.owned;
+    for (const QString& output : outputs) {
+        // Written down first: a run that ends right after still leaves the way back.
+        owned.outputs[*serial_] = OwnedDisplays::LitOutput{name(), output};
+        owned.save();
+        try {
+            dependencies_.displays->showMonitorOn(name(), output, geometry_);
+            output_ = output;
+            break;
+        } catch (const DisplayError& error) {
+            qCWarning(lcVirtualDisplay).noquote() << "output" << output << "refused:" << error.message();
+            owned.outputs.erase(*serial_);
+            owned.save();
+        }
+    }
+    if (!output_) {
+        throw TolmError(kNotMadeText);
     }
     created_ = true;
     finishTimedStep("create", start);
@@ -194,11 +217,12 @@ QCoro::Task<> DesktopVirtualMonitor::resize(DesktopSize size) {
         throw TolmError(kCannotGrowText);
     }
     try {
-        dependencies_.displays->setMonitor(name(), geometry_);
+        dependencies_.displays->showMonitorOn(name(), output_.value_or(QString()), geometry_);
         finishTimedStep("configure", start);
-    } catch (const DisplayError&) {
+    } catch (const DisplayError& error) {
+        qCWarning(lcVirtualDisplay).noquote() << "resize refused:" << error.message();
         markPreparationFailed();
-        throw TolmError(QStringLiteral("Could not create the virtual display."));
+        throw TolmError(kNotMadeText);
     } catch (const TolmError&) {
         markPreparationFailed();
         throw;
@@ -236,39 +260,81 @@ bool DesktopVirtualMonitor::growRoot(QSize needed) {
     if (owned.rootBeforeGrowth) {
         owned.rootGrownTo = now;
     }
+    owned.save();
     return true;
 }
 
-void DesktopVirtualMonitor::giveRootBack() {
+void DesktopVirtualMonitor::keepMainOutputPrimary() {
     OwnedDisplays& owned = *dependencies_.owned;
-    if (!owned.frames.empty() || !owned.rootBeforeGrowth) {
+    DisplayConfiguration& displays = *dependencies_.displays;
+    // Without a primary output the server lists a client's monitor, ours, before its own, and
+    // desktops put their panels on the first one listed.
+    if (owned.primaryBefore || !displays.primaryOutput().isEmpty()) {
         return;
     }
-    // Only a root still as we left it: a size someone chose since is theirs.
-    if (owned.rootGrownTo && dependencies_.displays->rootSize() == *owned.rootGrownTo &&
-        !dependencies_.displays->setRootSize(*owned.rootBeforeGrowth)) {
-        qCWarning(lcVirtualDisplay) << "the screen kept its grown size" << *owned.rootGrownTo;
+    const QString main = displays.mainOutput();
+    if (main.isEmpty()) {
+        return;
     }
+    owned.primaryBefore = QString();
+    owned.primarySetTo = main;
+    owned.save();
+    if (!displays.setPrimaryOutput(main)) {
+        qCWarning(lcVirtualDisplay).noquote() << "output" << main << "could not be made primary";
+        owned.primaryBefore.reset();
+        owned.primarySetTo.clear();
+        owned.save();
+    }
+}
+
+void DesktopVirtualMonitor::giveBackWhenLast() {
+    OwnedDisplays& owned = *dependencies_.owned;
+    if (!owned.frames.empty()) {
+        return;
+    }
+    DisplayConfiguration& displays = *dependencies_.displays;
+    // Only what is still as we left it: a size or a primary output someone chose since is theirs.
+    try {
+        if (owned.primaryBefore && displays.primaryOutput() == owned.primarySetTo) {
+            displays.setPrimaryOutput(*owned.primaryBefore);
+        }
+        if (owned.rootBeforeGrowth && owned.rootGrownTo && displays.rootSize() == *owned.rootGrownTo &&
+            !displays.setRootSize(*owned.rootBeforeGrowth)) {
+            qCWarning(lcVirtualDisplay) << "the screen kept its grown size" << *owned.rootGrownTo;
+        }
+    } catch (const DisplayError& error) {
+        qCWarning(lcVirtualDisplay).noquote() << "the screen was not all given back:" << error.message();
+    }
+    owned.primaryBefore.reset();
+    owned.primarySetTo.clear();
     owned.rootBeforeGrowth.reset();
     owned.rootGrownTo.reset();
+    owned.save();
 }
 
 void DesktopVirtualMonitor::close() {
+    OwnedDisplays& owned = *dependencies_.owned;
     if (!created_) {
         releaseSerial();
-        giveRootBack();
+        giveBackWhenLast();
         return;
     }
     const double start = dependencies_.uptime();
     created_ = false;
-    dependencies_.displays->deleteMonitor(name());
-    dependencies_.owned->frames.erase(*serial_);
-    giveRootBack();
-    Q_EMIT dependencies_.owned->changed();
+    try {
+        dependencies_.displays->releaseMonitorOutput(name(), output_.value_or(QString()));
+    } catch (const DisplayError& error) {
+        qCWarning(lcVirtualDisplay).noquote()
+            << "the monitor's output was not given back:" << error.message();
+    }
+    output_.reset();
+    owned.outputs.erase(*serial_);
+    owned.frames.erase(*serial_);
+    giveBackWhenLast();
+    Q_EMIT owned.changed();
     releaseSerial();
     id_.reset();
     if (dependencies_.uptime() - start >= kSlowStep) {
-        OwnedDisplays& owned = *dependencies_.owned;
         owned.pauseUntil = std::max(owned.pauseUntil, dependencies_.uptime() + kPause);
     }
 }

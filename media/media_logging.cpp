@@ -8,5 +8,6 @@ Q_LOGGING_CATEGORY(lcSystemAudioHost, "brimvale.SystemAudioHost")
 Q_LOGGING_CATEGORY(lcSystemAudioClient, "brimvale.SystemAudioClient")
 Q_LOGGING_CATEGORY(lcRemoteMicrophone, "brimvale.RemoteMicrophone")
 Q_LOGGING_CATEGORY(lcRemoteMicrophoneHost, "brimvale.RemoteMicrophoneHost")
+Q_LOGGING_CATEGORY(lcVirtualDisplay, "brimvale.VirtualDisplay")
 
 }  // namespace brimvale

@@ -11,5 +11,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcSystemAudioHost)
 Q_DECLARE_LOGGING_CATEGORY(lcSystemAudioClient)
 Q_DECLARE_LOGGING_CATEGORY(lcRemoteMicrophone)
 Q_DECLARE_LOGGING_CATEGORY(lcRemoteMicrophoneHost)
+Q_DECLARE_LOGGING_CATEGORY(lcVirtualDisplay)
 
 }  // namespace brimvale

@@ -410,18 +410,14 @@ TEST(DesktopMediaServices, UnknownDisplaysAndWindowsAreRefusedWithTheirSentences
 }
 
 TEST(ScreenStreaming, AVirtualDesktopIsAMonitorOfItsOwnThatStreams) {
-    auto server = std::make_unique<X11TestScreen>(QSize(2560, 800));
-    QProcess setMain;
-    setMain.start(QStringLiteral("xrandr"), {"-display", QString::fromLatin1(server->displayName()), "--setmonitor",
-                                             "Main", "1280/339x800/212+0+0", "screen"});
-    ASSERT_TRUE(setMain.waitForFinished(30000));
-    ASSERT_EQ(setMain.exitCode(), 0);
-    server->fill(QRect(1280, 0, 1280, 800), 0x30a050);
+    // Xorg's dummy driver: the monitor needs an output of its own, which Xvfb does not have.
+    auto server = std::make_unique<X11TestScreen>(QSize(1280, 800), PrivateXServer::Kind::dummyXorg);
     LoopbackLink link;
     DesktopMediaServices services({link.host(), server->displayName(), {}});
     auto monitor = services.makeMonitor(DesktopSize{1024, 768}, QStringLiteral("Desk"), false);
     runSync(monitor->prepare(DesktopSize{1024, 768}));
     EXPECT_EQ(monitor->frame(), QRectF(1280, 0, 1024, 768));
+    server->fill(QRect(1280, 0, 1024, 768), 0x30a050);
     ASSERT_EQ(services.physicalDisplays().size(), 1u) << "our own monitor is no physical display";
     ScreenStreamer::Start start;
     start.display = monitor->displayID();

@@ -21,6 +21,7 @@
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
+#include "media/virtual_display_adoption.h"
 #include "platform/audio/virtual_microphone.h"
 #include "platform/bonjour/bonjour_client.h"
 #include "platform/auth/password_check.h"
@@ -64,6 +65,8 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     const bool hasDisplay = !qgetenv("DISPLAY").isEmpty();
     login_ = std::make_shared<LogindSessionSource>(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
     if (hasDisplay) {
+        // What an earlier run's virtual displays left on the screen, when it could not give it back.
+        adoptVirtualDisplayRecord();
         windows_ = std::make_unique<X11WindowList>();
         injector_ = makeInputInjector();
         PrivacyScreen::Dependencies privacy;

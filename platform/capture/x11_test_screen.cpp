@@ -1,8 +1,5 @@
 #include "platform/capture/x11_test_screen.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <xcb/xcb.h>
@@ -14,7 +11,7 @@
 namespace brimvale {
 
 struct X11TestScreen::Server {
-    QProcess xvfb;
+    std::unique_ptr<PrivateXServer> process;
     QByteArray displayName;
     QSize size;
     xcb_connection_t* xcb = nullptr;
@@ -25,8 +22,6 @@ struct X11TestScreen::Server {
         if (xcb != nullptr) {
             xcb_disconnect(xcb);
         }
-        xvfb.terminate();
-        xvfb.waitForFinished(10000);
     }
 
     // Queues the drawing; sync() waits until the server has done it.
@@ -42,33 +37,11 @@ struct X11TestScreen::Server {
     void sync() { std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr)); }
 };
 
-X11TestScreen::X11TestScreen(QSize size) : server_(std::make_unique<Server>()) {
+X11TestScreen::X11TestScreen(QSize size, PrivateXServer::Kind kind) : server_(std::make_unique<Server>()) {
     auto& s = *server_;
     s.size = size;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty()) {
-        throw std::runtime_error("Xvfb is not installed");
-    }
-    // The server picks a free display itself and writes its number to standard output once ready.
-    s.xvfb.setProgram(program);
-    s.xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    s.xvfb.setStandardErrorFile(QProcess::nullDevice());
-    s.xvfb.start();
-    QByteArray output;
-    const QDeadlineTimer deadline(std::chrono::seconds(30));
-    while (!output.contains('\n') && !deadline.hasExpired() &&
-           s.xvfb.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-        output += s.xvfb.readAllStandardOutput();
-    }
-    bool isNumber = false;
-    const int display = output.trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        throw std::runtime_error("Xvfb did not start");
-    }
-    s.displayName = ":" + QByteArray::number(display);
+    s.process = std::make_unique<PrivateXServer>(kind, size);
+    s.displayName = s.process->displayName();
     s.xcb = xcb_connect(s.displayName.constData(), nullptr);
     if (xcb_connection_has_error(s.xcb) != 0) {
         throw std::runtime_error("cannot connect to the test X server");

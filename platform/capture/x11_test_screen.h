@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/display/private_x_server.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -11,12 +13,14 @@
 namespace brimvale {
 
 // A private X server of a given size whose root window the test paints, for tests and
-// benchmarks of screen capture. Each instance starts its own Xvfb, so programs running at the
-// same time never see each other's pixels.
+// benchmarks of screen capture. Each instance starts its own server (Xvfb, or Xorg's dummy
+// driver where spare outputs are needed), so programs running at the same time never see each
+// other's pixels.
 class X11TestScreen {
 public:
     // Throws std::runtime_error when the server cannot start.
-    explicit X11TestScreen(QSize size = QSize(1280, 800));
+    explicit X11TestScreen(QSize size = QSize(1280, 800),
+                           PrivateXServer::Kind kind = PrivateXServer::Kind::xvfb);
     ~X11TestScreen();
     X11TestScreen(const X11TestScreen&) = delete;
     X11TestScreen& operator=(const X11TestScreen&) = delete;

@@ -43,6 +43,9 @@ public:
     // The primary output; without one, the first active output.
     virtual bool isMain(DisplayID id) = 0;
     virtual QString outputName(DisplayID id) = 0;
+    // The name of the monitor the display's picture is: a client's monitor that took the
+    // output's picture (the application's virtual displays are such), else the output's own.
+    virtual QString monitorName(DisplayID id) { return outputName(id); }
     // The output's EDID property; empty when the output has none.
     virtual QByteArray edid(DisplayID id) = 0;
 

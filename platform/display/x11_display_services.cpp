@@ -125,6 +125,27 @@ public:
         return output ? output->name : QString();
     }
 
+    QString monitorName(DisplayID id) override {
+        const auto outputs = read();
+        const OutputState* output = find(outputs, id);
+        if (!output) {
+            return {};
+        }
+        const ServicesReply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+            connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
+        if (monitors) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem > 0;
+                 xcb_randr_monitor_info_next(&it)) {
+                const xcb_randr_output_t* shown = xcb_randr_monitor_info_outputs(it.data);
+                if (std::find(shown, shown + xcb_randr_monitor_info_outputs_length(it.data),
+                              output->output) != shown + xcb_randr_monitor_info_outputs_length(it.data)) {
+                    return atomName(it.data->name);
+                }
+            }
+        }
+        return output->name;
+    }
+
     QByteArray edid(DisplayID id) override {
         const auto outputs = read();
         const OutputState* output = find(outputs, id);
@@ -366,6 +387,14 @@ private:
             connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.constData()),
             nullptr));
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    QString atomName(xcb_atom_t atom) {
+        const ServicesReply<xcb_get_atom_name_reply_t> reply(
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+        return reply ? QString::fromUtf8(xcb_get_atom_name_name(reply.get()),
+                                         xcb_get_atom_name_name_length(reply.get()))
+                     : QString();
     }
 
     xcb_randr_output_t primaryOutput() {

@@ -17,7 +17,7 @@
 namespace brimvale {
 
 struct X11TestDesktop::Server {
-    QProcess xvfb;
+    std::unique_ptr<PrivateXServer> process;
     QByteArray displayName;
     xcb_connection_t* xcb = nullptr;
     xcb_ewmh_connection_t ewmh{};
@@ -36,13 +36,6 @@ struct X11TestDesktop::Server {
         }
         if (xcb != nullptr) {
             xcb_disconnect(xcb);
-        }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(5000)) {
-                xvfb.kill();
-                xvfb.waitForFinished(5000);
-            }
         }
     }
 
@@ -64,34 +57,30 @@ struct X11TestDesktop::Server {
 X11TestDesktop::X11TestDesktop() : X11TestDesktop(QSize(1280, 800), std::nullopt) {}
 
 X11TestDesktop::X11TestDesktop(QSize rootSize, std::optional<QRect> screenMonitor)
+    : X11TestDesktop(PrivateXServer::Kind::xvfb, rootSize) {
+    if (screenMonitor) {
+        // The server keeps the monitor because it never resets (-noreset) when xrandr leaves.
+        QString error;
+        if (!server_->process->xrandr({QStringLiteral("--setmonitor"), QStringLiteral("Screen"),
+                                       QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                           .arg(screenMonitor->width())
+                                           .arg(screenMonitor->width() * 254 / 960)
+                                           .arg(screenMonitor->height())
+                                           .arg(screenMonitor->height() * 254 / 960)
+                                           .arg(screenMonitor->x())
+                                           .arg(screenMonitor->y()),
+                                       QStringLiteral("screen")},
+                                      nullptr, &error)) {
+            throw std::runtime_error("xrandr could not set the screen's monitor: " + error.toStdString());
+        }
+    }
+}
+
+X11TestDesktop::X11TestDesktop(PrivateXServer::Kind kind, QSize screen)
     : server_(std::make_unique<Server>()) {
     auto& s = *server_;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty()) {
-        throw std::runtime_error("Xvfb is not installed");
-    }
-    // The server picks a free display itself and writes its number to standard output once ready.
-    s.xvfb.setProgram(program);
-    s.xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(rootSize.width()).arg(rootSize.height()),
-                         QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    s.xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    s.xvfb.setStandardErrorFile(QProcess::nullDevice());
-    s.xvfb.start();
-    QByteArray output;
-    const QDeadlineTimer deadline(std::chrono::seconds(30));
-    while (!output.contains('\n') && !deadline.hasExpired() &&
-           s.xvfb.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-        output += s.xvfb.readAllStandardOutput();
-    }
-    bool isNumber = false;
-    const int display = output.trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        throw std::runtime_error("Xvfb did not start");
-    }
-    s.displayName = ":" + QByteArray::number(display);
+    s.process = std::make_unique<PrivateXServer>(kind, screen);
+    s.displayName = s.process->displayName();
 
     s.xcb = xcb_connect(s.displayName.constData(), nullptr);
     if (xcb_connection_has_error(s.xcb) != 0) {
@@ -112,25 +101,6 @@ X11TestDesktop::X11TestDesktop(QSize rootSize, std::optional<QRect> screenMonito
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(s.xcb, s.root, XCB_CW_EVENT_MASK, &mask);
     s.sync();
-
-    if (screenMonitor) {
-        // The server keeps the monitor because it never resets (-noreset) when xrandr leaves.
-        QProcess xrandr;
-        xrandr.start(QStringLiteral("xrandr"),
-                     {QStringLiteral("-display"), QString::fromLatin1(s.displayName), QStringLiteral("--setmonitor"),
-                      QStringLiteral("Screen"),
-                      QStringLiteral("%1/%2x%3/%4+%5+%6")
-                          .arg(screenMonitor->width())
-                          .arg(screenMonitor->width() * 254 / 960)
-                          .arg(screenMonitor->height())
-                          .arg(screenMonitor->height() * 254 / 960)
-                          .arg(screenMonitor->x())
-                          .arg(screenMonitor->y()),
-                      QStringLiteral("screen")});
-        if (!xrandr.waitForFinished(30000) || xrandr.exitCode() != 0) {
-            throw std::runtime_error("xrandr could not set the screen's monitor");
-        }
-    }
 }
 
 X11TestDesktop::~X11TestDesktop() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/private_x_server.h"
 #include "platform/windows/desktop_window.h"
 
 #include <QByteArray>
@@ -57,6 +58,9 @@ public:
     // rectangle of it (a RandR monitor), so the rest of the root is free for monitors of a
     // program's own, as on a server whose root can grow.
     X11TestDesktop(QSize rootSize, std::optional<QRect> screenMonitor);
+    // On a server of `kind` whose screen shows `screen` at the top left; with Xorg's dummy driver
+    // the root grows and spare outputs can show what a program adds beside the screen.
+    X11TestDesktop(PrivateXServer::Kind kind, QSize screen);
     ~X11TestDesktop();
     X11TestDesktop(const X11TestDesktop&) = delete;
     X11TestDesktop& operator=(const X11TestDesktop&) = delete;

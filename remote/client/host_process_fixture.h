@@ -51,6 +51,15 @@ protected:
         ASSERT_TRUE(desktopFolder_.isValid());
         desktop_ = std::make_unique<HostDesktop>(desktopFolder_.path() + QStringLiteral("/h"));
         ASSERT_TRUE(desktop_->started());
+        ASSERT_NO_FATAL_FAILURE(startHost());
+
+        controller_ = start(controllerComputer_);
+        signIn(*controller_, kEmail);
+    }
+
+    // The host process over the host's desktop and home, signed in and listening. A test that
+    // ended the last one starts the next over the same home this way.
+    void startHost() {
         QProcessEnvironment environment = desktop_->environment(*server_);
         for (const auto& [name, value] : hostVariables_) {
             environment.insert(name, value);
@@ -59,11 +68,19 @@ protected:
             QStringLiteral(BRIMVALE_REMOTE_HOST_PROCESS),
             QStringList{kEmail, service_->issueVerificationToken(), desktop_->home()} + hostOptions_,
             environment);
-        ASSERT_FALSE(host_->waitForLine("CODE-REQUESTED", kPatience).isEmpty())
+        // A host started again over the same home is signed in already.
+        ASSERT_TRUE(waitUntil(
+            [this] {
+                return host_->saw("CODE-REQUESTED") || host_->saw("SIGNED-IN ") || host_->saw("FAILED");
+            },
+            kPatience))
             << host_->output().toStdString();
-        const std::optional<QString> code = service_->lastCode(kEmail);
-        ASSERT_TRUE(code.has_value());
-        host_->tell("CODE " + code->toUtf8());
+        if (!host_->saw("SIGNED-IN ")) {
+            ASSERT_TRUE(host_->saw("CODE-REQUESTED")) << host_->output().toStdString();
+            const std::optional<QString> code = service_->lastCode(kEmail);
+            ASSERT_TRUE(code.has_value());
+            host_->tell("CODE " + code->toUtf8());
+        }
         const QByteArray signedIn = host_->waitForLine("SIGNED-IN ", kPatience);
         ASSERT_FALSE(signedIn.isEmpty()) << host_->output().toStdString();
         hostDeviceID_ = QString::fromUtf8(signedIn.mid(10).trimmed());
@@ -73,9 +90,6 @@ protected:
         port_ = listening[1].toUShort();
         code_ = QString::fromUtf8(listening[2]);
         ASSERT_NE(port_, 0);
-
-        controller_ = start(controllerComputer_);
-        signIn(*controller_, kEmail);
     }
 
     void TearDown() override {
@@ -143,6 +157,30 @@ protected:
         configuration.size = DesktopSize{640, 480};
         configuration.preferHEVC = false;
         return configuration;
+    }
+
+    // App Windows on each of `windowIDs`, every one on a virtual display of 800 x 600; returns
+    // once all of them stream (a failure of the test otherwise).
+    static void openAppWindows(RemoteClient& client, const std::vector<std::uint32_t>& windowIDs) {
+        std::vector<SessionConfiguration> apps;
+        for (const std::uint32_t windowID : windowIDs) {
+            SessionConfiguration app;
+            app.selection = CaptureSelection::application;
+            app.windowID = windowID;
+            app.size = DesktopSize{800, 600};
+            app.preferHEVC = false;
+            apps.push_back(app);
+        }
+        client.openApps(apps);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return (client.workspaces().size() == windowIDs.size() && client.streaming() &&
+                        !client.starting()) ||
+                       client.error();
+            },
+            kPatience))
+            << "App Windows never came up: " << describe(client, 0);
+        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
     }
 
     // What a fixture adds to the host process's command line and environment; set before SetUp.

@@ -1,12 +1,12 @@
 // App Windows against the real host controller in a second process, on a host desktop of its own
-// with a real window manager (Xvfb and icewm, started by with-desktop) whose screen can grow: the
-// X server's largest root is 4096 x 2160 and its screen starts at 1280 x 800, so the host's virtual
-// monitor has room beside it. Two programs show a window each; the controller chooses one of them.
+// with a real window manager (Xorg on the dummy video driver and icewm, started by with-desktop
+// --xorg) whose screen, 1280 x 800 on its first output, can grow and has spare outputs to show the
+// host's virtual monitor beside it. Two programs show a window each; the controller chooses one
+// of them.
 // Whether the chip closes, the session ends or the host quits, every window is back where it was
 // (as `wmctrl -lG` lists them) and the screen has its size again (`xdpyinfo`).
+#include "remote/client/host_desktop_probes.h"
 #include "remote/client/host_process_fixture.h"
-
-#include "testing/support/pixel_contrast.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -20,77 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace host_process_test;
+using namespace host_desktop_probes;
 using ::brimvale::testing::LineReadingProcess;
 using ::brimvale::testing::waitUntil;
-
-QByteArray runOn(const QString& display, const QString& program, const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30'000) || process.exitCode() != 0) {
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
-
-// Every managed window's geometry as wmctrl lists it, by the window's title.
-std::map<QString, QRect> windowPlaces(const QString& display) {
-    std::map<QString, QRect> places;
-    static const QRegularExpression line(
-        QStringLiteral(R"(^(0x[0-9a-f]+)\s+(-?\d+)\s+(-?\d+)\s+(-?\d+)\s+(\d+)\s+(\d+)\s+\S+\s+(.*)$)"));
-    for (const QByteArray& text :
-         runOn(display, QStringLiteral("wmctrl"), {QStringLiteral("-lG")}).split('\n')) {
-        const QRegularExpressionMatch match = line.match(QString::fromUtf8(text));
-        if (match.hasMatch()) {
-            places[match.captured(7)] = QRect(match.captured(3).toInt(), match.captured(4).toInt(),
-                                              match.captured(5).toInt(), match.captured(6).toInt());
-        }
-    }
-    return places;
-}
-
-QSize rootSize(const QString& display) {
-    static const QRegularExpression dimensions(QStringLiteral(R"(dimensions:\s+(\d+)x(\d+) pixels)"));
-    const QRegularExpressionMatch match =
-        dimensions.match(QString::fromUtf8(runOn(display, QStringLiteral("xdpyinfo"), {})));
-    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
-}
-
-std::string describePlaces(const std::map<QString, QRect>& places) {
-    std::string text;
-    for (const auto& [title, rect] : places) {
-        text += QStringLiteral("%1 at %2,%3 %4x%5; ")
-                    .arg(title)
-                    .arg(rect.x())
-                    .arg(rect.y())
-                    .arg(rect.width())
-                    .arg(rect.height())
-                    .toStdString();
-    }
-    return text;
-}
-
-// The host's desktop, root window whole (the virtual monitor beside the screen too), kept among
-// the test's screenshots when they are asked for.
-void keepHostScreenshot(const QString& display, const QString& name) {
-    if (qEnvironmentVariableIsEmpty("BRIMVALE_TEST_SCREENSHOTS")) {
-        return;
-    }
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("host.png"));
-    const QSize root = rootSize(display);
-    QProcess grab;
-    grab.start(QStringLiteral("ffmpeg"),
-               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                QStringLiteral("x11grab"), QStringLiteral("-video_size"),
-                QStringLiteral("%1x%2").arg(root.width()).arg(root.height()), QStringLiteral("-i"), display,
-                QStringLiteral("-frames:v"), QStringLiteral("1"), file});
-    if (grab.waitForFinished(60'000) && grab.exitCode() == 0) {
-        ::brimvale::testing::keepScreenshot(QImage(file), name);
-    }
-}
 
 // The chosen program and the parameter's name: xterm names its process (_NET_WM_PID), xclock
 // (an Xaw program) does not, and the host finds it through the X server.
@@ -105,26 +37,17 @@ class RemoteClientAppWindowsOnIcewmTest : public RemoteClientAgainstHostProcessT
 protected:
     void SetUp() override {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"), QStringLiteral("4096x2160x24"));
-        // The screen shows 1280 x 800 of a root that may grow to 4096 x 2160; the two windows sit
-        // where a user left them. The desktop lasts while its holder reads standard input.
+        environment.insert(QStringLiteral("BRIMVALE_DESKTOP_SCREEN"), QStringLiteral("1280x800x24"));
+        // The two windows sit where a user left them. The desktop lasts while its holder reads
+        // standard input.
         const QString script = QStringLiteral(
-            "set -e\n"
-            "xrandr --newmode 1280x800_host 60 1280 1300 1400 1500 800 803 806 830\n"
-            "xrandr --addmode screen 1280x800_host\n"
-            "xrandr --output screen --mode 1280x800_host --fb 1280x800\n"
             "xterm -title 'Chosen xterm' -geometry 60x20+140+90 >/dev/null 2>&1 &\n"
             "xclock -title 'Chosen xclock' -geometry 260x240+700+120 >/dev/null 2>&1 &\n"
-            "xlogo -title 'Left alone' -geometry 220x200+420+460 >/dev/null 2>&1 &\n"
-            "trap 'kill $(jobs -p)' EXIT\n"
-            "echo \"DISPLAY $DISPLAY\"\n"
-            "cat\n");
-        desktopHolder_ = std::make_unique<LineReadingProcess>(
-            QStringLiteral(BRIMVALE_WITH_DESKTOP),
-            QStringList{QStringLiteral("bash"), QStringLiteral("-c"), script}, environment);
-        const QByteArray displayLine = desktopHolder_->waitForLine("DISPLAY ", kPatience);
-        ASSERT_FALSE(displayLine.isEmpty()) << desktopHolder_->output().toStdString();
-        hostDisplay_ = QString::fromUtf8(displayLine.mid(8).trimmed());
+            "xlogo -title 'Left alone' -geometry 220x200+420+460 >/dev/null 2>&1 &\n");
+        desktop_ = std::make_unique<HeldDesktop>(QStringList{QStringLiteral("--xorg")}, script, environment,
+                                                 kPatience);
+        hostDisplay_ = desktop_->display();
+        ASSERT_FALSE(hostDisplay_.isEmpty()) << desktop_->programs().output().toStdString();
         ASSERT_TRUE(waitUntil([&] { return windowPlaces(hostDisplay_).size() >= 3; }, kPatience))
             << describePlaces(windowPlaces(hostDisplay_));
         hostVariables_[QStringLiteral("DISPLAY")] = hostDisplay_;
@@ -133,12 +56,7 @@ protected:
 
     void TearDown() override {
         RemoteClientAgainstHostProcessTest::TearDown();
-        if (desktopHolder_) {
-            // The end of its input ends the desktop, which then stops its X server and icewm.
-            desktopHolder_->process().closeWriteChannel();
-            desktopHolder_->process().waitForFinished(30'000);
-        }
-        desktopHolder_.reset();
+        desktop_.reset();
     }
 
     // Opens App Windows on the chosen program's window and waits for its picture; checks that the
@@ -147,20 +65,7 @@ protected:
         ASSERT_TRUE(
             waitUntil([&] { return chosenWindow(client).has_value() && !client.starting(); }, kPatience))
             << "the catalogue does not offer " << GetParam().name;
-        SessionConfiguration app;
-        app.selection = CaptureSelection::application;
-        app.windowID = chosenWindow(client)->id;
-        app.size = DesktopSize{800, 600};
-        app.preferHEVC = false;
-        client.openApps({app});
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return (client.workspaces().size() == 1 && client.streaming() && !client.starting()) ||
-                       client.error();
-            },
-            kPatience))
-            << "App Windows never came up: " << describe(client, 0);
-        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+        ASSERT_NO_FATAL_FAILURE(openAppWindows(client, {chosenWindow(client)->id}));
         const std::map<QString, QRect> moved = windowPlaces(hostDisplay_);
         keepHostScreenshot(hostDisplay_,
                            QStringLiteral("app-windows-host-open-") + QLatin1String(GetParam().name));
@@ -223,7 +128,7 @@ protected:
         return places;
     }
 
-    std::unique_ptr<LineReadingProcess> desktopHolder_;
+    std::unique_ptr<HeldDesktop> desktop_;
     QString hostDisplay_;
     std::map<QString, QRect> before_;
 };

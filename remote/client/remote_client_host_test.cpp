@@ -317,10 +317,10 @@ TEST_F(RemoteClientAppSplitTest, AWorkspaceOpensStreamsClosesAndOpensAgainOnTheR
     EXPECT_FALSE(hostController_->activeConfiguration().has_value());
 }
 
-
-// App Windows on a stock Xvfb (1280 × 800, no room to grow): nothing is made, and both sides say
+// App Windows on a stock Xvfb: its one output shows the screen, so no output is free to show the
+// virtual display, which the pointer could then never reach. Nothing is made, and both sides say
 // why in words of this desktop.
-TEST_F(RemoteClientAppSplitTest, AppWindowsOnAScreenThatCannotGrowIsRefusedOnBothSides) {
+TEST_F(RemoteClientAppSplitTest, AppWindowsOnAServerWithoutAFreeOutputIsRefusedOnBothSides) {
     RemoteClient& client = makeClient(*controller_);
     client.connect(loopback(), hostController_->code());
     ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, std::chrono::seconds(30)));
@@ -334,9 +334,10 @@ TEST_F(RemoteClientAppSplitTest, AppWindowsOnAScreenThatCannotGrowIsRefusedOnBot
     app.preferHEVC = false;
     client.openApps({app});
     const QString refusal = QStringLiteral(
-        "The controlled computer's X server cannot make its screen larger, so there is no room for the virtual "
-        "display of App Windows at this size. Start that X server with a larger screen (for an Xvfb, for example "
-        "\"-screen 0 4096x2160x24\"), choose a smaller resolution, or control the Desktop instead.");
+        "The controlled computer's X server has no free output for the virtual display of App Windows, and "
+        "the pointer can only reach what an output shows. Control the Desktop instead, or give that X server "
+        "a spare output (an unused connector of its graphics card, or another output of Xorg's dummy "
+        "driver).");
     ASSERT_TRUE(waitUntil([&] { return !client.starting() && (client.note() || client.error()); },
                           std::chrono::seconds(30)));
     EXPECT_EQ(client.error().value_or(client.note().value_or(QString())), refusal);

@@ -133,10 +133,10 @@ class RemoteClientAppsOnHostProcessTest : public RemoteClientAgainstHostProcessT
                                           public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        // A root wider than the screen's monitor, as a desktop whose root grows has room for the
-        // host's virtual monitors; the test answers the host's move and activation requests as
-        // the window manager would.
-        screen_ = std::make_unique<X11TestDesktop>(QSize(4096, 1024), QRect(0, 0, 1280, 800));
+        // Xorg's dummy driver: the root grows and spare outputs show the host's virtual monitors
+        // beside the screen; the test answers the host's move and activation requests as the
+        // window manager would.
+        screen_ = std::make_unique<X11TestDesktop>(PrivateXServer::Kind::dummyXorg, QSize(1280, 800));
         screen_->serveWindowManagerRequests();
         for (const StandInApp& app : kOpenApps) {
             show(app);

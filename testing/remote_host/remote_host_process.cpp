@@ -15,6 +15,7 @@
 // signed in, a new pairing code is stored where the application keeps its own, the process says
 // "CODE-STORED <code>" and ends, leaving a session and a code for `brimvale` started over the
 // same secret store and folders).
+// Started again over the same home, it comes up signed in without asking for a code.
 // Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
 // "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
@@ -40,6 +41,7 @@
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
+#include "media/virtual_display_adoption.h"
 #include "platform/audio/virtual_microphone.h"
 #include "platform/input/input_injector.h"
 #include "platform/net/psk_network.h"
@@ -114,6 +116,13 @@ private:
 
     QCoro::Task<> signIn() {
         co_await account().restore();
+        // Started again over a home where it signed in before: it comes up signed in, as the
+        // application does.
+        if (account().isSignedIn() && account().localDeviceID() && !options_.signInOnly) {
+            report("SIGNED-IN " + account().localDeviceID()->toUtf8());
+            startHost();
+            co_return;
+        }
         co_await account().requestEmailCode(email_, token_);
         if (!account().challenge()) {
             report("FAILED " + account().messageText().toUtf8());
@@ -149,6 +158,8 @@ private:
 
     void startHost() {
         const QByteArray display = qgetenv("DISPLAY");
+        // As the application does: what a killed host's virtual displays left is put back.
+        adoptVirtualDisplayRecord();
         windows_ = std::make_unique<X11WindowList>(display);
         injector_ = makeInputInjector(display);
         RemoteHostController::Dependencies d;
