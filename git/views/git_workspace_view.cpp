@@ -2,8 +2,6 @@
 
 #include "git/views/git_storage_button.h"
 
-#include "git/service/git_failure.h"
-
 #include "core/launch.h"
 #include "core/path_bytes.h"
 #include "core/user_defaults.h"
@@ -169,7 +167,8 @@ GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote*
                         &GitWorkspaceModel::repositoryChanged, &GitWorkspaceModel::snapshotChanged,
                         &GitWorkspaceModel::busyChanged, &GitWorkspaceModel::diffChanged,
                         &GitWorkspaceModel::selectedPathChanged, &GitWorkspaceModel::selectedStagedChanged,
-                        &GitWorkspaceModel::errorChanged, &GitWorkspaceModel::historyChanged}) {
+                        &GitWorkspaceModel::errorChanged, &GitWorkspaceModel::historyChanged,
+                        &GitWorkspaceModel::folderMissingChanged}) {
         connect(&model_, signal, this, update);
     }
     connect(&model_, &GitWorkspaceModel::messageChanged, this, [this] {
@@ -920,10 +919,14 @@ void GitWorkspaceView::updateActionBar() {
     pushButton_->setBadge(state.pushCount);
     pushButton_->setEnabled(state.canPush && !missing);
     for (QPushButton* button :
-         {static_cast<QPushButton*>(fetchButton_), static_cast<QPushButton*>(newBranchButton_),
-          static_cast<QPushButton*>(branchButton_), static_cast<QPushButton*>(terminalButton_)}) {
+         {static_cast<QPushButton*>(newBranchButton_), static_cast<QPushButton*>(branchButton_),
+          static_cast<QPushButton*>(terminalButton_)}) {
         button->setEnabled(!missing);
     }
+    // Without an origin there is nothing to fetch from; the sync strip says so.
+    fetchButton_->setEnabled(state.canFetch && !missing);
+    fetchButton_->setToolTip(state.canFetch ? QString()
+                                            : lookup(QT_TRANSLATE_NOOP("Localizable", "No origin remote")));
     pushButton_->setAccessibleName(
         pushButton_->text() + (state.pushCount ? QStringLiteral(" %1").arg(*state.pushCount) : QString()));
     terminalButton_->setVisible(!model_.remote() && model_.repository() && options_.openTerminal);
@@ -1324,7 +1327,7 @@ void GitWorkspaceView::newBranchFlow() {
 }
 
 bool GitWorkspaceView::folderMissing() const {
-    return model_.repository() && model_.error() == gitFolderMissingSentence();
+    return model_.repository() && model_.folderMissing();
 }
 
 // The folder moved: its old entry goes and the folder chosen joins the list in its place.

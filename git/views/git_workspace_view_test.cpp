@@ -3,6 +3,7 @@
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
@@ -23,6 +24,7 @@
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -920,6 +922,105 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
                                 [&](const GitRepository& entry) { return QDir(entry.path) == QDir(work); }),
                   0);
         view->hide();
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The Git page's own area in the main window at 1024 by 700.
+constexpr QSize kRoomyPage(794, 643);
+
+// The page as it shows once its layouts have caught up with the last change.
+QImage settledPicture(QWidget& page) {
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    return page.grab().toImage();
+}
+
+// A repository without an origin offers no fetch, and one whose folder went away shows nothing
+// it knew of the folder: no change count, no clean tree, no project total. On the page at both
+// window sizes, in both languages.
+TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWhatHolds) {
+    int round = 0;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()));
+            const QLocale locale(language);
+            const auto text = [&](const char* key) {
+                return localizedStringForLocale(QString::fromUtf8(key), locale);
+            };
+            const QString suffix = QStringLiteral("%1-%2").arg(language).arg(page.width());
+            UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(view.get(), &change);
+            show();
+            ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+            const QString work = sandbox.cloneWithOrigin(QStringLiteral("alone-%1").arg(++round));
+            sandbox.git(work, {QStringLiteral("remote"), QStringLiteral("remove"), QStringLiteral("origin")});
+            addRepository(work);
+
+            // No origin: the strip says so, and neither fetch button offers what cannot run.
+            auto* strip = find<GitSyncStrip>(QStringLiteral("gitSyncStatus"));
+            ASSERT_TRUE(waitUntil([&] { return strip->text().title == text("No origin remote"); }))
+                << strip->text().title.toStdString();
+            auto* fetch = find<QPushButton>(QStringLiteral("gitFetch"));
+            EXPECT_FALSE(fetch->isEnabled());
+            EXPECT_EQ(fetch->toolTip(), text("No origin remote"));
+            ASSERT_TRUE(waitUntil([&] {
+                return find<QLabel>(QStringLiteral("gitPreviewTitle")) &&
+                       view->findChild<GitDiffView*>()->text() ==
+                           text("Working tree clean. No uncommitted changes.");
+            }));
+            EXPECT_NE(find(QStringLiteral("gitProjectStorage")), nullptr) << "the project total shows";
+            testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-no-origin-") + suffix);
+            GitBranchPopover* popover = openBranchPopover();
+            ASSERT_TRUE(popover);
+            auto* fetchOrigin = popover->findChild<QPushButton*>(QStringLiteral("gitFetchOrigin"));
+            ASSERT_NE(fetchOrigin, nullptr);
+            EXPECT_FALSE(fetchOrigin->isEnabled());
+            popover->close();
+            ASSERT_TRUE(waitUntil([&] { return !view->branchPopover(); }));
+
+            // The folder goes: what the page knew of it goes too.
+            ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
+            runSync(model->refresh());
+            ASSERT_TRUE(
+                waitUntil([&] { return idle() && find(QStringLiteral("gitLocateRepositoryFolder")); }));
+            EXPECT_EQ(
+                find<QLabel>(QStringLiteral("gitError"))->text(),
+                text("This repository’s folder is missing. Remove it from the list, or locate the folder "
+                     "if it moved."));
+            auto* diff = view->findChild<GitDiffView*>();
+            EXPECT_FALSE(diff->text().contains(text("Working tree clean. No uncommitted changes.")))
+                << diff->text().toStdString();
+            EXPECT_EQ(find(QStringLiteral("gitProjectStorage")), nullptr)
+                << "a total of a folder that is gone";
+            auto* tabs = find<QTabBar>(QStringLiteral("gitWorkspaceTab"));
+            EXPECT_EQ(tabs->tabText(0),
+                      formatLocalized(text("Changes %lld"), {LocalizedArgument(qint64(0))}));
+            EXPECT_FALSE(find<QPushButton>(QStringLiteral("gitFetch"))->isEnabled());
+            EXPECT_EQ(strip->text().title, text("Sync status unavailable"));
+            testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-") + suffix);
+
+            // It comes back: so does what the page shows of it.
+            ASSERT_TRUE(QDir().rename(work + QStringLiteral("-gone"), work));
+            runSync(model->refresh());
+            ASSERT_TRUE(waitUntil([&] {
+                return idle() && !find(QStringLiteral("gitLocateRepositoryFolder")) &&
+                       find(QStringLiteral("gitProjectStorage")) != nullptr;
+            }));
+            EXPECT_FALSE(model->error());
+            GitWorkspaceModel::Operation remove{QStringLiteral("remove")};
+            ASSERT_TRUE(runSync(model->perform(remove)));
+            view->hide();
+        }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
