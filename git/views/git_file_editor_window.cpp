@@ -1,5 +1,6 @@
 #include "git/views/git_file_editor_window.h"
 
+#include "core/path_bytes.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/theme/app_theme.h"
 #include "git/views/git_file_editor_pane.h"
@@ -117,8 +118,8 @@ void GitFileEditorWindow::updateTitle() {
     if (!window_ || !editor_.document()) {
         return;
     }
-    window_->setWindowTitle(editor_.document()->displayName() + QStringLiteral(" \u2014 ") +
-                            editor_.document()->repository);
+    window_->setWindowTitle(visiblePath(editor_.document()->displayName() + QStringLiteral(" \u2014 ") +
+                                        editor_.document()->repository));
 }
 
 }  // namespace brimvale

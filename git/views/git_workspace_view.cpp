@@ -677,7 +677,7 @@ void GitWorkspaceView::updateRecoveredDrafts() {
             draft.disconnected
                 ? formatLocalized(lookup(QT_TRANSLATE_NOOP(
                                       "Localizable", "Remote connection ended. Draft for %@ retained.")),
-                                  {draft.name})
+                                  {visiblePath(draft.name)})
                 : lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
             row);
         title->setWordWrap(true);
@@ -685,7 +685,7 @@ void GitWorkspaceView::updateRecoveredDrafts() {
         bold.setBold(true);
         title->setFont(bold);
         texts->addWidget(title);
-        auto* location = new QLabel(draft.location, row);
+        auto* location = new QLabel(visiblePath(draft.location), row);
         setTextColor(location, AppTheme::secondaryText.resolved());
         location->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(location);
@@ -1460,7 +1460,9 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
     }
     DiscardRequest request{path, model_.scopeKey(), *snapshot->worktreeHead};
     discarding_ = request;
-    const QString location = path ? *path : model_.repository() ? model_.repository()->path : QString();
+    const QString location = visiblePath(path                  ? *path
+                                         : model_.repository() ? model_.repository()->path
+                                                               : QString());
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("gitDiscardConfirmation"));
     box->setIcon(QMessageBox::Warning);

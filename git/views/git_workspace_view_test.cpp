@@ -1,5 +1,6 @@
 #include "git/views/git_workspace_view.h"
 
+#include "core/path_bytes.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language.h"
@@ -48,6 +49,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brimvale {
 namespace {
@@ -1023,6 +1027,80 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
         }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// A file name that is not UTF-8 (Latin-1 "caf\xE9.txt", beside a UTF-8 "café.txt") reads the same
+// wherever the page names it: the change row, the preview's title, the Files tree and its
+// tooltip, the editor's title and the separate window's title.
+TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheEditor) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QByteArray folder = QFile::encodeName(work);
+    for (const QByteArray& name : {QByteArray("caf\xe9.txt"), QByteArray("caf\xc3\xa9.txt")}) {
+        const int fd =
+            ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "text\n", 5), 5);
+        ::close(fd);
+    }
+    const QString latin = pathFromBytes("caf\xe9.txt");
+    const QString shown = QStringLiteral("caf\\xE9.txt");
+    show();
+    addRepository(work);
+
+    // Changes: the row and, once picked, the preview's title.
+    QWidget* changeRow = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (changeRow = row(QStringLiteral("gitUnstagedRow:") + latin)) != nullptr; }));
+    auto* open = changeRow->findChild<QPushButton*>(QStringLiteral("gitOpenChange"));
+    EXPECT_EQ(open->accessibleName(), shown);
+    EXPECT_EQ(open->toolTip(), shown);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return model->selectedPath() == latin && idle(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("gitPreviewTitle"))->text(), shown);
+    EXPECT_NE(row(QStringLiteral("gitUnstagedRow:caf\u00e9.txt")), nullptr)
+        << "the UTF-8 name is its own file";
+
+    // Files: the tree's entry and tooltip, the editor's title, the separate window's title.
+    model->setTab(QStringLiteral("files"));
+    GitFilesView* files = view->filesView();
+    ASSERT_TRUE(waitUntil([&] { return files->itemFor(latin) != nullptr; }));
+    QTreeWidgetItem* entry = files->itemFor(latin);
+    EXPECT_EQ(entry->text(0), shown);
+    EXPECT_EQ(entry->toolTip(0), shown);
+    ASSERT_NE(files->itemFor(QStringLiteral("caf\u00e9.txt")), nullptr);
+    EXPECT_EQ(files->itemFor(QStringLiteral("caf\u00e9.txt"))->text(0), QStringLiteral("caf\u00e9.txt"));
+    files->activate(entry);
+    GitFileEditorModel& editor = model->fileEditor();
+    ASSERT_TRUE(waitUntil(
+        [&] { return editor.document() && editor.document()->path == latin && editor.editable(); }));
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("gitFileName")) != nullptr; }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("gitFileName"))->text(), shown);
+    EXPECT_TRUE(
+        find<QLabel>(QStringLiteral("gitFileLocation"))->text().endsWith(QStringLiteral(" / ") + shown))
+        << find<QLabel>(QStringLiteral("gitFileLocation"))->text().toStdString();
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-latin-name"));
+    editor.popOut();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("gitFileEditorWindow") && top->isVisible()) {
+                window = top;
+            }
+        }
+        return window != nullptr;
+    }));
+    EXPECT_TRUE(window->windowTitle().startsWith(shown + QStringLiteral(" \u2014 ")))
+        << window->windowTitle().toStdString();
+    editor.returnToWorkspace(false);
+    // The temporary folder's clean-up reads names as UTF-8 and would leave this one behind.
+    ::unlink((folder + "/caf\xe9.txt").constData());
 }
 
 }  // namespace
