@@ -66,6 +66,8 @@ constexpr int kWorkspaceRefreshMs = 3000;
 constexpr int kErrorBannerHeight = 120;
 // Below this height the page's parts stand closer together.
 constexpr int kRoomyHeight = 700;
+// Lines of a hunk the change preview keeps in view below its header.
+constexpr int kPreviewLines = 3;
 
 QFrame* workspaceDivider() {
     auto* line = new QFrame;
@@ -496,6 +498,7 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(0);
     auto* previewHeader = new QHBoxLayout;
+    previewHeader_ = previewHeader;
     previewHeader->setContentsMargins(14, 14, 14, 14);
     previewTitle_ = new QLabel(preview);
     previewTitle_->setObjectName(QStringLiteral("gitPreviewTitle"));
@@ -517,6 +520,9 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     previewColumn->addLayout(previewHeader);
     previewColumn->addWidget(workspaceDivider());
     diffView_ = new GitDiffView(preview);
+    // A hunk's header and a few of its lines stay in view however short the page: the commit
+    // area gives way first (arrangeForHeight).
+    diffView_->setMinimumHeight(diffView_->heightFor(kPreviewLines));
     previewColumn->addWidget(diffView_, 1);
     split->addWidget(preview);
     split->setStretchFactor(0, 0);
@@ -536,14 +542,21 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     messageField_ = new GitMessageField(commitArea);
     messageField_->setObjectName(QStringLiteral("gitCommitMessage"));
     messageField_->setTabChangesFocus(true);
+    commitTitle_->setBuddy(messageField_);
     connect(messageField_, &QPlainTextEdit::textChanged, this, [this] {
         if (messageField_->toPlainText() != model_.message()) {
             model_.setMessage(messageField_->toPlainText());
         }
         messageField_->updateGeometry();
     });
-    commitColumn->addWidget(messageField_);
+    // On a short page the commit button stands beside the field and the title goes (the field
+    // keeps it as its name), so the preview keeps its lines.
+    auto* fieldRow = new QHBoxLayout;
+    commitFieldRow_ = fieldRow;
+    fieldRow->addWidget(messageField_, 1);
+    commitColumn->addLayout(fieldRow);
     auto* commitRow = new QHBoxLayout;
+    commitRow_ = commitRow;
     commitTarget_ = new QLabel(commitArea);
     commitTarget_->setObjectName(QStringLiteral("gitCommitTarget"));
     commitTarget_->setFont(workspaceFont(font(), 11));
@@ -756,6 +769,7 @@ void GitWorkspaceView::retranslate() {
     busyLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Running Git operation\u2026")));
     emptyTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add a Git repository")));
     commitTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit message")));
+    messageField_->setAccessibleName(commitTitle_->text());
     messageField_->setPlaceholderText(
         lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
     openInFilesButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Files")));
@@ -781,8 +795,17 @@ void GitWorkspaceView::arrangeForHeight() {
     actionFlow_->setContentsMargins(16, 0, 16, compact ? 10 : 16);
     stripRow_->setContentsMargins(16, 0, 16, compact ? 8 : 12);
     tabRow_->setContentsMargins(16, 0, 16, compact ? 8 : 12);
-    commitColumn_->setContentsMargins(16, gap, 16, gap);
-    commitColumn_->setSpacing(compact ? 6 : 10);
+    previewHeader_->setContentsMargins(14, compact ? 6 : 14, 14, compact ? 6 : 14);
+    commitColumn_->setContentsMargins(16, compact ? 8 : gap, 16, compact ? 8 : gap);
+    commitColumn_->setSpacing(compact ? 4 : 10);
+    commitTitle_->setVisible(!compact);
+    commitRow_->removeWidget(commitButton_);
+    commitFieldRow_->removeWidget(commitButton_);
+    if (compact) {
+        commitFieldRow_->addWidget(commitButton_, 0, Qt::AlignBottom);
+    } else {
+        commitRow_->addWidget(commitButton_);
+    }
 }
 
 void GitWorkspaceView::changeEvent(QEvent* event) {
@@ -986,6 +1009,15 @@ void GitWorkspaceView::updateChanges() {
                                                      });
     if (diff != diffView_->text()) {
         diffView_->setText(diff);
+        // A change picked anew opens at its first hunk when the file's header lines would fill
+        // the view; a later reload of the same change keeps the place the user scrolled to.
+        const QString shown = model_.selectedPath() ? model_.scopeKey() + u'/' + *model_.selectedPath() +
+                                                          (model_.selectedStaged() ? u'+' : u'-')
+                                                    : QString();
+        if (shown != revealedChange_ && diff.contains(QLatin1String("\n@@"))) {
+            revealedChange_ = shown;
+            diffView_->revealFirstChange(kPreviewLines);
+        }
     }
     messageField_->setEnabled(!model_.busy());
     const QString target = gitTargetLine(model_.remote(), model_.computerName(), snapshot, locale_);

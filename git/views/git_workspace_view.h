@@ -245,7 +245,12 @@ private:
     QLabel* previewTitle_ = nullptr;
     QPushButton* openInFilesButton_ = nullptr;
     GitDiffView* diffView_ = nullptr;
+    QBoxLayout* previewHeader_ = nullptr;
+    // The change whose first hunk was last brought into view (scope, path and side).
+    QString revealedChange_;
     QLabel* commitTitle_ = nullptr;
+    QBoxLayout* commitFieldRow_ = nullptr;
+    QBoxLayout* commitRow_ = nullptr;
     QPlainTextEdit* messageField_ = nullptr;
     QLabel* commitTarget_ = nullptr;
     QPushButton* commitButton_ = nullptr;

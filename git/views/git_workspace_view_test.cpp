@@ -1105,3 +1105,137 @@ TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheE
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// How many lines of the diff's first hunk the preview shows wholly, below the hunk's header.
+int hunkLinesInView(const GitDiffView& diff) {
+    const QStringList rows = gitDiffRows(diff.text());
+    const auto shown = diff.wholeRowsInView();
+    const qsizetype hunk = rows.indexOf(QRegularExpression(QStringLiteral("@@.*")));
+    if (!shown || hunk < 0 || hunk < shown->first || hunk > shown->second) {
+        return 0;
+    }
+    return shown->second - static_cast<int>(hunk);
+}
+
+// On the page at its smallest and at 1024 x 700, in both languages, with and without a refusal's
+// banner, a change picked in the list shows its hunk's header and a few of its lines (the commit
+// area gives way first), and its row, with "Discard" beside it under the pointer, names it whole.
+TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeName) {
+    int round = 0;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            for (const bool refused : {false, true}) {
+                SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()) +
+                             (refused ? " with a banner" : ""));
+                UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+                QEvent change(QEvent::LanguageChange);
+                QCoreApplication::sendEvent(view.get(), &change);
+                show();
+                ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+                const QString work = sandbox.cloneWithOrigin(QStringLiteral("notes-%1").arg(++round));
+                QByteArray lines;
+                for (int line = 1; line <= 12; ++line) {
+                    lines += "Line " + QByteArray::number(line) + " of the readme\n";
+                }
+                GitSandbox::writeFile(work + QStringLiteral("/README.md"), lines);
+                sandbox.git(work, {QStringLiteral("add"), QStringLiteral("README.md")});
+                sandbox.git(work,
+                            {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Readme")});
+                GitSandbox::writeFile(
+                    work + QStringLiteral("/README.md"),
+                    QByteArray(lines).replace("Line 3 ", "Third ").replace("Line 4 ", "Fourth "));
+                GitSandbox::writeFile(work + QStringLiteral("/todo.txt"), "write the index\n");
+                GitSandbox::writeFile(
+                    work + QStringLiteral("/guides/installing-on-a-fresh-debian-machine.md"), "x\n");
+                addRepository(work);
+                if (refused) {
+                    GitWorkspaceModel::Operation stage{QStringLiteral("stage")};
+                    stage.files = std::vector<QString>{QStringLiteral("todo.txt")};
+                    ASSERT_TRUE(runSync(model->perform(stage)));
+                    GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),
+                                          "[init]\n\tdefaultBranch = main\n[user]\n\tuseConfigOnly = true\n");
+                    model->setMessage(QStringLiteral("Needs a name"));
+                    EXPECT_FALSE(
+                        runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("commit")})));
+                    ASSERT_TRUE(waitUntil([&] { return idle() && find(QStringLiteral("gitErrorArea")); }));
+                }
+
+                QWidget* readme = nullptr;
+                ASSERT_TRUE(
+                    waitUntil([&] { return (readme = row(QStringLiteral("gitUnstagedRow:README.md"))); }));
+                auto* open = readme->findChild<GitChangePathButton*>(QStringLiteral("gitOpenChange"));
+                QTest::mouseClick(open, Qt::LeftButton);
+                auto* diff = view->findChild<GitDiffView*>();
+                ASSERT_TRUE(
+                    waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")) && idle(); }));
+                // Under the pointer, the row offers "Discard" beside the name.
+                ASSERT_TRUE(waitUntil([&] {
+                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                    if (readme == nullptr) {
+                        return false;
+                    }
+                    // Scrolled to, as a user would, and entered from elsewhere: rows made anew
+                    // under a resting pointer are not entered.
+                    view->findChild<GitChangeListPane*>()->ensureWidgetVisible(readme);
+                    QTest::mouseMove(view.get(), QPoint(2, 2));
+                    // Rows are made anew as the pointer comes and goes: each time the one shown.
+                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                    if (readme != nullptr) {
+                        QTest::mouseMove(readme, readme->rect().center());
+                    }
+                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                    return readme != nullptr &&
+                           readme->findChild<QWidget*>(QStringLiteral("gitDiscardFile")) != nullptr;
+                })) << "no Discard under the pointer; hovered "
+                    << view->findChild<GitChangeListPane*>()
+                           ->hoveredUnstagedPath()
+                           .value_or(QStringLiteral("none"))
+                           .toStdString()
+                    << ", offered " << view->findChild<GitChangeListPane*>()->state().fileDiscardOffered
+                    << ", under "
+                    << (QApplication::widgetAt(QCursor::pos())
+                            ? QApplication::widgetAt(QCursor::pos())->objectName().toStdString()
+                            : std::string("nothing"));
+                settledPicture(*view);
+                const QImage picture = settledPicture(*view);
+                readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                ASSERT_NE(readme->findChild<QWidget*>(QStringLiteral("gitDiscardFile")), nullptr);
+                open = readme->findChild<GitChangePathButton*>();
+                // A name too long for one line takes two, broken after a separator, the second cut
+                // in its middle so the end still shows, and its row is as tall as both.
+                auto* guide =
+                    row(QStringLiteral("gitUnstagedRow:guides/installing-on-a-fresh-debian-machine.md"))
+                        ->findChild<GitChangePathButton*>();
+                ASSERT_EQ(guide->shownLines().size(), 2) << guide->shownLines().join(u'|').toStdString();
+                EXPECT_TRUE(QStringLiteral("/-").contains(guide->shownLines().front().back()))
+                    << guide->shownLines().join(u'|').toStdString();
+                EXPECT_TRUE(guide->shownLines().back().endsWith(QStringLiteral(".md")))
+                    << guide->shownLines().join(u'|').toStdString();
+                EXPECT_GE(guide->height(), 2 * guide->fontMetrics().lineSpacing() + 16);
+                EXPECT_EQ(open->shownLines(), QStringList{QStringLiteral("README.md")})
+                    << open->shownLines().join(u'|').toStdString() << " in a list "
+                    << view->findChild<GitChangeListPane*>()->width() << " wide";
+                EXPECT_GE(hunkLinesInView(*diff), 3) << diff->height() << " high";
+                EXPECT_GE(find(QStringLiteral("gitCommitMessage"))->height(),
+                          find(QStringLiteral("gitCommitMessage"))->fontMetrics().height() + 4);
+                testing::keepScreenshot(picture, QStringLiteral("git-change-preview-%1-%2%3")
+                                                     .arg(language)
+                                                     .arg(page.width())
+                                                     .arg(refused ? QStringLiteral("-banner") : QString()));
+                GitSandbox::writeFile(
+                    sandbox.home() + QStringLiteral("/.gitconfig"),
+                    "[user]\n\tname = Test Author\n\temail = author@example.invalid\n"
+                    "[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n");
+                ASSERT_TRUE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("remove")})));
+                view->hide();
+            }
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+}  // namespace
+}  // namespace brimvale
