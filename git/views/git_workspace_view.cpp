@@ -1009,13 +1009,9 @@ void GitWorkspaceView::updateChanges() {
                                                      });
     if (diff != diffView_->text()) {
         diffView_->setText(diff);
-        // A change picked anew opens at its first hunk when the file's header lines would fill
-        // the view; a later reload of the same change keeps the place the user scrolled to.
-        const QString shown = model_.selectedPath() ? model_.scopeKey() + u'/' + *model_.selectedPath() +
-                                                          (model_.selectedStaged() ? u'+' : u'-')
-                                                    : QString();
-        if (shown != revealedChange_ && diff.contains(QLatin1String("\n@@"))) {
-            revealedChange_ = shown;
+        // A new text starts at its top: a diff then opens at its first hunk when git's file
+        // header lines would fill the view.
+        if (model_.selectedPath()) {
             diffView_->revealFirstChange(kPreviewLines);
         }
     }

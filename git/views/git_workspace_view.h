@@ -246,8 +246,6 @@ private:
     QPushButton* openInFilesButton_ = nullptr;
     GitDiffView* diffView_ = nullptr;
     QBoxLayout* previewHeader_ = nullptr;
-    // The change whose first hunk was last brought into view (scope, path and side).
-    QString revealedChange_;
     QLabel* commitTitle_ = nullptr;
     QBoxLayout* commitFieldRow_ = nullptr;
     QBoxLayout* commitRow_ = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
+#include "git/testing/git_view_probes.h"
 #include "git/views/git_branch_popover.h"
 #include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
@@ -57,6 +58,7 @@ namespace brimvale {
 namespace {
 
 using git_testing::GitSandbox;
+using git_testing::hunkLinesInView;
 using testing::waitUntil;
 
 // Answers the folder dialog with the folder the test chose, and counts the questions.
@@ -1108,17 +1110,6 @@ TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheE
 
 namespace brimvale {
 namespace {
-
-// How many lines of the diff's first hunk the preview shows wholly, below the hunk's header.
-int hunkLinesInView(const GitDiffView& diff) {
-    const QStringList rows = gitDiffRows(diff.text());
-    const auto shown = diff.wholeRowsInView();
-    const qsizetype hunk = rows.indexOf(QRegularExpression(QStringLiteral("@@.*")));
-    if (!shown || hunk < 0 || hunk < shown->first || hunk > shown->second) {
-        return 0;
-    }
-    return shown->second - static_cast<int>(hunk);
-}
 
 // On the page at its smallest and at 1024 x 700, in both languages, with and without a refusal's
 // banner, a change picked in the list shows its hunk's header and a few of its lines (the commit

@@ -5,8 +5,8 @@
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
 #include "utilities/history/capture_thumbnail.h"
-#include "utilities/panels/capture_actions_target.h"
 #include "utilities/model/clock_duration.h"
+#include "utilities/panels/capture_actions_target.h"
 #include "utilities/panels/panel_palette.h"
 
 #include <QAbstractButton>
@@ -48,7 +48,8 @@ bool fileMissing(const UtilityCaptureItem& item) {
 }
 
 QString prefixOf(UtilityMediaKind kind) {
-    return kind == UtilityMediaKind::screenshot ? QStringLiteral("utilitiesScreenshot") : QStringLiteral("utilitiesRecording");
+    return kind == UtilityMediaKind::screenshot ? QStringLiteral("utilitiesScreenshot")
+                                                : QStringLiteral("utilitiesRecording");
 }
 
 void setColour(QWidget* widget, AdaptiveColor color) {
@@ -69,7 +70,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setObjectName(QStringLiteral("captureRecent.") + item.id.toString(QUuid::WithoutBraces).toUpper());
         setAccessibleName(item.kind == UtilityMediaKind::screenshot ? Localizer::tr("Open screenshot")
-                                                                      : Localizer::tr("Open recording"));
+                                                                    : Localizer::tr("Open recording"));
         setAccessibleDescription(QFileInfo(item.url.toLocalFile()).fileName());
         setEnabled(!fileMissing(item));
         const QPointer<RecentTile> self(this);
@@ -105,8 +106,8 @@ protected:
             painter.drawImage(target, *image_);
         } else {
             const bool recording = item_.kind == UtilityMediaKind::recording;
-            paintSymbol(painter, recording ? u"play.rectangle" : u"photo", QRectF(rect()), PanelPalette::secondaryText.resolved(),
-                        std::min(height() * 0.5, 22.0));
+            paintSymbol(painter, recording ? u"play.rectangle" : u"photo", QRectF(rect()),
+                        PanelPalette::secondaryText.resolved(), std::min(height() * 0.5, 22.0));
         }
         if (item_.kind == UtilityMediaKind::recording && item_.duration) {
             QFont font = painter.font();
@@ -139,7 +140,8 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* event) override {
         if ((event->buttons() & Qt::LeftButton) != 0 &&
-            (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            (event->position().toPoint() - pressedAt_).manhattanLength() >=
+                QApplication::startDragDistance()) {
             setDown(false);
             auto* data = new QMimeData;
             if (!fileMissing(item_)) {
@@ -176,14 +178,19 @@ QSize recentTileSize(double availableWidth, bool compact) {
     return {static_cast<int>(width), static_cast<int>(width * 0.625)};
 }
 
-UtilityRecentDock::UtilityRecentDock(CaptureActionsTarget& captures, UtilityMediaKind kind, double availableWidth,
-                                     bool compact, QWidget* parent)
+UtilityRecentDock::UtilityRecentDock(CaptureActionsTarget& captures, UtilityMediaKind kind,
+                                     double availableWidth, bool compact, QWidget* parent)
     : QWidget(parent), captures_(captures), kind_(kind), availableWidth_(availableWidth), compact_(compact) {
     setObjectName(prefixOf(kind) + QStringLiteral("Recent"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
+    // The room the page leaves above the strip stays above it: the label keeps to its tiles at
+    // the foot of the page, where the room between them had put the label mid-page.
+    stack->addStretch(1);
     auto* header = new QHBoxLayout;
-    title_ = new QLabel(kind == UtilityMediaKind::screenshot ? Localizer::tr("Recent") : Localizer::tr("Recent recordings"), this);
+    title_ = new QLabel(
+        kind == UtilityMediaKind::screenshot ? Localizer::tr("Recent") : Localizer::tr("Recent recordings"),
+        this);
     setColour(title_, PanelPalette::secondaryText);
     auto* viewAll = new QPushButton(Localizer::tr("View all"), this);
     viewAll->setFlat(true);
@@ -241,7 +248,8 @@ void UtilityRecentDock::refresh() {
         closeSheet();
     }
     owner_ = owner;
-    shown_.assign(matching.begin(), matching.begin() + static_cast<std::ptrdiff_t>(std::min(matching.size(), kShownTiles)));
+    shown_.assign(matching.begin(),
+                  matching.begin() + static_cast<std::ptrdiff_t>(std::min(matching.size(), kShownTiles)));
 
     static_cast<QVBoxLayout*>(layout())->setSpacing(compact_ ? 8 : 12);
     while (QLayoutItem* entry = rowLayout_->takeAt(0)) {
@@ -272,7 +280,8 @@ void UtilityRecentDock::refresh() {
 QMenu* UtilityRecentDock::makeContextMenu(const UtilityCaptureItem& item, QWidget* parent) {
     auto* menu = new QMenu(parent);
     if (fileMissing(item)) {
-        menu->addAction(Localizer::tr("Remove missing record"), this, [this, item] { captures_.removeMissingRecord(item); });
+        menu->addAction(Localizer::tr("Remove missing record"), this,
+                        [this, item] { captures_.removeMissingRecord(item); });
         return menu;
     }
     menu->addAction(Localizer::tr("Open"), this, [this, item] { captures_.openCapture(item); });
@@ -283,9 +292,8 @@ QMenu* UtilityRecentDock::makeContextMenu(const UtilityCaptureItem& item, QWidge
     menu->addAction(Localizer::tr("Save As…"), this, [this, item] { captures_.saveCaptureAs(item); });
     menu->addAction(Localizer::tr("Show in Finder"), this, [this, item] { captures_.revealCapture(item); });
     menu->addSeparator();
-    menu->addAction(Localizer::tr("Move to Trash"), this, [this, item] {
-        launch(captures_.moveCaptureToTrash(item), [](std::exception_ptr) {});
-    });
+    menu->addAction(Localizer::tr("Move to Trash"), this,
+                    [this, item] { launch(captures_.moveCaptureToTrash(item), [](std::exception_ptr) {}); });
     return menu;
 }
 
