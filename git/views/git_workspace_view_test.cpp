@@ -120,6 +120,13 @@ protected:
 
     bool idle() const { return !model->busy(); }
 
+    // The app's language, as the account page sets it, told to the page.
+    void useLanguage(const QString& language) {
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(view.get(), &change);
+    }
+
     QWidget* row(const QString& name) const { return find(name); }
 
     bool hasChange(const QString& path, const char* index, const char* worktree) const {
@@ -963,9 +970,7 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
                 return localizedStringForLocale(QString::fromUtf8(key), locale);
             };
             const QString suffix = QStringLiteral("%1-%2").arg(language).arg(page.width());
-            UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
-            QEvent change(QEvent::LanguageChange);
-            QCoreApplication::sendEvent(view.get(), &change);
+            useLanguage(language);
             show();
             ASSERT_TRUE(testing::resizeShownWindow(*view, page));
             const QString work = sandbox.cloneWithOrigin(QStringLiteral("alone-%1").arg(++round));
@@ -1030,12 +1035,6 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
-
-}  // namespace
-}  // namespace brimvale
-
-namespace brimvale {
-namespace {
 
 // A file name that is not UTF-8 (Latin-1 "caf\xE9.txt", beside a UTF-8 "café.txt") reads the same
 // wherever the page names it: the change row, the preview's title, the Files tree and its
@@ -1105,12 +1104,6 @@ TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheE
     ::unlink((folder + "/caf\xe9.txt").constData());
 }
 
-}  // namespace
-}  // namespace brimvale
-
-namespace brimvale {
-namespace {
-
 // On the page at its smallest and at 1024 x 700, in both languages, with and without a refusal's
 // banner, a change picked in the list shows its hunk's header and a few of its lines (the commit
 // area gives way first), and its row, with "Discard" beside it under the pointer, names it whole.
@@ -1121,9 +1114,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
             for (const bool refused : {false, true}) {
                 SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()) +
                              (refused ? " with a banner" : ""));
-                UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
-                QEvent change(QEvent::LanguageChange);
-                QCoreApplication::sendEvent(view.get(), &change);
+                useLanguage(language);
                 show();
                 ASSERT_TRUE(testing::resizeShownWindow(*view, page));
                 const QString work = sandbox.cloneWithOrigin(QStringLiteral("notes-%1").arg(++round));

@@ -44,6 +44,21 @@ protected:
         runSync(model_.finishPendingWork());
     }
 
+    // The page as the main window holds it, in `language`, at `size`: it gets the room the
+    // window leaves it, whatever it would like (as a window of its own it would be held at its
+    // minimum).
+    void showPageIn(const QString& language, QSize size) {
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        model_.setOwner(QStringLiteral("owner-1"));
+        page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+            co_return std::vector<TerminalRepository>{};
+        });
+        page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        page_->resize(size);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    }
+
     SurfaceContainerView* focusedSurface() {
         TerminalSession* session = model_.focusedSession();
         return session ? session->surface() : nullptr;
@@ -164,15 +179,10 @@ TEST_F(TerminalPageTest, TheRunningPageFitsTheSmallWindowsInBothLanguages) {
     const QSize pages[] = {QSize(880 - 230, 620), QSize(1024 - 230, 700)};
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
         SCOPED_TRACE(language.toStdString());
-        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
-        model_.setOwner(QStringLiteral("owner-1"));
-        page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
-            co_return std::vector<TerminalRepository>{};
-        });
-        page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-        page_->resize(pages[0]);
-        page_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        showPageIn(language, pages[0]);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(testing::waitUntil([&] {
             return focusedSurface() != nullptr &&
                    model_.focusedSession()->status() == TerminalSession::Status::running;
@@ -232,15 +242,10 @@ TEST_F(TerminalPageTest, ThreeTabsStandWholeWithTheButtonsBelowWhenTheyNeedTheRo
     const QSize pages[] = {QSize(880 - 230, 620 - 57), QSize(1024 - 230, 700 - 57)};
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
         SCOPED_TRACE(language.toStdString());
-        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
-        model_.setOwner(QStringLiteral("owner-1"));
-        page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
-            co_return std::vector<TerminalRepository>{};
-        });
-        page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-        page_->resize(pages[0]);
-        page_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        showPageIn(language, pages[0]);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
         auto* add = page_->findChild<QToolButton*>(QStringLiteral("terminalAddTab"));
         auto* tabs = page_->findChild<QTabBar*>();
