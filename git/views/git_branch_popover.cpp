@@ -331,7 +331,8 @@ void GitBranchPopover::rebuild() {
         lookup(QT_TRANSLATE_NOOP("Localizable", "Fetch origin")));
     fetch->setObjectName(QStringLiteral("gitFetchOrigin"));
     // As the action bar's: nothing to fetch without an origin.
-    if (!GitActionBarState::make(snapshot).canFetch) {
+    const bool fetchable = GitActionBarState::make(snapshot).canFetch;
+    if (!fetchable) {
         fetch->setEnabled(false);
         fetch->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "No origin remote")));
     }
@@ -353,8 +354,10 @@ void GitBranchPopover::rebuild() {
         sections_->addWidget(branchRow(branch));
     }
     if (origin.empty()) {
-        QLabel* none = caption(lookup(QT_TRANSLATE_NOOP(
-            "Localizable", "No matching origin branches. Fetch origin to update the list.")));
+        QLabel* none = caption(
+            fetchable ? lookup(QT_TRANSLATE_NOOP(
+                            "Localizable", "No matching origin branches. Fetch origin to update the list."))
+                      : lookup(QT_TRANSLATE_NOOP("Localizable", "No origin remote")));
         none->setObjectName(QStringLiteral("gitNoOriginBranches"));
         none->setContentsMargins(0, 10, 0, 10);
         sections_->addWidget(none);

@@ -996,6 +996,9 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             auto* fetchOrigin = popover->findChild<QPushButton*>(QStringLiteral("gitFetchOrigin"));
             ASSERT_NE(fetchOrigin, nullptr);
             EXPECT_FALSE(fetchOrigin->isEnabled());
+            EXPECT_EQ(popover->findChild<QLabel*>(QStringLiteral("gitNoOriginBranches"))->text(),
+                      text("No origin remote"))
+                << "the hint asks for a fetch that cannot run";
             popover->close();
             ASSERT_TRUE(waitUntil([&] { return !view->branchPopover(); }));
 
