@@ -268,11 +268,11 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
         refreshList();
     });
 
-    for (const auto signal : {&TextDiffModel::textsChanged, &TextDiffModel::namesChanged,
-                              &TextDiffModel::optionsChanged, &TextDiffModel::collapsesUnchangedChanged,
-                              &TextDiffModel::resultChanged, &TextDiffModel::itemsChanged,
-                              &TextDiffModel::isComparingChanged, &TextDiffModel::loadingChanged,
-                              &TextDiffModel::messageChanged, &TextDiffModel::fileErrorsChanged}) {
+    for (const auto signal :
+         {&TextDiffModel::textsChanged, &TextDiffModel::namesChanged, &TextDiffModel::optionsChanged,
+          &TextDiffModel::collapsesUnchangedChanged, &TextDiffModel::resultChanged,
+          &TextDiffModel::itemsChanged, &TextDiffModel::isComparingChanged, &TextDiffModel::loadingChanged,
+          &TextDiffModel::messageChanged, &TextDiffModel::fileErrorsChanged}) {
         connect(model, signal, this, &TextDiffWorkspaceView::refresh);
     }
     connect(model, &TextDiffModel::modeChanged, this, &TextDiffWorkspaceView::modeSwitched);
@@ -389,8 +389,7 @@ QWidget* TextDiffWorkspaceView::buildToolbar() {
         commitMarkedText();
         model_->swapSides();
     });
-    clearButton_ =
-        new TasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
+    clearButton_ = new TasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
     clearButton_->setObjectName(QStringLiteral("textDiffClear"));
     clearButton_->setToolTip(Localizer::tr("Clear both sides"));
     connect(clearButton_, &QPushButton::clicked, this, [this] {
@@ -431,14 +430,14 @@ QWidget* TextDiffWorkspaceView::buildToolbar() {
     auto* steps = new QHBoxLayout(navigator_);
     steps->setContentsMargins(4, 0, 4, 0);
     steps->setSpacing(2);
-    previous_ = new TasksIconButton(
-        QStringLiteral("chevron.up"),
-        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Previous Change (⌥⌘↑)")), navigator_);
+    previous_ = new TasksIconButton(QStringLiteral("chevron.up"),
+                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Previous Change (⌥⌘↑)")),
+                                    navigator_);
     previous_->setObjectName(QStringLiteral("textDiffPrevious"));
     previous_->setAccessibleName(Localizer::tr("Previous Change"));
     next_ = new TasksIconButton(QStringLiteral("chevron.down"),
-                                   QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Next Change (⌥⌘↓)")),
-                                   navigator_);
+                                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Next Change (⌥⌘↓)")),
+                                navigator_);
     next_->setObjectName(QStringLiteral("textDiffNext"));
     next_->setAccessibleName(Localizer::tr("Next Change"));
     indicator_ = label({}, 13, QFont::Normal, navigator_);
@@ -578,8 +577,8 @@ QWidget* TextDiffWorkspaceView::buildBottomLine() {
     bannerLines_->setSpacing(4);
     bannerRow->addLayout(bannerLines_);
     bannerRow->addStretch(1);
-    auto* dismiss = new TasksIconButton(
-        QStringLiteral("xmark"), QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_);
+    auto* dismiss = new TasksIconButton(QStringLiteral("xmark"),
+                                        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Dismiss")), banner_);
     dismiss->setObjectName(QStringLiteral("textDiffDismiss"));
     connect(dismiss, &QAbstractButton::clicked, this, [this] {
         model_->setMessage(std::nullopt);
@@ -647,6 +646,10 @@ void TextDiffWorkspaceView::refresh() {
     indicator_->setText(changeIndicatorText());
     previous_->setEnabled(model_->canGoToPreviousChange());
     next_->setEnabled(model_->canGoToNextChange());
+    // The counts and the navigator came or went, or changed their width: the toolbar may now
+    // need two rows, or fit in one again. Measured at resize alone, a result shown later had its
+    // counts squeezed to "0 a".
+    arrangeForWidth();
 
     for (const Side side : kSides) {
         TextDiffSideHeader* header = side == Side::original ? originalHeader_ : changedHeader_;
@@ -859,7 +862,7 @@ QString TextDiffWorkspaceView::changeIndicator(int hunks, std::optional<int> cur
 }
 
 QString TextDiffWorkspaceView::sideSubtitle(const QString& text, const std::optional<QString>& name,
-                                               const TextDiffDocument* document) {
+                                            const TextDiffDocument* document) {
     const qsizetype count = text.isEmpty() || !document ? 0 : static_cast<qsizetype>(document->lines.size());
     const QString lines =
         count == 1 && !text.isEmpty() ? Localizer::tr("1 line") : Localizer::tr("%lld lines", count);

@@ -2,13 +2,19 @@
 
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_result_list.h"
+#include "diff/text_diff_status_label.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -362,6 +368,64 @@ TEST(TextDiffWorkspaceView, TextsOfThePage) {
     const auto same = TextDiffResult::compare(QStringLiteral("a\n"), QStringLiteral("a"), {});
     EXPECT_NE(TextDiffWorkspaceView::comparisonNote(&same),
               TextDiffWorkspaceView::comparisonNote(&finalBreak));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The compare page in the main window at its smallest (880 x 620) and at 1024 x 700, in both
+// languages: the counts of a comparison stand whole ("0 added", not "0 a"), as the toolbar puts
+// the counts below the actions once the counts are known and the row has no room for both.
+TEST(TextDiffWorkspaceView, TheCountsOfAComparisonStandWholeAtBothWindowSizes) {
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        for (const QSize size : {QSize(650, 563), QSize(794, 643)}) {
+            SCOPED_TRACE(std::to_string(size.width()) + (shown == AppLanguage::english ? " en" : " zh"));
+            TextDiffModel model{std::chrono::milliseconds(20)};
+            TextDiffWorkspaceView view{&model};
+            // In the main window the page gets the room the window leaves it, whatever it would
+            // like; as a window of its own it would be held at its minimum.
+            view.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            view.resize(size);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(testing::resizeShownWindow(view, size));
+            QApplication::clipboard()->setText(QStringLiteral("alpha\nbeta\ngamma\n"));
+            QTest::mouseClick(child(view, "textDiffPasteOriginal"), Qt::LeftButton);
+            QApplication::clipboard()->setText(QStringLiteral("alpha\nBETA\ngamma\n"));
+            QTest::mouseClick(child(view, "textDiffPasteChanged"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return !model.isComparing() && model.result() != nullptr; }));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            const auto counts = child(view, "textDiffSummary")->findChildren<TextDiffStatusLabel*>();
+            int shownCounts = 0;
+            for (TextDiffStatusLabel* count : counts) {
+                if (!count->isVisible()) {
+                    continue;
+                }
+                ++shownCounts;
+                EXPECT_GE(count->width(), count->sizeHint().width()) << count->text().toStdString();
+                const QRect within(count->mapTo(&view, QPoint(0, 0)), count->size());
+                EXPECT_TRUE(view.rect().contains(within)) << count->text().toStdString();
+            }
+            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(view.width(), size.width());
+            EXPECT_LE(view.minimumSizeHint().width(), size.width()) << "the page is wider than its room";
+            EXPECT_EQ(view.summaryText(), Localizer::tr("%lld added", 0) + QStringLiteral(", ") +
+                                              Localizer::tr("%lld removed", 0) + QStringLiteral(", ") +
+                                              Localizer::tr("%lld modified", 1));
+            testing::keepScreenshot(view.grab().toImage(), QStringLiteral("text-compare-counts-%1-%2")
+                                                               .arg(language.languageRawValue())
+                                                               .arg(size.width()));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

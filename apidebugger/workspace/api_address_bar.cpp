@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace brimvale {
 
@@ -61,11 +63,17 @@ void ApiAddressBar::focusAddress() {
     address_->setFocus(Qt::OtherFocusReason);
 }
 
-ApiAddressBar::ApiAddressBar(ApiRequestSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+ApiAddressBar::ApiAddressBar(ApiRequestSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("apiAddressBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 16, 10);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 0, 16, 10);
+    rows->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    controls_ = row;
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    rows->addLayout(row);
 
     protocol_ = new QToolButton(this);
     protocol_->setObjectName(QStringLiteral("apiProtocolMenu"));
@@ -74,8 +82,8 @@ ApiAddressBar::ApiAddressBar(ApiRequestSession& session, QWidget* parent) : QWid
     protocol_->setPopupMode(QToolButton::InstantPopup);
     protocol_->setFont(tasksFont(13, QFont::Medium));
     auto* protocols = new QMenu(protocol_);
-    for (ApiProtocolKind kind :
-         {ApiProtocolKind::http, ApiProtocolKind::graphQL, ApiProtocolKind::grpc, ApiProtocolKind::webSocket}) {
+    for (ApiProtocolKind kind : {ApiProtocolKind::http, ApiProtocolKind::graphQL, ApiProtocolKind::grpc,
+                                 ApiProtocolKind::webSocket}) {
         QAction* action = protocols->addAction(protocolTitle(kind));
         action->setObjectName(QStringLiteral("apiProtocol_") + apiRawValue(kind));
         connect(action, &QAction::triggered, this, [this, kind] { session_.setKind(kind); });
@@ -139,9 +147,14 @@ ApiAddressBar::ApiAddressBar(ApiRequestSession& session, QWidget* parent) : QWid
     action_ = new TasksButton(QString(), TasksButtonStyle{}, this);
     connect(action_, &QPushButton::clicked, this, &ApiAddressBar::pressAction);
     row->addWidget(action_);
+    // In a narrow tab the address takes a row of its own under the controls.
+    addressRow_ = new QHBoxLayout;
+    addressRow_->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(addressRow_);
 
     // Ctrl+Enter starts the request from anywhere in the tab.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, parent != nullptr ? parent : this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
@@ -164,6 +177,46 @@ ApiAddressBar::ApiAddressBar(ApiRequestSession& session, QWidget* parent) : QWid
     connect(&session.webSocket(), &ApiWebSocketConnection::stateChanged, this, &ApiAddressBar::refresh);
     connect(&session.grpc(), &ApiGrpcSession::changed, this, &ApiAddressBar::refresh);
     refresh();
+}
+
+void ApiAddressBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void ApiAddressBar::arrange() {
+    // The address needs room for an address as long as its example, with the field's margins.
+    const int wanted = address_->fontMetrics().horizontalAdvance(address_->placeholderText()) + 16;
+    int others = 0;
+    int shown = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(protocol_), static_cast<QWidget*>(method_), fixedMethod_,
+                            static_cast<QWidget*>(security_), static_cast<QWidget*>(action_)}) {
+        if (!widget->isHidden()) {
+            others += widget->sizeHint().width();
+            ++shown;
+        }
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - others - shown * controls_->spacing();
+    const bool ownRow = room < wanted;
+    if (ownRow == addressOwnRow_) {
+        return;
+    }
+    addressOwnRow_ = ownRow;
+    controls_->removeWidget(address_);
+    addressRow_->removeWidget(address_);
+    if (ownRow) {
+        // The controls keep their places, the button at the end; the address below them.
+        controls_->insertStretch(controls_->indexOf(action_), 1);
+        addressRow_->addWidget(address_, 1);
+    } else {
+        if (QLayoutItem* stretch = controls_->itemAt(controls_->indexOf(action_) - 1);
+            stretch != nullptr && stretch->spacerItem() != nullptr) {
+            controls_->removeItem(stretch);
+            delete stretch;
+        }
+        controls_->insertWidget(controls_->indexOf(action_), address_, 1);
+    }
 }
 
 bool ApiAddressBar::isBusy() const {
@@ -247,7 +300,8 @@ void ApiAddressBar::refresh() {
         address_->setText(request.url);
     }
     address_->setPlaceholderText(addressPlaceholder(request.kind));
-    address_->setAccessibleName(request.kind == ApiProtocolKind::grpc ? Localizer::tr("Target") : Localizer::tr("URL"));
+    address_->setAccessibleName(request.kind == ApiProtocolKind::grpc ? Localizer::tr("Target")
+                                                                      : Localizer::tr("URL"));
 
     const bool busy = isBusy();
     action_->setEnabled(true);
@@ -287,6 +341,8 @@ void ApiAddressBar::refresh() {
         }
     }
     action_->setAccessibleName(action_->text());
+    // Another kind shows other controls and another example address.
+    arrange();
 }
 
 }  // namespace brimvale

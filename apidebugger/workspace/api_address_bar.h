@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -14,6 +15,8 @@ class TasksButton;
 // The row under a tab's header: protocol, method (or GraphQL's fixed POST, or gRPC's transport
 // security), the address, and the one action button (Send, Invoke, Connect; Cancel, Disconnect).
 // Return in the address and Ctrl+Enter anywhere in the tab start the request unless it is busy.
+// Where the row leaves the address less room than its example address needs, the address takes a
+// row of its own under the controls.
 class ApiAddressBar : public QWidget {
     Q_OBJECT
 
@@ -30,8 +33,12 @@ public:
     // text holding a space is ignored.
     void applyCustomMethod(const QString& text);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    void arrange();
     void pressAction();
     void askCustomMethod();
 
@@ -42,6 +49,9 @@ private:
     QComboBox* security_;
     QLineEdit* address_;
     TasksButton* action_;
+    QHBoxLayout* controls_;
+    QHBoxLayout* addressRow_;
+    bool addressOwnRow_ = false;
 };
 
 }  // namespace brimvale

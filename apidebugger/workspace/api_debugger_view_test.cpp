@@ -18,6 +18,7 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/item_revealer.h"
 #include "platform/http/http_transfer.h"
@@ -119,7 +120,8 @@ protected:
         auto* action = menu->menu()->findChild<QAction*>(QStringLiteral("apiNew_") + kind);
         ASSERT_NE(action, nullptr);
         action->trigger();
-        ASSERT_TRUE(waitUntil([&] { return visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiURLField")); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiURLField")); }));
     }
 
     QLineEdit* addressField() { return visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiURLField")); }
@@ -146,7 +148,8 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     EXPECT_EQ(icon->color(), workspaceIconTint.resolved());
     saveShot(view_.get(), QStringLiteral("api-debugger-empty.png"));
     newRequest(QStringLiteral("http"));
-    const QString address = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/users?page=2&sort=name"));
+    const QString address =
+        servers_.url(QStringLiteral("http"), QStringLiteral("/echo/users?page=2&sort=name"));
     QTest::keyClicks(addressField(), address);
     ApiRequestSession* tab = model_->selectedTab();
     ASSERT_EQ(tab->request().params.size(), 2u);
@@ -161,28 +164,34 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     auto* body = visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiResponseBody"));
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->toPlainText().contains(QStringLiteral("\n  \"method\": \"GET\"")));
-    EXPECT_EQ(echoOf(body->toPlainText()).value(QStringLiteral("path")).toString(), "/echo/users?page=2&sort=name");
+    EXPECT_EQ(echoOf(body->toPlainText()).value(QStringLiteral("path")).toString(),
+              "/echo/users?page=2&sort=name");
     // Search steps through the body's matches and wraps around.
-    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("ECHO/"));
+    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")),
+                     QStringLiteral("ECHO/"));
     auto* count = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseSearchCount"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->text(), "1/1");
-    QTest::mouseClick(visibleChild<QToolButton>(view_.get(), QStringLiteral("apiResponseSearchNext")), Qt::LeftButton);
+    QTest::mouseClick(visibleChild<QToolButton>(view_.get(), QStringLiteral("apiResponseSearchNext")),
+                      Qt::LeftButton);
     EXPECT_EQ(count->text(), "1/1");
-    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")), QStringLiteral("#none"));
+    QTest::keyClicks(visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch")),
+                     QStringLiteral("#none"));
     EXPECT_EQ(count->text(), "0");
     auto* headers = view_->findChild<QTreeWidget*>(QStringLiteral("apiResponseHeaders"));
     EXPECT_FALSE(headers->findItems(QStringLiteral("Content-Type"), Qt::MatchFixedString).isEmpty());
     // Every second header row stands on the fill colour at half strength.
     EXPECT_TRUE(headers->alternatingRowColors());
-    EXPECT_EQ(headers->palette().color(QPalette::AlternateBase).rgb(), tasksControlBackground.resolved().rgb());
+    EXPECT_EQ(headers->palette().color(QPalette::AlternateBase).rgb(),
+              tasksControlBackground.resolved().rgb());
     EXPECT_NEAR(headers->palette().color(QPalette::AlternateBase).alphaF(), 0.5, 0.01);
     auto* sent = view_->findChild<QTreeWidget*>(QStringLiteral("apiRequestHeadersSent"));
     EXPECT_GT(sent->topLevelItemCount(), 0);
     auto* timing = view_->findChild<ApiTimingView*>(QStringLiteral("apiTiming"));
     ASSERT_NE(timing, nullptr);
     EXPECT_EQ(timing->findChildren<QWidget*>(QStringLiteral("apiTimingTrack")).size(), 6);
-    ASSERT_TRUE(waitUntil([&] { return visibleChild<QWidget>(view_.get(), QStringLiteral("apiHistoryEntry")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return visibleChild<QWidget>(view_.get(), QStringLiteral("apiHistoryEntry")); }));
     auto* summary = visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistorySummary"));
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->text(), "200 OK");
@@ -206,8 +215,9 @@ TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfte
     const QString path = ApiDebuggerStore(dir_.path(), QStringLiteral("owner-1"), nullptr).path();
     EXPECT_EQ(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup), 0);
     QProcess jq;
-    jq.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("diff <(jq -c . \"$1\") <(jq -S -c . \"$1\")"),
-                                     QStringLiteral("bash"), path});
+    jq.start(QStringLiteral("bash"),
+             {QStringLiteral("-c"), QStringLiteral("diff <(jq -c . \"$1\") <(jq -S -c . \"$1\")"),
+              QStringLiteral("bash"), path});
     ASSERT_TRUE(jq.waitForFinished(30000));
     EXPECT_EQ(jq.exitCode(), 0) << jq.readAllStandardOutput().toStdString();
 
@@ -222,7 +232,8 @@ TEST_F(ApiDebuggerViewTest, CopyAsCurlRunByBashReachesTheEchoServerAsTheSendDid)
     ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
     request.method = QStringLiteral("POST");
     request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/items?q=a%20b"));
-    request.headers.push_back(ApiKeyValue::make(QStringLiteral("X-Trace"), QStringLiteral("it's \"quoted\"")));
+    request.headers.push_back(
+        ApiKeyValue::make(QStringLiteral("X-Trace"), QStringLiteral("it's \"quoted\"")));
     request.body.mode = ApiBodyMode::raw;
     request.body.raw = QStringLiteral("{\"name\": \"$HOME `id`\"}");
     model_->openTab(request);
@@ -251,7 +262,8 @@ TEST_F(ApiDebuggerViewTest, CopyAsCurlRunByBashReachesTheEchoServerAsTheSendDid)
     secret.auth.token = QStringLiteral("s3cret");
     model_->selectedTab()->setRequest(secret);
     session->copyAsCurl();
-    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")), "secret");
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+              "secret");
 }
 
 TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAndOpensATab) {
@@ -259,14 +271,16 @@ TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAn
     ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
     view_->openCurlImport();
     ApiCurlImportSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
     // Blanks and line breaks import nothing: the button waits for one character of text.
     auto* importButton = sheet->findChild<QPushButton*>(QStringLiteral("apiCurlImport"));
     ASSERT_NE(importButton, nullptr);
     EXPECT_FALSE(importButton->isEnabled());
     sheet->setCommand(QStringLiteral("  \n\t "));
     EXPECT_FALSE(importButton->isEnabled());
-    QTest::keyClick(sheet->findChild<QPlainTextEdit*>(QStringLiteral("apiCurlCommand")), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(sheet->findChild<QPlainTextEdit*>(QStringLiteral("apiCurlCommand")), Qt::Key_Return,
+                    Qt::ControlModifier);
     EXPECT_FALSE(sheet->findChild<ApiNotice*>(QStringLiteral("apiCurlImportFailure"))->isVisible());
     sheet->setCommand(QStringLiteral("x"));
     EXPECT_TRUE(importButton->isEnabled());
@@ -282,7 +296,8 @@ TEST_F(ApiDebuggerViewTest, CurlImportReportsBadCommandsAsksBeforeReadingFilesAn
     sheet->setCommand(QStringLiteral("curl --data-urlencode name@/etc/hostname http://127.0.0.1:1/"));
     sheet->import();
     QMessageBox* question = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (question = sheet->findChild<QMessageBox*>()) && question->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (question = sheet->findChild<QMessageBox*>()) && question->isVisible(); }));
     EXPECT_TRUE(question->informativeText().contains(QStringLiteral("/etc/hostname")));
     question->button(QMessageBox::Cancel)->click();
     EXPECT_TRUE(model_->sessions().empty());
@@ -309,19 +324,22 @@ TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefi
     model_->openTab(request);
     auto* warning = visibleChild<ApiNotice>(view_.get(), QStringLiteral("apiUnresolvedVariables"));
     ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(warning->message(), QStringLiteral("This request uses variables, but no environment is selected."));
+    EXPECT_EQ(warning->message(),
+              QStringLiteral("This request uses variables, but no environment is selected."));
     EXPECT_EQ(warning->detail(), QStringLiteral("{{base}}"));
 
     view_->openEnvironments();
     ApiEnvironmentSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
     QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAdd")), Qt::LeftButton);
     ASSERT_EQ(model_->library().environments.size(), 1u);
     EXPECT_EQ(model_->library().activeEnvironmentID, model_->library().environments[0].id);
     ApiEnvironment environment = model_->library().environments[0];
     // An active environment that lacks the name: the other sentence, the same names.
     ASSERT_TRUE(waitUntil([&] {
-        return warning->message() == QStringLiteral("Some variables aren't defined in the active environment.");
+        return warning->message() ==
+               QStringLiteral("Some variables aren't defined in the active environment.");
     }));
     EXPECT_EQ(warning->detail(), QStringLiteral("{{base}}"));
     environment.variables[0].key = QStringLiteral("base");
@@ -334,7 +352,9 @@ TEST_F(ApiDebuggerViewTest, EnvironmentsResolveVariablesAndTheWarningNamesUndefi
     ASSERT_TRUE(waitUntil([&] { return !warning->isVisible(); }));
     sendAndWait(0);
     EXPECT_EQ(model_->selectedTab()->response()->statusCode, 200);
-    EXPECT_EQ(echoOf(QString::fromUtf8(model_->selectedTab()->response()->body)).value(QStringLiteral("path")).toString(),
+    EXPECT_EQ(echoOf(QString::fromUtf8(model_->selectedTab()->response()->body))
+                  .value(QStringLiteral("path"))
+                  .toString(),
               "/echo/env");
 }
 
@@ -398,7 +418,8 @@ TEST(ApiColorsTest, MethodsStatusesAndTagsHaveTheirColours) {
     };
     for (const MethodCase& c : std::initializer_list<MethodCase>{
              {"GET", "green"}, {"post", "yellow"}, {"PUT", "blue"}, {"patch", "purple"}, {"DELETE", "red"}}) {
-        EXPECT_EQ(apiMethodColor(QString::fromLatin1(c.method)).light, paletteColor(QString::fromLatin1(c.color)).light)
+        EXPECT_EQ(apiMethodColor(QString::fromLatin1(c.method)).light,
+                  paletteColor(QString::fromLatin1(c.color)).light)
             << c.method;
     }
     EXPECT_EQ(apiMethodColor(QStringLiteral("PROPFIND")).light, tasksSecondaryText.light);
@@ -414,7 +435,8 @@ TEST(ApiColorsTest, MethodsStatusesAndTagsHaveTheirColours) {
                                                                  {404, "yellow"},
                                                                  {599, "red"},
                                                                  {1000, "red"}}) {
-        const AdaptiveColor expected = c.color ? paletteColor(QString::fromLatin1(*c.color)) : tasksSecondaryText;
+        const AdaptiveColor expected =
+            c.color ? paletteColor(QString::fromLatin1(*c.color)) : tasksSecondaryText;
         EXPECT_EQ(apiStatusColor(c.status).light, expected.light) << c.status;
     }
     ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
@@ -438,8 +460,10 @@ TEST(ApiAddressBarTest, CustomMethodsAreTrimmedUpperCasedOrIgnored) {
         const char* typed;
         const char* stored;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {" propfind\t", "PROPFIND"}, {"two words", "PROPFIND"}, {"   ", "PROPFIND"}, {"Purge", "PURGE"}}) {
+    for (const Case& c : std::initializer_list<Case>{{" propfind\t", "PROPFIND"},
+                                                     {"two words", "PROPFIND"},
+                                                     {"   ", "PROPFIND"},
+                                                     {"Purge", "PURGE"}}) {
         bar.applyCustomMethod(QString::fromLatin1(c.typed));
         EXPECT_EQ(session.request().method, QLatin1String(c.stored)) << c.typed;
     }
@@ -458,7 +482,8 @@ TEST_F(ApiDebuggerViewTest, CtrlEnterConnectsFromTheAddressAndSendsFromTheCompos
     tab->setRequest(request);
     addressField()->setFocus();
     QTest::keyClick(addressField(), Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
 
     auto* message = visibleChild<QPlainTextEdit>(view_.get(), QStringLiteral("apiWebSocketMessage"));
     ASSERT_NE(message, nullptr);
@@ -516,7 +541,8 @@ TEST_F(ApiDebuggerViewTest, AWebSocketTabSetsHeadersAuthAndOptionsFromItsPanes) 
     EXPECT_EQ(tab->editorPane(), ApiEditorPane::options);
 
     tab->send();
-    ASSERT_TRUE(waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return tab->webSocket().state() == ApiWebSocketConnection::State::connected; }));
     ASSERT_TRUE(waitUntil([&] {
         auto* protocol = visibleChild<QLabel>(view_.get(), QStringLiteral("apiWebSocketProtocol"));
         return protocol != nullptr && protocol->text() == QStringLiteral("superchat");
@@ -530,14 +556,16 @@ TEST_F(ApiDebuggerViewTest, TheEnvironmentSheetMarksTheActiveOneAndSwitchesIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
     view_->openEnvironments();
     ApiEnvironmentSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = view_->findChild<ApiEnvironmentSheet*>()) && sheet->isVisible(); }));
     auto* list = sheet->findChild<QListWidget*>(QStringLiteral("apiEnvironmentList"));
     ASSERT_NE(list, nullptr);
     const auto marks = [&] {
         QStringList marked;
         for (int i = 0; i < list->count(); ++i) {
             QWidget* row = list->itemWidget(list->item(i));
-            if (row != nullptr && row->findChild<QLabel*>(QStringLiteral("apiEnvironmentActive")) != nullptr) {
+            if (row != nullptr &&
+                row->findChild<QLabel*>(QStringLiteral("apiEnvironmentActive")) != nullptr) {
                 marked << row->findChild<QLabel*>(QStringLiteral("apiEnvironmentRowName"))->text();
             }
         }
@@ -547,7 +575,8 @@ TEST_F(ApiDebuggerViewTest, TheEnvironmentSheetMarksTheActiveOneAndSwitchesIt) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
     saveShot(sheet, QStringLiteral("api-debugger-environments-empty.png"));
-    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAddFirst")), Qt::LeftButton);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("apiEnvironmentAddFirst")),
+                      Qt::LeftButton);
     ASSERT_EQ(model_->library().environments.size(), 1u);
     EXPECT_FALSE(empty->isVisible());
     EXPECT_EQ(marks(), QStringList{"New Environment"});
@@ -577,7 +606,8 @@ TEST_F(ApiDebuggerViewTest, TheEnvironmentSheetMarksTheActiveOneAndSwitchesIt) {
     ASSERT_TRUE(waitUntil([&] { return rows->isAncestorOf(QApplication::focusWidget()); }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("token"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return model_->library().environments[1].variables[1].key == QStringLiteral("token"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return model_->library().environments[1].variables[1].key == QStringLiteral("token"); }));
     saveShot(sheet, QStringLiteral("api-debugger-environments-two.png"));
 
     // Deleting the active one leaves none marked; the first one shows, with its switch.
@@ -596,11 +626,13 @@ TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
     auto* title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiEmptyTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("API Debugger"));
-    for (const char* card : {"apiEmptyNew_http", "apiEmptyNew_graphQL", "apiEmptyNew_grpc", "apiEmptyNew_webSocket"}) {
+    for (const char* card :
+         {"apiEmptyNew_http", "apiEmptyNew_graphQL", "apiEmptyNew_grpc", "apiEmptyNew_webSocket"}) {
         EXPECT_NE(visibleChild<QAbstractButton>(view_.get(), QString::fromLatin1(card)), nullptr) << card;
     }
     saveShot(view_.get(), QStringLiteral("api-debugger-empty-cards.png"));
-    QTest::mouseClick(visibleChild<QAbstractButton>(view_.get(), QStringLiteral("apiEmptyNew_http")), Qt::LeftButton);
+    QTest::mouseClick(visibleChild<QAbstractButton>(view_.get(), QStringLiteral("apiEmptyNew_http")),
+                      Qt::LeftButton);
     ASSERT_EQ(model_->sessions().size(), 1u);
 
     const auto tabTitles = [&] {
@@ -613,7 +645,8 @@ TEST_F(ApiDebuggerViewTest, TabTitlesFollowEditsAndANewTabIsScrolledIntoView) {
         return titles;
     };
     QTest::keyClicks(addressField(), QStringLiteral("http://127.0.0.1:9/users"));
-    ASSERT_TRUE(waitUntil([&] { return tabTitles() == QStringList{"users"}; })) << tabTitles().join(u',').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return tabTitles() == QStringList{"users"}; }))
+        << tabTitles().join(u',').toStdString();
 
     for (int i = 0; i < 14; ++i) {
         newRequest(QStringLiteral("http"));
@@ -720,9 +753,11 @@ TEST_F(ApiDebuggerViewTest, TheRequestMenuCopiesImportsDuplicatesAndClosesWithAN
     Q_EMIT more->menu()->aboutToShow();
     more->menu()->findChild<QAction*>(QStringLiteral("apiImportCurlItem"))->trigger();
     ApiCurlImportSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (sheet = view_->findChild<ApiCurlImportSheet*>()) && sheet->isVisible(); }));
     sheet->reject();
-    ASSERT_TRUE(waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr || !sheet->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return view_->findChild<ApiCurlImportSheet*>() == nullptr || !sheet->isVisible(); }));
 
     const std::size_t open = model_->sessions().size();
     more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
@@ -782,7 +817,8 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     auto* filter = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiSidebarFilter"));
     ASSERT_NE(filter, nullptr);
     QTest::keyClicks(filter, QStringLiteral("ALPHA"));
-    ASSERT_TRUE(waitUntil([&] { return visibleChild<QWidget>(sidebar, QStringLiteral("apiSavedRequest")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return visibleChild<QWidget>(sidebar, QStringLiteral("apiSavedRequest")) != nullptr; }));
     EXPECT_EQ(hints(), 1) << "the history has no Alpha";
     filter->clear();
     QTest::keyClicks(filter, QStringLiteral("zzz"));
@@ -793,15 +829,18 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     // Rename: Escape leaves the name; Return stores the new one.
     sidebar->beginRename(saved);
     QLineEdit* field = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
     EXPECT_EQ(field->text(), QStringLiteral("Alpha"));
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("Dropped"));
     QTest::keyClick(field, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField")) == nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField")) == nullptr; }));
     EXPECT_EQ(model_->library().requests.front().name, QStringLiteral("Alpha"));
     sidebar->beginRename(saved);
-    ASSERT_TRUE(waitUntil([&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (field = visibleChild<QLineEdit>(sidebar, QStringLiteral("apiRenameField"))); }));
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("Beta"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -811,7 +850,8 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     sidebar->askDelete(saved);
     QMessageBox* question = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        return (question = sidebar->findChild<QMessageBox*>(QStringLiteral("apiDeleteRequestConfirmation"))) &&
+        return (question =
+                    sidebar->findChild<QMessageBox*>(QStringLiteral("apiDeleteRequestConfirmation"))) &&
                question->isVisible();
     }));
     EXPECT_EQ(question->informativeText(), QStringLiteral("Beta"));
@@ -825,7 +865,8 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
 
     // Clear asks, then empties the history.
     QAbstractButton* clear = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (clear = visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory"))); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (clear = visibleChild<QAbstractButton>(sidebar, QStringLiteral("apiClearHistory"))); }));
     QTest::mouseClick(clear, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return (question = sidebar->findChild<QMessageBox*>(QStringLiteral("apiClearHistoryConfirmation"))) &&
@@ -1036,6 +1077,111 @@ TEST_F(ApiDebuggerViewTest, ADamagedLibrarysNoticeNamesTheCopyAndShowsItInTheFil
         EXPECT_FALSE(model_->storageCopy().has_value());
         QFile::remove(copy);
     }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The debugger's own area in the main window at its smallest (880 x 620) and at 1024 x 700.
+constexpr QSize kSmallestPage(650, 563);
+constexpr QSize kRoomyPage(794, 643);
+
+// Once the layouts and the strip's queued reveal have run.
+void settle() {
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+// Wholly within `area` as the user sees it: inside its own visible part and inside `area`'s.
+bool shownWhole(QWidget* widget, QWidget* area) {
+    const QRect within(widget->mapTo(area, QPoint(0, 0)), widget->size());
+    return widget->visibleRegion().boundingRect() == widget->rect() && area->rect().contains(within);
+}
+
+// A failed request of a quarter of an hour ago, the only tab a new request and the address field
+// of that tab, on the page in the main window at both sizes and in both languages: the history's
+// status and date read whole (the status was cut to "404…und" beside "13 min ago"), the tab's
+// title is whole or ends in "…" but is never cut by the controls beside it, and the address field
+// has room for an address as long as its example.
+TEST_F(ApiDebuggerViewTest, ThePageShowsItsHistoryTabAndAddressWholeAtBothSizes) {
+    ApiRequest failing = ApiRequest::make(ApiProtocolKind::http);
+    failing.url = servers_.url(QStringLiteral("http"), QStringLiteral("/status/404"));
+    model_->openTab(failing);
+    sendAndWait(0);
+    ASSERT_EQ(model_->library().history.front().summary, QStringLiteral("404 Not Found"));
+    close();
+    // Sent 13 minutes ago, in an earlier run.
+    {
+        ApiDebuggerStore store(dir_.path(), QStringLiteral("owner-1"), nullptr);
+        ApiDebuggerLibrary library = store.load().library;
+        ASSERT_FALSE(library.history.empty());
+        library.history.front().date = QDateTime::currentDateTimeUtc().addSecs(-13 * 60 - 20);
+        store.save(library);
+    }
+    open();
+    model_->openTab(ApiRequest::make(ApiProtocolKind::http));
+    ASSERT_EQ(model_->sessions().size(), 1u);
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        // The page as it is built in the language, as after a start in it.
+        close();
+        open();
+        model_->openTab(ApiRequest::make(ApiProtocolKind::http));
+        for (const QSize size : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(std::to_string(size.width()) + (shown == AppLanguage::english ? " en" : " zh"));
+            view_->resize(size);
+            settle();
+            auto* sidebar = view_->findChild<ApiSidebar*>();
+            auto* column = sidebar->findChild<QScrollArea*>();
+            TasksElidedLabel* summary = nullptr;
+            QLabel* date = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                summary = visibleChild<TasksElidedLabel>(sidebar, QStringLiteral("apiHistorySummary"));
+                date = visibleChild<QLabel>(sidebar, QStringLiteral("apiHistoryDate"));
+                return summary != nullptr && date != nullptr && summary->width() > 0;
+            }));
+            settle();
+            EXPECT_EQ(summary->text(), localizedStringForAppLanguage(QStringLiteral("404 Not Found")));
+            EXPECT_EQ(summary->text(), summary->fullText())
+                << "the status is cut: " << summary->text().toStdString();
+            EXPECT_EQ(date->text(), Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld min ago"), 13));
+            EXPECT_GE(date->width(), date->sizeHint().width()) << date->text().toStdString();
+            EXPECT_TRUE(shownWhole(summary, column->viewport()));
+            EXPECT_TRUE(shownWhole(date, column->viewport()));
+
+            // The one tab: its title whole or ending in "…", and none of it under its neighbours.
+            QWidget* tab = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (tab = visibleChild<QWidget>(view_.get(), QStringLiteral("apiTab"))); }));
+            settle();
+            auto* strip = view_->findChild<QScrollArea*>(QStringLiteral("apiTabs"));
+            auto* title = tab->findChild<QLabel*>(QStringLiteral("apiTabTitle"));
+            const QString untitled = Localizer::tr("Untitled Request");
+            EXPECT_TRUE(title->text() == untitled ||
+                        (title->text().endsWith(u'…') && untitled.startsWith(title->text().chopped(1))))
+                << title->text().toStdString();
+            EXPECT_TRUE(shownWhole(tab, strip->viewport()))
+                << "a tab " << tab->width() << " wide in a strip " << strip->viewport()->width() << " wide";
+            EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+
+            // The address field holds its example address whole.
+            QLineEdit* address = addressField();
+            ASSERT_NE(address, nullptr);
+            const int example = address->fontMetrics().horizontalAdvance(address->placeholderText()) + 16;
+            EXPECT_GE(address->width(), example) << "the address field is " << address->width() << " wide";
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-page-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_history_date.h"
+#include "apidebugger/workspace/api_history_detail_line.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
 #include "foundation/localization/localized_string.h"
@@ -34,7 +35,8 @@ bool containsFilter(const QString& text, const QString& filter) {
     return text.contains(filter, Qt::CaseInsensitive);
 }
 
-QLabel* sidebarText(const QString& text, qreal size, QFont::Weight weight, AdaptiveColor color, QWidget* parent) {
+QLabel* sidebarText(const QString& text, qreal size, QFont::Weight weight, AdaptiveColor color,
+                    QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(tasksFont(size, weight));
@@ -211,7 +213,8 @@ void ApiSidebar::rebuild() {
         ++shown;
     }
     if (shown == 0) {
-        hint(filter.isEmpty() ? Localizer::tr("Requests you send appear here.") : Localizer::tr("No matches"));
+        hint(filter.isEmpty() ? Localizer::tr("Requests you send appear here.")
+                              : Localizer::tr("No matches"));
     }
     rows_->addStretch(1);
 }
@@ -242,10 +245,13 @@ QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
         cancel->setShortcut(Qt::Key_Escape);
         cancel->setShortcutContext(Qt::WidgetShortcut);
         field->addAction(cancel);
-        connect(cancel, &QAction::triggered, this, [this] {
-            renaming_.reset();
-            rebuild();
-        }, Qt::QueuedConnection);
+        connect(
+            cancel, &QAction::triggered, this,
+            [this] {
+                renaming_.reset();
+                rebuild();
+            },
+            Qt::QueuedConnection);
         layout->addWidget(field, 1);
         field->setFocus();
     } else {
@@ -291,10 +297,8 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     addressLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(addressLabel, 1);
     column->addLayout(first);
-    auto* second = new QHBoxLayout;
-    second->setContentsMargins(44, 0, 0, 0);
-    second->setSpacing(6);
-    // The summary gives way (shortened) before the duration and the date do.
+    // Under the address, from its start: the status (never the one cut), the duration and the
+    // date, which moves to a line of its own when the column has no room for all three.
     auto* summary = new TasksElidedLabel(localizedStringForAppLanguage(entry.summary), row);
     summary->setFont(tasksFont(11));
     QPalette summaryColors = summary->palette();
@@ -302,18 +306,22 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
                            (entry.succeeded ? paletteColor(u"green") : paletteColor(u"red")).resolved());
     summary->setPalette(summaryColors);
     summary->setObjectName(QStringLiteral("apiHistorySummary"));
-    second->addWidget(summary, 0);
+    QLabel* duration = nullptr;
     if (entry.duration) {
-        second->addWidget(sidebarText(formatApiDuration(*entry.duration), 11, QFont::Normal, tasksSecondaryText, row));
+        duration =
+            sidebarText(formatApiDuration(*entry.duration), 11, QFont::Normal, tasksSecondaryText, row);
+        duration->setObjectName(QStringLiteral("apiHistoryDuration"));
     }
-    second->addStretch(1);
+    QLabel* date = nullptr;
     if (entry.date.isValid()) {
-        auto* date = sidebarText(apiHistoryDate(entry.date, QDateTime::currentDateTimeUtc()), 11,
-                                 QFont::Normal, tasksSecondaryText, row);
+        date = sidebarText(apiHistoryDate(entry.date, QDateTime::currentDateTimeUtc()), 11, QFont::Normal,
+                           tasksSecondaryText, row);
         date->setObjectName(QStringLiteral("apiHistoryDate"));
         date->setToolTip(QLocale().toString(entry.date.toLocalTime(), QLocale::ShortFormat));
-        second->addWidget(date);
     }
+    auto* second = new QHBoxLayout;
+    second->setContentsMargins(44, 0, 0, 0);
+    second->addWidget(new ApiHistoryDetailLine(summary, duration, date, row), 1);
     column->addLayout(second);
     row->setToolTip(entry.request.url);
     row->setAccessibleName(address);

@@ -30,6 +30,8 @@ namespace brimvale {
 namespace {
 
 constexpr int kTabTitleWidth = 150;
+// A title is not cut shorter than this; the strip scrolls instead.
+constexpr int kTabTitleShortest = 40;
 
 // One tab: selected tabs sit on the surface colour with an accent line below.
 class RequestTab : public QWidget {
@@ -107,7 +109,8 @@ void showLayoutSwitch(TasksIconButton* button, bool sideBySide) {
 
 }  // namespace
 
-ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide, Actions actions, QWidget* parent)
+ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide, Actions actions,
+                     QWidget* parent)
     : QWidget(parent), model_(model), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("apiTabBar"));
     setFixedHeight(46);
@@ -201,10 +204,13 @@ void ApiTabBar::scheduleRebuild() {
         return;
     }
     rebuildPending_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        rebuildPending_ = false;
-        rebuildTabs();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rebuildPending_ = false;
+            rebuildTabs();
+        },
+        Qt::QueuedConnection);
 }
 
 void ApiTabBar::rebuildTabs() {
@@ -218,8 +224,10 @@ void ApiTabBar::rebuildTabs() {
     QWidget* selectedWidget = nullptr;
     for (ApiRequestSession* session : model_.sessions()) {
         // The title, the tag and the spinner follow the tab's request and sending state.
-        connect(session, &ApiRequestSession::requestChanged, this, &ApiTabBar::scheduleRebuild, Qt::UniqueConnection);
-        connect(session, &ApiRequestSession::sendingChanged, this, &ApiTabBar::scheduleRebuild, Qt::UniqueConnection);
+        connect(session, &ApiRequestSession::requestChanged, this, &ApiTabBar::scheduleRebuild,
+                Qt::UniqueConnection);
+        connect(session, &ApiRequestSession::sendingChanged, this, &ApiTabBar::scheduleRebuild,
+                Qt::UniqueConnection);
         const bool selected = model_.selectedSessionID() == session->id();
         auto* tab = new RequestTab(selected, strip_);
         tab->setObjectName(QStringLiteral("apiTab"));
@@ -269,10 +277,28 @@ void ApiTabBar::rebuildTabs() {
     }
 }
 
+void ApiTabBar::fitSelectedTitle() {
+    auto* title = selectedTab_->findChild<QLabel*>(QStringLiteral("apiTabTitle"));
+    if (title == nullptr) {
+        return;
+    }
+    // A tab wider than the strip shows its title cut with "…" rather than cut off by the
+    // controls beside the strip.
+    const QString full = selectedTab_->accessibleName();
+    const int chrome = selectedTab_->sizeHint().width() - title->sizeHint().width();
+    const int room = std::clamp(scroll_->viewport()->width() - chrome, kTabTitleShortest, kTabTitleWidth);
+    const QString shown = title->fontMetrics().elidedText(full, Qt::ElideRight, room);
+    if (shown != title->text()) {
+        title->setText(shown);
+        title->setMaximumWidth(room);
+    }
+}
+
 void ApiTabBar::revealSelected() {
     if (!selectedTab_) {
         return;
     }
+    fitSelectedTitle();
     strip_->setMinimumWidth(0);
     tabs_->activate();
     strip_->resize(std::max(scroll_->viewport()->width(), strip_->sizeHint().width()), strip_->height());
@@ -360,7 +386,8 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
     title->setTextFormat(Qt::PlainText);
     title->setFont(tasksFont(26, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(Localizer::tr("Send and inspect HTTP, GraphQL, gRPC and WebSocket requests."), page);
+    auto* text =
+        new QLabel(Localizer::tr("Send and inspect HTTP, GraphQL, gRPC and WebSocket requests."), page);
     text->setTextFormat(Qt::PlainText);
     text->setFont(tasksFont(15));
     text->setAlignment(Qt::AlignCenter);
@@ -383,10 +410,14 @@ ApiEmptyState::ApiEmptyState(ApiDebuggerModel& model, std::function<void()> impo
         const char* title;
         const char* subtitle;
     } cards[] = {
-        {ApiProtocolKind::http, QT_TRANSLATE_NOOP("Localizable", "HTTP Request"), QT_TRANSLATE_NOOP("Localizable", "REST and other HTTP APIs")},
-        {ApiProtocolKind::graphQL, QT_TRANSLATE_NOOP("Localizable", "GraphQL Request"), QT_TRANSLATE_NOOP("Localizable", "Queries, mutations and schema")},
-        {ApiProtocolKind::grpc, QT_TRANSLATE_NOOP("Localizable", "gRPC Request"), QT_TRANSLATE_NOOP("Localizable", "Unary and streaming calls")},
-        {ApiProtocolKind::webSocket, QT_TRANSLATE_NOOP("Localizable", "WebSocket Request"), QT_TRANSLATE_NOOP("Localizable", "Live messages over ws and wss")},
+        {ApiProtocolKind::http, QT_TRANSLATE_NOOP("Localizable", "HTTP Request"),
+         QT_TRANSLATE_NOOP("Localizable", "REST and other HTTP APIs")},
+        {ApiProtocolKind::graphQL, QT_TRANSLATE_NOOP("Localizable", "GraphQL Request"),
+         QT_TRANSLATE_NOOP("Localizable", "Queries, mutations and schema")},
+        {ApiProtocolKind::grpc, QT_TRANSLATE_NOOP("Localizable", "gRPC Request"),
+         QT_TRANSLATE_NOOP("Localizable", "Unary and streaming calls")},
+        {ApiProtocolKind::webSocket, QT_TRANSLATE_NOOP("Localizable", "WebSocket Request"),
+         QT_TRANSLATE_NOOP("Localizable", "Live messages over ws and wss")},
     };
     for (const auto& card : cards) {
         auto* button = new ApiProtocolCard(ApiRequest::make(card.kind), Localizer::tr(card.title),
@@ -441,7 +472,8 @@ void ApiEmptyState::arrangeCards() {
     }
 }
 
-ApiProtocolCard::ApiProtocolCard(const ApiRequest& request, const QString& title, const QString& subtitle, QWidget* parent)
+ApiProtocolCard::ApiProtocolCard(const ApiRequest& request, const QString& title, const QString& subtitle,
+                                 QWidget* parent)
     : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     // As narrow as its name allows.

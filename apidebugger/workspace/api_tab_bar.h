@@ -31,7 +31,8 @@ public:
         std::function<void(bool)> setSideBySide;
     };
 
-    ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide, Actions actions, QWidget* parent = nullptr);
+    ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide, Actions actions,
+              QWidget* parent = nullptr);
 
     void setShowsSidebar(bool shows);
     void setSideBySide(bool sideBySide);
@@ -43,6 +44,7 @@ private:
     void rebuildTabs();
     // Scrolls the strip just far enough to show the selected tab whole, starting at a tab's edge.
     void revealSelected();
+    void fitSelectedTitle();
     void scheduleRebuild();
     void rebuildEnvironments();
 

@@ -33,15 +33,23 @@
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/secure_storage/credential_vault.h"
+#include "git/testing/git_view_probes.h"
+#include "git/views/git_change_list_pane.h"
+#include "git/views/git_diff_view.h"
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/keychain/keychain.h"
 #include "remote/client/screens/device_home_view.h"
+#include "tasks/board/tasks_create_view.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_elided_label.h"
+#include "tasks/tasks_text_field.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
+#include "testing/support/api_test_servers.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
@@ -54,12 +62,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -71,9 +81,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWebEnginePage>
 
@@ -132,8 +144,8 @@ bool git(const QString& folder, const QStringList& arguments) {
            process.exitCode() == 0;
 }
 
-// A repository of the user's with history, a staged new file and a changed one, whose owner has
-// told git no name: a commit there is refused.
+// A repository of the user's with history, a staged new file and two changed ones, whose owner
+// has told git no name: a commit there is refused.
 QString makeRepositoryWithChanges(const QString& home) {
     const QString folder = home + QStringLiteral("/Projects/lantern-notes");
     QDir().mkpath(folder);
@@ -153,6 +165,21 @@ QString makeRepositoryWithChanges(const QString& home) {
             git(folder, author + QStringList{QStringLiteral("commit"), QStringLiteral("-q"),
                                              QStringLiteral("-m"), QStringLiteral("Notes, part %1").arg(i)}));
     }
+    // A readme whose two lines are changed, not staged yet.
+    QByteArray readme;
+    for (int i = 1; i <= 12; ++i) {
+        readme += "Line " + QByteArray::number(i) + " of the readme\n";
+    }
+    QFile written(folder + QStringLiteral("/README.md"));
+    written.open(QIODevice::WriteOnly);
+    written.write(readme);
+    written.close();
+    EXPECT_TRUE(git(folder, {QStringLiteral("add"), QStringLiteral("README.md")}));
+    EXPECT_TRUE(git(folder, author + QStringList{QStringLiteral("commit"), QStringLiteral("-q"),
+                                                 QStringLiteral("-m"), QStringLiteral("Readme")}));
+    written.open(QIODevice::WriteOnly);
+    written.write(QByteArray(readme).replace("Line 3 ", "Third ").replace("Line 4 ", "Fourth "));
+    written.close();
     QFile added(folder + QStringLiteral("/todo.txt"));
     added.open(QIODevice::WriteOnly);
     added.write("write the index\n");
@@ -1402,6 +1429,275 @@ TEST_F(RunningApplication, NoMarkStaysBehindTheMouseAndWhatTheKeyboardReachesIsI
             EXPECT_TRUE(inViewOfItsScrollingAreas(last))
                 << describeWidget(last).toStdString() << " has the keyboard out of view" << where;
             EXPECT_EQ(ring->target(), last) << "no ring on " << describeWidget(last).toStdString() << where;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Whether `widget` shows whole: all of it drawn (nothing clipped by what holds it) and inside
+// `page`.
+bool shownWholeIn(QWidget* widget, QWidget* page) {
+    const QRect within(widget->mapTo(page, QPoint(0, 0)), widget->size());
+    return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() &&
+           page->rect().contains(within);
+}
+
+template <typename T = QWidget>
+T* shownChild(QWidget* root, const QString& name) {
+    for (T* child : root->findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool pointerTo(QWidget* widget) {
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// The parts of pages that a window at its smallest (880 x 620) or at 1024 x 700 cramped, in
+// English and Chinese, each in its running page: the Git change preview keeps a hunk's lines in
+// view and its picked row names README.md whole beside "Discard"; the API debugger's failed
+// request reads its status whole, its one tab is not cut by the controls beside it and its
+// address field holds its example address; the terminal's three tabs need no arrows while the
+// tab line has room; the Tasks footer counts one task in the singular; the Screenshot page shows
+// its latest capture whole under its label; Text Compare's counts stand whole.
+TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLanguages) {
+    testing::ApiTestServers servers;
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->settings().setScreenshotDelay(0);
+    bool prepared = false;
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QLocale locale(AppLanguage(language).rawValue());
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            const QString where =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            SCOPED_TRACE(where.toStdString());
+
+            // Git: README.md picked, the pointer over its row.
+            QWidget* git = showRunning(QStringLiteral("git"));
+            ASSERT_NE(git, nullptr);
+            git->findChild<QTabBar*>(QStringLiteral("gitWorkspaceTab"))->setCurrentIndex(0);
+            settle();
+            QWidget* readme = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"))); },
+                kPatience));
+            git->findChild<GitChangeListPane*>()->ensureWidgetVisible(readme);
+            QTest::mouseClick(readme->findChild<GitChangePathButton*>(), Qt::LeftButton);
+            auto* diff = git->findChild<GitDiffView*>();
+            ASSERT_TRUE(
+                waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")); }, kPatience));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
+                    if (readme == nullptr) {
+                        return false;
+                    }
+                    pointerTo(window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")));
+                    readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
+                    if (readme != nullptr) {
+                        pointerTo(readme);
+                    }
+                    settle();
+                    readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
+                    return readme != nullptr &&
+                           shownChild(readme, QStringLiteral("gitDiscardFile")) != nullptr;
+                },
+                kPatience))
+                << "no Discard under the pointer";
+            settle();
+            readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
+            EXPECT_EQ(readme->findChild<GitChangePathButton*>()->shownLines(),
+                      QStringList{QStringLiteral("README.md")});
+            EXPECT_GE(git_testing::hunkLinesInView(*diff), 3) << "a preview " << diff->height() << " high";
+            testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-git").arg(where));
+
+            // API debugger: a request answered 404, the only tab, its address field.
+            QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+            ASSERT_NE(api, nullptr);
+            if (!prepared) {
+                auto* http = api->findChild<QAbstractButton*>(QStringLiteral("apiEmptyNew_http"));
+                ASSERT_NE(http, nullptr) << "the debugger has a tab already";
+                http->click();
+                QLineEdit* field = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] { return (field = shownChild<QLineEdit>(api, QStringLiteral("apiURLField"))); },
+                    kPatience));
+                field->setFocus();
+                QTest::keyClicks(field, servers.url(QStringLiteral("http"), QStringLiteral("/status/404")));
+                QTest::keyClick(field, Qt::Key_Return);
+                ASSERT_TRUE(
+                    waitUntil([&] { return shownChild(api, QStringLiteral("apiHistorySummary")) != nullptr; },
+                              kPatience));
+            }
+            settle();
+            auto* summary = shownChild<TasksElidedLabel>(api, QStringLiteral("apiHistorySummary"));
+            ASSERT_NE(summary, nullptr);
+            EXPECT_EQ(summary->text(), QStringLiteral("404 Not Found"));
+            auto* date = shownChild<QLabel>(api, QStringLiteral("apiHistoryDate"));
+            ASSERT_NE(date, nullptr);
+            EXPECT_GE(date->width(), date->sizeHint().width()) << date->text().toStdString();
+            auto* tab = shownChild(api, QStringLiteral("apiTab"));
+            ASSERT_NE(tab, nullptr);
+            EXPECT_TRUE(
+                shownWholeIn(tab, api->findChild<QScrollArea*>(QStringLiteral("apiTabs"))->viewport()))
+                << "a tab " << tab->width() << " wide";
+            auto* address = shownChild<QLineEdit>(api, QStringLiteral("apiURLField"));
+            ASSERT_NE(address, nullptr);
+            EXPECT_GE(address->width(), address->fontMetrics().horizontalAdvance(
+                                            QStringLiteral("https://api.example.com/users")) +
+                                            16);
+            testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-api").arg(where));
+
+            // Terminal: three tabs.
+            QWidget* terminal = showRunning(QStringLiteral("terminal"));
+            ASSERT_NE(terminal, nullptr);
+            QTabBar* shells = nullptr;
+            for (QTabBar* bar : terminal->findChildren<QTabBar*>()) {
+                shells = bar->isVisible() ? bar : shells;
+            }
+            ASSERT_NE(shells, nullptr);
+            while (shells->count() < 3) {
+                const int before = shells->count();
+                QTest::mouseClick(terminal->findChild<QToolButton*>(QStringLiteral("terminalAddTab")),
+                                  Qt::LeftButton);
+                ASSERT_TRUE(waitUntil([&] { return shells->count() > before; }, kPatience));
+            }
+            settle();
+            QWidget* line = shells->parentWidget();
+            const QMargins margins = line->layout()->contentsMargins();
+            if (shells->sizeHint().width() <= line->width() - margins.left() - margins.right()) {
+                for (QToolButton* arrow : shells->findChildren<QToolButton*>()) {
+                    EXPECT_FALSE(arrow->isVisible()) << "the tabs scroll while their line has room";
+                }
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-terminal").arg(where));
+
+            // Tasks: one task, added through the page.
+            QWidget* tasks = showRunning(QStringLiteral("tasks"));
+            ASSERT_NE(tasks, nullptr);
+            if (!prepared) {
+                // The first task, through the empty page's button and the create sheet.
+                auto* first = shownChild<QAbstractButton>(tasks, QStringLiteral("createFirstTask"));
+                ASSERT_NE(first, nullptr) << "the account has tasks already";
+                first->click();
+                TasksCreateView* sheet = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        for (QWidget* top : QApplication::topLevelWidgets()) {
+                            if (auto* found = qobject_cast<TasksCreateView*>(top);
+                                found && found->isVisible()) {
+                                sheet = found;
+                            }
+                        }
+                        return sheet != nullptr;
+                    },
+                    kPatience));
+                QTest::keyClicks(sheet->titleField()->editor(), QStringLiteral("Water the plants"));
+                ASSERT_TRUE(sheet->createButton()->isEnabled());
+                sheet->createButton()->click();
+            }
+            QLabel* counts = nullptr;
+            ASSERT_TRUE(
+                waitUntil([&] { return (counts = shownChild<QLabel>(tasks, QStringLiteral("tasksCounts"))); },
+                          kPatience));
+            EXPECT_EQ(counts->text(), language == AppLanguage::english
+                                          ? QStringLiteral("1 task · 0 completed")
+                                          : QStringLiteral("1 个任务 · 0 个已完成"));
+            testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-tasks").arg(where));
+
+            // Screenshot: a capture of the display, taken with its card.
+            QWidget* screenshots = showRunning(QStringLiteral("utility.screenshot"));
+            ASSERT_NE(screenshots, nullptr);
+            if (!prepared) {
+                const std::size_t before = coordinator->history().items().size();
+                screenshots->findChild<QAbstractButton*>(QStringLiteral("utilitiesCapture.display"))->click();
+                ASSERT_TRUE(waitUntil(
+                    [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                    kPatience));
+                QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+                const QPoint onOverlay = overlay->mapToGlobal(overlay->rect().center());
+                ASSERT_TRUE(
+                    xdotool({QStringLiteral("mousemove"), QString::number(onOverlay.x()),
+                             QString::number(onOverlay.y()), QStringLiteral("click"), QStringLiteral("1")}));
+                ASSERT_TRUE(waitUntil(
+                    [&] { return coordinator->history().items().size() > before && !coordinator->isBusy(); },
+                    kPatience))
+                    << coordinator->messageText().toStdString();
+                ASSERT_TRUE(waitUntil([&] { return window_->isVisible(); }, kPatience));
+                window_->raise();
+                window_->activateWindow();
+                screenshots = showRunning(QStringLiteral("utility.screenshot"));
+            }
+            QWidget* dock = nullptr;
+            QAbstractButton* recent = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    dock = shownChild(screenshots, QStringLiteral("utilitiesScreenshotRecent"));
+                    const auto tiles =
+                        dock != nullptr ? dock->findChildren<QAbstractButton*>() : QList<QAbstractButton*>();
+                    recent = nullptr;
+                    for (QAbstractButton* tile : tiles) {
+                        recent = tile->objectName().startsWith(QLatin1String("captureRecent.")) &&
+                                         tile->isVisible()
+                                     ? tile
+                                     : recent;
+                    }
+                    return recent != nullptr;
+                },
+                kPatience));
+            settle();
+            EXPECT_TRUE(shownWholeIn(recent, screenshots)) << "the capture's tile is cut";
+            QLabel* label = nullptr;
+            for (QLabel* candidate : dock->findChildren<QLabel*>()) {
+                label = candidate->isVisible() && candidate->text() == localizedStringForLocale(
+                                                                           QStringLiteral("Recent"), locale)
+                            ? candidate
+                            : label;
+            }
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(shownWholeIn(label, screenshots));
+            // Where the label's text is drawn, which a tall label centres in its height.
+            const QRect text =
+                QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                    label->fontMetrics().size(0, label->text()), label->contentsRect());
+            const int labelBottom = label->mapTo(screenshots, text.bottomLeft()).y();
+            const int tileTop = recent->mapTo(screenshots, QPoint(0, 0)).y();
+            EXPECT_LE(labelBottom, tileTop);
+            EXPECT_LE(tileTop - labelBottom, 20) << "the label stands apart from its capture";
+            testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-screenshot").arg(where));
+
+            // Text Compare: one line changed.
+            QWidget* compare = showRunning(QStringLiteral("utility.textDiff"));
+            ASSERT_NE(compare, nullptr);
+            if (!prepared) {
+                QApplication::clipboard()->setText(QStringLiteral("alpha\nbeta\ngamma\n"));
+                compare->findChild<QAbstractButton*>(QStringLiteral("textDiffPasteOriginal"))->click();
+                QApplication::clipboard()->setText(QStringLiteral("alpha\nBETA\ngamma\n"));
+                compare->findChild<QAbstractButton*>(QStringLiteral("textDiffPasteChanged"))->click();
+            }
+            QWidget* summaryRow = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (summaryRow = shownChild(compare, QStringLiteral("textDiffSummary"))); },
+                kPatience));
+            settle();
+            int shownCounts = 0;
+            for (QWidget* part : summaryRow->findChildren<QWidget*>()) {
+                if (part->isVisible() && part->parentWidget() == summaryRow) {
+                    ++shownCounts;
+                    EXPECT_GE(part->width(), part->sizeHint().width())
+                        << part->accessibleName().toStdString();
+                }
+            }
+            EXPECT_EQ(shownCounts, 3);
+            testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-compare").arg(where));
+            prepared = true;
         }
     }
     app_->language().setLanguage(AppLanguage::english);

@@ -1,5 +1,6 @@
 #include "foundation/controls/work_area_fit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace brimvale {
 namespace {
@@ -23,32 +26,122 @@ bool isDialog(QObject* watched) {
     return dialog != nullptr && dialog->isWindow();
 }
 
-// The frame around the window's contents: its own once the window manager drew it, else its
-// parent window's (the same decorations), else a title bar and thin borders.
-QMargins frameOf(const QWidget* window) {
+std::optional<QMargins> knownFrame(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    if (frame != inner) {
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
+    if (frame == inner) {
+        return std::nullopt;
+    }
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// The frame around the window's contents: its own once the window manager drew it, else its
+// parent window's (the same decorations), else that of another framed window of the application,
+// else a title bar and thin borders.
+QMargins frameOf(const QWidget* window) {
+    if (const auto own = knownFrame(window)) {
+        return *own;
     }
     if (const QWidget* parent = window->parentWidget(); parent != nullptr && parent->window()->isVisible()) {
-        const QWidget* owner = parent->window();
-        const QRect ownerFrame = owner->frameGeometry();
-        const QRect ownerInner = owner->geometry();
-        if (ownerFrame != ownerInner) {
-            return {ownerInner.left() - ownerFrame.left(), ownerInner.top() - ownerFrame.top(),
-                    ownerFrame.right() - ownerInner.right(), ownerFrame.bottom() - ownerInner.bottom()};
+        if (const auto owner = knownFrame(parent->window())) {
+            return *owner;
+        }
+    }
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && !other->isMinimized() &&
+            !other->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            if (const auto theirs = knownFrame(other)) {
+                return *theirs;
+            }
         }
     }
     return {4, 32, 4, 4};
 }
+
+// Puts the centre of the window's frame on the centre of the work area.
+void centre(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const QSize outer = window->size().grownBy(frame);
+    const QPoint frameAt(area.left() + (area.width() - outer.width()) / 2,
+                         area.top() + (area.height() - outer.height()) / 2);
+    // A move places the frame once Qt knows it, the contents before (see fit).
+    const bool frameKnown = window->frameGeometry() != window->geometry();
+    window->move(frameKnown ? frameAt : frameAt + QPoint(frame.left(), frame.top()));
+}
+
+// Fits `window` as it is shown, and again, with the frame it got, once that frame is known: the
+// window manager frames the window after it is shown and tells no event of it to the window when
+// the contents stay where they were. Qt may learn the frame in steps (its margins when the window
+// is reparented, the frame's own size later), so for a second the window is fitted again after
+// each change of the frame's margins; a move alone is the user's, and so is all after that second.
+void settle(QWidget* window, bool centred) {
+    if (centred) {
+        centre(window);
+    }
+    WorkAreaFit::fit(window);
+    auto* watch = new QTimer(window);
+    watch->setInterval(kLookMs);
+    const QDeadlineTimer giveUp(kFittingMs);
+    auto fittedTo = std::make_shared<std::optional<QMargins>>();
+    QObject::connect(watch, &QTimer::timeout, window, [window, watch, giveUp, centred, fittedTo] {
+        if (giveUp.hasExpired() || !window->isVisible()) {
+            watch->deleteLater();
+            return;
+        }
+        const std::optional<QMargins> frame = knownFrame(window);
+        if (!frame || *fittedTo == frame) {
+            return;
+        }
+        *fittedTo = frame;
+        if (centred) {
+            centre(window);
+        }
+        WorkAreaFit::fit(window);
+    });
+    watch->start();
+}
+
+// Settles one window each time it is shown; it centres only the first time, as later the place
+// is the user's.
+class WindowFitter : public QObject {
+public:
+    WindowFitter(QWidget* window, WorkAreaFit::Placement placement) : QObject(window), placement_(placement) {
+        setObjectName(QStringLiteral("workAreaFitter"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            settle(static_cast<QWidget*>(watched), placement_ == WorkAreaFit::Placement::centred && !shown_);
+            shown_ = true;
+        }
+        return false;
+    }
+
+private:
+    WorkAreaFit::Placement placement_;
+    bool shown_ = false;
+};
 
 }  // namespace
 
 WorkAreaFit::WorkAreaFit(QObject* parent) : QObject(parent) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+void WorkAreaFit::keepWithin(QWidget* window, Placement placement) {
+    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) ==
+        nullptr) {
+        new WindowFitter(window, placement);
     }
 }
 
@@ -70,14 +163,13 @@ void WorkAreaFit::fit(QWidget* window) {
     // so the frame is taken to stand around them by the margins assumed above.
     const QSize outer = window->size().grownBy(frame);
     const bool frameKnown = window->frameGeometry() != window->geometry();
-    const QPoint contentsOffset(frame.left(), frame.top());
-    const QPoint at =
-        frameKnown ? window->frameGeometry().topLeft() : window->geometry().topLeft() - contentsOffset;
+    const QPoint offset(frame.left(), frame.top());
+    const QPoint at = frameKnown ? window->frameGeometry().topLeft() : window->geometry().topLeft() - offset;
     const QPoint inside(
         std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
         std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     if (inside != at) {
-        window->move(frameKnown ? inside : inside + contentsOffset);
+        window->move(frameKnown ? inside : inside + offset);
     }
 }
 
@@ -86,22 +178,11 @@ bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* window = static_cast<QWidget*>(watched);
-    fit(window);
-    // The window manager frames the window after it is shown, and tells no event of it to the
-    // window when the contents stay where they were: the place is fitted again, with the frame
-    // it got, once that frame is known, looking for it for a second at most.
-    auto* watch = new QTimer(window);
-    watch->setInterval(kLookMs);
-    const QDeadlineTimer giveUp(kFittingMs);
-    connect(watch, &QTimer::timeout, window, [window, watch, giveUp] {
-        if (window->frameGeometry() != window->geometry() || giveUp.hasExpired()) {
-            watch->deleteLater();
-            if (window->isVisible()) {
-                fit(window);
-            }
-        }
-    });
-    watch->start();
+    // A dialog that asked for a placement of its own is settled by its own fitter.
+    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) ==
+        nullptr) {
+        settle(window, false);
+    }
     return false;
 }
 

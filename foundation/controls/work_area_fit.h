@@ -18,10 +18,21 @@ class WorkAreaFit : public QObject {
     Q_OBJECT
 
 public:
+    // Where a window kept within the work area goes when it is first shown.
+    enum class Placement {
+        asPlaced,  // where its maker put it, moved in as far as it reaches out
+        centred,   // its frame's centre on the work area's centre
+    };
+
     explicit WorkAreaFit(QObject* parent = nullptr);
 
     // Fits `window` now: its size, and its place within the work area of its screen.
     static void fit(QWidget* window);
+
+    // Treats a window that is no dialog (a document window, say) as dialogs are treated: fitted
+    // each time it is shown, and again once the window manager has framed it; a centred window
+    // is centred by its frame when first shown.
+    static void keepWithin(QWidget* window, Placement placement);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

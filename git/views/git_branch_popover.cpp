@@ -5,8 +5,9 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
 #include "git/views/git_branch_popover_rules.h"
-#include "git/views/git_worktree_manager.h"
 #include "git/views/git_symbol_icon.h"
+#include "git/views/git_workspace_rules.h"
+#include "git/views/git_worktree_manager.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -80,7 +81,8 @@ void paintText(QWidget* widget, const QColor& color) {
 
 }  // namespace
 
-GitBranchPopover::GitBranchPopover(GitWorkspaceModel& model, Actions actions, const QLocale& locale, QWidget* parent)
+GitBranchPopover::GitBranchPopover(GitWorkspaceModel& model, Actions actions, const QLocale& locale,
+                                   QWidget* parent)
     : QFrame(parent, Qt::Popup), model_(model), actions_(std::move(actions)), locale_(locale) {
     setObjectName(QStringLiteral("gitBranchPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -104,14 +106,16 @@ GitBranchPopover::GitBranchPopover(GitWorkspaceModel& model, Actions actions, co
     title->setFont(popoverFont(font(), 17, QFont::Bold));
     header->addWidget(title);
     header->addStretch(1);
-    batchDeleteButton_ = new QPushButton(gitSymbolIcon(QStringLiteral("trash"), palette().color(QPalette::ButtonText)),
-                                         lookup(QT_TRANSLATE_NOOP("Localizable", "Batch delete")));
+    batchDeleteButton_ =
+        new QPushButton(gitSymbolIcon(QStringLiteral("trash"), palette().color(QPalette::ButtonText)),
+                        lookup(QT_TRANSLATE_NOOP("Localizable", "Batch delete")));
     batchDeleteButton_->setObjectName(QStringLiteral("gitBranchBatchDelete"));
     batchDeleteButton_->setMinimumWidth(108);
     connect(batchDeleteButton_, &QPushButton::clicked, this, [this] { showWorktreeManager(true); });
     header->addWidget(batchDeleteButton_);
-    newBranchButton_ = new QPushButton(gitSymbolIcon(QStringLiteral("plus.circle"), palette().color(QPalette::ButtonText)),
-                                       lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
+    newBranchButton_ =
+        new QPushButton(gitSymbolIcon(QStringLiteral("plus.circle"), palette().color(QPalette::ButtonText)),
+                        lookup(QT_TRANSLATE_NOOP("Localizable", "New branch")));
     newBranchButton_->setObjectName(QStringLiteral("gitBranchPopoverNewBranch"));
     newBranchButton_->setMinimumWidth(108);
     connect(newBranchButton_, &QPushButton::clicked, this, [this] {
@@ -278,11 +282,13 @@ void GitBranchPopover::rebuild() {
     sections_->setSpacing(8);
 
     // Local branches, then the detached worktrees.
-    sections_->addWidget(sectionTitle(
-        QStringLiteral("arrow.triangle.branch"),
-        formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Local branches \u00b7 %@")), {LocalizedArgument(model_.computerName())})));
-    sections_->addWidget(caption(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "These branches are on %@")),
-                                                 {LocalizedArgument(targetDescription())})));
+    sections_->addWidget(
+        sectionTitle(QStringLiteral("arrow.triangle.branch"),
+                     formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Local branches \u00b7 %@")),
+                                     {LocalizedArgument(model_.computerName())})));
+    sections_->addWidget(
+        caption(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "These branches are on %@")),
+                                {LocalizedArgument(targetDescription())})));
     const std::vector<GitBranch> local = gitPopoverBranches(snapshot, false, search);
     for (const GitBranch& branch : local) {
         sections_->addWidget(branchRow(branch));
@@ -316,10 +322,20 @@ void GitBranchPopover::rebuild() {
 
     // origin.
     auto* originHeader = new QHBoxLayout;
-    originHeader->addWidget(sectionTitle(QStringLiteral("cloud"), lookup(QT_TRANSLATE_NOOP("Localizable", "origin \u00b7 Git remote"))), 1);
-    auto* fetch = new QPushButton(gitSymbolIcon(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText)),
-                                  lookup(QT_TRANSLATE_NOOP("Localizable", "Fetch origin")));
+    originHeader->addWidget(
+        sectionTitle(QStringLiteral("cloud"),
+                     lookup(QT_TRANSLATE_NOOP("Localizable", "origin \u00b7 Git remote"))),
+        1);
+    auto* fetch = new QPushButton(
+        gitSymbolIcon(QStringLiteral("arrow.clockwise"), palette().color(QPalette::ButtonText)),
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Fetch origin")));
     fetch->setObjectName(QStringLiteral("gitFetchOrigin"));
+    // As the action bar's: nothing to fetch without an origin.
+    const bool fetchable = GitActionBarState::make(snapshot).canFetch;
+    if (!fetchable) {
+        fetch->setEnabled(false);
+        fetch->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "No origin remote")));
+    }
     connect(fetch, &QPushButton::clicked, this, [model = &model_] {
         // Its outcome reaches the page through the model's error line and snapshot.
         launch(
@@ -331,13 +347,17 @@ void GitBranchPopover::rebuild() {
     });
     originHeader->addWidget(fetch);
     sections_->addLayout(originHeader);
-    sections_->addWidget(caption(lookup(QT_TRANSLATE_NOOP("Localizable", "Branches on origin, separate from the computer selection"))));
+    sections_->addWidget(caption(lookup(
+        QT_TRANSLATE_NOOP("Localizable", "Branches on origin, separate from the computer selection"))));
     const std::vector<GitBranch> origin = gitPopoverBranches(snapshot, true, search);
     for (const GitBranch& branch : origin) {
         sections_->addWidget(branchRow(branch));
     }
     if (origin.empty()) {
-        QLabel* none = caption(lookup(QT_TRANSLATE_NOOP("Localizable", "No matching origin branches. Fetch origin to update the list.")));
+        QLabel* none = caption(
+            fetchable ? lookup(QT_TRANSLATE_NOOP(
+                            "Localizable", "No matching origin branches. Fetch origin to update the list."))
+                      : lookup(QT_TRANSLATE_NOOP("Localizable", "No origin remote")));
         none->setObjectName(QStringLiteral("gitNoOriginBranches"));
         none->setContentsMargins(0, 10, 0, 10);
         sections_->addWidget(none);
@@ -351,17 +371,22 @@ void GitBranchPopover::rebuild() {
     scroll_->setMinimumHeight(std::min(kPopoverListHeight, content->sizeHint().height()));
     scroll_->verticalScrollBar()->setValue(scrolled);
 
-    targetIcon_->setPixmap(gitSymbolIcon(model_.remote() ? QStringLiteral("desktopcomputer") : QStringLiteral("laptopcomputer"),
-                                         palette().color(QPalette::WindowText), 14)
-                               .pixmap(14, 14));
-    targetLabel_->setText(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Target: %@ \u00b7 %@")),
-                                          {LocalizedArgument(targetDescription()),
-                                           LocalizedArgument(model_.repository() ? model_.repository()->name : QString())}));
-    footer_->setText(model_.supportsReviewedDelete()
-                         ? lookup(QT_TRANSLATE_NOOP("Localizable", "Checking out from origin creates a local tracking branch. "
-                                                                   "Before deleting, unmerged commits and uncommitted files are listed."))
-                         : lookup(QT_TRANSLATE_NOOP("Localizable", "Checking out from origin creates a local tracking branch. "
-                                                                   "Only merged local branches can be deleted.")));
+    targetIcon_->setPixmap(
+        gitSymbolIcon(model_.remote() ? QStringLiteral("desktopcomputer") : QStringLiteral("laptopcomputer"),
+                      palette().color(QPalette::WindowText), 14)
+            .pixmap(14, 14));
+    targetLabel_->setText(
+        formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Target: %@ \u00b7 %@")),
+                        {LocalizedArgument(targetDescription()),
+                         LocalizedArgument(model_.repository() ? model_.repository()->name : QString())}));
+    footer_->setText(
+        model_.supportsReviewedDelete()
+            ? lookup(QT_TRANSLATE_NOOP("Localizable",
+                                       "Checking out from origin creates a local tracking branch. "
+                                       "Before deleting, unmerged commits and uncommitted files are listed."))
+            : lookup(QT_TRANSLATE_NOOP("Localizable",
+                                       "Checking out from origin creates a local tracking branch. "
+                                       "Only merged local branches can be deleted.")));
     if (isVisible()) {
         adjustSize();
     }
@@ -396,7 +421,8 @@ QWidget* GitBranchPopover::branchRow(const GitBranch& branch) {
     }
     stack->addLayout(nameLine);
     if (!branch.upstream.isEmpty()) {
-        QLabel* tracks = caption(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Tracks %@")), {LocalizedArgument(branch.upstream)}));
+        QLabel* tracks = caption(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Tracks %@")),
+                                                 {LocalizedArgument(branch.upstream)}));
         tracks->setWordWrap(false);
         stack->addWidget(tracks);
     }
@@ -405,15 +431,18 @@ QWidget* GitBranchPopover::branchRow(const GitBranch& branch) {
     }
     if (branch.worktreePath) {
         if (const std::optional<GitWorktree> worktree = gitWorktreeAt(snapshot, *branch.worktreePath)) {
-            QLabel* size = caption(gitWorktreeSizeText(worktree->bytes, snapshot->storage->calculating, locale_));
+            QLabel* size =
+                caption(gitWorktreeSizeText(worktree->bytes, snapshot->storage->calculating, locale_));
             size->setObjectName(QStringLiteral("gitWorktreeSize"));
             stack->addWidget(size);
         }
-        QLabel* where = caption(gitWorktreeLine(branch.worktreeIsMain.value_or(false), *branch.worktreePath, locale_));
+        QLabel* where =
+            caption(gitWorktreeLine(branch.worktreeIsMain.value_or(false), *branch.worktreePath, locale_));
         where->setObjectName(QStringLiteral("gitWorktreeLine"));
         stack->addWidget(where);
     } else if (!branch.remote && gitSnapshotHasStorage(snapshot)) {
-        stack->addWidget(caption(lookup(QT_TRANSLATE_NOOP("Localizable", "No worktree folder \u00b7 Commits are stored in the shared Git data"))));
+        stack->addWidget(caption(lookup(QT_TRANSLATE_NOOP(
+            "Localizable", "No worktree folder \u00b7 Commits are stored in the shared Git data"))));
     }
     line->addLayout(stack, 1);
     line->addSpacing(4);
@@ -461,8 +490,9 @@ QWidget* GitBranchPopover::worktreeRow(const GitWorktree& worktree) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(10, 10, 10, 10);
     line->setSpacing(10);
-    line->addWidget(worktree.current ? popoverIcon(QStringLiteral("checkmark"), blue)
-                                     : popoverIcon(QStringLiteral("smallcircle.filled.circle"), popoverSecondary()),
+    line->addWidget(worktree.current
+                        ? popoverIcon(QStringLiteral("checkmark"), blue)
+                        : popoverIcon(QStringLiteral("smallcircle.filled.circle"), popoverSecondary()),
                     0, Qt::AlignTop);
     auto* stack = new QVBoxLayout;
     stack->setSpacing(4);
@@ -487,8 +517,9 @@ QWidget* GitBranchPopover::worktreeRow(const GitWorktree& worktree) {
         trash->setObjectName(QStringLiteral("gitPopoverTrash"));
         trash->setIcon(gitSymbolIcon(QStringLiteral("trash"), QColor(215, 0, 21)));
         trash->setAutoRaise(true);
-        trash->setToolTip(worktree.locked ? lookup(QT_TRANSLATE_NOOP("Localizable", "The worktree is locked."))
-                                          : lookup(QT_TRANSLATE_NOOP("Localizable", "Delete worktree")));
+        trash->setToolTip(worktree.locked
+                              ? lookup(QT_TRANSLATE_NOOP("Localizable", "The worktree is locked."))
+                              : lookup(QT_TRANSLATE_NOOP("Localizable", "Delete worktree")));
         trash->setAccessibleName(trash->toolTip());
         trash->setEnabled(!worktree.locked);
         connect(trash, &QToolButton::clicked, this, [this, worktree] {

@@ -8,6 +8,7 @@
 #include "git/views/git_symbol_icon.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,9 +18,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace brimvale {
@@ -85,47 +88,86 @@ private:
     std::function<void(QContextMenuEvent*)> menu_;
 };
 
-// The path button's label: cut in the middle to its width, at most two lines' worth.
-class GitChangePathButton : public QPushButton {
-public:
-    // Bytes of a name that are not UTF-8 read as "\xE9", so two such names never look alike.
-    GitChangePathButton(const QString& path, QWidget* parent)
-        : QPushButton(parent), path_(visiblePath(path)) {
-        setFlat(true);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(path_);
-        setAccessibleName(path_);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setMinimumWidth(40);
-    }
-    QSize sizeHint() const override { return {120, fontMetrics().height() + 16}; }
-    QSize minimumSizeHint() const override { return {40, fontMetrics().height() + 16}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QColor text = palette().color(QPalette::WindowText);
-        const int iconSide = 14;
-        const QRect box = rect().adjusted(8, 8, -8, -8);
-        painter.drawPixmap(
-            box.left(), box.center().y() - iconSide / 2,
-            gitSymbolIcon(QStringLiteral("doc.text"), text, iconSide).pixmap(iconSide, iconSide));
-        painter.setPen(text);
-        const int left = box.left() + iconSide + 6;
-        painter.drawText(QRect(left, box.top(), box.right() - left, box.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(path_, Qt::ElideMiddle, box.right() - left));
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-            painter.drawRect(rect().adjusted(1, 1, -2, -2));
-        }
-    }
-
-private:
-    QString path_;
-};
+// The label's inner room: 8 points around, the document symbol and 6 points after it.
+constexpr int kPathPadding = 8;
+constexpr int kPathIcon = 14;
+constexpr int kPathIconGap = 6;
 
 }  // namespace
+
+GitChangePathButton::GitChangePathButton(const QString& path, QWidget* parent)
+    : QPushButton(parent), path_(visiblePath(path)) {
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(path_);
+    setAccessibleName(path_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    setMinimumWidth(40);
+}
+
+int GitChangePathButton::textWidth(int width) const {
+    return std::max(1, width - 2 * kPathPadding - kPathIcon - kPathIconGap);
+}
+
+QStringList GitChangePathButton::linesFor(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(path_) <= width) {
+        return {path_};
+    }
+    // The longest start that fits, ended at a break character when one stands in its second half.
+    qsizetype fits = 1;
+    while (fits < path_.size() && metrics.horizontalAdvance(path_.left(fits + 1)) <= width) {
+        ++fits;
+    }
+    qsizetype cut = fits;
+    for (qsizetype at = fits; at > fits / 2; --at) {
+        if (QStringView(u"/.-_ ").contains(path_.at(at - 1))) {
+            cut = at;
+            break;
+        }
+    }
+    return {path_.left(cut), metrics.elidedText(path_.mid(cut), Qt::ElideMiddle, width)};
+}
+
+QSize GitChangePathButton::sizeHint() const {
+    return {120, std::max(minimumHeight(), heightFor(120))};
+}
+
+QSize GitChangePathButton::minimumSizeHint() const {
+    return {40, fontMetrics().height() + 2 * kPathPadding};
+}
+
+int GitChangePathButton::heightFor(int width) const {
+    const int lines = static_cast<int>(linesFor(textWidth(width)).size());
+    return fontMetrics().lineSpacing() * lines + 2 * kPathPadding;
+}
+
+void GitChangePathButton::resizeEvent(QResizeEvent* event) {
+    QPushButton::resizeEvent(event);
+    // Its width comes from the row alone, so a change of height cannot change it again.
+    const int wanted = heightFor(width());
+    if (minimumHeight() != wanted) {
+        setMinimumHeight(wanted);
+    }
+}
+
+void GitChangePathButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor text = palette().color(QPalette::WindowText);
+    const QRect box = rect().adjusted(kPathPadding, kPathPadding, -kPathPadding, -kPathPadding);
+    painter.drawPixmap(
+        box.left(), box.center().y() - kPathIcon / 2,
+        gitSymbolIcon(QStringLiteral("doc.text"), text, kPathIcon).pixmap(kPathIcon, kPathIcon));
+    painter.setPen(text);
+    const int left = box.left() + kPathIcon + kPathIconGap;
+    const int room = textWidth(width());
+    painter.drawText(QRect(left, box.top(), room, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     linesFor(room).join(QLatin1Char('\n')));
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
 
 GitChangeListPane::GitChangeListPane(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
@@ -157,6 +199,12 @@ void GitChangeListPane::setHoveredUnstagedPath(const std::optional<QString>& pat
     if (hovered_ == path) {
         return;
     }
+    // Rows hidden and shown under a resting pointer while the list is rebuilt report leaving and
+    // entering (or, before the layout has placed them, nothing): the rebuild looks where the
+    // pointer is itself once it is over.
+    if (rebuilding_) {
+        return;
+    }
     hovered_ = path;
     rebuild();
 }
@@ -183,6 +231,34 @@ void GitChangeListPane::resizeEvent(QResizeEvent* event) {
 }
 
 void GitChangeListPane::rebuild() {
+    rebuilding_ = true;
+    buildRows();
+    rebuilding_ = false;
+    // Once the new rows are placed: the unstaged row under the pointer is the hovered one.
+    QTimer::singleShot(0, this, [this] {
+        const std::optional<QString> under = unstagedRowUnderPointer();
+        if (under != hovered_) {
+            setHoveredUnstagedPath(under);
+        }
+    });
+}
+
+std::optional<QString> GitChangeListPane::unstagedRowUnderPointer() const {
+    if (!state_.fileDiscardOffered ||
+        !viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()))) {
+        return std::nullopt;
+    }
+    const QString prefix = QStringLiteral("gitUnstagedRow:");
+    for (const QWidget* row : content_->findChildren<QWidget*>()) {
+        if (row->isVisible() && row->objectName().startsWith(prefix) &&
+            row->rect().contains(row->mapFromGlobal(QCursor::pos()))) {
+            return row->objectName().mid(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+void GitChangeListPane::buildRows() {
     built_ = true;
     headers_.clear();
     // Rows go away later: the one that reported a click may still be on the stack.
@@ -317,14 +393,18 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
             [this, path, staged] { Q_EMIT selectRequested(path, staged); });
     layout->addWidget(open, 1);
     if (!staged && state_.fileDiscardOffered && hovered_ == path) {
-        auto* discard = new QPushButton(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard")), row);
+        // Borderless and as wide as its word: a push button is at least 80 pixels wide here,
+        // which the row's path paid for ("RE…md").
+        auto* discard = new QToolButton(row);
+        discard->setText(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard")));
+        discard->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        discard->setAutoRaise(true);
         discard->setObjectName(QStringLiteral("gitDiscardFile"));
-        discard->setFlat(true);
         discard->setFont(captionFont(font()));
         QPalette palette = discard->palette();
         palette.setColor(QPalette::ButtonText, QColor(215, 0, 21));
         discard->setPalette(palette);
-        connect(discard, &QPushButton::clicked, this, [this, path] { Q_EMIT discardRequested(path); });
+        connect(discard, &QToolButton::clicked, this, [this, path] { Q_EMIT discardRequested(path); });
         layout->addWidget(discard);
     }
     auto* toggle = new QToolButton(row);

@@ -2,18 +2,46 @@
 
 #include "git/views/git_workspace_rules.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
 
 class QBoxLayout;
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace brimvale {
+
+// A change's path as the button that previews it: cut to its width, on one line when it fits,
+// else on two (broken after a "/", "." "-", "_" or space where one is near, the second line cut
+// in the middle). Bytes of a name that are not UTF-8 read as "\xE9", so two such names never
+// look alike.
+class GitChangePathButton : public QPushButton {
+public:
+    GitChangePathButton(const QString& path, QWidget* parent);
+
+    // The lines the button shows at its width.
+    QStringList shownLines() const { return linesFor(textWidth(width())); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The button is as tall as its lines at the width the row gives it.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int textWidth(int width) const;
+    QStringList linesFor(int width) const;
+    int heightFor(int width) const;
+
+    QString path_;
+};
 
 // What the change lists show; the view fills it from the model on every change.
 struct GitChangeListState {
@@ -61,6 +89,8 @@ private:
         QWidget* actions;
     };
     void rebuild();
+    void buildRows();
+    std::optional<QString> unstagedRowUnderPointer() const;
     void arrangeHeaders();
     QWidget* makeSection(bool staged);
     QWidget* makeRow(const GitChange& change, bool staged);
@@ -68,6 +98,7 @@ private:
     GitChangeListState state_;
     bool built_ = false;
     std::optional<QString> hovered_;
+    bool rebuilding_ = false;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     std::vector<Header> headers_;

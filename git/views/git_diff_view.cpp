@@ -1,7 +1,7 @@
 #include "git/views/git_diff_view.h"
 
-#include "foundation/localization/localized_string.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
 
 #include <QApplication>
@@ -109,6 +109,35 @@ int GitDiffView::rowHeight() const {
     return QFontMetrics(font()).height() + 2 * kRowInset;
 }
 
+std::optional<std::pair<int, int>> GitDiffView::wholeRowsInView() const {
+    const int height = std::max(1, rowHeight());
+    const int top = verticalScrollBar()->value() - kEdgeSpace;
+    const int first = std::max(0, (top + height - 1) / height);
+    const int last = std::min(rowCount() - 1, (top + viewport()->height()) / height - 1);
+    if (rowCount() == 0 || last < first) {
+        return std::nullopt;
+    }
+    return std::pair(first, last);
+}
+
+void GitDiffView::revealFirstChange(int lines) {
+    const auto hunk = std::find_if(rows_.begin(), rows_.end(),
+                                   [](const Row& row) { return row.text.startsWith(QLatin1String("@@")); });
+    if (hunk == rows_.end()) {
+        return;
+    }
+    const int index = static_cast<int>(hunk - rows_.begin());
+    const int inView = (viewport()->height() - kEdgeSpace) / std::max(1, rowHeight());
+    if (index + 1 + lines <= inView) {
+        return;
+    }
+    verticalScrollBar()->setValue(kEdgeSpace + index * rowHeight());
+}
+
+int GitDiffView::heightFor(int lines) const {
+    return (lines + 1) * rowHeight() + kEdgeSpace + 2 * frameWidth();
+}
+
 int GitDiffView::contentWidth() const {
     return std::max(viewport()->width(), widestRow_ + 2 * kSideInset);
 }
@@ -158,8 +187,8 @@ void GitDiffView::paintEvent(QPaintEvent* event) {
         painter.setPen(textColor(row.kind, primary));
         const QRect textBox = band.adjusted(kSideInset - left, kRowInset, 0, -kRowInset);
         // An empty line keeps its height by being drawn as a space; nothing to draw.
-        painter.drawText(QRect(textBox.left(), textBox.top(), std::max(textBox.width(), widestRow_ + kSideInset),
-                               textBox.height()),
+        painter.drawText(QRect(textBox.left(), textBox.top(),
+                               std::max(textBox.width(), widestRow_ + kSideInset), textBox.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.text);
         ++paintedRows_;
     }
@@ -231,8 +260,8 @@ void GitDiffView::keyPressEvent(QKeyEvent* event) {
 
 void GitDiffView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copy = menu.addAction(
-        localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Copy")), AppLanguage::current().locale()));
+    QAction* copy = menu.addAction(localizedStringForLocale(
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Copy")), AppLanguage::current().locale()));
     copy->setEnabled(anchor_.has_value());
     connect(copy, &QAction::triggered, this, [this] { copySelection(); });
     menu.exec(event->globalPos());

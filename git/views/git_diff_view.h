@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brimvale {
@@ -39,6 +40,13 @@ public:
     void selectRows(int first, int last);
     // The rows the last paint drew (for tests of the lazy painting).
     int paintedRows() const { return paintedRows_; }
+    // The first and the last row wholly in view; none without such a row.
+    std::optional<std::pair<int, int>> wholeRowsInView() const;
+    // Scrolls the first hunk's header to the top when the file's header lines above it would
+    // leave fewer than `lines` of its lines in view; otherwise leaves the view at the top.
+    void revealFirstChange(int lines);
+    // Room for a hunk's header and `lines` of its lines.
+    int heightFor(int lines) const;
 
     static QColor textColor(GitDiffLineKind kind, const QColor& primary);
     static std::optional<QColor> bandColor(GitDiffLineKind kind);

@@ -1,6 +1,7 @@
 #include "git/views/git_file_editor_pane.h"
 
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
@@ -94,19 +95,23 @@ QWidget* paneUnavailable(QWidget* parent, const QString& symbol, QLabel*& title,
 
 QString GitFileEditorPane::reasonKey(const QString& issue) {
     if (issue == QLatin1String("ignored")) {
-        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Ignored files are available as file information only."));
+        return QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "Ignored files are available as file information only."));
     }
     if (issue == QLatin1String("large")) {
-        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This file exceeds the 48 KiB editor limit."));
+        return QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "This file exceeds the 48 KiB editor limit."));
     }
     if (issue == QLatin1String("link")) {
-        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Symbolic links cannot be opened in the file editor."));
+        return QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "Symbolic links cannot be opened in the file editor."));
     }
     if (issue == QLatin1String("repository")) {
         return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Open this nested repository separately."));
     }
     if (issue == QLatin1String("format")) {
-        return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Only UTF-8 text with consistent line endings can be edited."));
+        return QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "Only UTF-8 text with consistent line endings can be edited."));
     }
     return QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "This file cannot be opened in the editor."));
 }
@@ -118,7 +123,10 @@ QString GitFileEditorPane::encodingLabel(bool bom, bool crlf) {
 
 GitFileEditorPane::GitFileEditorPane(GitFileEditorModel& editor, GitFileEditorSurface& surface, bool detached,
                                      QWidget* parent)
-    : QWidget(parent), editor_(editor), surface_(surface), detached_(detached),
+    : QWidget(parent),
+      editor_(editor),
+      surface_(surface),
+      detached_(detached),
       locale_(AppLanguage::current().locale()) {
     setObjectName(detached ? QStringLiteral("gitFileEditorWindowPane") : QStringLiteral("gitFileEditorPane"));
     auto* outer = new QVBoxLayout(this);
@@ -317,9 +325,9 @@ void GitFileEditorPane::update() {
     }
     top_->setCurrentIndex(2);
     const bool editableText = document->version.has_value();
-    name_->setText(document->displayName());
+    name_->setText(visiblePath(document->displayName()));
     dirtyDot_->setVisible(editor_.dirty());
-    subtitle_->setText(document->location());
+    subtitle_->setText(visiblePath(document->location()));
     toggle_->setVisible(editableText);
     toggle_->setEnabled(!editor_.opening());
     save_->setVisible(editableText);
@@ -332,7 +340,8 @@ void GitFileEditorPane::update() {
         }
         content_->setCurrentIndex(1);
     } else {
-        infoReason_->setText(localizedStringForLocale(reasonKey(document->issue.value_or(QString())), locale_));
+        infoReason_->setText(
+            localizedStringForLocale(reasonKey(document->issue.value_or(QString())), locale_));
         content_->setCurrentIndex(2);
     }
     const std::optional<QString>& issue = editor_.issue();
@@ -352,7 +361,8 @@ void GitFileEditorPane::update() {
         status_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")));
         paneTextColor(status_, kPaneOrange);
     } else if (editor_.saved()) {
-        status_->setText(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Saved to %@")), {document->target}));
+        status_->setText(
+            formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Saved to %@")), {document->target}));
         paneTextColor(status_, kPaneGreen);
     } else if (editableText) {
         status_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Working tree file")));
@@ -370,17 +380,18 @@ void GitFileEditorPane::update() {
 }
 
 void GitFileEditorPane::confirmReload() {
-    auto* box = new QMessageBox(QMessageBox::Warning, lookup(QT_TRANSLATE_NOOP("Localizable", "Reload file from disk?")),
-                                lookup(QT_TRANSLATE_NOOP("Localizable",
-                                                         "Reloading replaces this draft with the version currently on "
-                                                         "disk. You can copy the draft before reloading.")),
-                                QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, lookup(QT_TRANSLATE_NOOP("Localizable", "Reload file from disk?")),
+        lookup(QT_TRANSLATE_NOOP("Localizable",
+                                 "Reloading replaces this draft with the version currently on "
+                                 "disk. You can copy the draft before reloading.")),
+        QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("gitFileReloadConfirmation"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
-    QPushButton* discard =
-        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft and Reload")), QMessageBox::DestructiveRole);
+    QPushButton* discard = box->addButton(
+        lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft and Reload")), QMessageBox::DestructiveRole);
     connect(box, &QMessageBox::buttonClicked, this, [this, discard](QAbstractButton* button) {
         if (button == discard) {
             editor_.discardDraftAndReload();

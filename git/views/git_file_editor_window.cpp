@@ -1,5 +1,7 @@
 #include "git/views/git_file_editor_window.h"
 
+#include "core/path_bytes.h"
+#include "foundation/controls/work_area_fit.h"
 #include "foundation/theme/app_theme.h"
 #include "git/views/git_file_editor_pane.h"
 #include "git/views/git_file_editor_surface.h"
@@ -55,8 +57,8 @@ void GitFileEditorWindow::show() {
     owner_ = QApplication::activeWindow();
     QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QSize size = screen ? QSize(std::min(available.width(), 920), std::min(available.height(), 630))
-                              : QSize(920, 630);
+    const QSize size =
+        screen ? QSize(std::min(available.width(), 920), std::min(available.height(), 630)) : QSize(920, 630);
     auto* window = new GitFileEditorTopLevel(*this);
     window->setMinimumSize(475, 300);
     window->resize(size);
@@ -70,12 +72,12 @@ void GitFileEditorWindow::show() {
     column->addWidget(pane);
     window_ = window;
     updateTitle();
-    if (screen) {
-        if (previousFrame_ && available.contains(*previousFrame_)) {
-            window->setGeometry(*previousFrame_);
-        } else {
-            window->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
-        }
+    if (screen && previousFrame_ && previousPlace_ && available.contains(*previousFrame_)) {
+        window->setGeometry(*previousPlace_);
+        WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::asPlaced);
+    } else {
+        // Centred by its frame, which the window manager adds only once the window is shown.
+        WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::centred);
     }
     pane->adoptSurface();
     window->show();
@@ -96,7 +98,8 @@ void GitFileEditorWindow::closing() {
     if (!window_) {
         return;
     }
-    previousFrame_ = window_->geometry();
+    previousFrame_ = window_->frameGeometry();
+    previousPlace_ = window_->geometry();
     // The text view leaves with the document for the workspace pane before the window goes.
     if (surface_.window() == window_) {
         surface_.hide();
@@ -115,8 +118,8 @@ void GitFileEditorWindow::updateTitle() {
     if (!window_ || !editor_.document()) {
         return;
     }
-    window_->setWindowTitle(editor_.document()->displayName() + QStringLiteral(" \u2014 ") +
-                            editor_.document()->repository);
+    window_->setWindowTitle(visiblePath(editor_.document()->displayName() + QStringLiteral(" \u2014 ") +
+                                        editor_.document()->repository));
 }
 
 }  // namespace brimvale

@@ -14,8 +14,9 @@ class GitFileEditorPane;
 class GitFileEditorSurface;
 
 // The separate editor window: a second, detached pane that takes the one text view. It opens at
-// most 920 × 630 within the screen's available area, where it was last closed when that still
-// fits, else centred; closing it hands the document back to the workspace pane.
+// most 920 × 630 within the screen's available area, where it was last closed when its frame still
+// fits there, else with its frame centred on it; closing it hands the document back to the
+// workspace pane.
 class GitFileEditorWindow : public GitFileEditorPresenter {
 public:
     GitFileEditorWindow(GitFileEditorModel& editor, GitFileEditorSurface& surface);
@@ -35,7 +36,9 @@ private:
     QPointer<QWidget> owner_;
     QPointer<QWidget> window_;
     bool activateOwner_ = true;
+    // At the last close: the frame (decorations included) and the contents within it.
     std::optional<QRect> previousFrame_;
+    std::optional<QRect> previousPlace_;
 };
 
 }  // namespace brimvale

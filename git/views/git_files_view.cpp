@@ -1,6 +1,7 @@
 #include "git/views/git_files_view.h"
 
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
@@ -38,16 +39,16 @@ QString childPath(const QString& parent, const QString& name) {
 
 QString entrySymbol(const GitDirectoryEntry& entry, bool expanded) {
     switch (entry.kind) {
-    case GitDirectoryEntry::Kind::directory:
-        return expanded ? QStringLiteral("folder.fill") : QStringLiteral("folder");
-    case GitDirectoryEntry::Kind::file:
-        return QStringLiteral("doc.text");
-    case GitDirectoryEntry::Kind::link:
-        return QStringLiteral("link");
-    case GitDirectoryEntry::Kind::repository:
-        return QStringLiteral("arrow.triangle.branch");
-    case GitDirectoryEntry::Kind::other:
-        break;
+        case GitDirectoryEntry::Kind::directory:
+            return expanded ? QStringLiteral("folder.fill") : QStringLiteral("folder");
+        case GitDirectoryEntry::Kind::file:
+            return QStringLiteral("doc.text");
+        case GitDirectoryEntry::Kind::link:
+            return QStringLiteral("link");
+        case GitDirectoryEntry::Kind::repository:
+            return QStringLiteral("arrow.triangle.branch");
+        case GitDirectoryEntry::Kind::other:
+            break;
     }
     return QStringLiteral("doc");
 }
@@ -55,7 +56,10 @@ QString entrySymbol(const GitDirectoryEntry& entry, bool expanded) {
 }  // namespace
 
 GitFilesView::GitFilesView(GitFileEditorModel& editor, Options options, QWidget* parent)
-    : QWidget(parent), editor_(editor), options_(std::move(options)), locale_(AppLanguage::current().locale()) {
+    : QWidget(parent),
+      editor_(editor),
+      options_(std::move(options)),
+      locale_(AppLanguage::current().locale()) {
     setObjectName(QStringLiteral("gitFilesView"));
     surface_ = new GitFileEditorSurface([this](const QString& text) { editor_.updateDraft(text); });
     window_ = std::make_unique<GitFileEditorWindow>(editor_, *surface_);
@@ -261,17 +265,20 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
             const QString relative = childPath(path, entry.name);
             const bool isDirectory = entry.kind == GitDirectoryEntry::Kind::directory;
             const bool expanded = isDirectory && editor_.expanded().contains(relative);
-            QTreeWidgetItem* item = add(entry.name);
+            // Bytes of a name that are not UTF-8 read as "\xE9", as in the change lists.
+            const QString shownName = visiblePath(entry.name);
+            QTreeWidgetItem* item = add(shownName);
             item->setData(0, kFilesPathRole, relative);
             item->setData(0, kFilesKindRole, static_cast<int>(entry.kind));
             item->setData(0, kFilesIgnoredRole, entry.ignored.value_or(false));
-            item->setToolTip(0, relative);
+            item->setToolTip(0, visiblePath(relative));
             item->setData(0, Qt::AccessibleDescriptionRole, QStringLiteral("gitTreeEntry:") + relative);
             const QColor color =
                 isDirectory ? AppTheme::accent.resolved() : AppTheme::secondaryText.resolved();
             item->setIcon(0, gitSymbolIcon(entrySymbol(entry, expanded), color));
             if (entry.ignored.value_or(false)) {
-                item->setText(0, entry.name + QStringLiteral("  \u2014 ") + lookup(QT_TRANSLATE_NOOP("Localizable", "Ignored")));
+                item->setText(0, shownName + QStringLiteral("  \u2014 ") +
+                                     lookup(QT_TRANSLATE_NOOP("Localizable", "Ignored")));
             }
             if (editor_.document() && editor_.document()->path == relative) {
                 QColor selected = AppTheme::accent.resolved();
@@ -293,7 +300,8 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
     } else if (found == editor_.directories().end()) {
         return;
     } else if (found->second.error) {
-        status = add(*found->second.error + QStringLiteral(" \u2014 ") + lookup(QT_TRANSLATE_NOOP("Localizable", "Try Again")));
+        status = add(*found->second.error + QStringLiteral(" \u2014 ") +
+                     lookup(QT_TRANSLATE_NOOP("Localizable", "Try Again")));
         status->setData(0, kFilesStatusRole, static_cast<int>(FilesStatus::tryAgain));
     } else if (found->second.cursor) {
         status = add(lookup(QT_TRANSLATE_NOOP("Localizable", "Load More")));
@@ -313,7 +321,8 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
 
 QTreeWidgetItem* GitFilesView::itemFor(const QString& path) const {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        if ((*it)->data(0, kFilesPathRole).toString() == path && !(*it)->data(0, kFilesStatusRole).isValid()) {
+        if ((*it)->data(0, kFilesPathRole).toString() == path &&
+            !(*it)->data(0, kFilesStatusRole).isValid()) {
             return *it;
         }
     }
@@ -330,14 +339,14 @@ void GitFilesView::activate(QTreeWidgetItem* item) {
         const auto found = editor_.directories().find(path);
         const bool hasCursor = found != editor_.directories().end() && found->second.cursor.has_value();
         switch (static_cast<FilesStatus>(status.toInt())) {
-        case FilesStatus::loadMore:
-            launch(editor_.loadDirectory(path, true, false), [](std::exception_ptr) {});
-            break;
-        case FilesStatus::tryAgain:
-            launch(editor_.loadDirectory(path, hasCursor, true), [](std::exception_ptr) {});
-            break;
-        case FilesStatus::none:
-            break;
+            case FilesStatus::loadMore:
+                launch(editor_.loadDirectory(path, true, false), [](std::exception_ptr) {});
+                break;
+            case FilesStatus::tryAgain:
+                launch(editor_.loadDirectory(path, hasCursor, true), [](std::exception_ptr) {});
+                break;
+            case FilesStatus::none:
+                break;
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "git/views/git_files_view.h"
 
+#include "core/run_sync.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/views/git_file_editor_pane.h"
@@ -7,9 +8,9 @@
 #include "git/views/git_file_editor_window.h"
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
-#include "core/run_sync.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_frame.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -122,7 +123,8 @@ TEST_F(GitFilesViewTest, AnOutsideEditShowsTheConflictLineAndKeepsTheDraft) {
     ASSERT_TRUE(waitUntil([&] { return editor().conflict(); }));
     auto* issue = view->pane()->findChild<QLabel*>(QStringLiteral("gitFileIssue"));
     ASSERT_TRUE(waitUntil([&] { return issue->isVisible(); }));
-    EXPECT_EQ(issue->text(), QStringLiteral("The file or branch changed on disk. Your draft is still available."));
+    EXPECT_EQ(issue->text(),
+              QStringLiteral("The file or branch changed on disk. Your draft is still available."));
     EXPECT_TRUE(view->pane()->findChild<QPushButton*>(QStringLiteral("gitFileCopyDraft"))->isVisible());
     EXPECT_TRUE(view->pane()->findChild<QPushButton*>(QStringLiteral("gitFileReload"))->isVisible());
     EXPECT_TRUE(view->surface()->isReadOnly());
@@ -145,9 +147,10 @@ TEST_F(GitFilesViewTest, TheTextViewHoldsTheSizeLimitBeforeAnEditLands) {
     const QString threeBytes = QString(16'384, QChar(0x4E2D));
     const std::vector<Case> cases{
         {"a character into a full text", full, -1, QStringLiteral("b"), false},
-        {"a replacement that keeps the length", full, GitFileEditorSurface::kLimit - 1, QStringLiteral("b"), true},
-        {"one byte too many into an empty text", QString(), -1, QString(GitFileEditorSurface::kLimit + 1, QLatin1Char('x')),
-         false},
+        {"a replacement that keeps the length", full, GitFileEditorSurface::kLimit - 1, QStringLiteral("b"),
+         true},
+        {"one byte too many into an empty text", QString(), -1,
+         QString(GitFileEditorSurface::kLimit + 1, QLatin1Char('x')), false},
         {"a NUL character", QString(), -1, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
         {"three-byte characters filling the limit", QString(), -1, threeBytes, true},
     };
@@ -217,33 +220,73 @@ TEST_F(GitFilesViewTest, AComposedTextReachesTheDraftOnlyWhenCommittedAndWithinT
 }
 
 // The separate window reopens where it was last closed only when that place lies wholly on the
-// screen's available area; otherwise it comes back centred on it.
+// screen's available area; otherwise it comes back with its frame centred on it. The places are
+// the X server's, frame and title bar included: under a window manager Qt's own idea of the frame
+// may lag behind the frame drawn.
 TEST_F(GitFilesViewTest, TheSeparateWindowReopensWhereItWasOnlyWhenThatStillFits) {
     openThroughTree({QStringLiteral("main.py")});
     const QRect available = view->screen()->availableGeometry();
-    const auto reopenAfterClosingAt = [&](const QPoint& at) -> QRect {
+    const auto shown = [](QWidget* window) {
+        std::optional<testing::WindowOnScreen> place;
+        // Framed when a window manager runs (the frame outgrows the contents), and settled.
+        EXPECT_TRUE(waitUntil([&] {
+            place = testing::windowOnScreen(*window);
+            std::optional<testing::WindowOnScreen> again;
+            if (place) {
+                QTest::qWait(50);
+                again = testing::windowOnScreen(*window);
+            }
+            return place && again && again->frame == place->frame && again->contents == place->contents;
+        }));
+        return place.value_or(testing::WindowOnScreen{});
+    };
+    struct Reopened {
+        testing::WindowOnScreen closed;
+        testing::WindowOnScreen reopened;
+    };
+    const auto reopenAfterClosingAt = [&](const QPoint& at) -> Reopened {
         editor().popOut();
         QWidget* window = view->window()->window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        const testing::WindowOnScreen opened = shown(window);
+        // Moved by its frame's corner, as a user drags it; the window manager may keep it a few
+        // pixels from where it was asked to go.
         window->move(at);
-        EXPECT_TRUE(waitUntil([&] { return window->pos() == at; }));
-        const QSize size = window->size();
+        EXPECT_TRUE(waitUntil([&] {
+            const auto place = testing::windowOnScreen(*window);
+            return place && place->frame != opened.frame &&
+                   (place->frame.topLeft() - at).manhattanLength() < 40;
+        })) << "asked for "
+            << at.x() << "," << at.y();
+        const testing::WindowOnScreen closed = shown(window);
         editor().returnToWorkspace(false);
         EXPECT_FALSE(editor().detached());
         editor().popOut();
         window = view->window()->window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        const QRect reopened = window->geometry();
-        EXPECT_EQ(reopened.size(), size);
+        const testing::WindowOnScreen reopened = shown(window);
+        EXPECT_EQ(reopened.contents.size(), closed.contents.size());
         editor().returnToWorkspace(false);
-        return reopened;
+        return {closed, reopened};
     };
-    const QRect inside = reopenAfterClosingAt(available.topLeft() + QPoint(20, 30));
-    EXPECT_EQ(inside.topLeft(), available.topLeft() + QPoint(20, 30)) << "fully inside: where it was";
-    const QRect partly = reopenAfterClosingAt(QPoint(available.right() - 100, available.top() + 10));
-    EXPECT_LE((partly.center() - available.center()).manhattanLength(), 2) << "partly outside: centred";
-    EXPECT_LE(partly.width(), std::min(available.width(), 920));
-    EXPECT_LE(partly.height(), std::min(available.height(), 630));
+    const Reopened inside = reopenAfterClosingAt(available.topLeft() + QPoint(20, 30));
+    ASSERT_TRUE(available.contains(inside.closed.frame)) << testing::describeRect(inside.closed.frame);
+    EXPECT_EQ(inside.reopened.frame, inside.closed.frame)
+        << "fully inside: where it was, " << testing::describeRect(inside.reopened.frame);
+
+    // Its foot over the desktop's panel, on the screen but off the work area.
+    const QRect screen = view->screen()->geometry();
+    ASSERT_GT(screen.bottom(), available.bottom() + 10) << "a panel below the work area";
+    const Reopened outside = reopenAfterClosingAt(
+        QPoint(available.left() + 40, available.bottom() + 1 - inside.closed.frame.height() + 20));
+    ASSERT_FALSE(available.contains(outside.closed.frame)) << testing::describeRect(outside.closed.frame);
+    const QRect centred = outside.reopened.frame;
+    EXPECT_LE((centred.center() - available.center()).manhattanLength(), 2)
+        << "partly outside: centred, " << testing::describeRect(centred) << " in "
+        << testing::describeRect(available);
+    EXPECT_TRUE(available.contains(centred)) << testing::describeRect(centred);
+    EXPECT_LE(outside.reopened.contents.width(), std::min(available.width(), 920));
+    EXPECT_LE(outside.reopened.contents.height(), std::min(available.height(), 630));
 }
 
 TEST_F(GitFilesViewTest, TheEditorPopsOutToItsWindowAndBackWithUndoIntact) {

@@ -23,6 +23,7 @@ GitActionBarState GitActionBarState::make(const std::optional<GitSnapshot>& snap
     const bool behind = sync->behind && *sync->behind > 0;
     state.diverged = ahead && behind;
     const bool ready = sync->status == QLatin1String("ready");
+    state.canFetch = sync->status != QLatin1String("noOrigin");
 
     state.canPull = ready && !ahead && behind;
 

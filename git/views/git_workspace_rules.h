@@ -20,6 +20,8 @@ struct GitActionBarState {
     bool diverged = false;
     bool canPull = true;
     bool canPush = true;
+    // The repository has an origin to fetch from (or its sync state is not known).
+    bool canFetch = true;
 
     static GitActionBarState make(const std::optional<GitSnapshot>& snapshot);
 };

@@ -2,8 +2,6 @@
 
 #include "git/views/git_storage_button.h"
 
-#include "git/service/git_failure.h"
-
 #include "core/launch.h"
 #include "core/path_bytes.h"
 #include "core/user_defaults.h"
@@ -68,6 +66,8 @@ constexpr int kWorkspaceRefreshMs = 3000;
 constexpr int kErrorBannerHeight = 120;
 // Below this height the page's parts stand closer together.
 constexpr int kRoomyHeight = 700;
+// Lines of a hunk the change preview keeps in view below its header.
+constexpr int kPreviewLines = 3;
 
 QFrame* workspaceDivider() {
     auto* line = new QFrame;
@@ -169,7 +169,8 @@ GitWorkspaceView::GitWorkspaceView(GitWorkspaceModel& model, GitWorkspaceRemote*
                         &GitWorkspaceModel::repositoryChanged, &GitWorkspaceModel::snapshotChanged,
                         &GitWorkspaceModel::busyChanged, &GitWorkspaceModel::diffChanged,
                         &GitWorkspaceModel::selectedPathChanged, &GitWorkspaceModel::selectedStagedChanged,
-                        &GitWorkspaceModel::errorChanged, &GitWorkspaceModel::historyChanged}) {
+                        &GitWorkspaceModel::errorChanged, &GitWorkspaceModel::historyChanged,
+                        &GitWorkspaceModel::folderMissingChanged}) {
         connect(&model_, signal, this, update);
     }
     connect(&model_, &GitWorkspaceModel::messageChanged, this, [this] {
@@ -497,6 +498,7 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(0);
     auto* previewHeader = new QHBoxLayout;
+    previewHeader_ = previewHeader;
     previewHeader->setContentsMargins(14, 14, 14, 14);
     previewTitle_ = new QLabel(preview);
     previewTitle_->setObjectName(QStringLiteral("gitPreviewTitle"));
@@ -518,6 +520,9 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     previewColumn->addLayout(previewHeader);
     previewColumn->addWidget(workspaceDivider());
     diffView_ = new GitDiffView(preview);
+    // A hunk's header and a few of its lines stay in view however short the page: the commit
+    // area gives way first (arrangeForHeight).
+    diffView_->setMinimumHeight(diffView_->heightFor(kPreviewLines));
     previewColumn->addWidget(diffView_, 1);
     split->addWidget(preview);
     split->setStretchFactor(0, 0);
@@ -537,14 +542,21 @@ QWidget* GitWorkspaceView::buildChangesPage() {
     messageField_ = new GitMessageField(commitArea);
     messageField_->setObjectName(QStringLiteral("gitCommitMessage"));
     messageField_->setTabChangesFocus(true);
+    commitTitle_->setBuddy(messageField_);
     connect(messageField_, &QPlainTextEdit::textChanged, this, [this] {
         if (messageField_->toPlainText() != model_.message()) {
             model_.setMessage(messageField_->toPlainText());
         }
         messageField_->updateGeometry();
     });
-    commitColumn->addWidget(messageField_);
+    // On a short page the commit button stands beside the field and the title goes (the field
+    // keeps it as its name), so the preview keeps its lines.
+    auto* fieldRow = new QHBoxLayout;
+    commitFieldRow_ = fieldRow;
+    fieldRow->addWidget(messageField_, 1);
+    commitColumn->addLayout(fieldRow);
     auto* commitRow = new QHBoxLayout;
+    commitRow_ = commitRow;
     commitTarget_ = new QLabel(commitArea);
     commitTarget_->setObjectName(QStringLiteral("gitCommitTarget"));
     commitTarget_->setFont(workspaceFont(font(), 11));
@@ -678,7 +690,7 @@ void GitWorkspaceView::updateRecoveredDrafts() {
             draft.disconnected
                 ? formatLocalized(lookup(QT_TRANSLATE_NOOP(
                                       "Localizable", "Remote connection ended. Draft for %@ retained.")),
-                                  {draft.name})
+                                  {visiblePath(draft.name)})
                 : lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
             row);
         title->setWordWrap(true);
@@ -686,7 +698,7 @@ void GitWorkspaceView::updateRecoveredDrafts() {
         bold.setBold(true);
         title->setFont(bold);
         texts->addWidget(title);
-        auto* location = new QLabel(draft.location, row);
+        auto* location = new QLabel(visiblePath(draft.location), row);
         setTextColor(location, AppTheme::secondaryText.resolved());
         location->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(location);
@@ -757,6 +769,7 @@ void GitWorkspaceView::retranslate() {
     busyLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Running Git operation\u2026")));
     emptyTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add a Git repository")));
     commitTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit message")));
+    messageField_->setAccessibleName(commitTitle_->text());
     messageField_->setPlaceholderText(
         lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
     openInFilesButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Files")));
@@ -782,8 +795,17 @@ void GitWorkspaceView::arrangeForHeight() {
     actionFlow_->setContentsMargins(16, 0, 16, compact ? 10 : 16);
     stripRow_->setContentsMargins(16, 0, 16, compact ? 8 : 12);
     tabRow_->setContentsMargins(16, 0, 16, compact ? 8 : 12);
-    commitColumn_->setContentsMargins(16, gap, 16, gap);
-    commitColumn_->setSpacing(compact ? 6 : 10);
+    previewHeader_->setContentsMargins(14, compact ? 6 : 14, 14, compact ? 6 : 14);
+    commitColumn_->setContentsMargins(16, compact ? 8 : gap, 16, compact ? 8 : gap);
+    commitColumn_->setSpacing(compact ? 4 : 10);
+    commitTitle_->setVisible(!compact);
+    commitRow_->removeWidget(commitButton_);
+    commitFieldRow_->removeWidget(commitButton_);
+    if (compact) {
+        commitFieldRow_->addWidget(commitButton_, 0, Qt::AlignBottom);
+    } else {
+        commitRow_->addWidget(commitButton_);
+    }
 }
 
 void GitWorkspaceView::changeEvent(QEvent* event) {
@@ -920,10 +942,14 @@ void GitWorkspaceView::updateActionBar() {
     pushButton_->setBadge(state.pushCount);
     pushButton_->setEnabled(state.canPush && !missing);
     for (QPushButton* button :
-         {static_cast<QPushButton*>(fetchButton_), static_cast<QPushButton*>(newBranchButton_),
-          static_cast<QPushButton*>(branchButton_), static_cast<QPushButton*>(terminalButton_)}) {
+         {static_cast<QPushButton*>(newBranchButton_), static_cast<QPushButton*>(branchButton_),
+          static_cast<QPushButton*>(terminalButton_)}) {
         button->setEnabled(!missing);
     }
+    // Without an origin there is nothing to fetch from; the sync strip says so.
+    fetchButton_->setEnabled(state.canFetch && !missing);
+    fetchButton_->setToolTip(state.canFetch ? QString()
+                                            : lookup(QT_TRANSLATE_NOOP("Localizable", "No origin remote")));
     pushButton_->setAccessibleName(
         pushButton_->text() + (state.pushCount ? QStringLiteral(" %1").arg(*state.pushCount) : QString()));
     terminalButton_->setVisible(!model_.remote() && model_.repository() && options_.openTerminal);
@@ -983,6 +1009,11 @@ void GitWorkspaceView::updateChanges() {
                                                      });
     if (diff != diffView_->text()) {
         diffView_->setText(diff);
+        // A new text starts at its top: a diff then opens at its first hunk when git's file
+        // header lines would fill the view.
+        if (model_.selectedPath()) {
+            diffView_->revealFirstChange(kPreviewLines);
+        }
     }
     messageField_->setEnabled(!model_.busy());
     const QString target = gitTargetLine(model_.remote(), model_.computerName(), snapshot, locale_);
@@ -1324,7 +1355,7 @@ void GitWorkspaceView::newBranchFlow() {
 }
 
 bool GitWorkspaceView::folderMissing() const {
-    return model_.repository() && model_.error() == gitFolderMissingSentence();
+    return model_.repository() && model_.folderMissing();
 }
 
 // The folder moved: its old entry goes and the folder chosen joins the list in its place.
@@ -1457,7 +1488,9 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
     }
     DiscardRequest request{path, model_.scopeKey(), *snapshot->worktreeHead};
     discarding_ = request;
-    const QString location = path ? *path : model_.repository() ? model_.repository()->path : QString();
+    const QString location = visiblePath(path                  ? *path
+                                         : model_.repository() ? model_.repository()->path
+                                                               : QString());
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("gitDiscardConfirmation"));
     box->setIcon(QMessageBox::Warning);

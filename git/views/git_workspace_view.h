@@ -245,7 +245,10 @@ private:
     QLabel* previewTitle_ = nullptr;
     QPushButton* openInFilesButton_ = nullptr;
     GitDiffView* diffView_ = nullptr;
+    QBoxLayout* previewHeader_ = nullptr;
     QLabel* commitTitle_ = nullptr;
+    QBoxLayout* commitFieldRow_ = nullptr;
+    QBoxLayout* commitRow_ = nullptr;
     QPlainTextEdit* messageField_ = nullptr;
     QLabel* commitTarget_ = nullptr;
     QPushButton* commitButton_ = nullptr;

@@ -1,11 +1,14 @@
 #include "git/views/git_workspace_view.h"
 
+#include "core/path_bytes.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
+#include "git/testing/git_view_probes.h"
 #include "git/views/git_branch_popover.h"
 #include "git/views/git_branch_prompt.h"
 #include "git/views/git_change_list_pane.h"
@@ -23,6 +26,7 @@
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -47,10 +51,14 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace brimvale {
 namespace {
 
 using git_testing::GitSandbox;
+using git_testing::hunkLinesInView;
 using testing::waitUntil;
 
 // Answers the folder dialog with the folder the test chose, and counts the questions.
@@ -111,6 +119,13 @@ protected:
     }
 
     bool idle() const { return !model->busy(); }
+
+    // The app's language, as the account page sets it, told to the page.
+    void useLanguage(const QString& language) {
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(view.get(), &change);
+    }
 
     QWidget* row(const QString& name) const { return find(name); }
 
@@ -920,6 +935,289 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
                                 [&](const GitRepository& entry) { return QDir(entry.path) == QDir(work); }),
                   0);
         view->hide();
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The Git page's own area in the main window at 1024 by 700.
+constexpr QSize kRoomyPage(794, 643);
+
+// The page as it shows once its layouts have caught up with the last change.
+QImage settledPicture(QWidget& page) {
+    for (int pass = 0; pass < 3; ++pass) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    return page.grab().toImage();
+}
+
+// A repository without an origin offers no fetch, and one whose folder went away shows nothing
+// it knew of the folder: no change count, no clean tree, no project total. On the page at both
+// window sizes, in both languages.
+TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWhatHolds) {
+    int round = 0;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()));
+            const QLocale locale(language);
+            const auto text = [&](const char* key) {
+                return localizedStringForLocale(QString::fromUtf8(key), locale);
+            };
+            const QString suffix = QStringLiteral("%1-%2").arg(language).arg(page.width());
+            useLanguage(language);
+            show();
+            ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+            const QString work = sandbox.cloneWithOrigin(QStringLiteral("alone-%1").arg(++round));
+            sandbox.git(work, {QStringLiteral("remote"), QStringLiteral("remove"), QStringLiteral("origin")});
+            addRepository(work);
+
+            // No origin: the strip says so, and neither fetch button offers what cannot run.
+            auto* strip = find<GitSyncStrip>(QStringLiteral("gitSyncStatus"));
+            ASSERT_TRUE(waitUntil([&] { return strip->text().title == text("No origin remote"); }))
+                << strip->text().title.toStdString();
+            auto* fetch = find<QPushButton>(QStringLiteral("gitFetch"));
+            EXPECT_FALSE(fetch->isEnabled());
+            EXPECT_EQ(fetch->toolTip(), text("No origin remote"));
+            ASSERT_TRUE(waitUntil([&] {
+                return find<QLabel>(QStringLiteral("gitPreviewTitle")) &&
+                       view->findChild<GitDiffView*>()->text() ==
+                           text("Working tree clean. No uncommitted changes.");
+            }));
+            EXPECT_NE(find(QStringLiteral("gitProjectStorage")), nullptr) << "the project total shows";
+            testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-no-origin-") + suffix);
+            GitBranchPopover* popover = openBranchPopover();
+            ASSERT_TRUE(popover);
+            auto* fetchOrigin = popover->findChild<QPushButton*>(QStringLiteral("gitFetchOrigin"));
+            ASSERT_NE(fetchOrigin, nullptr);
+            EXPECT_FALSE(fetchOrigin->isEnabled());
+            EXPECT_EQ(popover->findChild<QLabel*>(QStringLiteral("gitNoOriginBranches"))->text(),
+                      text("No origin remote"))
+                << "the hint asks for a fetch that cannot run";
+            popover->close();
+            ASSERT_TRUE(waitUntil([&] { return !view->branchPopover(); }));
+
+            // The folder goes: what the page knew of it goes too.
+            ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
+            runSync(model->refresh());
+            ASSERT_TRUE(
+                waitUntil([&] { return idle() && find(QStringLiteral("gitLocateRepositoryFolder")); }));
+            EXPECT_EQ(
+                find<QLabel>(QStringLiteral("gitError"))->text(),
+                text("This repository’s folder is missing. Remove it from the list, or locate the folder "
+                     "if it moved."));
+            auto* diff = view->findChild<GitDiffView*>();
+            EXPECT_FALSE(diff->text().contains(text("Working tree clean. No uncommitted changes.")))
+                << diff->text().toStdString();
+            EXPECT_EQ(find(QStringLiteral("gitProjectStorage")), nullptr)
+                << "a total of a folder that is gone";
+            auto* tabs = find<QTabBar>(QStringLiteral("gitWorkspaceTab"));
+            EXPECT_EQ(tabs->tabText(0),
+                      formatLocalized(text("Changes %lld"), {LocalizedArgument(qint64(0))}));
+            EXPECT_FALSE(find<QPushButton>(QStringLiteral("gitFetch"))->isEnabled());
+            EXPECT_EQ(strip->text().title, text("Sync status unavailable"));
+            testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-") + suffix);
+
+            // It comes back: so does what the page shows of it.
+            ASSERT_TRUE(QDir().rename(work + QStringLiteral("-gone"), work));
+            runSync(model->refresh());
+            ASSERT_TRUE(waitUntil([&] {
+                return idle() && !find(QStringLiteral("gitLocateRepositoryFolder")) &&
+                       find(QStringLiteral("gitProjectStorage")) != nullptr;
+            }));
+            EXPECT_FALSE(model->error());
+            GitWorkspaceModel::Operation remove{QStringLiteral("remove")};
+            ASSERT_TRUE(runSync(model->perform(remove)));
+            view->hide();
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+// A file name that is not UTF-8 (Latin-1 "caf\xE9.txt", beside a UTF-8 "café.txt") reads the same
+// wherever the page names it: the change row, the preview's title, the Files tree and its
+// tooltip, the editor's title and the separate window's title.
+TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheEditor) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    const QByteArray folder = QFile::encodeName(work);
+    for (const QByteArray& name : {QByteArray("caf\xe9.txt"), QByteArray("caf\xc3\xa9.txt")}) {
+        const int fd =
+            ::open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "text\n", 5), 5);
+        ::close(fd);
+    }
+    const QString latin = pathFromBytes("caf\xe9.txt");
+    const QString shown = QStringLiteral("caf\\xE9.txt");
+    show();
+    addRepository(work);
+
+    // Changes: the row and, once picked, the preview's title.
+    QWidget* changeRow = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (changeRow = row(QStringLiteral("gitUnstagedRow:") + latin)) != nullptr; }));
+    auto* open = changeRow->findChild<QPushButton*>(QStringLiteral("gitOpenChange"));
+    EXPECT_EQ(open->accessibleName(), shown);
+    EXPECT_EQ(open->toolTip(), shown);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return model->selectedPath() == latin && idle(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("gitPreviewTitle"))->text(), shown);
+    EXPECT_NE(row(QStringLiteral("gitUnstagedRow:caf\u00e9.txt")), nullptr)
+        << "the UTF-8 name is its own file";
+
+    // Files: the tree's entry and tooltip, the editor's title, the separate window's title.
+    model->setTab(QStringLiteral("files"));
+    GitFilesView* files = view->filesView();
+    ASSERT_TRUE(waitUntil([&] { return files->itemFor(latin) != nullptr; }));
+    QTreeWidgetItem* entry = files->itemFor(latin);
+    EXPECT_EQ(entry->text(0), shown);
+    EXPECT_EQ(entry->toolTip(0), shown);
+    ASSERT_NE(files->itemFor(QStringLiteral("caf\u00e9.txt")), nullptr);
+    EXPECT_EQ(files->itemFor(QStringLiteral("caf\u00e9.txt"))->text(0), QStringLiteral("caf\u00e9.txt"));
+    files->activate(entry);
+    GitFileEditorModel& editor = model->fileEditor();
+    ASSERT_TRUE(waitUntil(
+        [&] { return editor.document() && editor.document()->path == latin && editor.editable(); }));
+    ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("gitFileName")) != nullptr; }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("gitFileName"))->text(), shown);
+    EXPECT_TRUE(
+        find<QLabel>(QStringLiteral("gitFileLocation"))->text().endsWith(QStringLiteral(" / ") + shown))
+        << find<QLabel>(QStringLiteral("gitFileLocation"))->text().toStdString();
+    testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-latin-name"));
+    editor.popOut();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("gitFileEditorWindow") && top->isVisible()) {
+                window = top;
+            }
+        }
+        return window != nullptr;
+    }));
+    EXPECT_TRUE(window->windowTitle().startsWith(shown + QStringLiteral(" \u2014 ")))
+        << window->windowTitle().toStdString();
+    editor.returnToWorkspace(false);
+    // The temporary folder's clean-up reads names as UTF-8 and would leave this one behind.
+    ::unlink((folder + "/caf\xe9.txt").constData());
+}
+
+// On the page at its smallest and at 1024 x 700, in both languages, with and without a refusal's
+// banner, a change picked in the list shows its hunk's header and a few of its lines (the commit
+// area gives way first), and its row, with "Discard" beside it under the pointer, names it whole.
+TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeName) {
+    int round = 0;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            for (const bool refused : {false, true}) {
+                SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()) +
+                             (refused ? " with a banner" : ""));
+                useLanguage(language);
+                show();
+                ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+                const QString work = sandbox.cloneWithOrigin(QStringLiteral("notes-%1").arg(++round));
+                QByteArray lines;
+                for (int line = 1; line <= 12; ++line) {
+                    lines += "Line " + QByteArray::number(line) + " of the readme\n";
+                }
+                GitSandbox::writeFile(work + QStringLiteral("/README.md"), lines);
+                sandbox.git(work, {QStringLiteral("add"), QStringLiteral("README.md")});
+                sandbox.git(work,
+                            {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Readme")});
+                GitSandbox::writeFile(
+                    work + QStringLiteral("/README.md"),
+                    QByteArray(lines).replace("Line 3 ", "Third ").replace("Line 4 ", "Fourth "));
+                GitSandbox::writeFile(work + QStringLiteral("/todo.txt"), "write the index\n");
+                GitSandbox::writeFile(
+                    work + QStringLiteral("/guides/installing-on-a-fresh-debian-machine.md"), "x\n");
+                addRepository(work);
+                if (refused) {
+                    GitWorkspaceModel::Operation stage{QStringLiteral("stage")};
+                    stage.files = std::vector<QString>{QStringLiteral("todo.txt")};
+                    ASSERT_TRUE(runSync(model->perform(stage)));
+                    GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),
+                                          "[init]\n\tdefaultBranch = main\n[user]\n\tuseConfigOnly = true\n");
+                    model->setMessage(QStringLiteral("Needs a name"));
+                    EXPECT_FALSE(
+                        runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("commit")})));
+                    ASSERT_TRUE(waitUntil([&] { return idle() && find(QStringLiteral("gitErrorArea")); }));
+                }
+
+                QWidget* readme = nullptr;
+                ASSERT_TRUE(
+                    waitUntil([&] { return (readme = row(QStringLiteral("gitUnstagedRow:README.md"))); }));
+                auto* open = readme->findChild<GitChangePathButton*>(QStringLiteral("gitOpenChange"));
+                QTest::mouseClick(open, Qt::LeftButton);
+                auto* diff = view->findChild<GitDiffView*>();
+                ASSERT_TRUE(
+                    waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")) && idle(); }));
+                // Under the pointer, the row offers "Discard" beside the name.
+                ASSERT_TRUE(waitUntil([&] {
+                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                    if (readme == nullptr) {
+                        return false;
+                    }
+                    // Scrolled to, as a user would, and entered from elsewhere: rows made anew
+                    // under a resting pointer are not entered.
+                    view->findChild<GitChangeListPane*>()->ensureWidgetVisible(readme);
+                    QTest::mouseMove(view.get(), QPoint(2, 2));
+                    // Rows are made anew as the pointer comes and goes: each time the one shown.
+                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                    if (readme != nullptr) {
+                        QTest::mouseMove(readme, readme->rect().center());
+                    }
+                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                    return readme != nullptr &&
+                           readme->findChild<QWidget*>(QStringLiteral("gitDiscardFile")) != nullptr;
+                })) << "no Discard under the pointer; hovered "
+                    << view->findChild<GitChangeListPane*>()
+                           ->hoveredUnstagedPath()
+                           .value_or(QStringLiteral("none"))
+                           .toStdString()
+                    << ", offered " << view->findChild<GitChangeListPane*>()->state().fileDiscardOffered
+                    << ", under "
+                    << (QApplication::widgetAt(QCursor::pos())
+                            ? QApplication::widgetAt(QCursor::pos())->objectName().toStdString()
+                            : std::string("nothing"));
+                settledPicture(*view);
+                const QImage picture = settledPicture(*view);
+                readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                ASSERT_NE(readme->findChild<QWidget*>(QStringLiteral("gitDiscardFile")), nullptr);
+                open = readme->findChild<GitChangePathButton*>();
+                // A name too long for one line takes two, broken after a separator, the second cut
+                // in its middle so the end still shows, and its row is as tall as both.
+                auto* guide =
+                    row(QStringLiteral("gitUnstagedRow:guides/installing-on-a-fresh-debian-machine.md"))
+                        ->findChild<GitChangePathButton*>();
+                ASSERT_EQ(guide->shownLines().size(), 2) << guide->shownLines().join(u'|').toStdString();
+                EXPECT_TRUE(QStringLiteral("/-").contains(guide->shownLines().front().back()))
+                    << guide->shownLines().join(u'|').toStdString();
+                EXPECT_TRUE(guide->shownLines().back().endsWith(QStringLiteral(".md")))
+                    << guide->shownLines().join(u'|').toStdString();
+                EXPECT_GE(guide->height(), 2 * guide->fontMetrics().lineSpacing() + 16);
+                EXPECT_EQ(open->shownLines(), QStringList{QStringLiteral("README.md")})
+                    << open->shownLines().join(u'|').toStdString() << " in a list "
+                    << view->findChild<GitChangeListPane*>()->width() << " wide";
+                EXPECT_GE(hunkLinesInView(*diff), 3) << diff->height() << " high";
+                EXPECT_GE(find(QStringLiteral("gitCommitMessage"))->height(),
+                          find(QStringLiteral("gitCommitMessage"))->fontMetrics().height() + 4);
+                testing::keepScreenshot(picture, QStringLiteral("git-change-preview-%1-%2%3")
+                                                     .arg(language)
+                                                     .arg(page.width())
+                                                     .arg(refused ? QStringLiteral("-banner") : QString()));
+                GitSandbox::writeFile(
+                    sandbox.home() + QStringLiteral("/.gitconfig"),
+                    "[user]\n\tname = Test Author\n\temail = author@example.invalid\n"
+                    "[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n");
+                ASSERT_TRUE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("remove")})));
+                view->hide();
+            }
+        }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }

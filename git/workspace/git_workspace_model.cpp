@@ -55,19 +55,25 @@ GitWorkspaceModel::GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositorySe
     remote_ = remoteOnly_;
     if (client_) {
         // Queued: the handler runs as a task of its own, after the change that fired it.
-        connect(client_, &GitWorkspaceRemote::availabilityChanged, this, [this] {
-            if (!remoteAvailable()) {
-                launch(handleRemoteAvailability(), [](std::exception_ptr) {});
-            }
-        }, Qt::QueuedConnection);
+        connect(
+            client_, &GitWorkspaceRemote::availabilityChanged, this,
+            [this] {
+                if (!remoteAvailable()) {
+                    launch(handleRemoteAvailability(), [](std::exception_ptr) {});
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (!remoteAvailable()) {
         QPointer<GitWorkspaceModel> self(this);
-        QMetaObject::invokeMethod(this, [self] {
-            if (self && !self->remoteAvailable()) {
-                launch(self->handleRemoteAvailability(), [](std::exception_ptr) {});
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self && !self->remoteAvailable()) {
+                    launch(self->handleRemoteAvailability(), [](std::exception_ptr) {});
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -80,7 +86,8 @@ GitWorkspaceModel::~GitWorkspaceModel() {
 // ---- Derived values ----
 
 QString GitWorkspaceModel::scopeKey() const {
-    return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') + (repository_ ? repository_->id : QString());
+    return generation_.toString(QUuid::WithoutBraces) + QLatin1Char('/') +
+           (repository_ ? repository_->id : QString());
 }
 
 GitFileEditorModel& GitWorkspaceModel::fileEditor() {
@@ -93,7 +100,8 @@ GitFileEditorModel& GitWorkspaceModel::fileEditor() {
 }
 
 QString GitWorkspaceModel::draftKey() const {
-    return (remote_ ? QStringLiteral("true/") : QStringLiteral("false/")) + (repository_ ? repository_->id : QString());
+    return (remote_ ? QStringLiteral("true/") : QStringLiteral("false/")) +
+           (repository_ ? repository_->id : QString());
 }
 
 QString GitWorkspaceModel::computerName() const {
@@ -200,8 +208,30 @@ void GitWorkspaceModel::setRepositories(std::vector<GitRepository> repositories)
 void GitWorkspaceModel::setRepository(std::optional<GitRepository> repository) {
     if (repository_ != repository) {
         repository_ = std::move(repository);
+        setFolderMissing(false);
         Q_EMIT repositoryChanged();
     }
+}
+
+void GitWorkspaceModel::setFolderMissing(bool missing) {
+    if (folderMissing_ != missing) {
+        folderMissing_ = missing;
+        Q_EMIT folderMissingChanged();
+    }
+}
+
+void GitWorkspaceModel::noteFailure(const QString& text) {
+    if (!repository_ || text != gitFolderMissingSentence()) {
+        return;
+    }
+    setFolderMissing(true);
+    preview_ = QUuid::createUuid();
+    setSelectedPath(std::nullopt);
+    selectedWorktreeHead_.reset();
+    clearHistory();
+    setSnapshot(std::nullopt);
+    // Nothing to preview: the banner says why.
+    setDiff(QString());
 }
 void GitWorkspaceModel::setSnapshot(std::optional<GitSnapshot> snapshot) {
     if (snapshot_ != snapshot) {
@@ -223,8 +253,8 @@ GitWorkspaceModel::Captured GitWorkspaceModel::capture() const {
 }
 
 bool GitWorkspaceModel::isCurrent(const Captured& captured) const {
-    return captured.generation == generation_ && captured.revision == revision_ && captured.repositoryID == repositoryID() &&
-           !busy_;
+    return captured.generation == generation_ && captured.revision == revision_ &&
+           captured.repositoryID == repositoryID() && !busy_;
 }
 
 // ---- Transport ----
@@ -265,8 +295,8 @@ QCoro::Task<GitWorkspaceModel::Outcome> GitWorkspaceModel::trySend(GitWire reque
     co_return outcome;
 }
 
-QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak, GitWire prompt,
-                                                                 CancellationToken cancel) {
+QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWorkspaceModel> weak,
+                                                                 GitWire prompt, CancellationToken cancel) {
     // The service asks from inside the job that runs git, and a hop to the main thread made from a
     // job waits for the job to end: the prompt is posted at once instead, and its answer comes
     // back through a one-shot that the job's thread awaits.
@@ -279,7 +309,8 @@ QCoro::Task<std::optional<QString>> GitWorkspaceModel::askOnMain(QPointer<GitWor
         launch(
             [](QPointer<GitWorkspaceModel> model, GitWire asked, CancellationToken withdrawn,
                std::shared_ptr<GitOneShot<std::optional<QString>>> reply) -> QCoro::Task<> {
-                QCoro::Task<std::optional<QString>> asking = model->authentication().ask(std::move(asked), withdrawn);
+                QCoro::Task<std::optional<QString>> asking =
+                    model->authentication().ask(std::move(asked), withdrawn);
                 std::optional<QString> answer = co_await std::move(asking);
                 reply->resolve(std::move(answer));
             }(weak, std::move(prompt), cancel, answered),
@@ -389,8 +420,8 @@ QCoro::Task<> GitWorkspaceModel::loadRepositories() {
         co_return;
     }
     setRepositories(outcome.reply->repositories.value_or(std::vector<GitRepository>{}));
-    const bool stillListed = repository_ && std::find(repositories_.begin(), repositories_.end(), *repository_) !=
-                                                 repositories_.end();
+    const bool stillListed = repository_ && std::find(repositories_.begin(), repositories_.end(),
+                                                      *repository_) != repositories_.end();
     setBusy(false);
     if (stillListed) {
         co_await refresh();
@@ -475,6 +506,7 @@ void GitWorkspaceModel::refreshFailed(const Captured& captured, const QString& t
         setError(text);
     }
     refreshError_ = text;
+    noteFailure(text);
 }
 
 QCoro::Task<> GitWorkspaceModel::refreshOnce() {
@@ -596,8 +628,9 @@ QString GitWorkspaceModel::failureText(const std::vector<QString>& failures, con
     QStringList entries;
     for (const QString& failure : failures) {
         const qsizetype lineEnd = failure.indexOf(QLatin1Char('\n'));
-        entries << (lineEnd < 0 ? failure
-                                : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
+        entries << (lineEnd < 0
+                        ? failure
+                        : failure.left(lineEnd + 1) + localizedMessage(failure.mid(lineEnd + 1), translate));
     }
     return entries.join(QStringLiteral("\n\n"));
 }
@@ -644,6 +677,7 @@ QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
     }
     if (!outcome.reply) {
         setError(localizedMessage(outcome.failure, translate_));
+        noteFailure(outcome.failure);
         setBusy(false);
         launch(refresh(), [](std::exception_ptr) {});
         co_return false;
@@ -713,7 +747,8 @@ QCoro::Task<> GitWorkspaceModel::discard(std::optional<QString> path, QString ex
     if (scope != scopeKey() || !supportsDiscard()) {
         co_return;
     }
-    if (!snapshot_ || !snapshot_->worktreeHead || snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
+    if (!snapshot_ || !snapshot_->worktreeHead ||
+        snapshot_->worktreeHead->toUtf8() != expectedHead.toUtf8()) {
         co_return;
     }
     Operation operation{path ? QStringLiteral("discard") : QStringLiteral("discardAll")};
@@ -778,7 +813,8 @@ QCoro::Task<std::optional<std::vector<GitDeleteReport>>> GitWorkspaceModel::insp
     co_return reports;
 }
 
-QCoro::Task<bool> GitWorkspaceModel::deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
+QCoro::Task<bool> GitWorkspaceModel::deleteSelected(
+    std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed) {
     setError(std::nullopt);
     if (!supportsReviewedDelete()) {
         co_return false;
@@ -869,6 +905,8 @@ QCoro::Task<> GitWorkspaceModel::select(QString path, bool staged, std::optional
 }
 
 void GitWorkspaceModel::applySnapshot(const GitSnapshot& snapshot) {
+    // A snapshot came from the folder: it is there again.
+    setFolderMissing(false);
     if (snapshot_) {
         const bool sameTree = (snapshot_->worktreeHead && snapshot.worktreeHead)
                                   ? snapshot_->worktreeHead->toUtf8() == snapshot.worktreeHead->toUtf8()

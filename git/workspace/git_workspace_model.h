@@ -40,7 +40,8 @@ class GitWorkspaceModel : public QObject {
     Q_PROPERTY(QString diff READ diff NOTIFY diffChanged)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
-    Q_PROPERTY(bool historyAllBranches READ historyAllBranches WRITE setHistoryAllBranches NOTIFY historyAllBranchesChanged)
+    Q_PROPERTY(bool historyAllBranches READ historyAllBranches WRITE setHistoryAllBranches NOTIFY
+                   historyAllBranchesChanged)
 
 public:
     static inline const QString kSelectFile =
@@ -105,6 +106,10 @@ public:
     bool historyLoaded() const { return historyLoaded_; }
     bool historyAllBranches() const { return historyAllBranches_; }
     void setHistoryAllBranches(bool all);
+    // The selected repository's folder is gone: its last request was refused for it. The snapshot,
+    // history and preview shown before are dropped then (none of their counts hold any more)
+    // until a request finds the folder again or another repository is chosen.
+    bool folderMissing() const { return folderMissing_; }
     GitAuthenticationModel& authentication() { return *authentication_; }
     // The working-tree file editor, made on first use and kept as long as this model.
     GitFileEditorModel& fileEditor();
@@ -148,8 +153,8 @@ public:
         "Localizable", "Update Brimvale on the remote computer to delete unmerged branches."));
     // One report per target, in target order; none when the review cannot be shown (its reason in
     // `error`, except for a changed scope or a cancelled review).
-    QCoro::Task<std::optional<std::vector<GitDeleteReport>>> inspectDelete(std::vector<GitDeleteTarget> targets,
-                                                                           CancellationToken cancel = {});
+    QCoro::Task<std::optional<std::vector<GitDeleteReport>>> inspectDelete(
+        std::vector<GitDeleteTarget> targets, CancellationToken cancel = {});
     // Deletes the reviewed targets that were not blocked, each carrying its reviewed state and
     // lost count; false when nothing was sent or something failed.
     QCoro::Task<bool> deleteSelected(std::vector<std::pair<GitDeleteTarget, GitDeleteReport>> reviewed);
@@ -176,6 +181,7 @@ Q_SIGNALS:
     void tabChanged();
     void historyChanged();
     void historyAllBranchesChanged();
+    void folderMissingChanged();
     // The file editor closes its document for a change of repository or scope; unsaved text is
     // kept as a recovered draft, marked as left on a disconnected computer when asked.
     void fileEditorResetRequested(bool disconnected);
@@ -215,9 +221,12 @@ private:
     QCoro::Task<> runRefreshLoop();
     bool showsSelectedSide() const;
     QCoro::Task<> refreshOnce();
-    QCoro::Task<> reloadPreview(Captured captured, QString path, bool staged, std::optional<QString> worktreeHead,
-                                QUuid preview);
+    QCoro::Task<> reloadPreview(Captured captured, QString path, bool staged,
+                                std::optional<QString> worktreeHead, QUuid preview);
     void refreshFailed(const Captured& captured, const QString& text);
+    // A failure that says the folder is missing turns the repository's shown state off.
+    void noteFailure(const QString& text);
+    void setFolderMissing(bool missing);
 
     QPointer<GitWorkspaceRemote> client_;
     GitRepositoryService& local_;
@@ -241,6 +250,7 @@ private:
     std::vector<GitCommit> history_;
     bool historyLoaded_ = false;
     bool historyAllBranches_ = true;
+    bool folderMissing_ = false;
 
     QUuid generation_ = QUuid::createUuid();
     QUuid preview_ = QUuid::createUuid();

@@ -66,7 +66,8 @@ QStringList recordIDs(std::vector<TasksRecord> records, bool byName) {
 // One half of the List/Board switch: accent-tinted while it matches the page's mode.
 class ModeButton : public QAbstractButton {
 public:
-    ModeButton(const QString& symbol, const QString& text, QWidget* parent) : QAbstractButton(parent), symbol_(symbol) {
+    ModeButton(const QString& symbol, const QString& text, QWidget* parent)
+        : QAbstractButton(parent), symbol_(symbol) {
         setText(text);
         setCheckable(true);
         setFixedSize(91, 38);
@@ -90,7 +91,8 @@ protected:
         const qreal left = (width() - textWidth - 22) / 2.0;
         paintSymbol(painter, symbol_, QRectF(left, 0, 16, height()), color, 14);
         painter.setPen(color);
-        painter.drawText(QRectF(left + 22, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        painter.drawText(QRectF(left + 22, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         text());
     }
 
 private:
@@ -148,13 +150,14 @@ TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, Options options, QWidg
     auto* cloud = new TasksSymbolView(QStringLiteral("icloud"), 40, TasksPalette::secondaryText, signedOut_);
     cloud->setFixedHeight(48);
     signedOutLayout->addWidget(cloud, 0, Qt::AlignHCenter);
-    auto* signInTitle = new TasksTextLabel(Localizer::tr("Sign in to use Tasks"), 22, TasksPalette::text, signedOut_,
-                                           QFont::DemiBold);
+    auto* signInTitle = new TasksTextLabel(Localizer::tr("Sign in to use Tasks"), 22, TasksPalette::text,
+                                           signedOut_, QFont::DemiBold);
     signedOutLayout->addWidget(signInTitle, 0, Qt::AlignHCenter);
-    signedOutLayout->addWidget(new TasksTextLabel(Localizer::tr("Use your Brimvale account. No computer connection is "
-                                                                "required."),
-                                                  13, TasksPalette::secondaryText, signedOut_),
-                               0, Qt::AlignHCenter);
+    signedOutLayout->addWidget(
+        new TasksTextLabel(Localizer::tr("Use your Brimvale account. No computer connection is "
+                                         "required."),
+                           13, TasksPalette::secondaryText, signedOut_),
+        0, Qt::AlignHCenter);
     signedOutLayout->addStretch(1);
     pages_->addWidget(signedOut_);
 
@@ -191,7 +194,8 @@ TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, Options options, QWidg
         [this](const TasksRecord& task) { openDeletion(task); },
     };
     list_ = new TasksListView(store_, actions, main_);
-    connect(list_, &TasksListView::quickTitleEdited, this, [this](const QString& text) { quickTitle_ = text; });
+    connect(list_, &TasksListView::quickTitleEdited, this,
+            [this](const QString& text) { quickTitle_ = text; });
     connect(list_, &TasksListView::quickAddRequested, this, &TasksWorkspaceView::createQuickTask);
     boardView_ = new TasksBoardView(store_, actions,
                                     {[this](const QString& status) { startNewTask(status); },
@@ -205,9 +209,9 @@ TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, Options options, QWidg
     spinner->setFixedWidth(160);
     spinner->setTextVisible(false);
     loadingLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    loadingLayout->addWidget(new TasksTextLabel(Localizer::tr("Loading tasks…"), 13, TasksPalette::secondaryText,
-                                                loading_),
-                             0, Qt::AlignHCenter);
+    loadingLayout->addWidget(
+        new TasksTextLabel(Localizer::tr("Loading tasks…"), 13, TasksPalette::secondaryText, loading_), 0,
+        Qt::AlignHCenter);
     loadingLayout->addStretch(1);
     main_->addWidget(loading_);
     main_->addWidget(makeEmptyStates());
@@ -232,8 +236,8 @@ TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, Options options, QWidg
     auto* undoRow = new QHBoxLayout(undoBanner_);
     undoRow->setContentsMargins(14, 14, 14, 14);
     undoRow->setSpacing(10);
-    undoRow->addWidget(new TasksSymbolView(QStringLiteral("checkmark.circle.fill"), 13, TasksPalette::success,
-                                           undoBanner_));
+    undoRow->addWidget(
+        new TasksSymbolView(QStringLiteral("checkmark.circle.fill"), 13, TasksPalette::success, undoBanner_));
     undoText_ = new TasksTextLabel({}, 13, TasksPalette::text, undoBanner_);
     undoText_->setObjectName(QStringLiteral("undoMessage"));
     undoRow->addWidget(undoText_);
@@ -263,16 +267,16 @@ TasksWorkspaceView::TasksWorkspaceView(TasksStore& store, Options options, QWidg
         }
     });
 
-    for (const auto signal : {&TasksStore::stateChanged, &TasksStore::ownerChanged, &TasksStore::messageChanged}) {
+    for (const auto signal :
+         {&TasksStore::stateChanged, &TasksStore::ownerChanged, &TasksStore::messageChanged}) {
         connect(&store_, signal, this, &TasksWorkspaceView::scheduleRefresh);
     }
     connect(&store_, &TasksStore::uploadingChanged, this, &TasksWorkspaceView::scheduleRefresh);
     connect(&store_, &TasksStore::refreshingChanged, this, &TasksWorkspaceView::scheduleRefresh);
     connect(&store_, &TasksStore::updatesAvailableChanged, this, &TasksWorkspaceView::scheduleRefresh);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                sceneChanged(state == Qt::ApplicationActive || state == Qt::ApplicationInactive);
-            });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        sceneChanged(state == Qt::ApplicationActive || state == Qt::ApplicationInactive);
+    });
     shownOwner_ = store_.owner();
     projectIDs_ = recordIDs(store_.records(kTasksProjectKind), true);
     taskIDs_ = recordIDs(store_.records(kTasksTaskKind), false);
@@ -291,7 +295,8 @@ QWidget* TasksWorkspaceView::makeHeader() {
     inner->setSpacing(18);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(18);
-    titleRow->addWidget(new TasksTextLabel(Localizer::tr("Tasks"), 29, TasksPalette::text, header, QFont::Bold));
+    titleRow->addWidget(
+        new TasksTextLabel(Localizer::tr("Tasks"), 29, TasksPalette::text, header, QFont::Bold));
     auto* sync = new QVBoxLayout;
     sync->setSpacing(3);
     auto* syncLine = new QHBoxLayout;
@@ -315,10 +320,12 @@ QWidget* TasksWorkspaceView::makeHeader() {
     refreshButton_->setToolTip(Localizer::tr("Refresh tasks (⌘R)"));
     refreshButton_->setAccessibleName(Localizer::tr("Refresh tasks"));
     connect(refreshButton_, &QAbstractButton::clicked, this, [this] {
-        launch(store_.refresh(), [](std::exception_ptr) { qCWarning(lcTasksPage) << "tasks refresh failed"; });
+        launch(store_.refresh(),
+               [](std::exception_ptr) { qCWarning(lcTasksPage) << "tasks refresh failed"; });
     });
     titleRow->addWidget(refreshButton_);
-    auto* newTask = new TasksButton(QStringLiteral("plus"), Localizer::tr("New task"), {.prominent = true}, header);
+    auto* newTask =
+        new TasksButton(QStringLiteral("plus"), Localizer::tr("New task"), {.prominent = true}, header);
     newTask->setObjectName(QStringLiteral("newTask"));
     newTask->setMinimumSize(100, 40);
     connect(newTask, &QAbstractButton::clicked, this, [this] { startNewTask({}); });
@@ -363,7 +370,8 @@ QWidget* TasksWorkspaceView::makeHeader() {
     options->setFixedSize(38, 38);
     options->setAccessibleName(Localizer::tr("Task options"));
     auto* menu = new QMenu(options);
-    menu->addAction(Localizer::tr("Projects…"), this, [this] { openManagement(TasksManagementSection::projects); });
+    menu->addAction(Localizer::tr("Projects…"), this,
+                    [this] { openManagement(TasksManagementSection::projects); });
     menu->addAction(Localizer::tr("Task statuses…"), this,
                     [this] { openManagement(TasksManagementSection::statuses); });
     options->setMenu(menu);
@@ -381,14 +389,15 @@ QWidget* TasksWorkspaceView::makeEmptyStates() {
     auto* noMatchesLayout = new QVBoxLayout(noMatches_);
     noMatchesLayout->setSpacing(15);
     noMatchesLayout->addStretch(1);
-    auto* glass = new TasksSymbolView(QStringLiteral("magnifyingglass"), 48, TasksPalette::secondaryText, noMatches_);
+    auto* glass =
+        new TasksSymbolView(QStringLiteral("magnifyingglass"), 48, TasksPalette::secondaryText, noMatches_);
     glass->setFixedHeight(56);
     noMatchesLayout->addWidget(glass, 0, Qt::AlignHCenter);
     noMatchesLayout->addWidget(new TasksTextLabel(Localizer::tr("No matching tasks"), 22, TasksPalette::text,
                                                   noMatches_, QFont::DemiBold),
                                0, Qt::AlignHCenter);
-    noMatchesLayout->addWidget(new TasksTextLabel(Localizer::tr("Try another search or clear your filters."), 13,
-                                                  TasksPalette::secondaryText, noMatches_),
+    noMatchesLayout->addWidget(new TasksTextLabel(Localizer::tr("Try another search or clear your filters."),
+                                                  13, TasksPalette::secondaryText, noMatches_),
                                0, Qt::AlignHCenter);
     auto* clear = new TasksButton(Localizer::tr("Clear search"), {}, noMatches_);
     clear->setObjectName(QStringLiteral("clearSearch"));
@@ -402,7 +411,8 @@ QWidget* TasksWorkspaceView::makeEmptyStates() {
     auto* emptyLayout = new QVBoxLayout(empty_);
     emptyLayout->setSpacing(15);
     emptyLayout->addStretch(1);
-    auto* check = new TasksSymbolView(QStringLiteral("checkmark.circle"), 53, TasksPalette::secondaryText, empty_);
+    auto* check =
+        new TasksSymbolView(QStringLiteral("checkmark.circle"), 53, TasksPalette::secondaryText, empty_);
     check->setFixedHeight(60);
     emptyLayout->addWidget(check, 0, Qt::AlignHCenter);
     emptyTitle_ = new TasksTextLabel({}, 22, TasksPalette::text, empty_, QFont::DemiBold);
@@ -411,8 +421,8 @@ QWidget* TasksWorkspaceView::makeEmptyStates() {
     emptyLayout->addWidget(new TasksTextLabel(Localizer::tr("Start with a title. Add a project later."), 13,
                                               TasksPalette::secondaryText, empty_),
                            0, Qt::AlignHCenter);
-    auto* first = new TasksButton(QStringLiteral("plus"), Localizer::tr("Create your first task"), {.prominent = true},
-                                  empty_);
+    auto* first = new TasksButton(QStringLiteral("plus"), Localizer::tr("Create your first task"),
+                                  {.prominent = true}, empty_);
     first->setObjectName(QStringLiteral("createFirstTask"));
     connect(first, &QAbstractButton::clicked, this, [this] { startNewTask({}); });
     emptyLayout->addSpacing(6);
@@ -534,13 +544,14 @@ void TasksWorkspaceView::undoLastChange() {
 }
 
 void TasksWorkspaceView::openDeletion(const TasksRecord& task) {
-    (new TasksDeleteView(store_, task, {},
-                         [this, id = task.id] {
-                             if (selected_ == id) {
-                                 select(std::nullopt);
-                             }
-                         },
-                         this))
+    (new TasksDeleteView(
+         store_, task, {},
+         [this, id = task.id] {
+             if (selected_ == id) {
+                 select(std::nullopt);
+             }
+         },
+         this))
         ->present();
 }
 
@@ -640,8 +651,9 @@ void TasksWorkspaceView::refreshNow() {
     while (footerRow_->count() > 0) {
         delete footerRow_->takeAt(0);
     }
-    footerCounts_->setText(Localizer::tr("%lld tasks · %lld completed", qint64(shown.size()),
-                                         qint64(completedTaskCount(store_, shown))));
+    // In the language's plural forms ("1 task · 0 completed").
+    footerCounts_->setText(Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld tasks · %lld completed"),
+                                            qint64(shown.size()), qint64(completedTaskCount(store_, shown))));
     footerHint_->setVisible(board_);
     if (board_) {
         footerRow_->addWidget(footerHint_);
@@ -708,8 +720,8 @@ void TasksWorkspaceView::refreshHeader() {
         pulledText_->setText(saveFailureText(*unsaved));
     } else if (const auto& pulled = store_.state().lastPulled) {
         const QLocale locale = AppLanguage::current().locale();
-        pulledText_->setText(
-            Localizer::tr("Last refreshed %@", locale.toString(pulled->toLocalTime().time(), QLocale::ShortFormat)));
+        pulledText_->setText(Localizer::tr(
+            "Last refreshed %@", locale.toString(pulled->toLocalTime().time(), QLocale::ShortFormat)));
     } else {
         pulledText_->setText(Localizer::tr("Not refreshed yet"));
     }
@@ -735,7 +747,8 @@ void TasksWorkspaceView::rebuildBanners() {
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(10);
-        row->addWidget(new TasksSymbolView(QStringLiteral("exclamationmark.triangle"), 12, TasksPalette::warning, banner));
+        row->addWidget(new TasksSymbolView(QStringLiteral("exclamationmark.triangle"), 12,
+                                           TasksPalette::warning, banner));
         auto* text = new TasksTextLabel(bannerMessageText(*message), 12, TasksPalette::warning, banner);
         text->setObjectName(QStringLiteral("messageText"));
         text->setMaximumLines(2);
@@ -760,13 +773,15 @@ void TasksWorkspaceView::rebuildBanners() {
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(12, 12, 12, 12);
         row->addWidget(new TasksSymbolView(QStringLiteral("icloud"), 12, TasksPalette::accent, banner));
-        row->addWidget(new TasksTextLabel(Localizer::tr("Cloud updates available"), 12, TasksPalette::accent, banner));
+        row->addWidget(
+            new TasksTextLabel(Localizer::tr("Cloud updates available"), 12, TasksPalette::accent, banner));
         row->addStretch(1);
         auto* view = new QPushButton(Localizer::tr("Refresh to view"), banner);
         view->setObjectName(QStringLiteral("refreshToView"));
         view->setFlat(true);
         connect(view, &QPushButton::clicked, this, [this] {
-            launch(store_.refresh(), [](std::exception_ptr) { qCWarning(lcTasksPage) << "tasks refresh failed"; });
+            launch(store_.refresh(),
+                   [](std::exception_ptr) { qCWarning(lcTasksPage) << "tasks refresh failed"; });
         });
         row->addWidget(view);
         bannerLayout_->addWidget(banner);
@@ -776,7 +791,8 @@ void TasksWorkspaceView::rebuildBanners() {
         auto* holder = new QWidget(banners_);
         auto* padding = new QVBoxLayout(holder);
         padding->setContentsMargins(8, 8, 8, 8);
-        padding->addWidget(new TasksConflictView(store_, *operation, state.conflicts.begin()->second, holder));
+        padding->addWidget(
+            new TasksConflictView(store_, *operation, state.conflicts.begin()->second, holder));
         bannerLayout_->addWidget(holder);
     }
     if (const TasksOperation* operation = shownErrorOperation(state)) {
@@ -784,7 +800,8 @@ void TasksWorkspaceView::rebuildBanners() {
         banner->setObjectName(QStringLiteral("refusedBanner"));
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(12, 12, 12, 12);
-        row->addWidget(new TasksSymbolView(QStringLiteral("exclamationmark.circle"), 12, TasksPalette::warning, banner));
+        row->addWidget(
+            new TasksSymbolView(QStringLiteral("exclamationmark.circle"), 12, TasksPalette::warning, banner));
         QString reason = state.errors.begin()->second;
         reason.replace(QLatin1Char('_'), QLatin1Char(' '));
         auto* text = new TasksTextLabel(Localizer::tr("%@. Your changes are kept here.", reason), 12,
@@ -794,14 +811,15 @@ void TasksWorkspaceView::rebuildBanners() {
         const bool task = operation->kind == kTasksTaskKind;
         auto* act = new TasksButton(task ? Localizer::tr("Open task") : Localizer::tr("Manage"), {}, banner);
         act->setObjectName(QStringLiteral("refusedAction"));
-        connect(act, &QAbstractButton::clicked, this, [this, task, kind = operation->kind, id = operation->id] {
-            if (task) {
-                select(id);
-            } else {
-                openManagement(kind == kTasksProjectKind ? TasksManagementSection::projects
-                                                         : TasksManagementSection::statuses);
-            }
-        });
+        connect(act, &QAbstractButton::clicked, this,
+                [this, task, kind = operation->kind, id = operation->id] {
+                    if (task) {
+                        select(id);
+                    } else {
+                        openManagement(kind == kTasksProjectKind ? TasksManagementSection::projects
+                                                                 : TasksManagementSection::statuses);
+                    }
+                });
         row->addWidget(act);
         bannerLayout_->addWidget(banner);
     }

@@ -1,6 +1,7 @@
 #include "tasks/board/tasks_workspace_view.h"
 
 #include "core/user_defaults.h"
+#include "foundation/localization/app_language_model.h"
 #include "foundation/theme/adaptive_color.h"
 #include "foundation/theme/app_theme_controller.h"
 #include "tasks/board/tasks_board_scroll_area.h"
@@ -814,6 +815,53 @@ TEST_F(TasksWorkspaceViewTest, ListAndSheetsReadWellInBothAppearances) {
     }
     setCurrentAppearance(Appearance::light);
     QApplication::setPalette(paletteFor(Appearance::light));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The footer counts in the language's plural forms, as tasks are added through the page: one
+// task reads "1 task", never "1 tasks".
+TEST_F(TasksWorkspaceViewTest, TheFooterCountsTasksInTheLanguagesPluralForms) {
+    AppLanguageModel language;
+    struct Case {
+        AppLanguage shown;
+        const char* one;
+        const char* two;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, "1 task · 0 completed", "2 tasks · 1 completed"},
+        {AppLanguage::simplifiedChinese, "1 个任务 · 0 个已完成", "2 个任务 · 1 个已完成"},
+        {AppLanguage::traditionalChinese, "1 個任務 · 0 個已完成", "2 個任務 · 1 個已完成"},
+    };
+    const auto countsIn = [&](AppLanguage shown) {
+        language.setLanguage(shown);
+        view.reset();
+        showPage(false, {650, 563});
+        auto* counts = view->findChild<TasksTextLabel*>(QStringLiteral("tasksCounts"));
+        return counts != nullptr ? counts->text() : QString();
+    };
+    addTask(QStringLiteral("first"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(countsIn(c.shown), QString::fromUtf8(c.one));
+    }
+    // The second through the quick-add field, as a user adds one; the first is then completed.
+    QLineEdit* quick = view->listView()->quickField();
+    quick->setFocus();
+    QTest::keyClicks(quick, "Buy milk");
+    QTest::keyClick(quick, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(view->visibleTasks().size(), 2U);
+    store->moveTask(*store->record(kTasksTaskKind, QStringLiteral("task-1")), QStringLiteral("done"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(countsIn(c.shown), QString::fromUtf8(c.two));
+        testing::keepScreenshot(view->grab().toImage(),
+                                QStringLiteral("tasks-footer-%1").arg(language.languageRawValue()));
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ QWidget* emptyState(const QString& title, QLabel** description, QWidget** action
 
 }  // namespace
 
-TerminalPage::TerminalPage(TerminalWorkspaceModel& model, TerminalAddProjectView::RepositoryLoader repositories,
-                           QWidget* parent)
+TerminalPage::TerminalPage(TerminalWorkspaceModel& model,
+                           TerminalAddProjectView::RepositoryLoader repositories, QWidget* parent)
     : QWidget(parent), model_(model), repositories_(std::move(repositories)) {
     paint(this, terminal_palette::navy800, terminal_palette::mist100);
     auto* layout = new QHBoxLayout(this);
@@ -120,9 +120,8 @@ TerminalPage::TerminalPage(TerminalWorkspaceModel& model, TerminalAddProjectView
         updateProjects();
         updateMain();
     });
-    connect(&model_, &TerminalWorkspaceModel::ownerIDChanged, this, [this] {
-        addButton_->setEnabled(model_.ownerID().has_value());
-    });
+    connect(&model_, &TerminalWorkspaceModel::ownerIDChanged, this,
+            [this] { addButton_->setEnabled(model_.ownerID().has_value()); });
     connect(&model_, &TerminalWorkspaceModel::storageErrorChanged, this, &TerminalPage::showStorageError,
             Qt::QueuedConnection);
     // The model read its file when the account was bound, before this page existed: what that
@@ -184,9 +183,8 @@ QWidget* TerminalPage::makeSidebar() {
     projects_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     projects_->viewport()->installEventFilter(this);
     layout->addWidget(projects_, 1);
-    connect(projects_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        model_.selectProject(item->data(Qt::UserRole).toUuid());
-    });
+    connect(projects_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { model_.selectProject(item->data(Qt::UserRole).toUuid()); });
     connect(projects_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QListWidgetItem* item = projects_->itemAt(at);
         if (item == nullptr || item->data(Qt::UserRole + 1).toBool()) {
@@ -242,7 +240,8 @@ QWidget* TerminalPage::makeMainColumn() {
     row->addWidget(addTab_);
     row->addWidget(splitRight_);
     row->addWidget(splitDown_);
-    historyToggle_ = toolButton(Localizer::tr("Show Command History"), QStringLiteral("terminalToggleHistory"), tabRow_);
+    historyToggle_ =
+        toolButton(Localizer::tr("Show Command History"), QStringLiteral("terminalToggleHistory"), tabRow_);
     row->addWidget(historyToggle_);
     connect(historyToggle_, &QToolButton::clicked, this, &TerminalPage::toggleHistory);
     layout->addWidget(tabRow_);
@@ -273,14 +272,16 @@ QWidget* TerminalPage::makeMainColumn() {
     connect(addTab_, &QToolButton::clicked, this, newTab);
     connect(splitRight_, &QToolButton::clicked, this,
             [this] { model_.splitFocusedPane(TerminalSplitDirection::right); });
-    connect(splitDown_, &QToolButton::clicked, this, [this] { model_.splitFocusedPane(TerminalSplitDirection::down); });
+    connect(splitDown_, &QToolButton::clicked, this,
+            [this] { model_.splitFocusedPane(TerminalSplitDirection::down); });
 
     main_ = new QStackedWidget(column);
     auto* startingPage = new QLabel(Localizer::tr("Starting Terminal…"), main_);
     startingPage->setAlignment(Qt::AlignCenter);
     main_->addWidget(startingPage);
 
-    main_->addWidget(emptyState(Localizer::tr("Folder Unavailable"), &unavailablePath_, &unavailableActions_, main_));
+    main_->addWidget(
+        emptyState(Localizer::tr("Folder Unavailable"), &unavailablePath_, &unavailableActions_, main_));
     auto* locate = new QPushButton(Localizer::tr("Locate Folder…"), unavailableActions_);
     auto* remove = new QPushButton(Localizer::tr("Remove Project"), unavailableActions_);
     unavailableActions_->layout()->addWidget(locate);
@@ -352,13 +353,16 @@ void TerminalPage::updateTabs() {
         const TerminalTab* selected = project->selectedTab();
         for (std::size_t i = 0; i < project->tabs.size(); ++i) {
             const TerminalTab& tab = project->tabs[i];
-            const int index = tabs_->addTab(tab.name.value_or(Localizer::tr("Shell ") + QString::number(i + 1)));
+            const int index =
+                tabs_->addTab(tab.name.value_or(Localizer::tr("Shell ") + QString::number(i + 1)));
             tabs_->setTabData(index, tab.id);
             if (&tab == selected) {
                 tabs_->setCurrentIndex(index);
             }
         }
     }
+    // More or fewer tabs may move the buttons beside them or below.
+    arrangeTabRow();
     const bool usable = model_.canSplit();
     addTab_->setEnabled(usable);
     splitRight_->setEnabled(usable && project != nullptr && project->selectedTab() != nullptr);
@@ -408,12 +412,13 @@ void TerminalPage::showAddProject() {
             closeThen([this] { model_.openHomeProject(); }));
     connect(view, &TerminalAddProjectView::chooseFolderChosen, this, closeThen([this] { chooseFolder({}); }),
             Qt::QueuedConnection);
-    connect(view, &TerminalAddProjectView::repositoryChosen, this, [this, frame](const TerminalRepository& repository) {
-        if (frame) {
-            frame->close();
-        }
-        model_.addProjectFolder(repository.path);
-    });
+    connect(view, &TerminalAddProjectView::repositoryChosen, this,
+            [this, frame](const TerminalRepository& repository) {
+                if (frame) {
+                    frame->close();
+                }
+                model_.addProjectFolder(repository.path);
+            });
     popover->adjustSize();
     const QPoint below = addButton_->isVisible() ? addButton_->mapToGlobal(QPoint(0, addButton_->height()))
                                                  : mapToGlobal(QPoint(12, 12));
@@ -513,8 +518,10 @@ void TerminalPage::arrangeTabRow() {
     if (historyPanel_->isVisibleTo(this)) {
         room -= historyPanel_->width() + 1;
     }
+    // Beside the tabs only while every tab stands whole there too: squeezed beside the buttons
+    // the tabs scrolled behind arrows although the line below had room for the buttons.
     ButtonPlace place = ButtonPlace::besideTabs;
-    if (sides + tabs_->minimumSizeHint().width() + buttonsWidth > room) {
+    if (sides + tabs_->sizeHint().width() + buttonsWidth > room) {
         place = sides + buttonsWidth > room ? ButtonPlace::belowInTwoLines : ButtonPlace::below;
     }
     if (place == buttonPlace_) {
@@ -526,8 +533,9 @@ void TerminalPage::arrangeTabRow() {
         buttonLine_->removeWidget(button);
         toggleLine_->removeWidget(button);
         QBoxLayout* target = place == ButtonPlace::besideTabs ? tabLine_
-                             : place == ButtonPlace::belowInTwoLines && button == historyToggle_ ? toggleLine_
-                                                                                               : buttonLine_;
+                             : place == ButtonPlace::belowInTwoLines && button == historyToggle_
+                                 ? toggleLine_
+                                 : buttonLine_;
         target->addWidget(button);
     }
 }

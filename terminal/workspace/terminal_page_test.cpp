@@ -44,6 +44,21 @@ protected:
         runSync(model_.finishPendingWork());
     }
 
+    // The page as the main window holds it, in `language`, at `size`: it gets the room the
+    // window leaves it, whatever it would like (as a window of its own it would be held at its
+    // minimum).
+    void showPageIn(const QString& language, QSize size) {
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        model_.setOwner(QStringLiteral("owner-1"));
+        page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
+            co_return std::vector<TerminalRepository>{};
+        });
+        page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        page_->resize(size);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    }
+
     SurfaceContainerView* focusedSurface() {
         TerminalSession* session = model_.focusedSession();
         return session ? session->surface() : nullptr;
@@ -164,15 +179,10 @@ TEST_F(TerminalPageTest, TheRunningPageFitsTheSmallWindowsInBothLanguages) {
     const QSize pages[] = {QSize(880 - 230, 620), QSize(1024 - 230, 700)};
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
         SCOPED_TRACE(language.toStdString());
-        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
-        model_.setOwner(QStringLiteral("owner-1"));
-        page_ = std::make_unique<TerminalPage>(model_, []() -> QCoro::Task<std::vector<TerminalRepository>> {
-            co_return std::vector<TerminalRepository>{};
-        });
-        page_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-        page_->resize(pages[0]);
-        page_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+        showPageIn(language, pages[0]);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(testing::waitUntil([&] {
             return focusedSurface() != nullptr &&
                    model_.focusedSession()->status() == TerminalSession::Status::running;
@@ -219,6 +229,63 @@ TEST_F(TerminalPageTest, TheRunningPageFitsTheSmallWindowsInBothLanguages) {
                                                                  .arg(size.width() + 230)
                                                                  .arg(size.height()));
         }
+        page_.reset();
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+// Three tabs on the running page at the main window's room at 880 by 620 and 1024 by 700, with
+// the history panel shown and hidden, in both languages: wherever the tab line could hold every
+// tab, every tab stands whole with no scroll arrows, the buttons going to the line below when the
+// tabs need their room. Only a line too narrow for the tabs alone scrolls them.
+TEST_F(TerminalPageTest, ThreeTabsStandWholeWithTheButtonsBelowWhenTheyNeedTheRoom) {
+    const QSize pages[] = {QSize(880 - 230, 620 - 57), QSize(1024 - 230, 700 - 57)};
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        SCOPED_TRACE(language.toStdString());
+        showPageIn(language, pages[0]);
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(testing::waitUntil([&] { return focusedSurface() != nullptr; }));
+        auto* add = page_->findChild<QToolButton*>(QStringLiteral("terminalAddTab"));
+        auto* tabs = page_->findChild<QTabBar*>();
+        while (tabs->count() < 3) {
+            const int before = tabs->count();
+            QTest::mouseClick(add, Qt::LeftButton);
+            ASSERT_TRUE(testing::waitUntil([&] { return tabs->count() > before; }));
+        }
+        int roomy = 0;
+        for (const bool history : {true, false}) {
+            if (page_->showingHistory() != history) {
+                page_->toggleHistory();
+            }
+            for (const QSize size : pages) {
+                SCOPED_TRACE(std::to_string(size.width()) + (history ? " with the history" : ""));
+                ASSERT_TRUE(testing::resizeShownWindow(*page_, size));
+                for (int pass = 0; pass < 3; ++pass) {
+                    QApplication::processEvents();
+                    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                }
+                QWidget* line = tabs->parentWidget();
+                const QMargins margins = line->layout()->contentsMargins();
+                if (tabs->sizeHint().width() <= line->width() - margins.left() - margins.right()) {
+                    ++roomy;
+                    for (QToolButton* arrow : tabs->findChildren<QToolButton*>()) {
+                        EXPECT_FALSE(arrow->isVisible())
+                            << "a scroll arrow in a bar " << tabs->width() << " wide";
+                    }
+                    for (int index = 0; index < tabs->count(); ++index) {
+                        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(index))) << "tab " << index;
+                    }
+                }
+                testing::keepScreenshot(page_->grab().toImage(),
+                                        QStringLiteral("terminal-three-tabs-%1-%2%3")
+                                            .arg(language)
+                                            .arg(size.width() + 230)
+                                            .arg(history ? QStringLiteral("-history") : QString()));
+            }
+        }
+        EXPECT_GE(roomy, 2) << "the tab line held the tabs in too few of the arrangements";
         page_.reset();
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());

@@ -185,6 +185,9 @@ UtilityRecentDock::UtilityRecentDock(CaptureActionsTarget& captures, UtilityMedi
     setObjectName(prefixOf(kind) + QStringLiteral("Recent"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
+    // The room the page leaves above the strip stays above it: the label keeps to its tiles at
+    // the foot of the page, where the room between them had put the label mid-page.
+    stack->addStretch(1);
     auto* header = new QHBoxLayout;
     title_ = new QLabel(
         kind == UtilityMediaKind::screenshot ? Localizer::tr("Recent") : Localizer::tr("Recent recordings"),

@@ -3335,9 +3335,12 @@
         <source>Refresh to load your tasks</source>
         <translation>Refresh to load your tasks</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld tasks · %lld completed</source>
-        <translation>%lld tasks · %lld completed</translation>
+        <translation>
+            <numerusform>%lld task · %lld completed</numerusform>
+            <numerusform>%lld tasks · %lld completed</numerusform>
+        </translation>
     </message>
     <message>
         <source>Uploading…</source>

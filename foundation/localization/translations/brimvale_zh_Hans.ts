@@ -3331,9 +3331,11 @@
         <source>Refresh to load your tasks</source>
         <translation>刷新以载入你的任务</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld tasks · %lld completed</source>
-        <translation>%lld 个任务 · %lld 个已完成</translation>
+        <translation>
+            <numerusform>%lld 个任务 · %lld 个已完成</numerusform>
+        </translation>
     </message>
     <message>
         <source>Uploading…</source>

@@ -3331,9 +3331,11 @@
         <source>Refresh to load your tasks</source>
         <translation>重新整理以載入你的任務</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld tasks · %lld completed</source>
-        <translation>%lld 個任務 · %lld 個已完成</translation>
+        <translation>
+            <numerusform>%lld 個任務 · %lld 個已完成</numerusform>
+        </translation>
     </message>
     <message>
         <source>Uploading…</source>

@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/work_area_fit.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
@@ -196,24 +197,28 @@ QPoint cascadedFrom(const QWidget& from, const QWidget& window) {
 
 }  // namespace
 
+// The window's frame, title bar included, is kept on the work area as it is shown: the window
+// manager adds the frame only then, and a window fitted by its contents alone reached under the
+// desktop's panel.
 void PDFEditorWindowController::placeWindow() {
     for (auto* other : controllers()) {
         if (other->window_ && other->window_->isVisible() && other->window_->isActiveWindow()) {
             window_->move(cascadedFrom(*other->window_, *window_));
+            WorkAreaFit::keepWithin(window_.get(), WorkAreaFit::Placement::asPlaced);
             return;
         }
     }
     if (!controllers().empty() && controllers().back()->window_) {
         window_->move(cascadedFrom(*controllers().back()->window_, *window_));
+        WorkAreaFit::keepWithin(window_.get(), WorkAreaFit::Placement::asPlaced);
         return;
     }
     const QByteArray frame = UserDefaults::standard().dataValue(kFrameKey);
     if (!frame.isEmpty() && window_->restoreGeometry(frame)) {
+        WorkAreaFit::keepWithin(window_.get(), WorkAreaFit::Placement::asPlaced);
         return;
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window_->move(screen->availableGeometry().center() - window_->rect().center());
-    }
+    WorkAreaFit::keepWithin(window_.get(), WorkAreaFit::Placement::centred);
 }
 
 void PDFEditorWindowController::installShortcuts() {

@@ -12,6 +12,7 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_frame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,22 +111,64 @@ TEST_F(PDFEditorWindowTest, AFileOpensInOneWindowWhateverPathNamesIt) {
     EXPECT_TRUE(find<QPushButton>(controller, "saveButton")->isEnabled());
 }
 
+// Where the X server shows `window` once the window manager has framed it (its frame outgrows the
+// contents) and it has stopped moving.
+testing::WindowOnScreen framedOnScreen(const QWidget& window) {
+    std::optional<testing::WindowOnScreen> place;
+    EXPECT_TRUE(testing::waitUntil([&] {
+        const auto now = testing::windowOnScreen(window);
+        const bool settled = now && place && now->frame == place->frame && now->contents == place->contents &&
+                             now->frame.height() > now->contents.height();
+        place = now;
+        if (!settled) {
+            QTest::qWait(30);
+        }
+        return settled;
+    })) << "not framed: "
+        << (place ? testing::describeRect(place->frame) : std::string("not shown"));
+    return place.value_or(testing::WindowOnScreen{});
+}
+
 // A window opened while another is near the screen's corner starts again at the screen's edge
 // rather than reaching past it.
 TEST_F(PDFEditorWindowTest, ASecondWindowCascadesWithinTheScreen) {
     PDFEditorWindowController::open(pdf(1, QStringLiteral("first.pdf")));
     QWidget& first = PDFEditorWindowController::openControllers().front()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    const QRect opened = framedOnScreen(first).frame;
+    // Once framed, the window is the user's to move; the window manager keeps it on the screen,
+    // so it goes as far towards the corner as it lets it.
+    ASSERT_TRUE(testing::waitUntil([&] { return first.frameGeometry() != first.geometry(); }));
     const QRect free = first.screen()->availableGeometry();
     first.move(free.right() - first.width() / 2, free.bottom() - first.height() / 2);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const auto place = testing::windowOnScreen(first);
+        return place && place->frame.left() >= opened.left() + 50;
+    }));
     PDFEditorWindowController::open(pdf(1, QStringLiteral("second.pdf")));
     ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 2u);
     QWidget& second = PDFEditorWindowController::openControllers().back()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
-    const QRect placed(second.pos(), second.frameGeometry().size());
+    const QRect placed = framedOnScreen(second).frame;
     EXPECT_TRUE(free.contains(placed.topLeft())) << placed.x() << "," << placed.y();
     EXPECT_LE(placed.right(), std::max(free.right(), free.left() + placed.width() - 1));
     EXPECT_LE(placed.bottom(), std::max(free.bottom(), free.top() + placed.height() - 1));
+}
+
+// The first window opens with its frame, title bar included, wholly on the work area and centred
+// there: at 1040 x 740 its contents alone would leave room for the frame on no screen of 800 lines
+// with a panel.
+TEST_F(PDFEditorWindowTest, AWindowOpensCentredWithItsWholeFrameOnTheWorkArea) {
+    PDFEditorWindowController::open(pdf(1, QStringLiteral("first.pdf")));
+    QWidget& window = PDFEditorWindowController::openControllers().front()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect free = window.screen()->availableGeometry();
+    const testing::WindowOnScreen shown = framedOnScreen(window);
+    EXPECT_TRUE(free.contains(shown.frame))
+        << testing::describeRect(shown.frame) << " in " << testing::describeRect(free);
+    EXPECT_LE((shown.frame.center() - free.center()).manhattanLength(), 2)
+        << testing::describeRect(shown.frame) << " in " << testing::describeRect(free);
+    EXPECT_GE(shown.contents.height(), window.minimumHeight());
 }
 
 // Cascaded windows stay on the work area with their title bars: a window's frame counts before
@@ -134,25 +177,27 @@ TEST_F(PDFEditorWindowTest, CascadedWindowsStayOnTheWorkAreaWithTheirFrames) {
     PDFEditorWindowController::open(pdf(1, QStringLiteral("first.pdf")));
     QWidget& first = PDFEditorWindowController::openControllers().front()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-    ASSERT_TRUE(testing::waitUntil([&] { return first.frameGeometry().height() > first.height(); }))
-        << "the window manager frames the window";
+    framedOnScreen(first);
     const QRect free = first.screen()->availableGeometry();
     // From the top of the work area, the next windows step down by less than their frames add to
     // their height, so a window placed by its size alone reaches under the task bar.
     first.move(free.topLeft() + QPoint(10, 0));
-    ASSERT_TRUE(testing::waitUntil([&] { return first.frameGeometry().top() == free.top(); }));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const auto place = testing::windowOnScreen(first);
+        return place && place->frame.top() == free.top();
+    }));
     for (const char* name : {"second.pdf", "third.pdf"}) {
         first.activateWindow();
         PDFEditorWindowController::open(pdf(1, QString::fromLatin1(name)));
         QWidget& shown = PDFEditorWindowController::openControllers().back()->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
-        ASSERT_TRUE(testing::waitUntil([&] { return shown.frameGeometry().height() > shown.height(); }));
+        framedOnScreen(shown);
     }
     for (auto* controller : PDFEditorWindowController::openControllers()) {
-        const QRect frame = controller->window().frameGeometry();
+        const QRect frame = framedOnScreen(controller->window()).frame;
         EXPECT_TRUE(free.contains(frame))
-            << controller->model().displayName().toStdString() << ": " << frame.x() << "," << frame.y() << " "
-            << frame.width() << "x" << frame.height() << " in " << free.width() << "x" << free.height();
+            << controller->model().displayName().toStdString() << ": " << testing::describeRect(frame)
+            << " in " << testing::describeRect(free);
     }
 }
 
