@@ -130,13 +130,6 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
         return;
     }
     if (type == tolm_types::kStop) {
-        if (workspaceHost_) {
-            // The workspaces are the host's to stop: its own "stop" ends them in their order.
-            WorkspaceWire stop;
-            stop.op = QStringLiteral("stop");
-            workspaceHost_->handleRequest(stop);
-            return;
-        }
         stopRemoteContent();
         return;
     }
@@ -483,11 +476,22 @@ std::shared_ptr<RemoteSession> RemoteHostController::makeSession(
 }
 
 void RemoteHostController::stopRemoteContent() {
-    if (d_.audio != nullptr) {
-        d_.audio->stop(false);
-    }
+    awaitingLegacyPresentation_.reset();
     if (d_.microphone != nullptr) {
         d_.microphone->stopInput();
+    }
+    if (workspaceHost_) {
+        // The workspaces end as if the controller had asked: their windows and displays are put
+        // back, and the reply tells the controller there is nothing left to show.
+        WorkspaceWire stop;
+        stop.op = QStringLiteral("stop");
+        stop.requestID =
+            workspaceHost_->latestRequest().value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        workspaceHost_->handleRequest(stop);
+        return;
+    }
+    if (d_.audio != nullptr) {
+        d_.audio->stop(false);
     }
     configurationOperations_.cancelAll();
     std::shared_ptr<RemoteSession> retired = std::move(session_);
