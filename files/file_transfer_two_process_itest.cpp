@@ -107,6 +107,50 @@ TEST_F(FileTransferTwoProcesses, ABatchCutHalfWayResumesFromThePartFileAfterBoth
     EXPECT_EQ(runTool(QStringLiteral(BRIMVALE_JQ_PROGRAM), {QStringLiteral("-e"), QStringLiteral(".finished"), onlyJournal(bob_)}).status, 0);
 }
 
+// The sending side stops a batch midway (a file of it vanished after it was offered): the
+// receiving side's row says where what arrived is kept, and the same folder sent again goes on
+// there instead of landing beside it.
+TEST_F(FileTransferTwoProcesses, ABatchStoppedMidwaySaysWhatTheReceiverKeptAndGoesOnThereWhenSentAgain) {
+    constexpr qsizetype kBig = 12 * 1024 * 1024;
+    const QByteArray big = patternedBytes(kBig, 9);
+    alice_.write(QStringLiteral("Documents/Payload/a/big.bin"), big);
+    alice_.write(QStringLiteral("Documents/Payload/b/small.txt"), "small");
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_TRUE(waitForCount(*pair.connector, "SENT\tchunk2", 3));
+    ASSERT_TRUE(QFile::remove(alice_.at(QStringLiteral("Documents/Payload/b/small.txt"))));
+
+    const QString placed = bob_.brimvale(QStringLiteral("Payload"));
+    const QByteArray kept = pair.listener->waitForLine("KEPT\tPayload\t", kTransferDeadline);
+    ASSERT_FALSE(kept.isEmpty()) << pair.listener->output().toStdString();
+    EXPECT_EQ(kept.trimmed().toStdString(),
+              ("KEPT\tPayload\t" + placed + QStringLiteral("\t") + QString::number(kBig)).toStdString());
+    EXPECT_EQ(sha256Of(placed + QStringLiteral("/a/big.bin")),
+              sha256Of(alice_.at(QStringLiteral("Documents/Payload/a/big.bin"))));
+
+    alice_.write(QStringLiteral("Documents/Payload/b/small.txt"), "small");
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_FALSE(pair.listener->waitForLine("ITEM\tPayload\tReceived", kTransferDeadline).isEmpty())
+        << pair.listener->output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bob_.brimvale(QStringLiteral("Payload (1)"))))
+        << "it went on beside, not there";
+    const ToolRun sums = runTool(
+        QStringLiteral("bash"), {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
+                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
+                                 QStringLiteral("sums"), alice_.at(QStringLiteral("Documents/Payload"))});
+    ASSERT_EQ(sums.status, 0) << sums.output.toStdString();
+    testing::writeFile(bob_.at(QStringLiteral("payload.sha256")), sums.output);
+    const ToolRun check =
+        runTool(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
+                     QStringLiteral(" -c \"$2\""),
+                 QStringLiteral("check"), placed, bob_.at(QStringLiteral("payload.sha256"))});
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains("./b/small.txt: OK")) << check.output.toStdString();
+}
+
 TEST_F(FileTransferTwoProcesses, APeerWithoutBatchesGetsFirstGenerationTransfersAndPagesOf50) {
     for (int i = 0; i < 51; ++i) {
         bob_.write(QStringLiteral("Downloads/Brimvale/page/f%1.txt").arg(i, 2, 10, QLatin1Char('0')), "x");
