@@ -6,6 +6,10 @@
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_test_peers.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/peer_texts.h"
+#include "testing/support/cut_texts.h"
+#include "testing/support/temporary_home.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -232,6 +236,11 @@ TEST_F(FileTransferViewPeersTest, WithThePeersDeletionSwitchOffTheWindowSaysWhyA
         EXPECT_EQ(view_->error(), why);
         EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text(), why);
         EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+        // The refusal was about that connection: once it ends, the window no longer says it.
+        peers.here().sessionHandle()->connectionEnded();
+        EXPECT_TRUE(waitUntil([&] { return !peers.here().snapshot().available; }));
+        EXPECT_EQ(view_->error(), std::nullopt);
+        EXPECT_FALSE(view_->findChild<QWidget*>(QStringLiteral("fileErrorBanner"))->isVisibleTo(view_.get()));
         view_.reset();
     }
 }
@@ -631,6 +640,63 @@ TEST(FileTransferQueueCard, ACardWhoseItemsCannotMoveSaysPausedAndOffersNoPause)
         EXPECT_EQ(pause != nullptr ? pause->accessibleName() : QString(), QString::fromUtf8(c.button));
         EXPECT_NE(queue.findChild<QToolButton*>(QStringLiteral("fileTransferCancel")), nullptr);
     }
+}
+
+// A stopped item's sentence tells what to do next, and a received one that stopped midway says
+// where what arrived is kept; at the widths the card has in the window both wrap and show whole,
+// in every language of the app.
+TEST(FileTransferQueueCard, AStoppedItemsLongSentenceShowsWhole) {
+    testing::TemporaryHome home;  // the language chosen here is this test's own
+    const QString swapped = QString::fromUtf8(
+        "\u201CPayload/a/big.bin\u201D could not be placed: a folder on its way on the receiving computer "
+        "was "
+        "replaced by a link or removed. Send the item again to receive it anew.");
+    FileTransferQueueView queue;
+    FileTransferQueueView::Inputs inputs;
+    inputs.peerName = QStringLiteral("Studio");
+    inputs.canPause = true;
+    inputs.connected = true;
+    // Received midway: what arrived stays in the folder the row names and shows.
+    inputs.items = {FileTransferItem{
+        QString(64, QLatin1Char('a')), QStringLiteral("Payload"), false, 118'000'000, 100'000'000, swapped,
+        false, QStringLiteral("/home/me/Downloads/Brimvale/Payload (1)"), std::nullopt, false}};
+    std::vector<QString> revealed;
+    queue.reveal = [&](const QString& path) { revealed.push_back(path); };
+    queue.setInputs(inputs);
+    queue.setExpanded(true);
+    AppLanguageModel language;
+    for (const AppLanguage chosen :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        language.setLanguage(chosen);
+        queue.setInputs(inputs);
+        // The card spans the window less its margins: 880 and 1024 wide windows, and the narrow
+        // column beside the main window's sidebar.
+        for (const int width : {540, 848, 992}) {
+            SCOPED_TRACE(chosen.rawValue().toStdString() + " at " + std::to_string(width));
+            queue.resize(width, 400);
+            queue.show();
+            QApplication::processEvents();
+            auto* status = queue.findChild<QLabel*>(QStringLiteral("fileTransferStatus"));
+            ASSERT_NE(status, nullptr);
+            EXPECT_TRUE(status->text().startsWith(localizedPeerText(swapped)))
+                << status->text().toStdString();
+            auto* kept = queue.findChild<QLabel*>(QStringLiteral("fileTransferKept"));
+            ASSERT_NE(kept, nullptr) << "nothing says that what arrived was kept";
+            EXPECT_TRUE(kept->text().contains(QString::fromUtf8("\u201CPayload (1)\u201D")))
+                << kept->text().toStdString();
+            const QStringList cut = testing::cutTexts(queue);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        }
+        if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+            queue.grab().save(QDir(shots).filePath(
+                QStringLiteral("file-transfer-stopped-row-%1.png").arg(chosen.rawValue())));
+        }
+    }
+    language.setLanguage(AppLanguage::system);  // the tests after this one read the desktop's
+    auto* show = queue.findChild<QToolButton*>(QStringLiteral("fileTransferReveal"));
+    ASSERT_NE(show, nullptr);
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_EQ(revealed, std::vector<QString>{QStringLiteral("/home/me/Downloads/Brimvale/Payload (1)")});
 }
 
 TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {
