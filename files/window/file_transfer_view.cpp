@@ -353,6 +353,8 @@ void FileTransferView::snapshotChanged() {
         localSelection_.clear();
         remoteSelection_.clear();
         deletion_.reset();
+        // What this window said was about the last connection (a refused deletion, a send).
+        error_.reset();
         if (picker_ != nullptr) {
             picker_->reject();
         }

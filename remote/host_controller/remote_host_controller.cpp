@@ -20,6 +20,7 @@
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
 #include "remote/host/remote_workspace_host.h"
+#include "sharing/clipboard/clipboard_routing.h"
 
 #include <QTimer>
 
@@ -50,6 +51,9 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
     privacyScreenEnabled_ = d_.defaults->boolValue(kPrivacyScreenKey, false);
     gitPeersEnabled_ = d_.defaults->boolValue(kGitPeersKey, false);
     lastMessage_ = nowSeconds();
+    if (d_.textClipboard != nullptr && d_.desktopClipboard != nullptr) {
+        linkClipboards(*d_.textClipboard, *d_.desktopClipboard);
+    }
 
     if (d_.internet != nullptr) {
         const std::weak_ptr<bool> alive = alive_;
