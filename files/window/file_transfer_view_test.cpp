@@ -3,6 +3,7 @@
 #include "files/window/file_browser_pane.h"
 #include "files/window/file_destination_picker.h"
 #include "files/window/file_drag_selection.h"
+#include "files/window/file_entry_delegate.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_test_peers.h"
 #include "foundation/controls/tolm_icon.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -525,6 +527,111 @@ TEST_F(FileTransferViewPeersTest, AtEverySizeEachListShowsAFewRowsAndNothingIsCl
                 view_->grab().save(QDir(shots).filePath(QStringLiteral("file-window-rows-%1.png").arg(name)));
             }
         }
+    }
+}
+
+// Opening folders on the other computer, or here, leaves the window where the user scrolled it:
+// the header with Delete stays in view, at the size of a small screen and in the host's sheet.
+TEST_F(FileTransferViewPeersTest, OpeningFoldersKeepsTheWindowWhereItWasScrolled) {
+    for (const QSize size : {QSize(880, 620), QSize(1000, 720), QSize(570, 620)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        FileWindowPeers peers({});
+        for (const char* folder : {"Documents/One/Two/Three", "Documents/Inner"}) {
+            QDir().mkpath(peers.peerPath(QString::fromLatin1(folder)));
+            QDir().mkpath(peers.herePath(QString::fromLatin1(folder)));
+        }
+        for (int i = 0; i < 6; ++i) {
+            writeTestFile(peers.peerPath(QStringLiteral("Documents/One/peer %1.txt").arg(i)), 10 + i);
+            writeTestFile(peers.herePath(QStringLiteral("Documents/One/here %1.txt").arg(i)), 10 + i);
+        }
+        open(peers, size);
+        browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+        QApplication::processEvents();
+        auto* scroll = view_->findChild<QScrollArea*>(QStringLiteral("fileWindowScroll"));
+        ASSERT_NE(scroll, nullptr);
+        auto* remove = view_->findChild<QPushButton*>(QStringLiteral("deleteFiles"));
+        ASSERT_NE(remove, nullptr);
+        const int start = scroll->verticalScrollBar()->value();
+        for (const bool remoteSide : {true, false}) {
+            FileBrowserPane* pane = remoteSide ? remote_ : local_;
+            if (!pane->isVisible()) {
+                continue;
+            }
+            const auto path = [&] {
+                return remoteSide ? peers.here().snapshot().path : peers.here().local().path();
+            };
+            for (const char* name : {"One", "Two", "Three"}) {
+                const QString before = path();
+                ASSERT_TRUE(clickRow(*pane, QString::fromLatin1(name), false)) << name;
+                ASSERT_TRUE(waitUntil([&] { return path() != before && settled(peers); }));
+                QApplication::processEvents();
+                EXPECT_EQ(scroll->verticalScrollBar()->value(), start)
+                    << "opening " << name << (remoteSide ? " there" : " here") << " scrolled the window";
+                const QRect shown(remove->mapTo(scroll->viewport(), QPoint()), remove->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "Delete left the view";
+            }
+        }
+        view_.reset();
+    }
+}
+
+// A name in a list has the room the row can give it: at the sizes of small screens, and beside
+// the main window's sidebar, a name cut in its middle keeps its start and its extension.
+TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
+    FileWindowPeers peers({});
+    const QString longName = QStringLiteral("quarterly report for the board, final version.part");
+    for (const QString& name : {QStringLiteral("big.bin.part"), longName}) {
+        writeTestFile(peers.herePath(QStringLiteral("Documents/") + name), 1'234'567);
+        writeTestFile(peers.peerPath(QStringLiteral("Documents/") + name), 1'234'567);
+    }
+    open(peers, QSize(880, 620));
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    for (const QSize size :
+         {QSize(880, 620), QSize(1024, 700), QSize(570, 620), QSize(650, 620), QSize(760, 620)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        view_->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return view_->size() == size; }));
+        QApplication::processEvents();
+        for (FileBrowserPane* pane : {local_, remote_}) {
+            if (!pane->isVisible()) {
+                continue;
+            }
+            auto* list = pane->findChild<QListView*>(QStringLiteral("filePaneList"));
+            ASSERT_NE(list, nullptr);
+            auto* rows = qobject_cast<FileEntryDelegate*>(list->itemDelegate());
+            ASSERT_NE(rows, nullptr);
+            const auto shownName = [&](const QString& name) {
+                return rows->shownName(name, 1'234'567, list->viewport()->width(), list->font());
+            };
+            for (const QString& name : {QStringLiteral("big.bin.part"), longName}) {
+                const QString shown = shownName(name);
+                EXPECT_TRUE(shown == name ||
+                            (shown.startsWith(name.left(3)) && shown.endsWith(QStringLiteral("\u2026.part"))))
+                    << pane->objectName().toStdString() << " shows " << shown.toStdString();
+            }
+            EXPECT_EQ(shownName(QStringLiteral("big.bin.part")), QStringLiteral("big.bin.part"))
+                << pane->objectName().toStdString() << ": a short name is shown whole";
+        }
+        if (!shots.isEmpty()) {
+            view_->grab().save(QDir(shots).filePath(
+                QStringLiteral("file-window-names-%1x%2.png").arg(size.width()).arg(size.height())));
+        }
+    }
+    // Rows narrower than any pane of the window gets: the size column gives the name what it can
+    // spare, then leaves; a cut name keeps its start and its extension, a folder its two ends.
+    FileEntryDelegate rows;
+    const QFont font = local_->findChild<QListView*>(QStringLiteral("filePaneList"))->font();
+    EXPECT_EQ(rows.shownName(QStringLiteral("big.bin.part"), 1'234'567, 240, font),
+              QStringLiteral("big.bin.part"));
+    for (const int width : {200, 240, 320}) {
+        SCOPED_TRACE(width);
+        const QString shown = rows.shownName(longName, 1'234'567, width, font);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("qua")) && shown.endsWith(QStringLiteral("\u2026.part")))
+            << shown.toStdString();
+        const QString folder = rows.shownName(longName, std::nullopt, width, font);
+        EXPECT_TRUE(folder.startsWith(QStringLiteral("qu")) && folder.endsWith(QStringLiteral("rt")))
+            << folder.toStdString();
     }
 }
 
