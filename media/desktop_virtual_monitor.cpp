@@ -42,6 +42,10 @@ std::optional<std::uint32_t> serialOf(const QString& name) {
 
 }  // namespace
 
+const QString& DesktopVirtualMonitor::cannotGrowText() {
+    return kCannotGrowText;
+}
+
 bool DesktopVirtualMonitor::isOwnMonitorName(const QString& name) {
     return name.startsWith(kNamePrefix);
 }

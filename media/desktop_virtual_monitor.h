@@ -49,6 +49,9 @@ public:
     std::optional<std::uint32_t> serial() const { return serial_; }
     QString name() const;
     static bool isOwnMonitorName(const QString& name);
+    // The refusal of a virtual display on a screen the X server cannot make larger, in the words
+    // the controller reads.
+    static const QString& cannotGrowText();
 
 private:
     void create();

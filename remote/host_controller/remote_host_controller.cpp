@@ -15,6 +15,7 @@
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
 #include "platform/bonjour/bonjour_client.h"
+#include "platform/net/net_error.h"
 #include "platform/net/psk_network.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
@@ -354,6 +355,13 @@ void RemoteHostController::startListener() {
                     self->acceptLocalConnection(connection, source);
                 });
             });
+    } catch (const NetError& error) {
+        listener_.reset();
+        reportHostState(std::nullopt);
+        // The socket layer's own words name the address and the system's error; a taken port is
+        // said in the user's words, with what to do.
+        setStatus(error.addressInUse() ? QString::fromUtf8(kPortTakenText).arg(d_.port) : error.message());
+        return;
     } catch (const std::exception& error) {
         listener_.reset();
         reportHostState(std::nullopt);

@@ -12,11 +12,14 @@
 #include "link/wire/key_events.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
+#include "platform/bonjour/bonjour_client.h"
+#include "platform/net/psk_network.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
 #include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/desktop_application_launcher.h"
+#include "remote/host_controller/host_status_text.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -350,7 +353,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         error.text = text;
         self->send(error);
         self->stopRemoteContent();
-        self->setStatus(text);
+        self->setStatus(hostStatusText(text));
     });
     self->session_ = session;
     self->awaitingLegacyPresentation_.reset();
@@ -382,7 +385,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         }
         if (self->peer_ == connection && !cancel.isCancelled()) {
             self->activeConfiguration_.reset();
-            self->setStatus(failure);
+            self->setStatus(hostStatusText(failure));
             TolmMessage error{QString(tolm_types::kError)};
             error.text = failure;
             self->send(error);

@@ -12,6 +12,7 @@
 #include "link/connection/tolm_connection.h"
 #include "link/wire/tolm_error.h"
 #include "media/desktop_media_services.h"
+#include "media/desktop_virtual_monitor.h"
 #include "media/remote_microphone_host.h"
 #include "media/remote_microphone_output.h"
 #include "media/system_audio_host.h"
@@ -693,6 +694,55 @@ TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItR
     EXPECT_EQ(windows.readWindow(editor.id)->frame, editor.frame) << "left where the window manager put it";
     hostController_.reset();
     finishLaunchedTasks(std::chrono::seconds(10));
+}
+
+// A virtual display the X server cannot make room for: the controller reads the sentence about
+// "the controlled computer", and this computer's own page the same about itself.
+TEST_F(HostControllerTest, AScreenThatCannotGrowIsToldToTheControllerAndOnThisComputerInTheirOwnWords) {
+    hostController_.reset();
+    FakeWindowList windows;
+    DesktopWindow editor;
+    editor.id = 11;
+    editor.pid = 300;
+    editor.className = QStringLiteral("Editor");
+    editor.title = QStringLiteral("notes.txt");
+    editor.frame = QRect(100, 100, 600, 400);
+    windows.state.windows = {editor};
+    FakeInputInjector injector;
+    hostController_ = makeHost([&](RemoteHostController::Dependencies& d) {
+        d.windows = &windows;
+        d.injector = &injector;
+        d.makeMedia = [](std::shared_ptr<TolmConnection>) {
+            auto media = std::make_unique<FakeMediaServices>();
+            media->monitorRefusal = DesktopVirtualMonitor::cannotGrowText();
+            return std::unique_ptr<MediaServices>(std::move(media));
+        };
+    });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::window;
+    configuration.windowID = editor.id;
+    configuration.size = DesktopSize{1280, 800};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    const std::optional<TolmMessage> refused = scripted->next(QString(tolm_types::kError));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, DesktopVirtualMonitor::cannotGrowText());
+    EXPECT_EQ(hostController_->status(),
+              QStringLiteral(
+                  "This computer's X server cannot make its screen larger, so there is no room for the "
+                  "virtual display of App Windows at the size the controller asked for. Start this X "
+                  "server with a larger screen (for an Xvfb, for example \"-screen 0 4096x2160x24\"), or "
+                  "choose a smaller resolution or the Desktop on the controller."));
+    hostController_.reset();
 }
 
 TEST_F(HostControllerTest, TheShutdownClosesATakeoverStillInItsHandshake) {
