@@ -583,7 +583,9 @@ void ContentPicker::refreshList() {
         auto* item = new QStandardItem(content_picker::displayAppName(window));
         // A window listed by its title has nothing more to say under it.
         const bool byTitle = content_picker::displayAppName(window) != window.appName;
-        item->setData(open ? Localizer::tr("Already open") : byTitle ? QString() : content_picker::displayTitle(window),
+        item->setData(open      ? Localizer::tr("Already open")
+                      : byTitle ? QString()
+                                : content_picker::displayTitle(window),
                       kSubtitleRole);
         item->setData(selected, kSelectedRole);
         item->setData(open, kOpenRole);

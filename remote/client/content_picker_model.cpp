@@ -27,9 +27,10 @@ std::vector<RemoteWindow> appChoices(const std::vector<RemoteWindow>& windows) {
         }
     }
     QCollator collator;
-    std::stable_sort(choices.begin(), choices.end(), [&collator](const RemoteWindow& a, const RemoteWindow& b) {
-        return collator.compare(displayAppName(a), displayAppName(b)) < 0;
-    });
+    std::stable_sort(choices.begin(), choices.end(),
+                     [&collator](const RemoteWindow& a, const RemoteWindow& b) {
+                         return collator.compare(displayAppName(a), displayAppName(b)) < 0;
+                     });
     return choices;
 }
 
