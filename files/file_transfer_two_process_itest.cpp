@@ -22,6 +22,22 @@ namespace {
 using namespace file_transfer_test;
 using namespace std::chrono_literals;
 
+// `sha256sum -c` run in `copy` over the sums of every file below `original` (kept in `sums`).
+ToolRun checkedCopy(const QString& original, const QString& copy, const QString& sums) {
+    const ToolRun made = runTool(
+        QStringLiteral("bash"), {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
+                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
+                                 QStringLiteral("sums"), original});
+    EXPECT_EQ(made.status, 0) << made.output.toStdString();
+    testing::writeFile(sums, made.output);
+    return runTool(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
+                        QStringLiteral(" -c \"$2\""),
+                    QStringLiteral("check"), copy, sums});
+}
+
 class FileTransferTwoProcesses : public ::testing::Test {
 protected:
     PeerHome alice_;
@@ -134,19 +150,8 @@ TEST_F(FileTransferTwoProcesses, ABatchStoppedMidwaySaysWhatTheReceiverKeptAndGo
         << pair.listener->output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(bob_.brimvale(QStringLiteral("Payload (1)"))))
         << "it went on beside, not there";
-    const ToolRun sums = runTool(
-        QStringLiteral("bash"), {QStringLiteral("-c"),
-                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
-                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
-                                 QStringLiteral("sums"), alice_.at(QStringLiteral("Documents/Payload"))});
-    ASSERT_EQ(sums.status, 0) << sums.output.toStdString();
-    testing::writeFile(bob_.at(QStringLiteral("payload.sha256")), sums.output);
-    const ToolRun check =
-        runTool(QStringLiteral("bash"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
-                     QStringLiteral(" -c \"$2\""),
-                 QStringLiteral("check"), placed, bob_.at(QStringLiteral("payload.sha256"))});
+    const ToolRun check = checkedCopy(alice_.at(QStringLiteral("Documents/Payload")), placed,
+                                      bob_.at(QStringLiteral("payload.sha256")));
     EXPECT_EQ(check.status, 0) << check.output.toStdString();
     EXPECT_TRUE(check.output.contains("./b/small.txt: OK")) << check.output.toStdString();
 }
@@ -278,20 +283,9 @@ TEST_F(FileTransferTwoProcesses, AFolderSwappedForALinkStopsWithTheItemsNameAndA
     ASSERT_FALSE(pair.listener->waitForLine("ITEM\tPayload\tReceived", kTransferDeadline).isEmpty())
         << pair.listener->output().toStdString();
     EXPECT_TRUE(QFileInfo(placed).isSymLink()) << "the link is the user's, and stays";
-    const ToolRun sums = runTool(
-        QStringLiteral("bash"), {QStringLiteral("-c"),
-                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
-                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
-                                 QStringLiteral("sums"), alice_.at(QStringLiteral("Documents/Payload"))});
-    ASSERT_EQ(sums.status, 0) << sums.output.toStdString();
-    testing::writeFile(bob_.at(QStringLiteral("payload.sha256")), sums.output);
     const ToolRun check =
-        runTool(QStringLiteral("bash"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
-                     QStringLiteral(" -c \"$2\""),
-                 QStringLiteral("check"), bob_.brimvale(QStringLiteral("Payload (1)")),
-                 bob_.at(QStringLiteral("payload.sha256"))});
+        checkedCopy(alice_.at(QStringLiteral("Documents/Payload")),
+                    bob_.brimvale(QStringLiteral("Payload (1)")), bob_.at(QStringLiteral("payload.sha256")));
     EXPECT_EQ(check.status, 0) << check.output.toStdString();
     EXPECT_TRUE(check.output.contains("./a/big.bin: OK")) << check.output.toStdString();
 }

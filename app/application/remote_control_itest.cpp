@@ -1131,29 +1131,24 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
     const QStringList testWindow{QStringLiteral("search"), QStringLiteral("--name"),
                                  QStringLiteral("^Remote test window$")};
     ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
-    std::optional<OutsideElement> entry;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            entry = hostDriver_->find(pid, [](const OutsideElement& e) {
-                return e.name == QLatin1String("This computer") && e.role != QLatin1String("label");
-            });
-            return entry.has_value();
-        },
-        kPatience))
-        << "no This computer in A's sidebar:\n"
-        << treeOfA().toStdString();
+    // A's element of `name` that is not a label (its title beside it), waiting for it.
+    const auto waitOnA = [&](const QString& name) {
+        std::optional<OutsideElement> found;
+        waitUntil(
+            [&] {
+                found = hostDriver_->find(pid, [&](const OutsideElement& e) {
+                    return e.name == name && e.role != QLatin1String("label");
+                });
+                return found.has_value();
+            },
+            kPatience);
+        return found;
+    };
+    const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
+    ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
     ASSERT_TRUE(hostDriver_->click(*entry));
-    std::optional<OutsideElement> end;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            end = hostDriver_->find(pid, [](const OutsideElement& e) {
-                return e.name == QLatin1String("End remote control") && e.role != QLatin1String("label");
-            });
-            return end.has_value();
-        },
-        kPatience))
-        << "no End remote control on A's page:\n"
-        << treeOfA().toStdString();
+    const std::optional<OutsideElement> end = waitOnA(QStringLiteral("End remote control"));
+    ASSERT_TRUE(end) << "no End remote control on A's page:\n" << treeOfA().toStdString();
     testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-before-ending"));
     ASSERT_TRUE(hostDriver_->click(*end));
 
