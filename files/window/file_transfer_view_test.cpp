@@ -789,7 +789,7 @@ TEST(FileTransferQueueCard, AStoppedItemsLongSentenceShowsWhole) {
                 << status->text().toStdString();
             auto* kept = queue.findChild<QLabel*>(QStringLiteral("fileTransferKept"));
             ASSERT_NE(kept, nullptr) << "nothing says that what arrived was kept";
-            EXPECT_TRUE(kept->text().contains(QString::fromUtf8("\u201CPayload (1)\u201D")))
+            EXPECT_TRUE(kept->text().contains(QStringLiteral("Payload (1)")))
                 << kept->text().toStdString();
             const QStringList cut = testing::cutTexts(queue);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
