@@ -317,9 +317,8 @@ TEST_F(RemoteClientAppSplitTest, AWorkspaceOpensStreamsClosesAndOpensAgainOnTheR
     EXPECT_FALSE(hostController_->activeConfiguration().has_value());
 }
 
-
 // App Windows on a stock Xvfb (1280 × 800, no room to grow): nothing is made, and both sides say
-// why in words of this desktop.
+// why in words of this desktop, each of the computer it stands on.
 TEST_F(RemoteClientAppSplitTest, AppWindowsOnAScreenThatCannotGrowIsRefusedOnBothSides) {
     RemoteClient& client = makeClient(*controller_);
     client.connect(loopback(), hostController_->code());
@@ -342,7 +341,13 @@ TEST_F(RemoteClientAppSplitTest, AppWindowsOnAScreenThatCannotGrowIsRefusedOnBot
     EXPECT_EQ(client.error().value_or(client.note().value_or(QString())), refusal);
     EXPECT_TRUE(client.workspaces().empty());
     EXPECT_EQ(hostWorkspaces(), 0u);
-    EXPECT_EQ(hostController_->status(), refusal) << "the host's page says it too";
+    // The host's page says it too, of itself.
+    EXPECT_EQ(hostController_->status(),
+              QStringLiteral(
+                  "This computer's X server cannot make its screen larger, so there is no room for the "
+                  "virtual display of App Windows at the size the controller asked for. Start this X "
+                  "server with a larger screen (for an Xvfb, for example \"-screen 0 4096x2160x24\"), or "
+                  "choose a smaller resolution or the Desktop on the controller."));
 }
 
 // The session page of the real controller against the real host in this process: the host's
