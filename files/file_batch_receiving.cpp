@@ -188,6 +188,27 @@ void FileBatchSession::removeCancelledBatch(const FileBatchJournalStore& store, 
     store.remove(id);
 }
 
+std::optional<QString> FileBatchSession::keptPlace(const QString& batchID) {
+    const FileTransferItem* item = findItem(batchID);
+    if (item == nullptr || item->sending || !item->active) {
+        return std::nullopt;
+    }
+    try {
+        const std::optional<FileBatchJournal> journal = loadJournal(batchID);
+        if (!journal || journal->finished.value_or(false) || journal->output.isEmpty()) {
+            return std::nullopt;
+        }
+        // Only the batch's own folder or file: a link put in its place is the user's.
+        const std::optional<struct stat> found = destinationRoot(*journal)->statusIfExists(journal->output);
+        if (!found || !(journal->directory ? S_ISDIR(found->st_mode) : S_ISREG(found->st_mode))) {
+            return std::nullopt;
+        }
+        return destinationFolder(*journal) + QLatin1Char('/') + journal->output;
+    } catch (const Error&) {
+        return std::nullopt;  // a journal that does not read, a destination that is gone
+    }
+}
+
 void FileBatchSession::checkUnrequestedDestination(const std::optional<QString>& destination,
                                                    const QString& folder) {
     // What the peer sends unasked lands in the default receiving folder (or below it); another

@@ -390,8 +390,11 @@ void FileBatchSession::endBatch(const QString& id, const QString& status, bool r
             rejected_ = {id};
         }
         removeCancelledBatch(journals(), id);
+        updateItem(id, status, std::nullopt, false);
+        return;
     }
-    updateItem(id, status, std::nullopt, false);
+    // What arrived stays, for the batch to go on when it is sent again: the row says where.
+    updateItem(id, status, std::nullopt, false, keptPlace(id));
 }
 
 void FileBatchSession::applyPause(const QString& id, bool paused) {

@@ -131,6 +131,9 @@ private:
     void endBatch(const QString& id, const QString& status, bool reject);
     // What a cancelled batch placed in its destination, then its staging folder.
     void removeCancelledBatch(const FileBatchJournalStore& store, const QString& id);
+    // Where a received batch that stopped before its end left what arrived: its placed root, when
+    // there is one on disk; none for a batch this side sends, a finished one or one not begun.
+    std::optional<QString> keptPlace(const QString& batchID);
     void applyPause(const QString& id, bool paused);
     void pauseAll();
     void pump();

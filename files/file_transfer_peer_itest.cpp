@@ -3,6 +3,7 @@
 // "welcome" naming its capabilities, configures the coordinator from the peer's, and reports on
 // standard output, one line per event:
 //   PORT <n>, READY, WELCOME <1 when batches are in use, else 0>, ITEM\t<name>\t<status>,
+//   KEPT\t<name>\t<path>\t<bytes> (a received batch stopped midway, and where what arrived stays),
 //   ERROR\t<sentence>, LISTED\t<path>\t<count>\t<next cursor or ->, DELETED\t<summary>,
 //   SENT\t<op>\t<offset or ->  (file operations this side sends; never a payload), CLOSED.
 // Commands, one line each on standard input, fields separated by tabs:
@@ -126,6 +127,10 @@ int runPeer(int argc, char** argv) {
             if (known != item.status) {
                 known = item.status;
                 say(QStringLiteral("ITEM\t") + item.name + QLatin1Char('\t') + item.status);
+                if (!item.active && !item.sending && item.url && item.completed < item.size) {
+                    say(QStringLiteral("KEPT\t") + item.name + QLatin1Char('\t') + *item.url +
+                        QLatin1Char('\t') + QString::number(item.completed));
+                }
             }
         }
         if (snapshot.error != *lastError) {

@@ -22,6 +22,22 @@ namespace {
 using namespace file_transfer_test;
 using namespace std::chrono_literals;
 
+// `sha256sum -c` run in `copy` over the sums of every file below `original` (kept in `sums`).
+ToolRun checkedCopy(const QString& original, const QString& copy, const QString& sums) {
+    const ToolRun made = runTool(
+        QStringLiteral("bash"), {QStringLiteral("-c"),
+                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
+                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
+                                 QStringLiteral("sums"), original});
+    EXPECT_EQ(made.status, 0) << made.output.toStdString();
+    testing::writeFile(sums, made.output);
+    return runTool(QStringLiteral("bash"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
+                        QStringLiteral(" -c \"$2\""),
+                    QStringLiteral("check"), copy, sums});
+}
+
 class FileTransferTwoProcesses : public ::testing::Test {
 protected:
     PeerHome alice_;
@@ -105,6 +121,39 @@ TEST_F(FileTransferTwoProcesses, ABatchCutHalfWayResumesFromThePartFileAfterBoth
     EXPECT_EQ(sha256Of(bob_.brimvale(QStringLiteral("Big/film.bin"))), sha256Of(alice_.at(QStringLiteral("Documents/Big/film.bin"))));
     EXPECT_FALSE(QFile::exists(part));
     EXPECT_EQ(runTool(QStringLiteral(BRIMVALE_JQ_PROGRAM), {QStringLiteral("-e"), QStringLiteral(".finished"), onlyJournal(bob_)}).status, 0);
+}
+
+// The sending side stops a batch midway (a file of it vanished after it was offered): the
+// receiving side's row says where what arrived is kept, and the same folder sent again goes on
+// there instead of landing beside it.
+TEST_F(FileTransferTwoProcesses, ABatchStoppedMidwaySaysWhatTheReceiverKeptAndGoesOnThereWhenSentAgain) {
+    constexpr qsizetype kBig = 12 * 1024 * 1024;
+    const QByteArray big = patternedBytes(kBig, 9);
+    alice_.write(QStringLiteral("Documents/Payload/a/big.bin"), big);
+    alice_.write(QStringLiteral("Documents/Payload/b/small.txt"), "small");
+    LinkedPair pair = linkPair(bob_, {}, alice_, {});
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_TRUE(waitForCount(*pair.connector, "SENT\tchunk2", 3));
+    ASSERT_TRUE(QFile::remove(alice_.at(QStringLiteral("Documents/Payload/b/small.txt"))));
+
+    const QString placed = bob_.brimvale(QStringLiteral("Payload"));
+    const QByteArray kept = pair.listener->waitForLine("KEPT\tPayload\t", kTransferDeadline);
+    ASSERT_FALSE(kept.isEmpty()) << pair.listener->output().toStdString();
+    EXPECT_EQ(kept.trimmed().toStdString(),
+              ("KEPT\tPayload\t" + placed + QStringLiteral("\t") + QString::number(kBig)).toStdString());
+    EXPECT_EQ(sha256Of(placed + QStringLiteral("/a/big.bin")),
+              sha256Of(alice_.at(QStringLiteral("Documents/Payload/a/big.bin"))));
+
+    alice_.write(QStringLiteral("Documents/Payload/b/small.txt"), "small");
+    pair.connector->tell("send\tDocuments/Payload");
+    ASSERT_FALSE(pair.listener->waitForLine("ITEM\tPayload\tReceived", kTransferDeadline).isEmpty())
+        << pair.listener->output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bob_.brimvale(QStringLiteral("Payload (1)"))))
+        << "it went on beside, not there";
+    const ToolRun check = checkedCopy(alice_.at(QStringLiteral("Documents/Payload")), placed,
+                                      bob_.at(QStringLiteral("payload.sha256")));
+    EXPECT_EQ(check.status, 0) << check.output.toStdString();
+    EXPECT_TRUE(check.output.contains("./b/small.txt: OK")) << check.output.toStdString();
 }
 
 TEST_F(FileTransferTwoProcesses, APeerWithoutBatchesGetsFirstGenerationTransfersAndPagesOf50) {
@@ -234,20 +283,9 @@ TEST_F(FileTransferTwoProcesses, AFolderSwappedForALinkStopsWithTheItemsNameAndA
     ASSERT_FALSE(pair.listener->waitForLine("ITEM\tPayload\tReceived", kTransferDeadline).isEmpty())
         << pair.listener->output().toStdString();
     EXPECT_TRUE(QFileInfo(placed).isSymLink()) << "the link is the user's, and stays";
-    const ToolRun sums = runTool(
-        QStringLiteral("bash"), {QStringLiteral("-c"),
-                                 QStringLiteral("cd \"$1\" && find . -type f -print0 | sort -z | xargs -0 ") +
-                                     QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM),
-                                 QStringLiteral("sums"), alice_.at(QStringLiteral("Documents/Payload"))});
-    ASSERT_EQ(sums.status, 0) << sums.output.toStdString();
-    testing::writeFile(bob_.at(QStringLiteral("payload.sha256")), sums.output);
     const ToolRun check =
-        runTool(QStringLiteral("bash"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("cd \"$1\" && ") + QStringLiteral(BRIMVALE_SHA256SUM_PROGRAM) +
-                     QStringLiteral(" -c \"$2\""),
-                 QStringLiteral("check"), bob_.brimvale(QStringLiteral("Payload (1)")),
-                 bob_.at(QStringLiteral("payload.sha256"))});
+        checkedCopy(alice_.at(QStringLiteral("Documents/Payload")),
+                    bob_.brimvale(QStringLiteral("Payload (1)")), bob_.at(QStringLiteral("payload.sha256")));
     EXPECT_EQ(check.status, 0) << check.output.toStdString();
     EXPECT_TRUE(check.output.contains("./a/big.bin: OK")) << check.output.toStdString();
 }

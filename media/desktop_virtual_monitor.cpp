@@ -46,6 +46,14 @@ std::optional<std::uint32_t> serialOf(const QString& name) {
 
 }  // namespace
 
+const QString& DesktopVirtualMonitor::cannotGrowText() {
+    return kCannotGrowText;
+}
+
+const QString& DesktopVirtualMonitor::noFreeOutputText() {
+    return kNoFreeOutputText;
+}
+
 bool DesktopVirtualMonitor::isOwnMonitorName(const QString& name) {
     return name.startsWith(kNamePrefix);
 }

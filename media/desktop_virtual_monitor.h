@@ -52,6 +52,10 @@ public:
     std::optional<std::uint32_t> serial() const { return serial_; }
     QString name() const;
     static bool isOwnMonitorName(const QString& name);
+    // The refusal of a virtual display on a screen the X server cannot make larger, in the words
+    // the controller reads.
+    static const QString& cannotGrowText();
+    static const QString& noFreeOutputText();
 
 private:
     void create(const std::vector<QString>& outputs);

@@ -233,6 +233,11 @@ protected:
         }
         controllerDesktop_.reset();
         stopApp(appHostProcess_, appHostLog_);
+        if (hostAccessibilityBus_) {
+            hostAccessibilityBus_->terminate();
+            hostAccessibilityBus_->waitForFinished(10'000);
+        }
+        hostAccessibilityBus_.reset();
         keyring_.reset();
         signalling_.reset();
         if (testWindow_) {
@@ -310,7 +315,19 @@ protected:
             settings.setInteger(kRemoteAudioPortKey, audioPort);
         }
         appHostLog_ = folder_.path() + QStringLiteral("/a-brimvale.log");
-        ASSERT_NO_FATAL_FAILURE(startApp(environment, appHostLog_, appHostProcess_));
+        QProcessEnvironment appEnvironment = environment;
+        if (hostDriven_) {
+            // A's windows read from outside too, over an accessibility bus on A's session bus.
+            hostAccessibilityBus_ = std::make_unique<QProcess>();
+            hostAccessibilityBus_->setProcessEnvironment(environment);
+            hostAccessibilityBus_->setProcessChannelMode(QProcess::ForwardedChannels);
+            hostAccessibilityBus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                         {QStringLiteral("--launch-immediately")});
+            ASSERT_TRUE(hostAccessibilityBus_->waitForStarted(30'000));
+            appEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+            hostDriver_ = std::make_unique<testing::OutsideDriver>(appEnvironment);
+        }
+        ASSERT_NO_FATAL_FAILURE(startApp(appEnvironment, appHostLog_, appHostProcess_));
         ASSERT_TRUE(waitUntil(
                         [&] {
                             return someoneListensOn(appHostPort_) ||
@@ -535,6 +552,11 @@ protected:
                 << host_->output().toStdString();
         }
 
+        ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
+    }
+
+    // Chooses A's display in the content picker the page opens, and waits for the session window.
+    void pickTheDisplay() {
         // The landing page is rebuilt as the controller's state comes in: the button is looked up
         // each time.
         QAbstractButton* choose = nullptr;
@@ -637,6 +659,10 @@ protected:
     QProcessEnvironment controllerDisplayEnvironment_;
     std::unique_ptr<testing::OutsideDriver> driver_;
     std::unique_ptr<QProcess> appHostProcess_;
+    // A's own page driven from outside, as A's user would: its accessibility bus and driver.
+    bool hostDriven_ = false;
+    std::unique_ptr<QProcess> hostAccessibilityBus_;
+    std::unique_ptr<testing::OutsideDriver> hostDriver_;
     std::uint16_t appHostPort_ = 0;
     QString appHostLog_;
     QString hostCode_;
@@ -652,6 +678,8 @@ protected:
 
     // B sees A's desktop and drives its window.
     void seeAndDrive();
+    // A's user ends remote control on A's page: B shows nothing, says to choose, and can choose again.
+    void endControlOnTheHost();
     // The same with B the second `brimvale`, driven from outside.
     void seeAndDriveFromTheOtherApp();
 
@@ -730,6 +758,15 @@ protected:
         appHost_ = true;
         appController_ = true;
         withSoundServer_ = true;
+    }
+};
+
+class RemoteControlAppHostEndsControlTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppHostEndsControlTest() {
+        appHost_ = true;
+        withSoundServer_ = true;
+        hostDriven_ = true;
     }
 };
 
@@ -1060,6 +1097,98 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
     }
 }
 
+void RemoteControlEndToEndTest::endControlOnTheHost() {
+    using testing::OutsideElement;
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    RemoteMicrophoneClient* microphone = controller_->microphone();
+    ASSERT_NE(microphone, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return microphone->ready(); }, kPatience))
+        << "the microphone says: " << microphone->status().toStdString();
+
+    // On A: its window in front, "This computer" in its sidebar, then "End remote control".
+    const qint64 pid = appHostProcess_->processId();
+    const auto treeOfA = [&] {
+        QString text;
+        for (const OutsideElement& e : hostDriver_->tree(pid)) {
+            if (e.visible) {
+                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
+            }
+        }
+        return text;
+    };
+    // The test window covers A's screen: A's user puts it aside for a moment.
+    const auto onA = [&](const QStringList& arguments) {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+    };
+    const QStringList testWindow{QStringLiteral("search"), QStringLiteral("--name"),
+                                 QStringLiteral("^Remote test window$")};
+    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
+    // A's element of `name` that is not a label (its title beside it), waiting for it.
+    const auto waitOnA = [&](const QString& name) {
+        std::optional<OutsideElement> found;
+        waitUntil(
+            [&] {
+                found = hostDriver_->find(pid, [&](const OutsideElement& e) {
+                    return e.name == name && e.role != QLatin1String("label");
+                });
+                return found.has_value();
+            },
+            kPatience);
+        return found;
+    };
+    const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
+    ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*entry));
+    const std::optional<OutsideElement> end = waitOnA(QStringLiteral("End remote control"));
+    ASSERT_TRUE(end) << "no End remote control on A's page:\n" << treeOfA().toStdString();
+    testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-before-ending"));
+    ASSERT_TRUE(hostDriver_->click(*end));
+
+    // B: the picture is gone, nothing streams or starts, and the session window says to choose.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return client().workspaces().empty() && !client().streaming() && !client().starting() &&
+                   client().status() == QStringLiteral("Choose an app or window");
+        },
+        kPatience))
+        << "B's status: " << client().status().toStdString();
+    EXPECT_TRUE(client().connected()) << "the connection stays";
+    auto* chooseAgain = sessionWindow_->findChild<QPushButton*>(QStringLiteral("sessionChooseContent"));
+    ASSERT_NE(chooseAgain, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return chooseAgain->isVisible(); }, 10s))
+        << "the session window offers no choice";
+    EXPECT_FALSE(canvas_->isVisible()) << "the last picture is still shown";
+    auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->shownText().contains(QStringLiteral("microphone"), Qt::CaseInsensitive))
+        << "the session window shows: " << bar->shownText().toStdString();
+    EXPECT_FALSE(microphone->ready()) << "the microphone still streams";
+    const QImage b = screenshotOfB();
+    testing::keepScreenshot(b, QStringLiteral("remote-control-controller-after-the-host-ended"));
+    testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-after-ending"));
+    // Neither of A's marker colours is left on B.
+    const QPoint offset = canvas_->mapTo(sessionWindow_, QPoint(0, 0));
+    for (const auto& [marker, colour] :
+         {std::pair{leftMarker_, kLeftMarker}, std::pair{rightMarker_, kRightMarker}}) {
+        const QPoint at = inCanvas(marker.center()) + offset;
+        EXPECT_FALSE(b.valid(at) && near(b.pixel(at), colour))
+            << "B still shows " << describe(colour).toStdString();
+    }
+
+    // B chooses A's display again, and sees it.
+    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+}
+
 TEST_F(RemoteControlEndToEndTest, Local) {
     seeAndDrive();
 }
@@ -1094,6 +1223,12 @@ TEST_F(RemoteControlAppToAppTest, AppToApp) {
 // The same two applications with a sound server: the host makes the controller's microphone.
 TEST_F(RemoteControlAppToAppWithASoundServerTest, AppToAppWithSoundServer) {
     seeAndDriveFromTheOtherApp();
+}
+
+// The application as the host with a sound server: its user ends remote control on its page while
+// B shows A's desktop and B's microphone is linked.
+TEST_F(RemoteControlAppHostEndsControlTest, HostEndsControl) {
+    endControlOnTheHost();
 }
 
 // The same application host with a sound server: the controller's microphone link opens.

@@ -63,6 +63,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     # The same roads with the host's microphone on the private sound server of the fixture.
     foreach(road IN ITEMS RemoteControlWithASoundServerTest.WithSoundServer
                           RemoteControlAppHostWithASoundServerTest.AppHostWithSoundServer
+                          RemoteControlAppHostEndsControlTest.HostEndsControl
                           RemoteControlAppToAppWithASoundServerTest.AppToAppWithSoundServer)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)

@@ -5,6 +5,7 @@
 #include "foundation/controls/tolm_card.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/localization/peer_texts.h"
 #include "foundation/theme/app_theme.h"
 #include "link/discovery/local_network_address.h"
 #include "remote/host_controller/remote_host_controller.h"
@@ -70,7 +71,8 @@ HostPage::StatusLine HostPage::statusLine(const RemoteHostController& host) {
     if (host.listening() && host.status() == QStringLiteral("Waiting for a connection")) {
         return {Localizer::tr("Ready to connect"), QStringLiteral("green")};
     }
-    return {Localizer::tr(host.status().toUtf8().constData()),
+    // A status may hold a value (a port): found again by its template.
+    return {localizedPeerText(host.status()),
             host.listening() ? QStringLiteral("green") : QStringLiteral("orange")};
 }
 

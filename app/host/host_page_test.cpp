@@ -3,32 +3,33 @@
 #include "foundation/controls/work_area_fit.h"
 
 #include "account/session/session_against_service.h"
-#include "foundation/controls/tolm_icon.h"
 #include "app/keepawake/keep_awake_service.h"
 #include "core/user_defaults.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_transfer_view.h"
-#include "link/connection/tolm_connection.h"
-#include "remote/client/remote_client.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
-#include "platform/net/psk_network.h"
-#include "platform/power/fake_power_assertions.h"
-#include "remote/host/desktop_access.h"
 #include "link/connection/tolm_connection.h"
+#include "platform/net/psk_network.h"
 #include "platform/pasteboard/fake_pasteboard.h"
+#include "platform/power/fake_power_assertions.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/remote_sharing_channels.h"
+#include "remote/host/desktop_access.h"
 #include "remote/host_controller/remote_host_controller.h"
 #include "sharing/clipboard/clipboard_section.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
 #include "sharing/note/shared_note_store.h"
+#include "testing/support/cut_texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
-#include <QTest>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
 #include <QToolButton>
 
 namespace brimvale {
@@ -45,11 +46,18 @@ protected:
         defaults_ = std::make_unique<UserDefaults>(folder_.filePath(QStringLiteral("defaults.ini")));
         keepAwake_ = std::make_unique<KeepAwakeService>(*defaults_,
                                                         std::make_unique<KeepAwakeRequests>(power_->api()));
+        makeHost(0);
+    }
+
+    // The host listening on `port` (0: any free one), and its page.
+    void makeHost(quint16 port) {
+        page_.reset();
+        host_.reset();
         RemoteHostController::Dependencies d;
         d.account = account_.get();
         d.network = &PskNetwork::system();
         d.listenAddress = QHostAddress::LocalHost;
-        d.port = 0;
+        d.port = port;
         d.codeStorage = std::make_shared<MemoryDataStore>();
         d.attemptStorage = std::make_shared<MemoryDataStore>();
         d.defaults = defaults_.get();
@@ -134,6 +142,27 @@ TEST_F(HostPageTest, TheSwitchTheCodeAndTheStatusFollowTheHost) {
     EXPECT_EQ(text("hostStatus"), QStringLiteral("Remote control off"));
     EXPECT_FALSE(host_->listening());
     EXPECT_TRUE(defaults_->contains(RemoteHostController::kRemoteControlKey));
+}
+
+// Another program holds the port: the page says so in the user's words, not the socket layer's
+// "Could not listen on 127.0.0.1 port …: The bound address is already in use".
+TEST_F(HostPageTest, APortAnotherProgramHoldsIsSaidInTheUsersWords) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    makeHost(taken.serverPort());
+    page_->findChild<QCheckBox*>(QStringLiteral("host-enabled"))->click();
+    const QString said = QStringLiteral(
+                             "Could not start remote control: another program is using port %1 on this "
+                             "computer. Quit that program, then turn remote control off and on again.")
+                             .arg(taken.serverPort());
+    ASSERT_TRUE(waitUntil([&] { return text("hostStatus") == said; })) << text("hostStatus").toStdString();
+    EXPECT_FALSE(host_->listening());
+    QApplication::processEvents();
+    const QStringList cut = testing::cutTexts(*page_);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {
+        page_->grab().save(QString::fromUtf8(folder) + QStringLiteral("/host-page-port-taken.png"));
+    }
 }
 
 TEST_F(HostPageTest, TheAudioGroupStartsFoldedAndOpensOnItsTitle) {

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -31,7 +33,89 @@ std::pair<QString, QColor> entrySymbol(const QString& name, bool directory, cons
     return {QStringLiteral("doc_text"), secondary};
 }
 
+// Sizes as byteCountText writes them are at most this wide ("999.9 MB"), at 9 points: the size
+// column keeps this width, so sizes line up, while the name has room enough.
+constexpr int kSizeColumn = 70;
+// The room under which the name takes what the size column can spare beyond its own text.
+constexpr int kNameRoomBeforeSizeShrinks = 160;
+// The room a name keeps before the size goes from the row altogether (the selection summary and
+// the transfer still say it): about a dozen characters.
+constexpr int kSmallestNameRoom = 100;
+
+// The extension a name keeps when cut: its last ".part" of at most 8 characters after the first
+// character (".bashrc" and "archive.tar.gz"'s ".gz" count; a dot at the start does not).
+QString extensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || name.size() - dot > 9) {
+        return {};
+    }
+    return name.mid(dot);
+}
+
 }  // namespace
+
+QFont FileEntryDelegate::nameFont(const QFont& base) const {
+    QFont font = base;
+    font.setPointSizeF(layout_.small ? 10.5 : 12);
+    return font;
+}
+
+FileEntryDelegate::Columns FileEntryDelegate::columns(int left, int width, int sizeTextWidth) const {
+    Columns columns;
+    int x = left + (layout_.directoriesOnly ? 14 : 4);
+    if (layout_.checkboxes && !layout_.directoriesOnly) {
+        x += kCheckboxWidth + 8;
+    }
+    x += 28 + 8;  // the symbol
+    int right = left + width - 1 - 14;
+    if (layout_.dates) {
+        right -= 120 + 8;
+    }
+    if (sizeTextWidth < 0) {
+        right -= 12 + 8;  // a folder's chevron
+    } else {
+        // A narrow row gives the name what the size column can spare; the size itself stays whole.
+        const int room = right - kSizeColumn - 8 - x - 4;
+        const int spare = std::max(0, kSizeColumn - sizeTextWidth);
+        columns.sizeWidth = kSizeColumn - std::min(spare, std::max(0, kNameRoomBeforeSizeShrinks - room));
+        if (right - columns.sizeWidth - 8 - x - 4 < kSmallestNameRoom) {
+            columns.sizeWidth = 0;
+        } else {
+            right -= columns.sizeWidth + 8;
+        }
+    }
+    columns.nameLeft = x;
+    columns.nameWidth = std::max(0, right - x - 4);
+    return columns;
+}
+
+int FileEntryDelegate::sizeTextWidth(std::optional<std::int64_t> size, const QFont& base) {
+    if (!size) {
+        return -1;
+    }
+    QFont caption = base;
+    caption.setPointSizeF(9);
+    return QFontMetrics(caption).horizontalAdvance(byteCountText(*size));
+}
+
+QString FileEntryDelegate::shownName(const QString& name, std::optional<std::int64_t> size, int rowWidth,
+                                     const QFont& font) const {
+    const QFontMetrics metrics(nameFont(font));
+    const int width = columns(0, rowWidth, sizeTextWidth(size, font)).nameWidth;
+    if (metrics.horizontalAdvance(name) <= width) {
+        return name;
+    }
+    const QString extension = size ? extensionOf(name) : QString();
+    const int stemRoom = width - metrics.horizontalAdvance(extension);
+    const QString stem = name.left(name.size() - extension.size());
+    // Room for at least a few characters of the start beside the ellipsis.
+    if (!extension.isEmpty() && stemRoom >= metrics.horizontalAdvance(stem.left(3) + QChar(0x2026))) {
+        // The cut falls between as much of the start as fits and the extension: the middle of the
+        // whole name, where names of one folder differ least.
+        return metrics.elidedText(stem, Qt::ElideRight, stemRoom) + extension;
+    }
+    return metrics.elidedText(name, Qt::ElideMiddle, width);
+}
 
 QSize FileEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     Q_UNUSED(index);
@@ -82,10 +166,12 @@ void FileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     paintTolmIcon(*painter, symbol, QRectF(x, middle - 14, 28, 28), symbolColor, 23);
     x += 28 + 8;
 
-    QFont font = option.font;
-    font.setPointSizeF(layout_.small ? 10.5 : 12);
+    const QFont font = nameFont(option.font);
     QFont caption = option.font;
     caption.setPointSizeF(9);
+    const std::optional<std::int64_t> size =
+        directory ? std::nullopt : std::optional(index.data(FileEntryListModel::sizeRole).toLongLong());
+    const Columns place = columns(row.left(), row.width(), sizeTextWidth(size, option.font));
     int right = row.right() - 14;
     painter->setFont(caption);
     painter->setPen(secondary);
@@ -101,17 +187,15 @@ void FileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         paintTolmIcon(*painter, QStringLiteral("chevron_right"), QRectF(right - 12, middle - 6, 12, 12),
                       secondary, 10);
         right -= 12 + 8;
-    } else {
-        painter->drawText(QRect(right - 70, row.top(), 70, row.height()), Qt::AlignRight | Qt::AlignVCenter,
-                          byteCountText(index.data(FileEntryListModel::sizeRole).toLongLong()));
-        right -= 70 + 8;
+    } else if (place.sizeWidth > 0) {
+        painter->drawText(QRect(right - place.sizeWidth, row.top(), place.sizeWidth, row.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, byteCountText(*size));
     }
     painter->setFont(font);
     painter->setPen(text);
-    const QFontMetrics metrics(font);
-    const QRect nameBox(x, row.top(), std::max(0, right - x - 4), row.height());
+    const QRect nameBox(place.nameLeft, row.top(), place.nameWidth, row.height());
     painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(name, Qt::ElideMiddle, nameBox.width()));
+                      shownName(name, size, row.width(), option.font));
     painter->restore();
 }
 

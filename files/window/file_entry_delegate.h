@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QLocale>
 #include <QStyledItemDelegate>
+
+#include <cstdint>
+#include <optional>
 
 namespace brimvale {
 
@@ -31,7 +35,25 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The name as a row `rowWidth` wide draws it in `font` (the view's), for a file of `size`
+    // bytes or a folder (none): whole when it fits, else cut in the middle of what comes before
+    // its extension, which stays.
+    QString shownName(const QString& name, std::optional<std::int64_t> size, int rowWidth,
+                      const QFont& font) const;
+
 private:
+    // Where the name goes in a row: from its left edge to what the size (or chevron) and the date
+    // leave. The size column narrows before the name does.
+    struct Columns {
+        int nameLeft = 0;
+        int nameWidth = 0;
+        int sizeWidth = 0;
+    };
+    // `sizeTextWidth` is the width of the file's size as drawn, or -1 for a folder.
+    Columns columns(int left, int width, int sizeTextWidth) const;
+    static int sizeTextWidth(std::optional<std::int64_t> size, const QFont& base);
+    QFont nameFont(const QFont& base) const;
+
     Layout layout_;
 };
 

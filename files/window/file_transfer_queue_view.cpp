@@ -8,6 +8,7 @@
 #include "foundation/localization/peer_texts.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -261,10 +262,23 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
     }
     auto* status = queueCaption(row, 8);
     status->setObjectName(QStringLiteral("fileTransferStatus"));
+    // A stopped item's sentence says what to do next; it wraps rather than lose its end.
+    status->setWordWrap(true);
     // Only the status is language; the sizes are written in English everywhere.
     status->setText(localizedPeerText(transferStatusLabel(item.status)) + QStringLiteral(" \u00B7 ") +
                     byteCountText(item.completed) + QStringLiteral(" / ") + byteCountText(item.size));
     texts->addWidget(status);
+    if (!item.active && !item.sending && item.url && item.completed < item.size) {
+        // A batch that stopped midway keeps what arrived; the same item sent again goes on there.
+        auto* kept = queueCaption(row, 8);
+        kept->setObjectName(QStringLiteral("fileTransferKept"));
+        kept->setWordWrap(true);
+        kept->setText(
+            Localizer::tr("What arrived is kept in \u201C%@\u201D, and the transfer goes on there when the "
+                          "item is sent again.",
+                          QFileInfo(*item.url).fileName()));
+        texts->addWidget(kept);
+    }
     line->addLayout(texts, 1);
 
     const QString id = item.id;

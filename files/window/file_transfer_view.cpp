@@ -5,6 +5,7 @@
 #include "files/window/file_destination_picker.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_transfer_queue_view.h"
+#include "files/window/file_window_scroll_area.h"
 #include "files/window/file_window_strips.h"
 #include "files/window/window_computer_name.h"
 #include "foundation/controls/tolm_icon.h"
@@ -95,7 +96,7 @@ void FileTransferView::build() {
     // The window rearranges itself for the size it gets; the layout of the moment never holds it
     // larger. What does not fit scrolls.
     outer->setSizeConstraint(QLayout::SetNoConstraint);
-    scroll_ = new QScrollArea(this);
+    scroll_ = new FileWindowScrollArea(this);
     scroll_->setObjectName(QStringLiteral("fileWindowScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -353,6 +354,8 @@ void FileTransferView::snapshotChanged() {
         localSelection_.clear();
         remoteSelection_.clear();
         deletion_.reset();
+        // What this window said was about the last connection (a refused deletion, a send).
+        error_.reset();
         if (picker_ != nullptr) {
             picker_->reject();
         }

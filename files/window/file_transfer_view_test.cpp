@@ -3,9 +3,14 @@
 #include "files/window/file_browser_pane.h"
 #include "files/window/file_destination_picker.h"
 #include "files/window/file_drag_selection.h"
+#include "files/window/file_entry_delegate.h"
 #include "files/window/file_transfer_queue_view.h"
 #include "files/window/file_window_test_peers.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/peer_texts.h"
+#include "testing/support/cut_texts.h"
+#include "testing/support/temporary_home.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -232,6 +238,11 @@ TEST_F(FileTransferViewPeersTest, WithThePeersDeletionSwitchOffTheWindowSaysWhyA
         EXPECT_EQ(view_->error(), why);
         EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text(), why);
         EXPECT_TRUE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/old.txt"))));
+        // The refusal was about that connection: once it ends, the window no longer says it.
+        peers.here().sessionHandle()->connectionEnded();
+        EXPECT_TRUE(waitUntil([&] { return !peers.here().snapshot().available; }));
+        EXPECT_EQ(view_->error(), std::nullopt);
+        EXPECT_FALSE(view_->findChild<QWidget*>(QStringLiteral("fileErrorBanner"))->isVisibleTo(view_.get()));
         view_.reset();
     }
 }
@@ -519,6 +530,111 @@ TEST_F(FileTransferViewPeersTest, AtEverySizeEachListShowsAFewRowsAndNothingIsCl
     }
 }
 
+// Opening folders on the other computer, or here, leaves the window where the user scrolled it:
+// the header with Delete stays in view, at the size of a small screen and in the host's sheet.
+TEST_F(FileTransferViewPeersTest, OpeningFoldersKeepsTheWindowWhereItWasScrolled) {
+    for (const QSize size : {QSize(880, 620), QSize(1000, 720), QSize(570, 620)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        FileWindowPeers peers({});
+        for (const char* folder : {"Documents/One/Two/Three", "Documents/Inner"}) {
+            QDir().mkpath(peers.peerPath(QString::fromLatin1(folder)));
+            QDir().mkpath(peers.herePath(QString::fromLatin1(folder)));
+        }
+        for (int i = 0; i < 6; ++i) {
+            writeTestFile(peers.peerPath(QStringLiteral("Documents/One/peer %1.txt").arg(i)), 10 + i);
+            writeTestFile(peers.herePath(QStringLiteral("Documents/One/here %1.txt").arg(i)), 10 + i);
+        }
+        open(peers, size);
+        browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+        QApplication::processEvents();
+        auto* scroll = view_->findChild<QScrollArea*>(QStringLiteral("fileWindowScroll"));
+        ASSERT_NE(scroll, nullptr);
+        auto* remove = view_->findChild<QPushButton*>(QStringLiteral("deleteFiles"));
+        ASSERT_NE(remove, nullptr);
+        const int start = scroll->verticalScrollBar()->value();
+        for (const bool remoteSide : {true, false}) {
+            FileBrowserPane* pane = remoteSide ? remote_ : local_;
+            if (!pane->isVisible()) {
+                continue;
+            }
+            const auto path = [&] {
+                return remoteSide ? peers.here().snapshot().path : peers.here().local().path();
+            };
+            for (const char* name : {"One", "Two", "Three"}) {
+                const QString before = path();
+                ASSERT_TRUE(clickRow(*pane, QString::fromLatin1(name), false)) << name;
+                ASSERT_TRUE(waitUntil([&] { return path() != before && settled(peers); }));
+                QApplication::processEvents();
+                EXPECT_EQ(scroll->verticalScrollBar()->value(), start)
+                    << "opening " << name << (remoteSide ? " there" : " here") << " scrolled the window";
+                const QRect shown(remove->mapTo(scroll->viewport(), QPoint()), remove->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "Delete left the view";
+            }
+        }
+        view_.reset();
+    }
+}
+
+// A name in a list has the room the row can give it: at the sizes of small screens, and beside
+// the main window's sidebar, a name cut in its middle keeps its start and its extension.
+TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
+    FileWindowPeers peers({});
+    const QString longName = QStringLiteral("quarterly report for the board, final version.part");
+    for (const QString& name : {QStringLiteral("big.bin.part"), longName}) {
+        writeTestFile(peers.herePath(QStringLiteral("Documents/") + name), 1'234'567);
+        writeTestFile(peers.peerPath(QStringLiteral("Documents/") + name), 1'234'567);
+    }
+    open(peers, QSize(880, 620));
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Documents"));
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    for (const QSize size :
+         {QSize(880, 620), QSize(1024, 700), QSize(570, 620), QSize(650, 620), QSize(760, 620)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        view_->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return view_->size() == size; }));
+        QApplication::processEvents();
+        for (FileBrowserPane* pane : {local_, remote_}) {
+            if (!pane->isVisible()) {
+                continue;
+            }
+            auto* list = pane->findChild<QListView*>(QStringLiteral("filePaneList"));
+            ASSERT_NE(list, nullptr);
+            auto* rows = qobject_cast<FileEntryDelegate*>(list->itemDelegate());
+            ASSERT_NE(rows, nullptr);
+            const auto shownName = [&](const QString& name) {
+                return rows->shownName(name, 1'234'567, list->viewport()->width(), list->font());
+            };
+            for (const QString& name : {QStringLiteral("big.bin.part"), longName}) {
+                const QString shown = shownName(name);
+                EXPECT_TRUE(shown == name ||
+                            (shown.startsWith(name.left(3)) && shown.endsWith(QStringLiteral("\u2026.part"))))
+                    << pane->objectName().toStdString() << " shows " << shown.toStdString();
+            }
+            EXPECT_EQ(shownName(QStringLiteral("big.bin.part")), QStringLiteral("big.bin.part"))
+                << pane->objectName().toStdString() << ": a short name is shown whole";
+        }
+        if (!shots.isEmpty()) {
+            view_->grab().save(QDir(shots).filePath(
+                QStringLiteral("file-window-names-%1x%2.png").arg(size.width()).arg(size.height())));
+        }
+    }
+    // Rows narrower than any pane of the window gets: the size column gives the name what it can
+    // spare, then leaves; a cut name keeps its start and its extension, a folder its two ends.
+    FileEntryDelegate rows;
+    const QFont font = local_->findChild<QListView*>(QStringLiteral("filePaneList"))->font();
+    EXPECT_EQ(rows.shownName(QStringLiteral("big.bin.part"), 1'234'567, 240, font),
+              QStringLiteral("big.bin.part"));
+    for (const int width : {200, 240, 320}) {
+        SCOPED_TRACE(width);
+        const QString shown = rows.shownName(longName, 1'234'567, width, font);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("qua")) && shown.endsWith(QStringLiteral("\u2026.part")))
+            << shown.toStdString();
+        const QString folder = rows.shownName(longName, std::nullopt, width, font);
+        EXPECT_TRUE(folder.startsWith(QStringLiteral("qu")) && folder.endsWith(QStringLiteral("rt")))
+            << folder.toStdString();
+    }
+}
+
 // What the screens draw that a font or the icon set cannot: each character of a label's or a
 // button's text that its font (with the desktop's fallbacks) has no glyph for, and each symbol the
 // icon set does not have, with the widget that shows it.
@@ -631,6 +747,63 @@ TEST(FileTransferQueueCard, ACardWhoseItemsCannotMoveSaysPausedAndOffersNoPause)
         EXPECT_EQ(pause != nullptr ? pause->accessibleName() : QString(), QString::fromUtf8(c.button));
         EXPECT_NE(queue.findChild<QToolButton*>(QStringLiteral("fileTransferCancel")), nullptr);
     }
+}
+
+// A stopped item's sentence tells what to do next, and a received one that stopped midway says
+// where what arrived is kept; at the widths the card has in the window both wrap and show whole,
+// in every language of the app.
+TEST(FileTransferQueueCard, AStoppedItemsLongSentenceShowsWhole) {
+    testing::TemporaryHome home;  // the language chosen here is this test's own
+    const QString swapped = QString::fromUtf8(
+        "\u201CPayload/a/big.bin\u201D could not be placed: a folder on its way on the receiving computer "
+        "was "
+        "replaced by a link or removed. Send the item again to receive it anew.");
+    FileTransferQueueView queue;
+    FileTransferQueueView::Inputs inputs;
+    inputs.peerName = QStringLiteral("Studio");
+    inputs.canPause = true;
+    inputs.connected = true;
+    // Received midway: what arrived stays in the folder the row names and shows.
+    inputs.items = {FileTransferItem{
+        QString(64, QLatin1Char('a')), QStringLiteral("Payload"), false, 118'000'000, 100'000'000, swapped,
+        false, QStringLiteral("/home/me/Downloads/Brimvale/Payload (1)"), std::nullopt, false}};
+    std::vector<QString> revealed;
+    queue.reveal = [&](const QString& path) { revealed.push_back(path); };
+    queue.setInputs(inputs);
+    queue.setExpanded(true);
+    AppLanguageModel language;
+    for (const AppLanguage chosen :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        language.setLanguage(chosen);
+        queue.setInputs(inputs);
+        // The card spans the window less its margins: 880 and 1024 wide windows, and the narrow
+        // column beside the main window's sidebar.
+        for (const int width : {540, 848, 992}) {
+            SCOPED_TRACE(chosen.rawValue().toStdString() + " at " + std::to_string(width));
+            queue.resize(width, 400);
+            queue.show();
+            QApplication::processEvents();
+            auto* status = queue.findChild<QLabel*>(QStringLiteral("fileTransferStatus"));
+            ASSERT_NE(status, nullptr);
+            EXPECT_TRUE(status->text().startsWith(localizedPeerText(swapped)))
+                << status->text().toStdString();
+            auto* kept = queue.findChild<QLabel*>(QStringLiteral("fileTransferKept"));
+            ASSERT_NE(kept, nullptr) << "nothing says that what arrived was kept";
+            EXPECT_TRUE(kept->text().contains(QStringLiteral("Payload (1)")))
+                << kept->text().toStdString();
+            const QStringList cut = testing::cutTexts(queue);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        }
+        if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+            queue.grab().save(QDir(shots).filePath(
+                QStringLiteral("file-transfer-stopped-row-%1.png").arg(chosen.rawValue())));
+        }
+    }
+    language.setLanguage(AppLanguage::system);  // the tests after this one read the desktop's
+    auto* show = queue.findChild<QToolButton*>(QStringLiteral("fileTransferReveal"));
+    ASSERT_NE(show, nullptr);
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_EQ(revealed, std::vector<QString>{QStringLiteral("/home/me/Downloads/Brimvale/Payload (1)")});
 }
 
 TEST(FileTransferQueueCard, RowsRunNewestFirstAndTheirButtonsSayWhatTheyDo) {

@@ -42,6 +42,10 @@ QStringList peerTextTemplates() {
             "Localizable",
             "“%1” could not be placed: a folder on its way on the receiving computer was replaced by a "
             "link or removed. Send the item again to receive it anew."),
+        QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Could not start remote control: another program is using port %1 on this computer. Quit "
+            "that program, then turn remote control off and on again."),
     };
     QStringList keys;
     for (const char* key : kTemplates) {

@@ -9,7 +9,8 @@ namespace brimvale {
 
 // Sentences another computer sends with a value in them (a port, an item's path inside a batch):
 // keys of the string tables with one "%1". The computer that makes one sends it filled in, in
-// English, as every peer does; the one that shows it finds the key again here.
+// English, as every peer does; the one that shows it finds the key again here. A status this
+// computer keeps in English with a value in it (the host's taken port) is found the same way.
 QStringList peerTextTemplates();
 
 // A text another computer wrote (a host's notice, a failure's sentence, a transfer's status), in

@@ -580,8 +580,13 @@ void ContentPicker::refreshList() {
     for (const RemoteWindow& window : shown) {
         const bool open = content_picker::isOpenInWorkspaces(window, client_.workspaces());
         const bool selected = selected_.contains(window.id);
-        auto* item = new QStandardItem(window.appName);
-        item->setData(open ? Localizer::tr("Already open") : content_picker::displayTitle(window), kSubtitleRole);
+        auto* item = new QStandardItem(content_picker::displayAppName(window));
+        // A window listed by its title has nothing more to say under it.
+        const bool byTitle = content_picker::displayAppName(window) != window.appName;
+        item->setData(open      ? Localizer::tr("Already open")
+                      : byTitle ? QString()
+                                : content_picker::displayTitle(window),
+                      kSubtitleRole);
         item->setData(selected, kSelectedRole);
         item->setData(open, kOpenRole);
         item->setData(window.id, kWindowIDRole);

@@ -27,9 +27,10 @@ std::vector<RemoteWindow> appChoices(const std::vector<RemoteWindow>& windows) {
         }
     }
     QCollator collator;
-    std::stable_sort(choices.begin(), choices.end(), [&collator](const RemoteWindow& a, const RemoteWindow& b) {
-        return collator.compare(a.appName, b.appName) < 0;
-    });
+    std::stable_sort(choices.begin(), choices.end(),
+                     [&collator](const RemoteWindow& a, const RemoteWindow& b) {
+                         return collator.compare(displayAppName(a), displayAppName(b)) < 0;
+                     });
     return choices;
 }
 
@@ -42,6 +43,10 @@ bool isOpenInWorkspaces(const RemoteWindow& window, const std::vector<RemoteWork
 
 QString displayTitle(const RemoteWindow& window) {
     return window.title.isEmpty() ? window.appName : window.title;
+}
+
+QString displayAppName(const RemoteWindow& window) {
+    return window.appName.trimmed().isEmpty() ? window.title : window.appName;
 }
 
 std::vector<RemoteWindow> filteredWindows(const std::vector<RemoteWindow>& windows, const QString& search) {

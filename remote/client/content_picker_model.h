@@ -28,6 +28,9 @@ bool isOpenInWorkspaces(const RemoteWindow& window, const std::vector<RemoteWork
 
 // The title shown under the app name: the window's title, or its app name when it has none.
 QString displayTitle(const RemoteWindow& window);
+// The name an app choice is listed by: its application's, or the window's title for a program
+// that names no application (an X client that sets no class).
+QString displayAppName(const RemoteWindow& window);
 
 // The choices whose "<app name> <display title>" contains the trimmed search, ignoring case;
 // all of them for an empty search.

@@ -173,6 +173,24 @@ TEST_F(ContentPickerTest, SearchFiltersRowsAndKeepsTheSelection) {
     screenshot(*picker, QStringLiteral("content-picker-apps"));
 }
 
+// A program that names no application (an X client that sets no class) is listed by its window's
+// title, in its place by that name, rather than as an empty bold line.
+TEST_F(ContentPickerTest, AWindowWhoseProgramNamesNoAppIsListedByItsTitle) {
+    windows_.push_back(window(16, 106, QString(), QStringLiteral("Disk usage")));
+    windows_.back().bundleID.clear();
+    connectWithWindows({"multiAppV1", "multiAppStreamingV1", "streamTuning"});
+    auto picker = open();
+    EXPECT_EQ(picker->listedWindowIDs(), (std::vector<std::uint32_t>{12, 15, 16, 11, 13, 14}));
+    auto* list = picker->findChild<QListView*>(QStringLiteral("appList"));
+    const QModelIndex row = list->model()->index(2, 0);
+    EXPECT_EQ(row.data().toString(), QStringLiteral("Disk usage"));
+    auto* search = picker->findChild<QLineEdit*>(QStringLiteral("appSearch"));
+    QTest::keyClicks(search, QStringLiteral("disk"));
+    EXPECT_EQ(picker->listedWindowIDs(), (std::vector<std::uint32_t>{16}));
+    search->clear();
+    screenshot(*picker, QStringLiteral("content-picker-untitled-app"));
+}
+
 TEST_F(ContentPickerTest, AnEmptyWindowListAsksNoPermissionThisDesktopDoesNotHave) {
     windows_.clear();
     connectWithWindows({"multiAppV1"});

@@ -22,11 +22,14 @@
 #include <QBuffer>
 #include <QHostAddress>
 #include <QImage>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace brimvale {
 namespace {
@@ -94,6 +97,9 @@ public:
     }
 
     quint16 port() const { return listener_->port(); }
+    // Every read of the tree reaches `tree`, which a test may keep beyond the host.
+    std::shared_ptr<FakeAccessibility> tree = std::make_shared<FakeAccessibility>();
+    FakeAccessibility& ax = *tree;
 
     void send(const TolmMessage& message) {
         if (auto open = link()) {
@@ -120,7 +126,6 @@ public:
     FakeWindowList windows;
     FakeInputInjector injector;
     FakeHostClock time;
-    FakeAccessibility ax;
     FakePasteboard pasteboard;
     std::shared_ptr<RemoteSession> session;
     int app = -1;
@@ -204,10 +209,10 @@ protected:
         d.localDeviceName = QStringLiteral("Desk");
         d.deviceIdentifier = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         d.decodesHevc = [] { return false; };
-        const quint16 port = host_->port();
-        d.makeConnection = [port](const SavedMacEndpoint& endpoint, const QString& code) {
-            return TolmConnection::make(
-                PskNetwork::system().connect(endpoint.asAddress()->host, port, TolmConnection::makeParameters(code)));
+        // The host of the moment: a test may end one and start another.
+        d.makeConnection = [this](const SavedMacEndpoint& endpoint, const QString& code) {
+            return TolmConnection::make(PskNetwork::system().connect(
+                endpoint.asAddress()->host, host_->port(), TolmConnection::makeParameters(code)));
         };
         client_ = std::make_unique<RemoteClient>(std::move(d));
         channels_ = std::make_unique<RemoteAssistantChannels>();
@@ -280,6 +285,63 @@ TEST_F(RemoteAssistantChannelsTest, TheHostsButtonsArePolledWhileTheSessionRuns)
     client_->disconnect();
     EXPECT_FALSE(actions.isRunning()) << "polling ends with the connection";
     EXPECT_TRUE(actions.actions().empty());
+}
+
+// The host's session ends while a scan of the assistant's buttons runs on its queue, again and
+// again: no read of the tree comes after the session is gone. Mostly the host takes the tree
+// with it, so a read that came after would be one of freed memory (the sanitizer build reports
+// it); every fourth round the test keeps the tree and counts such reads for as long as a scan
+// may last.
+TEST_F(RemoteAssistantChannelsTest, AHostEndingWhileItScansTheButtonsLeavesNoScanReadingItsTree) {
+    struct Probe {
+        std::atomic<int> scanReads{0};
+        std::atomic<int> readsAfterEnd{0};
+        std::atomic<bool> ended{false};
+    };
+    QThread* const mainThread = QThread::currentThread();
+    constexpr int kRounds = 16;
+    // The scanner gives up a scan after 2.5 seconds.
+    constexpr auto kLongestScan = 2500ms;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            host_ = std::make_unique<SessionHost>();
+        }
+        // Enough labels that a scan takes many reads, each slowed on the scanning thread.
+        for (int label = 0; label < 60; ++label) {
+            const int node = host_->ax.add(host_->window, QStringLiteral("AXStaticText"),
+                                           QRectF(120 + label, 140, 20, 20), kAssistantProcess);
+            host_->ax.set(node, QStringLiteral("AXValue"), QStringLiteral("Line %1").arg(label));
+        }
+        const auto probe = std::make_shared<Probe>();
+        host_->ax.onRead = [probe, mainThread](int, const QString&) {
+            if (QThread::currentThread() == mainThread) {
+                return;
+            }
+            if (probe->ended) {
+                ++probe->readsAfterEnd;
+            }
+            ++probe->scanReads;
+            std::this_thread::sleep_for(2ms);
+        };
+        ASSERT_NO_FATAL_FAILURE(startSession());
+        ASSERT_TRUE(waitUntil([&] { return channels_->appActions().isRunning(); }, 30s));
+        // A scan is reading now; the host ends in its middle.
+        const int before = probe->scanReads;
+        ASSERT_TRUE(waitUntil([&] { return probe->scanReads > before; }, 30s)) << "no scan ran";
+        const bool keepTheTree = round % 4 == 0;
+        std::shared_ptr<FakeAccessibility> kept = keepTheTree ? host_->tree : nullptr;
+        host_.reset();
+        probe->ended = true;
+        if (kept) {
+            EXPECT_FALSE(waitUntil([&] { return probe->readsAfterEnd > 0; }, kLongestScan))
+                << "a scan read the tree after the session had ended";
+            kept->onRead = nullptr;
+        }
+        ASSERT_TRUE(waitUntil([&] { return !client_->connected(); }, 30s));
+        client_->clearError();
+    }
+    host_ = std::make_unique<SessionHost>();
 }
 
 TEST_F(RemoteAssistantChannelsTest, AScreenshotTheHostCannotPasteComesBackWithItsSentence) {

@@ -319,7 +319,7 @@ TEST_F(RemoteClientAppSplitTest, AWorkspaceOpensStreamsClosesAndOpensAgainOnTheR
 
 // App Windows on a stock Xvfb: its one output shows the screen, so no output is free to show the
 // virtual display, which the pointer could then never reach. Nothing is made, and both sides say
-// why in words of this desktop.
+// why in words of this desktop, each of the computer it stands on.
 TEST_F(RemoteClientAppSplitTest, AppWindowsOnAServerWithoutAFreeOutputIsRefusedOnBothSides) {
     RemoteClient& client = makeClient(*controller_);
     client.connect(loopback(), hostController_->code());
@@ -343,7 +343,13 @@ TEST_F(RemoteClientAppSplitTest, AppWindowsOnAServerWithoutAFreeOutputIsRefusedO
     EXPECT_EQ(client.error().value_or(client.note().value_or(QString())), refusal);
     EXPECT_TRUE(client.workspaces().empty());
     EXPECT_EQ(hostWorkspaces(), 0u);
-    EXPECT_EQ(hostController_->status(), refusal) << "the host's page says it too";
+    // The host's page says it too, of itself.
+    EXPECT_EQ(hostController_->status(),
+              QStringLiteral(
+                  "This computer's X server has no free output for the virtual display of App Windows, and "
+                  "the pointer can only reach what an output shows. Choose the Desktop on the controller "
+                  "instead, or give this X server a spare output (an unused connector of its graphics "
+                  "card, or another output of Xorg's dummy driver)."));
 }
 
 // The session page of the real controller against the real host in this process: the host's

@@ -4,6 +4,7 @@
 #include "platform/pasteboard/pasteboard.h"
 #include "remote/client/remote_client.h"
 #include "sharing/clipboard/clipboard_file_handoff.h"
+#include "sharing/clipboard/clipboard_routing.h"
 
 #include <QPointer>
 
@@ -12,8 +13,11 @@ namespace brimvale {
 RemoteSharingChannels::RemoteSharingChannels(Dependencies d, QObject* parent)
     : QObject(parent),
       clipboard_(TextClipboard::hooksFor(*d.pasteboard)),
-      desktopClipboard_(DesktopClipboard::hooksFor(*d.pasteboard), &DesktopClipboard::Clock::now, d.watchClipboard),
-      sharedNote_(*d.noteStore, std::move(d.now)) {}
+      desktopClipboard_(DesktopClipboard::hooksFor(*d.pasteboard), &DesktopClipboard::Clock::now,
+                        d.watchClipboard),
+      sharedNote_(*d.noteStore, std::move(d.now)) {
+    linkClipboards(clipboard_, desktopClipboard_);
+}
 
 RemoteSharingChannels::~RemoteSharingChannels() = default;
 
@@ -93,11 +97,7 @@ void RemoteSharingChannels::receive(const TolmMessage& message) {
         return;
     }
     if (message.type == tolm_types::kClipboard && message.clipboard) {
-        if (desktopClipboard_.available() && !TextClipboard::ownsOperation(message.clipboard->op)) {
-            desktopClipboard_.receive(*message.clipboard);
-        } else {
-            clipboard_.receive(*message.clipboard);
-        }
+        routeClipboardWire(*message.clipboard, &clipboard_, &desktopClipboard_);
     }
 }
 

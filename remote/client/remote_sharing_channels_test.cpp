@@ -171,12 +171,21 @@ TEST_F(SharingAgainstHostTest, CopiedTextCrossesBothWaysAfterTheUserAcceptsIt) {
     EXPECT_EQ(clientBoard_.readContent().text, QStringLiteral("plain again"));
 
     // Asking for the host's text: the host's one-shot clipboard answers, and the text waits for
-    // the user here as well.
+    // the user here as well. Once the user took it, the request is over: the status says so
+    // instead of still getting the remote clipboard. The same from the host's side, declined.
     hostBoard_.put({PasteboardContent::Kind::text, QStringLiteral("asked for"), {}});
     channels_->clipboard().requestRemoteText();
+    EXPECT_EQ(channels_->clipboard().status(), QStringLiteral("Getting remote clipboard…"));
     ASSERT_TRUE(waitUntil([this] { return !channels_->desktopClipboard().prompt().isEmpty(); }));
     channels_->desktopClipboard().acceptPrompt();
     EXPECT_EQ(clientBoard_.readContent().text, QStringLiteral("asked for"));
+    EXPECT_EQ(channels_->clipboard().status(), QStringLiteral("Copied to this device’s clipboard."));
+    hostText_->requestRemoteText();
+    ASSERT_TRUE(waitUntil([this] { return !hostDesktop_->prompt().isEmpty(); }));
+    EXPECT_EQ(hostText_->status(), QStringLiteral("Getting remote clipboard…"));
+    hostDesktop_->declinePrompt();
+    EXPECT_EQ(hostText_->status(), QStringLiteral("Shares text only, without images or files."));
+    EXPECT_EQ(hostBoard_.readContent().text, QStringLiteral("asked for")) << "a declined text is not written";
 
     client_->disconnect();
     ASSERT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }));

@@ -1,5 +1,7 @@
 #include "remote/host/fake_media_services.h"
 
+#include "link/wire/tolm_error.h"
+
 namespace brimvale {
 
 QCoro::Task<> FakeScreenStreamer::start(Start start) {
@@ -45,6 +47,9 @@ std::unique_ptr<ScreenStreamer> FakeMediaServices::makeStreamer(std::optional<st
 
 std::unique_ptr<VirtualMonitor> FakeMediaServices::makeMonitor(DesktopSize size, const QString& name, bool) {
     log->append(QStringLiteral("monitor for ") + name);
+    if (monitorRefusal) {
+        throw TolmError(*monitorRefusal);
+    }
     return std::make_unique<FakeVirtualMonitor>(
         QRectF(1280, 0, static_cast<double>(size.width), static_cast<double>(size.height)), log);
 }

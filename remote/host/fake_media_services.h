@@ -64,6 +64,8 @@ public:
     std::vector<PhysicalDisplay> displays = {
         {RemoteDisplay{"1", "Built-in", 1280, 800}, QRectF(0, 0, 1280, 800)}};
     FakeScreenStreamer* lastStreamer = nullptr;  // owned by the session
+    // A virtual display is refused with this sentence, as a real display server may refuse one.
+    std::optional<QString> monitorRefusal;
     // What every streamer made here was started with, in order.
     std::shared_ptr<std::vector<ScreenStreamer::Start>> starts =
         std::make_shared<std::vector<ScreenStreamer::Start>>();

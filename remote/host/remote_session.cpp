@@ -58,6 +58,11 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
 RemoteSession::~RemoteSession() {
     windowWatch_.cancel();
     ending_.cancel();
+    if (assistant_) {
+        // A scan still running on its queue may hold the assistant, not the desktop's
+        // accessibility, which goes with this session's owner.
+        assistant_->accessibility.close();
+    }
 }
 
 QRectF RemoteSession::displayRect() const {

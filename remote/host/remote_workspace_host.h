@@ -78,6 +78,9 @@ public:
     // State, for the host controller and for tests.
     const std::vector<std::shared_ptr<Entry>>& entries() const { return entries_; }
     std::optional<QString> activeID() const { return activeID_; }
+    // The id of the controller's last request, which a stop this host's own user asks for
+    // answers, so the controller takes the reply as its own.
+    std::optional<QString> latestRequest() const { return latestRequest_; }
     std::uint32_t generation() const { return generation_; }
     bool inputReady() const { return inputReady_; }
     std::int64_t pending() const { return pending_; }

@@ -2,6 +2,7 @@
 
 #include "core/cancellation_token.h"
 #include "platform/accessibility/accessible_element.h"
+#include "platform/accessibility/gated_accessibility.h"
 #include "sharing/assistant/accessibility_helpers.h"
 #include "sharing/assistant/antigravity_text_scanner.h"
 #include "sharing/assistant/app_action_scanner.h"
@@ -55,10 +56,15 @@ private:
 // The assistant-app side features of one host session: the focused-text editor and composer
 // scanner, the app-action host and scanner, the screenshot paste host and its composer scanner,
 // and the state of the composer requests. Held by the session; main thread.
+//
+// Tasks of the session keep it alive, and its scanners run on queues of their own, but the
+// desktop's accessibility is only lent to the session: everything here reaches it through
+// `accessibility`, which the session closes when it ends, waiting for the reads in flight.
 struct SessionAssistant {
-    SessionAssistant(Accessibility& accessibility, InputInjector* injector,
+    SessionAssistant(Accessibility& desktop, InputInjector* injector,
                      AccessibilityTextTarget::IdentifierOfProcess identifierOfProcess)
-        : helpers(accessibility, injector),
+        : accessibility(desktop),
+          helpers(accessibility, injector),
           antigravity(helpers, identifierOfProcess),
           actionScanner(helpers),
           screenshots(systemUptime),
@@ -70,6 +76,7 @@ struct SessionAssistant {
         CancellationSource cancel;
     };
 
+    GatedAccessibility accessibility;
     AccessibilityHelpers helpers;
     FocusedTextEditor editor;
     AntigravityTextScanner antigravity;

@@ -15,11 +15,13 @@
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
 #include "platform/bonjour/bonjour_client.h"
+#include "platform/net/net_error.h"
 #include "platform/net/psk_network.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
 #include "remote/host/remote_workspace_host.h"
+#include "sharing/clipboard/clipboard_routing.h"
 
 #include <QTimer>
 
@@ -50,6 +52,9 @@ RemoteHostController::RemoteHostController(Dependencies dependencies, QObject* p
     privacyScreenEnabled_ = d_.defaults->boolValue(kPrivacyScreenKey, false);
     gitPeersEnabled_ = d_.defaults->boolValue(kGitPeersKey, false);
     lastMessage_ = nowSeconds();
+    if (d_.textClipboard != nullptr && d_.desktopClipboard != nullptr) {
+        linkClipboards(*d_.textClipboard, *d_.desktopClipboard);
+    }
 
     if (d_.internet != nullptr) {
         const std::weak_ptr<bool> alive = alive_;
@@ -350,6 +355,13 @@ void RemoteHostController::startListener() {
                     self->acceptLocalConnection(connection, source);
                 });
             });
+    } catch (const NetError& error) {
+        listener_.reset();
+        reportHostState(std::nullopt);
+        // The socket layer's own words name the address and the system's error; a taken port is
+        // said in the user's words, with what to do.
+        setStatus(error.addressInUse() ? QString::fromUtf8(kPortTakenText).arg(d_.port) : error.message());
+        return;
     } catch (const std::exception& error) {
         listener_.reset();
         reportHostState(std::nullopt);

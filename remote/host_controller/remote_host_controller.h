@@ -67,6 +67,10 @@ class RemoteHostController : public QObject {
 
 public:
     static constexpr quint16 kDefaultPort = 9876;
+    // The status when another program holds the listener's port (%1).
+    static constexpr const char* kPortTakenText =
+        "Could not start remote control: another program is using port %1 on this computer. Quit that "
+        "program, then turn remote control off and on again.";
     static constexpr double kTickSeconds = 2;
     static constexpr double kSilenceSeconds = 15;
     static constexpr double kAdoptionDeadline = 120;

@@ -7,6 +7,7 @@
 #include "git/host/git_host_router.h"
 #include "link/connection/posted_connection_use.h"
 #include "link/connection/tolm_connection.h"
+#include "sharing/clipboard/clipboard_routing.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
 #include "sharing/note/shared_note_session.h"
@@ -148,12 +149,7 @@ bool RemoteHostController::routeChannelMessage(const TolmMessage& message) {
     }
     if (type == QStringLiteral("clipboard")) {
         if (open && message.clipboard) {
-            if (d_.desktopClipboard != nullptr && d_.desktopClipboard->available() &&
-                !TextClipboard::ownsOperation(message.clipboard->op)) {
-                d_.desktopClipboard->receive(*message.clipboard);
-            } else if (d_.textClipboard != nullptr) {
-                d_.textClipboard->receive(*message.clipboard);
-            }
+            routeClipboardWire(*message.clipboard, d_.textClipboard, d_.desktopClipboard);
         }
         return true;
     }

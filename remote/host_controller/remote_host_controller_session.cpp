@@ -12,11 +12,14 @@
 #include "link/wire/key_events.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
+#include "platform/bonjour/bonjour_client.h"
+#include "platform/net/psk_network.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/media_services.h"
 #include "remote/host/remote_session.h"
 #include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/desktop_application_launcher.h"
+#include "remote/host_controller/host_status_text.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -130,13 +133,6 @@ void RemoteHostController::handleMessage(const TolmMessage& message,
         return;
     }
     if (type == tolm_types::kStop) {
-        if (workspaceHost_) {
-            // The workspaces are the host's to stop: its own "stop" ends them in their order.
-            WorkspaceWire stop;
-            stop.op = QStringLiteral("stop");
-            workspaceHost_->handleRequest(stop);
-            return;
-        }
         stopRemoteContent();
         return;
     }
@@ -357,7 +353,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         error.text = text;
         self->send(error);
         self->stopRemoteContent();
-        self->setStatus(text);
+        self->setStatus(hostStatusText(text));
     });
     self->session_ = session;
     self->awaitingLegacyPresentation_.reset();
@@ -389,7 +385,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         }
         if (self->peer_ == connection && !cancel.isCancelled()) {
             self->activeConfiguration_.reset();
-            self->setStatus(failure);
+            self->setStatus(hostStatusText(failure));
             TolmMessage error{QString(tolm_types::kError)};
             error.text = failure;
             self->send(error);
@@ -483,11 +479,22 @@ std::shared_ptr<RemoteSession> RemoteHostController::makeSession(
 }
 
 void RemoteHostController::stopRemoteContent() {
-    if (d_.audio != nullptr) {
-        d_.audio->stop(false);
-    }
+    awaitingLegacyPresentation_.reset();
     if (d_.microphone != nullptr) {
         d_.microphone->stopInput();
+    }
+    if (workspaceHost_) {
+        // The workspaces end as if the controller had asked: their windows and displays are put
+        // back, and the reply tells the controller there is nothing left to show.
+        WorkspaceWire stop;
+        stop.op = QStringLiteral("stop");
+        stop.requestID =
+            workspaceHost_->latestRequest().value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        workspaceHost_->handleRequest(stop);
+        return;
+    }
+    if (d_.audio != nullptr) {
+        d_.audio->stop(false);
     }
     configurationOperations_.cancelAll();
     std::shared_ptr<RemoteSession> retired = std::move(session_);

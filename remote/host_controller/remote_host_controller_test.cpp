@@ -12,6 +12,7 @@
 #include "link/connection/tolm_connection.h"
 #include "link/wire/tolm_error.h"
 #include "media/desktop_media_services.h"
+#include "media/desktop_virtual_monitor.h"
 #include "media/remote_microphone_host.h"
 #include "media/remote_microphone_output.h"
 #include "media/system_audio_host.h"
@@ -26,6 +27,7 @@
 #include "platform/windows/x11_window_list.h"
 #include "remote/host/desktop_access.h"
 #include "remote/host/fake_media_services.h"
+#include "remote/host/remote_workspace_host.h"
 #include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/host_capabilities.h"
 #include "sharing/clipboard/clipboard_assembly.h"
@@ -694,6 +696,55 @@ TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItR
     finishLaunchedTasks(std::chrono::seconds(10));
 }
 
+// A virtual display the X server cannot make room for: the controller reads the sentence about
+// "the controlled computer", and this computer's own page the same about itself.
+TEST_F(HostControllerTest, AScreenThatCannotGrowIsToldToTheControllerAndOnThisComputerInTheirOwnWords) {
+    hostController_.reset();
+    FakeWindowList windows;
+    DesktopWindow editor;
+    editor.id = 11;
+    editor.pid = 300;
+    editor.className = QStringLiteral("Editor");
+    editor.title = QStringLiteral("notes.txt");
+    editor.frame = QRect(100, 100, 600, 400);
+    windows.state.windows = {editor};
+    FakeInputInjector injector;
+    hostController_ = makeHost([&](RemoteHostController::Dependencies& d) {
+        d.windows = &windows;
+        d.injector = &injector;
+        d.makeMedia = [](std::shared_ptr<TolmConnection>) {
+            auto media = std::make_unique<FakeMediaServices>();
+            media->monitorRefusal = DesktopVirtualMonitor::cannotGrowText();
+            return std::unique_ptr<MediaServices>(std::move(media));
+        };
+    });
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    scripted->send(hello);
+    TolmMessage start{QString(tolm_types::kStart)};
+    SessionConfiguration configuration;
+    configuration.selection = CaptureSelection::window;
+    configuration.windowID = editor.id;
+    configuration.size = DesktopSize{1280, 800};
+    configuration.preferHEVC = false;
+    start.configuration = configuration;
+    scripted->send(start);
+    const std::optional<TolmMessage> refused = scripted->next(QString(tolm_types::kError));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->text, DesktopVirtualMonitor::cannotGrowText());
+    EXPECT_EQ(hostController_->status(),
+              QStringLiteral(
+                  "This computer's X server cannot make its screen larger, so there is no room for the "
+                  "virtual display of App Windows at the size the controller asked for. Start this X "
+                  "server with a larger screen (for an Xvfb, for example \"-screen 0 4096x2160x24\"), or "
+                  "choose a smaller resolution or the Desktop on the controller."));
+    hostController_.reset();
+}
+
 TEST_F(HostControllerTest, TheShutdownClosesATakeoverStillInItsHandshake) {
     auto first = connect();
     ASSERT_EQ(handshake(*first, hostController_->code())->type, QString(tolm_types::kWelcome));
@@ -1101,6 +1152,72 @@ TEST_F(HostControllerTest, AMicrophoneFailureOutlivesTheWorkspaceStatesThatFollo
     EXPECT_TRUE(waitUntil([&] { return shownNote(scripted->received()) == failure; }))
         << "the controller shows: "
         << shownNote(scripted->received()).value_or(QStringLiteral("nothing")).toStdString();
+    hostController_.reset();
+}
+
+// The host's own user ends remote control (the host page's "End remote control") while App
+// Split workspaces stream: the workspaces end as the controller's own stop would end them, and
+// the controller hears it as the answer to its last request, which it takes as its own: no
+// workspace is left, and nothing streams.
+TEST_F(HostControllerTest, EndingControlOnTheHostStopsTheWorkspacesAndAnswersTheControllersLastRequest) {
+    hostController_.reset();
+    screen_ = std::make_unique<X11TestScreen>(QSize(640, 480));
+    screen_->paintPattern();
+    windows_ = std::make_unique<X11WindowList>(screen_->displayName());
+    injector_ = std::make_unique<FakeInputInjector>();
+    hostController_ = makeHost();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
+    auto scripted = connect();
+    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+    TolmMessage hello{QString(tolm_types::kHello)};
+    hello.version = 1;
+    hello.deviceName = QStringLiteral("Pad");
+    hello.capabilities =
+        QStringList{QStringLiteral("macDesktopAvailabilityV1"), QStringLiteral("multiAppV1"),
+                    QStringLiteral("multiAppStreamingV1"), QStringLiteral("displayMirrorV1")};
+    scripted->send(hello);
+    ASSERT_TRUE(waitUntil([&] { return hostController_->workspaceHost() != nullptr; }));
+    const auto statesFor = [&](const QString& requestID) {
+        std::vector<WorkspaceWire> states;
+        for (const TolmMessage& message : scripted->received()) {
+            if (message.type == tolm_types::kWorkspace && message.workspace &&
+                message.workspace->op == QLatin1String("state") &&
+                message.workspace->requestID == requestID) {
+                states.push_back(*message.workspace);
+            }
+        }
+        return states;
+    };
+
+    for (const bool fromTheHostsPage : {true, false}) {
+        SCOPED_TRACE(fromTheHostsPage ? "the host's page" : "an older controller's \"stop\"");
+        SessionConfiguration desktop;
+        desktop.selection = CaptureSelection::display;
+        desktop.size = DesktopSize{640, 480};
+        desktop.preferHEVC = false;
+        const QString create = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        TolmMessage request{QString(tolm_types::kWorkspace)};
+        request.workspace =
+            WorkspaceWire{.op = QStringLiteral("create"), .requestID = create, .configuration = desktop};
+        scripted->send(request);
+        ASSERT_TRUE(waitUntil([&] { return !statesFor(create).empty(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(statesFor(create).back().activeID.has_value());
+        ASSERT_FALSE(hostController_->workspaceHost()->entries().empty());
+
+        if (fromTheHostsPage) {
+            hostController_->stopRemoteContent();
+        } else {
+            // An older controller stops with the plain message, which names no request.
+            scripted->send(TolmMessage(QString(tolm_types::kStop)));
+        }
+        ASSERT_TRUE(waitUntil([&] { return statesFor(create).size() >= 2; }, std::chrono::seconds(30)))
+            << "the controller never heard that its workspaces ended";
+        const WorkspaceWire ended = statesFor(create).back();
+        ASSERT_TRUE(ended.workspaces.has_value());
+        EXPECT_TRUE(ended.workspaces->empty());
+        EXPECT_FALSE(ended.activeID.has_value());
+        EXPECT_TRUE(hostController_->workspaceHost()->entries().empty());
+    }
     hostController_.reset();
 }
 

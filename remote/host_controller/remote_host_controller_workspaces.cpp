@@ -13,6 +13,7 @@
 #include "remote/host/window_manager.h"
 #include "remote/host_controller/desktop_application_icon.h"
 #include "remote/host_controller/desktop_application_launcher.h"
+#include "remote/host_controller/host_status_text.h"
 #include "sharing/assistant/app_icon_images.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ void RemoteHostController::makeWorkspaceHost(const TolmMessage& hello) {
     handlers.send = [self, peer](const TolmMessage& message) {
         // A refused request is told on this computer too, where the user set the host up.
         if (!self.isNull() && message.workspace && message.workspace->text && !message.workspace->text->isEmpty()) {
-            self->setStatus(*message.workspace->text);
+            self->setStatus(hostStatusText(*message.workspace->text));
         }
         if (const auto live = peer.lock()) {
             try {

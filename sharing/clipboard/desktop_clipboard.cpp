@@ -230,6 +230,7 @@ void DesktopClipboard::acceptPrompt() {
         hooks_.writeText(text);
         lastApplied_ = PasteboardContent{PasteboardContent::Kind::text, text, {}};
         Q_EMIT changed();
+        Q_EMIT textPromptAnswered(true);
         return;
     }
     if (pendingFiles_) {
@@ -249,9 +250,12 @@ void DesktopClipboard::acceptPrompt() {
 }
 
 void DesktopClipboard::declinePrompt() {
-    pendingText_.reset();
+    const bool text = std::exchange(pendingText_, std::nullopt).has_value();
     pendingFiles_.reset();
     Q_EMIT changed();
+    if (text) {
+        Q_EMIT textPromptAnswered(false);
+    }
 }
 
 void DesktopClipboard::filesReceived(const QStringList& paths) {

@@ -86,6 +86,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The user answered the question about a text from the peer: copied it, or not.
+    void textPromptAnswered(bool copied);
 
 private:
     void sendWire(const ClipboardWire& wire);

@@ -191,6 +191,14 @@ void TextClipboard::apply(const QString& text) {
     setStatus(QStringLiteral("Copied to this device’s clipboard."));
 }
 
+void TextClipboard::answeredElsewhere(bool copied) {
+    if (!readRequestedAt_) {
+        return;
+    }
+    readRequestedAt_.reset();
+    setStatus(copied ? QStringLiteral("Copied to this device’s clipboard.") : kIdle);
+}
+
 void TextClipboard::acceptPrompt() {
     if (!pendingText_) {
         return;

@@ -68,6 +68,9 @@ public:
     void sendText(const QString& text);
     void acceptPrompt();
     void declinePrompt();
+    // The peer's text came through the desktop clipboard's question, which the user answered: a
+    // read this side asked for is answered with it.
+    void answeredElsewhere(bool copied);
 
     // One tick of the automatic mode's poll (the timer calls it every 0.6 seconds).
     void poll();

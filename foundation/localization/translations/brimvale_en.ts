@@ -9646,5 +9646,29 @@ The selected files and folders, including folder contents, will be permanently d
         <source>MP4 · up to 30 fps · Saved automatically.</source>
         <translation>MP4 · up to 30 fps · Saved automatically.</translation>
     </message>
+    <message>
+        <source>What arrived is kept in “%@”, and the transfer goes on there when the item is sent again.</source>
+        <translation>What arrived is kept in “%@”, and the transfer goes on there when the item is sent again.</translation>
+    </message>
+    <message>
+        <source>Could not start remote control: another program is using port %1 on this computer. Quit that program, then turn remote control off and on again.</source>
+        <translation>Could not start remote control: another program is using port %1 on this computer. Quit that program, then turn remote control off and on again.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s X server cannot make its screen larger, so there is no room for the virtual display of App Windows at the size the controller asked for. Start this X server with a larger screen (for an Xvfb, for example &quot;-screen 0 4096x2160x24&quot;), or choose a smaller resolution or the Desktop on the controller.</source>
+        <translation>This computer&apos;s X server cannot make its screen larger, so there is no room for the virtual display of App Windows at the size the controller asked for. Start this X server with a larger screen (for an Xvfb, for example &quot;-screen 0 4096x2160x24&quot;), or choose a smaller resolution or the Desktop on the controller.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s X server has no free output for the virtual display of App Windows, and the pointer can only reach what an output shows. Choose the Desktop on the controller instead, or give this X server a spare output (an unused connector of its graphics card, or another output of Xorg&apos;s dummy driver).</source>
+        <translation>This computer&apos;s X server has no free output for the virtual display of App Windows, and the pointer can only reach what an output shows. Choose the Desktop on the controller instead, or give this X server a spare output (an unused connector of its graphics card, or another output of Xorg&apos;s dummy driver).</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>Saved pairing code</source>
+        <translation>Saved pairing code</translation>
+    </message>
 </context>
 </TS>

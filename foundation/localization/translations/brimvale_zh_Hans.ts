@@ -9633,5 +9633,29 @@ The selected files and folders, including folder contents, will be permanently d
         <source>MP4 · up to 30 fps · Saved automatically.</source>
         <translation>MP4 · 最高 30 帧/秒 · 自动保存。</translation>
     </message>
+    <message>
+        <source>What arrived is kept in “%@”, and the transfer goes on there when the item is sent again.</source>
+        <translation>已收到的内容保留在“%@”中，再次发送该项目时会在那里继续传输。</translation>
+    </message>
+    <message>
+        <source>Could not start remote control: another program is using port %1 on this computer. Quit that program, then turn remote control off and on again.</source>
+        <translation>无法启动远程控制：此电脑上的另一个程序正在使用端口 %1。请退出该程序，然后关闭再重新打开远程控制。</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s X server cannot make its screen larger, so there is no room for the virtual display of App Windows at the size the controller asked for. Start this X server with a larger screen (for an Xvfb, for example &quot;-screen 0 4096x2160x24&quot;), or choose a smaller resolution or the Desktop on the controller.</source>
+        <translation>此电脑的 X 服务器无法扩大屏幕，因此没有空间以控制端要求的尺寸放置“应用窗口”的虚拟显示器。请以更大的屏幕启动此 X 服务器（例如 Xvfb 使用 &quot;-screen 0 4096x2160x24&quot;），或在控制端选择较小的分辨率或“桌面”。</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s X server has no free output for the virtual display of App Windows, and the pointer can only reach what an output shows. Choose the Desktop on the controller instead, or give this X server a spare output (an unused connector of its graphics card, or another output of Xorg&apos;s dummy driver).</source>
+        <translation>此电脑的 X 服务器没有可用的空闲输出来显示“应用窗口”的虚拟显示器，而指针只能到达输出所显示的区域。请改为在控制端选择“桌面”，或为此 X 服务器提供一个空闲输出（显卡上未使用的接口，或 Xorg dummy 驱动的另一个输出）。</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>配对</translation>
+    </message>
+    <message>
+        <source>Saved pairing code</source>
+        <translation>已保存的配对码</translation>
+    </message>
 </context>
 </TS>

@@ -9633,5 +9633,29 @@ The selected files and folders, including folder contents, will be permanently d
         <source>MP4 · up to 30 fps · Saved automatically.</source>
         <translation>MP4 · 最高 30 幀/秒 · 自動儲存。</translation>
     </message>
+    <message>
+        <source>What arrived is kept in “%@”, and the transfer goes on there when the item is sent again.</source>
+        <translation>已收到的內容保留在「%@」中，再次傳送該項目時會在那裡繼續傳輸。</translation>
+    </message>
+    <message>
+        <source>Could not start remote control: another program is using port %1 on this computer. Quit that program, then turn remote control off and on again.</source>
+        <translation>無法啟動遠端控制：這部電腦上的另一個程式正在使用連接埠 %1。請結束該程式，然後關閉再重新開啟遠端控制。</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s X server cannot make its screen larger, so there is no room for the virtual display of App Windows at the size the controller asked for. Start this X server with a larger screen (for an Xvfb, for example &quot;-screen 0 4096x2160x24&quot;), or choose a smaller resolution or the Desktop on the controller.</source>
+        <translation>這部電腦的 X 伺服器無法擴大螢幕，因此沒有空間以控制端要求的尺寸放置「App 視窗」的虛擬顯示器。請以更大的螢幕啟動此 X 伺服器（例如 Xvfb 使用 &quot;-screen 0 4096x2160x24&quot;），或在控制端選擇較小的解析度或「桌面」。</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s X server has no free output for the virtual display of App Windows, and the pointer can only reach what an output shows. Choose the Desktop on the controller instead, or give this X server a spare output (an unused connector of its graphics card, or another output of Xorg&apos;s dummy driver).</source>
+        <translation>這部電腦的 X 伺服器沒有可用的空閒輸出來顯示「App 視窗」的虛擬顯示器，而指標只能到達輸出所顯示的區域。請改為在控制端選擇「桌面」，或為此 X 伺服器提供一個空閒輸出（顯示卡上未使用的接頭，或 Xorg dummy 驅動程式的另一個輸出）。</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>配對</translation>
+    </message>
+    <message>
+        <source>Saved pairing code</source>
+        <translation>已儲存的配對碼</translation>
+    </message>
 </context>
 </TS>

@@ -213,6 +213,26 @@ std::optional<QString> RemoteSessionView::shownStreamKey() const {
 }
 
 void RemoteSessionView::refresh() {
+    if (client_.connected()) {
+        sawConnection_ = true;
+    } else if (sawConnection_) {
+        // The connection ended (a Disconnect, a lost link): nothing is left to show or to do here,
+        // and the main window says why.
+        sawConnection_ = false;
+        if (!closed_) {
+            QPointer<QWidget> window = this->window();
+            QTimer::singleShot(0, window, [window] {
+                if (window) {
+                    window->close();
+                }
+            });
+        }
+    }
+    // The tools act on a session: without one they are not offered.
+    toolsButton_->setVisible(client_.connected());
+    if (!client_.connected()) {
+        toolsButton_->setChecked(false);  // which hides the panel
+    }
     header_->setComputerName(client_.computerName());
     header_->setStatistics(client_.statistics());
     // The main window's page that shows these too is covered by this window.

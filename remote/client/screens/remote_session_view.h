@@ -108,6 +108,8 @@ private:
     RemoteWindowAttachment* attachment_;
     QStringList gridKeys_;
     bool closed_ = false;
+    // The session this window was opened for has been connected: its end closes the window.
+    bool sawConnection_ = false;
 };
 
 }  // namespace brimvale

@@ -207,6 +207,23 @@ TEST_F(RemoteSessionViewTest, AWindowWithNothingToShowOffersTheChoiceOfContent) 
     EXPECT_TRUE(waitUntil([&] { return !choose->isVisible(); })) << "not while a start is on its way";
 }
 
+// A Disconnect ends what the session window was for: it closes instead of standing open with
+// "Not connected" and tools that would act on no session.
+TEST_F(RemoteSessionViewTest, ADisconnectClosesTheSessionWindowAndItsTools) {
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    auto* tools = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tools->isVisible(); }));
+    tools->click();
+    auto* dialogs = viewer->view->findChild<QPushButton*>(QStringLiteral("showDialogs"));
+    ASSERT_TRUE(dialogs != nullptr && dialogs->isVisible());
+    client_->disconnect();
+    EXPECT_TRUE(waitUntil([&] { return !viewer->window.isVisible(); })) << "the window stayed open";
+    EXPECT_FALSE(tools->isVisibleTo(&viewer->window));
+    EXPECT_FALSE(dialogs->isVisibleTo(&viewer->window)) << "the tools still offer to act on the session";
+}
+
 TEST_F(RemoteSessionViewTest, SimultaneousWorkspacesShowTheDisplayedOneAndAGoneStreamClosesItsWindow) {
     const std::vector<QByteArray> wide = ffmpegClip(QSize(320, 240), 6);
     ASSERT_EQ(wide.size(), 6u);
@@ -306,9 +323,9 @@ TEST_F(RemoteSessionViewWithMediaTest, TheAudioAndMicrophoneControlsFollowTheHos
     EXPECT_NE(viewer->view->findChild<QPushButton*>(QStringLiteral("microphoneAccess")), nullptr);
     session_screens_test::saveShot(viewer->window, QStringLiteral("session-tools-audio"));
 
-    // The session ends: the host's offer goes with it.
+    // The session ends: the host's offer goes with it (and the window with the session).
     client_->disconnect();
-    ASSERT_TRUE(waitUntil([&] { return !voice->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !voice->isVisibleTo(&viewer->window); }));
 }
 
 }  // namespace

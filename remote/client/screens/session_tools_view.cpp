@@ -66,6 +66,9 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
         audioSwitch_ = new QCheckBox(Localizer::tr("Play computer audio"), this);
         audioSwitch_->setObjectName(QStringLiteral("playComputerAudio"));
         audioStatus_ = new QLabel(this);
+        audioStatus_->setObjectName(QStringLiteral("computerAudioStatus"));
+        // The panel is narrow and the sentences are long ("Could not play computer audio: …").
+        audioStatus_->setWordWrap(true);
         column->addWidget(audioSwitch_);
         column->addWidget(audioStatus_);
         connect(audioSwitch_, &QCheckBox::toggled, this, [this](bool on) {
@@ -80,6 +83,7 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
         column->addWidget(new TolmLabel(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Microphone")),
                                         QStringLiteral("mic"), true, this));
         microphoneStatus_ = new QLabel(this);
+        microphoneStatus_->setObjectName(QStringLiteral("microphoneStatus"));
         microphoneStatus_->setWordWrap(true);
         column->addWidget(microphoneStatus_);
         microphoneAccess_ = new QPushButton(Localizer::tr("Allow microphone access"), this);

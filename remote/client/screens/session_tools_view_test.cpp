@@ -3,12 +3,16 @@
 #include "remote/client/screens/session_tools_view.h"
 
 #include "core/user_defaults.h"
+#include "foundation/localization/app_language_model.h"
+#include "media/system_audio_client.h"
 #include "platform/notifications/fake_desktop_notifications.h"
 #include "remote/client/screens/screen_shots.h"
 #include "sharing/assistant/local_approval_notifications.h"
+#include "testing/support/cut_texts.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +59,39 @@ TEST(SessionToolsView, TheApprovalNotificationSettingIsOneOfTheTools) {
     EXPECT_FALSE(notifications.enabled());
     EXPECT_FALSE(defaults.boolValue(LocalApprovalNotifications::kEnabledKey, true)) << "the choice is kept";
     EXPECT_EQ(status->text(), QStringLiteral("Approval notifications are off."));
+}
+
+// The computer-audio sentences are longer than the panel is wide: each shows whole, on as many
+// lines as it takes, in every language of the app.
+TEST(SessionToolsView, EveryComputerAudioSentenceShowsWholeInTheNarrowPanel) {
+    testing::TemporaryHome home;  // the language chosen here is this test's own
+    SystemAudioClient audio({});
+    SessionToolsView tools({}, &audio, nullptr, nullptr);
+    tools.setFixedWidth(260);
+    tools.resize(260, 520);
+    tools.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    auto* status = tools.findChild<QLabel*>(QStringLiteral("computerAudioStatus"));
+    ASSERT_NE(status, nullptr);
+    AppLanguageModel language;
+    for (const AppLanguage chosen :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        language.setLanguage(chosen);
+        for (const char* sentence : {"Could not play computer audio: the sound server refused the playback "
+                                     "stream (Connection refused).",
+                                     "Audio connection interrupted. Turn it on to reconnect.",
+                                     "Audio connected. Waiting for computer audio…",
+                                     "Audio connection timed out. Turn it on to reconnect."}) {
+            SCOPED_TRACE(std::string(sentence) + " in " + chosen.rawValue().toStdString());
+            audio.markUnavailable(QString::fromUtf8(sentence));
+            QApplication::processEvents();
+            EXPECT_FALSE(status->text().isEmpty());
+            const QStringList cut = testing::cutTexts(tools);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        }
+        session_screens_test::saveShot(tools, QStringLiteral("session-tools-audio-") + chosen.rawValue());
+    }
+    language.setLanguage(AppLanguage::system);  // the tests after this one read the desktop's
 }
 
 TEST(SessionToolsView, WithoutNotificationsTheSectionIsLeftOut) {

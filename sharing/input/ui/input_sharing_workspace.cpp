@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 #include "platform/input/local_key_codes.h"
+#include "sharing/input/protocol/input_sharing_code.h"
 #include "sharing/input/protocol/input_sharing_medium.h"
 #include "sharing/input/ui/input_sharing_diagram.h"
 #include "sharing/input/ui/input_sharing_permission_guide.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -171,27 +173,49 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     peers_ = new QListWidget(pairing_);
     peers_->setObjectName(QStringLiteral("inputSharing.peers"));
     peers_->setMaximumHeight(120);
-    connect(peers_, &QListWidget::currentRowChanged, this, &InputSharingWorkspace::fillRememberedCode);
+    connect(peers_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item != nullptr && item->data(Qt::UserRole).isValid()) {
+            selectPeer(QUuid::fromString(item->data(Qt::UserRole).toString()));
+        }
+    });
     pairingLayout->addWidget(peers_);
     auto* codeForm = new QHBoxLayout();
     codeForm->addWidget(new QLabel(Localizer::tr("Pairing code"), pairing_));
     codeField_ = new QLineEdit(pairing_);
     codeField_->setObjectName(QStringLiteral("inputSharing.codeField"));
     codeField_->setMaxLength(16);
-    codeField_->setPlaceholderText(QStringLiteral("A1B2C"));
     connect(codeField_, &QLineEdit::returnPressed, this, [this] { connectToSelected(); });
+    connect(codeField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        selection_.typedCode = text;
+        showSelection();
+    });
     codeForm->addWidget(codeField_);
-    connectButton_ = new QPushButton(Localizer::tr("Connect"), pairing_);
+    connectButton_ = new QPushButton(Localizer::tr("Pair"), pairing_);
     connectButton_->setObjectName(QStringLiteral("inputSharing.connect"));
     connect(connectButton_, &QPushButton::clicked, this, [this] { connectToSelected(); });
-    const auto updateConnect = [this] {
-        connectButton_->setEnabled(peers_->currentItem() != nullptr &&
-                                   !codeField_->text().trimmed().isEmpty());
-    };
-    connect(codeField_, &QLineEdit::textChanged, this, updateConnect);
-    connect(peers_, &QListWidget::currentRowChanged, this, updateConnect);
     codeForm->addWidget(connectButton_);
     pairingLayout->addLayout(codeForm);
+    // The remembered code of the chosen computer could not be read: typing it still works.
+    codeUnreadable_ = new QWidget(pairing_);
+    codeUnreadable_->setObjectName(QStringLiteral("inputSharing.peerCodeUnreadable"));
+    auto* unreadableRow = new QHBoxLayout(codeUnreadable_);
+    unreadableRow->setContentsMargins(0, 0, 0, 0);
+    auto* unreadable =
+        new QLabel(Localizer::tr("Couldn’t load the Bluetooth pairing code from Keychain."), codeUnreadable_);
+    unreadable->setWordWrap(true);
+    unreadableRow->addWidget(unreadable, 1);
+    auto* retryPeerCode = new QPushButton(Localizer::tr("Retry Keychain access"), codeUnreadable_);
+    retryPeerCode->setObjectName(QStringLiteral("inputSharing.retryPeerCode"));
+    connect(retryPeerCode, &QPushButton::clicked, this, [this] {
+        if (selection_.id) {
+            session_.codes().retryAccess();
+        }
+        selection_.readSavedCode(readPeerCode());
+        showSelection();
+    });
+    unreadableRow->addWidget(retryPeerCode);
+    codeUnreadable_->hide();
+    pairingLayout->addWidget(codeUnreadable_);
     confirmOlder_ = new QPushButton(Localizer::tr("Pair with Older Version"), pairing_);
     confirmOlder_->setObjectName(QStringLiteral("inputSharing.confirmOlder"));
     connect(confirmOlder_, &QPushButton::clicked, this, [this] { connectToSelected(true); });
@@ -336,8 +360,12 @@ void InputSharingWorkspace::rebuild() {
 
     pairing_->setVisible(mode == Mode::browsing &&
                          !contains(session_.missingPermissions(), Permission::bluetooth));
-    const QVariant selected =
-        peers_->currentItem() != nullptr ? peers_->currentItem()->data(Qt::UserRole) : QVariant();
+    if (mode != Mode::browsing) {
+        // The form starts empty each time the session looks for computers again.
+        selection_ = {};
+        const QSignalBlocker quiet(codeField_);
+        codeField_->clear();
+    }
     const auto& found = session_.peers();
     peers_->blockSignals(true);
     peers_->clear();
@@ -351,25 +379,26 @@ void InputSharingWorkspace::rebuild() {
                                      : peer.name;
         auto* item = new QListWidgetItem(label, peers_);
         item->setData(Qt::UserRole, peer.id.toString());
-        if (item->data(Qt::UserRole) == selected) {
+        if (selection_.id && peer.id == *selection_.id) {
             peers_->setCurrentItem(item);
         }
     }
-    // The first computer found is chosen, and one that disappears gives way to the first left;
-    // what was typed for the one that went is not kept for another.
-    if (peers_->currentItem() == nullptr && peers_->count() > 0) {
-        if (selected.isValid()) {
-            codeField_->clear();
-        }
-        peers_->setCurrentRow(0);
-        fillRememberedCode();
-    }
-    peers_->blockSignals(false);
     if (session_.peers().empty()) {
         auto* waiting = new QListWidgetItem(Localizer::tr("Waiting for Macs…"), peers_);
         waiting->setFlags(Qt::NoItemFlags);
     }
-    connectButton_->setEnabled(peers_->currentItem() != nullptr && !codeField_->text().trimmed().isEmpty());
+    peers_->blockSignals(false);
+    // The first computer found is chosen, and one that disappears gives way to the first left
+    // (none when the list is empty); what was typed for the one that went is not kept for another.
+    if (mode == Mode::browsing) {
+        const bool listed = selection_.id && std::any_of(found.begin(), found.end(), [&](const auto& peer) {
+                                return peer.id == *selection_.id;
+                            });
+        if (!listed) {
+            selectPeer(found.empty() ? std::nullopt : std::optional(found.front().id));
+        }
+    }
+    showSelection();
     confirmOlder_->setVisible(session_.needsOlderConfirmation());
 
     const bool waitingAtEdge =
@@ -408,28 +437,43 @@ void InputSharingWorkspace::copyPairingCode() {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void InputSharingWorkspace::fillRememberedCode() {
-    const auto* item = peers_->currentItem();
-    if (item == nullptr) {
-        return;
+InputSharingPeerSelection::ReadCode InputSharingWorkspace::readPeerCode() {
+    return [this](const QUuid& peer) -> std::optional<QString> {
+        const std::optional<InputSharingCode> code = session_.codes().peerCode(peer);
+        return code ? std::optional(code->text()) : std::nullopt;
+    };
+}
+
+void InputSharingWorkspace::selectPeer(std::optional<QUuid> peer) {
+    selection_.select(peer, readPeerCode());
+    if (selection_.typedCode != codeField_->text()) {
+        const QSignalBlocker quiet(codeField_);
+        codeField_->setText(selection_.typedCode);
     }
-    try {
-        if (const auto remembered =
-                session_.codes().peerCode(QUuid::fromString(item->data(Qt::UserRole).toString()))) {
-            codeField_->setText(remembered->text());
+    if (peer) {
+        for (int row = 0; row < peers_->count(); ++row) {
+            if (peers_->item(row)->data(Qt::UserRole).toString() == peer->toString()) {
+                const QSignalBlocker quiet(peers_);
+                peers_->setCurrentRow(row);
+            }
         }
-    } catch (const std::exception&) {
-        // An unreadable store only means typing the code again.
     }
+    showSelection();
+}
+
+void InputSharingWorkspace::showSelection() {
+    // The remembered code is never shown: it stands behind an empty field.
+    codeField_->setPlaceholderText(selection_.savedCode ? Localizer::tr("Saved pairing code") : QString());
+    connectButton_->setText(Localizer::tr(selection_.buttonTitle()));
+    connectButton_->setEnabled(selection_.canConnect(session_.missingPermissions().empty()));
+    codeUnreadable_->setVisible(selection_.couldNotReadCode);
 }
 
 void InputSharingWorkspace::connectToSelected(bool confirmOlder) {
-    const auto* item = peers_->currentItem();
-    if (item == nullptr) {
+    if (!selection_.canConnect(session_.missingPermissions().empty())) {
         return;
     }
-    session_.connectTo(QUuid::fromString(item->data(Qt::UserRole).toString()), codeField_->text(),
-                       confirmOlder);
+    session_.connectTo(*selection_.id, selection_.effectiveCode(), confirmOlder);
 }
 
 }  // namespace brimvale

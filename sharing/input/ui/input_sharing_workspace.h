@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sharing/input/session/input_sharing_session.h"
+#include "sharing/input/ui/input_sharing_peer_selection.h"
 
 #include <QWidget>
 
@@ -43,7 +44,9 @@ private:
     void chooseRole(InputSharingSession::Mode mode);
     void copyPairingCode();
     void connectToSelected(bool confirmOlder = false);
-    void fillRememberedCode();
+    void selectPeer(std::optional<QUuid> peer);
+    void showSelection();
+    InputSharingPeerSelection::ReadCode readPeerCode();
     QWidget* makeRoleCard(const QString& title, const QString& detail, const QString& objectName,
                           InputSharingSession::Mode mode);
 
@@ -64,6 +67,8 @@ private:
     QListWidget* peers_ = nullptr;
     QLineEdit* codeField_ = nullptr;
     QPushButton* connectButton_ = nullptr;
+    QWidget* codeUnreadable_ = nullptr;
+    InputSharingPeerSelection selection_;
     QPushButton* confirmOlder_ = nullptr;
     QPushButton* enableEdge_ = nullptr;
     QPushButton* returnButton_ = nullptr;

@@ -1,5 +1,6 @@
 #include "sharing/input/ui/input_sharing_workspace.h"
 
+#include "core/error.h"
 #include "foundation/localization/localizer.h"
 #include "platform/input/fake_input_injector.h"
 #include "sharing/input/capture/fake_input_sharing_capture.h"
@@ -30,10 +31,16 @@ using Mode = InputSharingSession::Mode;
 
 class WorkspaceSecret : public SecureDataStore {
 public:
-    std::optional<QByteArray> read() override { return data; }
+    std::optional<QByteArray> read() override {
+        if (locked) {
+            throw Error(QStringLiteral("The keyring is locked."));
+        }
+        return data;
+    }
     void write(const QByteArray& bytes) override { data = bytes; }
     void remove() override { data.reset(); }
     std::optional<QByteArray> data;
+    bool locked = false;  // every read fails, as from a keyring that stays locked
 };
 
 class WorkspaceRadio : public InputSharingRadio {
@@ -65,6 +72,8 @@ struct WorkspaceFixture {
     WorkspaceRadio radio;
     FakeInputSharingCapture* capture = nullptr;
     std::shared_ptr<WorkspaceSecret> hostCode = std::make_shared<WorkspaceSecret>();
+    std::shared_ptr<WorkspaceSecret> peerCodes = std::make_shared<WorkspaceSecret>();
+    int keyringRetries = 0;
     std::unique_ptr<InputSharingSession> session;
     std::unique_ptr<InputSharingWorkspace> page;
     bool canPost = true;
@@ -79,8 +88,11 @@ struct WorkspaceFixture {
         capture = fake.get();
         dependencies.capture = std::move(fake);
         dependencies.eventAccess = {[this] { return canPost; }, [] { return true; }, [] {}, [] {}};
-        dependencies.codes =
-            std::make_shared<InputSharingCodeStore>(hostCode, std::make_shared<WorkspaceSecret>(), [] {});
+        // Trying the keyring again unlocks it, as the user's answer to its prompt would.
+        dependencies.codes = std::make_shared<InputSharingCodeStore>(hostCode, peerCodes, [this] {
+            ++keyringRetries;
+            peerCodes->locked = false;
+        });
         dependencies.uptime = [] { return 100.0; };
         dependencies.defaults = &defaults;
         dependencies.currentDisplays = [this] { return displays; };
@@ -228,6 +240,61 @@ TEST(InputSharingWorkspace, EqualNamesAreToldApartAndTheSelectionFollowsTheList)
     EXPECT_TRUE(f.find<QLineEdit>("inputSharing.codeField")->text().isEmpty());
     f.radio.onPeers({});
     EXPECT_EQ(peers->currentItem(), nullptr);
+}
+
+// The code remembered for a computer stands behind the empty field ("Saved pairing code") and is
+// what "Connect" uses; anything typed replaces it and the button says "Pair". A keyring that
+// cannot be read says so, and trying it again reads the code.
+TEST(InputSharingWorkspace, ARememberedCodeStaysHiddenAndAnUnreadableKeyringIsSaidAndRetried) {
+    WorkspaceFixture f;
+    const QUuid studio = QUuid::createUuid();
+    const QUuid attic = QUuid::createUuid();
+    f.session->codes().rememberPeerCode(*InputSharingCode::parse(QStringLiteral("R8T4W")), studio);
+    QTest::mouseClick(f.find<QPushButton>("inputSharingControl"), Qt::LeftButton);
+    f.radio.onPeers({{studio, QStringLiteral("Studio")}, {attic, QStringLiteral("Attic")}});
+    auto* field = f.find<QLineEdit>("inputSharing.codeField");
+    auto* button = f.find<QPushButton>("inputSharing.connect");
+    auto* unreadable = f.find<QWidget>("inputSharing.peerCodeUnreadable");
+    ASSERT_TRUE(field && button && unreadable);
+    EXPECT_TRUE(field->text().isEmpty()) << "the remembered code was typed into the field";
+    EXPECT_EQ(field->placeholderText(), Localizer::tr("Saved pairing code"));
+    EXPECT_EQ(button->text(), Localizer::tr("Connect"));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(unreadable->isVisible());
+    f.shot("input-sharing-saved-code");
+
+    QTest::keyClicks(field, QStringLiteral("x"));
+    EXPECT_EQ(button->text(), Localizer::tr("Pair"));
+    EXPECT_FALSE(button->isEnabled()) << "a typed code that does not parse cannot pair";
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(button->text(), Localizer::tr("Connect"));
+
+    // Another computer, with the keyring locked: the form says it cannot read its code.
+    f.peerCodes->locked = true;
+    auto* peers = f.find<QListWidget>("inputSharing.peers");
+    peers->setCurrentRow(1);
+    EXPECT_TRUE(unreadable->isVisible());
+    EXPECT_TRUE(field->placeholderText().isEmpty());
+    EXPECT_EQ(button->text(), Localizer::tr("Pair"));
+    EXPECT_FALSE(button->isEnabled());
+    const QImage locked = f.shot("input-sharing-peer-code-unreadable");
+    auto* sentence = unreadable->findChild<QLabel*>();
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(sentence->text(), Localizer::tr("Couldn’t load the Bluetooth pairing code from Keychain."));
+    EXPECT_GE(testing::areaContrast(locked, f.areaOf(sentence)).ratio, 4.5);
+    f.peerCodes->locked = false;
+    f.session->codes().rememberPeerCode(*InputSharingCode::parse(QStringLiteral("Q3W5E")), attic);
+    f.peerCodes->locked = true;
+    QTest::mouseClick(f.find<QPushButton>("inputSharing.retryPeerCode"), Qt::LeftButton);
+    EXPECT_EQ(f.keyringRetries, 1);
+    EXPECT_FALSE(unreadable->isVisible());
+    EXPECT_EQ(field->placeholderText(), Localizer::tr("Saved pairing code"));
+
+    // Connect uses the remembered code: the session pairs, nothing was typed.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(f.session->mode(), Mode::connecting);
+    EXPECT_EQ(f.session->peerName(), QStringLiteral("Attic"));
+    EXPECT_TRUE(f.radio.connected);
 }
 
 TEST(InputSharingWorkspace, ThePageNamesTheRadioInUseAndScrollsWhenShort) {
