@@ -1,5 +1,7 @@
 #include "foundation/controls/work_area_fit.h"
 
+#include "foundation/controls/dialog_placement.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -17,15 +19,17 @@ namespace {
 
 constexpr int kFittingMs = 1000;
 constexpr int kLookMs = 20;
+// Set on a dialog placed by the filter rather than by its code.
+constexpr const char* kPlacedHere = "brimvalePlacedOverItsWindow";
 
 bool isDialog(QObject* watched) {
     auto* dialog = qobject_cast<QDialog*>(watched);
     return dialog != nullptr && dialog->isWindow();
 }
 
-// The frame around the window's contents: its own once the window manager drew it, else its
-// parent window's (the same decorations), else a title bar and thin borders.
-QMargins frameOf(const QWidget* window) {
+}  // namespace
+
+QMargins expectedFrame(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
     if (frame != inner) {
@@ -44,8 +48,6 @@ QMargins frameOf(const QWidget* window) {
     return {4, 32, 4, 4};
 }
 
-}  // namespace
-
 WorkAreaFit::WorkAreaFit(QObject* parent) : QObject(parent) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
@@ -58,7 +60,7 @@ void WorkAreaFit::fit(QWidget* window) {
         return;
     }
     const QRect area = screen->availableGeometry();
-    const QMargins frame = frameOf(window);
+    const QMargins frame = expectedFrame(window);
     const QSize room(area.width() - frame.left() - frame.right(),
                      area.height() - frame.top() - frame.bottom());
     if (window->width() > room.width() || window->height() > room.height()) {
@@ -82,10 +84,25 @@ void WorkAreaFit::fit(QWidget* window) {
 }
 
 bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Show || !isDialog(watched)) {
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !isDialog(watched)) {
         return false;
     }
     auto* window = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Hide) {
+        // Shown again, it opens over its window afresh, as Qt places a dialog nobody moved.
+        if (window->property(kPlacedHere).toBool()) {
+            window->setProperty(kPlacedHere, false);
+            window->setAttribute(Qt::WA_Moved, false);
+        }
+        return false;
+    }
+    // Before Qt's own placing, which would centre a dialog without a parent on the screen and
+    // gives none a transient parent, and which the move here would stop anyway. A dialog its
+    // code moved keeps its place.
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        placeOverItsWindow(window);
+        window->setProperty(kPlacedHere, true);
+    }
     fit(window);
     // The window manager frames the window after it is shown, and tells no event of it to the
     // window when the contents stay where they were: the place is fitted again, with the frame

@@ -3,11 +3,9 @@
 #include "foundation/controls/work_area_fit.h"
 
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QDialog>
-#include <QMargins>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,46 +22,6 @@ using testing::waitUntil;
 std::string describe(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
            "x" + std::to_string(rect.height());
-}
-
-// The window manager's frame as the X server has it: the window's place grown by the extents the
-// window manager gives it. Qt learns a frame's margins when the window is reparented and may keep
-// none if the frame is sized only afterwards, so its own idea of the frame does not tell whether
-// the title bar is on the screen.
-std::optional<QRect> frameOnScreen(const QWidget& window) {
-    const auto run = [&](const QString& program, const QStringList& arguments) -> std::optional<QString> {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForFinished(5000) || process.exitCode() != 0) {
-            return std::nullopt;
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
-    };
-    const QString id = QString::number(window.winId());
-    const std::optional<QString> info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    const std::optional<QString> extents =
-        run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
-    if (!info || !extents) {
-        return std::nullopt;
-    }
-    const auto field = [&](const char* name) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name))).match(*info);
-        return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
-    };
-    const auto x = field("Absolute upper-left X");
-    const auto y = field("Absolute upper-left Y");
-    const auto width = field("Width");
-    const auto height = field("Height");
-    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    const QRegularExpressionMatch margins =
-        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(*extents);
-    if (!x || !y || !width || !height || !margins.hasMatch()) {
-        return std::nullopt;
-    }
-    return QRect(*x, *y, *width, *height)
-        .marginsAdded(QMargins(margins.captured(1).toInt(), margins.captured(3).toInt(),
-                               margins.captured(2).toInt(), margins.captured(4).toInt()));
 }
 
 // A dialog larger than the work area, or placed beside it, is shown whole within it, frame and
@@ -92,8 +50,12 @@ TEST(WorkAreaFit, EveryDialogIsShownWholeWithinTheWorkArea) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         const QRect area = dialog.screen()->availableGeometry();
         std::optional<QRect> frame;
+        // Qt learns a frame's margins when the window is reparented and may keep none if the
+        // frame is sized only afterwards, so its own idea of the frame does not tell whether the
+        // title bar is on the screen: the X server's does.
         EXPECT_TRUE(waitUntil([&] {
-            frame = frameOnScreen(dialog);
+            const auto shown = testing::windowOnScreen(dialog);
+            frame = shown ? std::optional<QRect>(shown->frame) : std::nullopt;
             return frame && frame->height() > dialog.height() && area.contains(*frame);
         })) << "frame "
             << (frame ? describe(*frame) : std::string("unknown")) << " in " << describe(area);
