@@ -7,6 +7,7 @@
 // app's language (Qt's own dialogs too), and answer the keyboard as the window system hands it
 // keys; a recording must start once its preparation panel has left the screen.
 #include "app/application/lattenmoor_app.h"
+#include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
 #include "app/host/host_page.h"
 #include "app/lifetime/shell_utilities.h"
@@ -45,13 +46,16 @@
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 #include "utilities/coordinator/utilities_coordinator.h"
 #include "utilities/history/capture_history_store.h"
 #include "utilities/recording/recording_service.h"
 #include "utilities/settings/utilities_settings.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -61,21 +65,24 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QWebEnginePage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -569,7 +576,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     TolmSidebarRow* first = sidebar()->rowFor(QStringLiteral("control"));
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(pressKeys(QStringLiteral("shift")));  // the keyboard is in use
-    QCoreApplication::sendPostedEvents();  // what the page queued as it opened goes first
+    QCoreApplication::sendPostedEvents();             // what the page queued as it opened goes first
     first->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
     auto* scroll = sidebar()->findChild<QScrollArea*>();
@@ -585,7 +592,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
         if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
             walked += row->row().id + u' ';
         } else {
-            walked += QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
+            walked +=
+                QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
         }
         if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
             if (!reachedOutOfView && previousRow != nullptr) {
@@ -598,9 +606,10 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 QWidget* next = previousRow->nextInFocusChain();
                 for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
                     auto* r = qobject_cast<TolmSidebarRow*>(next);
-                    walked += (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
-                              (next->isVisible() ? u'+' : u'-') +
-                              ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
+                    walked +=
+                        (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
+                        (next->isVisible() ? u'+' : u'-') +
+                        ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
                 }
             }
             break;  // past the sidebar
@@ -638,8 +647,8 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
             QWidget* focused = QApplication::focusWidget();
             return window_->content()->model()->selection() == chosen && focused != nullptr &&
                    window_->currentPage()->isAncestorOf(focused);
-        })) << key << ": the keyboard stayed in the sidebar, or went into another page, on "
-            << chosen.toStdString();
+        })) << key
+            << ": the keyboard stayed in the sidebar, or went into another page, on " << chosen.toStdString();
     }
     const QString shown = window_->content()->model()->selection();
     ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
@@ -706,6 +715,151 @@ TEST_F(RunningApplication, TheRingShowsForTheKeyboardOnlyAndReadsOnBlueButtons) 
         << shown.pixelColor(inside).name().toStdString();
     EXPECT_GE(testing::contrastRatio(mark, shown.pixelColor(outside)), 3.0)
         << mark.name().toStdString() << " on the page's " << shown.pixelColor(outside).name().toStdString();
+}
+
+// The dialog that opens while `open` runs, as the X server shows it once the window manager has
+// framed it and left it in place; the dialog is dismissed then. Dialogs run with exec() are seen
+// from inside their own event loop, those opened with open() after `open` returns.
+struct OpenedDialog {
+    QString kind;
+    std::optional<testing::WindowOnScreen> shown;
+    QImage screen;  // the whole screen with the dialog on it
+};
+OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) {
+            before.insert(window);
+        }
+    }
+    OpenedDialog opened;
+    std::optional<testing::WindowOnScreen> last;
+    QElapsedTimer patience;
+    patience.start();
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QDialog*>(window);
+                candidate != nullptr && candidate->isVisible() && !before.contains(candidate)) {
+                dialog = candidate;
+            }
+        }
+        if (dialog == nullptr) {
+            return;
+        }
+        const std::optional<testing::WindowOnScreen> now = testing::windowOnScreen(*dialog);
+        const bool settled = now && last && now->frame == last->frame && dialog->windowHandle() != nullptr &&
+                             dialog->windowHandle()->isExposed();
+        last = now;
+        if (!settled && patience.elapsed() < 20000) {
+            return;
+        }
+        opened.kind = QString::fromLatin1(dialog->metaObject()->className());
+        opened.shown = now;
+        opened.screen = dialog->screen()->grabWindow(0).toImage();
+        look.stop();
+        dialog->reject();
+    });
+    look.start();
+    open();
+    waitUntil([&] { return !look.isActive(); }, kPatience);
+    look.stop();
+    return opened;
+}
+
+// Every kind of dialog the pages open (their sheets, Qt's file dialogs and message boxes, the
+// questions of the shell) opens as a transient of the main window, centred over it, wherever the
+// window stands and whatever its size.
+TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
+    const auto click = [this](const char* name) {
+        return [this, name] {
+            auto* button = window_->currentPage()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); }, kPatience))
+                << name << " cannot be used";
+            button->click();
+        };
+    };
+    struct Case {
+        const char* section;
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> after = {};
+    };
+    const Case cases[] = {
+        {"tasks", "New task", click("newTask")},
+        {"utility.containers", "Run Container", click("containersRun")},
+        {"utility.apiClient", "Save Request",
+         [this, click] {
+             QWidget* page = window_->currentPage();
+             if (page->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) == nullptr) {
+                 auto* request = page->findChild<QAction*>(QStringLiteral("apiNew_http"));
+                 ASSERT_NE(request, nullptr);
+                 request->trigger();
+                 ASSERT_TRUE(waitUntil([&] {
+                     return page->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) != nullptr;
+                 }));
+             }
+             click("apiSaveButton")();
+         }},
+        {"git", "New branch", click("gitNewBranch")},
+        {"account", "the sign-out question", click("account-logout")},
+        {"control", "the IP-address sheet", click("connectByAddress")},
+        {"utility.downloads", "the torrent file dialog", click("downloadsAddTorrent")},
+        {"terminal", "the terminal's paste question",
+         [this] {
+             auto* surface = window_->currentPage()->findChild<SurfaceContainerView*>();
+             ASSERT_NE(surface, nullptr);
+             QApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
+             surface->setFocus(Qt::OtherFocusReason);
+             ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+             // Into a program that reads pastes as typed lines, where the terminal asks first (the
+             // shell's own line editor takes a paste as one piece and is not asked about).
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("cat")}));
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             const auto asked = [surface] { return surface->pasteConfirmation() != nullptr; };
+             for (int attempt = 0; attempt < 10 && !asked(); ++attempt) {
+                 // The shell tells the terminal that cat runs a moment after Return.
+                 ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+v")));
+                 waitUntil(asked, std::chrono::seconds(2));
+             }
+         },
+         [] { pressKeys(QStringLiteral("ctrl+c")); }},
+        {"host", "the quit question",
+         [this] {
+             app_->delegate().confirmQuitWithoutSaving(
+                 {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
+         }},
+    };
+    // Away from the screen's corner and its middle, so neither reads as over the window.
+    window_->move(150, 40);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const Case& c : cases) {
+            showRunning(QString::fromLatin1(c.section));
+            std::optional<testing::WindowOnScreen> main;
+            ASSERT_TRUE(waitUntil([&] { return (main = testing::windowOnScreen(*window_)).has_value(); }));
+            const std::string where = std::string(c.what) + " at " + std::to_string(size.width()) + "x" +
+                                      std::to_string(size.height());
+            const OpenedDialog opened = dialogOpenedBy(c.open);
+            ASSERT_TRUE(opened.shown.has_value()) << where << ": no dialog shown";
+            testing::keepScreenshot(
+                opened.screen,
+                QStringLiteral("dialog-%1-%2").arg(QString::fromLatin1(c.section)).arg(size.width()));
+            EXPECT_EQ(opened.shown->transientFor, main->id)
+                << where << " (" << opened.kind.toStdString()
+                << "): " << opened.shown->describe().toStdString();
+            EXPECT_TRUE(opened.shown->centredOver(*main, 16))
+                << where << " (" << opened.kind.toStdString()
+                << "): " << opened.shown->describe().toStdString() << " over the window "
+                << main->describe().toStdString();
+            if (c.after) {
+                c.after();
+            }
+        }
+    }
 }
 
 // A top-level widget of the application named `name` while it shows.
