@@ -71,24 +71,30 @@ QList<QByteArray> draftDocuments(const QString& folder) {
 
 class OfficeDraftAfterAKill : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { standIn_ = new ProcessStandIn; }
+    // Signed in once for the program, in the keyring the application restores the session from;
+    // the process's own session lives as long as the process, as the application's does.
+    static void SetUpTestSuite() {
+        standIn_ = new ProcessStandIn;
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+            return;  // SetUp says why
+        }
+        testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()),
+                                     AccountEnvironment::current());
+        AccountSession& session = AccountSession::shared();
+        const QString email = QStringLiteral("ada@example.com");
+        runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
+        if (const std::optional<QString> code = standIn_->service().lastCode(email)) {
+            runSync(session.verifyEmailCode(*code));
+        }
+        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+    }
     static void TearDownTestSuite() { delete standIn_; }
 
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
         ASSERT_EQ(AccountEnvironment::current().originText(), standIn_->server().origin());
-        // Signed in once, in the keyring the application restores the session from.
-        testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()),
-                                     AccountEnvironment::current());
-        // The process's own session, which lives as long as the process, as the application's does.
-        AccountSession& session = AccountSession::shared();
-        const QString email = QStringLiteral("ada@example.com");
-        runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-        const std::optional<QString> code = standIn_->service().lastCode(email);
-        ASSERT_TRUE(code.has_value());
-        runSync(session.verifyEmailCode(*code));
-        ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
-        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+        ASSERT_TRUE(AccountSession::shared().isSignedIn())
+            << AccountSession::shared().messageText().toStdString();
 
         // A letter LibreOffice writes, handed to the application as a file manager hands it.
         QDir().mkpath(home_.path() + QStringLiteral("/outside"));
@@ -110,9 +116,9 @@ protected:
         ASSERT_TRUE(QFile::exists(letter_));
     }
 
-    // `brimvale` as a file manager starts it for `file`, in the test's home, keyring and display,
-    // with its web pages reachable over DevTools on `port`.
-    std::unique_ptr<QProcess> start(const QString& file, quint16 port) {
+    // `brimvale` as a file manager starts it for `files`, in the test's home, keyring and display,
+    // with its web pages reachable over DevTools on `port`; its standard error is kept when asked.
+    std::unique_ptr<QProcess> start(const QStringList& files, quint16 port, bool keepErrors = false) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
@@ -122,8 +128,9 @@ protected:
         environment.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"),
                            QStringLiteral("127.0.0.1:%1").arg(port));
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(BRIMVALE_EXECUTABLE), {file});
+        process->setProcessChannelMode(keepErrors ? QProcess::MergedChannels
+                                                  : QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(BRIMVALE_EXECUTABLE), files);
         started_.push_back(process.get());
         return process;
     }
@@ -154,7 +161,7 @@ const char* const kFirstParagraph =
 
 TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAndSaved) {
     const quint16 firstPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> first = start(letter_, firstPort);
+    std::unique_ptr<QProcess> first = start({letter_}, firstPort);
     WebPageDriver page(firstPort);
     ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
     ASSERT_TRUE(
@@ -186,7 +193,7 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
 
     // The next start, for the same letter: the page offers the edits.
     const quint16 secondPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> second = start(letter_, secondPort);
+    std::unique_ptr<QProcess> second = start({letter_}, secondPort);
     WebPageDriver again(secondPort);
     ASSERT_TRUE(again.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
     ASSERT_TRUE(waitUntil(
@@ -222,6 +229,33 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
         second->kill();
         second->waitForFinished(10000);
     }
+}
+
+// Quitting as a service manager asks (SIGTERM) with a Word page and the notes open ends every web
+// page before the web engine, which ends with the application object: the engine reports a page
+// still standing when its profile goes, once per page, and says nothing else of an orderly end.
+TEST_F(OfficeDraftAfterAKill, QuittingEndsEveryWebPageBeforeTheWebEngine) {
+    const QString note = home_.path() + QStringLiteral("/outside/Plan.md");
+    QFile plan(note);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("# Plan\n\nWrite the letter.\n");
+    plan.close();
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> running = start({note, letter_}, port, true);
+    WebPageDriver word(port);
+    ASSERT_TRUE(word.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience))
+        << running->readAll().toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return word.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                  kPatience));
+    WebPageDriver notes(port);
+    ASSERT_TRUE(notes.attach(QStringLiteral("brimvale-note://"), kPatience));
+    running->terminate();
+    ASSERT_TRUE(running->waitForFinished(60000));
+    const QString output = QString::fromUtf8(running->readAll());
+    EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running->exitCode(), 0);
+    EXPECT_FALSE(output.contains(QStringLiteral("WebEnginePage still not deleted"))) << output.toStdString();
 }
 
 }  // namespace

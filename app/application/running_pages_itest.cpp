@@ -219,6 +219,9 @@ protected:
         window_->raise();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
+        if (!firstWindowId_) {
+            firstWindowId_ = window_->winId();
+        }
     }
 
     static void settle() {
@@ -406,6 +409,8 @@ protected:
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
+    // The main window's X window when the first test began, before any page was shown.
+    static inline std::optional<WId> firstWindowId_;
     MainWindow* window_ = nullptr;
 };
 
@@ -715,6 +720,34 @@ TEST_F(RunningApplication, TheRingShowsForTheKeyboardOnlyAndReadsOnBlueButtons) 
         << shown.pixelColor(inside).name().toStdString();
     EXPECT_GE(testing::contrastRatio(mark, shown.pixelColor(outside)), 3.0)
         << mark.name().toStdString() << " on the page's " << shown.pixelColor(outside).name().toStdString();
+}
+
+// The pages' web views draw through OpenGL; the main window has that surface from its start, so
+// the first of them does not make it anew: the X window and its place stay what they were (a new
+// one is placed again by the window manager, and the dialogs the old one owned lose their owner).
+TEST_F(RunningApplication, TheMainWindowKeepsItsXWindowAndPlaceAsWebPagesOpen) {
+    window_->move(150, 40);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    showRunning(QStringLiteral("host"));
+    std::optional<testing::WindowOnScreen> before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = testing::windowOnScreen(*window_);
+        return before && before->frame.topLeft() == QPoint(150, 40);
+    })) << (before ? before->describe().toStdString() : "not shown");
+    EXPECT_EQ(before->id, *firstWindowId_) << "the window was made anew before this test";
+    QStringList webPages = {QStringLiteral("localNote"), QStringLiteral("sharedNote")};
+    for (const auto& [id, kind] : kOfficeEditors) {
+        webPages << id;
+    }
+    for (const QString& id : webPages) {
+        showRunning(id);
+        const std::optional<testing::WindowOnScreen> after = testing::windowOnScreen(*window_);
+        ASSERT_TRUE(after.has_value()) << id.toStdString();
+        EXPECT_EQ(after->id, before->id)
+            << id.toStdString() << " made the window anew: " << after->describe().toStdString();
+        EXPECT_EQ(after->frame, before->frame) << id.toStdString() << ": " << after->describe().toStdString()
+                                               << ", was " << before->describe().toStdString();
+    }
 }
 
 // The dialog that opens while `open` runs, as the X server shows it once the window manager has
