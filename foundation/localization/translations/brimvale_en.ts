@@ -9551,5 +9551,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</translation>
     </message>
+    <message>
+        <source>Change completion status?</source>
+        <translation>Change completion status?</translation>
+    </message>
+    <message>
+        <source>Keep a completed status</source>
+        <translation>Keep a completed status</translation>
+    </message>
+    <message>
+        <source>Choose a replacement status</source>
+        <translation>Choose a replacement status</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Delete task?</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>Delete %@?</translation>
+    </message>
+    <message>
+        <source>Close task details</source>
+        <translation>Close task details</translation>
+    </message>
+    <message>
+        <source>Find projects</source>
+        <translation>Find projects</translation>
+    </message>
+    <message>
+        <source>Close task statuses</source>
+        <translation>Close task statuses</translation>
+    </message>
+    <message>
+        <source>Close projects</source>
+        <translation>Close projects</translation>
+    </message>
+    <message>
+        <source>Rename project</source>
+        <translation>Rename project</translation>
+    </message>
+    <message>
+        <source>Edit status</source>
+        <translation>Edit status</translation>
+    </message>
 </context>
 </TS>

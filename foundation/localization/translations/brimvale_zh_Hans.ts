@@ -9539,5 +9539,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>终端布局无法读取，已另存为“%@”。终端以默认布局启动，你的更改会重新保存。</translation>
     </message>
+    <message>
+        <source>Change completion status?</source>
+        <translation>更改完成状态？</translation>
+    </message>
+    <message>
+        <source>Keep a completed status</source>
+        <translation>保留一个已完成状态</translation>
+    </message>
+    <message>
+        <source>Choose a replacement status</source>
+        <translation>选择替代状态</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>删除任务？</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>删除“%@”？</translation>
+    </message>
+    <message>
+        <source>Close task details</source>
+        <translation>关闭任务详情</translation>
+    </message>
+    <message>
+        <source>Find projects</source>
+        <translation>查找项目</translation>
+    </message>
+    <message>
+        <source>Close task statuses</source>
+        <translation>关闭任务状态</translation>
+    </message>
+    <message>
+        <source>Close projects</source>
+        <translation>关闭项目</translation>
+    </message>
+    <message>
+        <source>Rename project</source>
+        <translation>重命名项目</translation>
+    </message>
+    <message>
+        <source>Edit status</source>
+        <translation>编辑状态</translation>
+    </message>
 </context>
 </TS>

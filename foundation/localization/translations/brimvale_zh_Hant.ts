@@ -9539,5 +9539,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The terminal layout could not be read and was set aside as “%@”. The terminal starts with its default layout, and your changes are saved again.</source>
         <translation>終端機佈局無法讀取，已另存為「%@」。終端機以預設佈局啟動，你的變更會重新儲存。</translation>
     </message>
+    <message>
+        <source>Change completion status?</source>
+        <translation>變更完成狀態？</translation>
+    </message>
+    <message>
+        <source>Keep a completed status</source>
+        <translation>保留一個已完成狀態</translation>
+    </message>
+    <message>
+        <source>Choose a replacement status</source>
+        <translation>選擇替代狀態</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>刪除任務？</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>刪除「%@」？</translation>
+    </message>
+    <message>
+        <source>Close task details</source>
+        <translation>關閉任務詳細資訊</translation>
+    </message>
+    <message>
+        <source>Find projects</source>
+        <translation>尋找專案</translation>
+    </message>
+    <message>
+        <source>Close task statuses</source>
+        <translation>關閉任務狀態</translation>
+    </message>
+    <message>
+        <source>Close projects</source>
+        <translation>關閉專案</translation>
+    </message>
+    <message>
+        <source>Rename project</source>
+        <translation>重新命名專案</translation>
+    </message>
+    <message>
+        <source>Edit status</source>
+        <translation>編輯狀態</translation>
+    </message>
 </context>
 </TS>
