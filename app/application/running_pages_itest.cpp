@@ -29,9 +29,13 @@
 #include "containers/model/container_manager_model.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "downloads/queue/downloads_model.h"
+#include "downloads/views/downloads_page_picker.h"
+#include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
@@ -42,6 +46,7 @@
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
+#include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
@@ -90,6 +95,7 @@
 namespace brimvale {
 namespace {
 
+using testing::chineseTexts;
 using testing::clippedWidgets;
 using testing::describeWidget;
 using testing::everySidebarEntry;
@@ -403,6 +409,16 @@ protected:
         return window_->screen()->grabWindow(window_->winId()).toImage();
     }
 
+    // The downloads page's model, while that page shows.
+    DownloadsModel* downloadsModel() const {
+        QWidget* page = window_->currentPage();
+        auto* view = qobject_cast<DownloadsWorkspaceView*>(page);
+        if (view == nullptr && page != nullptr) {
+            view = page->findChild<DownloadsWorkspaceView*>();
+        }
+        return view != nullptr ? &view->model() : nullptr;
+    }
+
     QWidget* sidebarColumn() const { return window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")); }
     TolmSidebar* sidebar() const { return window_->content()->sidebarColumn()->sidebar(); }
 
@@ -570,6 +586,174 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
         return label->text() == u"This computer";
     })) << "the host page stayed in Chinese";
+}
+
+QWidget* shownWindow(const QString& name);
+
+// The dialogs that came up while `open` ran and show now, newest last.
+std::vector<QDialog*> dialogsShownBy(const std::function<void()>& open) {
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            before.insert(window);
+        }
+    }
+    open();
+    std::vector<QDialog*> shown;
+    waitUntil(
+        [&] {
+            shown.clear();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                if (dialog != nullptr && dialog->isVisible() && !before.contains(dialog) &&
+                    dialog->windowHandle() != nullptr && dialog->windowHandle()->isExposed()) {
+                    shown.push_back(dialog);
+                }
+            }
+            return !shown.empty();
+        },
+        kPatience);
+    // Stacked sheets: each after the one that opened it (its ancestor among the windows).
+    const auto depth = [](const QWidget* dialog) {
+        int windows = 0;
+        for (const QWidget* up = dialog->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            windows += up->isWindow() ? 1 : 0;
+        }
+        return windows;
+    };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const QDialog* a, const QDialog* b) { return depth(a) < depth(b); });
+    return shown;
+}
+
+// The sheets of the pages and the questions they ask read in the app's language whatever the
+// desktop's is: in the Chinese app on an English desktop no English text the tables translate
+// is left, title included; in the English app on a Chinese desktop no Chinese.
+TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
+    // A page of files on loopback, for the downloads' page picker.
+    testing::DownloadTestServers servers;
+    const QDir html(servers.htmlFolder());
+    html.mkpath(QStringLiteral("shop"));
+    for (const char* name : {"catalogue.pdf", "prices.pdf"}) {
+        QFile file(html.filePath(QStringLiteral("shop/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2000, 'c'));
+    }
+    QFile index(html.filePath(QStringLiteral("shop/index.html")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "<html><head><title>Shop</title></head><body><a href=\"catalogue.pdf\">Catalogue</a>"
+        "<a href=\"prices.pdf\">Price list</a></body></html>");
+    index.close();
+    const QString shop = servers.url(QStringLiteral("nginx"), QStringLiteral("/shop/index.html"));
+
+    const auto click = [this](QWidget* within, const char* name) {
+        auto* button = within->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); }, kPatience))
+            << name << " cannot be used";
+        button->click();
+    };
+    const auto onPage = [this, click](const char* name) {
+        return [this, click, name] { click(window_->currentPage(), name); };
+    };
+    struct Sheet {
+        const char* section;
+        const char* what;
+        std::function<void()> open;
+    };
+    const Sheet sheets[] = {
+        {"tasks", "New task", onPage("newTask")},
+        {"tasks", "the completion change",
+         [this, click] {
+             QWidget* page = window_->currentPage();
+             QAction* statuses = nullptr;
+             for (QAction* action : page->findChildren<QAction*>()) {
+                 if (action->text() == Localizer::tr("Task statuses…")) {
+                     statuses = action;
+                 }
+             }
+             ASSERT_NE(statuses, nullptr);
+             const std::vector<QDialog*> manager = dialogsShownBy([statuses] { statuses->trigger(); });
+             ASSERT_FALSE(manager.empty());
+             QWidget* row = nullptr;
+             ASSERT_TRUE(waitUntil([&] {
+                 row = manager.back()->findChild<QWidget*>(QStringLiteral("statusRow-in_progress"));
+                 return row != nullptr;
+             })) << "no status In progress to edit";
+             auto* edit = row->findChild<QAbstractButton*>();
+             ASSERT_NE(edit, nullptr);
+             const std::vector<QDialog*> editor = dialogsShownBy([edit] { edit->click(); });
+             ASSERT_FALSE(editor.empty());
+             click(editor.back(), "countsAsCompleted");
+             click(editor.back(), "saveStatus");
+             ASSERT_TRUE(waitUntil([] {
+                 QWidget* confirm = shownWindow(QStringLiteral("completionChange"));
+                 return confirm != nullptr && confirm->windowHandle()->isExposed();
+             })) << "Save asked nothing";
+         }},
+        {"utility.containers", "Run Container", onPage("containersRun")},
+        {"utility.downloads", "the page picker",
+         [this, shop] {
+             DownloadsModel* model = downloadsModel();
+             ASSERT_NE(model, nullptr);
+             model->addLinks(shop);
+         }},
+        {"utility.apiClient", "Save Request", onPage("apiSaveButton")},
+        {"git", "New branch", onPage("gitNewBranch")},
+        {"control", "the IP-address sheet", onPage("connectByAddress")},
+        {"account", "the sign-out question", onPage("account-logout")},
+    };
+    const QLocale desktop;
+    struct Setting {
+        AppLanguage::Value app;
+        const char* desktop;
+    };
+    for (const Setting setting :
+         {Setting{AppLanguage::simplifiedChinese, "en_US"}, Setting{AppLanguage::english, "zh_CN"}}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(setting.desktop)));
+        app_->language().setLanguage(setting.app);
+        const QString language = AppLanguage(setting.app).rawValue();
+        for (const Sheet& s : sheets) {
+            showRunning(QString::fromLatin1(s.section));
+            if (QString::fromLatin1(s.section) == u"utility.apiClient" &&
+                window_->currentPage()->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) ==
+                    nullptr) {
+                window_->currentPage()->findChild<QAction*>(QStringLiteral("apiNew_http"))->trigger();
+            }
+            const std::string where = std::string(s.what) + " in " + language.toStdString() + " on a " +
+                                      setting.desktop + " desktop";
+            const std::vector<QDialog*> shown = dialogsShownBy(s.open);
+            ASSERT_FALSE(shown.empty()) << where << ": no sheet";
+            QDialog* sheet = shown.back();
+            settle();
+            if (setting.app == AppLanguage::english) {
+                EXPECT_EQ(chineseTexts(sheet).join(u" | ").toStdString(), "") << where;
+            } else {
+                EXPECT_EQ(untranslatedTexts(sheet).join(u" | ").toStdString(), "") << where;
+                const QString title = sheet->windowTitle();
+                EXPECT_EQ(localizedStringForLocale(title, QLocale(QStringLiteral("zh-Hans"))), title)
+                    << where << ": the title is still English: " << title.toStdString();
+            }
+            testing::keepScreenshot(sheet->grab().toImage(),
+                                    QStringLiteral("sheet-%1-%2").arg(language, QString::fromLatin1(s.what)));
+            for (auto open = shown.rbegin(); open != shown.rend(); ++open) {
+                (*open)->reject();
+            }
+            if (QString::fromLatin1(s.section) == u"utility.downloads") {
+                DownloadsModel* model = downloadsModel();
+                ASSERT_NE(model, nullptr);
+                const std::vector<DownloadItem> entries = model->items();
+                for (const DownloadItem& entry : entries) {
+                    if (entry.source == shop) {
+                        model->remove(entry.id);
+                    }
+                }
+            }
+        }
+    }
+    QLocale::setDefault(desktop);
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // The keyboard from the sidebar, with keys from the X server: Tab brings an entry out of view into

@@ -34,4 +34,8 @@ QStringList everySidebarEntry();
 // missed a change of language to Simplified Chinese still reads.
 QStringList untranslatedTexts(QWidget* page);
 
+// The texts a page (and its window title) shows in Chinese characters: what a page of the English
+// app that took the desktop's Chinese reads.
+QStringList chineseTexts(QWidget* page);
+
 }  // namespace brimvale::testing
