@@ -1422,10 +1422,6 @@
         <translation>请在另一台设备上更新 Brimvale 以同步共享剪贴板。</translation>
     </message>
     <message>
-        <source>Not connected · Saved locally</source>
-        <translation>未连接 · 已保存在本地</translation>
-    </message>
-    <message>
         <source>Waiting for the other device…</source>
         <translation>正在等待另一台设备…</translation>
     </message>
@@ -8930,10 +8926,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>共享剪贴板为空。</translation>
     </message>
     <message>
-        <source>Saved on this device</source>
-        <translation>已保存在此设备上</translation>
-    </message>
-    <message>
         <source>Saved locally</source>
         <translation>已保存在本地</translation>
     </message>
@@ -9582,6 +9574,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Edit status</source>
         <translation>编辑状态</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse</source>
+        <translation>键盘和鼠标</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
     </message>
 </context>
 </TS>

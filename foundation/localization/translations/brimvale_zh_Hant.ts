@@ -1422,10 +1422,6 @@
         <translation>請在另一部裝置上更新 Brimvale 以同步共享剪貼簿。</translation>
     </message>
     <message>
-        <source>Not connected · Saved locally</source>
-        <translation>未連線 · 已儲存在本機</translation>
-    </message>
-    <message>
         <source>Waiting for the other device…</source>
         <translation>正在等待另一部裝置…</translation>
     </message>
@@ -8930,10 +8926,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>共享剪貼簿是空的。</translation>
     </message>
     <message>
-        <source>Saved on this device</source>
-        <translation>已儲存在此裝置上</translation>
-    </message>
-    <message>
         <source>Saved locally</source>
         <translation>已儲存在本機</translation>
     </message>
@@ -9582,6 +9574,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Edit status</source>
         <translation>編輯狀態</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse</source>
+        <translation>鍵盤和滑鼠</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>資料夾</translation>
     </message>
 </context>
 </TS>
