@@ -163,8 +163,8 @@ bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event, const std::func
 
 // ---- TolmSidebarRow ----
 
-TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row,
-                                     bool withBackground, QWidget* parent)
+TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row, bool withBackground,
+                               QWidget* parent)
     : QAbstractButton(parent), model_(model), row_(std::move(row)), withBackground_(withBackground) {
     setObjectName(row_.id + QStringLiteral("Navigation"));
     setCheckable(true);
@@ -215,6 +215,40 @@ QSize TolmSidebarRow::minimumSizeHint() const {
     return {model_->isCompact() ? 29 : 60, sizeHint().height()};
 }
 
+QRectF TolmSidebarRow::contentBox() const {
+    const bool compact = model_->isCompact();
+    const bool nested = nestedLayout();
+    const qreal leading = compact ? 0 : (nested ? 28 : 12);
+    const qreal trailing = compact ? 0 : (nested ? 8 : 12);
+    return QRectF(rect()).adjusted(leading, 0, -trailing, 0);
+}
+
+QFont TolmSidebarRow::titleFont() const {
+    QFont title = font();
+    title.setPixelSize(nestedLayout() ? 13 : 14);
+    return title;
+}
+
+// Beside the icon's frame, before the attention dot.
+QRectF TolmSidebarRow::titleBox() const {
+    const bool nested = nestedLayout();
+    const qreal spacing = nested ? 10 : 12;
+    const QRectF content = contentBox();
+    const qreal frameRight = content.left() + (nested ? 22 : 29);
+    const qreal dotSpace = model_->needsAttention(row_.id) ? 8 + spacing : 0;
+    return {frameRight + spacing, content.top(), content.right() - frameRight - spacing - dotSpace,
+            content.height()};
+}
+
+QString TolmSidebarRow::shownTitle() const {
+    if (model_->isCompact()) {
+        return {};
+    }
+    return QFontMetrics(titleFont())
+        .elidedText(titleOf(row_.titleKey), Qt::ElideRight,
+                    static_cast<int>(std::max<qreal>(0, titleBox().width())));
+}
+
 void TolmSidebarRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -228,10 +262,7 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
 
     const qreal iconSize = nested ? 18 : (compact ? 22 : 28);
     const qreal frameWidth = nested ? 22 : 29;
-    const qreal leading = compact ? 0 : (nested ? 28 : 12);
-    const qreal trailing = compact ? 0 : (nested ? 8 : 12);
-    const qreal spacing = nested ? 10 : 12;
-    const QRectF content = QRectF(rect()).adjusted(leading, 0, -trailing, 0);
+    const QRectF content = contentBox();
 
     // Compact rows centre the icon; regular rows start at the leading padding.
     const qreal frameX = compact ? content.center().x() - frameWidth / 2 : content.left();
@@ -250,17 +281,9 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
         return;
     }
 
-    QFont titleFont = font();
-    titleFont.setPixelSize(nested ? 13 : 14);
-    painter.setFont(titleFont);
-    const qreal dotSpace = attention ? 8 + spacing : 0;
-    const QRectF titleBox(frame.right() + spacing, content.top(),
-                          content.right() - frame.right() - spacing - dotSpace, content.height());
-    painter.setPen(
-        (highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved());
-    const QString title = QFontMetrics(titleFont).elidedText(
-        titleOf(row_.titleKey), Qt::ElideRight, static_cast<int>(std::max<qreal>(0, titleBox.width())));
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.setFont(titleFont());
+    painter.setPen((highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved());
+    painter.drawText(titleBox(), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     if (attention) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(orange());
@@ -293,13 +316,12 @@ void TolmSidebarRow::leaveEvent(QEvent* event) {
 
 // ---- TolmSidebarDisclosure ----
 
-TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group,
-                                                   QWidget* parent)
+TolmSidebarDisclosure::TolmSidebarDisclosure(TolmSidebarModel* model, ToolGroup group, QWidget* parent)
     : QAbstractButton(parent), model_(model), group_(group) {
     setFocusPolicy(Qt::TabFocus);
     setProperty(FocusRing::kOwnRingProperty, true);
     setObjectName((group == ToolGroup::office ? TolmSidebarEntries::officeGroup()
-                                                 : TolmSidebarEntries::utilitiesGroup())
+                                              : TolmSidebarEntries::utilitiesGroup())
                       .id() +
                   QStringLiteral("Disclosure"));
     setFixedSize(32, 44);
@@ -326,7 +348,7 @@ void TolmSidebarDisclosure::refreshState() {
 void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto& header = group_ == ToolGroup::office ? TolmSidebarEntries::officeGroup()
-                                                        : TolmSidebarEntries::utilitiesGroup();
+                                                     : TolmSidebarEntries::utilitiesGroup();
     const QColor color = (model_->isHighlighted(header.id()) ? TolmSidebarPalette::highlightText
                                                              : TolmSidebarPalette::secondaryText)
                              .resolved();
@@ -401,7 +423,8 @@ void TolmSidebar::resizeEvent(QResizeEvent* event) {
 
 void TolmSidebar::updateMoreBelow() {
     const QScrollBar* bar = scroll_->verticalScrollBar();
-    moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(), moreBelow_->height());
+    moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(),
+                            moreBelow_->height());
     moreBelow_->setVisible(bar->value() < bar->maximum());
     moreBelow_->raise();
 }
@@ -472,10 +495,11 @@ void TolmSidebar::rebuildRows() {
     }
     if (refocus == nullptr && focusedGroup) {
         // The entry went with its collapsed group: the group's title stands in its place.
-        const auto header = std::find_if(rows_.begin(), rows_.end(), [&](const QPointer<TolmSidebarRow>& row) {
-            return row && row->row().kind == TolmSidebarModel::RowKind::groupHeader &&
-                   row->row().group == focusedGroup;
-        });
+        const auto header =
+            std::find_if(rows_.begin(), rows_.end(), [&](const QPointer<TolmSidebarRow>& row) {
+                return row && row->row().kind == TolmSidebarModel::RowKind::groupHeader &&
+                       row->row().group == focusedGroup;
+            });
         refocus = header != rows_.end() ? header->data() : nullptr;
     }
     if (refocus != nullptr) {

@@ -23,11 +23,14 @@ public:
     // `withBackground` false for the title half of a regular group header, whose container
     // draws the shared highlight.
     TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row, bool withBackground,
-                      QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
     const TolmSidebarModel::Row& row() const { return row_; }
     // Whether the row shows its title (the regular sidebar) or only its icon (the compact rail).
     bool showsTitle() const { return !model_->isCompact(); }
+    // The title as the row draws it, cut with an ellipsis where the row is too narrow; empty in
+    // the compact rail.
+    QString shownTitle() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,6 +52,9 @@ protected:
 
 private:
     bool nestedLayout() const { return row_.nested(); }
+    QRectF contentBox() const;
+    QFont titleFont() const;
+    QRectF titleBox() const;
 
     TolmSidebarModel* model_;
     TolmSidebarModel::Row row_;

@@ -11,16 +11,17 @@ namespace {
 
 QString expansionKey(ToolGroup group) {
     return QString::fromLatin1(group == ToolGroup::office ? TolmSidebarEntries::kOfficeExpandedKey
-                                                             : TolmSidebarEntries::kUtilitiesExpandedKey);
+                                                          : TolmSidebarEntries::kUtilitiesExpandedKey);
 }
 
 TolmSidebarModel::Row rowOf(const TolmSidebarEntry& entry, TolmSidebarModel::RowKind kind,
-                               std::optional<ToolGroup> group = std::nullopt) {
+                            std::optional<ToolGroup> group = std::nullopt) {
     return {entry.id(), entry.titleKey, entry.glyph, kind, group};
 }
 
 TolmSidebarModel::Row rowOf(UtilityTool tool, ToolGroup group) {
-    return {tool.selectionID(), tool.titleKey(), glyphOf(tool), TolmSidebarModel::RowKind::tool, group};
+    return {tool.selectionID(), tool.sidebarTitleKey(), glyphOf(tool), TolmSidebarModel::RowKind::tool,
+            group};
 }
 
 template <std::size_t N>
@@ -46,8 +47,8 @@ TolmSidebarExpansion& TolmSidebarExpansion::shared() {
     return *instance;
 }
 
-TolmSidebarModel::TolmSidebarModel(TolmSelection* selection, std::function<void()> openFiles,
-                                         bool isCompact, QObject* parent)
+TolmSidebarModel::TolmSidebarModel(TolmSelection* selection, std::function<void()> openFiles, bool isCompact,
+                                   QObject* parent)
     : QObject(parent), selection_(selection), openFiles_(std::move(openFiles)), isCompact_(isCompact) {
     connect(selection_, &TolmSelection::selectionChanged, this, &TolmSidebarModel::changed);
     connect(&TolmSidebarExpansion::shared(), &TolmSidebarExpansion::expansionChanged, this, [this] {
@@ -71,8 +72,7 @@ std::vector<TolmSidebarModel::Row> TolmSidebarModel::scrollingRows() const {
             rows.push_back(rowOf(tool, ToolGroup::office));
         }
     }
-    rows.push_back(
-        rowOf(TolmSidebarEntries::utilitiesGroup(), RowKind::groupHeader, ToolGroup::utilities));
+    rows.push_back(rowOf(TolmSidebarEntries::utilitiesGroup(), RowKind::groupHeader, ToolGroup::utilities));
     if (utilitiesExpanded()) {
         for (const auto tool : TolmSidebarEntries::utilityTools()) {
             rows.push_back(rowOf(tool, ToolGroup::utilities));
@@ -153,8 +153,7 @@ bool TolmSidebarModel::isUtilitiesHighlighted() const {
 bool TolmSidebarModel::isGroupHighlighted(ToolGroup group) const {
     const bool office = group == ToolGroup::office;
     const QString current = selection();
-    const auto& header =
-        office ? TolmSidebarEntries::officeGroup() : TolmSidebarEntries::utilitiesGroup();
+    const auto& header = office ? TolmSidebarEntries::officeGroup() : TolmSidebarEntries::utilitiesGroup();
     if (current == header.id()) {
         return true;
     }
