@@ -28,6 +28,7 @@
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
+#include "foundation/controls/file_dialog_language.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -75,7 +76,9 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
         new FocusRing(this);    // installs itself
-        new WorkAreaFit(this);  // so does this: every sheet within the screen's work area
+        new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
+        new FileDialogLanguage(
+            this);  // and this: file dialogs list sizes, kinds and dates in the app language
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
