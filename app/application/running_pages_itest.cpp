@@ -73,6 +73,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -441,6 +442,15 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
         app_->language().setLanguage(language);
         for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
             ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            // Every entry of the sidebar shows its whole title ("Keyboard & Mouse …" once).
+            showRunning(ids.front());
+            for (const QString& id : ids) {
+                TolmSidebarRow* row = sidebar()->rowFor(id);
+                if (row != nullptr && row->isVisible()) {
+                    EXPECT_EQ(row->shownTitle().toStdString(), row->accessibleName().toStdString())
+                        << id.toStdString() << " in " << AppLanguage(language).rawValue().toStdString();
+                }
+            }
             for (const QString& id : ids) {
                 QWidget* page = showRunning(id);
                 ASSERT_NE(page, nullptr) << id.toStdString();
@@ -449,6 +459,20 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
                                           AppLanguage(language).rawValue().toStdString();
                 EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
                 EXPECT_EQ(sidebarColumn()->width(), TolmSidebarColumn::kWidth) << where;
+                if (language == AppLanguage::english) {
+                    // "This computer" is a common noun, as "this computer" is within a sentence.
+                    static const QRegularExpression productCase(
+                        QStringLiteral("\\b(This|Other|Nearby) Computer\\b"));
+                    EXPECT_EQ(testing::shownTexts(page).filter(productCase).join(u" | ").toStdString(), "")
+                        << where;
+                }
+                if (id == u"sharedNote") {
+                    // Where the text is kept, said once and in one wording.
+                    static const QRegularExpression saved(
+                        QStringLiteral("Saved locally|Saved on this device|已保存在"));
+                    const QStringList said = testing::shownTexts(page).filter(saved);
+                    EXPECT_EQ(said.size(), 1) << where << ": " << said.join(u" | ").toStdString();
+                }
                 testing::keepScreenshot(onScreen(), QStringLiteral("running-%1-%2-%3")
                                                         .arg(AppLanguage(language).rawValue(), id)
                                                         .arg(size.width()));
@@ -573,6 +597,23 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     testing::keepScreenshot(settings->screen()->grabWindow(settings->winId()).toImage(),
                             QStringLiteral("switched-zh-Hans-settings"));
     EXPECT_EQ(englishQtTexts(&files).join(u" | ").toStdString(), "") << "the open file dialog";
+    // Its list too: the home folder's folders are 文件夹, their dates Chinese and whole.
+    auto* details = files.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    QStringList kinds;
+    QStringList cutDates;
+    for (int row = 0; details->model() != nullptr && row < details->model()->rowCount(details->rootIndex());
+         ++row) {
+        const QModelIndex entry = details->model()->index(row, 0, details->rootIndex());
+        kinds << entry.siblingAtColumn(2).data().toString();
+        const QString date = entry.siblingAtColumn(3).data().toString();
+        if (details->fontMetrics().horizontalAdvance(date) >= details->header()->sectionSize(3)) {
+            cutDates << date;
+        }
+    }
+    EXPECT_TRUE(kinds.contains(QStringLiteral("文件夹"))) << kinds.join(u", ").toStdString();
+    EXPECT_FALSE(kinds.contains(QStringLiteral("Folder"))) << kinds.join(u", ").toStdString();
+    EXPECT_EQ(cutDates.join(u", ").toStdString(), "") << "dates wider than their column";
     testing::keepScreenshot(files.grab().toImage(), QStringLiteral("switched-zh-Hans-file-dialog"));
     QMessageBox box(QMessageBox::Information, QStringLiteral("Brimvale"), QStringLiteral("…"),
                     QMessageBox::Ok, window_);

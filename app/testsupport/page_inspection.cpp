@@ -186,10 +186,6 @@ const std::map<QString, QString>& englishWordsOfKeys() {
 
 }  // namespace
 
-namespace {
-
-// The texts the visible labels, buttons, fields, group boxes and tabs of `page` show, but folder
-// names (the file browser lists the home folder's as they are).
 QStringList shownTexts(QWidget* page) {
     QStringList shown;
     for (QWidget* widget : page->findChildren<QWidget*>()) {
@@ -218,8 +214,6 @@ QStringList shownTexts(QWidget* page) {
     }
     return shown;
 }
-
-}  // namespace
 
 QStringList untranslatedTexts(QWidget* page) {
     const QLocale chinese(QStringLiteral("zh-Hans"));
