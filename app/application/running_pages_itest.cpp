@@ -50,6 +50,7 @@
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 #include "testing/support/window_on_screen.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -631,6 +632,24 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
 
 QWidget* shownWindow(const QString& name);
 
+// The button named `name` within `within` that shows and takes clicks, waited for (a page may
+// hold one for each of its layouts, only one of them shown); none when it never comes.
+QAbstractButton* usableButton(QWidget* within, const QString& name) {
+    QAbstractButton* usable = nullptr;
+    waitUntil(
+        [&] {
+            for (QAbstractButton* button : within->findChildren<QAbstractButton*>(name)) {
+                if (button->isVisible() && button->isEnabled()) {
+                    usable = button;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kPatience);
+    return usable;
+}
+
 // The dialogs that came up while `open` ran and show now, newest last.
 std::vector<QDialog*> dialogsShownBy(const std::function<void()>& open) {
     QSet<QWidget*> before;
@@ -675,24 +694,16 @@ TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
     testing::DownloadTestServers servers;
     const QDir html(servers.htmlFolder());
     html.mkpath(QStringLiteral("shop"));
-    for (const char* name : {"catalogue.pdf", "prices.pdf"}) {
-        QFile file(html.filePath(QStringLiteral("shop/") + QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(2000, 'c'));
-    }
-    QFile index(html.filePath(QStringLiteral("shop/index.html")));
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write(
-        "<html><head><title>Shop</title></head><body><a href=\"catalogue.pdf\">Catalogue</a>"
-        "<a href=\"prices.pdf\">Price list</a></body></html>");
-    index.close();
+    testing::writeFile(html.filePath(QStringLiteral("shop/catalogue.pdf")), QByteArray(2000, 'c'));
+    testing::writeFile(html.filePath(QStringLiteral("shop/prices.pdf")), QByteArray(2000, 'p'));
+    testing::writeFile(html.filePath(QStringLiteral("shop/index.html")),
+                       "<html><head><title>Shop</title></head><body><a href=\"catalogue.pdf\">Catalogue</a>"
+                       "<a href=\"prices.pdf\">Price list</a></body></html>");
     const QString shop = servers.url(QStringLiteral("nginx"), QStringLiteral("/shop/index.html"));
 
-    const auto click = [this](QWidget* within, const char* name) {
-        auto* button = within->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); }, kPatience))
-            << name << " cannot be used";
+    const auto click = [](QWidget* within, const char* name) {
+        QAbstractButton* button = usableButton(within, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name << " cannot be used";
         button->click();
     };
     const auto onPage = [this, click](const char* name) {
@@ -1033,10 +1044,8 @@ OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
 TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     const auto click = [this](const char* name) {
         return [this, name] {
-            auto* button = window_->currentPage()->findChild<QAbstractButton*>(QString::fromLatin1(name));
-            ASSERT_NE(button, nullptr) << name;
-            ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->isEnabled(); }, kPatience))
-                << name << " cannot be used";
+            QAbstractButton* button = usableButton(window_->currentPage(), QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name << " cannot be used";
             button->click();
         };
     };

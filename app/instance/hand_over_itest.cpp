@@ -4,6 +4,7 @@
 #include "core/user_defaults.h"
 
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
 #include <QFile>
@@ -84,10 +85,7 @@ TEST(HandOver, ASecondStartNamesARefusedFileInTheAppsLanguage) {
         SingleInstance running;
         ASSERT_TRUE(running.listen());
         QTemporaryDir documents;
-        QFile json(documents.filePath(QStringLiteral("notes.json")));
-        ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-        json.write("{}\n");
-        json.close();
+        testing::writeFile(documents.filePath(QStringLiteral("notes.json")), "{}\n");
 
         QProcess second;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

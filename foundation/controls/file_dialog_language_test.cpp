@@ -4,10 +4,10 @@
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_data_size.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -54,10 +54,7 @@ TEST(FileDialogLanguage, TheFileListWritesKindsSizesAndDatesInTheAppLanguage) {
     AppLanguageModel tables;
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("Reports"));
-    QFile file(folder.filePath(QStringLiteral("budget.csv")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(2500, 'x'));
-    file.close();
+    testing::writeFile(folder.filePath(QStringLiteral("budget.csv")), QByteArray(2500, 'x'));
 
     QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -45,7 +45,10 @@ QMargins expectedFrame(const QWidget* window) {
                     ownerFrame.right() - ownerInner.right(), ownerFrame.bottom() - ownerInner.bottom()};
         }
     }
-    return {4, 32, 4, 4};
+    // Rather too wide than too narrow: Qt may never learn the frame of a window the manager framed
+    // after reparenting it, and a guess narrower than icewm's 5-pixel borders left the frame a
+    // pixel past the edge of the area.
+    return {6, 32, 6, 6};
 }
 
 WorkAreaFit::WorkAreaFit(QObject* parent) : QObject(parent) {

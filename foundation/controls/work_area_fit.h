@@ -8,7 +8,8 @@ class QWidget;
 namespace brimvale {
 
 // The window manager's frame around `window`'s contents: its own once the manager drew it, else
-// its parent window's (the same decorations), else a title bar and thin borders.
+// its parent window's (the same decorations), else a title bar and borders a little wider than
+// most managers draw.
 QMargins expectedFrame(const QWidget* window);
 
 // Places every dialog the application shows (its sheets, pickers and prompts) over the window it
