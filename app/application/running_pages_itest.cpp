@@ -448,7 +448,7 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
             for (const QString& id : ids) {
                 TolmSidebarRow* row = sidebar()->rowFor(id);
                 if (row != nullptr && row->isVisible()) {
-                    EXPECT_EQ(row->shownTitle().toStdString(), row->accessibleName().toStdString())
+                    EXPECT_EQ(row->shownTitle().toStdString(), row->title().toStdString())
                         << id.toStdString() << " in " << AppLanguage(language).rawValue().toStdString();
                 }
             }

@@ -172,10 +172,10 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
     // Reached with Tab, not taken by a click, so its focus ring shows only for the keyboard.
     setFocusPolicy(Qt::TabFocus);
     setProperty(FocusRing::kOwnRingProperty, true);
-    setAccessibleName(titleOf(row_.titleKey));
+    setAccessibleName(name());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!model_->isCompact()) {
-        setToolTip(titleOf(row_.titleKey));
+        setToolTip(name());
     }
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A click never gives the row the focus (TabFocus), so a row chosen while it has the
@@ -198,9 +198,9 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
 void TolmSidebarRow::refreshState() {
     setChecked(model_->isSelected(row_.id));
     setAccessibleDescription(model_->needsAttention(row_.id) ? Localizer::tr("Choose version") : QString());
-    setAccessibleName(titleOf(row_.titleKey));
+    setAccessibleName(name());
     if (!model_->isCompact()) {
-        setToolTip(titleOf(row_.titleKey));
+        setToolTip(name());
     }
     update();
 }
@@ -240,13 +240,20 @@ QRectF TolmSidebarRow::titleBox() const {
             content.height()};
 }
 
+QString TolmSidebarRow::title() const {
+    return titleOf(row_.titleKey);
+}
+
+QString TolmSidebarRow::name() const {
+    return titleOf(row_.nameKey != nullptr ? row_.nameKey : row_.titleKey);
+}
+
 QString TolmSidebarRow::shownTitle() const {
     if (model_->isCompact()) {
         return {};
     }
     return QFontMetrics(titleFont())
-        .elidedText(titleOf(row_.titleKey), Qt::ElideRight,
-                    static_cast<int>(std::max<qreal>(0, titleBox().width())));
+        .elidedText(title(), Qt::ElideRight, static_cast<int>(std::max<qreal>(0, titleBox().width())));
 }
 
 void TolmSidebarRow::paintEvent(QPaintEvent*) {
@@ -600,7 +607,7 @@ void TolmSidebar::updateHoverLabel() {
     if (row == nullptr || host == nullptr) {
         return;
     }
-    auto* label = new HoverLabel(titleOf(row->row().titleKey), host);
+    auto* label = new HoverLabel(row->name(), host);  // not held to the column's width
     // 8 points right of the rail, centred on the row.
     const QPoint railTopRight = mapTo(window(), QPoint(width(), 0));
     const QPoint rowCentre = row->mapTo(window(), QPoint(0, row->height() / 2));

@@ -28,6 +28,10 @@ public:
     const TolmSidebarModel::Row& row() const { return row_; }
     // Whether the row shows its title (the regular sidebar) or only its icon (the compact rail).
     bool showsTitle() const { return !model_->isCompact(); }
+    // The title the row shows; the entry's whole name, its tooltip and accessible name, where
+    // that title is a shortening ("Keyboard & Mouse").
+    QString title() const;
+    QString name() const;
     // The title as the row draws it, cut with an ellipsis where the row is too narrow; empty in
     // the compact rail.
     QString shownTitle() const;

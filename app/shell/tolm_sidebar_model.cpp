@@ -1,5 +1,7 @@
 #include "app/shell/tolm_sidebar_model.h"
 
+#include <cstring>
+
 #include "core/user_defaults.h"
 
 #include <algorithm>
@@ -20,8 +22,14 @@ TolmSidebarModel::Row rowOf(const TolmSidebarEntry& entry, TolmSidebarModel::Row
 }
 
 TolmSidebarModel::Row rowOf(UtilityTool tool, ToolGroup group) {
-    return {tool.selectionID(), tool.sidebarTitleKey(), glyphOf(tool), TolmSidebarModel::RowKind::tool,
-            group};
+    const char* shown = tool.sidebarTitleKey();
+    const char* name = tool.titleKey();
+    return {tool.selectionID(),
+            shown,
+            glyphOf(tool),
+            TolmSidebarModel::RowKind::tool,
+            group,
+            std::strcmp(shown, name) == 0 ? nullptr : name};
 }
 
 template <std::size_t N>
