@@ -92,8 +92,9 @@ bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* window = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Hide) {
-        // Shown again, it opens over its window afresh, as Qt places a dialog nobody moved.
-        if (window->property(kPlacedHere).toBool()) {
+        // Shown again, it opens over its window afresh, as Qt places a dialog nobody moved; one
+        // the window manager minimised comes back where it was.
+        if (!event->spontaneous() && window->property(kPlacedHere).toBool()) {
             window->setProperty(kPlacedHere, false);
             window->setAttribute(Qt::WA_Moved, false);
         }
@@ -102,7 +103,7 @@ bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
     // Before Qt's own placing, which would centre a dialog without a parent on the screen and
     // gives none a transient parent, and which the move here would stop anyway. A dialog its
     // code moved keeps its place.
-    if (!window->testAttribute(Qt::WA_Moved)) {
+    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved)) {
         placeOverItsWindow(window);
         window->setProperty(kPlacedHere, true);
     }
