@@ -120,10 +120,11 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("brimvale"));
     brimvale::build_info::publish(app);
 
-    // A file no tool takes is named on standard error, in the desktop's language (the settings
-    // are not read yet); the window that shows the files says it too.
+    // A file no tool takes is named on standard error, in the app's language as the settings
+    // hold it (a later start that hands its files over says it there too); the window that shows
+    // the files says it as well.
     const QString refused = brimvale::refusedFilesSentence(
-        brimvale::SingleInstance::urlsFromArguments(QCoreApplication::arguments().mid(1)), QLocale::system());
+        brimvale::SingleInstance::urlsFromArguments(QCoreApplication::arguments().mid(1)));
     if (!refused.isEmpty()) {
         std::fprintf(stderr, "brimvale: %s\n", refused.toLocal8Bit().constData());
     }

@@ -36,6 +36,9 @@ public:
     // Asks the page to finish its pending work; throws the page's error or, when `timeout`
     // passes first, "The request timed out.". Returns at once for a page never loaded.
     virtual QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> /*timeout*/) { co_return; }
+    // The process ends: the page and what it was made with go now, while the web engine still
+    // runs (a profile it ends under a live page is reported as an error); nothing is saved.
+    virtual void releasePage() {}
     // The page takes input again after a quit or a folder move was called off.
     void resumeEditing() {
         if (loaded()) {

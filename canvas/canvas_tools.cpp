@@ -89,6 +89,12 @@ CanvasToolHost& CanvasTools::host(CanvasToolKind kind) {
     return *host;
 }
 
+void CanvasTools::releasePages() {
+    for (const auto& [kind, host] : hosts_) {
+        host->releasePage();
+    }
+}
+
 QCoro::Task<bool> CanvasTools::prepareToQuit(std::chrono::milliseconds timeout) {
     std::set<CanvasToolKind> asked;
     std::map<CanvasToolKind, QString> failed;

@@ -53,6 +53,8 @@ public:
     virtual std::map<CanvasToolKind, CanvasToolHost*> hosts() const;
     // The host of `kind`, made and kept when there is none yet.
     virtual CanvasToolHost& host(CanvasToolKind kind);
+    // The process ends: every tool's page goes while the web engine still runs.
+    void releasePages();
     // Asks every page to save within `timeout`, all at once; true when all did, or when the user
     // chose to quit without saving. Otherwise every page is back to editing.
     virtual QCoro::Task<bool> prepareToQuit(std::chrono::milliseconds timeout);

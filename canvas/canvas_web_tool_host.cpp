@@ -37,7 +37,8 @@ protected:
     }
     // Links meant for a new window go nowhere; "link.open" is the page's way out.
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& types) override {
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& types) override {
         if (!isCurrent_()) {
             return {};
         }
@@ -72,8 +73,8 @@ QCoro::Task<> answerLeave(QPointer<WebMessageBridge> bridge, std::shared_ptr<Not
         if (!bridge) {
             throw WebScriptError(QString::fromLatin1(CanvasWebToolHost::kClosed));
         }
-        QCoro::Task<QString> leaving =
-            bridge->evaluate(QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
+        QCoro::Task<QString> leaving = bridge->evaluate(
+            QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
         co_await leaving;
         answer->settle(true);
     } catch (...) {
@@ -127,7 +128,8 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(
-        profile_, view_, [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
+        profile_, view_,
+        [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
         [this] { return activePage_ && view_ && view_->page()->url() == *activePage_; });
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // The tools' page colour until the page paints. A clear web view shows nothing at all on an X
@@ -189,6 +191,16 @@ void CanvasWebToolHost::watchLibrary() {
                     evaluateScript(QStringLiteral("window.BV?.libraryChanged?.()"));
                 }
             });
+}
+
+void CanvasWebToolHost::releasePage() {
+    // Replies still owed to the page are dropped, as for a page loaded again.
+    *alive_ = false;
+    ready_ = false;
+    libraryWatch_.reset();
+    delete view_;  // with the page and its bridge
+    delete profile_;
+    profile_ = nullptr;
 }
 
 bool CanvasWebToolHost::allowsNavigation(const QUrl& url, bool isMainFrame) const {

@@ -37,7 +37,8 @@ public:
     static void registerScheme();
 
     CanvasWebToolHost(CanvasToolKind kind, QString root, std::optional<QString> legacyRoot,
-                      std::optional<QString> resourceDirectory, CanvasServices services, QObject* parent = nullptr);
+                      std::optional<QString> resourceDirectory, CanvasServices services,
+                      QObject* parent = nullptr);
     ~CanvasWebToolHost() override;
 
     CanvasToolKind kind() const { return dispatcher_.kind(); }
@@ -55,6 +56,7 @@ public:
     QString root() const override { return dispatcher_.root(); }
     void relocate(const QString& root) override;
     QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> timeout) override;
+    void releasePage() override;
 
     // Loads the tool's page again, with a new page token.
     void loadPage();

@@ -2,9 +2,9 @@
 
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
+#include "tasks/tasks_font.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/tasks_font.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -12,20 +12,18 @@
 
 namespace brimvale {
 
-TasksSheetHeader::TasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent,
-                                         QLocale locale)
+TasksSheetHeader::TasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent)
     : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString shown = localizedStringForLocale(title, locale);
+    const QString shown = localizedStringForAppLanguage(title);
     title_ = new QLabel(shown, this);
     title_->setTextFormat(Qt::PlainText);
     title_->setFont(tasksFont(22, QFont::Bold));
     closeButton_ = new TasksIconButton(QStringLiteral("xmark"), title, this);
     // The icon button takes its title as a key; the header's close button reads differently.
     const QString closeName = formatLocalized(
-        localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close %@")), locale),
-        {shown});
+        localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close %@"))), {shown});
     closeButton_->setAccessibleName(closeName);
     closeButton_->setToolTip(QString());
     layout->addWidget(title_, 0, Qt::AlignVCenter);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 #include <QWidget>
 
@@ -13,14 +12,13 @@ namespace brimvale {
 class TasksIconButton;
 
 // The title row of a sheet: the title at 22 points bold, a flexible space and a close button
-// ("xmark") whose accessible name is "Close %@" with the title. Texts are looked up for
-// `locale`; the owner places and spaces the header.
+// ("xmark") whose accessible name is "Close %@" with the title. Texts are in the app language,
+// whatever the desktop's is; the owner places and spaces the header.
 class TasksSheetHeader : public QWidget {
     Q_OBJECT
 
 public:
-    TasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent = nullptr,
-                        QLocale locale = QLocale());
+    TasksSheetHeader(const QString& title, std::function<void()> close, QWidget* parent = nullptr);
 
     QString titleText() const;
     TasksIconButton* closeButton() const { return closeButton_; }

@@ -1,8 +1,11 @@
 #include "tasks/tasks_sheet_header.h"
 
+#include "core/user_defaults.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_separator.h"
+#include "testing/support/temporary_home.h"
 
+#include <QLocale>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,31 @@ TEST(TasksSheetHeader, UntranslatedTitleShowsTheKeyAndNamesTheCloseButton) {
     EXPECT_EQ(header.closeButton()->accessibleName(), QStringLiteral("Close Unknown sheet key"));
     QTest::mouseClick(header.closeButton(), Qt::LeftButton);
     EXPECT_EQ(closed, 1);
+}
+
+// A sheet's title and its close button read in the app's language, not the desktop's: the Chinese
+// app on an English desktop, and the English app on a Chinese one.
+TEST(TasksSheetHeader, ReadsInTheAppLanguageWhateverTheDesktopsIs) {
+    const testing::TemporaryHome home;
+    const QLocale desktop;
+    struct Case {
+        const char* app;
+        const char* desktop;
+        const char* title;
+        const char* closeName;
+    };
+    const Case cases[] = {
+        {"zh-Hans", "en_US", "新建任务", "关闭 新建任务"},
+        {"en", "zh_CN", "New task", "Close New task"},
+    };
+    for (const Case& c : cases) {
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(c.app));
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.desktop)));
+        TasksSheetHeader header(QStringLiteral("New task"), {});
+        EXPECT_EQ(header.titleText(), QString::fromUtf8(c.title)) << c.app << " on " << c.desktop;
+        EXPECT_EQ(header.closeButton()->accessibleName(), QString::fromUtf8(c.closeName)) << c.app;
+    }
+    QLocale::setDefault(desktop);
 }
 
 TEST(TasksIconButton, TitleIsTooltipAndNameAndADisabledButtonIgnoresClicks) {

@@ -28,6 +28,7 @@
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
+#include "foundation/controls/file_dialog_language.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -68,14 +69,16 @@ AccountGate::Options gateOptions() {
 }  // namespace
 
 LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices services,
-                                   std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
-                                   QObject* parent)
+                             std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
+                             QObject* parent)
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
-        new FocusRing(this);  // installs itself
-        new WorkAreaFit(this);  // so does this: every sheet within the screen's work area
+        new FocusRing(this);    // installs itself
+        new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
+        new FileDialogLanguage(
+            this);  // and this: file dialogs list sizes, kinds and dates in the app language
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
@@ -135,6 +138,7 @@ LattenmoorApp::~LattenmoorApp() {
     trayIcon_.reset();
     trayMenuView_.reset();
     windows_.reset();
+    delegate_->releaseWebPages();
 }
 
 void LattenmoorApp::removeEnglishOnlyAppleLanguages(UserDefaults& defaults) {
@@ -173,8 +177,7 @@ QWidget* LattenmoorApp::makeMainWindow() {
         };
     }
     auto* window = new MainWindow(
-        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles,
-                     *tools_,
+        TolmServices{*objects_.host, *objects_.client, *objects_.utilities, *objects_.externalFiles, *tools_,
                      [this] {
                          if (internet_ != nullptr) {
                              internet_->recordStatus();
@@ -205,8 +208,7 @@ QWidget* LattenmoorApp::makeMainWindow() {
     };
     auto* menus = new MainMenuBar(*window, *objects_.client, FocusedActions::shared(), std::move(actions));
     if (objects_.permissionGuide != nullptr) {
-        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus,
-                &MainMenuBar::refresh);
+        connect(objects_.permissionGuide, &PermissionGuide::isPresentedChanged, menus, &MainMenuBar::refresh);
     }
     if (objects_.account != nullptr) {
         connect(objects_.account, &AccountSession::isSignedInChanged, menus, &MainMenuBar::refresh);
@@ -261,7 +263,8 @@ void LattenmoorApp::declareScenes() {
     };
     windows_->setFactory(SceneWindows::kRemoteDesktop, [this, openAppWindow](const QString&) -> QWidget* {
         QWidget* window = gatedWindow([this, openAppWindow](QWidget* parent) {
-            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt, openAppWindow);
+            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, std::nullopt,
+                                         openAppWindow);
         });
         RemoteClientController* client = objects_.client;
         // The computer's name as it is, never looked up as a text key.
@@ -272,16 +275,18 @@ void LattenmoorApp::declareScenes() {
         return window;
     });
 
-    windows_->setFactory(SceneWindows::kRemoteApp, [this, openAppWindow](const QString& streamID) -> QWidget* {
-        QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
-            return makeSessionWindowPage(parent, objects_.client, objects_.presentation, streamID, openAppWindow);
-        });
-        window->setObjectName(QStringLiteral("remote-app:") + streamID);
-        window->setWindowTitle(Localizer::tr("Remote app"));
-        window->setMinimumSize(360, 280);
-        window->resize(900, 650);
-        return window;
-    });
+    windows_->setFactory(SceneWindows::kRemoteApp,
+                         [this, openAppWindow](const QString& streamID) -> QWidget* {
+                             QWidget* window = gatedWindow([this, openAppWindow, streamID](QWidget* parent) {
+                                 return makeSessionWindowPage(parent, objects_.client, objects_.presentation,
+                                                              streamID, openAppWindow);
+                             });
+                             window->setObjectName(QStringLiteral("remote-app:") + streamID);
+                             window->setWindowTitle(Localizer::tr("Remote app"));
+                             window->setMinimumSize(360, 280);
+                             window->resize(900, 650);
+                             return window;
+                         });
 
     TrayMenuModel::Sources sources{
         .permissionGuidePresented =
@@ -315,7 +320,8 @@ void LattenmoorApp::declareScenes() {
                     return entries;
                 }
                 for (UtilitiesMenu::Item& item : utilitiesMenu_->items()) {
-                    entries.push_back(MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
+                    entries.push_back(
+                        MenuEntry::button(item.key, item.title, std::move(item.action), item.enabled));
                 }
                 return entries;
             },

@@ -260,6 +260,11 @@ void LattenmoorAppDelegate::applicationWillTerminate() {
     services_.host.stop();
 }
 
+void LattenmoorAppDelegate::releaseWebPages() {
+    services_.canvasTools.releasePages();
+    services_.notes.releasePages();
+}
+
 // Each editor on a line of its own with what stopped it, as its page or the time-out said it.
 QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasTools::UnsavedEditor>& editors) {
     QStringList lines;

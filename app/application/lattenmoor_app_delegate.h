@@ -53,6 +53,9 @@ public:
     void requestQuit();
     // The shutdown steps, once; later calls do nothing.
     void applicationWillTerminate();
+    // The last step, once the windows are gone: the web tools' and the notes' pages, which live as
+    // long as the process, go before the application object, whose end takes the web engine down.
+    void releaseWebPages();
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     bool checkingTermination() const { return checkingTermination_; }
     bool hasTerminated() const { return terminated_; }

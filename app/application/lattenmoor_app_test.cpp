@@ -10,6 +10,7 @@
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_entries.h"
 #include "app/testsupport/page_inspection.h"
 #include "app/updates/update_installer.h"
@@ -293,7 +294,8 @@ TEST_F(AppTest, WindowsAndTheTrayShowTheApplicationsIcon) {
 }
 
 // The input-sharing tool is named after the radio that carries it wherever it is named: the
-// window's title, its sidebar row, the page's heading and its Utilities card. This machine has no
+// window's title, its sidebar row's name and tooltip, the page's heading and its Utilities card;
+// the row itself shows the short "Keyboard & Mouse", which fits it. This machine has no
 // Bluetooth adapter, so the local network carries it.
 TEST_F(AppTest, TheInputSharingToolIsNamedAfterTheRadioThatCarriesIt) {
     ASSERT_EQ(inputSharingMedium(), InputSharingRadio::Medium::localNetwork)
@@ -306,9 +308,12 @@ TEST_F(AppTest, TheInputSharingToolIsNamedAfterTheRadioThatCarriesIt) {
     ASSERT_TRUE(window->select(QStringLiteral("utility.inputSharing")));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->windowTitle(), name);
-    auto* row = window->findChild<QAbstractButton*>(QStringLiteral("utility.inputSharingNavigation"));
+    auto* row = window->findChild<TolmSidebarRow*>(QStringLiteral("utility.inputSharingNavigation"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->accessibleName(), name);
+    EXPECT_EQ(row->toolTip(), name);
+    // The row itself shows a title that fits it whole.
+    EXPECT_EQ(row->shownTitle(), QStringLiteral("Keyboard & Mouse"));
     auto* heading = window->findChild<QLabel*>(QStringLiteral("inputSharing.title"));
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->text(), name);
@@ -523,8 +528,7 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         // Along a line Tab reads to the right; a stop that starts a new line below (a wrapped
         // row of cards) may stand further left.
         if (last && onOneLine(box, last->second) && box.right() < last->second.left()) {
-            faults << describeWidget(now) +
-                          QStringLiteral(" (after %1, left of it)").arg(last->first);
+            faults << describeWidget(now) + QStringLiteral(" (after %1, left of it)").arg(last->first);
         }
         last = std::pair(describeWidget(now), box);
         stops.emplace_back(before, now);
@@ -542,7 +546,8 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
             disabledOnce.count(widget) != 0 || widget->focusProxy() != nullptr) {
             continue;
         }
-        if (qobject_cast<QLineEdit*>(widget) != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
+        if (qobject_cast<QLineEdit*>(widget) != nullptr &&
+            qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr) {
             continue;
         }
         const std::optional<bool> whole = showsWhole(widget, page);
@@ -550,10 +555,11 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
             continue;  // inside a list or canvas of its own, or below the fold
         }
         // A group of choices is one stop, at its chosen button (the arrows move within it).
-        if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->group() != nullptr &&
-                                                                   button->group()->exclusive()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widget);
+            button != nullptr && button->group() != nullptr && button->group()->exclusive()) {
             const auto buttons = button->group()->buttons();
-            if (std::any_of(buttons.begin(), buttons.end(), [&](QAbstractButton* b) { return reached.count(b) != 0; })) {
+            if (std::any_of(buttons.begin(), buttons.end(),
+                            [&](QAbstractButton* b) { return reached.count(b) != 0; })) {
                 continue;
             }
         }

@@ -134,9 +134,9 @@ protected:
         ASSERT_TRUE(QFile::exists(letter_));
     }
 
-    // `brimvale` as a file manager starts it for `file`, in the test's home, keyring and display,
-    // with its web pages reachable over DevTools on `port`.
-    std::unique_ptr<QProcess> start(const QString& file, quint16 port) {
+    // `brimvale` as a file manager starts it for `files`, in the test's home, keyring and display,
+    // with its web pages reachable over DevTools on `port`; its standard error is kept when asked.
+    std::unique_ptr<QProcess> start(const QStringList& files, quint16 port, bool keepErrors = false) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
@@ -146,8 +146,9 @@ protected:
         environment.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"),
                            QStringLiteral("127.0.0.1:%1").arg(port));
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(BRIMVALE_EXECUTABLE), {file});
+        process->setProcessChannelMode(keepErrors ? QProcess::MergedChannels
+                                                  : QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(BRIMVALE_EXECUTABLE), files);
         started_.push_back(process.get());
         return process;
     }
@@ -157,7 +158,7 @@ protected:
     // holds them and no draft is left.
     void restoreAtTheNextStart(const QString& file, const QString& name) {
         const quint16 port = WebPageDriver::freePort();
-        std::unique_ptr<QProcess> process = start(file, port);
+        std::unique_ptr<QProcess> process = start({file}, port);
         WebPageDriver page(port);
         ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
         ASSERT_TRUE(waitUntil(
@@ -221,7 +222,7 @@ protected:
 
 TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAndSaved) {
     const quint16 firstPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> first = start(letter_, firstPort);
+    std::unique_ptr<QProcess> first = start({letter_}, firstPort);
     WebPageDriver page(firstPort);
     ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
     ASSERT_TRUE(
@@ -279,7 +280,7 @@ TEST_F(OfficeDraftAfterAKill, AnEditWhoseLibrarySaveWasUnderWayAtTheKillIsOffere
     ASSERT_GT(before.size(), 26 * 1024 * 1024);
 
     const quint16 firstPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> first = start(big, firstPort);
+    std::unique_ptr<QProcess> first = start({big}, firstPort);
     WebPageDriver page(firstPort);
     ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
     ASSERT_TRUE(
@@ -311,6 +312,33 @@ TEST_F(OfficeDraftAfterAKill, AnEditWhoseLibrarySaveWasUnderWayAtTheKillIsOffere
     // them into the library's file with its picture untouched.
     restoreAtTheNextStart(big, QStringLiteral("Big.docx"));
     EXPECT_EQ(partOf(big, QStringLiteral("word/media/image1.png")), picture);
+}
+
+// Quitting as a service manager asks (SIGTERM) with a Word page and the notes open ends every web
+// page before the web engine, which ends with the application object: the engine reports a page
+// still standing when its profile goes, once per page, and says nothing else of an orderly end.
+TEST_F(OfficeDraftAfterAKill, QuittingEndsEveryWebPageBeforeTheWebEngine) {
+    const QString note = home_.path() + QStringLiteral("/outside/Plan.md");
+    QFile plan(note);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("# Plan\n\nWrite the letter.\n");
+    plan.close();
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> running = start({note, letter_}, port, true);
+    WebPageDriver word(port);
+    ASSERT_TRUE(word.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience))
+        << running->readAll().toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return word.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                  kPatience));
+    WebPageDriver notes(port);
+    ASSERT_TRUE(notes.attach(QStringLiteral("brimvale-note://"), kPatience));
+    running->terminate();
+    ASSERT_TRUE(running->waitForFinished(60000));
+    const QString output = QString::fromUtf8(running->readAll());
+    EXPECT_EQ(running->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running->exitCode(), 0);
+    EXPECT_FALSE(output.contains(QStringLiteral("WebEnginePage still not deleted"))) << output.toStdString();
 }
 
 }  // namespace

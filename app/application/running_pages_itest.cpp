@@ -7,6 +7,7 @@
 // app's language (Qt's own dialogs too), and answer the keyboard as the window system hands it
 // keys; a recording must start once its preparation panel has left the screen.
 #include "app/application/lattenmoor_app.h"
+#include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
 #include "app/host/host_page.h"
 #include "app/lifetime/shell_utilities.h"
@@ -29,9 +30,13 @@
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "downloads/queue/downloads_model.h"
+#include "downloads/views/downloads_page_picker.h"
+#include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "git/testing/git_view_probes.h"
 #include "git/views/git_change_list_pane.h"
@@ -51,16 +56,20 @@
 #include "testing/standin/standin_service.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/file_dialogs.h"
+#include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 #include "utilities/coordinator/utilities_coordinator.h"
 #include "utilities/history/capture_history_store.h"
 #include "utilities/recording/recording_service.h"
 #include "utilities/settings/utilities_settings.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
@@ -86,12 +95,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QWebEnginePage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +111,7 @@
 namespace brimvale {
 namespace {
 
+using testing::chineseTexts;
 using testing::clippedWidgets;
 using testing::describeWidget;
 using testing::everySidebarEntry;
@@ -250,6 +263,9 @@ protected:
         window_->raise();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
+        if (!firstWindowId_) {
+            firstWindowId_ = window_->winId();
+        }
     }
 
     static void settle() {
@@ -431,12 +447,24 @@ protected:
         return window_->screen()->grabWindow(window_->winId()).toImage();
     }
 
+    // The downloads page's model, while that page shows.
+    DownloadsModel* downloadsModel() const {
+        QWidget* page = window_->currentPage();
+        auto* view = qobject_cast<DownloadsWorkspaceView*>(page);
+        if (view == nullptr && page != nullptr) {
+            view = page->findChild<DownloadsWorkspaceView*>();
+        }
+        return view != nullptr ? &view->model() : nullptr;
+    }
+
     QWidget* sidebarColumn() const { return window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")); }
     TolmSidebar* sidebar() const { return window_->content()->sidebarColumn()->sidebar(); }
 
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
+    // The main window's X window when the first test began, before any page was shown.
+    static inline std::optional<WId> firstWindowId_;
     MainWindow* window_ = nullptr;
 };
 
@@ -451,6 +479,15 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
         app_->language().setLanguage(language);
         for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
             ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            // Every entry of the sidebar shows its whole title ("Keyboard & Mouse …" once).
+            showRunning(ids.front());
+            for (const QString& id : ids) {
+                TolmSidebarRow* row = sidebar()->rowFor(id);
+                if (row != nullptr && row->isVisible()) {
+                    EXPECT_EQ(row->shownTitle().toStdString(), row->title().toStdString())
+                        << id.toStdString() << " in " << AppLanguage(language).rawValue().toStdString();
+                }
+            }
             for (const QString& id : ids) {
                 QWidget* page = showRunning(id);
                 ASSERT_NE(page, nullptr) << id.toStdString();
@@ -459,6 +496,20 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
                                           AppLanguage(language).rawValue().toStdString();
                 EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
                 EXPECT_EQ(sidebarColumn()->width(), TolmSidebarColumn::kWidth) << where;
+                if (language == AppLanguage::english) {
+                    // "This computer" is a common noun, as "this computer" is within a sentence.
+                    static const QRegularExpression productCase(
+                        QStringLiteral("\\b(This|Other|Nearby) Computer\\b"));
+                    EXPECT_EQ(testing::shownTexts(page).filter(productCase).join(u" | ").toStdString(), "")
+                        << where;
+                }
+                if (id == u"sharedNote") {
+                    // Where the text is kept, said once and in one wording.
+                    static const QRegularExpression saved(
+                        QStringLiteral("Saved locally|Saved on this device|已保存在"));
+                    const QStringList said = testing::shownTexts(page).filter(saved);
+                    EXPECT_EQ(said.size(), 1) << where << ": " << said.join(u" | ").toStdString();
+                }
                 testing::keepScreenshot(onScreen(), QStringLiteral("running-%1-%2-%3")
                                                         .arg(AppLanguage(language).rawValue(), id)
                                                         .arg(size.width()));
@@ -660,6 +711,23 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     testing::keepScreenshot(settings->screen()->grabWindow(settings->winId()).toImage(),
                             QStringLiteral("switched-zh-Hans-settings"));
     EXPECT_EQ(englishQtTexts(&files).join(u" | ").toStdString(), "") << "the open file dialog";
+    // Its list too: the home folder's folders are 文件夹, their dates Chinese and whole.
+    auto* details = files.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    QStringList kinds;
+    QStringList cutDates;
+    for (int row = 0; details->model() != nullptr && row < details->model()->rowCount(details->rootIndex());
+         ++row) {
+        const QModelIndex entry = details->model()->index(row, 0, details->rootIndex());
+        kinds << entry.siblingAtColumn(2).data().toString();
+        const QString date = entry.siblingAtColumn(3).data().toString();
+        if (details->fontMetrics().horizontalAdvance(date) >= details->header()->sectionSize(3)) {
+            cutDates << date;
+        }
+    }
+    EXPECT_TRUE(kinds.contains(QStringLiteral("文件夹"))) << kinds.join(u", ").toStdString();
+    EXPECT_FALSE(kinds.contains(QStringLiteral("Folder"))) << kinds.join(u", ").toStdString();
+    EXPECT_EQ(cutDates.join(u", ").toStdString(), "") << "dates wider than their column";
     testing::keepScreenshot(files.grab().toImage(), QStringLiteral("switched-zh-Hans-file-dialog"));
     QMessageBox box(QMessageBox::Information, QStringLiteral("Brimvale"), QStringLiteral("…"),
                     QMessageBox::Ok, window_);
@@ -673,6 +741,184 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
         return label->text() == u"This computer";
     })) << "the host page stayed in Chinese";
+}
+
+QWidget* shownWindow(const QString& name);
+
+// The button named `name` within `within` that shows and takes clicks, waited for (a page may
+// hold one for each of its layouts, only one of them shown); none when it never comes.
+QAbstractButton* usableButton(QWidget* within, const QString& name) {
+    QAbstractButton* usable = nullptr;
+    waitUntil(
+        [&] {
+            for (QAbstractButton* button : within->findChildren<QAbstractButton*>(name)) {
+                if (button->isVisible() && button->isEnabled()) {
+                    usable = button;
+                    return true;
+                }
+            }
+            return false;
+        },
+        kPatience);
+    return usable;
+}
+
+// The dialogs that came up while `open` ran and show now, newest last.
+std::vector<QDialog*> dialogsShownBy(const std::function<void()>& open) {
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            before.insert(window);
+        }
+    }
+    open();
+    std::vector<QDialog*> shown;
+    waitUntil(
+        [&] {
+            shown.clear();
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(window);
+                if (dialog != nullptr && dialog->isVisible() && !before.contains(dialog) &&
+                    dialog->windowHandle() != nullptr && dialog->windowHandle()->isExposed()) {
+                    shown.push_back(dialog);
+                }
+            }
+            return !shown.empty();
+        },
+        kPatience);
+    // Stacked sheets: each after the one that opened it (its ancestor among the windows).
+    const auto depth = [](const QWidget* dialog) {
+        int windows = 0;
+        for (const QWidget* up = dialog->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            windows += up->isWindow() ? 1 : 0;
+        }
+        return windows;
+    };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const QDialog* a, const QDialog* b) { return depth(a) < depth(b); });
+    return shown;
+}
+
+// The sheets of the pages and the questions they ask read in the app's language whatever the
+// desktop's is: in the Chinese app on an English desktop no English text the tables translate
+// is left, title included; in the English app on a Chinese desktop no Chinese.
+TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
+    // A page of files on loopback, for the downloads' page picker.
+    testing::DownloadTestServers servers;
+    const QDir html(servers.htmlFolder());
+    html.mkpath(QStringLiteral("shop"));
+    testing::writeFile(html.filePath(QStringLiteral("shop/catalogue.pdf")), QByteArray(2000, 'c'));
+    testing::writeFile(html.filePath(QStringLiteral("shop/prices.pdf")), QByteArray(2000, 'p'));
+    testing::writeFile(html.filePath(QStringLiteral("shop/index.html")),
+                       "<html><head><title>Shop</title></head><body><a href=\"catalogue.pdf\">Catalogue</a>"
+                       "<a href=\"prices.pdf\">Price list</a></body></html>");
+    const QString shop = servers.url(QStringLiteral("nginx"), QStringLiteral("/shop/index.html"));
+
+    const auto click = [](QWidget* within, const char* name) {
+        QAbstractButton* button = usableButton(within, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name << " cannot be used";
+        button->click();
+    };
+    const auto onPage = [this, click](const char* name) {
+        return [this, click, name] { click(window_->currentPage(), name); };
+    };
+    struct Sheet {
+        const char* section;
+        const char* what;
+        std::function<void()> open;
+    };
+    const Sheet sheets[] = {
+        {"tasks", "New task", onPage("newTask")},
+        {"tasks", "the completion change",
+         [this, click] {
+             QWidget* page = window_->currentPage();
+             QAction* statuses = nullptr;
+             for (QAction* action : page->findChildren<QAction*>()) {
+                 if (action->text() == Localizer::tr("Task statuses…")) {
+                     statuses = action;
+                 }
+             }
+             ASSERT_NE(statuses, nullptr);
+             const std::vector<QDialog*> manager = dialogsShownBy([statuses] { statuses->trigger(); });
+             ASSERT_FALSE(manager.empty());
+             QWidget* row = nullptr;
+             ASSERT_TRUE(waitUntil([&] {
+                 row = manager.back()->findChild<QWidget*>(QStringLiteral("statusRow-in_progress"));
+                 return row != nullptr;
+             })) << "no status In progress to edit";
+             auto* edit = row->findChild<QAbstractButton*>();
+             ASSERT_NE(edit, nullptr);
+             const std::vector<QDialog*> editor = dialogsShownBy([edit] { edit->click(); });
+             ASSERT_FALSE(editor.empty());
+             click(editor.back(), "countsAsCompleted");
+             click(editor.back(), "saveStatus");
+             ASSERT_TRUE(waitUntil([] {
+                 QWidget* confirm = shownWindow(QStringLiteral("completionChange"));
+                 return confirm != nullptr && confirm->windowHandle()->isExposed();
+             })) << "Save asked nothing";
+         }},
+        {"utility.containers", "Run Container", onPage("containersRun")},
+        {"utility.downloads", "the page picker",
+         [this, shop] {
+             DownloadsModel* model = downloadsModel();
+             ASSERT_NE(model, nullptr);
+             model->addLinks(shop);
+         }},
+        {"utility.apiClient", "Save Request", onPage("apiSaveButton")},
+        {"git", "New branch", onPage("gitNewBranch")},
+        {"control", "the IP-address sheet", onPage("connectByAddress")},
+        {"account", "the sign-out question", onPage("account-logout")},
+    };
+    const QLocale desktop;
+    struct Setting {
+        AppLanguage::Value app;
+        const char* desktop;
+    };
+    for (const Setting setting :
+         {Setting{AppLanguage::simplifiedChinese, "en_US"}, Setting{AppLanguage::english, "zh_CN"}}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(setting.desktop)));
+        app_->language().setLanguage(setting.app);
+        const QString language = AppLanguage(setting.app).rawValue();
+        for (const Sheet& s : sheets) {
+            showRunning(QString::fromLatin1(s.section));
+            if (QString::fromLatin1(s.section) == u"utility.apiClient" &&
+                window_->currentPage()->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) ==
+                    nullptr) {
+                window_->currentPage()->findChild<QAction*>(QStringLiteral("apiNew_http"))->trigger();
+            }
+            const std::string where = std::string(s.what) + " in " + language.toStdString() + " on a " +
+                                      setting.desktop + " desktop";
+            const std::vector<QDialog*> shown = dialogsShownBy(s.open);
+            ASSERT_FALSE(shown.empty()) << where << ": no sheet";
+            QDialog* sheet = shown.back();
+            settle();
+            if (setting.app == AppLanguage::english) {
+                EXPECT_EQ(chineseTexts(sheet).join(u" | ").toStdString(), "") << where;
+            } else {
+                EXPECT_EQ(untranslatedTexts(sheet).join(u" | ").toStdString(), "") << where;
+                const QString title = sheet->windowTitle();
+                EXPECT_EQ(localizedStringForLocale(title, QLocale(QStringLiteral("zh-Hans"))), title)
+                    << where << ": the title is still English: " << title.toStdString();
+            }
+            testing::keepScreenshot(sheet->grab().toImage(),
+                                    QStringLiteral("sheet-%1-%2").arg(language, QString::fromLatin1(s.what)));
+            for (auto open = shown.rbegin(); open != shown.rend(); ++open) {
+                (*open)->reject();
+            }
+            if (QString::fromLatin1(s.section) == u"utility.downloads") {
+                DownloadsModel* model = downloadsModel();
+                ASSERT_NE(model, nullptr);
+                const std::vector<DownloadItem> entries = model->items();
+                for (const DownloadItem& entry : entries) {
+                    if (entry.source == shop) {
+                        model->remove(entry.id);
+                    }
+                }
+            }
+        }
+    }
+    QLocale::setDefault(desktop);
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // The keyboard from the sidebar, with keys from the X server: Tab brings an entry out of view into
@@ -1114,6 +1360,177 @@ TEST_F(RunningApplication, TheRingShowsForTheKeyboardOnlyAndReadsOnBlueButtons) 
         << shown.pixelColor(inside).name().toStdString();
     EXPECT_GE(testing::contrastRatio(mark, shown.pixelColor(outside)), 3.0)
         << mark.name().toStdString() << " on the page's " << shown.pixelColor(outside).name().toStdString();
+}
+
+// The pages' web views draw through OpenGL; the main window has that surface from its start, so
+// the first of them does not make it anew: the X window and its place stay what they were (a new
+// one is placed again by the window manager, and the dialogs the old one owned lose their owner).
+TEST_F(RunningApplication, TheMainWindowKeepsItsXWindowAndPlaceAsWebPagesOpen) {
+    window_->move(150, 40);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    showRunning(QStringLiteral("host"));
+    std::optional<testing::WindowOnScreen> before;
+    ASSERT_TRUE(waitUntil([&] {
+        before = testing::windowOnScreen(*window_);
+        return before && before->frame.topLeft() == QPoint(150, 40);
+    })) << (before ? before->describe().toStdString() : "not shown");
+    EXPECT_EQ(before->id, *firstWindowId_) << "the window was made anew before this test";
+    QStringList webPages = {QStringLiteral("localNote"), QStringLiteral("sharedNote")};
+    for (const auto& [id, kind] : kOfficeEditors) {
+        webPages << id;
+    }
+    for (const QString& id : webPages) {
+        showRunning(id);
+        const std::optional<testing::WindowOnScreen> after = testing::windowOnScreen(*window_);
+        ASSERT_TRUE(after.has_value()) << id.toStdString();
+        EXPECT_EQ(after->id, before->id)
+            << id.toStdString() << " made the window anew: " << after->describe().toStdString();
+        EXPECT_EQ(after->frame, before->frame) << id.toStdString() << ": " << after->describe().toStdString()
+                                               << ", was " << before->describe().toStdString();
+    }
+}
+
+// The dialog that opens while `open` runs, as the X server shows it once the window manager has
+// framed it and left it in place; the dialog is dismissed then. Dialogs run with exec() are seen
+// from inside their own event loop, those opened with open() after `open` returns.
+struct OpenedDialog {
+    QString kind;
+    std::optional<testing::WindowOnScreen> shown;
+    QImage screen;  // the whole screen with the dialog on it
+};
+OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) {
+            before.insert(window);
+        }
+    }
+    OpenedDialog opened;
+    std::optional<testing::WindowOnScreen> last;
+    QElapsedTimer patience;
+    patience.start();
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QDialog*>(window);
+                candidate != nullptr && candidate->isVisible() && !before.contains(candidate)) {
+                dialog = candidate;
+            }
+        }
+        if (dialog == nullptr) {
+            return;
+        }
+        const std::optional<testing::WindowOnScreen> now = testing::windowOnScreen(*dialog);
+        const bool settled = now && last && now->frame == last->frame && dialog->windowHandle() != nullptr &&
+                             dialog->windowHandle()->isExposed();
+        last = now;
+        if (!settled && patience.elapsed() < 20000) {
+            return;
+        }
+        opened.kind = QString::fromLatin1(dialog->metaObject()->className());
+        opened.shown = now;
+        opened.screen = dialog->screen()->grabWindow(0).toImage();
+        look.stop();
+        dialog->reject();
+    });
+    look.start();
+    open();
+    waitUntil([&] { return !look.isActive(); }, kPatience);
+    look.stop();
+    return opened;
+}
+
+// Every kind of dialog the pages open (their sheets, Qt's file dialogs and message boxes, the
+// questions of the shell) opens as a transient of the main window, centred over it, wherever the
+// window stands and whatever its size.
+TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
+    const auto click = [this](const char* name) {
+        return [this, name] {
+            QAbstractButton* button = usableButton(window_->currentPage(), QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name << " cannot be used";
+            button->click();
+        };
+    };
+    struct Case {
+        const char* section;
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> after = {};
+    };
+    const Case cases[] = {
+        {"tasks", "New task", click("newTask")},
+        {"utility.containers", "Run Container", click("containersRun")},
+        {"utility.apiClient", "Save Request",
+         [this, click] {
+             QWidget* page = window_->currentPage();
+             if (page->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) == nullptr) {
+                 auto* request = page->findChild<QAction*>(QStringLiteral("apiNew_http"));
+                 ASSERT_NE(request, nullptr);
+                 request->trigger();
+                 ASSERT_TRUE(waitUntil([&] {
+                     return page->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) != nullptr;
+                 }));
+             }
+             click("apiSaveButton")();
+         }},
+        {"git", "New branch", click("gitNewBranch")},
+        {"account", "the sign-out question", click("account-logout")},
+        {"control", "the IP-address sheet", click("connectByAddress")},
+        {"utility.downloads", "the torrent file dialog", click("downloadsAddTorrent")},
+        {"terminal", "the terminal's paste question",
+         [this] {
+             auto* surface = window_->currentPage()->findChild<SurfaceContainerView*>();
+             ASSERT_NE(surface, nullptr);
+             QApplication::clipboard()->setText(QStringLiteral("one\ntwo\n"));
+             surface->setFocus(Qt::OtherFocusReason);
+             ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+             // Into a program that reads pastes as typed lines, where the terminal asks first (the
+             // shell's own line editor takes a paste as one piece and is not asked about).
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("cat")}));
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             const auto asked = [surface] { return surface->pasteConfirmation() != nullptr; };
+             for (int attempt = 0; attempt < 10 && !asked(); ++attempt) {
+                 // The shell tells the terminal that cat runs a moment after Return.
+                 ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+v")));
+                 waitUntil(asked, std::chrono::seconds(2));
+             }
+         },
+         [] { pressKeys(QStringLiteral("ctrl+c")); }},
+        {"host", "the quit question",
+         [this] {
+             app_->delegate().confirmQuitWithoutSaving(
+                 {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
+         }},
+    };
+    // Away from the screen's corner and its middle, so neither reads as over the window.
+    window_->move(150, 40);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const Case& c : cases) {
+            showRunning(QString::fromLatin1(c.section));
+            std::optional<testing::WindowOnScreen> main;
+            ASSERT_TRUE(waitUntil([&] { return (main = testing::windowOnScreen(*window_)).has_value(); }));
+            const std::string where = std::string(c.what) + " at " + std::to_string(size.width()) + "x" +
+                                      std::to_string(size.height());
+            const OpenedDialog opened = dialogOpenedBy(c.open);
+            ASSERT_TRUE(opened.shown.has_value()) << where << ": no dialog shown";
+            testing::keepScreenshot(
+                opened.screen,
+                QStringLiteral("dialog-%1-%2").arg(QString::fromLatin1(c.section)).arg(size.width()));
+            EXPECT_EQ(opened.shown->transientFor, main->id)
+                << where << " (" << opened.kind.toStdString()
+                << "): " << opened.shown->describe().toStdString();
+            EXPECT_TRUE(opened.shown->centredOver(*main, 16))
+                << where << " (" << opened.kind.toStdString()
+                << "): " << opened.shown->describe().toStdString() << " over the window "
+                << main->describe().toStdString();
+            if (c.after) {
+                c.after();
+            }
+        }
+    }
 }
 
 // A top-level widget of the application named `name` while it shows.

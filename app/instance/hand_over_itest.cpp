@@ -1,7 +1,10 @@
 #include "app/instance/single_instance.h"
 #include "app/routing/external_file_router.h"
 
+#include "core/user_defaults.h"
+
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
 #include <QFile>
@@ -57,6 +60,49 @@ TEST(HandOver, ASecondStartPassesItsPDFToTheRunningInstance) {
     const auto pdfs = router.takePDFRequests();
     ASSERT_TRUE(pdfs.has_value());
     EXPECT_EQ(pdfs->size(), 1);
+}
+
+// A second start named with a file no tool takes says so on standard error before it hands over,
+// in the app's language whatever the desktop's is: the Chinese app on an English desktop, the
+// English app on a Chinese one.
+TEST(HandOver, ASecondStartNamesARefusedFileInTheAppsLanguage) {
+    struct Case {
+        const char* app;
+        const char* desktop;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"zh-Hans", "C.UTF-8",
+         "brimvale: Brimvale 没有能打开“notes.json”的工具。Brimvale 可以打开 PDF、办公文档、思维导图、白板、"
+         "Markdown 笔记和压缩文件。"},
+        {"en", "zh_CN.UTF-8",
+         "brimvale: No Brimvale tool opens “notes.json”. Brimvale opens PDFs, office documents, mind maps, "
+         "whiteboards, Markdown notes and archives."},
+    };
+    for (const Case& c : cases) {
+        TemporaryHome home;
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(c.app));
+        SingleInstance running;
+        ASSERT_TRUE(running.listen());
+        QTemporaryDir documents;
+        testing::writeFile(documents.filePath(QStringLiteral("notes.json")), "{}\n");
+
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES"}) {
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(c.desktop));
+        }
+        environment.remove(QStringLiteral("LANGUAGE"));
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(documents.path());
+        second.start(QStringLiteral(BRIMVALE_EXECUTABLE), {QStringLiteral("notes.json")});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        ASSERT_TRUE(
+            waitUntil([&] { return second.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
+        const QString errors = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(c.sentence)))
+            << c.app << " on a " << c.desktop << " desktop: " << errors.toStdString();
+    }
 }
 
 }  // namespace

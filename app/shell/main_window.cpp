@@ -1,11 +1,14 @@
 #include "app/shell/main_window.h"
 
 #include "app/lifetime/host_controller.h"
-#include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/remote_client_controller.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/routing/external_file_router.h"
-#include "foundation/connections/computer_name.h"
 #include "app/shell/null_tolm_tools.h"
+#include "foundation/connections/computer_name.h"
+
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 
 namespace brimvale {
 
@@ -37,6 +40,17 @@ void MainWindow::build(TolmServices services, TolmView::OpenWindow openWindow, C
     setWindowTitle(QStringLiteral("Brimvale"));
     setMinimumSize(kMinimumSize);
     resize(1100, 720);
+    // The web views of the pages draw through OpenGL, and Qt makes a window that holds no such
+    // widget anew when the first one joins it: a new X window, which the window manager places
+    // again (and the dialogs it owned lose it). A hidden OpenGL widget gives the window that
+    // surface from its start, on the desktops' platforms (the tests' offscreen one has no such
+    // surfaces, and would fail to draw the window at all).
+    if (const QString platform = QGuiApplication::platformName();
+        platform == u"xcb" || platform.startsWith(u"wayland")) {
+        auto* surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("mainWindowGraphicsSurface"));
+        surface->hide();
+    }
     ContentFactory makeContent = [services, openWindow](QWidget* parent) {
         return new TolmView(services, openWindow, localComputerName(), parent);
     };

@@ -185,10 +185,10 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
     // Reached with Tab, not taken by a click, so its focus ring shows only for the keyboard.
     setFocusPolicy(Qt::TabFocus);
     setProperty(FocusRing::kOwnRingProperty, true);
-    setAccessibleName(titleOf(row_.titleKey));
+    setAccessibleName(name());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!model_->isCompact()) {
-        setToolTip(titleOf(row_.titleKey));
+        setToolTip(name());
     }
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A click never gives the row the focus (TabFocus), so a row chosen while it has the
@@ -211,9 +211,9 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
 void TolmSidebarRow::refreshState() {
     setChecked(model_->isSelected(row_.id));
     setAccessibleDescription(model_->needsAttention(row_.id) ? Localizer::tr("Choose version") : QString());
-    setAccessibleName(titleOf(row_.titleKey));
+    setAccessibleName(name());
     if (!model_->isCompact()) {
-        setToolTip(titleOf(row_.titleKey));
+        setToolTip(name());
     }
     update();
 }
@@ -226,6 +226,47 @@ QSize TolmSidebarRow::sizeHint() const {
 
 QSize TolmSidebarRow::minimumSizeHint() const {
     return {model_->isCompact() ? 29 : 60, sizeHint().height()};
+}
+
+QRectF TolmSidebarRow::contentBox() const {
+    const bool compact = model_->isCompact();
+    const bool nested = nestedLayout();
+    const qreal leading = compact ? 0 : (nested ? 28 : 12);
+    const qreal trailing = compact ? 0 : (nested ? 8 : 12);
+    return QRectF(rect()).adjusted(leading, 0, -trailing, 0);
+}
+
+QFont TolmSidebarRow::titleFont() const {
+    QFont title = font();
+    title.setPixelSize(nestedLayout() ? 13 : 14);
+    return title;
+}
+
+// Beside the icon's frame, before the attention dot.
+QRectF TolmSidebarRow::titleBox() const {
+    const bool nested = nestedLayout();
+    const qreal spacing = nested ? 10 : 12;
+    const QRectF content = contentBox();
+    const qreal frameRight = content.left() + (nested ? 22 : 29);
+    const qreal dotSpace = model_->needsAttention(row_.id) ? 8 + spacing : 0;
+    return {frameRight + spacing, content.top(), content.right() - frameRight - spacing - dotSpace,
+            content.height()};
+}
+
+QString TolmSidebarRow::title() const {
+    return titleOf(row_.titleKey);
+}
+
+QString TolmSidebarRow::name() const {
+    return titleOf(row_.nameKey != nullptr ? row_.nameKey : row_.titleKey);
+}
+
+QString TolmSidebarRow::shownTitle() const {
+    if (model_->isCompact()) {
+        return {};
+    }
+    return QFontMetrics(titleFont())
+        .elidedText(title(), Qt::ElideRight, static_cast<int>(std::max<qreal>(0, titleBox().width())));
 }
 
 void TolmSidebarRow::paintEvent(QPaintEvent*) {
@@ -241,10 +282,7 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
 
     const qreal iconSize = nested ? 18 : (compact ? 22 : 28);
     const qreal frameWidth = nested ? 22 : 29;
-    const qreal leading = compact ? 0 : (nested ? 28 : 12);
-    const qreal trailing = compact ? 0 : (nested ? 8 : 12);
-    const qreal spacing = nested ? 10 : 12;
-    const QRectF content = QRectF(rect()).adjusted(leading, 0, -trailing, 0);
+    const QRectF content = contentBox();
 
     // Compact rows centre the icon; regular rows start at the leading padding.
     const qreal frameX = compact ? content.center().x() - frameWidth / 2 : content.left();
@@ -263,16 +301,9 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
         return;
     }
 
-    QFont titleFont = font();
-    titleFont.setPixelSize(nested ? 13 : 14);
-    painter.setFont(titleFont);
-    const qreal dotSpace = attention ? 8 + spacing : 0;
-    const QRectF titleBox(frame.right() + spacing, content.top(),
-                          content.right() - frame.right() - spacing - dotSpace, content.height());
+    painter.setFont(titleFont());
     painter.setPen((highlighted ? TolmSidebarPalette::highlightText : TolmSidebarPalette::text).resolved());
-    const QString title = QFontMetrics(titleFont).elidedText(
-        titleOf(row_.titleKey), Qt::ElideRight, static_cast<int>(std::max<qreal>(0, titleBox.width())));
-    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.drawText(titleBox(), Qt::AlignLeft | Qt::AlignVCenter, shownTitle());
     if (attention) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(orange());
@@ -649,7 +680,7 @@ void TolmSidebar::updateHoverLabel() {
     if (row == nullptr || host == nullptr) {
         return;
     }
-    auto* label = new HoverLabel(titleOf(row->row().titleKey), host);
+    auto* label = new HoverLabel(row->name(), host);  // not held to the column's width
     // 8 points right of the rail, centred on the row.
     const QPoint railTopRight = mapTo(window(), QPoint(width(), 0));
     const QPoint rowCentre = row->mapTo(window(), QPoint(0, row->height() / 2));

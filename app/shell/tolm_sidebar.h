@@ -31,6 +31,13 @@ public:
     const TolmSidebarModel::Row& row() const { return row_; }
     // Whether the row shows its title (the regular sidebar) or only its icon (the compact rail).
     bool showsTitle() const { return !model_->isCompact(); }
+    // The title the row shows; the entry's whole name, its tooltip and accessible name, where
+    // that title is a shortening ("Keyboard & Mouse").
+    QString title() const;
+    QString name() const;
+    // The title as the row draws it, cut with an ellipsis where the row is too narrow; empty in
+    // the compact rail.
+    QString shownTitle() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -55,6 +62,9 @@ protected:
 
 private:
     bool nestedLayout() const { return row_.nested(); }
+    QRectF contentBox() const;
+    QFont titleFont() const;
+    QRectF titleBox() const;
 
     TolmSidebarModel* model_;
     TolmSidebarModel::Row row_;

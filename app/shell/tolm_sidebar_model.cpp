@@ -1,5 +1,7 @@
 #include "app/shell/tolm_sidebar_model.h"
 
+#include <cstring>
+
 #include "core/user_defaults.h"
 
 #include <algorithm>
@@ -11,16 +13,23 @@ namespace {
 
 QString expansionKey(ToolGroup group) {
     return QString::fromLatin1(group == ToolGroup::office ? TolmSidebarEntries::kOfficeExpandedKey
-                                                             : TolmSidebarEntries::kUtilitiesExpandedKey);
+                                                          : TolmSidebarEntries::kUtilitiesExpandedKey);
 }
 
 TolmSidebarModel::Row rowOf(const TolmSidebarEntry& entry, TolmSidebarModel::RowKind kind,
-                               std::optional<ToolGroup> group = std::nullopt) {
+                            std::optional<ToolGroup> group = std::nullopt) {
     return {entry.id(), entry.titleKey, entry.glyph, kind, group};
 }
 
 TolmSidebarModel::Row rowOf(UtilityTool tool, ToolGroup group) {
-    return {tool.selectionID(), tool.titleKey(), glyphOf(tool), TolmSidebarModel::RowKind::tool, group};
+    const char* shown = tool.sidebarTitleKey();
+    const char* name = tool.titleKey();
+    return {tool.selectionID(),
+            shown,
+            glyphOf(tool),
+            TolmSidebarModel::RowKind::tool,
+            group,
+            std::strcmp(shown, name) == 0 ? nullptr : name};
 }
 
 template <std::size_t N>
@@ -46,8 +55,8 @@ TolmSidebarExpansion& TolmSidebarExpansion::shared() {
     return *instance;
 }
 
-TolmSidebarModel::TolmSidebarModel(TolmSelection* selection, std::function<void()> openFiles,
-                                         bool isCompact, QObject* parent)
+TolmSidebarModel::TolmSidebarModel(TolmSelection* selection, std::function<void()> openFiles, bool isCompact,
+                                   QObject* parent)
     : QObject(parent), selection_(selection), openFiles_(std::move(openFiles)), isCompact_(isCompact) {
     connect(selection_, &TolmSelection::selectionChanged, this, &TolmSidebarModel::changed);
     connect(&TolmSidebarExpansion::shared(), &TolmSidebarExpansion::expansionChanged, this, [this] {
@@ -71,8 +80,7 @@ std::vector<TolmSidebarModel::Row> TolmSidebarModel::scrollingRows() const {
             rows.push_back(rowOf(tool, ToolGroup::office));
         }
     }
-    rows.push_back(
-        rowOf(TolmSidebarEntries::utilitiesGroup(), RowKind::groupHeader, ToolGroup::utilities));
+    rows.push_back(rowOf(TolmSidebarEntries::utilitiesGroup(), RowKind::groupHeader, ToolGroup::utilities));
     if (utilitiesExpanded()) {
         for (const auto tool : TolmSidebarEntries::utilityTools()) {
             rows.push_back(rowOf(tool, ToolGroup::utilities));
@@ -153,8 +161,7 @@ bool TolmSidebarModel::isUtilitiesHighlighted() const {
 bool TolmSidebarModel::isGroupHighlighted(ToolGroup group) const {
     const bool office = group == ToolGroup::office;
     const QString current = selection();
-    const auto& header =
-        office ? TolmSidebarEntries::officeGroup() : TolmSidebarEntries::utilitiesGroup();
+    const auto& header = office ? TolmSidebarEntries::officeGroup() : TolmSidebarEntries::utilitiesGroup();
     if (current == header.id()) {
         return true;
     }

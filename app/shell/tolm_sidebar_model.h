@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utilities/model/utility_tool.h"
 #include "app/shell/tolm_sidebar_entries.h"
+#include "utilities/model/utility_tool.h"
 
 #include <QObject>
 #include <QSet>
@@ -48,12 +48,15 @@ public:
         WorkspaceGlyph glyph;
         RowKind kind;
         std::optional<ToolGroup> group;  // for headers and tools
+        // The entry's whole name, for its tooltip and its accessible name, where the title it
+        // shows is a shorter one; none where the two are the same.
+        const char* nameKey = nullptr;
 
         bool nested() const { return kind == RowKind::tool; }
     };
 
     TolmSidebarModel(TolmSelection* selection, std::function<void()> openFiles, bool isCompact,
-                        QObject* parent = nullptr);
+                     QObject* parent = nullptr);
 
     bool isCompact() const { return isCompact_; }
     QString selection() const;

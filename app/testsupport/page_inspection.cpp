@@ -186,9 +186,8 @@ const std::map<QString, QString>& englishWordsOfKeys() {
 
 }  // namespace
 
-QStringList untranslatedTexts(QWidget* page) {
-    const QLocale chinese(QStringLiteral("zh-Hans"));
-    QStringList english;
+QStringList shownTexts(QWidget* page) {
+    QStringList shown;
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(page)) {
             continue;
@@ -208,20 +207,40 @@ QStringList untranslatedTexts(QWidget* page) {
             }
         }
         for (const QString& text : texts) {
-            // A folder's own name is shown as it is (the file browser lists the home folder's).
-            const bool folderName = QFileInfo(QDir::home().filePath(text)).isDir();
-            if (text.isEmpty() || folderName) {
-                continue;
+            if (!text.isEmpty() && !QFileInfo(QDir::home().filePath(text)).isDir()) {
+                shown << text;
             }
-            const auto mapped = englishWordsOfKeys().find(text);
-            const QString key = mapped != englishWordsOfKeys().end() ? mapped->second : text;
-            if (localizedStringForLocale(key, chinese) != text) {
-                english << text;
-            }
+        }
+    }
+    return shown;
+}
+
+QStringList untranslatedTexts(QWidget* page) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    QStringList english;
+    for (const QString& text : shownTexts(page)) {
+        const auto mapped = englishWordsOfKeys().find(text);
+        const QString key = mapped != englishWordsOfKeys().end() ? mapped->second : text;
+        if (localizedStringForLocale(key, chinese) != text) {
+            english << text;
         }
     }
     english.removeDuplicates();
     return english;
+}
+
+QStringList chineseTexts(QWidget* page) {
+    QStringList chinese;
+    QStringList texts = shownTexts(page);
+    texts << page->windowTitle();
+    for (const QString& text : texts) {
+        if (std::any_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; })) {
+            chinese << text;
+        }
+    }
+    chinese.removeDuplicates();
+    return chinese;
 }
 
 }  // namespace brimvale::testing

@@ -30,8 +30,16 @@ QStringList clippedWidgets(QWidget* page);
 // Every entry of the sidebar, in its order: 29 identifiers.
 QStringList everySidebarEntry();
 
+// The texts the visible labels, buttons, fields, group boxes and tabs of `page` show, but folder
+// names (the file browser lists the home folder's as they are).
+QStringList shownTexts(QWidget* page);
+
 // The texts a page shows that are English keys with a Chinese translation: what a page that
 // missed a change of language to Simplified Chinese still reads.
 QStringList untranslatedTexts(QWidget* page);
+
+// The texts a page (and its window title) shows in Chinese characters: what a page of the English
+// app that took the desktop's Chinese reads.
+QStringList chineseTexts(QWidget* page);
 
 }  // namespace brimvale::testing

@@ -1,6 +1,7 @@
 #include "containers/views/container_details_view.h"
 
 #include "containers/views/container_view_parts.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_palette.h"
 
@@ -57,12 +58,14 @@ std::vector<std::pair<QString, QString>> ContainerDetailsView::rows(const Contai
         rows.emplace_back(Localizer::tr("Mounts"), lines.mid(0, 6).join(u'\n'));
     }
     if (c.created) {
-        rows.emplace_back(Localizer::tr("Created"), QLocale().toString(c.created->toLocalTime(), QLocale::ShortFormat));
+        rows.emplace_back(Localizer::tr("Created"), AppLanguage::current().locale().toString(
+                                                        c.created->toLocalTime(), QLocale::ShortFormat));
     }
     return rows;
 }
 
-ContainerDetailsView::ContainerDetailsView(const ContainerSummary& container, QWidget* parent) : QFrame(parent) {
+ContainerDetailsView::ContainerDetailsView(const ContainerSummary& container, QWidget* parent)
+    : QFrame(parent) {
     setObjectName(QStringLiteral("containersDetailsPopover"));
     setAutoFillBackground(true);
     QPalette look = palette();

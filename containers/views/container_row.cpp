@@ -3,6 +3,7 @@
 #include "containers/model/container_manager_model.h"
 #include "containers/views/container_details_view.h"
 #include "containers/views/container_view_parts.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
@@ -55,11 +56,12 @@ QLabel* makeBadge(const QString& text, AdaptiveColor color, QWidget* parent) {
     auto* badge = makeContainerLabel(text, 11, QFont::Medium, color, parent);
     QColor fill = color.resolved();
     fill.setAlphaF(kContainerTintAlpha);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 8px; padding: 2px 7px; }")
-                             .arg(fill.red())
-                             .arg(fill.green())
-                             .arg(fill.blue())
-                             .arg(fill.alphaF()));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 8px; padding: 2px 7px; }")
+            .arg(fill.red())
+            .arg(fill.green())
+            .arg(fill.blue())
+            .arg(fill.alphaF()));
     return badge;
 }
 
@@ -73,9 +75,9 @@ ContainerRow::ContainerRow(ContainerManagerModel& model, const ContainerSummary&
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 11, 14, 11);
     row->setSpacing(12);
-    row->addWidget(new TasksSymbolView(containerSymbol(running ? QStringLiteral("shippingbox.fill")
-                                                               : QStringLiteral("shippingbox")),
-                                       17, running ? tasksGreen : tasksSecondaryText, this));
+    row->addWidget(new TasksSymbolView(
+        containerSymbol(running ? QStringLiteral("shippingbox.fill") : QStringLiteral("shippingbox")), 17,
+        running ? tasksGreen : tasksSecondaryText, this));
 
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
@@ -85,7 +87,8 @@ ContainerRow::ContainerRow(ContainerManagerModel& model, const ContainerSummary&
     id->setFont(tasksFont(14, QFont::DemiBold));
     name->addWidget(id);
     const QByteArray state = container.stateTitle().toUtf8();
-    name->addWidget(makeBadge(Localizer::tr(state.constData()), running ? tasksGreen : tasksSecondaryText, this));
+    name->addWidget(
+        makeBadge(Localizer::tr(state.constData()), running ? tasksGreen : tasksSecondaryText, this));
     if (container.removesOnStop == true) {
         auto* removal = makeBadge(Localizer::tr("Deleted when stopped"), tasksAmber, this);
         removal->setObjectName(QStringLiteral("containersRemovesOnStop"));
@@ -132,7 +135,8 @@ ContainerRow::ContainerRow(ContainerManagerModel& model, const ContainerSummary&
     if (busy) {
         buttons->addWidget(makeWorking(actions));
     } else if (running) {
-        auto* stop = new TasksIconButton(containerSymbol(QStringLiteral("stop.fill")), QStringLiteral("Stop"), actions);
+        auto* stop = new TasksIconButton(containerSymbol(QStringLiteral("stop.fill")), QStringLiteral("Stop"),
+                                         actions);
         stop->setObjectName(QStringLiteral("containersStop"));
         connect(stop, &QAbstractButton::clicked, this, [this] { model_.stop(container_); });
         buttons->addWidget(stop);
@@ -142,7 +146,8 @@ ContainerRow::ContainerRow(ContainerManagerModel& model, const ContainerSummary&
         connect(start, &QAbstractButton::clicked, this, [this] { model_.startContainer(container_); });
         buttons->addWidget(start);
     }
-    auto* logs = new TasksIconButton(containerSymbol(QStringLiteral("text.alignleft")), QStringLiteral("Logs"), actions);
+    auto* logs = new TasksIconButton(containerSymbol(QStringLiteral("text.alignleft")),
+                                     QStringLiteral("Logs"), actions);
     logs->setObjectName(QStringLiteral("containersLogs"));
     connect(logs, &QAbstractButton::clicked, this, [this] { model_.openLogs(container_.id); });
     buttons->addWidget(logs);
@@ -193,7 +198,8 @@ QString ContainerRow::subtitle(const ContainerSummary& container, const QDateTim
         parts << *container.address;
     }
     if (container.created) {
-        parts << Localizer::tr("Created %@", relativeDateText(*container.created, QLocale(), now));
+        parts << Localizer::tr("Created %@",
+                               relativeDateText(*container.created, AppLanguage::current().locale(), now));
     }
     return parts.join(kDot);
 }
@@ -212,11 +218,13 @@ QMenu* ContainerRow::buildMenu(QWidget* parent) {
         QAction* stop = menu->addAction(Localizer::tr("Stop"), this, [this] { model_.stop(container_); });
         stop->setEnabled(!busy_);
         if (container_.removesOnStop != true) {
-            QAction* restart = menu->addAction(Localizer::tr("Restart"), this, [this] { model_.requestRestart(container_); });
+            QAction* restart = menu->addAction(Localizer::tr("Restart"), this,
+                                               [this] { model_.requestRestart(container_); });
             restart->setEnabled(!busy_);
         }
     } else {
-        QAction* start = menu->addAction(Localizer::tr("Start"), this, [this] { model_.startContainer(container_); });
+        QAction* start =
+            menu->addAction(Localizer::tr("Start"), this, [this] { model_.startContainer(container_); });
         start->setEnabled(!busy_);
     }
     menu->addAction(Localizer::tr("Show Logs"), this, [this] { model_.openLogs(container_.id); });
@@ -232,15 +240,17 @@ QMenu* ContainerRow::buildMenu(QWidget* parent) {
     menu->addAction(Localizer::tr("Copy Container ID"), this,
                     [this] { QGuiApplication::clipboard()->setText(container_.id); });
     if (running) {
-        menu->addAction(Localizer::tr("Copy Shell Command"), this,
-                        [this] { QGuiApplication::clipboard()->setText(model_.terminalCommand(container_.id)); });
+        menu->addAction(Localizer::tr("Copy Shell Command"), this, [this] {
+            QGuiApplication::clipboard()->setText(model_.terminalCommand(container_.id));
+        });
     }
     if (!container_.image.isEmpty()) {
         menu->addAction(Localizer::tr("Run Another from This Image…"), this,
                         [this] { model_.beginRun(container_.image); });
     }
     menu->addSeparator();
-    QAction* remove = menu->addAction(Localizer::tr("Delete…"), this, [this] { model_.requestDelete(container_); });
+    QAction* remove =
+        menu->addAction(Localizer::tr("Delete…"), this, [this] { model_.requestDelete(container_); });
     remove->setObjectName(QStringLiteral("containersDelete"));
     remove->setEnabled(!busy_);
     return menu;
@@ -261,14 +271,15 @@ void ContainerRow::showDetails(QWidget* anchor) {
     popup->show();
 }
 
-ContainerImageRow::ContainerImageRow(ContainerManagerModel& model, const ContainerImageSummary& image, bool busy,
-                                     QWidget* parent)
+ContainerImageRow::ContainerImageRow(ContainerManagerModel& model, const ContainerImageSummary& image,
+                                     bool busy, QWidget* parent)
     : QWidget(parent), model_(model), image_(image), busy_(busy) {
     setObjectName(QStringLiteral("containersImageRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 11, 14, 11);
     row->setSpacing(12);
-    row->addWidget(new TasksSymbolView(containerSymbol(QStringLiteral("square.stack.3d.up")), 16, tasksAccent, this));
+    row->addWidget(
+        new TasksSymbolView(containerSymbol(QStringLiteral("square.stack.3d.up")), 16, tasksAccent, this));
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
     auto* name = new TasksElidedLabel(image.reference, this);
@@ -285,7 +296,8 @@ ContainerImageRow::ContainerImageRow(ContainerManagerModel& model, const Contain
     if (busy) {
         buttons->addWidget(makeWorking(actions));
     } else {
-        auto* run = new TasksIconButton(QStringLiteral("play.fill"), QStringLiteral("Run Container…"), actions);
+        auto* run =
+            new TasksIconButton(QStringLiteral("play.fill"), QStringLiteral("Run Container…"), actions);
         run->setObjectName(QStringLiteral("containersImageRun"));
         connect(run, &QAbstractButton::clicked, this, [this] { model_.beginRun(image_.reference); });
         buttons->addWidget(run);
@@ -306,7 +318,8 @@ QString ContainerImageRow::subtitle(const ContainerImageSummary& image, const QD
         parts << image.platforms.join(QStringLiteral(", "));
     }
     if (image.created) {
-        parts << Localizer::tr("Created %@", relativeDateText(*image.created, QLocale(), now));
+        parts << Localizer::tr("Created %@",
+                               relativeDateText(*image.created, AppLanguage::current().locale(), now));
     }
     if (image.digest) {
         parts << image.digest->section(u':', -1).left(12);

@@ -1,5 +1,7 @@
 #include "foundation/controls/work_area_fit.h"
 
+#include "foundation/controls/dialog_placement.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kFittingMs = 1000;
 constexpr int kLookMs = 20;
+// Set on a dialog placed by the filter rather than by its code.
+constexpr const char* kPlacedHere = "brimvalePlacedOverItsWindow";
 
 bool isDialog(QObject* watched) {
     auto* dialog = qobject_cast<QDialog*>(watched);
@@ -56,7 +60,10 @@ QMargins frameOf(const QWidget* window) {
             }
         }
     }
-    return {4, 32, 4, 4};
+    // Rather too wide than too narrow: Qt may never learn the frame of a window the manager framed
+    // after reparenting it, and a guess narrower than icewm's 5-pixel borders left the frame a
+    // pixel past the edge of the area.
+    return {6, 32, 6, 6};
 }
 
 // Puts the centre of the window's frame on the centre of the work area.
@@ -132,6 +139,10 @@ private:
 
 }  // namespace
 
+QMargins expectedFrame(const QWidget* window) {
+    return frameOf(window);
+}
+
 WorkAreaFit::WorkAreaFit(QObject* parent) : QObject(parent) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
@@ -151,7 +162,7 @@ void WorkAreaFit::fit(QWidget* window) {
         return;
     }
     const QRect area = screen->availableGeometry();
-    const QMargins frame = frameOf(window);
+    const QMargins frame = expectedFrame(window);
     const QSize room(area.width() - frame.left() - frame.right(),
                      area.height() - frame.top() - frame.bottom());
     if (window->width() > room.width() || window->height() > room.height()) {
@@ -174,15 +185,31 @@ void WorkAreaFit::fit(QWidget* window) {
 }
 
 bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Show || !isDialog(watched)) {
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !isDialog(watched)) {
         return false;
     }
     auto* window = static_cast<QWidget*>(watched);
-    // A dialog that asked for a placement of its own is settled by its own fitter.
-    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) ==
-        nullptr) {
-        settle(window, false);
+    if (event->type() == QEvent::Hide) {
+        // Shown again, it opens over its window afresh, as Qt places a dialog nobody moved; one
+        // the window manager minimised comes back where it was.
+        if (!event->spontaneous() && window->property(kPlacedHere).toBool()) {
+            window->setProperty(kPlacedHere, false);
+            window->setAttribute(Qt::WA_Moved, false);
+        }
+        return false;
     }
+    // A dialog that asked for a placement of its own is settled by its own fitter.
+    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) != nullptr) {
+        return false;
+    }
+    // Before Qt's own placing, which would centre a dialog without a parent on the screen and
+    // gives none a transient parent, and which the move here would stop anyway. A dialog its
+    // code moved keeps its place.
+    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved)) {
+        placeOverItsWindow(window);
+        window->setProperty(kPlacedHere, true);
+    }
+    settle(window, false);
     return false;
 }
 

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 
 class QWidget;
 
 namespace brimvale {
 
-// Keeps every dialog the application shows (its sheets, pickers and prompts) inside the work area
+// The window manager's frame around `window`'s contents: its own once the manager drew it, else
+// its parent window's (the same decorations), else a title bar and borders a little wider than
+// most managers draw.
+QMargins expectedFrame(const QWidget* window);
+
+// Places every dialog the application shows (its sheets, pickers and prompts) over the window it
+// belongs to (placeOverItsWindow) unless its code placed it, and keeps it inside the work area
 // of its screen: the screen less the desktop's panels, frame and title bar included. A dialog
 // larger than the area is made smaller, down to what its content needs at least, and one placed
 // partly outside (centred over a tall window, say, with its title bar above the top edge) is moved

@@ -3,7 +3,7 @@
 #include "foundation/controls/work_area_fit.h"
 
 #include "testing/support/wait_until.h"
-#include "testing/support/window_frame.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QDialog>
 #include <QScreen>
@@ -48,6 +48,9 @@ TEST(WorkAreaFit, EveryDialogIsShownWholeWithinTheWorkArea) {
         const QRect area = dialog.screen()->availableGeometry();
         // Framed by the window manager (taller than its contents), and wholly within the area.
         std::optional<QRect> frame;
+        // Qt learns a frame's margins when the window is reparented and may keep none if the
+        // frame is sized only afterwards, so its own idea of the frame does not tell whether the
+        // title bar is on the screen: the X server's does.
         EXPECT_TRUE(waitUntil([&] {
             const auto shown = windowOnScreen(dialog);
             frame = shown ? std::optional<QRect>(shown->frame) : std::nullopt;

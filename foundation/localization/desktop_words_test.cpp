@@ -19,6 +19,11 @@ TEST(DesktopWords, TheOtherPlatformsTermsReadAsThisDesktopCallsThem) {
         {"Zoom", "Maximize"},  // the Window menu's item that fills the screen with the window
         {"Display Output (%@)", "Display (%@)"},
         {"This Mac", "This computer"},
+        // The computer is a common noun, not a product's name.
+        {"Return to This Mac", "Return to this computer"},
+        {"This Mac · Main display", "This computer · Main display"},
+        {"Other Mac · Display %d", "Other computer · Display %d"},
+        {"Nearby Mac", "Nearby computer"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bundle.string(QString::fromUtf8(c.key), QStringLiteral("en")), QString::fromUtf8(c.english))

@@ -10,7 +10,7 @@
 #include "git/workspace/git_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
-#include "testing/support/window_frame.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

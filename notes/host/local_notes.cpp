@@ -41,7 +41,8 @@ void LocalNotes::setSignedInLogin(std::function<std::optional<QString>()> signed
     dependencies_.signedInLogin = std::move(signedInLogin);
 }
 
-std::unique_ptr<NoteHost> LocalNotes::makeStandardHost(const QString& login, std::function<bool()> authorized) {
+std::unique_ptr<NoteHost> LocalNotes::makeStandardHost(const QString& login,
+                                                       std::function<bool()> authorized) {
     auto picker = std::make_shared<DialogNoteFolderPicker>();
     NoteHost::Dependencies dependencies;
     dependencies.picker = picker;
@@ -93,7 +94,8 @@ void LocalNotes::closeEditor() {
         NoteRelocationTask* const watched = move.get();
         connect(watched, &NoteRelocationTask::ended, this, [self, watched] {
             if (self) {
-                std::erase_if(self->closedMoves_, [watched](const auto& task) { return task.get() == watched; });
+                std::erase_if(self->closedMoves_,
+                              [watched](const auto& task) { return task.get() == watched; });
             }
         });
     }
@@ -101,7 +103,8 @@ void LocalNotes::closeEditor() {
     NoteHost* closing = editor_.release();
     // Deleted from the event loop, never inside its own signal.
     connect(closing, &NoteHost::finished, closing, [closing] {
-        QMetaObject::invokeMethod(closing, [closing] { delete closing; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            closing, [closing] { delete closing; }, Qt::QueuedConnection);
     });
     std::erase_if(closing_, [](const QPointer<NoteHost>& host) { return host.isNull(); });
     closing_.emplace_back(closing);
@@ -109,12 +112,24 @@ void LocalNotes::closeEditor() {
 }
 
 bool LocalNotes::hasClosingHosts() const {
-    return std::any_of(closing_.begin(), closing_.end(), [](const QPointer<NoteHost>& host) { return !host.isNull(); });
+    return std::any_of(closing_.begin(), closing_.end(),
+                       [](const QPointer<NoteHost>& host) { return !host.isNull(); });
 }
 
 void LocalNotes::signedInChanged(bool signedIn) {
     if (!signedIn) {
         closeEditor();
+    }
+}
+
+void LocalNotes::releasePages() {
+    if (editor_) {
+        editor_->releasePage();
+    }
+    for (const QPointer<NoteHost>& host : closing_) {
+        if (host) {
+            host->releasePage();
+        }
     }
 }
 

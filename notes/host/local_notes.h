@@ -34,7 +34,8 @@ public:
         // The login signed in now, or none.
         std::function<std::optional<QString>()> signedInLogin;
         // Makes the host of a login; `authorized` tells whether that login is still signed in.
-        std::function<std::unique_ptr<NoteHost>(const QString& login, std::function<bool()> authorized)> makeHost;
+        std::function<std::unique_ptr<NoteHost>(const QString& login, std::function<bool()> authorized)>
+            makeHost;
         NoteDraftRecovery* drafts = nullptr;
         std::shared_ptr<NoteQuestions> questions;
         std::chrono::milliseconds flushTimeout{10000};
@@ -74,6 +75,8 @@ public:
     NoteDraftRecovery& recovery() const;
     // Closed hosts still capturing their drafts or blanking their pages.
     bool hasClosingHosts() const;
+    // The process ends: every host's page goes while the web engine still runs.
+    void releasePages();
 
 private:
     Dependencies dependencies_;

@@ -314,6 +314,15 @@ NoteHost::~NoteHost() {
     delete view_;
 }
 
+void NoteHost::releasePage() {
+    ready_ = false;
+    idleDraft_->stop();
+    watch_.reset();
+    delete view_;  // with the page and its bridge
+    delete profile_;
+    profile_ = nullptr;
+}
+
 NoteDraftRecovery& NoteHost::recovery() const {
     return dependencies_.drafts ? *dependencies_.drafts : NoteDraftRecovery::shared();
 }

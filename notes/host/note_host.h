@@ -97,6 +97,10 @@ public:
     // watch, hides the page and, unless the user chose to discard them, captures its unsaved
     // edits as a recovery draft before the page is blanked. `finished` follows.
     void close();
+    // The process ends: the page, its view and its profile go now, while the web engine still
+    // runs (a profile it ends under a live page is reported as an error). Drafts on disk stay as
+    // they are, for the next start; the host shows and answers nothing afterwards.
+    void releasePage();
     // Asks the page to save its edits within `timeout`; with `freeze` the page takes no more
     // input until resumeAfterCancel(). False when saved (or nothing to ask), true when the page
     // could not save but holds the edits; throws the page's error, or "timed out".

@@ -11,11 +11,13 @@
 
 namespace brimvale {
 
-TasksCompletionChangeView::TasksCompletionChangeView(const QString& name, int count, std::function<void()> save,
-                                                     QWidget* parent)
+TasksCompletionChangeView::TasksCompletionChangeView(const QString& name, int count,
+                                                     std::function<void()> save, QWidget* parent)
     : TasksSheet(parent, 460, 22) {
     setObjectName(QStringLiteral("completionChange"));
-    column()->addWidget(new TasksSheetHeader(QStringLiteral("Change completion status?"), [this] { reject(); }, this));
+    column()->addWidget(new TasksSheetHeader(
+        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Change completion status?")), [this] { reject(); },
+        this));
     auto* message = new TasksTextLabel(messageText(name, count), 14, TasksPalette::secondaryText, this);
     message->setObjectName(QStringLiteral("completionChangeMessage"));
     message->setWordWrap(true);

@@ -48,8 +48,9 @@ private:
 
 }  // namespace
 
-TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::function<void()> onBackToStatuses,
-                                 std::function<void()> onDeleted, QWidget* parent)
+TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record,
+                                 std::function<void()> onBackToStatuses, std::function<void()> onDeleted,
+                                 QWidget* parent)
     : TasksSheet(parent, 470, 23),
       store_(store),
       record_(std::move(record)),
@@ -58,7 +59,8 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::fun
       protected_(isProtectedStatus(store, record_)) {
     setObjectName(QStringLiteral("deleteView"));
     target_ = initialReplacementStatus(store_, record_);
-    column()->addWidget(new TasksSheetHeader(title(store_, record_), [this] { reject(); }, this));
+    column()->addWidget(new TasksSheetHeader(
+        title(store_, record_), [this] { reject(); }, this));
     const QString name = record_.displayName();
     const bool onlyCompleted = isOnlyCompletedStatus(store_, record_);
     auto* body = new TasksTextLabel(bodyText(), 14, TasksPalette::secondaryText, this);
@@ -81,7 +83,8 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::fun
         row->addStretch(1);
         row->addWidget(new TasksSymbolView(QStringLiteral("folder"), 14, TasksPalette::text, card));
         row->addWidget(new TasksTextLabel(name, 14, TasksPalette::text, card));
-        row->addWidget(new TasksSymbolView(QStringLiteral("arrow.right"), 14, TasksPalette::secondaryText, card));
+        row->addWidget(
+            new TasksSymbolView(QStringLiteral("arrow.right"), 14, TasksPalette::secondaryText, card));
         row->addWidget(new TasksSymbolView(QStringLiteral("folder"), 14, TasksPalette::text, card));
         row->addWidget(new TasksTextLabel(Localizer::tr("No project"), 14, TasksPalette::text, card));
         row->addStretch(1);
@@ -90,7 +93,8 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::fun
         column()->addWidget(body);
         auto* choose = new QVBoxLayout;
         choose->setSpacing(8);
-        choose->addWidget(new TasksTextLabel(Localizer::tr("Move tasks to"), 14, TasksPalette::secondaryText, this));
+        choose->addWidget(
+            new TasksTextLabel(Localizer::tr("Move tasks to"), 14, TasksPalette::secondaryText, this));
         picker_ = new TasksStatusPicker(store_, record_.id, false, this);
         picker_->setValue(target_);
         connect(picker_, &TasksStatusPicker::picked, this, &TasksDeleteView::setTarget);
@@ -124,7 +128,7 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::fun
         buttons->addWidget(back);
     } else {
         confirm_ = new TasksButton(record_.kind == kTasksStatusKind ? Localizer::tr("Move & delete")
-                                                                    : record_.kind == kTasksTaskKind ? Localizer::tr("Delete task")
+                                   : record_.kind == kTasksTaskKind ? Localizer::tr("Delete task")
                                                                     : Localizer::tr("Delete project"),
                                    {.destructive = true}, this);
         confirm_->setObjectName(QStringLiteral("confirmDelete"));
@@ -138,22 +142,25 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record, std::fun
 
 QString TasksDeleteView::title(const TasksStore& store, const TasksRecord& record) {
     if (isOnlyCompletedStatus(store, record)) {
-        return QStringLiteral("Keep a completed status");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Keep a completed status"));
     }
     if (isProtectedStatus(store, record)) {
-        return QStringLiteral("Choose a replacement status");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a replacement status"));
     }
     if (record.kind == kTasksTaskKind) {
-        return QStringLiteral("Delete task?");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Delete task?"));
     }
-    return QStringLiteral("Delete ") + record.displayName() + QStringLiteral("?");
+    // One sentence with the name in it, in the app language; the name is not looked up.
+    return Localizer::tr("Delete %@?", record.displayName());
 }
 
 QString TasksDeleteView::bodyText() const {
     const QString name = record_.displayName();
     if (isOnlyCompletedStatus(store_, record_)) {
         return Localizer::tr(
-            "%@ is your only completed status. Mark another status as completed before changing or removing it.", name);
+            "%@ is your only completed status. Mark another status as completed before changing or removing "
+            "it.",
+            name);
     }
     if (protected_) {
         const QString phrase = record_.boolean(QStringLiteral("is_default"))
@@ -162,7 +169,8 @@ QString TasksDeleteView::bodyText() const {
         return Localizer::tr("Choose another %@ before removing %@.", phrase, name);
     }
     if (record_.kind == kTasksTaskKind) {
-        return Localizer::tr("This task will be removed from your account and all devices after synchronization.");
+        return Localizer::tr(
+            "This task will be removed from your account and all devices after synchronization.");
     }
     const int count = affectedTaskCount(store_, record_);
     if (record_.kind == kTasksProjectKind) {
@@ -210,7 +218,8 @@ void TasksDeleteView::refreshPreview() {
         delete item;
     }
     preview_->addWidget(statusCard(record_), 1);
-    preview_->addWidget(new TasksSymbolView(QStringLiteral("arrow.right"), 14, TasksPalette::secondaryText, this));
+    preview_->addWidget(
+        new TasksSymbolView(QStringLiteral("arrow.right"), 14, TasksPalette::secondaryText, this));
     if (const auto target = store_.record(kTasksStatusKind, target_); target && !target_.isEmpty()) {
         preview_->addWidget(statusCard(*target), 1);
     }

@@ -48,8 +48,8 @@ TasksDetailView::TasksDetailView(TasksStore& store, QString taskID, Actions acti
     header->setContentsMargins(20, 18, 20, 12);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(7);
-    heading->addWidget(new TasksTextLabel(Localizer::tr("TASK DETAILS"), 12, TasksPalette::secondaryText, this,
-                                          QFont::Medium));
+    heading->addWidget(new TasksTextLabel(Localizer::tr("TASK DETAILS"), 12, TasksPalette::secondaryText,
+                                          this, QFont::Medium));
     auto* saved = new QHBoxLayout;
     saved->setSpacing(5);
     saved->addWidget(new TasksSymbolView(QStringLiteral("icloud"), 12, TasksPalette::success, this));
@@ -58,7 +58,9 @@ TasksDetailView::TasksDetailView(TasksStore& store, QString taskID, Actions acti
     heading->addLayout(saved);
     header->addLayout(heading);
     header->addStretch(1);
-    auto* close = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Close task details"), this);
+    auto* close =
+        new TasksIconButton(QStringLiteral("xmark"),
+                            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close task details")), this);
     close->setObjectName(QStringLiteral("closeTaskDetails"));
     connect(close, &QAbstractButton::clicked, this, [this] { actions_.close(); });
     header->addWidget(close, 0, Qt::AlignTop);
@@ -121,7 +123,8 @@ TasksDetailView::TasksDetailView(TasksStore& store, QString taskID, Actions acti
     auto* badgeRow = new QHBoxLayout(badge_);
     badgeRow->setContentsMargins(10, 6, 10, 6);
     badgeRow->setSpacing(6);
-    badgeRow->addWidget(new TasksSymbolView(QStringLiteral("checkmark.circle.fill"), 12, TasksPalette::success, badge_));
+    badgeRow->addWidget(
+        new TasksSymbolView(QStringLiteral("checkmark.circle.fill"), 12, TasksPalette::success, badge_));
     badgeRow->addWidget(new TasksTextLabel(Localizer::tr("Completed"), 12, TasksPalette::success, badge_));
     badge_->setRadius(badge_->sizeHint().height() / 2.0);
     badge_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -134,7 +137,8 @@ TasksDetailView::TasksDetailView(TasksStore& store, QString taskID, Actions acti
     column->addWidget(new TasksFieldRow(Localizer::tr("Priority"), priority_, content));
     auto* notesBlock = new QVBoxLayout;
     notesBlock->setSpacing(10);
-    notesBlock->addWidget(new TasksTextLabel(Localizer::tr("Notes"), 14, TasksPalette::secondaryText, content));
+    notesBlock->addWidget(
+        new TasksTextLabel(Localizer::tr("Notes"), 14, TasksPalette::secondaryText, content));
     notes_ = new TasksNotesField(140, content);
     notes_->setObjectName(QStringLiteral("detailNotes"));
     notes_->setText(notes);
@@ -179,7 +183,8 @@ void TasksDetailView::titleEdited() {
     message_->setVisible(message.has_value());
     title_->setInvalid(message.has_value());
     if (!message && !following_) {
-        store_.edit(kTasksTaskKind, taskID_, {{QStringLiteral("title"), TasksValue(title_->text().trimmed())}});
+        store_.edit(kTasksTaskKind, taskID_,
+                    {{QStringLiteral("title"), TasksValue(title_->text().trimmed())}});
     }
 }
 

@@ -82,7 +82,8 @@ protected:
         event->acceptProposedAction();
         // The reordering runs after the drop has finished, as a loaded item's would.
         QMetaObject::invokeMethod(
-            this, [call = dropped_, text = event->mimeData()->text(), y = event->position().y()] { call(text, y); },
+            this,
+            [call = dropped_, text = event->mimeData()->text(), y = event->position().y()] { call(text, y); },
             Qt::QueuedConnection);
     }
 
@@ -132,7 +133,8 @@ private:
     QString name_;
 };
 
-QWidget* marker(const QString& text, AdaptiveColor color, AdaptiveColor fill, qreal opacity, QWidget* parent) {
+QWidget* marker(const QString& text, AdaptiveColor color, AdaptiveColor fill, qreal opacity,
+                QWidget* parent) {
     auto* box = new TasksFilledBox(parent);
     box->setFill(fill, opacity);
     auto* layout = new QHBoxLayout(box);
@@ -168,11 +170,14 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(new TasksTextLabel(statuses ? Localizer::tr("Task statuses") : Localizer::tr("Projects"), 22,
-                                         TasksPalette::text, this, QFont::Bold));
+    header->addWidget(
+        new TasksTextLabel(statuses ? Localizer::tr("Task statuses") : Localizer::tr("Projects"), 22,
+                           TasksPalette::text, this, QFont::Bold));
     header->addStretch(1);
     if (!statuses) {
-        auto* find = new TasksIconButton(QStringLiteral("magnifyingglass"), QStringLiteral("Find projects"), this);
+        auto* find =
+            new TasksIconButton(QStringLiteral("magnifyingglass"),
+                                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Find projects")), this);
         find->setObjectName(QStringLiteral("findProjects"));
         connect(find, &QAbstractButton::clicked, this, [this] {
             showingSearch_ = !showingSearch_;
@@ -182,20 +187,24 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
             }
         });
         header->addWidget(find);
-        auto* create = new TasksButton(QStringLiteral("plus"), Localizer::tr("New project"), {.prominent = true}, this);
+        auto* create =
+            new TasksButton(QStringLiteral("plus"), Localizer::tr("New project"), {.prominent = true}, this);
         create->setObjectName(QStringLiteral("newProject"));
         create->setAutoDefault(false);
         connect(create, &QAbstractButton::clicked, this, [this] { openEditor(std::nullopt); });
         header->addWidget(create);
     }
-    auto* close = new TasksIconButton(
-        QStringLiteral("xmark"), statuses ? QStringLiteral("Close task statuses") : QStringLiteral("Close projects"), this);
+    auto* close =
+        new TasksIconButton(QStringLiteral("xmark"),
+                            statuses ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close task statuses"))
+                                     : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Close projects")),
+                            this);
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column()->addLayout(header);
     if (statuses) {
-        column()->addWidget(new TasksTextLabel(Localizer::tr("This workflow applies to all your projects."), 14,
-                                               TasksPalette::secondaryText, this));
+        column()->addWidget(new TasksTextLabel(Localizer::tr("This workflow applies to all your projects."),
+                                               14, TasksPalette::secondaryText, this));
     } else {
         search_ = new TasksSearchField(Localizer::tr("Find projects…"), this);
         search_->setObjectName(QStringLiteral("projectSearch"));
@@ -244,9 +253,10 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
     }
 
     auto* footer = new QHBoxLayout;
-    auto* hint = new TasksTextLabel(statuses ? Localizer::tr("Drag to reorder. Changes also update your board.")
-                                             : Localizer::tr("Unassigned tasks appear under No project."),
-                                    11, TasksPalette::secondaryText, this);
+    auto* hint =
+        new TasksTextLabel(statuses ? Localizer::tr("Drag to reorder. Changes also update your board.")
+                                    : Localizer::tr("Unassigned tasks appear under No project."),
+                           11, TasksPalette::secondaryText, this);
     footer->addWidget(hint);
     footer->addStretch(1);
     if (statuses) {
@@ -323,12 +333,13 @@ void TasksManagementView::rebuild() {
     }
     const auto records = visibleRecords();
     for (const auto& record : records) {
-        rows_->addWidget(section_ == TasksManagementSection::statuses ? statusRow(record) : projectRow(record));
+        rows_->addWidget(section_ == TasksManagementSection::statuses ? statusRow(record)
+                                                                      : projectRow(record));
     }
     if (records.empty()) {
-        auto* empty = new TasksTextLabel(query_.isEmpty() ? Localizer::tr("No projects yet")
-                                                          : Localizer::tr("No matching projects"),
-                                         14, TasksPalette::secondaryText, rowsHolder_);
+        auto* empty = new TasksTextLabel(
+            query_.isEmpty() ? Localizer::tr("No projects yet") : Localizer::tr("No matching projects"), 14,
+            TasksPalette::secondaryText, rowsHolder_);
         empty->setObjectName(QStringLiteral("managerEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 48, 0, 48);
@@ -339,7 +350,8 @@ void TasksManagementView::rebuild() {
 
 QWidget* TasksManagementView::statusRow(const TasksRecord& status) {
     auto* row = new StatusOrderRow(
-        status.id, [this, target = status.id](const QString& dropped, double y) { dropStatus(dropped, target, y); },
+        status.id,
+        [this, target = status.id](const QString& dropped, double y) { dropStatus(dropped, target, y); },
         rowsHolder_);
     row->setObjectName(QStringLiteral("statusRow-") + status.id);
     auto* layout = new QHBoxLayout(row);
@@ -354,11 +366,12 @@ QWidget* TasksManagementView::statusRow(const TasksRecord& status) {
                                  TasksPalette::border, 0.6, row));
     }
     if (status.boolean(QStringLiteral("is_completed"))) {
-        layout->addWidget(marker(Localizer::tr("Completed"), TasksPalette::success, TasksPalette::success, 0.12, row));
+        layout->addWidget(
+            marker(Localizer::tr("Completed"), TasksPalette::success, TasksPalette::success, 0.12, row));
     }
     if (status.boolean(QStringLiteral("is_quick_complete"))) {
-        layout->addWidget(marker(Localizer::tr("Quick completion"), TasksPalette::secondaryText, TasksPalette::border,
-                                 0.6, row));
+        layout->addWidget(marker(Localizer::tr("Quick completion"), TasksPalette::secondaryText,
+                                 TasksPalette::border, 0.6, row));
     }
     auto* edit = new TasksIconButton(QStringLiteral("pencil"),
                                      Localizer::tr("Edit %@", status.string(QStringLiteral("name"))), row);
@@ -367,9 +380,11 @@ QWidget* TasksManagementView::statusRow(const TasksRecord& status) {
     auto* options = optionsButton(status.string(QStringLiteral("name")), row);
     auto* menu = new QMenu(options);
     menu->addAction(Localizer::tr("Edit status…"), this, [this, status] { openEditor(status); });
-    auto* up = menu->addAction(Localizer::tr("Move up"), this, [this, id = status.id] { moveStatus(id, -1); });
+    auto* up =
+        menu->addAction(Localizer::tr("Move up"), this, [this, id = status.id] { moveStatus(id, -1); });
     up->setEnabled(order_.indexOf(status.id) > 0);
-    auto* down = menu->addAction(Localizer::tr("Move down"), this, [this, id = status.id] { moveStatus(id, 1); });
+    auto* down =
+        menu->addAction(Localizer::tr("Move down"), this, [this, id = status.id] { moveStatus(id, 1); });
     down->setEnabled(order_.indexOf(status.id) >= 0 && order_.indexOf(status.id) < order_.size() - 1);
     menu->addSeparator();
     menu->addAction(Localizer::tr("Delete status…"), this, [this, status] { openDelete(status); });
@@ -388,11 +403,12 @@ QWidget* TasksManagementView::projectRow(const TasksRecord& project) {
     auto* folder = new TasksSymbolView(QStringLiteral("folder"), 24, TasksPalette::text, row);
     folder->setFixedColumnWidth(30);
     layout->addWidget(folder);
-    layout->addWidget(new TasksTextLabel(project.string(QStringLiteral("name")), 14, TasksPalette::text, row), 1);
+    layout->addWidget(new TasksTextLabel(project.string(QStringLiteral("name")), 14, TasksPalette::text, row),
+                      1);
     const int count = projectTaskCount(store_, project.id);
-    auto* counted = new TasksTextLabel(count == 1 ? Localizer::tr("%lld task", qint64(count))
-                                                  : Localizer::tr("%lld tasks", qint64(count)),
-                                       12, TasksPalette::secondaryText, row);
+    auto* counted = new TasksTextLabel(
+        count == 1 ? Localizer::tr("%lld task", qint64(count)) : Localizer::tr("%lld tasks", qint64(count)),
+        12, TasksPalette::secondaryText, row);
     counted->setFixedWidth(68);
     layout->addWidget(counted);
     auto* options = optionsButton(project.string(QStringLiteral("name")), row);
@@ -423,7 +439,8 @@ void TasksManagementView::moveStatus(const QString& id, int by) {
 
 void TasksManagementView::saveOrder() {
     for (int position = 0; position < order_.size(); ++position) {
-        if (!store_.edit(kTasksStatusKind, order_[position], {{QStringLiteral("order"), TasksValue(double(position))}})) {
+        if (!store_.edit(kTasksStatusKind, order_[position],
+                         {{QStringLiteral("order"), TasksValue(double(position))}})) {
             return;
         }
     }

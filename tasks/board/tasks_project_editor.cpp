@@ -20,10 +20,13 @@ TasksProjectEditor::TasksProjectEditor(TasksStore& store, std::optional<TasksRec
     : TasksSheet(parent, 440, 18), store_(store), record_(std::move(record)), onSaved_(std::move(onSaved)) {
     setObjectName(QStringLiteral("projectEditor"));
     column()->addWidget(new TasksSheetHeader(
-        record_ ? QStringLiteral("Rename project") : QStringLiteral("New project"), [this] { reject(); }, this));
+        record_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Rename project"))
+                : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "New project")),
+        [this] { reject(); }, this));
     auto* group = new QVBoxLayout;
     group->setSpacing(8);
-    group->addWidget(new TasksTextLabel(Localizer::tr("Project name"), 14, TasksPalette::secondaryText, this));
+    group->addWidget(
+        new TasksTextLabel(Localizer::tr("Project name"), 14, TasksPalette::secondaryText, this));
     field_ = new TasksTextField(Localizer::tr("Project name"), false, this);
     field_->setObjectName(QStringLiteral("projectName"));
     field_->setAutofocus(true);
@@ -42,7 +45,8 @@ TasksProjectEditor::TasksProjectEditor(TasksStore& store, std::optional<TasksRec
     cancel->setAutoDefault(false);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    save_ = new TasksButton(record_ ? Localizer::tr("Save") : Localizer::tr("Create project"), {.prominent = true}, this);
+    save_ = new TasksButton(record_ ? Localizer::tr("Save") : Localizer::tr("Create project"),
+                            {.prominent = true}, this);
     save_->setObjectName(QStringLiteral("saveProject"));
     save_->setDefault(true);
     connect(save_, &QAbstractButton::clicked, this, &TasksProjectEditor::save);
@@ -57,7 +61,8 @@ TasksProjectEditor::TasksProjectEditor(TasksStore& store, std::optional<TasksRec
 }
 
 std::optional<QString> TasksProjectEditor::validationMessage() const {
-    if (auto message = projectNameMessage(store_, field_->text(), record_ ? std::optional(record_->id) : std::nullopt)) {
+    if (auto message =
+            projectNameMessage(store_, field_->text(), record_ ? std::optional(record_->id) : std::nullopt)) {
         return message;
     }
     return saveError_;

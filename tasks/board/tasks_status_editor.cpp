@@ -79,8 +79,9 @@ protected:
 }  // namespace
 
 const QStringList& TasksStatusEditor::colorChoices() {
-    static const QStringList choices = {QStringLiteral("gray"),  QStringLiteral("blue"),   QStringLiteral("yellow"),
-                                        QStringLiteral("green"), QStringLiteral("purple"), QStringLiteral("red")};
+    static const QStringList choices = {QStringLiteral("gray"),   QStringLiteral("blue"),
+                                        QStringLiteral("yellow"), QStringLiteral("green"),
+                                        QStringLiteral("purple"), QStringLiteral("red")};
     return choices;
 }
 
@@ -89,8 +90,10 @@ TasksStatusEditor::TasksStatusEditor(TasksStore& store, std::optional<TasksRecor
     setObjectName(QStringLiteral("statusEditor"));
     color_ = record_ ? record_->string(QStringLiteral("color")) : QStringLiteral("blue");
     completed_ = record_ && record_->boolean(QStringLiteral("is_completed"));
-    column()->addWidget(new TasksSheetHeader(record_ ? QStringLiteral("Edit status") : QStringLiteral("Add status"),
-                                             [this] { reject(); }, this));
+    column()->addWidget(new TasksSheetHeader(
+        record_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Edit status"))
+                : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Add status")),
+        [this] { reject(); }, this));
 
     auto* nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(8);
@@ -123,7 +126,8 @@ TasksStatusEditor::TasksStatusEditor(TasksStore& store, std::optional<TasksRecor
     auto* completion = new QVBoxLayout;
     completion->setSpacing(9);
     auto* switchRow = new QHBoxLayout;
-    switchRow->addWidget(new TasksTextLabel(Localizer::tr("Counts as completed"), 14, TasksPalette::text, this));
+    switchRow->addWidget(
+        new TasksTextLabel(Localizer::tr("Counts as completed"), 14, TasksPalette::text, this));
     switchRow->addStretch(1);
     switch_ = new CompletionSwitch(this);
     switch_->setObjectName(QStringLiteral("countsAsCompleted"));
@@ -134,8 +138,8 @@ TasksStatusEditor::TasksStatusEditor(TasksStore& store, std::optional<TasksRecor
     });
     switchRow->addWidget(switch_);
     completion->addLayout(switchRow);
-    completion->addWidget(new TasksTextLabel(Localizer::tr("Tasks in a completed status are checked off."), 12,
-                                             TasksPalette::secondaryText, this));
+    completion->addWidget(new TasksTextLabel(Localizer::tr("Tasks in a completed status are checked off."),
+                                             12, TasksPalette::secondaryText, this));
     completion->addSpacing(8);
     default_ = new QCheckBox(Localizer::tr("Default for new tasks"), this);
     default_->setObjectName(QStringLiteral("defaultForNewTasks"));
@@ -145,8 +149,9 @@ TasksStatusEditor::TasksStatusEditor(TasksStore& store, std::optional<TasksRecor
     quick_->setObjectName(QStringLiteral("quickCompletion"));
     quick_->setChecked(record_ && record_->boolean(QStringLiteral("is_quick_complete")));
     completion->addWidget(quick_);
-    quickNote_ = new TasksTextLabel(Localizer::tr("Checking off a task moves it to the quick completion status."), 11,
-                                    TasksPalette::secondaryText, this);
+    quickNote_ =
+        new TasksTextLabel(Localizer::tr("Checking off a task moves it to the quick completion status."), 11,
+                           TasksPalette::secondaryText, this);
     quickNote_->setWordWrap(true);
     completion->addWidget(quickNote_);
     errorLabel_ = new TasksTextLabel({}, 12, TasksPalette::danger, this);
@@ -260,12 +265,15 @@ void TasksStatusEditor::requestSave() {
         }
         // The confirmation's Save closes it, then saves.
         auto shown = std::make_shared<QPointer<TasksCompletionChangeView>>();
-        auto* confirm = new TasksCompletionChangeView(record_->displayName(), count, [this, shown] {
-            if (*shown) {
-                (*shown)->accept();
-            }
-            save();
-        }, this);
+        auto* confirm = new TasksCompletionChangeView(
+            record_->displayName(), count,
+            [this, shown] {
+                if (*shown) {
+                    (*shown)->accept();
+                }
+                save();
+            },
+            this);
         *shown = confirm;
         confirm->present();
         return;
@@ -293,8 +301,8 @@ void TasksStatusEditor::save() {
     fields[QStringLiteral("is_completed")] = TasksValue(completed_);
     fields[QStringLiteral("is_default")] = TasksValue(default_->isChecked());
     fields[QStringLiteral("is_quick_complete")] = TasksValue(quick_->isChecked());
-    if (store_.saveNamedRecord(kTasksStatusKind, field_->text(), record_ ? std::optional(record_->id) : std::nullopt,
-                               std::move(fields))) {
+    if (store_.saveNamedRecord(kTasksStatusKind, field_->text(),
+                               record_ ? std::optional(record_->id) : std::nullopt, std::move(fields))) {
         accept();
         return;
     }
@@ -307,7 +315,8 @@ void TasksStatusEditor::openDelete(bool protection) {
         return;
     }
     auto* sheet = new TasksDeleteView(
-        store_, *record_, [this] { reject(); }, protection ? std::function<void()>() : [this] { reject(); }, this);
+        store_, *record_, [this] { reject(); }, protection ? std::function<void()>() : [this] { reject(); },
+        this);
     sheet->present();
 }
 

@@ -86,6 +86,13 @@ const char* UtilityTool::titleKey() const {
     return rowOf(value_).title;
 }
 
+const char* UtilityTool::sidebarTitleKey() const {
+    if (value_ == inputSharing) {
+        return QT_TRANSLATE_NOOP("Localizable", "Keyboard & Mouse");
+    }
+    return titleKey();
+}
+
 const char* UtilityTool::detailKey() const {
     if (value_ == inputSharing) {
         return inputSharingDetailKey(inputSharingMedium());

@@ -53,6 +53,10 @@ public:
     // The localisation key of its title ("Compress & Extract"). Input sharing is named after the
     // radio that carries it on this computer (inputSharingMedium).
     const char* titleKey() const;
+    // The title its sidebar entry shows, where the whole of a long title does not fit: input
+    // sharing is "Keyboard & Mouse" there, whichever radio carries it; its page keeps the long
+    // name. Every other tool's is its title.
+    const char* sidebarTitleKey() const;
     // The localisation key of its one-line description, named after that radio too.
     const char* detailKey() const;
     ToolGroup group() const;

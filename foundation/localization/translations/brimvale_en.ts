@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Return to This Mac</source>
-        <translation>Return to This Computer</translation>
+        <translation>Return to this computer</translation>
     </message>
     <message>
         <source>Control Another Mac</source>
@@ -1423,10 +1423,6 @@
     <message>
         <source>Update Brimvale on the other device to sync Shared Clipboard.</source>
         <translation>Update Brimvale on the other device to sync Shared Clipboard.</translation>
-    </message>
-    <message>
-        <source>Not connected · Saved locally</source>
-        <translation>Not connected · Saved locally</translation>
     </message>
     <message>
         <source>Waiting for the other device…</source>
@@ -6967,7 +6963,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Nearby Mac</source>
-        <translation>Nearby Computer</translation>
+        <translation>Nearby computer</translation>
     </message>
     <message>
         <source>left</source>
@@ -7071,7 +7067,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Other Mac</source>
-        <translation>Other Computer</translation>
+        <translation>Other computer</translation>
     </message>
     <message>
         <source>Brimvale needs permission to share input on this Mac.</source>
@@ -8319,15 +8315,15 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>This Mac · Main display</source>
-        <translation>This Computer · Main display</translation>
+        <translation>This computer · Main display</translation>
     </message>
     <message>
         <source>Other Mac · Main display</source>
-        <translation>Other Computer · Main display</translation>
+        <translation>Other computer · Main display</translation>
     </message>
     <message>
         <source>Other Mac · Display %d</source>
-        <translation>Other Computer · Display %d</translation>
+        <translation>Other computer · Display %d</translation>
     </message>
     <message>
         <source>This Mac does not support Bluetooth LE sharing.</source>
@@ -8920,10 +8916,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Shared clipboard is empty.</source>
         <translation>Shared clipboard is empty.</translation>
-    </message>
-    <message>
-        <source>Saved on this device</source>
-        <translation>Saved on this device</translation>
     </message>
     <message>
         <source>Saved locally</source>
@@ -9669,6 +9661,58 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Saved pairing code</source>
         <translation>Saved pairing code</translation>
+    </message>
+    <message>
+        <source>Change completion status?</source>
+        <translation>Change completion status?</translation>
+    </message>
+    <message>
+        <source>Keep a completed status</source>
+        <translation>Keep a completed status</translation>
+    </message>
+    <message>
+        <source>Choose a replacement status</source>
+        <translation>Choose a replacement status</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>Delete task?</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>Delete %@?</translation>
+    </message>
+    <message>
+        <source>Close task details</source>
+        <translation>Close task details</translation>
+    </message>
+    <message>
+        <source>Find projects</source>
+        <translation>Find projects</translation>
+    </message>
+    <message>
+        <source>Close task statuses</source>
+        <translation>Close task statuses</translation>
+    </message>
+    <message>
+        <source>Close projects</source>
+        <translation>Close projects</translation>
+    </message>
+    <message>
+        <source>Rename project</source>
+        <translation>Rename project</translation>
+    </message>
+    <message>
+        <source>Edit status</source>
+        <translation>Edit status</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse</source>
+        <translation>Keyboard &amp; Mouse</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Folder</translation>
     </message>
 </context>
 </TS>

@@ -1422,10 +1422,6 @@
         <translation>请在另一台设备上更新 Brimvale 以同步共享剪贴板。</translation>
     </message>
     <message>
-        <source>Not connected · Saved locally</source>
-        <translation>未连接 · 已保存在本地</translation>
-    </message>
-    <message>
         <source>Waiting for the other device…</source>
         <translation>正在等待另一台设备…</translation>
     </message>
@@ -8916,10 +8912,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>共享剪贴板为空。</translation>
     </message>
     <message>
-        <source>Saved on this device</source>
-        <translation>已保存在此设备上</translation>
-    </message>
-    <message>
         <source>Saved locally</source>
         <translation>已保存在本地</translation>
     </message>
@@ -9656,6 +9648,58 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Saved pairing code</source>
         <translation>已保存的配对码</translation>
+    </message>
+    <message>
+        <source>Change completion status?</source>
+        <translation>更改完成状态？</translation>
+    </message>
+    <message>
+        <source>Keep a completed status</source>
+        <translation>保留一个已完成状态</translation>
+    </message>
+    <message>
+        <source>Choose a replacement status</source>
+        <translation>选择替代状态</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>删除任务？</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>删除“%@”？</translation>
+    </message>
+    <message>
+        <source>Close task details</source>
+        <translation>关闭任务详情</translation>
+    </message>
+    <message>
+        <source>Find projects</source>
+        <translation>查找项目</translation>
+    </message>
+    <message>
+        <source>Close task statuses</source>
+        <translation>关闭任务状态</translation>
+    </message>
+    <message>
+        <source>Close projects</source>
+        <translation>关闭项目</translation>
+    </message>
+    <message>
+        <source>Rename project</source>
+        <translation>重命名项目</translation>
+    </message>
+    <message>
+        <source>Edit status</source>
+        <translation>编辑状态</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse</source>
+        <translation>键盘和鼠标</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
     </message>
 </context>
 </TS>

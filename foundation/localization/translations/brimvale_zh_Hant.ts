@@ -1422,10 +1422,6 @@
         <translation>請在另一部裝置上更新 Brimvale 以同步共享剪貼簿。</translation>
     </message>
     <message>
-        <source>Not connected · Saved locally</source>
-        <translation>未連線 · 已儲存在本機</translation>
-    </message>
-    <message>
         <source>Waiting for the other device…</source>
         <translation>正在等待另一部裝置…</translation>
     </message>
@@ -8916,10 +8912,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>共享剪貼簿是空的。</translation>
     </message>
     <message>
-        <source>Saved on this device</source>
-        <translation>已儲存在此裝置上</translation>
-    </message>
-    <message>
         <source>Saved locally</source>
         <translation>已儲存在本機</translation>
     </message>
@@ -9656,6 +9648,58 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Saved pairing code</source>
         <translation>已儲存的配對碼</translation>
+    </message>
+    <message>
+        <source>Change completion status?</source>
+        <translation>變更完成狀態？</translation>
+    </message>
+    <message>
+        <source>Keep a completed status</source>
+        <translation>保留一個已完成狀態</translation>
+    </message>
+    <message>
+        <source>Choose a replacement status</source>
+        <translation>選擇替代狀態</translation>
+    </message>
+    <message>
+        <source>Delete task?</source>
+        <translation>刪除任務？</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>刪除「%@」？</translation>
+    </message>
+    <message>
+        <source>Close task details</source>
+        <translation>關閉任務詳細資訊</translation>
+    </message>
+    <message>
+        <source>Find projects</source>
+        <translation>尋找專案</translation>
+    </message>
+    <message>
+        <source>Close task statuses</source>
+        <translation>關閉任務狀態</translation>
+    </message>
+    <message>
+        <source>Close projects</source>
+        <translation>關閉專案</translation>
+    </message>
+    <message>
+        <source>Rename project</source>
+        <translation>重新命名專案</translation>
+    </message>
+    <message>
+        <source>Edit status</source>
+        <translation>編輯狀態</translation>
+    </message>
+    <message>
+        <source>Keyboard &amp; Mouse</source>
+        <translation>鍵盤和滑鼠</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>資料夾</translation>
     </message>
 </context>
 </TS>

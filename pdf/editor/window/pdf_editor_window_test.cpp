@@ -12,7 +12,7 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
-#include "testing/support/window_frame.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
@@ -391,7 +392,8 @@ void SharedNotePage::refresh() {
         connectionLine_->setText(
             state == State::unsupported
                 ? Localizer::tr("Update Brimvale on the other device to sync Shared Clipboard.")
-                : Localizer::tr("Not connected · Saved locally"));
+                // The status beside it says where the text is kept.
+                : Localizer::tr("Not connected"));
     }
     connect_->setVisible(!available && state != State::unsupported && static_cast<bool>(onConnect_));
 
@@ -427,13 +429,15 @@ void SharedNotePage::refresh() {
     showPreviewState();
 
     if (const auto& notice = session_->notice()) {
-        footer_->setText(localizedStatusMessage(*notice, QLocale()));
+        footer_->setText(localizedStatusMessage(*notice, AppLanguage::current().locale()));
     } else if (state == State::conflict) {
         footer_->setText(Localizer::tr("Choose version"));
     } else if (available && !ready) {
         footer_->setText(Localizer::tr("Waiting for the other device…"));
+    } else if (state == State::disconnected || state == State::local) {
+        footer_->clear();  // the status in the header says "Saved locally" already
     } else {
-        footer_->setText(Localizer::tr("Saved on this device"));
+        footer_->setText(Localizer::tr("Saved locally"));  // in the status's words
     }
     size_->setText(QString::asprintf("%.1f", static_cast<double>(text.toUtf8().size()) / 1024.0) +
                    QStringLiteral(" / 128 KB"));

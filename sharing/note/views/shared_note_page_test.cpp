@@ -51,8 +51,10 @@ TEST_F(SharedNotePageTest, WithoutAPeerEverythingIsLocalAndTheCounterCountsBytes
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_EQ(label(page, "sharedNoteTitle"), QStringLiteral("This device"));
-    EXPECT_EQ(label(page, "sharedNoteConnectionLine"), QStringLiteral("Not connected · Saved locally"));
-    EXPECT_EQ(label(page, "sharedNoteFooter"), QStringLiteral("Saved on this device"));
+    // Where the text is kept is said once, in one wording.
+    EXPECT_EQ(label(page, "sharedNoteConnectionLine"), QStringLiteral("Not connected"));
+    EXPECT_EQ(label(page, "sharedNoteStatus"), QStringLiteral("Saved locally"));
+    EXPECT_EQ(label(page, "sharedNoteFooter"), QString());
     EXPECT_EQ(label(page, "sharedNoteSize"), QStringLiteral("0.0 / 128 KB"));
     EXPECT_TRUE(page.findChild<QLabel*>(QStringLiteral("sharedNotePlaceholder"))->isVisible());
     EXPECT_FALSE(button(page, "sharedNoteClear")->isEnabled());

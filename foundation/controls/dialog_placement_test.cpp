@@ -1,0 +1,145 @@
+// Under icewm on a 1280 × 800 screen (the test process's own desktop). Places are read from the X
+// server, not from Qt.
+#include "foundation/controls/dialog_placement.h"
+
+#include "foundation/controls/work_area_fit.h"
+#include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+using testing::windowOnScreen;
+using testing::WindowOnScreen;
+
+// The frames' centres may differ by what the window manager's frame of a dialog differs from
+// the one assumed before it framed it.
+constexpr int kSlack = 12;
+
+class DialogPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_.setWindowTitle(QStringLiteral("Owner"));
+        auto* column = new QVBoxLayout(&window_);
+        page_ = new QLabel(QStringLiteral("A page"), &window_);
+        column->addWidget(page_);
+        // Away from the screen's corner, where a window manager puts a window it places itself.
+        window_.move(420, 150);
+        window_.resize(760, 520);
+        window_.show();
+        window_.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(waitUntil([&] { return (shownWindow_ = windowOnScreen(window_)).has_value(); }));
+    }
+
+    // `dialog` as the X server shows it, once the window manager has framed it.
+    std::optional<WindowOnScreen> shown(const QWidget& dialog) {
+        std::optional<WindowOnScreen> seen;
+        waitUntil([&] {
+            seen = windowOnScreen(dialog);
+            return seen.has_value();
+        });
+        return seen;
+    }
+
+    void expectOverTheWindow(const QWidget& dialog, const char* what) {
+        const std::optional<WindowOnScreen> seen = shown(dialog);
+        ASSERT_TRUE(seen.has_value()) << what << ": never shown";
+        EXPECT_EQ(seen->transientFor, shownWindow_->id) << what << ": " << seen->describe().toStdString();
+        EXPECT_TRUE(seen->centredOver(*shownWindow_, kSlack))
+            << what << ": " << seen->describe().toStdString() << " over "
+            << shownWindow_->describe().toStdString();
+    }
+
+    const WorkAreaFit placing_;  // as the application makes it
+    QWidget window_;
+    QLabel* page_ = nullptr;
+    std::optional<WindowOnScreen> shownWindow_;
+};
+
+// Whatever made it (a page with itself as parent, code with no parent at all, Qt's own file and
+// input dialogs) a dialog opens over its window and as that window's transient.
+TEST_F(DialogPlacementTest, EveryKindOfDialogOpensCentredOverItsWindowAsItsTransient) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>(QWidget* page)> make;
+    };
+    const Case cases[] = {
+        {"a page's window-modal sheet",
+         [](QWidget* page) {
+             auto sheet = std::make_unique<QDialog>(page);
+             sheet->setWindowModality(Qt::WindowModal);
+             sheet->setFixedSize(450, 300);
+             return sheet;
+         }},
+        {"a message box made without a parent",
+         [](QWidget*) {
+             return std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Quit?"),
+                                                  QStringLiteral("Quit without saving?"),
+                                                  QMessageBox::Cancel | QMessageBox::Discard);
+         }},
+        {"a file dialog of the page",
+         [](QWidget* page) {
+             auto files = std::make_unique<QFileDialog>(page, QStringLiteral("Open"), QDir::homePath());
+             files->setOption(QFileDialog::DontUseNativeDialog);
+             return files;
+         }},
+        {"an input dialog of the page",
+         [](QWidget* page) {
+             auto input = std::make_unique<QInputDialog>(page);
+             input->setLabelText(QStringLiteral("Branch name"));
+             return input;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QDialog> dialog = c.make(page_);
+        dialog->open();
+        expectOverTheWindow(*dialog, c.what);
+        dialog->reject();
+    }
+}
+
+// A dialog shown again after its window moved opens over the window's new place, as Qt places a
+// dialog nobody moved; one its code placed stays where the code put it.
+TEST_F(DialogPlacementTest, ADialogShownAgainFollowsItsWindowUnlessItsCodePlacedIt) {
+    QDialog sheet(page_);
+    sheet.setFixedSize(400, 260);
+    sheet.open();
+    expectOverTheWindow(sheet, "first showing");
+    sheet.reject();
+
+    window_.move(120, 90);
+    ASSERT_TRUE(waitUntil([&] {
+        shownWindow_ = windowOnScreen(window_);
+        return shownWindow_ && shownWindow_->frame.topLeft() == QPoint(120, 90);
+    })) << (shownWindow_ ? shownWindow_->describe().toStdString() : "");
+    sheet.open();
+    expectOverTheWindow(sheet, "after the window moved");
+    sheet.reject();
+
+    QDialog placed(page_);
+    placed.setFixedSize(300, 200);
+    placed.move(700, 420);
+    placed.show();
+    const std::optional<WindowOnScreen> seen = shown(placed);
+    ASSERT_TRUE(seen.has_value());
+    // Moved before it was shown, its frame stands there.
+    EXPECT_EQ(seen->frame.topLeft(), QPoint(700, 420)) << seen->describe().toStdString();
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,91 @@
+#include "foundation/controls/file_dialog_language.h"
+
+#include "core/user_defaults.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_data_size.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+// What the dialog's detail list shows in a cell.
+QString shown(const QModelIndex& index) {
+    return index.data(Qt::DisplayRole).toString();
+}
+
+// The row of `name` in the dialog's detail list, once the folder is read.
+QModelIndex rowOf(QTreeView& list, const QString& name) {
+    QModelIndex found;
+    waitUntil([&] {
+        const QModelIndex root = list.rootIndex();
+        for (int row = 0; list.model() != nullptr && row < list.model()->rowCount(root); ++row) {
+            const QModelIndex index = list.model()->index(row, 0, root);
+            if (index.data().toString() == name) {
+                found = index;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+// In the Chinese app on an English desktop the file list reads in Chinese: a folder's kind, a
+// file's size and the dates of change in the app language's words and format, the dates whole in
+// their column; a change of language rewrites them.
+TEST(FileDialogLanguage, TheFileListWritesKindsSizesAndDatesInTheAppLanguage) {
+    const testing::TemporaryHome home;
+    const FileDialogLanguage language;  // as the application makes it
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("zh-Hans"));
+    AppLanguageModel tables;
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Reports"));
+    testing::writeFile(folder.filePath(QStringLiteral("budget.csv")), QByteArray(2500, 'x'));
+
+    QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    const QModelIndex reports = rowOf(*list, QStringLiteral("Reports"));
+    const QModelIndex budget = rowOf(*list, QStringLiteral("budget.csv"));
+    ASSERT_TRUE(reports.isValid() && budget.isValid());
+    const QDateTime changed = QFileInfo(folder.filePath(QStringLiteral("Reports"))).lastModified();
+
+    EXPECT_EQ(shown(reports.siblingAtColumn(2)), QStringLiteral("文件夹"));
+    EXPECT_EQ(shown(budget.siblingAtColumn(1)), localizedDataSize(2500));
+    EXPECT_EQ(shown(reports.siblingAtColumn(3)),
+              QLocale(QStringLiteral("zh-Hans")).toString(changed, QLocale::ShortFormat));
+    // The column is as wide as its dates: nothing is cut in the middle.
+    const auto dateWidth = [&] {
+        return list->fontMetrics().horizontalAdvance(shown(reports.siblingAtColumn(3)));
+    };
+    EXPECT_GT(list->header()->sectionSize(3), dateWidth());
+
+    tables.setLanguage(AppLanguage::english);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(reports.siblingAtColumn(2)), QStringLiteral("Folder"));
+    EXPECT_EQ(shown(reports.siblingAtColumn(3)),
+              QLocale(QStringLiteral("en")).toString(changed, QLocale::ShortFormat));
+    EXPECT_TRUE(waitUntil([&] { return list->header()->sectionSize(3) > dateWidth(); }))
+        << list->header()->sectionSize(3) << " for " << dateWidth();
+}
+
+}  // namespace
+}  // namespace brimvale
