@@ -1063,6 +1063,8 @@ TEST_F(RunningApplication, TheKeyboardTakesOverFromTheMouseAndReachesEveryPagesF
         QCoreApplication::sendPostedEvents();
         TolmSidebarRow* tasks = sidebar()->rowFor(QStringLiteral("tasks"));
         ASSERT_NE(tasks, nullptr);
+        // The keyboard was last on another entry: the click on Tasks leaves it there no more.
+        sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(clickOn(tasks));
         ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == u"tasks"; }));
         ASSERT_TRUE(waitUntil([] { return !FocusRing::keyboardInUse(); })) << "the click was not seen" << in;
@@ -1939,8 +1941,22 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
             ASSERT_NE(api, nullptr);
             if (!prepared) {
-                auto* http = api->findChild<QAbstractButton*>(QStringLiteral("apiEmptyNew_http"));
-                ASSERT_NE(http, nullptr) << "the debugger has a tab already";
+                // Tabs an earlier test of this run opened (its sheets) go first: this one is about
+                // the only tab.
+                for (int left = 8; left > 0; --left) {
+                    auto* close = shownChild<QAbstractButton>(api, QStringLiteral("apiTabClose"));
+                    if (close == nullptr) {
+                        break;
+                    }
+                    const QPointer<QAbstractButton> closing(close);
+                    close->click();
+                    ASSERT_TRUE(waitUntil([&] { return closing.isNull() || !closing->isVisible(); }))
+                        << "a tab did not close";
+                }
+                QAbstractButton* http = nullptr;
+                ASSERT_TRUE(waitUntil([&] {
+                    return (http = shownChild<QAbstractButton>(api, QStringLiteral("apiEmptyNew_http")));
+                })) << "the debugger still has a tab";
                 http->click();
                 QLineEdit* field = nullptr;
                 ASSERT_TRUE(waitUntil(

@@ -203,9 +203,28 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
         }
         if (fromKeyboard) {
             Q_EMIT chosenWithKeyboard();
+        } else {
+            dropStaleFocus();
         }
     });
     refreshState();
+}
+
+void TolmSidebarRow::dropStaleFocus() {
+    // The keyboard left on another entry would make F6 go on to the page from there, and nothing
+    // shows where it is: after a click the sidebar holds no focus, so F6 comes to the entry chosen.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused == this) {
+        return;
+    }
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (qobject_cast<TolmSidebar*>(up) != nullptr) {
+            if (up->isAncestorOf(focused)) {
+                focused->clearFocus();
+            }
+            return;
+        }
+    }
 }
 
 void TolmSidebarRow::refreshState() {

@@ -65,6 +65,7 @@ private:
     QRectF contentBox() const;
     QFont titleFont() const;
     QRectF titleBox() const;
+    void dropStaleFocus();
 
     TolmSidebarModel* model_;
     TolmSidebarModel::Row row_;

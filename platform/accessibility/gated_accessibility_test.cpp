@@ -61,19 +61,21 @@ TEST(GatedAccessibility, ClosingWaitsForTheReadInFlight) {
     const int app = tree.add(-1, QStringLiteral("AXApplication"), std::nullopt, 42);
     tree.set(app, QStringLiteral("AXTitle"), QStringLiteral("Assistant"));
     std::atomic<bool> reading{false};
+    // Set by the read itself as it leaves the tree: the reader's own flag after the call would be
+    // set only after the gate let go, so a close() in between would seem early.
     std::atomic<bool> readReturned{false};
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     tree.onRead = [&](int, const QString&) {
         reading = true;
         released.wait_for(5s);
+        readReturned = true;
     };
     GatedAccessibility gate(tree);
     const AccessibleElement element = tree.element(app);
     std::optional<AccessibleValue> second = QString();
     std::thread reader([&] {
         gate.attribute(element, QStringLiteral("AXTitle"));
-        readReturned = true;
         second = gate.attribute(element, QStringLiteral("AXTitle"));
     });
     while (!reading) {
