@@ -55,8 +55,8 @@
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/api_test_servers.h"
-#include "testing/support/file_dialogs.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
@@ -94,8 +94,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWebEnginePage>
 #include <QWindow>
@@ -1912,18 +1912,18 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             auto* diff = git->findChild<GitDiffView*>();
             ASSERT_TRUE(
                 waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")); }, kPatience));
+            // The pointer comes onto the row from the sidebar, as a mouse would. Each move is
+            // made once the window has seen the one before: two moves the window reads at once
+            // come to it as the last alone, and the row would not be entered from anywhere.
+            auto* sidebarColumn = window_->findChild<QWidget*>(QStringLiteral("sidebarColumn"));
+            ASSERT_TRUE(pointerTo(sidebarColumn));
+            ASSERT_TRUE(waitUntil([&] { return sidebarColumn->underMouse(); }, kPatience))
+                << "the pointer did not reach the sidebar";
+            readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
+            ASSERT_NE(readme, nullptr);
+            ASSERT_TRUE(pointerTo(readme));
             ASSERT_TRUE(waitUntil(
                 [&] {
-                    readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
-                    if (readme == nullptr) {
-                        return false;
-                    }
-                    pointerTo(window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")));
-                    readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
-                    if (readme != nullptr) {
-                        pointerTo(readme);
-                    }
-                    settle();
                     readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
                     return readme != nullptr &&
                            shownChild(readme, QStringLiteral("gitDiscardFile")) != nullptr;

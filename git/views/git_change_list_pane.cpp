@@ -8,7 +8,6 @@
 #include "git/views/git_symbol_icon.h"
 
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,14 +43,23 @@ QFont headlineFont(const QFont& base) {
     return font;
 }
 
+}  // namespace
+
 // One change: its path as a button that previews it, "Discard" while hovered (unstaged rows),
 // and the stage toggle. Tinted while it is the previewed side of its file.
 class GitChangeRowWidget : public QFrame {
 public:
-    GitChangeRowWidget(bool selected, std::function<void(bool)> hover,
-                       std::function<void(QContextMenuEvent*)> menu, QWidget* parent)
-        : QFrame(parent), selected_(selected), hover_(std::move(hover)), menu_(std::move(menu)) {
+    GitChangeRowWidget(std::function<void(bool)> hover, std::function<void(QContextMenuEvent*)> menu,
+                       QWidget* parent)
+        : QFrame(parent), hover_(std::move(hover)), menu_(std::move(menu)) {
         setAttribute(Qt::WA_Hover);
+    }
+
+    void setSelected(bool selected) {
+        if (selected_ != selected) {
+            selected_ = selected;
+            update();
+        }
     }
 
 protected:
@@ -83,10 +90,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override { menu_(event); }
 
 private:
-    bool selected_;
+    bool selected_ = false;
     std::function<void(bool)> hover_;
     std::function<void(QContextMenuEvent*)> menu_;
 };
+
+namespace {
 
 // The label's inner room: 8 points around, the document symbol and 6 points after it.
 constexpr int kPathPadding = 8;
@@ -188,25 +197,27 @@ void GitChangeListPane::setState(const GitChangeListState& state) {
     if (built_ && state == state_) {
         return;
     }
+    // The same files keep their rows: a row under the pointer stays the one the window system
+    // knows is entered, and a click that selects a row is not answered by deleting it.
+    const bool sameRows = built_ && state.lists == state_.lists;
     state_ = state;
-    if (!state_.fileDiscardOffered) {
-        hovered_.reset();
+    if (sameRows) {
+        updateRows();
+    } else {
+        rebuild();
     }
-    rebuild();
 }
 
-void GitChangeListPane::setHoveredUnstagedPath(const std::optional<QString>& path) {
+void GitChangeListPane::setHovered(const std::optional<QString>& path) {
     if (hovered_ == path) {
         return;
     }
-    // Rows hidden and shown under a resting pointer while the list is rebuilt report leaving and
-    // entering (or, before the layout has placed them, nothing): the rebuild looks where the
-    // pointer is itself once it is over.
-    if (rebuilding_) {
-        return;
-    }
     hovered_ = path;
-    rebuild();
+    // Only "Discard" comes and goes. Rows made anew here, while the window system is still
+    // delivering the entering or leaving, would leave it holding the row it delivered to, which
+    // is then deleted: it would report no more entering or leaving until the pointer crossed
+    // some other widget.
+    updateRows();
 }
 
 void GitChangeListPane::retranslate() {
@@ -231,37 +242,12 @@ void GitChangeListPane::resizeEvent(QResizeEvent* event) {
 }
 
 void GitChangeListPane::rebuild() {
-    rebuilding_ = true;
-    buildRows();
-    rebuilding_ = false;
-    // Once the new rows are placed: the unstaged row under the pointer is the hovered one.
-    QTimer::singleShot(0, this, [this] {
-        const std::optional<QString> under = unstagedRowUnderPointer();
-        if (under != hovered_) {
-            setHoveredUnstagedPath(under);
-        }
-    });
-}
-
-std::optional<QString> GitChangeListPane::unstagedRowUnderPointer() const {
-    if (!state_.fileDiscardOffered ||
-        !viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()))) {
-        return std::nullopt;
-    }
-    const QString prefix = QStringLiteral("gitUnstagedRow:");
-    for (const QWidget* row : content_->findChildren<QWidget*>()) {
-        if (row->isVisible() && row->objectName().startsWith(prefix) &&
-            row->rect().contains(row->mapFromGlobal(QCursor::pos()))) {
-            return row->objectName().mid(prefix.size());
-        }
-    }
-    return std::nullopt;
-}
-
-void GitChangeListPane::buildRows() {
     built_ = true;
     headers_.clear();
-    // Rows go away later: the one that reported a click may still be on the stack.
+    rows_.clear();
+    // Rows go away later: the one that reported a click may still be on the stack. Hiding the
+    // row under the pointer tells it the pointer left, and showing the new one under it that the
+    // pointer entered, so the hovered row carries over.
     while (QLayoutItem* item = column_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -279,6 +265,7 @@ void GitChangeListPane::buildRows() {
     column_->addWidget(divider);
     column_->addWidget(makeSection(false));
     column_->addStretch(1);
+    updateRows();
     arrangeHeaders();
     // A layout shows widgets added to a shown parent only at the next pass of the event loop,
     // after the pane has been painted without its old rows: the pane would show blank meanwhile
@@ -288,6 +275,29 @@ void GitChangeListPane::buildRows() {
             if (QWidget* widget = column_->itemAt(i)->widget()) {
                 widget->show();
             }
+        }
+    }
+}
+
+void GitChangeListPane::updateRows() {
+    for (const Header& header : headers_) {
+        const bool empty = header.staged ? state_.lists.staged.empty() : state_.lists.unstaged.empty();
+        header.all->setEnabled(!state_.busy && !empty);
+        if (header.discardAll != nullptr) {
+            header.discardAll->setEnabled(!state_.busy && state_.fileDiscardOffered &&
+                                          state_.lists.unstagedCount > 0);
+            header.discardAll->setToolTip(
+                state_.supportsDiscard
+                    ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes"))
+                    : changeListText(QT_TRANSLATE_NOOP(
+                          "Localizable", "Discard requires a remote computer with an updated Brimvale app")));
+        }
+    }
+    for (const Row& row : rows_) {
+        row.widget->setSelected(state_.selectedPath == row.path && state_.selectedStaged == row.staged);
+        row.widget->setEnabled(!state_.busy);
+        if (row.discard != nullptr) {
+            row.discard->setVisible(state_.fileDiscardOffered && hovered_ == row.path);
         }
     }
 }
@@ -321,27 +331,21 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
                                        : changeListText(QT_TRANSLATE_NOOP("Localizable", "Stage all")));
     all->setObjectName(staged ? QStringLiteral("gitUnstageAll") : QStringLiteral("gitStageAll"));
     all->setFont(captionFont(font()));
-    all->setEnabled(!state_.busy && !rows.empty());
     connect(all, &QPushButton::clicked, this,
             [this, paths, staged] { Q_EMIT stageRequested(paths, !staged); });
     actionRow->addWidget(all);
+    QPushButton* discardAll = nullptr;
     if (!staged) {
-        auto* discardAll = new QPushButton(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all")));
+        discardAll = new QPushButton(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all")));
         discardAll->setObjectName(QStringLiteral("gitDiscardAll"));
         discardAll->setFont(captionFont(font()));
-        discardAll->setEnabled(!state_.busy && state_.fileDiscardOffered && state_.lists.unstagedCount > 0);
-        discardAll->setToolTip(
-            state_.supportsDiscard
-                ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes"))
-                : changeListText(QT_TRANSLATE_NOOP(
-                      "Localizable", "Discard requires a remote computer with an updated Brimvale app")));
         connect(discardAll, &QPushButton::clicked, this, [this] { Q_EMIT discardRequested(std::nullopt); });
         actionRow->addWidget(discardAll);
     }
     actions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     header->addStretch(1);
     header->addWidget(actions, 0, Qt::AlignRight);
-    headers_.push_back(Header{header, title, actions});
+    headers_.push_back(Header{header, title, actions, all, discardAll, staged});
     layout->addLayout(header);
 
     for (const GitChange& change : rows) {
@@ -361,14 +365,13 @@ QWidget* GitChangeListPane::makeSection(bool staged) {
 
 QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
     const QString path = change.path;
-    const bool selected = state_.selectedPath == path && state_.selectedStaged == staged;
     std::function<void(bool)> hover;
     if (!staged) {
         hover = [this, path](bool entered) {
             if (entered) {
-                setHoveredUnstagedPath(path);
+                setHovered(path);
             } else if (hovered_ == path) {
-                setHoveredUnstagedPath(std::nullopt);
+                setHovered(std::nullopt);
             }
         };
     }
@@ -381,9 +384,8 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
         connect(discard, &QAction::triggered, this, [this, path] { Q_EMIT discardRequested(path); });
         context.exec(event->globalPos());
     };
-    auto* row = new GitChangeRowWidget(selected, std::move(hover), std::move(menu), nullptr);
+    auto* row = new GitChangeRowWidget(std::move(hover), std::move(menu), nullptr);
     row->setObjectName((staged ? QStringLiteral("gitStagedRow:") : QStringLiteral("gitUnstagedRow:")) + path);
-    row->setEnabled(!state_.busy);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->setSpacing(4);
@@ -392,10 +394,12 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
     connect(open, &QPushButton::clicked, this,
             [this, path, staged] { Q_EMIT selectRequested(path, staged); });
     layout->addWidget(open, 1);
-    if (!staged && state_.fileDiscardOffered && hovered_ == path) {
+    QToolButton* discard = nullptr;
+    if (!staged) {
         // Borderless and as wide as its word: a push button is at least 80 pixels wide here,
-        // which the row's path paid for ("RE…md").
-        auto* discard = new QToolButton(row);
+        // which the row's path paid for ("RE…md"). Shown while the row is hovered.
+        discard = new QToolButton(row);
+        discard->hide();
         discard->setText(changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard")));
         discard->setToolButtonStyle(Qt::ToolButtonTextOnly);
         discard->setAutoRaise(true);
@@ -407,6 +411,7 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
         connect(discard, &QToolButton::clicked, this, [this, path] { Q_EMIT discardRequested(path); });
         layout->addWidget(discard);
     }
+    rows_.push_back(Row{row, path, staged, discard});
     auto* toggle = new QToolButton(row);
     toggle->setObjectName(staged ? QStringLiteral("gitUnstageFile") : QStringLiteral("gitStageFile"));
     toggle->setAutoRaise(true);

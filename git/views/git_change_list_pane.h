@@ -56,6 +56,8 @@ struct GitChangeListState {
     friend bool operator==(const GitChangeListState&, const GitChangeListState&) = default;
 };
 
+class GitChangeRowWidget;
+
 // The "Staged" and "Unstaged" sections of the Git workspace's changes tab. A row previews its
 // file on click and stages or unstages it with its button; an unstaged row under the pointer
 // offers "Discard", and so does its context menu.
@@ -67,9 +69,9 @@ public:
 
     void setState(const GitChangeListState& state);
     const GitChangeListState& state() const { return state_; }
-    // The unstaged row under the pointer, which shows "Discard".
+    // The unstaged row under the pointer, as the window system reports it entered and left; it
+    // shows "Discard" while discarding is offered.
     const std::optional<QString>& hoveredUnstagedPath() const { return hovered_; }
-    void setHoveredUnstagedPath(const std::optional<QString>& path);
     void retranslate();
 
 Q_SIGNALS:
@@ -87,10 +89,19 @@ private:
         QBoxLayout* box;
         QWidget* title;
         QWidget* actions;
+        QPushButton* all;
+        QPushButton* discardAll;  // the unstaged section's only
+        bool staged;
+    };
+    struct Row {
+        GitChangeRowWidget* widget;
+        QString path;
+        bool staged;
+        QWidget* discard;  // unstaged rows only
     };
     void rebuild();
-    void buildRows();
-    std::optional<QString> unstagedRowUnderPointer() const;
+    void updateRows();
+    void setHovered(const std::optional<QString>& path);
     void arrangeHeaders();
     QWidget* makeSection(bool staged);
     QWidget* makeRow(const GitChange& change, bool staged);
@@ -98,10 +109,10 @@ private:
     GitChangeListState state_;
     bool built_ = false;
     std::optional<QString> hovered_;
-    bool rebuilding_ = false;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     std::vector<Header> headers_;
+    std::vector<Row> rows_;
 };
 
 }  // namespace brimvale

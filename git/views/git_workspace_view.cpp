@@ -1071,7 +1071,6 @@ void GitWorkspaceView::resetTransientState() {
     historyView_->startAfresh();
     deleting_.reset();
     discarding_.reset();
-    changeLists_->setHoveredUnstagedPath(std::nullopt);
     closeConfirmation();
     closeBranchPopover();
     if (branchPrompt_) {

@@ -129,6 +129,16 @@ protected:
 
     QWidget* row(const QString& name) const { return find(name); }
 
+    // The "Discard" a row shows while it is hovered.
+    static QWidget* shownDiscard(QWidget* row) {
+        for (QWidget* discard : row->findChildren<QWidget*>(QStringLiteral("gitDiscardFile"))) {
+            if (discard->isVisible()) {
+                return discard;
+            }
+        }
+        return nullptr;
+    }
+
     bool hasChange(const QString& path, const char* index, const char* worktree) const {
         if (!model->snapshot()) {
             return false;
@@ -1162,18 +1172,16 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                     if (readme == nullptr) {
                         return false;
                     }
-                    // Scrolled to, as a user would, and entered from elsewhere: rows made anew
-                    // under a resting pointer are not entered.
+                    // Scrolled to, as a user would, and entered from elsewhere.
                     view->findChild<GitChangeListPane*>()->ensureWidgetVisible(readme);
                     QTest::mouseMove(view.get(), QPoint(2, 2));
-                    // Rows are made anew as the pointer comes and goes: each time the one shown.
+                    // The row shown now: a refresh makes the rows anew when the files change.
                     readme = row(QStringLiteral("gitUnstagedRow:README.md"));
                     if (readme != nullptr) {
                         QTest::mouseMove(readme, readme->rect().center());
                     }
                     readme = row(QStringLiteral("gitUnstagedRow:README.md"));
-                    return readme != nullptr &&
-                           readme->findChild<QWidget*>(QStringLiteral("gitDiscardFile")) != nullptr;
+                    return readme != nullptr && shownDiscard(readme) != nullptr;
                 })) << "no Discard under the pointer; hovered "
                     << view->findChild<GitChangeListPane*>()
                            ->hoveredUnstagedPath()
@@ -1187,7 +1195,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 settledPicture(*view);
                 const QImage picture = settledPicture(*view);
                 readme = row(QStringLiteral("gitUnstagedRow:README.md"));
-                ASSERT_NE(readme->findChild<QWidget*>(QStringLiteral("gitDiscardFile")), nullptr);
+                ASSERT_NE(shownDiscard(readme), nullptr);
                 open = readme->findChild<GitChangePathButton*>();
                 // A name too long for one line takes two, broken after a separator, the second cut
                 // in its middle so the end still shows, and its row is as tall as both.
