@@ -9,6 +9,7 @@
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
 #include "platform/web/web_profile.h"
+#include "platform/web/web_view.h"
 
 #include <QTimer>
 #include <QUrlQuery>
@@ -37,7 +38,8 @@ protected:
     }
     // Links meant for a new window go nowhere; "link.open" is the page's way out.
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& types) override {
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& types) override {
         if (!isCurrent_()) {
             return {};
         }
@@ -72,8 +74,8 @@ QCoro::Task<> answerLeave(QPointer<WebMessageBridge> bridge, std::shared_ptr<Not
         if (!bridge) {
             throw WebScriptError(QString::fromLatin1(CanvasWebToolHost::kClosed));
         }
-        QCoro::Task<QString> leaving =
-            bridge->evaluate(QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
+        QCoro::Task<QString> leaving = bridge->evaluate(
+            QStringLiteral("(async () => { await window.BV?.prepareToLeave?.(); return true; })()"));
         co_await leaving;
         answer->settle(true);
     } catch (...) {
@@ -123,11 +125,12 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     registerScheme();
     profile_ = makeLocalPageProfile(kScheme, std::move(resourceDirectory), this,
                                     {QStringLiteral("data"), QStringLiteral("blob")});
-    view_ = new QWebEngineView;
+    view_ = new WebView;
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(
-        profile_, view_, [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
+        profile_, view_,
+        [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
         [this] { return activePage_ && view_ && view_->page()->url() == *activePage_; });
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // The tools' page colour until the page paints. A clear web view shows nothing at all on an X
