@@ -9,6 +9,7 @@
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
 #include "platform/web/web_profile.h"
+#include "platform/web/web_view.h"
 
 #include <QTimer>
 #include <QUrlQuery>
@@ -124,7 +125,7 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     registerScheme();
     profile_ = makeLocalPageProfile(kScheme, std::move(resourceDirectory), this,
                                     {QStringLiteral("data"), QStringLiteral("blob")});
-    view_ = new QWebEngineView;
+    view_ = new WebView;
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(

@@ -11,6 +11,7 @@
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar.h"
+#include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_sidebar_entries.h"
 #include "app/testsupport/page_inspection.h"
 #include "app/updates/update_installer.h"
@@ -56,6 +57,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -403,12 +405,16 @@ bool onOneLine(const QRect& first, const QRect& second) {
     return shared * 2 >= std::min(first.height(), second.height());
 }
 
-// Tab from `from`, as the user would (Ctrl+Tab out of a text editor, whose Tab is a character).
-void pressTab(QWidget& window, QWidget* from) {
+// Tab (Shift+Tab for `backwards`) from `from`, as the user would (Ctrl+Tab out of a text editor,
+// whose Tab is a character).
+void pressTab(QWidget& window, QWidget* from, bool backwards = false) {
     const bool editor =
         qobject_cast<QPlainTextEdit*>(from) != nullptr || qobject_cast<QTextEdit*>(from) != nullptr;
-    QTest::keyClick(from != nullptr ? from : &window, Qt::Key_Tab,
-                    editor ? Qt::ControlModifier : Qt::NoModifier);
+    Qt::KeyboardModifiers modifiers = editor ? Qt::ControlModifier : Qt::NoModifier;
+    if (backwards) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    QTest::keyClick(from != nullptr ? from : &window, Qt::Key_Tab, modifiers);
 }
 
 // Whether the keyboard focus on `widget`, reached with Tab from `from`, shows on screen: the window
@@ -596,6 +602,120 @@ TEST_F(AppTest, EveryPageIsUsedWithTabAlone) {
         }
     }
     app->language().setLanguage(AppLanguage::english);
+}
+
+// The sidebar's keyboard stops as they read, top to bottom (a group's chevron after its title),
+// with Account, below the list, last.
+std::vector<QWidget*> sidebarStops(TolmSidebar& sidebar) {
+    const QWidget* list = sidebar.findChild<QScrollArea*>()->widget();
+    std::vector<QWidget*> stops;
+    for (QWidget* widget : list->findChildren<QWidget*>()) {
+        if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            stops.push_back(widget);
+        }
+    }
+    std::sort(stops.begin(), stops.end(), [list](const QWidget* a, const QWidget* b) {
+        const QPoint first = a->mapTo(list, QPoint(0, 0));
+        const QPoint second = b->mapTo(list, QPoint(0, 0));
+        return std::pair(first.y(), first.x()) < std::pair(second.y(), second.x());
+    });
+    stops.push_back(sidebar.findChild<QWidget*>(QStringLiteral("accountNavigation")));
+    return stops;
+}
+
+// Where Tab and Shift+Tab take the keyboard between the sidebar and `page`: Tab down the
+// sidebar's stops to Account and on into the page, and from the page's last control back to the
+// first entry; Shift+Tab the same way back.
+QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* page) {
+    QStringList faults;
+    const std::vector<QWidget*> stops = sidebarStops(sidebar);
+    const auto name = [](const QWidget* widget) {
+        return widget != nullptr ? describeWidget(widget) : QStringLiteral("nothing");
+    };
+    const auto step = [&window](QWidget* from, bool backwards) {
+        from->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        pressTab(window, from, backwards);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    for (std::size_t at = 0; at + 1 < stops.size(); ++at) {
+        if (QWidget* now = step(stops[at], false); now != stops[at + 1]) {
+            faults << QStringLiteral("Tab from %1 reached %2, not %3")
+                          .arg(name(stops[at]), name(now), name(stops[at + 1]));
+        }
+        if (QWidget* now = step(stops[at + 1], true); now != stops[at]) {
+            faults << QStringLiteral("Shift+Tab from %1 reached %2, not %3")
+                          .arg(name(stops[at + 1]), name(now), name(stops[at]));
+        }
+    }
+    QWidget* account = stops.back();
+    QWidget* first = stops.front();
+    QWidget* pageFirst = step(account, false);
+    if (pageFirst == nullptr || !page->isAncestorOf(pageFirst)) {
+        faults << QStringLiteral("Tab from Account reached %1, not the page").arg(name(pageFirst));
+    } else if (QWidget* back = step(pageFirst, true); back != account) {
+        faults << QStringLiteral("Shift+Tab from %1, the page's first stop, reached %2, not Account")
+                      .arg(name(pageFirst), name(back));
+    }
+    QWidget* pageLast = step(first, true);
+    if (pageLast == nullptr || !page->isAncestorOf(pageLast)) {
+        faults
+            << QStringLiteral("Shift+Tab from the first entry reached %1, not the page").arg(name(pageLast));
+    } else if (QWidget* back = step(pageLast, false); back != first) {
+        faults << QStringLiteral("Tab from %1, the page's last stop, reached %2, not the first entry")
+                      .arg(name(pageLast), name(back));
+    }
+    return faults;
+}
+
+// The sidebar's rows are made with it and anew when a group opens or closes; pages may be made
+// before or after that. Whichever, the keyboard goes down the entries, to Account, into the page
+// and round to the first entry again, and back the same way.
+TEST_F(AppTest, TheSidebarKeepsItsTabOrderBeforeThePageWhenItsRowsAreMadeAnew) {
+    app->launch();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->content(), nullptr);
+    TolmSidebar* sidebar = window->content()->sidebarColumn()->sidebar();
+    ASSERT_TRUE(brimvale::testing::resizeShownWindow(*window, QSize(1024, 700)));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    struct Case {
+        std::optional<bool> officeOpen;  // the rows made anew with the group opened or closed
+        QStringList pages;               // shown in turn; the first made before the rows, others after
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, {QStringLiteral("control"), QStringLiteral("utility.archive")}},
+        {false, {QStringLiteral("utility.archive"), QStringLiteral("utility.textDiff")}},
+        {true,
+         {QStringLiteral("utility.textDiff"), QStringLiteral("utility.jsonFormatter"),
+          QStringLiteral("git")}},
+    };
+    for (const Case& change : cases) {
+        if (change.officeOpen) {
+            const QPointer<QWidget> oldRow = sidebar->rowFor(QStringLiteral("control"));
+            sidebar->model()->setExpanded(ToolGroup::office, *change.officeOpen);
+            ASSERT_TRUE(brimvale::testing::waitUntil([&] {
+                QWidget* word = sidebar->rowFor(QStringLiteral("utility.word"));
+                QWidget* control = sidebar->rowFor(QStringLiteral("control"));
+                return control != nullptr && control != oldRow.data() && control->isVisible() &&
+                       (word != nullptr) == *change.officeOpen && (word == nullptr || word->isVisible());
+            })) << "the rows were not made anew";
+        }
+        for (const QString& id : change.pages) {
+            ASSERT_TRUE(window->select(id)) << id.toStdString();
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            const char* when = !change.officeOpen   ? " with the first rows"
+                               : *change.officeOpen ? " after Office opened"
+                                                    : " after Office closed";
+            EXPECT_EQ(sidebarTabFaults(*window, *sidebar, window->currentPage()).join(u", ").toStdString(),
+                      "")
+                << id.toStdString() << when;
+        }
+    }
 }
 
 TEST_F(AppTest, TheInternetLinkIsOffAndListensToTheApplicationsAccount) {

@@ -446,9 +446,8 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     });
     rebuildRows();
     // Made after the entries: Qt's Tab order is the order widgets were made in (each new one joins
-    // the end of its window's chain), and Account stands below them, before the page. Entries made
-    // again later (a group opened) join the end too, after the page, which in the chain's ring is
-    // still before Account.
+    // the end of its window's chain), and Account stands below them, before the pages, which are
+    // made later. Entries made anew are put back before it (orderTabStops).
     accountRow_ = new TolmSidebarRow(model_, TolmSidebarModel::accountRow(), true, this);
     layout->addWidget(accountRow_);
     watch(accountRow_);
@@ -532,8 +531,9 @@ void TolmSidebar::rebuildRows() {
         listLayout_->addWidget(widget);
     }
     listLayout_->addStretch(1);
-    if (accountRow_ != nullptr) {
+    if (accountRow_ != nullptr) {  // else the first rows, made before it
         rows_.emplace_back(accountRow_);
+        orderTabStops();
     }
     refreshRows();
     QWidget* refocus = nullptr;
@@ -562,6 +562,31 @@ void TolmSidebar::rebuildRows() {
             },
             Qt::QueuedConnection);
     }
+}
+
+void TolmSidebar::orderTabStops() {
+    // Rows made anew join the end of the window's Tab chain, after the pages made so far, and pages
+    // made later would come between them and Account. Account keeps its place, before the pages:
+    // the rows are put after it in the order they read, then Account after the last of them. (Qt
+    // leaves a widget where it is when the last one before it that takes the focus is already the
+    // one it is to follow; the old rows, going now, still stand just before Account, so Account
+    // always moves.)
+    QWidget* previous = accountRow_;
+    for (const auto& row : rows_) {
+        if (!row || row == accountRow_) {
+            continue;
+        }
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+        // A group's chevron stands beside its title.
+        if (row->row().kind == TolmSidebarModel::RowKind::groupHeader && row->row().group) {
+            if (TolmSidebarDisclosure* disclosure = disclosureFor(*row->row().group)) {
+                QWidget::setTabOrder(previous, disclosure);
+                previous = disclosure;
+            }
+        }
+    }
+    QWidget::setTabOrder(previous, accountRow_);
 }
 
 void TolmSidebar::refreshRows() {

@@ -127,6 +127,9 @@ protected:
 
 private:
     void rebuildRows();
+    // Puts the rows, each group's chevron after its title, and Account last together in the
+    // window's Tab order, where Account stands: before the pages.
+    void orderTabStops();
     void refreshRows();
     // Connects what a row or a chevron asks of the sidebar from the keyboard.
     void watch(TolmSidebarRow* row);

@@ -16,6 +16,7 @@
 #include "platform/web/canvas_scheme_handler.h"
 #include "platform/web/web_message_bridge.h"
 #include "platform/web/web_profile.h"
+#include "platform/web/web_view.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,7 +271,7 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
     pageUrl_.setQuery(query);
 
     profile_ = makeLocalPageProfile(kScheme, dependencies_.pageFolder, this);
-    view_ = new QWebEngineView;
+    view_ = new WebView;
     view_->setObjectName(QStringLiteral("noteWebView"));
     view_->setAccessibleName(dependencies_.accessibleName);
     auto* webPage = new GuardedNotePage(profile_, view_, [this](const QUrl& url, bool isMainFrame) {

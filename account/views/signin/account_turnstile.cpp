@@ -4,6 +4,7 @@
 #include "account/views/signin/service_certificate_trust.h"
 #include "account/views/signin/turnstile_result_scheme.h"
 #include "foundation/localization/localizer.h"
+#include "platform/web/web_view.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -138,7 +139,7 @@ void AccountTurnstile::rebuildWebView() {
     discardWebView();
     const quint64 generation = generation_;
     const QPointer<AccountTurnstile> self(this);
-    auto* view = new QWebEngineView(this);
+    auto* view = new WebView(this);
     view->setObjectName(QStringLiteral("account-turnstile"));
     view->setFixedHeight(kHeight);
     auto* page = new TurnstilePage(

@@ -1,6 +1,7 @@
 #include "sharing/note/views/shared_note_preview.h"
 
 #include "platform/web/local_request_interceptor.h"
+#include "platform/web/web_view.h"
 #include "sharing/note/views/shared_note_preview_page.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ SharedNotePreview::SharedNotePreview(QString text, QString emptyText, std::optio
     previewPage->scripts().insert(appearance);
     // The host page's background shows through.
     previewPage->setBackgroundColor(Qt::transparent);
-    view_ = new QWebEngineView(this);
+    view_ = new WebView(this);
     view_->setPage(previewPage);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     auto* layout = new QVBoxLayout(this);
@@ -129,20 +130,21 @@ void SharedNotePreview::render(const QString& text, const QString& emptyText) {
     lastRenderedEmptyText_ = emptyText;
     ++renderCount_;
     std::weak_ptr<bool> alive = alive_;
-    view_->page()->runJavaScript(sharedNoteUpdateScript(text, emptyText), QWebEngineScript::MainWorld,
-                                 [this, alive](const QVariant& result) {
-                                     const auto stillAlive = alive.lock();
-                                     if (!stillAlive || !*stillAlive) {
-                                         return;
-                                     }
-                                     if (result.isNull() || !result.isValid()) {
-                                         if (onLoaded_) {
-                                             onLoaded_();
-                                         }
-                                     } else if (onFailure_) {
-                                         onFailure_(QString::fromLatin1(kSharedNoteRenderFailure) + result.toString());
-                                     }
-                                 });
+    view_->page()->runJavaScript(
+        sharedNoteUpdateScript(text, emptyText), QWebEngineScript::MainWorld,
+        [this, alive](const QVariant& result) {
+            const auto stillAlive = alive.lock();
+            if (!stillAlive || !*stillAlive) {
+                return;
+            }
+            if (result.isNull() || !result.isValid()) {
+                if (onLoaded_) {
+                    onLoaded_();
+                }
+            } else if (onFailure_) {
+                onFailure_(QString::fromLatin1(kSharedNoteRenderFailure) + result.toString());
+            }
+        });
 }
 
 void SharedNotePreview::loadFinished(bool ok) {
