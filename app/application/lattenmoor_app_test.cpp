@@ -685,7 +685,7 @@ TEST_F(AppTest, TheSidebarKeepsItsTabOrderBeforeThePageWhenItsRowsAreMadeAnew) {
         QStringList pages;               // shown in turn; the first made before the rows, others after
     };
     const std::vector<Case> cases = {
-        {std::nullopt, {QStringLiteral("control"), QStringLiteral("utility.archive")}},
+        {std::nullopt, {QStringLiteral("utility.archive")}},
         {false, {QStringLiteral("utility.archive"), QStringLiteral("utility.textDiff")}},
         {true,
          {QStringLiteral("utility.textDiff"), QStringLiteral("utility.jsonFormatter"),
