@@ -1,6 +1,7 @@
 #include "foundation/controls/work_area_fit.h"
 
 #include "foundation/controls/dialog_placement.h"
+#include "foundation/controls/x11_frame_extents.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +22,9 @@ namespace brimvale {
 namespace {
 
 constexpr int kFittingMs = 1000;
+// How long a shown window waits for its frame: on a busy machine the window manager frames it
+// seconds later.
+constexpr int kFramingMs = 10000;
 constexpr int kLookMs = 20;
 // Set on a dialog placed by the filter rather than by its code.
 constexpr const char* kPlacedHere = "brimvalePlacedOverItsWindow";
@@ -40,11 +44,27 @@ std::optional<QMargins> knownFrame(const QWidget* window) {
                     frame.bottom() - inner.bottom());
 }
 
+// The window's own frame: as the window manager states it, else as Qt learnt it.
+std::optional<QMargins> drawnFrame(const QWidget* window) {
+    if (const auto stated = x11FrameExtents(window)) {
+        return stated;
+    }
+    return knownFrame(window);
+}
+
+// Moves the window so that its frame's top left corner, the frame being `frame`, is at `frameAt`.
+// Qt's move places the frame by the margins Qt knows (none before it learnt them), which may not
+// be the frame the manager drew.
+void moveFrameTo(QWidget* window, const QPoint& frameAt, const QMargins& frame) {
+    const QMargins believed = knownFrame(window).value_or(QMargins());
+    window->move(frameAt + QPoint(frame.left() - believed.left(), frame.top() - believed.top()));
+}
+
 // The frame around the window's contents: its own once the window manager drew it, else its
 // parent window's (the same decorations), else that of another framed window of the application,
 // else a title bar and thin borders.
 QMargins frameOf(const QWidget* window) {
-    if (const auto own = knownFrame(window)) {
+    if (const auto own = drawnFrame(window)) {
         return *own;
     }
     if (const QWidget* parent = window->parentWidget(); parent != nullptr && parent->window()->isVisible()) {
@@ -75,18 +95,18 @@ void centre(QWidget* window) {
     const QRect area = screen->availableGeometry();
     const QMargins frame = frameOf(window);
     const QSize outer = window->size().grownBy(frame);
-    const QPoint frameAt(area.left() + (area.width() - outer.width()) / 2,
-                         area.top() + (area.height() - outer.height()) / 2);
-    // A move places the frame once Qt knows it, the contents before (see fit).
-    const bool frameKnown = window->frameGeometry() != window->geometry();
-    window->move(frameKnown ? frameAt : frameAt + QPoint(frame.left(), frame.top()));
+    moveFrameTo(window,
+                QPoint(area.left() + (area.width() - outer.width()) / 2,
+                       area.top() + (area.height() - outer.height()) / 2),
+                frame);
 }
 
 // Fits `window` as it is shown, and again, with the frame it got, once that frame is known: the
 // window manager frames the window after it is shown and tells no event of it to the window when
-// the contents stay where they were. Qt may learn the frame in steps (its margins when the window
-// is reparented, the frame's own size later), so for a second the window is fitted again after
-// each change of the frame's margins; a move alone is the user's, and so is all after that second.
+// the contents stay where they were. The frame may come in steps (its margins when the window is
+// reparented, the frame's own size later), so for a second from the first frame the window is
+// fitted again after each change of the frame's margins; a move alone is the user's, and so is
+// all after that second. A window moved by someone else meanwhile is only kept on the work area.
 void settle(QWidget* window, bool centred) {
     if (centred) {
         centre(window);
@@ -94,22 +114,27 @@ void settle(QWidget* window, bool centred) {
     WorkAreaFit::fit(window);
     auto* watch = new QTimer(window);
     watch->setInterval(kLookMs);
-    const QDeadlineTimer giveUp(kFittingMs);
+    auto giveUp = std::make_shared<QDeadlineTimer>(kFramingMs);
     auto fittedTo = std::make_shared<std::optional<QMargins>>();
-    QObject::connect(watch, &QTimer::timeout, window, [window, watch, giveUp, centred, fittedTo] {
-        if (giveUp.hasExpired() || !window->isVisible()) {
+    auto placed = std::make_shared<QPoint>(window->geometry().topLeft());
+    QObject::connect(watch, &QTimer::timeout, window, [window, watch, giveUp, centred, fittedTo, placed] {
+        if (giveUp->hasExpired() || !window->isVisible()) {
             watch->deleteLater();
             return;
         }
-        const std::optional<QMargins> frame = knownFrame(window);
+        const std::optional<QMargins> frame = drawnFrame(window);
         if (!frame || *fittedTo == frame) {
             return;
         }
+        if (!fittedTo->has_value()) {
+            giveUp->setRemainingTime(kFittingMs);
+        }
         *fittedTo = frame;
-        if (centred) {
+        if (centred && window->geometry().topLeft() == *placed) {
             centre(window);
         }
         WorkAreaFit::fit(window);
+        *placed = window->geometry().topLeft();
     });
     watch->start();
 }
@@ -169,18 +194,15 @@ void WorkAreaFit::fit(QWidget* window) {
         window->resize(std::max(std::min(window->width(), room.width()), window->minimumWidth()),
                        std::max(std::min(window->height(), room.height()), window->minimumHeight()));
     }
-    // A window's position is that of its frame's top left corner, while Qt knows the frame. Until
-    // then (and Qt may never learn a frame sized after the reparent) a move places the contents,
-    // so the frame is taken to stand around them by the margins assumed above.
+    // Until the manager has drawn the frame it is taken to stand around the contents by the
+    // margins assumed above.
     const QSize outer = window->size().grownBy(frame);
-    const bool frameKnown = window->frameGeometry() != window->geometry();
-    const QPoint offset(frame.left(), frame.top());
-    const QPoint at = frameKnown ? window->frameGeometry().topLeft() : window->geometry().topLeft() - offset;
+    const QPoint at = window->geometry().topLeft() - QPoint(frame.left(), frame.top());
     const QPoint inside(
         std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
         std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
     if (inside != at) {
-        window->move(frameKnown ? inside : inside + offset);
+        moveFrameTo(window, inside, frame);
     }
 }
 
