@@ -34,9 +34,13 @@ std::optional<QMargins> x11FrameExtents(const QWidget* window) {
     if (x11 == nullptr || window == nullptr || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Created)) {
         return std::nullopt;
     }
+    // The offscreen platform answers for X11 too, with no connection.
     xcb_connection_t* connection = x11->connection();
+    if (connection == nullptr) {
+        return std::nullopt;
+    }
     const xcb_atom_t atom = frameExtentsAtom(connection);
-    if (connection == nullptr || atom == XCB_ATOM_NONE) {
+    if (atom == XCB_ATOM_NONE) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
