@@ -253,6 +253,26 @@ protected:
         return answer;
     }
 
+    // A controller past the handshake and "hello" that has asked to stream the window `windowID`
+    // alone.
+    std::unique_ptr<ScriptedController> startWindowSession(std::uint32_t windowID) {
+        auto scripted = connect();
+        EXPECT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
+        TolmMessage hello{QString(tolm_types::kHello)};
+        hello.version = 1;
+        hello.deviceName = QStringLiteral("Pad");
+        scripted->send(hello);
+        TolmMessage start{QString(tolm_types::kStart)};
+        SessionConfiguration configuration;
+        configuration.selection = CaptureSelection::window;
+        configuration.windowID = windowID;
+        configuration.size = DesktopSize{1280, 800};
+        configuration.preferHEVC = false;
+        start.configuration = configuration;
+        scripted->send(start);
+        return scripted;
+    }
+
     QString wrongCode() const {
         return hostController_->code() == QStringLiteral("000000") ? QStringLiteral("000001")
                                                                    : QStringLiteral("000000");
@@ -644,18 +664,24 @@ public:
     }
 };
 
-// At the application's quit no event loop is left to run the single session's retirement: the
-// shutdown itself closes the virtual display and holds the chosen window at its place from before
-// the session until the desktop has settled, before it returns.
-TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItReturns) {
-    hostController_.reset();
-    ReplacingWindowList windows;
+// The window the single-session tests choose.
+DesktopWindow editorWindow() {
     DesktopWindow editor;
     editor.id = 11;
     editor.pid = 300;
     editor.className = QStringLiteral("Editor");
     editor.title = QStringLiteral("notes.txt");
     editor.frame = QRect(100, 100, 600, 400);
+    return editor;
+}
+
+// At the application's quit no event loop is left to run the single session's retirement: the
+// shutdown itself closes the virtual display and holds the chosen window at its place from before
+// the session until the desktop has settled, before it returns.
+TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItReturns) {
+    hostController_.reset();
+    ReplacingWindowList windows;
+    const DesktopWindow editor = editorWindow();
     windows.state.windows = {editor};
     windows.original = editor.frame;
     FakeInputInjector injector;
@@ -670,20 +696,7 @@ TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItR
         };
     });
     ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
-    auto scripted = connect();
-    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
-    TolmMessage hello{QString(tolm_types::kHello)};
-    hello.version = 1;
-    hello.deviceName = QStringLiteral("Pad");
-    scripted->send(hello);
-    TolmMessage start{QString(tolm_types::kStart)};
-    SessionConfiguration configuration;
-    configuration.selection = CaptureSelection::window;
-    configuration.windowID = editor.id;
-    configuration.size = DesktopSize{1280, 800};
-    configuration.preferHEVC = false;
-    start.configuration = configuration;
-    scripted->send(start);
+    auto scripted = startWindowSession(editor.id);
     ASSERT_TRUE(scripted->next(QString(tolm_types::kStarted)).has_value());
     ASSERT_NE(windows.readWindow(editor.id)->frame, editor.frame)
         << "the window went onto the virtual display";
@@ -701,12 +714,7 @@ TEST_F(HostControllerTest, TheShutdownPutsTheWindowOfASingleSessionBackBeforeItR
 TEST_F(HostControllerTest, AScreenThatCannotGrowIsToldToTheControllerAndOnThisComputerInTheirOwnWords) {
     hostController_.reset();
     FakeWindowList windows;
-    DesktopWindow editor;
-    editor.id = 11;
-    editor.pid = 300;
-    editor.className = QStringLiteral("Editor");
-    editor.title = QStringLiteral("notes.txt");
-    editor.frame = QRect(100, 100, 600, 400);
+    const DesktopWindow editor = editorWindow();
     windows.state.windows = {editor};
     FakeInputInjector injector;
     hostController_ = makeHost([&](RemoteHostController::Dependencies& d) {
@@ -719,20 +727,7 @@ TEST_F(HostControllerTest, AScreenThatCannotGrowIsToldToTheControllerAndOnThisCo
         };
     });
     ASSERT_TRUE(waitUntil([this] { return hostController_->listening(); }));
-    auto scripted = connect();
-    ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
-    TolmMessage hello{QString(tolm_types::kHello)};
-    hello.version = 1;
-    hello.deviceName = QStringLiteral("Pad");
-    scripted->send(hello);
-    TolmMessage start{QString(tolm_types::kStart)};
-    SessionConfiguration configuration;
-    configuration.selection = CaptureSelection::window;
-    configuration.windowID = editor.id;
-    configuration.size = DesktopSize{1280, 800};
-    configuration.preferHEVC = false;
-    start.configuration = configuration;
-    scripted->send(start);
+    auto scripted = startWindowSession(editor.id);
     const std::optional<TolmMessage> refused = scripted->next(QString(tolm_types::kError));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->text, DesktopVirtualMonitor::cannotGrowText());
