@@ -55,7 +55,9 @@ TEST_F(PDFEditorWindowsTest, AHandedOverPDFIsMarkedFilledSavedOnQuitAndOpenedAga
     PDFEditorWindows::shared().open({QUrl::fromLocalFile(path)});
     ASSERT_TRUE(testing::waitUntil([] { return !PDFEditorWindowController::openControllers().empty(); }));
     auto& controller = only();
-    ASSERT_TRUE(testing::resizeShownWindow(controller.window(), {1040, 820}));
+    // Room for the page, within the offscreen 800 × 800 screen: the window is kept within its
+    // screen's work area while it settles, and a larger size asked for meanwhile is taken back.
+    ASSERT_TRUE(testing::resizeShownWindow(controller.window(), {790, 780}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
     auto* view = controller.window().findChild<PDFEditorView*>();
     ASSERT_NE(view, nullptr);

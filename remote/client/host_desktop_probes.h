@@ -32,7 +32,10 @@ public:
         : programs_(QStringLiteral(BRIMVALE_WITH_DESKTOP),
                     options + QStringList{QStringLiteral("bash"), QStringLiteral("-c"),
                                           QStringLiteral("set -e\n") + script +
-                                              QStringLiteral("trap 'jobs -p | xargs -r kill' EXIT\n"
+                                              // Programs that read the input end with it too, and
+                                              // may be gone before the kill: the trap's status
+                                              // would be the desktop's.
+                                              QStringLiteral("trap 'jobs -p | xargs -r kill 2>/dev/null || true' EXIT\n"
                                                              "echo \"DISPLAY $DISPLAY\"\n"
                                                              "cat\n")},
                     environment) {
