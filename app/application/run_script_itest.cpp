@@ -132,8 +132,10 @@ TEST(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedFor
     pid_t app = 0;
     const bool shown = waitUntil(
         [&] {
+            // A process seen again under another name has exec'd its program since (a shell's
+            // fork became the keyring daemon): the later name is the one it runs.
             for (const auto& [pid, entry] : descendants(runPid)) {
-                started.emplace(pid, entry);
+                started.insert_or_assign(pid, entry);
                 if (entry.name == "brimvale") {
                     app = pid;
                 }
@@ -164,7 +166,7 @@ TEST(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedFor
     ASSERT_TRUE(shown) << "no window of the application showed; scripts/run printed:\n"
                        << run.readAll().toStdString();
     for (const auto& [pid, entry] : descendants(runPid)) {
-        started.emplace(pid, entry);
+        started.insert_or_assign(pid, entry);
     }
     QStringList names;
     for (const auto& [pid, entry] : started) {
