@@ -91,6 +91,37 @@ struct CandidateExchange {
     }
 };
 
+// Which messages came, for a failure: a missing echo and a missing message of theirs are
+// different faults.
+std::string arrivals(const std::vector<RtcDataBuffer>& messages) {
+    std::string theirs;
+    std::string echoes;
+    int other = 0;
+    for (const auto& message : messages) {
+        bool known = false;
+        for (int index = 0; index < kCount && !known; ++index) {
+            if (message.data == theirPattern(index)) {
+                theirs += ' ' + std::to_string(index);
+                known = true;
+            } else if (message.data == ourPattern(index)) {
+                echoes += ' ' + std::to_string(index);
+                known = true;
+            }
+        }
+        other += known ? 0 : 1;
+    }
+    return std::to_string(messages.size()) + " messages; theirs:" + theirs + "; echoes of ours:" + echoes +
+           "; others: " + std::to_string(other);
+}
+
+std::string reportedErrors(OutsidePeer& peer) {
+    std::string text;
+    for (const nlohmann::json& record : peer.take("error")) {
+        text += "\nthe outside peer reported " + record.dump();
+    }
+    return text;
+}
+
 // Our 16 KiB messages go out and come back; theirs arrive in order. Then the peer is let go.
 void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, OutsidePeer& peer,
                       CandidateExchange& forward) {
@@ -107,7 +138,7 @@ void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, Outside
     // In a sanitizer build on a loaded machine the last of them have taken over half a minute; a
     // channel that loses them still fails here.
     ASSERT_TRUE(waitUntil([&] { return events.messages().size() == 2 * kCount; }, std::chrono::seconds(90)))
-        << events.messages().size() << " messages";
+        << arrivals(events.messages()) << reportedErrors(peer);
 
     std::vector<QByteArray> theirs;
     std::vector<QByteArray> echoes;

@@ -14,6 +14,9 @@
 
 #include <chrono>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace brimvale::webrtc_interop {
 
 std::optional<nlohmann::json> OutsidePeer::next(const std::string& type,
@@ -126,6 +129,9 @@ public:
         query.addQueryItem(QStringLiteral("count"), QString::number(count));
         page.setQuery(query);
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        // A group of its own, so that stopping it reaches its helper processes too: they go on
+        // writing into the profile for a moment after the browser has exited.
+        process_.setChildProcessModifier([] { ::setpgid(0, 0); });
         process_.start(browser,
                        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
                         QStringLiteral("--disable-gpu"), QStringLiteral("--user-data-dir=") + profile_.path(),
@@ -194,13 +200,18 @@ private:
         if (socket_) {
             socket_->abort();
         }
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(10000)) {
-                process_.kill();
-                process_.waitForFinished();
-            }
+        if (process_.state() == QProcess::NotRunning) {
+            return;
         }
+        const auto group = static_cast<pid_t>(process_.processId());
+        ::kill(-group, SIGTERM);
+        if (!process_.waitForFinished(10000)) {
+            ::kill(-group, SIGKILL);
+            process_.waitForFinished();
+        }
+        // The group's id stays taken while any member lives, so it names no one else here.
+        ::kill(-group, SIGKILL);
+        ::brimvale::testing::waitUntil([&] { return ::kill(-group, 0) != 0; }, std::chrono::seconds(10));
     }
 
     QTemporaryDir profile_;
