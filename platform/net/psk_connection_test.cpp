@@ -25,11 +25,12 @@ struct Destructions {
 class RecordedConnection : public PskConnection {
 public:
     RecordedConnection(PskNetwork& network, Destructions& record) : network_(network), record_(record) {}
+    // The count last: the test reads the thread's tally as soon as it sees the count.
     ~RecordedConnection() override {
-        ++record_.count;
         if (NetworkThread::isCurrentThread()) {
             ++record_.onNetworkThread;
         }
+        ++record_.count;
     }
 
     void start(Handlers) override {}
