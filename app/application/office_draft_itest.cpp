@@ -1,8 +1,9 @@
 // Office edits survive a kill of the real application: `brimvale` opens a LibreOffice document
-// handed to it from outside, text is typed into its Word page (driven over the web engine's
-// DevTools protocol, the one way into another process's page), and once typing has paused the
-// process is killed with SIGKILL. The next start offers the edits back; restored and saved, they
-// are in the file, as `unzip -p` reads it.
+// handed to it from outside (or one of its library, large enough that writing it takes seconds),
+// text is typed into its Word page (driven over the web engine's DevTools protocol, the one way
+// into another process's page), and the process is killed with SIGKILL, at chosen moments after
+// the last key. The next start offers the edits back, or nothing when the file already holds
+// them; restored and saved, they are in the file, as `unzip -p` reads it.
 #include "account/api/account_api.h"
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
@@ -16,10 +17,12 @@
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -27,9 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace brimvale {
 namespace {
@@ -66,7 +72,8 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The word/document.xml of every draft the Word tool keeps in `folder`.
+// The word/document.xml of every draft the Word tool keeps in `folder`: the part itself in a
+// draft of a library file's changed parts, else read from the draft's whole package.
 QList<QByteArray> draftDocuments(const QString& folder) {
     QList<QByteArray> documents;
     QTemporaryDir scratch;
@@ -77,7 +84,18 @@ QList<QByteArray> draftDocuments(const QString& folder) {
             continue;
         }
         const json draft = json::parse(file.readAll().toStdString(), nullptr, false);
-        if (!draft.is_object() || !draft.contains("base64") || !draft["base64"].is_string()) {
+        if (!draft.is_object()) {
+            continue;
+        }
+        if (draft.contains("parts") && draft["parts"].is_object()) {
+            const json& parts = draft["parts"];
+            if (parts.contains("word/document.xml") && parts["word/document.xml"].is_string()) {
+                documents.append(QByteArray::fromBase64(
+                    QByteArray::fromStdString(parts["word/document.xml"].get<std::string>())));
+            }
+            continue;
+        }
+        if (!draft.contains("base64") || !draft["base64"].is_string()) {
             continue;
         }
         QFile package(scratch.path() + QStringLiteral("/draft.docx"));
@@ -89,10 +107,46 @@ QList<QByteArray> draftDocuments(const QString& folder) {
     return documents;
 }
 
+// A library document large enough that making and writing its package takes seconds: the
+// letter with a 3000 by 3000 photograph of noise (27 MB, which no compression makes smaller), as
+// LibreOffice writes it from a flat text holding the picture.
+QString makeLargeLetter(const QString& folder) {
+    QImage photo(3000, 3000, QImage::Format_RGB888);
+    QRandomGenerator noise(82);
+    for (int y = 0; y < photo.height(); ++y) {
+        uchar* line = photo.scanLine(y);
+        for (int x = 0; x < photo.bytesPerLine(); ++x) {
+            line[x] = static_cast<uchar>(noise.bounded(256));
+        }
+    }
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    photo.save(&png, "PNG", 100);
+    const QString flat = folder + QStringLiteral("/Big.fodt");
+    QFile source(flat);
+    source.open(QIODevice::WriteOnly);
+    source.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>Dear reader,</text:p><text:p><draw:frame svg:width="10cm" svg:height="10cm"><draw:image><office:binary-data>)");
+    source.write(png.data().toBase64());
+    source.write("</office:binary-data></draw:image></draw:frame></text:p></office:text></office:body></office:document>\n");
+    source.close();
+    QProcess soffice;
+    soffice.start(QStringLiteral("soffice"),
+                  {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/lo"),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                   QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"), folder, flat});
+    soffice.waitForFinished(300000);
+    return folder + QStringLiteral("/Big.docx");
+}
+
 class OfficeDraftAfterAKill : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { standIn_ = new ProcessStandIn; }
-    static void TearDownTestSuite() { delete standIn_; }
+    static void TearDownTestSuite() {
+        delete standIn_;
+        delete made_;
+        made_ = nullptr;
+    }
 
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
@@ -198,6 +252,30 @@ protected:
         }
     }
 
+    // Starts the application again for `file`, which already holds the edit: no draft is offered,
+    // none is left, and the page shows the file with the edit.
+    void offersNothingAtTheNextStart(const QString& file) {
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> process = start({file}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QStringLiteral("BV.ready === true")) == json(true) &&
+                       page.evaluate(QString::fromUtf8(kFirstParagraph)) ==
+                           json("Dear reader, typed before the kill");
+            },
+            kPatience));
+        EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(true));
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(0));
+        EXPECT_TRUE(QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+        process->terminate();
+        if (!process->waitForFinished(30000)) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+
     QString drafts() const {
         return home_.path() + QStringLiteral("/Documents/Brimvale/Word/.brimvale-drafts");
     }
@@ -212,6 +290,40 @@ protected:
         }
     }
 
+    // The large letter put into the library afresh, opened in a first run of the application,
+    // and " typed before the kill" typed at the end of its first paragraph; `sinceTyping` counts
+    // from the last key.
+    std::unique_ptr<QProcess> typeIntoLargeLetter(QElapsedTimer& sinceTyping) {
+        if (!made_) {
+            made_ = new QTemporaryDir;
+            large_ = makeLargeLetter(made_->path());
+        }
+        const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+        QDir().mkpath(library);
+        big_ = library + QStringLiteral("/Big.docx");
+        QFile::remove(big_);
+        EXPECT_TRUE(QFile::copy(large_, big_));
+        before_ = contentOf(big_);
+        EXPECT_GT(before_.size(), 26000000) << "LibreOffice made no large document";
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> process = start({big_}, port);
+        page_ = std::make_unique<WebPageDriver>(port);
+        EXPECT_TRUE(page_->attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+        EXPECT_TRUE(waitUntil(
+            [&] { return page_->evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+            kPatience));
+        EXPECT_EQ(page_->evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(true));
+        EXPECT_EQ(page_->evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        EXPECT_TRUE(page_->insertText(QStringLiteral(" typed before the kill")));
+        sinceTyping.start();
+        return process;
+    }
+
+    static inline QTemporaryDir* made_ = nullptr;
+    static inline QString large_;
+    std::unique_ptr<WebPageDriver> page_;
+    QString big_;
+    QByteArray before_;
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline bool signedIn_ = false;
     // A test may end its own processes first.
@@ -251,67 +363,64 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     restoreAtTheNextStart(letter_, QStringLiteral("Letter.docx"));
 }
 
-// A library document large enough that its save takes seconds: the letter with 26 MB of picture
-// data beside its text, as a photo-heavy report carries. The edit typed into it goes to its draft
-// before the save writes the file, so a kill while the file is being written leaves the edit in
-// the draft, offered at the next start, and the file as it was.
-TEST_F(OfficeDraftAfterAKill, AnEditWhoseLibrarySaveWasUnderWayAtTheKillIsOfferedAtTheNextStart) {
-    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
-    ASSERT_TRUE(QDir().mkpath(library));
-    const QString big = library + QStringLiteral("/Big.docx");
-    ASSERT_TRUE(QFile::copy(letter_, big));
-    QByteArray picture(26 * 1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator(82).fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
-    {
-        QTemporaryDir parts;
-        ASSERT_TRUE(QDir().mkpath(parts.path() + QStringLiteral("/word/media")));
-        QFile media(parts.path() + QStringLiteral("/word/media/image1.png"));
-        ASSERT_TRUE(media.open(QIODevice::WriteOnly));
-        media.write(picture);
-        media.close();
-        QProcess zip;
-        zip.setWorkingDirectory(parts.path());
-        zip.start(QStringLiteral("zip"),
-                  {QStringLiteral("-q"), big, QStringLiteral("word/media/image1.png")});
-        ASSERT_TRUE(zip.waitForFinished(60000));
-        ASSERT_EQ(zip.exitCode(), 0);
+// An edit to a 27 MB library document survives a kill at each moment after the last key: its
+// draft holds only the parts the edit changed, so it is on disk within a moment of the pause,
+// long before the package is made and written. Killed before the file holds the edit, the next
+// start offers it (rebuilt from the library file and the draft's parts, the picture untouched);
+// killed once the file holds it, the next start offers nothing.
+TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMomentAfterTheLastKey) {
+    using namespace std::chrono_literals;
+    for (const std::chrono::milliseconds moment : {1000ms, 3000ms, 5000ms}) {
+        SCOPED_TRACE(moment.count());
+        QElapsedTimer sinceTyping;
+        std::unique_ptr<QProcess> first = typeIntoLargeLetter(sinceTyping);
+        ASSERT_FALSE(HasFailure());
+        // The moment is what this test is about: the kill comes then, whatever the page is doing.
+        std::this_thread::sleep_for(moment - std::chrono::milliseconds(sinceTyping.elapsed()));
+        first->kill();
+        const qint64 killedAt = sinceTyping.elapsed();
+        ASSERT_TRUE(first->waitForFinished(30000));
+        const bool fileHeldIt = contentOf(big_) != before_;
+        const QList<QByteArray> kept = draftDocuments(drafts());
+        std::cout << "killed " << killedAt << " ms after the last key: the file "
+                  << (fileHeldIt ? "held" : "did not hold") << " the edit, " << kept.size() << " draft(s)"
+                  << std::endl;
+        if (fileHeldIt) {
+            EXPECT_TRUE(documentXml(big_).contains("Dear reader, typed before the kill"));
+            offersNothingAtTheNextStart(big_);
+        } else {
+            ASSERT_EQ(kept.size(), 1) << "the edit was lost";
+            EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
+            for (const QString& name : QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
+                    << "the draft holds more than the changed parts";
+            }
+            restoreAtTheNextStart(big_, QStringLiteral("Big.docx"));
+        }
+        EXPECT_EQ(partOf(big_, QStringLiteral("word/media/image1.png")),
+                  partOf(large_, QStringLiteral("word/media/image1.png")));
     }
-    const QByteArray before = contentOf(big);
-    ASSERT_GT(before.size(), 26 * 1024 * 1024);
+}
 
-    const quint16 firstPort = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> first = start({big}, firstPort);
-    WebPageDriver page(firstPort);
-    ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-    ASSERT_TRUE(
-        waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
-                  kPatience));
-    ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(true));
-    ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
-    ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
+// A kill right after the save put the file in place (its draft may not have gone yet): the next
+// start offers nothing, leaves no draft, and shows the file with the edit.
+TEST_F(OfficeDraftAfterAKill, AKillOnceTheFileHeldTheEditOffersNothingAtTheNextStart) {
     QElapsedTimer sinceTyping;
-    sinceTyping.start();
-    EXPECT_EQ(page.evaluate(QString::fromUtf8(kFirstParagraph)), json("Dear reader, typed before the kill"));
-
-    // Once typing pauses the save starts; the kill comes as soon as the edit is safe in a draft,
-    // while the file is still being written.
+    std::unique_ptr<QProcess> first = typeIntoLargeLetter(sinceTyping);
+    ASSERT_FALSE(HasFailure());
+    struct stat placed {};
+    ::stat(QFile::encodeName(big_).constData(), &placed);
+    const ino_t before = placed.st_ino;
+    // A save puts its file in place by a rename: a new inode under the name.
     ASSERT_TRUE(waitUntil(
-        [&] { return !QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); },
-        std::chrono::seconds(60)))
-        << "no draft was kept while the library file was being saved";
+        [&] { return ::stat(QFile::encodeName(big_).constData(), &placed) == 0 && placed.st_ino != before; },
+        kPatience));
     first->kill();
     ASSERT_TRUE(first->waitForFinished(30000));
-    std::cout << "the draft was on disk " << sinceTyping.elapsed() << " ms after typing" << std::endl;
-    ASSERT_EQ(contentOf(big), before)
-        << "the save landed before the kill: the document is too small for this test";
-    const QList<QByteArray> kept = draftDocuments(drafts());
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
-
-    // The next start, for the same document: the page offers the edits, and saving them writes
-    // them into the library's file with its picture untouched.
-    restoreAtTheNextStart(big, QStringLiteral("Big.docx"));
-    EXPECT_EQ(partOf(big, QStringLiteral("word/media/image1.png")), picture);
+    std::cout << "killed " << sinceTyping.elapsed() << " ms after the last key, once the file held the edit, "
+              << draftDocuments(drafts()).size() << " draft(s) left" << std::endl;
+    EXPECT_TRUE(documentXml(big_).contains("Dear reader, typed before the kill"));
+    offersNothingAtTheNextStart(big_);
 }
 
 // Quitting as a service manager asks (SIGTERM) with a Word page and the notes open ends every web

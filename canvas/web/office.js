@@ -104,10 +104,11 @@
   // Why the editor refused a file, as the key of a sentence of the page's.
   const refusal = (error) => ({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
 
-  async function show(bytes) {
+  // `parts` stand in for those of the package (a draft's edits over its library file).
+  async function show(bytes, parts) {
     await editorReady;
     try {
-      await editor().load(bytes);
+      await editor().load(bytes, parts || null);
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
@@ -139,27 +140,41 @@
 
   // ---- Drafts ----------------------------------------------------------------------------------
   // Edits that no file holds yet are kept in the tool's drafts, so a crash or a kill loses at most
-  // a pause in typing: those of a new document, or one opened from elsewhere, once typing pauses;
-  // those a save writes, from the moment the save has made its package until the file holds it (a
-  // large document takes seconds to write, and a kill meanwhile would otherwise lose the edits
-  // the file was about to get); and those of a file whose write failed. The next start of the page
-  // offers them back. A draft goes once its file is written.
-  const draft = { id: null, version: null };
+  // a moment of typing: those of a library file soon after typing pauses, those of a new document
+  // or one opened from elsewhere once typing pauses for longer; those a save writes, from the
+  // moment the save has made its package until the file holds it; and those of a file whose write
+  // failed. The next start of the page offers them back. A draft goes once its file is written.
+  //
+  // A library file's draft holds only the parts its edits changed ("parts"), over the version of
+  // the file they were made to ("version"): it is written in moments whatever the file's size, as
+  // the rest of the package is the file's. Any other draft, and one of a library file that no
+  // longer holds what the edits were made to (a save refused as changed on disk), holds the whole
+  // package ("base64").
+  const draft = { id: null, version: null, whole: false };
 
   // The content version a file holding exactly `bytes` has ("sha256:" and the digest in hex).
   async function contentVersion(bytes) {
     const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
     return "sha256:" + Array.from(digest, (byte) => byte.toString(16).padStart(2, "0")).join("");
   }
+  const encodeParts = (parts) => Object.fromEntries(Object.entries(parts).map(([name, bytes]) => [name, BV.bytesToBase64(bytes)]));
+  const decodeParts = (parts) => Object.fromEntries(Object.entries(parts).map(([name, text]) => [name, BV.base64ToBytes(String(text))]));
+  // Whether the edits shown can be kept as parts over the library file they were made to.
+  const overLibraryFile = () => Boolean(state.current && state.current.inLibrary && state.current.version && !draft.whole);
+  // Whether the library file `name` holds `version` (read as given: a content version is checked
+  // against the bytes).
+  const fileHolds = (name, version) =>
+    BV.post({ type: "office.verify", kind: BV.kind, name, version }).then(() => true, () => false);
 
-  // Keeps `bytes` (the package as the page would write it) as the draft of the document shown.
-  // Throws when the draft could not be written.
-  async function keepDraft(bytes, base64) {
+  // Keeps `content` ({ parts } or { base64 }, with the content version of the package a save is
+  // writing, "package", when there is one) as the draft of the document shown. Throws when the
+  // draft could not be written.
+  async function keepDraft(content) {
     const shown = state.current ? state.current.name : withExtension(nameField.value || "");
     const document = JSON.stringify({
       format: "brimvale.officeDraft", title: shown, name: shown, fieldName: nameField.value,
       inLibrary: Boolean(state.current && state.current.inLibrary), version: (state.current && state.current.version) || null,
-      package: await contentVersion(bytes), modified: BV.now(), base64
+      modified: BV.now(), ...content
     });
     if (!draft.id) { draft.id = BV.newId(); }
     const body = { type: "store.write", kind: BV.kind, id: draft.id, document, meta: { title: shown, modified: BV.now() } };
@@ -171,16 +186,21 @@
   async function writeDraft() {
     const current = editor();
     if (!current || !current.dirty) { return; }
+    if (overLibraryFile()) {
+      const parts = await current.changes();
+      if (parts) { await keepDraft({ parts: encodeParts(parts) }); return; }
+    }
     const bytes = await current.save();
     // The package is made, but no file holds it: the document stays unsaved.
     current.dirty = true;
-    await keepDraft(bytes, BV.bytesToBase64(bytes));
+    await keepDraft({ package: await contentVersion(bytes), base64: BV.bytesToBase64(bytes) });
   }
 
   // Another document is shown: a draft left of the last one stays on disk for the next start.
   function forgetDraft() {
     draft.id = null;
     draft.version = null;
+    draft.whole = false;
   }
 
   async function dropDraft() {
@@ -197,44 +217,88 @@
     banner.hidden = !next;
     if (!next) { return; }
     const when = next.modified ? new Date(next.modified).toLocaleString(BV.language()) : "";
-    document.getElementById("draftText").textContent = BV.t("draftKept").replace("{name}", next.title || BV.t("untitled")).replace("{time}", when);
+    document.getElementById("draftText").textContent = BV.format(next.stale ? "draftStale" : "draftKept", { name: next.title || BV.t("untitled"), time: when });
+    document.getElementById("draftRestore").hidden = Boolean(next.stale);
   }
 
+  // What a kept draft is now: "held" when its library file already holds its edits (a kill came
+  // after the file was written, before the draft went), "stale" when it holds parts over a
+  // library file that has changed since (they cannot be put into it), else "offered".
+  async function judgeDraft(read) {
+    const kept = JSON.parse(read.document);
+    if (!kept || !kept.inLibrary || typeof kept.name !== "string") { return { kept, now: "offered" }; }
+    if (typeof kept.package === "string" && await fileHolds(kept.name, kept.package)) { return { kept, now: "held" }; }
+    if (kept.parts && !(typeof kept.version === "string" && await fileHolds(kept.name, kept.version))) { return { kept, now: "stale" }; }
+    return { kept, now: "offered" };
+  }
+
+  // Drafts whose file holds their edits go without a word; the others are offered, newest first.
   async function offerDrafts() {
     const drafts = await BV.post({ type: "store.list", kind: BV.kind });
     drafts.sort((a, b) => String(b.modified || "").localeCompare(String(a.modified || "")));
-    state.offered = drafts;
+    const offered = [];
+    for (const entry of drafts) {
+      const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id }).catch(() => undefined);
+      if (read === null) { continue; }
+      const judged = read ? await judgeDraft(read).catch(() => ({ now: "offered" })) : { now: "offered" };
+      if (judged.now === "held") {
+        await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
+        continue;
+      }
+      offered.push({ ...entry, stale: judged.now === "stale" });
+    }
+    state.offered = offered;
     offerNextDraft();
   }
 
   async function restoreDraft() {
-    const entry = state.offered.shift();
+    const entry = state.offered[0];
+    if (!entry || entry.stale) { return; }
+    state.offered.shift();
     offerNextDraft();
-    if (!entry) { return; }
     await save();
     forgetDraft();
     const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
     if (!read) { return; }
-    const kept = JSON.parse(read.document);
-    if (kept.format !== "brimvale.officeDraft" || typeof kept.base64 !== "string") { throw pageError("unreadable"); }
+    const { kept, now } = await judgeDraft(read);
+    const whole = Boolean(kept) && typeof kept.base64 === "string";
+    if (!kept || kept.format !== "brimvale.officeDraft" || !(whole || (kept.inLibrary && kept.parts && typeof kept.parts === "object"))) {
+      throw pageError("unreadable");
+    }
     // A save stopped after its file was written but before its draft went: the file holds the edits.
-    if (kept.inLibrary && typeof kept.package === "string" &&
-        await BV.post({ type: "office.verify", kind: BV.kind, name: kept.name, version: kept.package }).catch(() => false)) {
+    if (now === "held") {
       await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
       await openLibraryFile(kept.name);
       return;
     }
+    // The file changed between the offer and now: the draft stays, said so.
+    if (now === "stale") {
+      state.offered.unshift({ ...entry, stale: true });
+      offerNextDraft();
+      return;
+    }
+    let bytes;
+    let parts = null;
+    if (whole) {
+      bytes = BV.base64ToBytes(kept.base64);
+    } else {
+      const file = await BV.post({ type: "office.read", kind: BV.kind, name: kept.name });
+      bytes = BV.base64ToBytes(file.base64);
+      parts = decodeParts(kept.parts);
+    }
     state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
     nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
-    if (!(await show(BV.base64ToBytes(kept.base64)))) {
+    if (!(await show(bytes, parts))) {
       // Offered again, so that it can be discarded.
       state.offered.unshift(entry);
       offerNextDraft();
       return;
     }
-    // The restored edits are what the draft keeps until a file holds them.
+    // The restored edits are what the draft keeps until a file holds them; a whole package shown
+    // is followed from itself, not from the library file, so its drafts stay whole.
     draft.id = entry.id;
     draft.version = read.version;
+    draft.whole = whole;
     editor().dirty = true;
     saveState.edited();
     await listFiles();
@@ -257,11 +321,17 @@
     const typedBefore = lastInput;
     const job = (async () => {
       inputKept = lastInput;
+      inputDrafted = lastInput;
       BV.say("saving");
       const bytes = await current.save();
+      const mark = current.changeMark();
+      const made = await contentVersion(bytes);
       const base64 = BV.bytesToBase64(bytes);
       const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
-      drafted = await keepDraft(bytes, base64).then(() => true, () => false);
+      // The draft names the package being written, so a kill once the file holds it leaves a
+      // draft the next start knows to be done with.
+      const parts = overLibraryFile() ? await current.changedParts() : null;
+      drafted = await keepDraft(parts ? { parts: encodeParts(parts), package: made } : { package: made, base64 }).then(() => true, () => false);
       const body = { type: "office.write", kind: BV.kind, name, base64 };
       if (state.current && state.current.inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
@@ -273,6 +343,9 @@
       state.current = { name: written.name, version: written.version, inLibrary: true };
       nameField.value = written.name;
       state.saves += 1;
+      // Edits from now on are changes over this file.
+      current.settle(mark);
+      draft.whole = false;
       await dropDraft();
       saveState.written();
       await listFiles();
@@ -282,6 +355,12 @@
       await job;
     } catch (error) {
       current.dirty = true;
+      // A library file changed or gone since it was read no longer holds what the edits were made
+      // to: their drafts hold the whole package from now on.
+      if (overLibraryFile() && !(await fileHolds(state.current.name, state.current.version))) {
+        draft.whole = true;
+        drafted = false;
+      }
       // What was typed while the save ran is in no draft yet.
       if (!drafted || lastInput > typedBefore) { drafted = await writeDraft().then(() => true, () => false); }
       const failure = pageError(drafted ? "draftHolds" : "noDraftEither", {}, causeOf(error));
@@ -296,10 +375,13 @@
   // Once typing pauses: a file of the library is written, as leaving the page would write it;
   // anything else (and a library file whose write failed) goes to its draft. Only typing since
   // the last time starts it (not changes the program makes), so a refused write is tried again
-  // only after more typing.
+  // only after more typing. A library file's edits go to its draft of changed parts much sooner,
+  // at the first short pause, as that takes moments whatever the file's size.
   const TYPING_PAUSE_MS = 2000;
+  const DRAFT_PAUSE_MS = 300;
   let lastInput = 0;
   let inputKept = 0;
+  let inputDrafted = 0;
   frame.addEventListener("load", () => {
     frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); }, true);
     // After the editor's own listeners, which mark it changed.
@@ -310,6 +392,10 @@
     if (state.current && state.current.inLibrary) {
       try { await save(); return; } catch (error) { return; }
     }
+    await keepDraftNow();
+  }
+  async function keepDraftNow() {
+    inputDrafted = lastInput;
     const job = writeDraft();
     state.busy = job;
     try {
@@ -322,10 +408,14 @@
   }
   setInterval(() => {
     const current = editor();
-    if (lastInput <= inputKept || !current || !current.dirty || state.busy) { return; }
-    if (Date.now() - lastInput < TYPING_PAUSE_MS) { return; }
-    keepTyping().catch(() => {});
-  }, 500);
+    if (!current || !current.dirty || state.busy) { return; }
+    const paused = Date.now() - lastInput;
+    if (lastInput > inputKept && paused >= TYPING_PAUSE_MS) {
+      keepTyping().catch(() => {});
+    } else if (lastInput > inputDrafted && paused >= DRAFT_PAUSE_MS && overLibraryFile()) {
+      keepDraftNow().catch(() => {});
+    }
+  }, 100);
 
   async function exportCopy() {
     const current = editor();

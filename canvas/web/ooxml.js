@@ -70,7 +70,9 @@
   // A package whose parts are named outside of it ("../", "/" or a drive) is no office document,
   // however it was made; JSZip quietly shortens such names, so it is refused as it was written.
   const climbsOut = (name) => /^([\\/]|[A-Za-z]:)/.test(name) || name.split(/[\\/]/).includes("..");
-  async function openPackage(bytes) {
+  // `changed` (part names to their bytes) stands in for what the package holds of those parts:
+  // the edits a draft kept, over the file they were made to.
+  async function openPackage(bytes, changed) {
     const zip = await JSZip.loadAsync(bytes);
     for (const file of Object.values(zip.files)) {
       if (climbsOut(file.unsafeOriginalName || file.name)) {
@@ -79,7 +81,51 @@
         throw error;
       }
     }
+    trackChanges(zip);
+    for (const [name, data] of Object.entries(changed || {})) {
+      if (climbsOut(name)) {
+        const error = new Error("names outside the package");
+        error.code = "climbing";
+        throw error;
+      }
+      // Bytes made in another realm (the outer page) are copied into this one, whose types JSZip checks.
+      zip.file(name, Uint8Array.from(data));
+    }
     return zip;
+  }
+  // Which parts were written since the package was read (or since a file last took them), so
+  // that a draft holds those parts alone and not every byte of a large package. Each write is
+  // numbered, so a part written again after a package was made stays changed once its file
+  // holds that package.
+  function trackChanges(zip) {
+    const written = new Map();
+    let count = 0;
+    const file = zip.file;
+    zip.file = function (name, data, options) {
+      if (arguments.length > 1 && typeof name === "string") { written.set(name, ++count); }
+      return file.apply(zip, arguments);
+    };
+    zip.changes = { written, mark: () => count };
+    return zip;
+  }
+  // The parts written since the package was read and no file took yet, or null for a package
+  // made here, which no file holds at all.
+  async function changedParts(zip) {
+    if (!zip.changes) { return null; }
+    const parts = {};
+    for (const name of zip.changes.written.keys()) {
+      const file = zip.file(name);
+      if (file) { parts[name] = await file.async("uint8array"); }
+    }
+    return parts;
+  }
+  // A file now holds the package made when the changes stood at `mark`. A package made here is
+  // followed from now on, as a file holds it.
+  function settleChanges(zip, mark) {
+    if (!zip.changes) { trackChanges(zip); return; }
+    for (const [name, count] of Array.from(zip.changes.written)) {
+      if (count <= mark) { zip.changes.written.delete(name); }
+    }
   }
   const generate = (zip) => zip.generateAsync({ type: "uint8array", compression: "DEFLATE" });
   const rootRels = (target) => XML_HEAD + `<Relationships xmlns="${NS.rel}"><Relationship Id="rId1" Type="${REL_TYPE}/officeDocument" Target="${target}"/></Relationships>`;
@@ -224,8 +270,8 @@
   const TEXT_CONTAINERS = ["hyperlink", "ins", "smartTag", "sdt", "sdtContent", "fldSimple", "customXml"];
 
   const DocumentModel = {
-    async open(bytes) {
-      const zip = bytes ? await openPackage(bytes) : DocumentModel.blank();
+    async open(bytes, changed) {
+      const zip = bytes ? await openPackage(bytes, changed) : DocumentModel.blank();
       const path = await officeDocumentPath(zip, "word/document.xml");
       return DocumentModel.read(zip, path);
     },
@@ -430,7 +476,7 @@
     },
     // Only the paragraphs the user changed are written anew; every other byte of the document,
     // and every other part of the package, stays as it was read.
-    async save(model, paragraphs) {
+    async apply(model, paragraphs) {
       const { part, body } = model;
       const kept = model.paragraphs.filter((paragraph) => paragraph.element);
       const before = kept.map((paragraph) => signature(paragraph.runs));
@@ -474,7 +520,6 @@
         model.zip.file(model.path, part.result());
         Object.assign(model, await DocumentModel.read(model.zip, model.path));
       }
-      return generate(model.zip);
     }
   };
 
@@ -537,8 +582,8 @@
   }
   const WorkbookModel = {
     columnName, splitRef, formulaReads, shiftFormula,
-    async open(bytes) {
-      const zip = bytes ? await openPackage(bytes) : WorkbookModel.blank();
+    async open(bytes, changed) {
+      const zip = bytes ? await openPackage(bytes, changed) : WorkbookModel.blank();
       const path = await officeDocumentPath(zip, "xl/workbook.xml");
       const workbook = await readXml(zip, path);
       const rels = await relationships(zip, path);
@@ -776,7 +821,7 @@
     },
     // Writes only the cells the user changed, and the formula cells that read them without their
     // last results; every other cell, sheet and part stays as it was read.
-    async save(model) {
+    async apply(model) {
       const { zip, workbook } = model;
       const addedSheets = model.sheets.filter((sheet) => sheet.added);
       if (addedSheets.length) {
@@ -829,7 +874,6 @@
         // none until a reader works it out.
         Object.assign(sheet, WorkbookModel.readSheet(new Part(sheet.path, text), model.shared, model.formats));
       }
-      return generate(zip);
     }
   };
 
@@ -922,8 +966,8 @@
 
   const PresentationModel = {
     boxLook,
-    async open(bytes) {
-      const zip = bytes ? await openPackage(bytes) : await PresentationModel.blank();
+    async open(bytes, changed) {
+      const zip = bytes ? await openPackage(bytes, changed) : await PresentationModel.blank();
       const path = await officeDocumentPath(zip, "ppt/presentation.xml");
       const presentation = await readXml(zip, path);
       const rels = await relationships(zip, path);
@@ -1089,7 +1133,7 @@
       }
       return part.changed() ? part.result() : null;
     },
-    async save(model) {
+    async apply(model) {
       const { zip, presentation } = model;
       const addedSlides = model.slides.filter((slide) => slide.added);
       if (addedSlides.length) {
@@ -1143,10 +1187,18 @@
         });
         slide.items = slideItems(slide.doc);
       }
-      return generate(zip);
     }
   };
 
   PresentationModel.slideItems = slideItems;
+  // Each model writes the user's edits into its package (`apply`), then makes the package, or
+  // hands only the parts written since a file last took them.
+  for (const Model of [DocumentModel, WorkbookModel, PresentationModel]) {
+    Model.save = async (model, ...edits) => { await Model.apply(model, ...edits); return generate(model.zip); };
+    Model.changes = async (model, ...edits) => { await Model.apply(model, ...edits); return changedParts(model.zip); };
+    Model.changedParts = (model) => changedParts(model.zip);
+    Model.changeMark = (model) => (model.zip.changes ? model.zip.changes.mark() : 0);
+    Model.settle = (model, mark) => settleChanges(model.zip, mark);
+  }
   window.OOXML = { Document: DocumentModel, Workbook: WorkbookModel, Presentation: PresentationModel, NS };
 })();

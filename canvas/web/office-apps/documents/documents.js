@@ -125,9 +125,10 @@
 
   window.Editor = {
     dirty: false,
-    async load(bytes) {
+    // `parts` stand in for those of the package: the edits a draft kept over its file.
+    async load(bytes, parts) {
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
-      model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null);
+      model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null, parts);
       render(model);
       this.dirty = false;
     },
@@ -138,6 +139,14 @@
       try { bytes = await OOXML.Document.save(model, paragraphs()); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
+    // The parts the edits changed since a file last held the package, for a draft (null for a
+    // package no file holds); the editor stays changed, as no file holds them yet.
+    changes() { return OOXML.Document.changes(model, paragraphs()); },
+    // The parts changed as the last package or draft was made.
+    changedParts() { return OOXML.Document.changedParts(model); },
+    changeMark() { return OOXML.Document.changeMark(model); },
+    // A file holds the package made at `mark`.
+    settle(mark) { OOXML.Document.settle(model, mark); },
     paragraphs,
     state() { return { paragraphs: paragraphs() }; }
   };

@@ -91,9 +91,10 @@
 
   window.Editor = {
     dirty: false,
-    async load(bytes) {
+    // `parts` stand in for those of the package: the edits a draft kept over its file.
+    async load(bytes, parts) {
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
-      model = await OOXML.Presentation.open(bytes ? Uint8Array.from(bytes) : null);
+      model = await OOXML.Presentation.open(bytes ? Uint8Array.from(bytes) : null, parts);
       if (!bytes && model.slides[0] && !model.slides[0].boxes.length) { OOXML.Presentation.addTextBox(model.slides[0], ""); }
       current = 0;
       render();
@@ -106,6 +107,14 @@
       try { bytes = await OOXML.Presentation.save(model); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
+    // The parts the edits changed since a file last held the package, for a draft (null for a
+    // package no file holds); the editor stays changed, as no file holds them yet.
+    changes() { return OOXML.Presentation.changes(model); },
+    // The parts changed as the last package or draft was made.
+    changedParts() { return OOXML.Presentation.changedParts(model); },
+    changeMark() { return OOXML.Presentation.changeMark(model); },
+    // A file holds the package made at `mark`.
+    settle(mark) { OOXML.Presentation.settle(model, mark); },
     setText(slideIndex, boxIndex, text) {
       model.slides[slideIndex].boxes[boxIndex].text = text;
       this.dirty = true;

@@ -163,11 +163,23 @@
   // Texts made while drawing (tabs, notes, labels) follow the page's language.
   BV.languageListeners.push(() => { if (model) { render(); } });
 
+  // After a save: formulas that read a changed cell are left for the reader to work out, and show
+  // as formulas, as they did since the edit. The cell being typed in keeps the focus and its
+  // caret, as a save can come while typing.
+  function redraw() {
+    const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
+    const caret = focused ? document.activeElement.selectionStart : null;
+    render();
+    const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
+    if (input) { input.focus(); input.setSelectionRange(caret, caret); }
+  }
+
   window.Editor = {
     dirty: false,
-    async load(bytes) {
+    // `parts` stand in for those of the package: the edits a draft kept over its file.
+    async load(bytes, parts) {
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
-      model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null);
+      model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null, parts);
       if (!model.sheets.length) { throw new Error("no sheets"); }
       current = 0;
       render();
@@ -178,16 +190,21 @@
       this.dirty = false;
       let bytes;
       try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
-      // Formulas that read a changed cell are left for the reader to work out: they show as
-      // formulas, as they did since the edit.
-      // The cell being typed in keeps the focus and its caret, as a save can come while typing.
-      const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
-      const caret = focused ? document.activeElement.selectionStart : null;
-      render();
-      const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
-      if (input) { input.focus(); input.setSelectionRange(caret, caret); }
+      redraw();
       return bytes;
     },
+    // The parts the edits changed since a file last held the package, for a draft (null for a
+    // package no file holds); the editor stays changed, as no file holds them yet.
+    async changes() {
+      const parts = await OOXML.Workbook.changes(model);
+      redraw();
+      return parts;
+    },
+    // The parts changed as the last package or draft was made.
+    changedParts() { return OOXML.Workbook.changedParts(model); },
+    changeMark() { return OOXML.Workbook.changeMark(model); },
+    // A file holds the package made at `mark`.
+    settle(mark) { OOXML.Workbook.settle(model, mark); },
     setCell(sheetIndex, ref, value) {
       model.sheets[sheetIndex].cells[ref] = value;
       this.dirty = true;
