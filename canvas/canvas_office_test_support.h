@@ -261,6 +261,32 @@ inline QByteArray pngBase64() {
     return bytes.toBase64();
 }
 
+// The word/document.xml of every draft the Word tool keeps in `folder`: the part itself in a
+// draft of a library file's changed parts, else read from the draft's whole package.
+inline QList<QByteArray> draftDocuments(const QString& folder) {
+    QList<QByteArray> documents;
+    QTemporaryDir scratch;
+    const QDir drafts(folder);
+    for (const QString& name : drafts.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(drafts.filePath(name));
+        const json draft = file.open(QIODevice::ReadOnly) ? json::parse(file.readAll().toStdString(), nullptr, false)
+                                                          : json();
+        const auto text = [](const json& object, const char* key) {
+            return object.is_object() && object.contains(key) && object[key].is_string()
+                       ? QByteArray::fromBase64(QByteArray::fromStdString(object[key].get<std::string>()))
+                       : QByteArray();
+        };
+        if (draft.is_object() && draft.contains("parts")) {
+            documents.append(text(draft["parts"], "word/document.xml"));
+        } else if (draft.is_object() && draft.contains("base64")) {
+            const QString package = scratch.path() + QStringLiteral("/draft.docx");
+            writeText(package, text(draft, "base64"));
+            documents.append(zipParts(package)[QStringLiteral("word/document.xml")]);
+        }
+    }
+    return documents;
+}
+
 // Makes `name` from a flat OpenDocument text in the page's library folder with LibreOffice.
 inline QString madeByLibreOffice(Soffice& soffice, const QString& work, const QString& name,
                                  const QByteArray& flat, const QString& filter, const QString& folder) {

@@ -8,6 +8,7 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
+#include "canvas/canvas_office_test_support.h"
 #include "core/run_sync.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
@@ -19,7 +20,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -44,6 +44,7 @@ using nlohmann::json;
 using testing::ProcessStandIn;
 using testing::waitUntil;
 using testing::WebPageDriver;
+using office_test::draftDocuments;
 
 constexpr std::chrono::seconds kPatience{90};
 
@@ -70,41 +71,6 @@ QByteArray documentXml(const QString& package) {
 QByteArray contentOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The word/document.xml of every draft the Word tool keeps in `folder`: the part itself in a
-// draft of a library file's changed parts, else read from the draft's whole package.
-QList<QByteArray> draftDocuments(const QString& folder) {
-    QList<QByteArray> documents;
-    QTemporaryDir scratch;
-    QDirIterator drafts(folder, {QStringLiteral("*.json")}, QDir::Files);
-    while (drafts.hasNext()) {
-        QFile file(drafts.next());
-        if (!file.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const json draft = json::parse(file.readAll().toStdString(), nullptr, false);
-        if (!draft.is_object()) {
-            continue;
-        }
-        if (draft.contains("parts") && draft["parts"].is_object()) {
-            const json& parts = draft["parts"];
-            if (parts.contains("word/document.xml") && parts["word/document.xml"].is_string()) {
-                documents.append(QByteArray::fromBase64(
-                    QByteArray::fromStdString(parts["word/document.xml"].get<std::string>())));
-            }
-            continue;
-        }
-        if (!draft.contains("base64") || !draft["base64"].is_string()) {
-            continue;
-        }
-        QFile package(scratch.path() + QStringLiteral("/draft.docx"));
-        package.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        package.write(QByteArray::fromBase64(QByteArray::fromStdString(draft["base64"].get<std::string>())));
-        package.close();
-        documents.append(documentXml(package.fileName()));
-    }
-    return documents;
 }
 
 // A library document large enough that making and writing its package takes seconds: the
