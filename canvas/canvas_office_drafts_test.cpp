@@ -123,8 +123,10 @@ TEST(CanvasOfficeDrafts, ADraftWhoseFileWasWrittenBeforeAKillIsDroppedWithoutAnO
     page.evaluate(QStringLiteral(
         "(async () => { const read = await BV.post({ type: 'office.read', kind: 'word', name: 'Letter.docx' "
         "}); "
-        "const kept = { format: 'brimvale.officeDraft', title: 'Letter.docx', name: 'Letter.docx', fieldName: "
-        "'Letter.docx', inLibrary: true, version: 'sha256:' + '0'.repeat(64), package: read.version, modified: "
+        "const kept = { format: 'brimvale.officeDraft', title: 'Letter.docx', name: 'Letter.docx', "
+        "fieldName: "
+        "'Letter.docx', inLibrary: true, version: 'sha256:' + '0'.repeat(64), package: read.version, "
+        "modified: "
         "BV.now() }; "
         "await BV.post({ type: 'store.write', kind: 'word', id: 'whole-left-by-a-kill', document: "
         "JSON.stringify({ ...kept, base64: read.base64 }), meta: { title: 'Letter.docx' } }); "
@@ -154,7 +156,8 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
         flatDocument("application/vnd.oasis.opendocument.text", {},
                      "<office:text><text:p>Dear reader,</text:p><text:p><draw:frame svg:width=\"1cm\" "
                      "svg:height=\"1cm\"><draw:image><office:binary-data>" +
-                         pngBase64() + "</office:binary-data></draw:image></draw:frame></text:p></office:text>"),
+                         pngBase64() +
+                         "</office:binary-data></draw:image></draw:frame></text:p></office:text>"),
         QStringLiteral("docx:MS Word 2007 XML"), library);
     const std::map<QString, QByteArray> before = zipParts(letter);
     ASSERT_TRUE(before.count(QStringLiteral("word/document.xml")));
@@ -163,26 +166,28 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
     edited.replace("Dear reader,", "Dear reader, kept as a part");
     // The draft as a pause in typing leaves it, over the file as it is now.
     const auto keepPartsDraft = [&](const char* id) {
-        page.evaluate(QStringLiteral(
-                          "(async () => { const read = await BV.post({ type: 'office.read', kind: 'word', name: "
-                          "'Letter.docx' }); "
-                          "await BV.post({ type: 'store.write', kind: 'word', id: '%1', document: JSON.stringify({ "
-                          "format: 'brimvale.officeDraft', title: 'Letter.docx', name: 'Letter.docx', fieldName: "
-                          "'Letter.docx', inLibrary: true, version: read.version, modified: BV.now(), parts: { "
-                          "'word/document.xml': '%2' } }), meta: { title: 'Letter.docx' } }); return true; })()")
-                          .arg(QString::fromLatin1(id), QString::fromLatin1(edited.toBase64())));
+        page.evaluate(
+            QStringLiteral(
+                "(async () => { const read = await BV.post({ type: 'office.read', kind: 'word', name: "
+                "'Letter.docx' }); "
+                "await BV.post({ type: 'store.write', kind: 'word', id: '%1', document: JSON.stringify({ "
+                "format: 'brimvale.officeDraft', title: 'Letter.docx', name: 'Letter.docx', fieldName: "
+                "'Letter.docx', inLibrary: true, version: read.version, modified: BV.now(), parts: { "
+                "'word/document.xml': '%2' } }), meta: { title: 'Letter.docx' } }); return true; })()")
+                .arg(QString::fromLatin1(id), QString::fromLatin1(edited.toBase64())));
     };
     const QString firstParagraph = QStringLiteral(
-        "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''");
+        "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? "
+        "''");
 
     keepPartsDraft("over-the-file");
     page.reload();
     ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")), json(false));
     page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
-    ASSERT_TRUE(testing::waitUntil(
-        [&] { return page.evaluate(firstParagraph) == json("Dear reader, kept as a part"); }))
-        << page.evaluate(QStringLiteral("BV.state()")).dump();
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(firstParagraph) == json("Dear reader, kept as a part");
+    })) << page.evaluate(QStringLiteral("BV.state()")).dump();
     EXPECT_EQ(page.status(), QStringLiteral("Not saved yet"));
     EXPECT_EQ(page.save()["name"], "Letter.docx");
     const std::map<QString, QByteArray> after = zipParts(letter);
@@ -202,8 +207,9 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
     const QString banner = QString::fromStdString(
         page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
     EXPECT_TRUE(banner.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")));
-    EXPECT_TRUE(banner.endsWith(QStringLiteral(" were kept, but that file has changed since, so they can no "
-                                               "longer be put into it. The draft stays until you discard it.")))
+    EXPECT_TRUE(
+        banner.endsWith(QStringLiteral(" were kept, but that file has changed since, so they can no "
+                                       "longer be put into it. The draft stays until you discard it.")))
         << banner.toStdString();
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")), json(true));
     page.screenshots(QStringLiteral("office-draft-stale"));

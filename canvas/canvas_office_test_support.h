@@ -269,8 +269,9 @@ inline QList<QByteArray> draftDocuments(const QString& folder) {
     const QDir drafts(folder);
     for (const QString& name : drafts.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(drafts.filePath(name));
-        const json draft = file.open(QIODevice::ReadOnly) ? json::parse(file.readAll().toStdString(), nullptr, false)
-                                                          : json();
+        const json draft = file.open(QIODevice::ReadOnly)
+                               ? json::parse(file.readAll().toStdString(), nullptr, false)
+                               : json();
         const auto text = [](const json& object, const char* key) {
             return object.is_object() && object.contains(key) && object[key].is_string()
                        ? QByteArray::fromBase64(QByteArray::fromStdString(object[key].get<std::string>()))

@@ -41,10 +41,10 @@ namespace brimvale {
 namespace {
 
 using nlohmann::json;
+using office_test::draftDocuments;
 using testing::ProcessStandIn;
 using testing::waitUntil;
 using testing::WebPageDriver;
-using office_test::draftDocuments;
 
 constexpr std::chrono::seconds kPatience{90};
 
@@ -94,7 +94,9 @@ QString makeLargeLetter(const QString& folder) {
     source.write(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>Dear reader,</text:p><text:p><draw:frame svg:width="10cm" svg:height="10cm"><draw:image><office:binary-data>)");
     source.write(png.data().toBase64());
-    source.write("</office:binary-data></draw:image></draw:frame></text:p></office:text></office:body></office:document>\n");
+    source.write(
+        "</office:binary-data></draw:image></draw:frame></text:p></office:text></office:body></"
+        "office:document>\n");
     source.close();
     QProcess soffice;
     soffice.start(QStringLiteral("soffice"),
