@@ -187,7 +187,7 @@
     const current = editor();
     if (!current || !current.dirty) { return; }
     if (overLibraryFile()) {
-      const parts = await current.changes();
+      const parts = await current.draftParts();
       if (parts) { await keepDraft({ parts: encodeParts(parts) }); return; }
     }
     const bytes = await current.save();

@@ -1195,7 +1195,7 @@
   // hands only the parts written since a file last took them.
   for (const Model of [DocumentModel, WorkbookModel, PresentationModel]) {
     Model.save = async (model, ...edits) => { await Model.apply(model, ...edits); return generate(model.zip); };
-    Model.changes = async (model, ...edits) => { await Model.apply(model, ...edits); return changedParts(model.zip); };
+    Model.draftParts = async (model, ...edits) => { await Model.apply(model, ...edits); return changedParts(model.zip); };
     Model.changedParts = (model) => changedParts(model.zip);
     Model.changeMark = (model) => (model.zip.changes ? model.zip.changes.mark() : 0);
     Model.settle = (model, mark) => settleChanges(model.zip, mark);

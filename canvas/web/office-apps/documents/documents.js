@@ -141,7 +141,7 @@
     },
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
-    changes() { return OOXML.Document.changes(model, paragraphs()); },
+    draftParts() { return OOXML.Document.draftParts(model, paragraphs()); },
     // The parts changed as the last package or draft was made.
     changedParts() { return OOXML.Document.changedParts(model); },
     changeMark() { return OOXML.Document.changeMark(model); },

@@ -163,17 +163,6 @@
   // Texts made while drawing (tabs, notes, labels) follow the page's language.
   BV.languageListeners.push(() => { if (model) { render(); } });
 
-  // After a save: formulas that read a changed cell are left for the reader to work out, and show
-  // as formulas, as they did since the edit. The cell being typed in keeps the focus and its
-  // caret, as a save can come while typing.
-  function redraw() {
-    const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
-    const caret = focused ? document.activeElement.selectionStart : null;
-    render();
-    const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
-    if (input) { input.focus(); input.setSelectionRange(caret, caret); }
-  }
-
   window.Editor = {
     dirty: false,
     // `parts` stand in for those of the package: the edits a draft kept over its file.
@@ -190,16 +179,21 @@
       this.dirty = false;
       let bytes;
       try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
-      redraw();
+      // Formulas that read a changed cell are left for the reader to work out: they show as
+      // formulas, as they did since the edit.
+      // The cell being typed in keeps the focus and its caret, as a save can come while typing.
+      const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
+      const caret = focused ? document.activeElement.selectionStart : null;
+      render();
+      const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
+      if (input) { input.focus(); input.setSelectionRange(caret, caret); }
       return bytes;
     },
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
-    async changes() {
-      const parts = await OOXML.Workbook.changes(model);
-      redraw();
-      return parts;
-    },
+    // The grid is not drawn again, as a pause in typing may come with a cell selected whole: the
+    // formulas the edits leave without results already show so.
+    draftParts() { return OOXML.Workbook.draftParts(model); },
     // The parts changed as the last package or draft was made.
     changedParts() { return OOXML.Workbook.changedParts(model); },
     changeMark() { return OOXML.Workbook.changeMark(model); },
