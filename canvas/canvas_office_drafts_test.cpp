@@ -220,5 +220,111 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
     EXPECT_EQ(zipParts(letter), changedElsewhere) << "the file is left as the other program wrote it";
 }
 
+// A workbook's and a presentation's edits go to a draft of the parts they changed a moment after
+// the edit, as a document's do, and that draft is restored over its file. Each draft is taken as
+// it lands, before the save that follows drops it, and put back with the file as it was, as a
+// kill before the save would have left them.
+TEST(CanvasOfficeDrafts, AWorkbookAndAPresentationKeepOnlyTheirChangedPartsAndAreRestoredOverTheirFile) {
+    struct Case {
+        CanvasToolKind kind;
+        const char* folder;
+        const char* name;
+        const char* mimeType;
+        QByteArray body;
+        const char* filter;
+        const char* edit;   // with `editor`, the inner frame's editor
+        const char* shown;  // what the page shows where the edit went
+        const char* expected;
+        QStringList changedParts;
+    };
+    const Case cases[] = {
+        {CanvasToolKind::excel,
+         "Excel",
+         "Fruit.xlsx",
+         "application/vnd.oasis.opendocument.spreadsheet",
+         "<office:spreadsheet><table:table table:name=\"Fruit\">" + odsRow("Apples", odsNumber("3")) +
+             "</table:table></office:spreadsheet>",
+         "xlsx:Calc MS Excel 2007 XML",
+         "editor.setCell(0, 'A1', 'Pears')",
+         "BV.state().editor.sheets[0].cells.A1",
+         "Pears",
+         {QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")}},
+        {CanvasToolKind::powerPoint,
+         "Powerpoint",
+         "Plan.pptx",
+         "application/vnd.oasis.opendocument.presentation",
+         "<office:presentation><draw:page draw:name=\"One\"><draw:frame svg:x=\"2cm\" svg:y=\"2cm\" "
+         "svg:width=\"20cm\" svg:height=\"6cm\"><draw:text-box><text:p>Quarterly "
+         "plan</text:p></draw:text-box></draw:frame></draw:page></office:presentation>",
+         "pptx:Impress MS PowerPoint 2007 XML",
+         "editor.setText(0, 0, 'Quarterly plan, revised')",
+         "BV.state().editor.slides[0][0]",
+         "Quarterly plan, revised",
+         {QStringLiteral("ppt/slides/slide1.xml")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Soffice soffice;
+        QTemporaryDir work;
+        OfficePage page(c.kind);
+        const QString library = page.root() + QLatin1Char('/') + QString::fromLatin1(c.folder);
+        const QString drafts = library + QStringLiteral("/.brimvale-drafts");
+        const QString made =
+            madeByLibreOffice(soffice, work.path(), QString::fromLatin1(c.name),
+                              flatDocument(c.mimeType, {}, c.body), QString::fromLatin1(c.filter), library);
+        QFile madeFile(made);
+        ASSERT_TRUE(madeFile.open(QIODevice::ReadOnly));
+        const QByteArray asMade = madeFile.readAll();
+        madeFile.close();
+        page.open(QString::fromLatin1(c.name));
+
+        // The edit, followed by the input event typing gives.
+        page.evaluate(
+            QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                           "const editor = frame.Editor; %1; "
+                           "frame.document.body.dispatchEvent(new Event('input', { bubbles: true })); "
+                           "return true; })()")
+                .arg(QString::fromLatin1(c.edit)));
+        QString draftName;
+        QByteArray draftBytes;
+        ASSERT_TRUE(testing::waitUntil([&] {
+            for (const QString& name : QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+                QFile file(QDir(drafts).filePath(name));
+                if (file.open(QIODevice::ReadOnly)) {
+                    draftBytes = file.readAll();
+                    draftName = name;
+                    return json::parse(draftBytes.toStdString(), nullptr, false).contains("parts");
+                }
+            }
+            return false;
+        })) << page.evaluate(QStringLiteral("BV.state()")).dump();
+        const json draft = json::parse(draftBytes.toStdString());
+        EXPECT_FALSE(draft.contains("base64"));
+        QStringList parts;
+        for (const auto& [part, bytes] : draft["parts"].items()) {
+            parts.append(QString::fromStdString(part));
+        }
+        parts.sort();
+        EXPECT_EQ(parts, c.changedParts);
+
+        // The save that follows the pause writes the file and drops the draft; both are put back as
+        // they were before it.
+        ASSERT_TRUE(testing::waitUntil([&] { return page.status() == QStringLiteral("Saved"); },
+                                       std::chrono::seconds(30)));
+        ASSERT_TRUE(testing::waitUntil([&] { return QDir(drafts).entryList(QDir::Files).isEmpty(); }));
+        writeText(made, asMade);
+        writeText(QDir(drafts).filePath(draftName), draftBytes);
+        page.reload();
+        ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
+        EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")),
+                  json(false));
+        page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+        EXPECT_TRUE(testing::waitUntil([&] {
+            return page.evaluate(QString::fromLatin1(c.shown)) == json(c.expected);
+        })) << page.evaluate(QStringLiteral("BV.state()")).dump();
+        EXPECT_EQ(page.status(), QStringLiteral("Not saved yet"));
+    }
+}
+
 }  // namespace
 }  // namespace brimvale
