@@ -326,5 +326,61 @@ TEST(CanvasOfficeDrafts, AWorkbookAndAPresentationKeepOnlyTheirChangedPartsAndAr
     }
 }
 
+// A library file changed by another program after the page read it no longer holds what the
+// edits were made to: the save is refused, and the draft then holds the whole package, so the
+// edits are offered and restored as they were typed, not set aside.
+TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRefused) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString drafts = library + QStringLiteral("/.brimvale-drafts");
+    const QString letter =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), library);
+    page.open(QStringLiteral("Letter.docx"));
+    QByteArray theirs = zipParts(letter)[QStringLiteral("word/document.xml")];
+    theirs.replace("Dear reader,", "Dear colleague,");
+    rewritePackage(letter, letter + QStringLiteral(".new"), QStringLiteral("word/document.xml"), theirs);
+    ASSERT_TRUE(QFile::remove(letter));
+    ASSERT_TRUE(QFile::rename(letter + QStringLiteral(".new"), letter));
+
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" typed meanwhile"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            return page.status() ==
+                   QStringLiteral(
+                       "The file changed on disk. Reopen it or export a copy. Your edits are kept as a "
+                       "draft and are offered again at the next start.");
+        },
+        std::chrono::seconds(30)))
+        << page.status().toStdString();
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const QStringList kept = draftTexts(drafts);
+        return kept.size() == 1 && kept.front().contains(QStringLiteral("Dear reader, typed meanwhile"));
+    }));
+    const QStringList names = QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    const json draft = json::parse(textOf(QDir(drafts).filePath(names.front())).toStdString());
+    EXPECT_TRUE(draft.contains("base64"));
+    EXPECT_FALSE(draft.contains("parts"));
+    EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"));
+
+    page.reload();
+    const QString banner = QString::fromStdString(
+        page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
+    EXPECT_TRUE(banner.endsWith(QStringLiteral(" were kept."))) << banner.toStdString();
+    page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document."
+                                            "querySelector('#page p')?.textContent ?? ''")) ==
+               json("Dear reader, typed meanwhile");
+    })) << page.evaluate(QStringLiteral("BV.state()")).dump();
+    EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"))
+        << "the other program's file is left as it wrote it";
+}
+
 }  // namespace
 }  // namespace brimvale
