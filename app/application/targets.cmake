@@ -183,7 +183,8 @@ if(TARGET file_transfer_peer)
 endif()
 
 # scripts/run as a user without a desktop session runs it, from the tree built here: stopped with
-# SIGTERM it must stop the application and the stand-in, Xvfb, session bus and keyring it started.
+# SIGTERM it must stop the application and the stand-in, Xvfb, session bus and keyring it started,
+# and leave nothing of its own in the temporary folder, with a runtime folder and without one.
 if(TARGET brimvale_standin)
     add_executable(app_run_script_itest ${CMAKE_CURRENT_LIST_DIR}/run_script_itest.cpp)
     target_link_libraries(app_run_script_itest PRIVATE brimvale_testing brimvale_testing_main)
@@ -191,5 +192,5 @@ if(TARGET brimvale_standin)
         BRIMVALE_RUN_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/run" BRIMVALE_BUILD_DIR="${PROJECT_BINARY_DIR}")
     add_dependencies(app_run_script_itest brimvale brimvale-standin)
     add_test(NAME app.runScriptStopsOnSigterm COMMAND app_run_script_itest)
-    set_tests_properties(app.runScriptStopsOnSigterm PROPERTIES TIMEOUT 240)
+    set_tests_properties(app.runScriptStopsOnSigterm PROPERTIES TIMEOUT 480)
 endif()
