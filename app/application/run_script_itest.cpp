@@ -222,7 +222,8 @@ TEST_P(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedF
         }
     }
     QStringList leftInTemporary;
-    QDirIterator below(temporary.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator below(temporary.path(),
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDirIterator::Subdirectories);
     while (below.hasNext()) {
         leftInTemporary << QDir(temporary.path()).relativeFilePath(below.next());

@@ -226,7 +226,8 @@ protected:
         // Later starts hand their files to this process, as to the application main makes.
         instance_ = new SingleInstance;
         instance_->listen();
-        QObject::connect(instance_, &SingleInstance::argumentsReceived, app_, &LattenmoorApp::handOverArrived);
+        QObject::connect(instance_, &SingleInstance::argumentsReceived, app_,
+                         &LattenmoorApp::handOverArrived);
         app_->launch();
         signIn();
     }
@@ -1558,7 +1559,6 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     }
 }
 
-
 // The picture of `movie` at `seconds`, as ffmpeg decodes it.
 QImage frameOf(const QString& movie, double seconds, const QString& into) {
     QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
@@ -1592,9 +1592,8 @@ std::optional<testing::WindowOnScreen> settledOnScreen(const QWidget& window) {
 TEST_F(RunningApplication, TheMainWindowFirstShowsWithItsWholeFrameOnTheWorkArea) {
     ASSERT_TRUE(firstFrame_.has_value());
     const QRect area = window_->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(*firstFrame_))
-        << "first shown at " << testing::describeRect(*firstFrame_) << " on the work area "
-        << testing::describeRect(area);
+    EXPECT_TRUE(area.contains(*firstFrame_)) << "first shown at " << testing::describeRect(*firstFrame_)
+                                             << " on the work area " << testing::describeRect(area);
 }
 
 // A capture from the Screenshot page hides the application's windows while it takes the
@@ -1612,11 +1611,12 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
     };
     const auto dragOverTheOverlay = [](QPoint from) {
         const QPoint to = from + QPoint(240, 160);
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                             QString::number(from.x() + 40), QString::number(from.y() + 30),
-                             QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
-                             QStringLiteral("mouseup"), QStringLiteral("1")}));
+        ASSERT_TRUE(
+            xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                     QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                     QString::number(from.x() + 40), QString::number(from.y() + 30),
+                     QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                     QStringLiteral("mouseup"), QStringLiteral("1")}));
     };
     struct Case {
         const char* what;
@@ -1754,7 +1754,8 @@ TEST_F(RunningApplication, SettingsTheRefusedFilesBoxAndASheetOverASheetOpenCent
             }
         });
         ASSERT_TRUE(editor.shown.has_value()) << "no status editor opened" << at;
-        testing::keepScreenshot(editor.screen, QStringLiteral("centred-sheet-over-sheet-%1").arg(size.width()));
+        testing::keepScreenshot(editor.screen,
+                                QStringLiteral("centred-sheet-over-sheet-%1").arg(size.width()));
         EXPECT_EQ(editor.shown->transientFor, under->id) << at;
         EXPECT_TRUE(editor.shown->centredOver(*under, 16))
             << "the status editor" << at << ": " << editor.shown->describe().toStdString() << " over "

@@ -166,7 +166,8 @@ TEST_F(DialogPlacementTest, AWindowOfItsOwnOpensOverTheWindowItWasAskedFrom) {
         }
         EXPECT_EQ(seen->transientFor, 0UL) << what << ": " << seen->describe().toStdString();
         EXPECT_TRUE(seen->centredOver(*shownWindow_, kSlack))
-            << what << ": " << seen->describe().toStdString() << " over " << shownWindow_->describe().toStdString();
+            << what << ": " << seen->describe().toStdString() << " over "
+            << shownWindow_->describe().toStdString();
         return seen;
     };
     settings.show();
@@ -191,7 +192,8 @@ TEST_F(DialogPlacementTest, AWindowOfItsOwnOpensOverTheWindowItWasAskedFrom) {
     EXPECT_TRUE(waitUntil([&] {
         again = shown(settings);
         return again && again->frame == opened->frame;
-    })) << (again ? again->describe().toStdString() : "not shown") << ", was " << opened->describe().toStdString();
+    })) << (again ? again->describe().toStdString() : "not shown")
+        << ", was " << opened->describe().toStdString();
 }
 
 }  // namespace

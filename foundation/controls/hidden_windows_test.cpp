@@ -61,7 +61,8 @@ TEST(HiddenWindows, EveryWindowComesBackWhereItStood) {
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     std::vector<std::pair<QWidget*, WindowOnScreen>> before;
-    for (QWidget* window : {static_cast<QWidget*>(&placedByTheManager), &moved, static_cast<QWidget*>(&sheet)}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(&placedByTheManager), &moved, static_cast<QWidget*>(&sheet)}) {
         const std::optional<WindowOnScreen> seen = settled(*window);
         ASSERT_TRUE(seen.has_value()) << window->windowTitle().toStdString();
         before.emplace_back(window, *seen);
@@ -78,8 +79,8 @@ TEST(HiddenWindows, EveryWindowComesBackWhereItStood) {
     for (const auto& [window, seen] : before) {
         const std::optional<WindowOnScreen> after = settled(*window);
         ASSERT_TRUE(after.has_value()) << window->windowTitle().toStdString();
-        EXPECT_EQ(after->frame, seen.frame) << after->describe().toStdString() << ", was "
-                                            << seen.describe().toStdString();
+        EXPECT_EQ(after->frame, seen.frame)
+            << after->describe().toStdString() << ", was " << seen.describe().toStdString();
     }
 }
 

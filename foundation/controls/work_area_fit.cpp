@@ -220,7 +220,8 @@ void WorkAreaFit::fit(QWidget* window) {
 
 bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize && type != QEvent::ShowToParent) ||
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize &&
+         type != QEvent::ShowToParent) ||
         !isDialog(watched)) {
         return false;
     }
@@ -247,13 +248,15 @@ bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // A dialog that asked for a placement of its own is settled by its own fitter.
-    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) != nullptr) {
+    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) !=
+        nullptr) {
         return false;
     }
     // Before Qt's own placing, which would centre a dialog without a parent on the screen and
     // gives none a transient parent, and which the move here would stop anyway. A dialog its
     // code moved keeps its place.
-    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved) && !window->property(kInPlace).toBool()) {
+    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved) &&
+        !window->property(kInPlace).toBool()) {
         placeOverItsWindow(window);
         window->setProperty(kPlacedHere, true);
         window->setProperty(kBeingShown, true);

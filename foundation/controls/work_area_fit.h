@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QMargins>
-#include <QPoint>
 #include <QObject>
+#include <QPoint>
 
 class QWidget;
 
