@@ -45,6 +45,7 @@
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
+#include "pdf/testsupport/pdf_fixtures.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/keychain/keychain.h"
 #include "remote/client/screens/device_home_view.h"
@@ -1597,12 +1598,20 @@ TEST_F(RunningApplication, TheMainWindowFirstShowsWithItsWholeFrameOnTheWorkArea
 }
 
 // A capture from the Screenshot page hides the application's windows while it takes the
-// screen, and gives every one of them back where it was, the main window and a second one (the
-// settings window) alike, whether a display was clicked or an area dragged.
+// screen, and gives every one of them back where it was, the main window and the others open (a
+// PDF handed over by a second start, the settings window) alike, whether a display was clicked
+// or an area dragged.
 TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     ASSERT_NE(coordinator, nullptr);
     coordinator->settings().setScreenshotDelay(0);
+    QProcess handingOver;
+    handingOver.start(QStringLiteral(BRIMVALE_EXECUTABLE), {testing::makeTextPagesPdf(home_->path(), 2)});
+    ASSERT_TRUE(handingOver.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return handingOver.state() == QProcess::NotRunning; }, kPatience));
+    QWidget* pdf = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pdf = shownWindow(QStringLiteral("pdfEditorWindow"))); }, kPatience))
+        << "the PDF handed over opened no window";
     const auto clickOnTheOverlay = [](QPoint) {
         QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
         const QPoint on = overlay->mapToGlobal(overlay->rect().center());
@@ -1631,10 +1640,18 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
         ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
         QWidget* page = showRunning(QStringLiteral("utility.screenshot"));
         ASSERT_NE(page, nullptr);
+        // Ctrl+, in the main window, which the PDF window opened over.
+        window_->raise();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+comma")));
         QWidget* settings = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (settings = shownWindow(QStringLiteral("settingsWindow"))); }))
             << "Ctrl+, opened no settings window";
+        // Moved aside by the user, as the window manager moves a window dragged by its title.
+        ASSERT_TRUE(settledOnScreen(*settings).has_value());
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(settings->winId()),
+                             QStringLiteral("40"), QStringLiteral("60")}));
         window_->raise();
         window_->activateWindow();
         for (const Case& c : cases) {
@@ -1642,7 +1659,8 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
                                       std::to_string(size.height());
             const std::optional<testing::WindowOnScreen> main = settledOnScreen(*window_);
             const std::optional<testing::WindowOnScreen> second = settledOnScreen(*settings);
-            ASSERT_TRUE(main && second) << where;
+            const std::optional<testing::WindowOnScreen> document = settledOnScreen(*pdf);
+            ASSERT_TRUE(main && second && document) << where;
             const std::size_t before = coordinator->history().items().size();
             auto* card = page->findChild<QAbstractButton*>(QString::fromLatin1(c.card));
             ASSERT_NE(card, nullptr) << c.card;
@@ -1650,8 +1668,10 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
             ASSERT_TRUE(waitUntil(
                 [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
                 << where;
-            ASSERT_TRUE(waitUntil([&] { return !window_->isVisible() && !settings->isVisible(); }))
-                << where << ": the windows stayed on screen";
+            ASSERT_TRUE(waitUntil([&] {
+                return !window_->isVisible() && !settings->isVisible() && !pdf->isVisible();
+            })) << where
+                << ": the windows stayed on screen";
             c.select(main->frame.center() - QPoint(120, 80));
             if (!waitUntil([&] { return coordinator->history().items().size() > before; },
                            std::chrono::seconds(5))) {
@@ -1662,11 +1682,13 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
                 [&] { return coordinator->history().items().size() > before && !coordinator->isBusy(); },
                 kPatience))
                 << where << ": " << coordinator->messageText().toStdString();
-            ASSERT_TRUE(waitUntil([&] { return window_->isVisible() && settings->isVisible(); }, kPatience))
+            ASSERT_TRUE(waitUntil(
+                [&] { return window_->isVisible() && settings->isVisible() && pdf->isVisible(); }, kPatience))
                 << where << ": the windows did not come back";
             const std::optional<testing::WindowOnScreen> mainAfter = settledOnScreen(*window_);
             const std::optional<testing::WindowOnScreen> secondAfter = settledOnScreen(*settings);
-            ASSERT_TRUE(mainAfter && secondAfter) << where;
+            const std::optional<testing::WindowOnScreen> documentAfter = settledOnScreen(*pdf);
+            ASSERT_TRUE(mainAfter && secondAfter && documentAfter) << where;
             testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
                                     QStringLiteral("capture-given-back-%1-%2")
                                         .arg(QString::fromLatin1(c.card).section(u'.', 1))
@@ -1678,9 +1700,13 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
             EXPECT_EQ(secondAfter->frame, second->frame)
                 << where << ": the settings window came back at " << secondAfter->describe().toStdString()
                 << ", was " << second->describe().toStdString();
+            EXPECT_EQ(documentAfter->frame, document->frame)
+                << where << ": the PDF window came back at " << documentAfter->describe().toStdString()
+                << ", was " << document->describe().toStdString();
         }
         settings->close();
     }
+    pdf->close();
 }
 
 // The windows that opened off their window's centre: the settings window (Ctrl+,), the box a

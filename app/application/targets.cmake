@@ -106,7 +106,8 @@ endif()
 if(TARGET brimvale_standin)
     add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp)
     target_link_libraries(app_running_pages_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
-                                                          brimvale_testing brimvale_testing_gui_main Qt6::Test)
+                                                          brimvale_pdf_testsupport brimvale_testing
+                                                          brimvale_testing_gui_main Qt6::Test)
     # A second start hands the running test process a file.
     target_compile_definitions(app_running_pages_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
     add_dependencies(app_running_pages_itest brimvale)
