@@ -33,8 +33,8 @@ void HiddenWindows::showAgain() {
         if (window == nullptr || window->isVisible()) {
             continue;
         }
-        // Asked of the window itself, so the place goes with the window when it is mapped again;
-        // a place the widget alone holds Qt sends only for a window its code moved.
+        // Qt maps a window with a place of its own only once its QWindow was given one; the
+        // widget's move alone changes nothing Qt sends when the place is the one it had.
         if (QWindow* handle = window->windowHandle()) {
             handle->setPosition(kept.contentsAt);
         }
