@@ -1,5 +1,7 @@
 #include "archives/private_temporary_folder.h"
 
+#include "platform/files/safe_placement.h"
+
 #include <QFile>
 
 #include <cstdlib>
@@ -15,8 +17,11 @@ QByteArray& madeFolder() {
     return folder;
 }
 
+// At exit, after the application and the threads and programs it ran have ended: what they
+// left inside (Qt's runtime folder and the sound library's, where no XDG_RUNTIME_DIR is set) goes
+// with the folder. Links inside are removed, never followed.
 void removeMadeFolder() {
-    ::rmdir(madeFolder().constData());
+    removeItemIgnoringErrors(QFile::decodeName(madeFolder()));
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ QWidget* LattenmoorApp::makeMainWindow() {
     window->setWindowTitle(Localizer::tr("Brimvale"));
     window->setMinimumSize(MainWindow::kMinimumSize);
     window->resize(1080, 760);
+    // Its whole frame on the work area, centred there, where a smaller screen's window manager
+    // put its title bar above the top edge.
+    WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::centred);
     MainMenuBar::Actions actions{
         .openSettings = [this] { openWindowAndActivate(SceneWindows::kSettings); },
         .quit = [this] { delegate_->requestQuit(); },
@@ -243,10 +246,14 @@ void LattenmoorApp::declareScenes() {
                     &SettingsWindowFrame::rebuild);
             return frame;
         });
+        window->setObjectName(QStringLiteral("settingsWindow"));
         window->setWindowTitle(Localizer::tr("Settings"));
         connect(language_.get(), &AppLanguageModel::languageChanged, window,
                 [window] { window->setWindowTitle(Localizer::tr("Settings")); });
         window->setFixedSize(650, 560);
+        // Over the window it is opened from, each time, as a dialog opens; the window manager
+        // would put it wherever it finds room.
+        WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::overItsWindow);
         // Escape and Ctrl+W close it, as they close a preferences window on the desktop; a key
         // recorder that is listening takes the keys first.
         auto* close = new QAction(window);

@@ -6,6 +6,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -94,18 +95,38 @@ QStringList stillRunning(const std::map<pid_t, ProcessEntry>& started, pid_t ses
     return running;
 }
 
-TEST(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedForIt) {
+// With the private runtime folder a login gives, and without one (a user reached over su or a
+// container's shell), where Qt and the sound library make their folders in the temporary one.
+struct Session {
+    bool runtimeFolder;
+    const char* name;
+};
+
+class RunScript : public ::testing::TestWithParam<Session> {};
+
+TEST_P(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedForIt) {
     ASSERT_TRUE(QFile::exists(kBuildDir + QStringLiteral("/bin/brimvale")));
     ASSERT_TRUE(QFile::exists(kBuildDir + QStringLiteral("/bin/brimvale-standin")));
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("runtime")));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The user's temporary folder, with a file of theirs in it: what the run makes there goes
+    // with it, and only that.
+    QTemporaryDir temporary;
+    const QString kept = temporary.filePath(QStringLiteral("kept-by-the-user.txt"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly));
+    keptFile.write("mine\n");
+    keptFile.close();
     // A user without a desktop session: no display, no session bus, nothing set for Brimvale.
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
     environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    if (GetParam().runtimeFolder) {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    }
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("BRIMVALE_RUN_BUILD_DIR"), kBuildDir);
     // The web engine refuses to start as root with its sandbox (the tests run as root).
@@ -200,7 +221,21 @@ TEST(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedFor
             ::kill(pid, SIGKILL);
         }
     }
+    QStringList leftInTemporary;
+    QDirIterator below(temporary.path(),
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (below.hasNext()) {
+        leftInTemporary << QDir(temporary.path()).relativeFilePath(below.next());
+    }
+    EXPECT_EQ(leftInTemporary.join(u", ").toStdString(), "kept-by-the-user.txt")
+        << "left in the temporary folder after scripts/run ended";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RunScript,
+                         ::testing::Values(Session{true, "WithARuntimeFolder"},
+                                           Session{false, "WithoutARuntimeFolder"}),
+                         [](const ::testing::TestParamInfo<Session>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace brimvale

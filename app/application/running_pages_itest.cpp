@@ -10,6 +10,7 @@
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
 #include "app/host/host_page.h"
+#include "app/instance/single_instance.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar.h"
@@ -44,6 +45,7 @@
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
+#include "pdf/testsupport/pdf_fixtures.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/keychain/keychain.h"
 #include "remote/client/screens/device_home_view.h"
@@ -222,6 +224,11 @@ protected:
                                  std::make_unique<PortalColorSchemeSource>(QDBusConnection::sessionBus()),
                                  LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
         app_->language().setLanguage(AppLanguage::english);
+        // Later starts hand their files to this process, as to the application main makes.
+        instance_ = new SingleInstance;
+        instance_->listen();
+        QObject::connect(instance_, &SingleInstance::argumentsReceived, app_,
+                         &LattenmoorApp::handOverArrived);
         app_->launch();
         signIn();
     }
@@ -242,6 +249,8 @@ protected:
         }
         // Calls the shell left running (heartbeat, device list) end while the service answers.
         waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+        delete instance_;
+        instance_ = nullptr;
         delete app_;
         app_ = nullptr;
         // As the application's own end does: work the pages left suspended (a recording's
@@ -265,6 +274,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
         if (!firstWindowId_) {
             firstWindowId_ = window_->winId();
+            std::optional<testing::WindowOnScreen> first;
+            ASSERT_TRUE(waitUntil([&] { return (first = testing::windowOnScreen(*window_)).has_value(); }));
+            firstFrame_ = first->frame;
         }
     }
 
@@ -463,8 +475,11 @@ protected:
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
+    static inline SingleInstance* instance_ = nullptr;
     // The main window's X window when the first test began, before any page was shown.
     static inline std::optional<WId> firstWindowId_;
+    // Its frame then, as the X server showed it.
+    static inline std::optional<QRect> firstFrame_;
     MainWindow* window_ = nullptr;
 };
 
@@ -1392,6 +1407,16 @@ TEST_F(RunningApplication, TheMainWindowKeepsItsXWindowAndPlaceAsWebPagesOpen) {
     }
 }
 
+// A top-level widget of the application named `name` while it shows.
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 // The dialog that opens while `open` runs, as the X server shows it once the window manager has
 // framed it and left it in place; the dialog is dismissed then. Dialogs run with exec() are seen
 // from inside their own event loop, those opened with open() after `open` returns.
@@ -1535,16 +1560,6 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     }
 }
 
-// A top-level widget of the application named `name` while it shows.
-QWidget* shownWindow(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 // The picture of `movie` at `seconds`, as ffmpeg decodes it.
 QImage frameOf(const QString& movie, double seconds, const QString& into) {
     QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
@@ -1554,6 +1569,225 @@ QImage frameOf(const QString& movie, double seconds, const QString& into) {
     arguments << QStringLiteral("-i") << movie << QStringLiteral("-frames:v") << QStringLiteral("1") << into;
     QProcess::execute(QStringLiteral("ffmpeg"), arguments);
     return QImage(into);
+}
+
+// `window` as the X server shows it once the window manager has left it in one place for a
+// moment; none when it never shows.
+std::optional<testing::WindowOnScreen> settledOnScreen(const QWidget& window) {
+    std::optional<testing::WindowOnScreen> last;
+    QElapsedTimer still;
+    waitUntil(
+        [&] {
+            const std::optional<testing::WindowOnScreen> now = testing::windowOnScreen(window);
+            if (!now || !last || now->frame != last->frame) {
+                still.start();
+            }
+            last = now;
+            return now && still.elapsed() >= 300;
+        },
+        kPatience);
+    return last;
+}
+
+// The main window first shows with its whole frame on the work area, title bar included.
+TEST_F(RunningApplication, TheMainWindowFirstShowsWithItsWholeFrameOnTheWorkArea) {
+    ASSERT_TRUE(firstFrame_.has_value());
+    const QRect area = window_->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(*firstFrame_)) << "first shown at " << testing::describeRect(*firstFrame_)
+                                             << " on the work area " << testing::describeRect(area);
+}
+
+// A capture from the Screenshot page hides the application's windows while it takes the
+// screen, and gives every one of them back where it was, the main window and the others open (a
+// PDF handed over by a second start, the settings window) alike, whether a display was clicked
+// or an area dragged.
+TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->settings().setScreenshotDelay(0);
+    QProcess handingOver;
+    handingOver.start(QStringLiteral(BRIMVALE_EXECUTABLE), {testing::makeTextPagesPdf(home_->path(), 2)});
+    ASSERT_TRUE(handingOver.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return handingOver.state() == QProcess::NotRunning; }, kPatience));
+    QWidget* pdf = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pdf = shownWindow(QStringLiteral("pdfEditorWindow"))); }, kPatience))
+        << "the PDF handed over opened no window";
+    const auto clickOnTheOverlay = [](QPoint) {
+        QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+        const QPoint on = overlay->mapToGlobal(overlay->rect().center());
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(on.x()), QString::number(on.y()),
+                             QStringLiteral("click"), QStringLiteral("1")}));
+    };
+    const auto dragOverTheOverlay = [](QPoint from) {
+        const QPoint to = from + QPoint(240, 160);
+        ASSERT_TRUE(
+            xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                     QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                     QString::number(from.x() + 40), QString::number(from.y() + 30),
+                     QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                     QStringLiteral("mouseup"), QStringLiteral("1")}));
+    };
+    struct Case {
+        const char* what;
+        const char* card;
+        std::function<void(QPoint)> select;
+    };
+    const Case cases[] = {
+        {"Capture display", "utilitiesCapture.display", clickOnTheOverlay},
+        {"Capture area", "utilitiesCapture.area", dragOverTheOverlay},
+    };
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        QWidget* page = showRunning(QStringLiteral("utility.screenshot"));
+        ASSERT_NE(page, nullptr);
+        // Ctrl+, in the main window, which the PDF window opened over.
+        window_->raise();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+comma")));
+        QWidget* settings = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (settings = shownWindow(QStringLiteral("settingsWindow"))); }))
+            << "Ctrl+, opened no settings window";
+        // Moved aside by the user, as the window manager moves a window dragged by its title.
+        ASSERT_TRUE(settledOnScreen(*settings).has_value());
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(settings->winId()),
+                             QStringLiteral("40"), QStringLiteral("60")}));
+        window_->raise();
+        window_->activateWindow();
+        for (const Case& c : cases) {
+            const std::string where = std::string(c.what) + " at " + std::to_string(size.width()) + "x" +
+                                      std::to_string(size.height());
+            const std::optional<testing::WindowOnScreen> main = settledOnScreen(*window_);
+            const std::optional<testing::WindowOnScreen> second = settledOnScreen(*settings);
+            const std::optional<testing::WindowOnScreen> document = settledOnScreen(*pdf);
+            ASSERT_TRUE(main && second && document) << where;
+            const std::size_t before = coordinator->history().items().size();
+            auto* card = page->findChild<QAbstractButton*>(QString::fromLatin1(c.card));
+            ASSERT_NE(card, nullptr) << c.card;
+            card->click();
+            ASSERT_TRUE(waitUntil(
+                [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
+                << where;
+            ASSERT_TRUE(waitUntil([&] {
+                return !window_->isVisible() && !settings->isVisible() && !pdf->isVisible();
+            })) << where
+                << ": the windows stayed on screen";
+            c.select(main->frame.center() - QPoint(120, 80));
+            if (!waitUntil([&] { return coordinator->history().items().size() > before; },
+                           std::chrono::seconds(5))) {
+                // An area waits for its Capture button, whose key is Return.
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] { return coordinator->history().items().size() > before && !coordinator->isBusy(); },
+                kPatience))
+                << where << ": " << coordinator->messageText().toStdString();
+            ASSERT_TRUE(waitUntil(
+                [&] { return window_->isVisible() && settings->isVisible() && pdf->isVisible(); }, kPatience))
+                << where << ": the windows did not come back";
+            const std::optional<testing::WindowOnScreen> mainAfter = settledOnScreen(*window_);
+            const std::optional<testing::WindowOnScreen> secondAfter = settledOnScreen(*settings);
+            const std::optional<testing::WindowOnScreen> documentAfter = settledOnScreen(*pdf);
+            ASSERT_TRUE(mainAfter && secondAfter && documentAfter) << where;
+            testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                    QStringLiteral("capture-given-back-%1-%2")
+                                        .arg(QString::fromLatin1(c.card).section(u'.', 1))
+                                        .arg(size.width()));
+            EXPECT_EQ(mainAfter->id, main->id) << where;
+            EXPECT_EQ(mainAfter->frame, main->frame)
+                << where << ": the main window came back at " << mainAfter->describe().toStdString()
+                << ", was " << main->describe().toStdString();
+            EXPECT_EQ(secondAfter->frame, second->frame)
+                << where << ": the settings window came back at " << secondAfter->describe().toStdString()
+                << ", was " << second->describe().toStdString();
+            EXPECT_EQ(documentAfter->frame, document->frame)
+                << where << ": the PDF window came back at " << documentAfter->describe().toStdString()
+                << ", was " << document->describe().toStdString();
+        }
+        settings->close();
+    }
+    pdf->close();
+}
+
+// The windows that opened off their window's centre: the settings window (Ctrl+,), the box a
+// second start with a file no tool takes raises, and a sheet opened over a sheet (a status's
+// editor over the statuses), at both window sizes.
+TEST_F(RunningApplication, SettingsTheRefusedFilesBoxAndASheetOverASheetOpenCentredOverTheirWindow) {
+    const QString refused = home_->path() + QStringLiteral("/notes.txt");
+    testing::writeFile(refused, "a plain text file\n");
+    window_->move(150, 40);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        const std::string at = " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        std::optional<testing::WindowOnScreen> main = settledOnScreen(*window_);
+        ASSERT_TRUE(main.has_value());
+
+        ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+comma")));
+        QWidget* settings = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (settings = shownWindow(QStringLiteral("settingsWindow"))); }));
+        std::optional<testing::WindowOnScreen> shown = settledOnScreen(*settings);
+        ASSERT_TRUE(shown.has_value());
+        testing::keepScreenshot(settings->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("centred-settings-%1").arg(size.width()));
+        EXPECT_TRUE(shown->centredOver(*main, 16))
+            << "the settings window" << at << ": " << shown->describe().toStdString() << " over "
+            << main->describe().toStdString();
+        settings->close();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window_; }));
+
+        const OpenedDialog box = dialogOpenedBy([&] {
+            QProcess second;
+            second.start(QStringLiteral(BRIMVALE_EXECUTABLE), {refused});
+            ASSERT_TRUE(second.waitForStarted());
+            ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }, kPatience));
+        });
+        ASSERT_TRUE(box.shown.has_value()) << "the second start raised no box" << at;
+        EXPECT_EQ(box.kind, QStringLiteral("QMessageBox"));
+        testing::keepScreenshot(box.screen, QStringLiteral("centred-refused-files-%1").arg(size.width()));
+        EXPECT_EQ(box.shown->transientFor, main->id) << at;
+        EXPECT_TRUE(box.shown->centredOver(*main, 16))
+            << "the refused files' box" << at << ": " << box.shown->describe().toStdString() << " over "
+            << main->describe().toStdString();
+
+        QWidget* tasks = showRunning(QStringLiteral("tasks"));
+        ASSERT_NE(tasks, nullptr);
+        auto* options = tasks->findChild<QToolButton*>(QStringLiteral("taskOptions"));
+        ASSERT_NE(options, nullptr);
+        QAction* statuses = nullptr;
+        for (QAction* action : options->menu()->actions()) {
+            statuses = action->text() == Localizer::tr("Task statuses…") ? action : statuses;
+        }
+        ASSERT_NE(statuses, nullptr);
+        statuses->trigger();
+        QDialog* manager = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            manager = qobject_cast<QDialog*>(shownWindow(QStringLiteral("statusManager")));
+            return manager != nullptr;
+        }));
+        const std::optional<testing::WindowOnScreen> under = settledOnScreen(*manager);
+        ASSERT_TRUE(under.has_value());
+        const OpenedDialog editor = dialogOpenedBy([&] {
+            QAction* edit = nullptr;
+            for (auto* button : manager->findChildren<QToolButton*>(QStringLiteral("rowOptions"))) {
+                for (QAction* action : button->menu()->actions()) {
+                    edit = edit == nullptr && action->text() == Localizer::tr("Edit status…") ? action : edit;
+                }
+            }
+            if (edit != nullptr) {
+                edit->trigger();
+            } else {
+                usableButton(manager, QStringLiteral("addStatus"))->click();
+            }
+        });
+        ASSERT_TRUE(editor.shown.has_value()) << "no status editor opened" << at;
+        testing::keepScreenshot(editor.screen,
+                                QStringLiteral("centred-sheet-over-sheet-%1").arg(size.width()));
+        EXPECT_EQ(editor.shown->transientFor, under->id) << at;
+        EXPECT_TRUE(editor.shown->centredOver(*under, 16))
+            << "the status editor" << at << ": " << editor.shown->describe().toStdString() << " over "
+            << under->describe().toStdString();
+        manager->reject();
+    }
 }
 
 // What shows the keyboard's place where the mouse was used last: the ring, or a control that

@@ -106,7 +106,11 @@ endif()
 if(TARGET brimvale_standin)
     add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp)
     target_link_libraries(app_running_pages_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
-                                                          brimvale_testing brimvale_testing_gui_main Qt6::Test)
+                                                          brimvale_pdf_testsupport brimvale_testing
+                                                          brimvale_testing_gui_main Qt6::Test)
+    # A second start hands the running test process a file.
+    target_compile_definitions(app_running_pages_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+    add_dependencies(app_running_pages_itest brimvale)
     brimvale_sanitizer_defaults(app_running_pages_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_running_pages_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_running_pages_itest)
@@ -180,7 +184,8 @@ if(TARGET file_transfer_peer)
 endif()
 
 # scripts/run as a user without a desktop session runs it, from the tree built here: stopped with
-# SIGTERM it must stop the application and the stand-in, Xvfb, session bus and keyring it started.
+# SIGTERM it must stop the application and the stand-in, Xvfb, session bus and keyring it started,
+# and leave nothing of its own in the temporary folder, with a runtime folder and without one.
 if(TARGET brimvale_standin)
     add_executable(app_run_script_itest ${CMAKE_CURRENT_LIST_DIR}/run_script_itest.cpp)
     target_link_libraries(app_run_script_itest PRIVATE brimvale_testing brimvale_testing_main)
@@ -188,5 +193,5 @@ if(TARGET brimvale_standin)
         BRIMVALE_RUN_SCRIPT="${PROJECT_SOURCE_DIR}/scripts/run" BRIMVALE_BUILD_DIR="${PROJECT_BINARY_DIR}")
     add_dependencies(app_run_script_itest brimvale brimvale-standin)
     add_test(NAME app.runScriptStopsOnSigterm COMMAND app_run_script_itest)
-    set_tests_properties(app.runScriptStopsOnSigterm PROPERTIES TIMEOUT 240)
+    set_tests_properties(app.runScriptStopsOnSigterm PROPERTIES TIMEOUT 480)
 endif()

@@ -1,11 +1,14 @@
 #include "foundation/controls/dialog_placement.h"
 
 #include "foundation/controls/work_area_fit.h"
+#include "foundation/controls/x11_frame_extents.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <optional>
 
 namespace brimvale {
 namespace {
@@ -17,6 +20,9 @@ bool showsAsOwner(const QWidget* window, const QWidget* dialog) {
 
 // The window with its frame, as far as it is known.
 QRect outerRect(const QWidget* window) {
+    if (const std::optional<QRect> shown = x11FrameRect(window)) {
+        return *shown;
+    }
     if (window->frameGeometry() != window->geometry()) {
         return window->frameGeometry();
     }
@@ -49,6 +55,11 @@ void placeOverItsWindow(QWidget* dialog) {
         // window manager places like any new window: at the screen's top left under icewm.
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
     }
+    centreOverItsWindow(dialog);
+}
+
+void centreOverItsWindow(QWidget* dialog) {
+    QWidget* owner = owningWindow(dialog);
     QRect over;
     if (owner != nullptr) {
         over = outerRect(owner);
@@ -64,8 +75,7 @@ void placeOverItsWindow(QWidget* dialog) {
                                : expectedFrame(dialog);
     QRect outer(QPoint(), dialog->size().grownBy(frame));
     outer.moveCenter(over.center());
-    // Until the window manager frames it, the place Qt sends is that of the contents.
-    dialog->move(outer.topLeft() + QPoint(frame.left(), frame.top()));
+    moveFrameTo(dialog, outer.topLeft(), frame);
 }
 
 }  // namespace brimvale

@@ -13,8 +13,13 @@ namespace brimvale {
 QWidget* owningWindow(const QWidget* dialog);
 
 // Gives `dialog` its owning window as transient parent (Qt does that itself only for a dialog
-// made with a parent) and centres it over that window, or over its screen's work area when it
-// belongs to none. Called as it is shown, before the window manager maps it. Main thread.
+// made with a parent) and centres it over that window (centreOverItsWindow). Called as it is
+// shown, before the window manager maps it. Main thread.
 void placeOverItsWindow(QWidget* dialog);
+
+// Centres `window`, frame included, over its owning window, or over its screen's work area when
+// it belongs to none; for a window of its own (a settings window) that opens over the window it
+// was asked from but stays no transient of it. Main thread.
+void centreOverItsWindow(QWidget* window);
 
 }  // namespace brimvale

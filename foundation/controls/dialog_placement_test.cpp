@@ -92,6 +92,16 @@ TEST_F(DialogPlacementTest, EveryKindOfDialogOpensCentredOverItsWindowAsItsTrans
                                                   QStringLiteral("Quit without saving?"),
                                                   QMessageBox::Cancel | QMessageBox::Discard);
          }},
+        {"a message box of the page whose sentence wraps, which sizes itself as it is shown",
+         [](QWidget* page) {
+             auto box = std::make_unique<QMessageBox>(
+                 QMessageBox::Information, QStringLiteral("Brimvale"),
+                 QStringLiteral("No Brimvale tool opens “notes.txt”. Brimvale opens PDFs, office documents, "
+                                "mind maps, whiteboards, Markdown notes and archives."),
+                 QMessageBox::Ok, page);
+             box->setWindowModality(Qt::WindowModal);
+             return box;
+         }},
         {"a file dialog of the page",
          [](QWidget* page) {
              auto files = std::make_unique<QFileDialog>(page, QStringLiteral("Open"), QDir::homePath());
@@ -139,6 +149,51 @@ TEST_F(DialogPlacementTest, ADialogShownAgainFollowsItsWindowUnlessItsCodePlaced
     ASSERT_TRUE(seen.has_value());
     // Moved before it was shown, its frame stands there.
     EXPECT_EQ(seen->frame.topLeft(), QPoint(700, 420)) << seen->describe().toStdString();
+}
+
+// A window of its own asked for from a window (a settings window) opens over that window each
+// time it is opened, without becoming its transient; shown again where it stood, it stays there.
+TEST_F(DialogPlacementTest, AWindowOfItsOwnOpensOverTheWindowItWasAskedFrom) {
+    QWidget settings;
+    settings.setWindowTitle(QStringLiteral("Settings"));
+    settings.setFixedSize(420, 300);
+    WorkAreaFit::keepWithin(&settings, WorkAreaFit::Placement::overItsWindow);
+    const auto expectOver = [&](const char* what) {
+        const std::optional<WindowOnScreen> seen = shown(settings);
+        if (!seen) {
+            ADD_FAILURE() << what << ": never shown";
+            return seen;
+        }
+        EXPECT_EQ(seen->transientFor, 0UL) << what << ": " << seen->describe().toStdString();
+        EXPECT_TRUE(seen->centredOver(*shownWindow_, kSlack))
+            << what << ": " << seen->describe().toStdString() << " over "
+            << shownWindow_->describe().toStdString();
+        return seen;
+    };
+    settings.show();
+    expectOver("first opening");
+    settings.hide();
+
+    window_.move(120, 90);
+    window_.activateWindow();
+    ASSERT_TRUE(waitUntil([&] {
+        shownWindow_ = windowOnScreen(window_);
+        return shownWindow_ && shownWindow_->frame.topLeft() == QPoint(120, 90);
+    }));
+    settings.show();
+    const std::optional<WindowOnScreen> opened = expectOver("after the window moved");
+    ASSERT_TRUE(opened.has_value());
+    settings.hide();
+    ASSERT_TRUE(waitUntil([&] { return !windowOnScreen(settings); }));
+
+    window_.move(420, 150);
+    WorkAreaFit::showInPlace(&settings);
+    std::optional<WindowOnScreen> again;
+    EXPECT_TRUE(waitUntil([&] {
+        again = shown(settings);
+        return again && again->frame == opened->frame;
+    })) << (again ? again->describe().toStdString() : "not shown")
+        << ", was " << opened->describe().toStdString();
 }
 
 }  // namespace

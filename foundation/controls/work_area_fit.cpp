@@ -28,6 +28,10 @@ constexpr int kFramingMs = 10000;
 constexpr int kLookMs = 20;
 // Set on a dialog placed by the filter rather than by its code.
 constexpr const char* kPlacedHere = "brimvalePlacedOverItsWindow";
+// Set on a dialog the filter placed from its Show event until Qt has mapped it.
+constexpr const char* kBeingShown = "brimvaleBeingShownOverItsWindow";
+// Set on a window shown again where it stands.
+constexpr const char* kInPlace = "brimvaleShownInPlace";
 
 bool isDialog(QObject* watched) {
     auto* dialog = qobject_cast<QDialog*>(watched);
@@ -50,14 +54,6 @@ std::optional<QMargins> drawnFrame(const QWidget* window) {
         return stated;
     }
     return knownFrame(window);
-}
-
-// Moves the window so that its frame's top left corner, the frame being `frame`, is at `frameAt`.
-// Qt's move places the frame by the margins Qt knows (none before it learnt them), which may not
-// be the frame the manager drew.
-void moveFrameTo(QWidget* window, const QPoint& frameAt, const QMargins& frame) {
-    const QMargins believed = knownFrame(window).value_or(QMargins());
-    window->move(frameAt + QPoint(frame.left() - believed.left(), frame.top() - believed.top()));
 }
 
 // The frame around the window's contents: its own once the window manager drew it, else its
@@ -151,7 +147,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent()) {
-            settle(static_cast<QWidget*>(watched), placement_ == WorkAreaFit::Placement::centred && !shown_);
+            auto* window = static_cast<QWidget*>(watched);
+            const bool inPlace = window->property(kInPlace).toBool();
+            if (placement_ == WorkAreaFit::Placement::overItsWindow && !inPlace && !event->spontaneous()) {
+                centreOverItsWindow(window);
+            }
+            settle(window, placement_ == WorkAreaFit::Placement::centred && !shown_ && !inPlace);
             shown_ = true;
         }
         return false;
@@ -168,6 +169,11 @@ QMargins expectedFrame(const QWidget* window) {
     return frameOf(window);
 }
 
+void moveFrameTo(QWidget* window, const QPoint& frameAt, const QMargins& frame) {
+    const QMargins believed = knownFrame(window).value_or(QMargins());
+    window->move(frameAt + QPoint(frame.left() - believed.left(), frame.top() - believed.top()));
+}
+
 WorkAreaFit::WorkAreaFit(QObject* parent) : QObject(parent) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
@@ -179,6 +185,12 @@ void WorkAreaFit::keepWithin(QWidget* window, Placement placement) {
         nullptr) {
         new WindowFitter(window, placement);
     }
+}
+
+void WorkAreaFit::showInPlace(QWidget* window) {
+    window->setProperty(kInPlace, true);
+    window->show();
+    window->setProperty(kInPlace, false);
 }
 
 void WorkAreaFit::fit(QWidget* window) {
@@ -207,10 +219,25 @@ void WorkAreaFit::fit(QWidget* window) {
 }
 
 bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !isDialog(watched)) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Resize &&
+         type != QEvent::ShowToParent) ||
+        !isDialog(watched)) {
         return false;
     }
     auto* window = static_cast<QWidget*>(watched);
+    // A dialog may size itself in its own show event, after this filter placed it and before Qt
+    // maps it (a message box fits its width to its text there): it is centred again at its size.
+    if (type == QEvent::Resize) {
+        if (window->property(kBeingShown).toBool()) {
+            placeOverItsWindow(window);
+        }
+        return false;
+    }
+    if (type == QEvent::ShowToParent) {
+        window->setProperty(kBeingShown, false);
+        return false;
+    }
     if (event->type() == QEvent::Hide) {
         // Shown again, it opens over its window afresh, as Qt places a dialog nobody moved; one
         // the window manager minimised comes back where it was.
@@ -221,15 +248,18 @@ bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // A dialog that asked for a placement of its own is settled by its own fitter.
-    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) != nullptr) {
+    if (window->findChild<QObject*>(QStringLiteral("workAreaFitter"), Qt::FindDirectChildrenOnly) !=
+        nullptr) {
         return false;
     }
     // Before Qt's own placing, which would centre a dialog without a parent on the screen and
     // gives none a transient parent, and which the move here would stop anyway. A dialog its
     // code moved keeps its place.
-    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved)) {
+    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved) &&
+        !window->property(kInPlace).toBool()) {
         placeOverItsWindow(window);
         window->setProperty(kPlacedHere, true);
+        window->setProperty(kBeingShown, true);
     }
     settle(window, false);
     return false;

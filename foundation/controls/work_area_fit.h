@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 
 class QWidget;
 
@@ -11,6 +12,11 @@ namespace brimvale {
 // its parent window's (the same decorations), else a title bar and borders a little wider than
 // most managers draw.
 QMargins expectedFrame(const QWidget* window);
+
+// Moves `window` so that its frame, the frame being `frame`, has its top left corner at
+// `frameAt`. Qt's move places the frame by the margins Qt believes (none before it learnt them,
+// the ones of its last showing for a window shown again), which may not be the frame drawn.
+void moveFrameTo(QWidget* window, const QPoint& frameAt, const QMargins& frame);
 
 // Places every dialog the application shows (its sheets, pickers and prompts) over the window it
 // belongs to (placeOverItsWindow) unless its code placed it, and keeps it inside the work area
@@ -29,6 +35,8 @@ public:
     enum class Placement {
         asPlaced,  // where its maker put it, moved in as far as it reaches out
         centred,   // its frame's centre on the work area's centre
+        // over the window it was opened from (centreOverItsWindow), each time it is opened
+        overItsWindow,
     };
 
     explicit WorkAreaFit(QObject* parent = nullptr);
@@ -40,6 +48,10 @@ public:
     // each time it is shown, and again once the window manager has framed it; a centred window
     // is centred by its frame when first shown.
     static void keepWithin(QWidget* window, Placement placement);
+
+    // Shows a hidden window again where it stands now, placed by neither this filter nor its
+    // fitter: a window given back after a capture took the screen.
+    static void showInPlace(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

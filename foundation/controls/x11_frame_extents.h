@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 #include <optional>
 
@@ -14,5 +15,15 @@ namespace brimvale {
 // be before the manager stated its frame; this reading is the manager's own. Nothing off X11, or
 // before the manager has said.
 std::optional<QMargins> x11FrameExtents(const QWidget* window);
+
+// The frame of one of our shown top-level windows as the X server has it: its contents' place
+// on the root window grown by the frame the manager states. Qt's idea of a window's place is
+// what it last asked for or was told, and a sheet's was 19 pixels off where it stood. Nothing
+// off X11, while the window is not mapped, or before the manager has stated a frame.
+std::optional<QRect> x11FrameRect(const QWidget* window);
+
+// The contents of one of our shown top-level windows on the root window, as the X server has
+// them; nothing off X11 or while the window is not mapped.
+std::optional<QRect> x11ContentsRect(const QWidget* window);
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #include "utilities/coordinator/qt_utilities_desktop.h"
 
 #include "foundation/controls/file_dialog_answer.h"
+#include "foundation/controls/hidden_windows.h"
 #include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/item_revealer.h"
@@ -51,7 +52,7 @@ void QtUtilitiesDesktop::bringToFront() {
 }
 
 bool QtUtilitiesDesktop::hideApplication() {
-    hidden_.clear();
+    hidden_ = HiddenWindows();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         // The tray icon's window (Qt's X11 tray icon is a top-level widget) is docked into the
         // panel once; hidden and shown again it comes back undocked and leaves a blank slot.
@@ -60,25 +61,18 @@ bool QtUtilitiesDesktop::hideApplication() {
         }
         if (window->isVisible() && window->isWindow() && !captureWindows_.contains(window) &&
             window->windowType() != Qt::ToolTip && window->windowType() != Qt::Popup) {
-            hidden_.emplace_back(window);
-            window->hide();
+            hidden_.hide(window);
         }
     }
     return !hidden_.empty();
 }
 
 bool QtUtilitiesDesktop::applicationHidden() const {
-    return std::any_of(hidden_.begin(), hidden_.end(),
-                       [](const QPointer<QWidget>& window) { return window && !window->isVisible(); });
+    return hidden_.anyHidden();
 }
 
 void QtUtilitiesDesktop::showApplication() {
-    for (const QPointer<QWidget>& window : hidden_) {
-        if (window) {
-            window->show();
-        }
-    }
-    hidden_.clear();
+    hidden_.showAgain();
 }
 
 void QtUtilitiesDesktop::reveal(const QString& path) {

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "foundation/controls/hidden_windows.h"
 #include "utilities/coordinator/utilities_desktop.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace brimvale {
 
@@ -43,7 +40,7 @@ private:
     std::function<void()> activate_;
     UtilityCaptureWindows& captureWindows_;
     std::shared_ptr<ItemRevealer> revealer_;
-    std::vector<QPointer<QWidget>> hidden_;
+    HiddenWindows hidden_;
 };
 
 }  // namespace brimvale
