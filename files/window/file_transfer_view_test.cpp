@@ -632,7 +632,18 @@ TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
         const QString folder = rows.shownName(longName, std::nullopt, width, font);
         EXPECT_TRUE(folder.startsWith(QStringLiteral("qu")) && folder.endsWith(QStringLiteral("rt")))
             << folder.toStdString();
+        // A compressed archive keeps its whole double extension, which says what it is.
+        for (const QString& archive : {QStringLiteral("quarterly-report-of-the-northern-region-2025.tar.gz"),
+                                       QStringLiteral("quarterly-report-of-the-northern-region-2025.TAR.XZ")}) {
+            const QString cut = rows.shownName(archive, 1'234'567, width, font);
+            EXPECT_TRUE(cut.startsWith(QStringLiteral("q")) &&
+                        cut.endsWith(QStringLiteral("\u2026") + archive.right(7)))
+                << cut.toStdString();
+        }
     }
+    // A plain ".tar" keeps its one extension.
+    const QString plain = QStringLiteral("quarterly-report-of-the-northern-region-2025-and-more.tar");
+    EXPECT_TRUE(rows.shownName(plain, 1'234'567, 240, font).endsWith(QStringLiteral("\u2026.tar")));
 }
 
 // What the screens draw that a font or the icon set cannot: each character of a label's or a
