@@ -690,6 +690,55 @@ protected:
     void endControlOnTheHost();
     // The same with B the second `brimvale`, driven from outside.
     void seeAndDriveFromTheOtherApp();
+    void connectFromTheOtherApp();
+    // Files opened in B's session window, the session ended by A's user, B connected again.
+    void filesFromTheOtherApp();
+
+    // xdotool on A's display.
+    bool onA(const QStringList& arguments) const {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+    }
+    inline static const QStringList kTestWindowOnA{QStringLiteral("search"), QStringLiteral("--name"),
+                                                   QStringLiteral("^Remote test window$")};
+    // A's visible elements, for failure messages.
+    QString treeOfA() const {
+        QString text;
+        for (const testing::OutsideElement& e : hostDriver_->tree(appHostProcess_->processId())) {
+            if (e.visible) {
+                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
+            }
+        }
+        return text;
+    }
+    // A's element of `name` that is not a label (its title beside it), waiting for it.
+    std::optional<testing::OutsideElement> waitOnA(const QString& name) const {
+        std::optional<testing::OutsideElement> found;
+        waitUntil(
+            [&] {
+                found = hostDriver_->find(appHostProcess_->processId(), [&](const testing::OutsideElement& e) {
+                    return e.name == name && e.role != QLatin1String("label");
+                });
+                return found.has_value();
+            },
+            kPatience);
+        return found;
+    }
+    // Where A's picture is on B's screen, read from B's accessibility tree.
+    struct Picture {
+        QRectF area;
+        QRect window;
+        QPoint moved;
+        QPoint at(QPoint onHost) const {
+            return {static_cast<int>(area.x() + (onHost.x() + 0.5) * area.width() / kHostScreen.width()),
+                    static_cast<int>(area.y() + (onHost.y() + 0.5) * area.height() / kHostScreen.height())};
+        }
+    };
+    std::optional<Picture> pictureOfB() const;
 
     // A click at `at` in `widget`, made by the X server's pointer (xdotool), so that it meets
     // what a user's click meets: a window that a modal dialog blocks takes none.
@@ -825,6 +874,17 @@ protected:
     }
 };
 
+// The same, with A's page driven from outside too.
+class RemoteControlAppToAppFilesTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppToAppFilesTest() {
+        appHost_ = true;
+        appController_ = true;
+        withoutSoundServer_ = true;
+        hostDriven_ = true;
+    }
+};
+
 class RemoteControlAppToAppWithASoundServerTest : public RemoteControlEndToEndTest {
 protected:
     RemoteControlAppToAppWithASoundServerTest() {
@@ -930,11 +990,9 @@ bool theMicrophoneSourceIsThere() {
            sources.readAllStandardOutput().contains(VirtualMicrophone::kSourceName);
 }
 
-void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
+// B's user connects by address and chooses A's desktop, until B's session window shows a canvas.
+void RemoteControlEndToEndTest::connectFromTheOtherApp() {
     using testing::OutsideElement;
-    if (withSoundServer_) {
-        ASSERT_FALSE(theMicrophoneSourceIsThere()) << "left over from before";
-    }
     const auto button = [](const QString& name) {
         return [name](const OutsideElement& e) {
             return e.role == QLatin1String("push button") && e.name == name;
@@ -1038,41 +1096,41 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
         kPatience))
         << "the remote-desktop window never opened:\n"
         << treeOfB().toStdString();
+}
 
-    // Where A's picture is on B's screen, read again before each use: the session window is
-    // placed by the window manager and its bar of notices moves the picture when it shows.
-    // The window is the first element holding the canvas, named by its title.
-    struct Picture {
-        QRectF area;
-        QRect window;
-        QPoint moved;
-        QPoint at(QPoint onHost) const {
-            return {static_cast<int>(area.x() + (onHost.x() + 0.5) * area.width() / kHostScreen.width()),
-                    static_cast<int>(area.y() + (onHost.y() + 0.5) * area.height() / kHostScreen.height())};
-        }
-    };
-    const auto pictureOnB = [&]() -> std::optional<Picture> {
-        const QList<OutsideElement> tree = driver_->tree(appControllerProcess_->processId());
-        const auto canvasIn = std::find_if(tree.begin(), tree.end(), [](const OutsideElement& e) {
-            return e.visible && e.name == QLatin1String("remoteDesktopCanvas");
-        });
-        if (canvasIn == tree.end()) {
-            return std::nullopt;
-        }
-        const auto windowIn = std::find_if(tree.begin(), tree.end(), [&](const OutsideElement& e) {
-            return e.visible && !e.name.isEmpty() && e.frame.contains(canvasIn->frame) &&
-                   e.frame != canvasIn->frame;
-        });
-        if (windowIn == tree.end()) {
-            return std::nullopt;
-        }
-        Picture picture;
-        picture.moved = driver_->misplacement(*windowIn, windowIn->name);
-        picture.window = windowIn->frame;
-        picture.area = aspectFitRect(QSizeF(kHostScreen), QRectF(canvasIn->frame.translated(picture.moved)));
-        return picture;
-    };
+// Where A's picture is on B's screen, read again before each use: the session window is
+// placed by the window manager and its bar of notices moves the picture when it shows.
+// The window is the first element holding the canvas, named by its title.
+std::optional<RemoteControlEndToEndTest::Picture> RemoteControlEndToEndTest::pictureOfB() const {
+    using testing::OutsideElement;
+    const QList<OutsideElement> tree = driver_->tree(appControllerProcess_->processId());
+    const auto canvasIn = std::find_if(tree.begin(), tree.end(), [](const OutsideElement& e) {
+        return e.visible && e.name == QLatin1String("remoteDesktopCanvas");
+    });
+    if (canvasIn == tree.end()) {
+        return std::nullopt;
+    }
+    const auto windowIn = std::find_if(tree.begin(), tree.end(), [&](const OutsideElement& e) {
+        return e.visible && !e.name.isEmpty() && e.frame.contains(canvasIn->frame) &&
+               e.frame != canvasIn->frame;
+    });
+    if (windowIn == tree.end()) {
+        return std::nullopt;
+    }
+    Picture picture;
+    picture.moved = driver_->misplacement(*windowIn, windowIn->name);
+    picture.window = windowIn->frame;
+    picture.area = aspectFitRect(QSizeF(kHostScreen), QRectF(canvasIn->frame.translated(picture.moved)));
+    return picture;
+}
 
+void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
+    using testing::OutsideElement;
+    if (withSoundServer_) {
+        ASSERT_FALSE(theMicrophoneSourceIsThere()) << "left over from before";
+    }
+    ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());
+    const auto pictureOnB = [this] { return pictureOfB(); };
     if (withoutSoundServer_) {
         // The host's notice about its microphone, inside B's session window.
         const QString notice =
@@ -1170,6 +1228,81 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
     }
 }
 
+void RemoteControlEndToEndTest::filesFromTheOtherApp() {
+    using testing::OutsideElement;
+    ASSERT_NO_FATAL_FAILURE(seeAndDriveFromTheOtherApp());
+    const qint64 b = appControllerProcess_->processId();
+    const auto fileSheetOnB = [&] {
+        return driver_->find(b, QStringLiteral("dialog"), QStringLiteral("File transfer"));
+    };
+
+    // B's user opens "Files" in the session window's header.
+    std::optional<Picture> picture;
+    std::optional<OutsideElement> files;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picture = pictureOfB();
+            files = picture ? driver_->find(b,
+                                            [&](const OutsideElement& e) {
+                                                return e.role == QLatin1String("push button") &&
+                                                       e.name == QLatin1String("Files") &&
+                                                       picture->window.contains(e.frame);
+                                            })
+                            : std::nullopt;
+            return files.has_value();
+        },
+        kPatience))
+        << "no Files in B's session window:\n"
+        << treeOfB().toStdString();
+    ASSERT_TRUE(driver_->click(files->frame.center() + picture->moved));
+    ASSERT_TRUE(waitUntil([&] { return fileSheetOnB().has_value(); }, kPatience))
+        << "no File transfer sheet on B:\n"
+        << treeOfB().toStdString();
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-files-sheet"));
+
+    // A's user turns remote control off: B's session ends, its window and the sheet with it.
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
+    const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
+    ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*entry));
+    std::optional<OutsideElement> allow = waitOnA(QStringLiteral("Allow remote control"));
+    ASSERT_TRUE(allow) << "no Allow remote control on A's page:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*allow));
+    ASSERT_TRUE(waitUntil([&] { return !someoneListensOn(appHostPort_); }, kPatience)) << "A listens on";
+    EXPECT_TRUE(waitUntil([&] { return !pictureOfB() && !fileSheetOnB(); }, kPatience))
+        << "B keeps its session window or its sheet:\n"
+        << treeOfB().toStdString();
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-after-remote-off"));
+
+    // On again, and B connects anew: its session window takes the click that reaches A's window.
+    allow = waitOnA(QStringLiteral("Allow remote control"));
+    ASSERT_TRUE(allow);
+    ASSERT_TRUE(hostDriver_->click(*allow));
+    ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_); }, kPatience))
+        << "A never listened again:\n" << logOf(appHostLog_).toStdString();
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());
+    QString seen;
+    const QImage a = grabOfA();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picture = pictureOfB();
+            const QImage screen = driver_->grab(kControllerScreen);
+            const QPoint at = picture ? picture->at(leftMarker_.center()) : QPoint(-1, -1);
+            seen = describe(screen.valid(at) ? screen.pixel(at) : 0);
+            return picture && screen.valid(at) && near(screen.pixel(at), kLeftMarker) &&
+                   near(a.pixel(leftMarker_.center()), kLeftMarker, 8);
+        },
+        kPatience))
+        << "B shows " << seen.toStdString() << " for A's left marker:\n"
+        << treeOfB().toStdString();
+    EXPECT_FALSE(fileSheetOnB().has_value());
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-next-session"));
+    ASSERT_TRUE(driver_->click(picture->at(button_.center())));
+    EXPECT_FALSE(testWindow_->waitForLine("CLICKS 2", kPatience).isEmpty())
+        << "the click never reached A: " << testWindow_->output().toStdString();
+}
+
 void RemoteControlEndToEndTest::endControlOnTheHost() {
     using testing::OutsideElement;
     ASSERT_NO_FATAL_FAILURE(showClientPage());
@@ -1183,40 +1316,8 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
 
     // On A: its window in front, "This computer" in its sidebar, then "End remote control".
     const qint64 pid = appHostProcess_->processId();
-    const auto treeOfA = [&] {
-        QString text;
-        for (const OutsideElement& e : hostDriver_->tree(pid)) {
-            if (e.visible) {
-                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
-            }
-        }
-        return text;
-    };
     // The test window covers A's screen: A's user puts it aside for a moment.
-    const auto onA = [&](const QStringList& arguments) {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("xdotool"), arguments);
-        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
-    };
-    const QStringList testWindow{QStringLiteral("search"), QStringLiteral("--name"),
-                                 QStringLiteral("^Remote test window$")};
-    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
-    // A's element of `name` that is not a label (its title beside it), waiting for it.
-    const auto waitOnA = [&](const QString& name) {
-        std::optional<OutsideElement> found;
-        waitUntil(
-            [&] {
-                found = hostDriver_->find(pid, [&](const OutsideElement& e) {
-                    return e.name == name && e.role != QLatin1String("label");
-                });
-                return found.has_value();
-            },
-            kPatience);
-        return found;
-    };
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
     const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
     ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
     ASSERT_TRUE(hostDriver_->click(*entry));
@@ -1283,7 +1384,7 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
     }
 
     // B chooses A's display again, and sees it.
-    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
     ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
     ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
 }
@@ -1421,6 +1522,13 @@ TEST_F(RemoteControlAppHostTest, AppHost) {
 // window.
 TEST_F(RemoteControlAppToAppTest, AppToApp) {
     seeAndDriveFromTheOtherApp();
+}
+
+// The user's road in two applications: "Files" opened in B's session window, the session ended by
+// A's user turning remote control off, and on again: the sheet went with B's session window, and
+// B's next session window takes the click that reaches A's window.
+TEST_F(RemoteControlAppToAppFilesTest, AppToAppFiles) {
+    filesFromTheOtherApp();
 }
 
 // The same two applications with a sound server: the host makes the controller's microphone.

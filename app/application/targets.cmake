@@ -49,6 +49,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
                           RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
                           RemoteControlAppToAppTest.AppToApp
+                          RemoteControlAppToAppFilesTest.AppToAppFiles
                           RemoteControlSessionWindowTest.AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks
                           RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow)
         string(REGEX REPLACE ".*\\." "" name ${road})
