@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brimvale {
 
@@ -190,9 +191,12 @@ void RemoteSessionView::closeDialogs() {
     // A window-modal sheet left open over a hidden session window would block the window when it
     // shows the next session. Inner dialogs first, so a nested wait of one of them returns before
     // the sheet that holds it goes.
-    QList<QDialog*> dialogs = window()->findChildren<QDialog*>();
+    std::vector<QPointer<QDialog>> dialogs;
+    for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+        dialogs.emplace_back(dialog);
+    }
     std::reverse(dialogs.begin(), dialogs.end());
-    for (const QPointer<QDialog> dialog : dialogs) {
+    for (const QPointer<QDialog>& dialog : dialogs) {
         if (dialog && dialog->isVisible()) {
             dialog->close();
         }
