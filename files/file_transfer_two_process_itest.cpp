@@ -136,6 +136,15 @@ TEST_F(FileTransferTwoProcesses, ABatchStoppedMidwaySaysWhatTheReceiverKeptAndGo
     ASSERT_TRUE(waitForCount(*pair.connector, "SENT\tchunk2", 3));
     ASSERT_TRUE(QFile::remove(alice_.at(QStringLiteral("Documents/Payload/b/small.txt"))));
 
+    // The sender's user reads which item of the batch was gone, in our words: neither where it was
+    // on this computer nor the system's text.
+    const QByteArray stopped = pair.connector->waitForLine("ERROR\t", kTransferDeadline);
+    EXPECT_EQ(QString::fromUtf8(stopped.trimmed()).toStdString(),
+              QString::fromUtf8("ERROR\t\u201CPayload/b/small.txt\u201D could not be sent: it was moved or deleted "
+                                "on this computer.")
+                  .toStdString())
+        << pair.connector->output().toStdString();
+
     const QString placed = bob_.brimvale(QStringLiteral("Payload"));
     const QByteArray kept = pair.listener->waitForLine("KEPT\tPayload\t", kTransferDeadline);
     ASSERT_FALSE(kept.isEmpty()) << pair.listener->output().toStdString();

@@ -32,8 +32,17 @@ TEST(TransferFailure, ThePeerReadsWhichDeviceFailedForWhichItemAndNoLocalPath) {
          QStringLiteral("The file \"%1\" could not be written (Input/output error).").arg(staging),
          "The other device could not save \"a.txt\" (Input/output error)."},
         {[&] { throw FileError::forErrno("The file", "/home/ann/a.txt", "could not be read", EACCES); }, "a.txt",
-         false, "The file \"/home/ann/a.txt\" could not be read (Permission denied).",
+         false, "\u201Ca.txt\u201D could not be sent: this computer is not allowed to read it.",
          "The other device could not read \"a.txt\" (Permission denied)."},
+        // A source gone from its folder during the batch: named by its path in the batch, in our
+        // words, on both sides.
+        {[&] { throw FileError::forErrno("The file", "/home/ann/Reports/q3.tar.gz", "could not be read", ENOENT); },
+         "Reports/q3.tar.gz", false,
+         "\u201CReports/q3.tar.gz\u201D could not be sent: it was moved or deleted on this computer.",
+         "The other device could not read \"Reports/q3.tar.gz\" (No such file or directory)."},
+        {[&] { throw FileError::forErrno("The file", "/home/ann/a.txt", "could not be read", EIO); }, "a.txt", false,
+         "\u201Ca.txt\u201D could not be sent: it could not be read on this computer.",
+         "The other device could not read \"a.txt\" (Input/output error)."},
         {[] { throw TolmError(QStringLiteral("The source file changed.")); }, "a.txt", false,
          "The source file changed.", "The source file changed."},
     };
@@ -46,6 +55,9 @@ TEST(TransferFailure, ThePeerReadsWhichDeviceFailedForWhichItemAndNoLocalPath) {
             EXPECT_EQ(failure.local, c.local);
             EXPECT_EQ(failure.forPeer, c.forPeer);
             EXPECT_FALSE(failure.forPeer.contains(QStringLiteral("/home/ann")));
+            if (!c.writing) {
+                EXPECT_FALSE(failure.local.contains(QStringLiteral("/home/ann")));
+            }
         }
     }
 }

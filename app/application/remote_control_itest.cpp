@@ -17,6 +17,7 @@
 // In the app-to-app tests B is a second `brimvale` too, on a desktop of its own, signed in the
 // same way and driven only from outside: its windows read over AT-SPI, its pointer and keys
 // moved by xdotool, its screen grabbed by ffmpeg.
+#include "app/application/scene_windows.h"
 #include "app/application/session_window_page.h"
 #include "app/client/client_view.h"
 #include "app/lifetime/live_remote_client_controller.h"
@@ -450,17 +451,22 @@ protected:
 
     // The "Remote devices" page as the shell builds it, opening the "remote-desktop" window as the
     // shell's open-window action does.
+    // The window is the shell's kind: made once, hidden when it closes, shown again for the next
+    // session.
     void showClientPage() {
+        windows_.setFactory(SceneWindows::kRemoteDesktop, [this](const QString&) -> QWidget* {
+            auto* window = new QWidget;
+            window->setWindowTitle(client().computerName());
+            auto* layout = new QVBoxLayout(window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(makeSessionWindowPage(window, controller_.get(), &presentation_, std::nullopt,
+                                                    [](const QString&) {}));
+            window->resize(1080, 760);
+            return window;
+        });
         page_ = std::make_unique<ClientView>(*controller_, [this](const QString& identifier) {
-            if (identifier == QStringLiteral("remote-desktop") && !sessionWindow_) {
-                sessionWindow_ = new QWidget;
-                sessionWindow_->setWindowTitle(client().computerName());
-                auto* layout = new QVBoxLayout(sessionWindow_);
-                layout->setContentsMargins(0, 0, 0, 0);
-                layout->addWidget(makeSessionWindowPage(sessionWindow_, controller_.get(), &presentation_,
-                                                        std::nullopt, [](const QString&) {}));
-                sessionWindow_->resize(1080, 760);
-                sessionWindow_->show();
+            if (QWidget* opened = windows_.open(identifier); identifier == SceneWindows::kRemoteDesktop) {
+                sessionWindow_ = opened;
             }
         });
         RemoteClient* real = controller_->client();
@@ -586,7 +592,8 @@ protected:
         }, kPatience));
         QTest::mouseClick(startButton, Qt::LeftButton);
         ASSERT_FALSE(picker->validationError().has_value()) << picker->validationError()->toStdString();
-        ASSERT_TRUE(waitUntil([&] { return sessionWindow_ != nullptr || client().error(); }, kPatience))
+        ASSERT_TRUE(waitUntil([&] { return (sessionWindow_ != nullptr && sessionWindow_->isVisible()) || client().error(); },
+                              kPatience))
             << "the remote-desktop window never opened";
         ASSERT_FALSE(client().error().has_value()) << client().error()->toStdString();
         canvas_ = sessionWindow_->findChild<RemoteDesktopCanvas*>();
@@ -672,6 +679,7 @@ protected:
     std::unique_ptr<InternetService> internet_;
     std::unique_ptr<LiveRemoteClientController> controller_;
     WorkspacePresentation presentation_;
+    SceneWindows windows_;
     std::unique_ptr<ClientView> page_;
     QPointer<QWidget> sessionWindow_;
     RemoteDesktopCanvas* canvas_ = nullptr;
@@ -682,6 +690,117 @@ protected:
     void endControlOnTheHost();
     // The same with B the second `brimvale`, driven from outside.
     void seeAndDriveFromTheOtherApp();
+    void connectFromTheOtherApp();
+    // Files opened in B's session window, the session ended by A's user, B connected again.
+    void filesFromTheOtherApp();
+
+    // xdotool on A's display.
+    bool onA(const QStringList& arguments) const {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+    }
+    inline static const QStringList kTestWindowOnA{QStringLiteral("search"), QStringLiteral("--name"),
+                                                   QStringLiteral("^Remote test window$")};
+    // A's visible elements, for failure messages.
+    QString treeOfA() const {
+        QString text;
+        for (const testing::OutsideElement& e : hostDriver_->tree(appHostProcess_->processId())) {
+            if (e.visible) {
+                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
+            }
+        }
+        return text;
+    }
+    // A's element of `name` that is not a label (its title beside it), waiting for it.
+    std::optional<testing::OutsideElement> waitOnA(const QString& name) const {
+        std::optional<testing::OutsideElement> found;
+        waitUntil(
+            [&] {
+                found = hostDriver_->find(appHostProcess_->processId(), [&](const testing::OutsideElement& e) {
+                    return e.name == name && e.role != QLatin1String("label");
+                });
+                return found.has_value();
+            },
+            kPatience);
+        return found;
+    }
+    // Where A's picture is on B's screen, read from B's accessibility tree.
+    struct Picture {
+        QRectF area;
+        QRect window;
+        QPoint moved;
+        QPoint at(QPoint onHost) const {
+            return {static_cast<int>(area.x() + (onHost.x() + 0.5) * area.width() / kHostScreen.width()),
+                    static_cast<int>(area.y() + (onHost.y() + 0.5) * area.height() / kHostScreen.height())};
+        }
+    };
+    std::optional<Picture> pictureOfB() const;
+
+    // A click at `at` in `widget`, made by the X server's pointer (xdotool), so that it meets
+    // what a user's click meets: a window that a modal dialog blocks takes none.
+    static void clickThroughX(const QWidget* widget, QPoint at) {
+        const QPoint global = widget->mapToGlobal(at);
+        QProcess xdotool;
+        // The pointer comes from elsewhere, as a hand moves it.
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x() + 40),
+                       QString::number(global.y() + 40), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       QString::number(global.x()), QString::number(global.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+        ASSERT_TRUE(xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0) << "xdotool";
+    }
+
+    // B's open "Files" sheet of the session window; none while there is none.
+    QDialog* shownFilesSheet() const {
+        for (QDialog* sheet : sessionWindow_->findChildren<QDialog*>(QStringLiteral("sessionFilesSheet"))) {
+            if (sheet->isVisible()) {
+                return sheet;
+            }
+        }
+        return nullptr;
+    }
+
+    // The dialogs of B's application that are on screen, by title.
+    static QStringList shownDialogs() {
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog*>(window) != nullptr && window->isVisible()) {
+                shown << window->windowTitle();
+            }
+        }
+        return shown;
+    }
+
+    // "Files" in the session window's header, waiting for its sheet.
+    QDialog* openFiles() {
+        auto* button = sessionWindow_->findChild<QPushButton*>(QStringLiteral("sessionFilesButton"));
+        EXPECT_NE(button, nullptr);
+        if (button == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QDialog* sheet = nullptr;
+        waitUntil([&] { return (sheet = shownFilesSheet()) != nullptr; }, 10s);
+        return sheet;
+    }
+
+    // How many of A's lines start with `prefix`, and the last of them.
+    int hostLines(const QByteArray& prefix, QByteArray* last = nullptr) const {
+        int count = 0;
+        for (const QByteArray& line : host_->output().split('\n')) {
+            if (line.startsWith(prefix)) {
+                ++count;
+                if (last != nullptr) {
+                    *last = line;
+                }
+            }
+        }
+        return count;
+    }
 
     // B's accessibility tree, for failure messages; its screen is kept beside them.
     QString treeOfB() const {
@@ -718,6 +837,9 @@ protected:
     }
 };
 
+// The session window itself over the local link, against remote-host-process.
+class RemoteControlSessionWindowTest : public RemoteControlEndToEndTest {};
+
 class RemoteControlOverTheInternetTest : public RemoteControlEndToEndTest {
 protected:
     RemoteControlOverTheInternetTest() { overTheInternet_ = true; }
@@ -749,6 +871,17 @@ protected:
         appHost_ = true;
         appController_ = true;
         withoutSoundServer_ = true;
+    }
+};
+
+// The same, with A's page driven from outside too.
+class RemoteControlAppToAppFilesTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppToAppFilesTest() {
+        appHost_ = true;
+        appController_ = true;
+        withoutSoundServer_ = true;
+        hostDriven_ = true;
     }
 };
 
@@ -857,11 +990,9 @@ bool theMicrophoneSourceIsThere() {
            sources.readAllStandardOutput().contains(VirtualMicrophone::kSourceName);
 }
 
-void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
+// B's user connects by address and chooses A's desktop, until B's session window shows a canvas.
+void RemoteControlEndToEndTest::connectFromTheOtherApp() {
     using testing::OutsideElement;
-    if (withSoundServer_) {
-        ASSERT_FALSE(theMicrophoneSourceIsThere()) << "left over from before";
-    }
     const auto button = [](const QString& name) {
         return [name](const OutsideElement& e) {
             return e.role == QLatin1String("push button") && e.name == name;
@@ -965,41 +1096,41 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
         kPatience))
         << "the remote-desktop window never opened:\n"
         << treeOfB().toStdString();
+}
 
-    // Where A's picture is on B's screen, read again before each use: the session window is
-    // placed by the window manager and its bar of notices moves the picture when it shows.
-    // The window is the first element holding the canvas, named by its title.
-    struct Picture {
-        QRectF area;
-        QRect window;
-        QPoint moved;
-        QPoint at(QPoint onHost) const {
-            return {static_cast<int>(area.x() + (onHost.x() + 0.5) * area.width() / kHostScreen.width()),
-                    static_cast<int>(area.y() + (onHost.y() + 0.5) * area.height() / kHostScreen.height())};
-        }
-    };
-    const auto pictureOnB = [&]() -> std::optional<Picture> {
-        const QList<OutsideElement> tree = driver_->tree(appControllerProcess_->processId());
-        const auto canvasIn = std::find_if(tree.begin(), tree.end(), [](const OutsideElement& e) {
-            return e.visible && e.name == QLatin1String("remoteDesktopCanvas");
-        });
-        if (canvasIn == tree.end()) {
-            return std::nullopt;
-        }
-        const auto windowIn = std::find_if(tree.begin(), tree.end(), [&](const OutsideElement& e) {
-            return e.visible && !e.name.isEmpty() && e.frame.contains(canvasIn->frame) &&
-                   e.frame != canvasIn->frame;
-        });
-        if (windowIn == tree.end()) {
-            return std::nullopt;
-        }
-        Picture picture;
-        picture.moved = driver_->misplacement(*windowIn, windowIn->name);
-        picture.window = windowIn->frame;
-        picture.area = aspectFitRect(QSizeF(kHostScreen), QRectF(canvasIn->frame.translated(picture.moved)));
-        return picture;
-    };
+// Where A's picture is on B's screen, read again before each use: the session window is
+// placed by the window manager and its bar of notices moves the picture when it shows.
+// The window is the first element holding the canvas, named by its title.
+std::optional<RemoteControlEndToEndTest::Picture> RemoteControlEndToEndTest::pictureOfB() const {
+    using testing::OutsideElement;
+    const QList<OutsideElement> tree = driver_->tree(appControllerProcess_->processId());
+    const auto canvasIn = std::find_if(tree.begin(), tree.end(), [](const OutsideElement& e) {
+        return e.visible && e.name == QLatin1String("remoteDesktopCanvas");
+    });
+    if (canvasIn == tree.end()) {
+        return std::nullopt;
+    }
+    const auto windowIn = std::find_if(tree.begin(), tree.end(), [&](const OutsideElement& e) {
+        return e.visible && !e.name.isEmpty() && e.frame.contains(canvasIn->frame) &&
+               e.frame != canvasIn->frame;
+    });
+    if (windowIn == tree.end()) {
+        return std::nullopt;
+    }
+    Picture picture;
+    picture.moved = driver_->misplacement(*windowIn, windowIn->name);
+    picture.window = windowIn->frame;
+    picture.area = aspectFitRect(QSizeF(kHostScreen), QRectF(canvasIn->frame.translated(picture.moved)));
+    return picture;
+}
 
+void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
+    using testing::OutsideElement;
+    if (withSoundServer_) {
+        ASSERT_FALSE(theMicrophoneSourceIsThere()) << "left over from before";
+    }
+    ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());
+    const auto pictureOnB = [this] { return pictureOfB(); };
     if (withoutSoundServer_) {
         // The host's notice about its microphone, inside B's session window.
         const QString notice =
@@ -1097,6 +1228,81 @@ void RemoteControlEndToEndTest::seeAndDriveFromTheOtherApp() {
     }
 }
 
+void RemoteControlEndToEndTest::filesFromTheOtherApp() {
+    using testing::OutsideElement;
+    ASSERT_NO_FATAL_FAILURE(seeAndDriveFromTheOtherApp());
+    const qint64 b = appControllerProcess_->processId();
+    const auto fileSheetOnB = [&] {
+        return driver_->find(b, QStringLiteral("dialog"), QStringLiteral("File transfer"));
+    };
+
+    // B's user opens "Files" in the session window's header.
+    std::optional<Picture> picture;
+    std::optional<OutsideElement> files;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picture = pictureOfB();
+            files = picture ? driver_->find(b,
+                                            [&](const OutsideElement& e) {
+                                                return e.role == QLatin1String("push button") &&
+                                                       e.name == QLatin1String("Files") &&
+                                                       picture->window.contains(e.frame);
+                                            })
+                            : std::nullopt;
+            return files.has_value();
+        },
+        kPatience))
+        << "no Files in B's session window:\n"
+        << treeOfB().toStdString();
+    ASSERT_TRUE(driver_->click(files->frame.center() + picture->moved));
+    ASSERT_TRUE(waitUntil([&] { return fileSheetOnB().has_value(); }, kPatience))
+        << "no File transfer sheet on B:\n"
+        << treeOfB().toStdString();
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-files-sheet"));
+
+    // A's user turns remote control off: B's session ends, its window and the sheet with it.
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
+    const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
+    ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*entry));
+    std::optional<OutsideElement> allow = waitOnA(QStringLiteral("Allow remote control"));
+    ASSERT_TRUE(allow) << "no Allow remote control on A's page:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*allow));
+    ASSERT_TRUE(waitUntil([&] { return !someoneListensOn(appHostPort_); }, kPatience)) << "A listens on";
+    EXPECT_TRUE(waitUntil([&] { return !pictureOfB() && !fileSheetOnB(); }, kPatience))
+        << "B keeps its session window or its sheet:\n"
+        << treeOfB().toStdString();
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-after-remote-off"));
+
+    // On again, and B connects anew: its session window takes the click that reaches A's window.
+    allow = waitOnA(QStringLiteral("Allow remote control"));
+    ASSERT_TRUE(allow);
+    ASSERT_TRUE(hostDriver_->click(*allow));
+    ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_); }, kPatience))
+        << "A never listened again:\n" << logOf(appHostLog_).toStdString();
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());
+    QString seen;
+    const QImage a = grabOfA();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picture = pictureOfB();
+            const QImage screen = driver_->grab(kControllerScreen);
+            const QPoint at = picture ? picture->at(leftMarker_.center()) : QPoint(-1, -1);
+            seen = describe(screen.valid(at) ? screen.pixel(at) : 0);
+            return picture && screen.valid(at) && near(screen.pixel(at), kLeftMarker) &&
+                   near(a.pixel(leftMarker_.center()), kLeftMarker, 8);
+        },
+        kPatience))
+        << "B shows " << seen.toStdString() << " for A's left marker:\n"
+        << treeOfB().toStdString();
+    EXPECT_FALSE(fileSheetOnB().has_value());
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-next-session"));
+    ASSERT_TRUE(driver_->click(picture->at(button_.center())));
+    EXPECT_FALSE(testWindow_->waitForLine("CLICKS 2", kPatience).isEmpty())
+        << "the click never reached A: " << testWindow_->output().toStdString();
+}
+
 void RemoteControlEndToEndTest::endControlOnTheHost() {
     using testing::OutsideElement;
     ASSERT_NO_FATAL_FAILURE(showClientPage());
@@ -1110,43 +1316,32 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
 
     // On A: its window in front, "This computer" in its sidebar, then "End remote control".
     const qint64 pid = appHostProcess_->processId();
-    const auto treeOfA = [&] {
-        QString text;
-        for (const OutsideElement& e : hostDriver_->tree(pid)) {
-            if (e.visible) {
-                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
-            }
-        }
-        return text;
-    };
     // The test window covers A's screen: A's user puts it aside for a moment.
-    const auto onA = [&](const QStringList& arguments) {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("xdotool"), arguments);
-        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
-    };
-    const QStringList testWindow{QStringLiteral("search"), QStringLiteral("--name"),
-                                 QStringLiteral("^Remote test window$")};
-    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
-    // A's element of `name` that is not a label (its title beside it), waiting for it.
-    const auto waitOnA = [&](const QString& name) {
-        std::optional<OutsideElement> found;
-        waitUntil(
-            [&] {
-                found = hostDriver_->find(pid, [&](const OutsideElement& e) {
-                    return e.name == name && e.role != QLatin1String("label");
-                });
-                return found.has_value();
-            },
-            kPatience);
-        return found;
-    };
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
     const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
     ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
     ASSERT_TRUE(hostDriver_->click(*entry));
+    // A's "Files" sheet closes by its own ✕.
+    const std::optional<OutsideElement> files = waitOnA(QStringLiteral("Files"));
+    ASSERT_TRUE(files) << "no Files on A's page:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*files));
+    const std::optional<OutsideElement> cross = waitOnA(QStringLiteral("Close file transfer"));
+    ASSERT_TRUE(cross) << "no ✕ on A's File transfer sheet:\n" << treeOfA().toStdString();
+    testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-files-sheet"));
+    // The window manager may place the sheet after the toolkit did: the ✕ is where the sheet is.
+    const std::optional<OutsideElement> sheetOnA =
+        hostDriver_->find(pid, QStringLiteral("dialog"), QStringLiteral("File transfer"));
+    const QPoint moved = sheetOnA ? hostDriver_->misplacement(*sheetOnA, QStringLiteral("File transfer")) : QPoint();
+    ASSERT_TRUE(hostDriver_->click(cross->frame.center() + moved));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !hostDriver_->find(pid, [](const OutsideElement& e) {
+                return e.name == QLatin1String("Close file transfer");
+            });
+        },
+        kPatience))
+        << "A's File transfer sheet stays after its ✕:\n" << treeOfA().toStdString();
+
     const std::optional<OutsideElement> end = waitOnA(QStringLiteral("End remote control"));
     ASSERT_TRUE(end) << "no End remote control on A's page:\n" << treeOfA().toStdString();
     testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-before-ending"));
@@ -1170,6 +1365,11 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->shownText().contains(QStringLiteral("microphone"), Qt::CaseInsensitive))
         << "the session window shows: " << bar->shownText().toStdString();
+    // And it says who ended the content.
+    EXPECT_TRUE(waitUntil(
+        [&] { return bar->shownText() == client().computerName() + QStringLiteral(" stopped sharing this content."); },
+        10s))
+        << "the session window shows: " << bar->shownText().toStdString();
     EXPECT_FALSE(microphone->ready()) << "the microphone still streams";
     const QImage b = screenshotOfB();
     testing::keepScreenshot(b, QStringLiteral("remote-control-controller-after-the-host-ended"));
@@ -1184,9 +1384,113 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
     }
 
     // B chooses A's display again, and sees it.
-    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
     ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
     ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+}
+
+// The user's road: "Files" opened in the session window, closed by its own ✕, opened again, and
+// the session ended by a Disconnect on the main window, then by A's user turning remote control
+// off. Each time the sheet goes with the session window, and the next session's window takes the
+// click that reaches A's test window.
+TEST_F(RemoteControlSessionWindowTest, AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks) {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+
+    QDialog* sheet = openFiles();
+    ASSERT_NE(sheet, nullptr) << "no File transfer sheet";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QAbstractButton* cross = nullptr;
+    for (auto* button : sheet->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Close file transfer") && button->isVisible()) {
+            cross = button;
+        }
+    }
+    ASSERT_NE(cross, nullptr) << "the sheet has no ✕";
+    testing::keepScreenshot(sheet->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("remote-control-controller-files-sheet"));
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(cross, cross->rect().center()));
+    EXPECT_TRUE(waitUntil([&] { return shownFilesSheet() == nullptr; }, 10s)) << "the ✕ left the sheet open";
+
+    int clicks = 0;
+    for (const bool hostTurnsItOff : {false, true}) {
+        SCOPED_TRACE(hostTurnsItOff ? "A turns remote control off" : "a Disconnect on B");
+        ASSERT_NE(openFiles(), nullptr) << "no File transfer sheet";
+        const int endedBefore = hostLines("CONTROLLER -");
+        if (hostTurnsItOff) {
+            const int listenedBefore = hostLines("LISTENING ");
+            host_->tell("REMOTE-OFF");
+            ASSERT_TRUE(waitUntil([&] { return !client().connected(); }, kPatience)) << "B stays connected";
+            host_->tell("REMOTE-ON");
+            QByteArray listening;
+            ASSERT_TRUE(waitUntil([&] { return hostLines("LISTENING ", &listening) > listenedBefore; }, kPatience))
+                << host_->output().toStdString();
+            const QList<QByteArray> words = listening.split(' ');
+            ASSERT_EQ(words.size(), 3) << listening.toStdString();
+            UserDefaults::standard().setInteger(kRemoteControlPortKey, words[1].toInt());
+            hostCode_ = QString::fromUtf8(words[2]);
+        } else {
+            QAbstractButton* disconnect = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                disconnect = page_->findChild<QAbstractButton*>(QStringLiteral("landingDisconnect"));
+                return disconnect != nullptr && disconnect->isVisible();
+            }, 10s));
+            QTest::mouseClick(disconnect, Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return hostLines("CONTROLLER -") > endedBefore; }, kPatience))
+            << host_->output().toStdString();
+        // The session window closed and took its sheet with it: nothing modal is left.
+        EXPECT_TRUE(waitUntil([&] { return !sessionWindow_->isVisible() && shownDialogs().isEmpty(); }, 10s))
+            << "left on screen: " << shownDialogs().join(QStringLiteral(", ")).toStdString();
+
+        // The next session's window is live: a click on A's counter through the X server reaches A.
+        ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+        ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+        EXPECT_EQ(shownFilesSheet(), nullptr);
+        testing::keepScreenshot(screenshotOfB(), hostTurnsItOff
+                                                     ? QStringLiteral("remote-control-controller-after-remote-off")
+                                                     : QStringLiteral("remote-control-controller-after-disconnect"));
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(canvas_, inCanvas(button_.center())));
+        ++clicks;
+        EXPECT_FALSE(testWindow_->waitForLine("CLICKS " + QByteArray::number(clicks), kPatience).isEmpty())
+            << "the click never reached A: " << testWindow_->output().toStdString();
+    }
+    client().disconnect();
+}
+
+// A's user ends the content while B shows it: B's session window says A ended it, in the stopped
+// state that offers to choose again; B's own removal of its content says nothing of the kind.
+TEST_F(RemoteControlSessionWindowTest, TheHostEndingTheContentIsSaidInTheSessionWindow) {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+    ASSERT_NE(bar, nullptr);
+    auto* chooseAgain = sessionWindow_->findChild<QPushButton*>(QStringLiteral("sessionChooseContent"));
+    ASSERT_NE(chooseAgain, nullptr);
+
+    host_->tell("STOP-CONTENT");
+    const QString said = QStringLiteral("Studio stopped sharing this content.");
+    EXPECT_TRUE(waitUntil([&] { return bar->shownText() == said && bar->isVisible() && chooseAgain->isVisible(); },
+                          kPatience))
+        << "the session window shows: " << bar->shownText().toStdString();
+    testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-host-stopped-content"));
+
+    // B chooses the display again: the sentence goes with the new content.
+    ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    EXPECT_NE(bar->shownText(), said);
+
+    // B closes its own content: the stopped state, with nothing said of A.
+    ASSERT_FALSE(client().workspaces().empty());
+    client().removeWorkspace(client().workspaces().front().id);
+    ASSERT_TRUE(waitUntil([&] { return client().workspaces().empty() && !client().starting(); }, kPatience));
+    EXPECT_TRUE(waitUntil([&] { return chooseAgain->isVisible(); }, 10s));
+    EXPECT_NE(bar->shownText(), said);
+    client().disconnect();
 }
 
 TEST_F(RemoteControlEndToEndTest, Local) {
@@ -1218,6 +1522,13 @@ TEST_F(RemoteControlAppHostTest, AppHost) {
 // window.
 TEST_F(RemoteControlAppToAppTest, AppToApp) {
     seeAndDriveFromTheOtherApp();
+}
+
+// The user's road in two applications: "Files" opened in B's session window, the session ended by
+// A's user turning remote control off, and on again: the sheet went with B's session window, and
+// B's next session window takes the click that reaches A's window.
+TEST_F(RemoteControlAppToAppFilesTest, AppToAppFiles) {
+    filesFromTheOtherApp();
 }
 
 // The same two applications with a sound server: the host makes the controller's microphone.

@@ -52,8 +52,12 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
                                              .addWorkspace = addWorkspace,
                                              .clipboard = &live->sharing().clipboard(),
                                              .desktopClipboard = &live->sharing().desktopClipboard(),
-                                             .makeFiles = [live](QWidget* sheet) -> QWidget* {
-                                                 return new FileTransferView(live->files(), false, {}, sheet);
+                                             .makeFiles = [live](QWidget* sheet,
+                                                                 std::function<void()> close) -> QWidget* {
+                                                 auto* files = new FileTransferView(live->files(), false, {}, sheet);
+                                                 QObject::connect(files, &FileTransferView::closeRequested, sheet,
+                                                                  std::move(close));
+                                                 return files;
                                              }},
                                             page));
     return page;

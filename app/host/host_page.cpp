@@ -71,9 +71,10 @@ HostPage::StatusLine HostPage::statusLine(const RemoteHostController& host) {
     if (host.listening() && host.status() == QStringLiteral("Waiting for a connection")) {
         return {Localizer::tr("Ready to connect"), QStringLiteral("green")};
     }
-    // A status may hold a value (a port): found again by its template.
-    return {localizedPeerText(host.status()),
-            host.listening() ? QStringLiteral("green") : QStringLiteral("orange")};
+    // A status may hold a value (a port): found again by its template. A failure is never shown
+    // beside the green of a working host, even while it listens (a refused start).
+    return {localizedPeerText(host.status()), host.listening() && !host.statusIsFailure() ? QStringLiteral("green")
+                                                                                           : QStringLiteral("orange")};
 }
 
 HostPage::HostPage(RemoteHostController& host, KeepAwakeService& keepAwake, QWidget* parent)
@@ -409,9 +410,14 @@ void HostPage::refresh() {
     addresses_->setText(addresses.isEmpty() ? Localizer::tr("No local address available") : addresses.join(u'\n'));
 
     const bool ready = host.isReady();
-    code_->setVisible(ready);
-    changeCode_->setVisible(ready);
-    if (ready) {
+    // A host that could not start (its port taken) takes no code: none is offered until it does.
+    const bool failedToStart = ready && !host.listening() && host.statusIsFailure();
+    code_->setVisible(ready && !failedToStart);
+    changeCode_->setVisible(ready && !failedToStart);
+    if (failedToStart) {
+        codeTitle_->setText(Localizer::tr("Remote control could not start"));
+        codeHint_->setText(Localizer::tr("The code shows once remote control starts."));
+    } else if (ready) {
         codeTitle_->setText(Localizer::tr("Authorization code"));
         code_->setText(host.code());
         codeHint_->setText(Localizer::tr("Enter on your other device."));
@@ -488,6 +494,10 @@ void HostPage::showFiles() {
         }
         if (self && self->onConnect_) {
             self->onConnect_();
+        }
+    }, [guard] {
+        if (guard) {
+            guard->close();
         }
     }));
     sheet->resize(1000, 720);

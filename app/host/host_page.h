@@ -38,9 +38,11 @@ public:
     static StatusLine statusLine(const RemoteHostController& host);
 
     // Makes the file window of the host's transfers for the "Files" sheet (not embedded); its
-    // `connect` action closes the sheet and then runs the page's `onConnect`. The shell hands it
-    // in; without one the button is not offered.
-    using FilesSheetFactory = std::function<QWidget*(QWidget* parent, std::function<void()> connect)>;
+    // `connect` action closes the sheet and then runs the page's `onConnect`, its `close` action
+    // (the window's own close button) closes the sheet. The shell hands it in; without one the
+    // button is not offered.
+    using FilesSheetFactory =
+        std::function<QWidget*(QWidget* parent, std::function<void()> connect, std::function<void()> close)>;
     void setFilesSheet(FilesSheetFactory factory, std::function<void()> onConnect = {});
     // The open "Files" sheet, if any.
     QDialog* filesSheet() const { return filesSheet_; }

@@ -157,6 +157,14 @@ TEST_F(HostPageTest, APortAnotherProgramHoldsIsSaidInTheUsersWords) {
                              .arg(taken.serverPort());
     ASSERT_TRUE(waitUntil([&] { return text("hostStatus") == said; })) << text("hostStatus").toStdString();
     EXPECT_FALSE(host_->listening());
+    // Beside an orange dot, and with no code: nothing could use one.
+    EXPECT_EQ(HostPage::statusLine(*host_).dot, QStringLiteral("orange"));
+    EXPECT_FALSE(page_->findChild<QLabel*>(QStringLiteral("pairingCode"))->isVisible());
+    bool saysWhy = false;
+    for (const QLabel* label : page_->findChildren<QLabel*>()) {
+        saysWhy = saysWhy || (label->isVisible() && label->text() == QStringLiteral("Remote control could not start"));
+    }
+    EXPECT_TRUE(saysWhy) << "the code's place does not say why it is empty";
     QApplication::processEvents();
     const QStringList cut = testing::cutTexts(*page_);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
@@ -239,8 +247,10 @@ TEST_F(HostPageTest, FilesOpensTheFileWindowInASheetWhileAControllerIsConnected)
     FileTransferModel files;
     int connectAsked = 0;
     page_->setFilesSheet(
-        [&files](QWidget* parent, std::function<void()> connect) -> QWidget* {
-            return new FileTransferView(files, false, std::move(connect), parent);
+        [&files](QWidget* parent, std::function<void()> connect, std::function<void()> close) -> QWidget* {
+            auto* view = new FileTransferView(files, false, std::move(connect), parent);
+            QObject::connect(view, &FileTransferView::closeRequested, parent, std::move(close));
+            return view;
         },
         [&connectAsked] { ++connectAsked; });
     auto* button = page_->findChild<QPushButton*>(QStringLiteral("hostFiles"));

@@ -395,8 +395,11 @@ QWidget* TolmView::pageFor(const TolmDetail& detail) {
                 auto* hostPage = new HostPage(*live->controller(), KeepAwakeService::shared(), pages_);
                 QPointer<TolmModel> model(model_);
                 hostPage->setFilesSheet(
-                    [files = &live->files()](QWidget* parent, std::function<void()> connect) -> QWidget* {
-                        return new FileTransferView(*files, false, std::move(connect), parent);
+                    [files = &live->files()](QWidget* parent, std::function<void()> connect,
+                                             std::function<void()> close) -> QWidget* {
+                        auto* view = new FileTransferView(*files, false, std::move(connect), parent);
+                        QObject::connect(view, &FileTransferView::closeRequested, parent, std::move(close));
+                        return view;
                     },
                     [model] {
                         if (model) {

@@ -43,11 +43,17 @@ constexpr int kNameRoomBeforeSizeShrinks = 160;
 constexpr int kSmallestNameRoom = 100;
 
 // The extension a name keeps when cut: its last ".part" of at most 8 characters after the first
-// character (".bashrc" and "archive.tar.gz"'s ".gz" count; a dot at the start does not).
+// character (".bashrc" counts; a dot at the start does not), with the ".tar" before it of a
+// compressed archive ("archive.tar.gz" keeps ".tar.gz", which says what the file is; ".gz" alone
+// does not).
 QString extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0 || name.size() - dot > 9) {
         return {};
+    }
+    const QLatin1String tar(".tar");
+    if (dot > tar.size() && name.left(dot).endsWith(tar, Qt::CaseInsensitive)) {
+        return name.mid(dot - tar.size());
     }
     return name.mid(dot);
 }
@@ -108,8 +114,9 @@ QString FileEntryDelegate::shownName(const QString& name, std::optional<std::int
     const QString extension = size ? extensionOf(name) : QString();
     const int stemRoom = width - metrics.horizontalAdvance(extension);
     const QString stem = name.left(name.size() - extension.size());
-    // Room for at least a few characters of the start beside the ellipsis.
-    if (!extension.isEmpty() && stemRoom >= metrics.horizontalAdvance(stem.left(3) + QChar(0x2026))) {
+    // Room for at least the first character beside the ellipsis: the extension says what the file
+    // is, which a cut through it ("….gz" of an archive) no longer does.
+    if (!extension.isEmpty() && stemRoom >= metrics.horizontalAdvance(stem.left(1) + QChar(0x2026))) {
         // The cut falls between as much of the start as fits and the extension: the middle of the
         // whole name, where names of one folder differ least.
         return metrics.elidedText(stem, Qt::ElideRight, stemRoom) + extension;

@@ -580,7 +580,8 @@ TEST_F(FileTransferViewPeersTest, OpeningFoldersKeepsTheWindowWhereItWasScrolled
 TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
     FileWindowPeers peers({});
     const QString longName = QStringLiteral("quarterly report for the board, final version.part");
-    for (const QString& name : {QStringLiteral("big.bin.part"), longName}) {
+    const QString archive = QStringLiteral("quarterly report for the board, final version.tar.gz");
+    for (const QString& name : {QStringLiteral("big.bin.part"), longName, archive}) {
         writeTestFile(peers.herePath(QStringLiteral("Documents/") + name), 1'234'567);
         writeTestFile(peers.peerPath(QStringLiteral("Documents/") + name), 1'234'567);
     }
@@ -612,6 +613,10 @@ TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
             }
             EXPECT_EQ(shownName(QStringLiteral("big.bin.part")), QStringLiteral("big.bin.part"))
                 << pane->objectName().toStdString() << ": a short name is shown whole";
+            const QString shownArchive = shownName(archive);
+            EXPECT_TRUE(shownArchive == archive || (shownArchive.startsWith(archive.left(3)) &&
+                                                    shownArchive.endsWith(QStringLiteral("\u2026.tar.gz"))))
+                << pane->objectName().toStdString() << " shows " << shownArchive.toStdString();
         }
         if (!shots.isEmpty()) {
             view_->grab().save(QDir(shots).filePath(
@@ -632,7 +637,18 @@ TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
         const QString folder = rows.shownName(longName, std::nullopt, width, font);
         EXPECT_TRUE(folder.startsWith(QStringLiteral("qu")) && folder.endsWith(QStringLiteral("rt")))
             << folder.toStdString();
+        // A compressed archive keeps its whole double extension, which says what it is.
+        for (const QString& compressed : {QStringLiteral("quarterly-report-of-the-northern-region-2025.tar.gz"),
+                                          QStringLiteral("quarterly-report-of-the-northern-region-2025.TAR.XZ")}) {
+            const QString cut = rows.shownName(compressed, 1'234'567, width, font);
+            EXPECT_TRUE(cut.startsWith(QStringLiteral("q")) &&
+                        cut.endsWith(QStringLiteral("\u2026") + compressed.right(7)))
+                << cut.toStdString();
+        }
     }
+    // A plain ".tar" keeps its one extension.
+    const QString plain = QStringLiteral("quarterly-report-of-the-northern-region-2025-and-more.tar");
+    EXPECT_TRUE(rows.shownName(plain, 1'234'567, 240, font).endsWith(QStringLiteral("\u2026.tar")));
 }
 
 // What the screens draw that a font or the icon set cannot: each character of a label's or a

@@ -46,6 +46,12 @@ QStringList peerTextTemplates() {
             "Localizable",
             "Could not start remote control: another program is using port %1 on this computer. Quit "
             "that program, then turn remote control off and on again."),
+        // The controller's own note when the host ends what it showed, with the host's name.
+        QT_TRANSLATE_NOOP("Localizable", "%1 stopped sharing this content."),
+        // A source the sender could not read, by its path in the batch.
+        QT_TRANSLATE_NOOP("Localizable", "“%1” could not be sent: it could not be read on this computer."),
+        QT_TRANSLATE_NOOP("Localizable", "“%1” could not be sent: it was moved or deleted on this computer."),
+        QT_TRANSLATE_NOOP("Localizable", "“%1” could not be sent: this computer is not allowed to read it."),
     };
     QStringList keys;
     for (const char* key : kTemplates) {

@@ -1,6 +1,7 @@
 #include "foundation/localization/platform_words.h"
 
 #include "foundation/localization/localization_bundle.h"
+#include "foundation/localization/app_language_model.h"
 #include "foundation/localization/peer_texts.h"
 
 #include <QDirIterator>
@@ -235,6 +236,37 @@ TEST(PeerTexts, AFilledInTemplateIsShownInThisDesktopsWordsWithItsValue) {
                      .hasMatch());
     EXPECT_EQ(localizedPeerText(QStringLiteral("Some sentence no table has."), bundle),
               QStringLiteral("Some sentence no table has."));
+}
+
+// Sentences of this computer's own with a name in them (the host's, an item's path in a batch) read
+// in the app's language, the name kept as it is.
+TEST(PeerTexts, ANamedSentenceOfOursReadsInTheAppsLanguage) {
+    struct Case {
+        AppLanguage language;
+        const char* stopped;
+        const char* gone;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, "Studio stopped sharing this content.",
+         "\u201CReports/q3.tar.gz\u201D could not be sent: it was moved or deleted on this computer."},
+        {AppLanguage::simplifiedChinese, "Studio \u5DF2\u505C\u6B62\u5171\u4EAB\u6B64\u5185\u5BB9\u3002",
+         "\u65E0\u6CD5\u53D1\u9001\u201CReports/q3.tar.gz\u201D\uFF1A\u5B83\u5DF2\u5728\u8FD9\u53F0\u7535\u8111"
+         "\u4E0A\u88AB\u79FB\u52A8\u6216\u5220\u9664\u3002"},
+        {AppLanguage::traditionalChinese, "Studio \u5DF2\u505C\u6B62\u5206\u4EAB\u6B64\u5167\u5BB9\u3002",
+         "\u7121\u6CD5\u50B3\u9001\u300CReports/q3.tar.gz\u300D\uFF1A\u5B83\u5DF2\u5728\u9019\u53F0\u96FB\u8166"
+         "\u4E0A\u88AB\u79FB\u52D5\u6216\u522A\u9664\u3002"},
+    };
+    AppLanguageModel language;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.rawValue().toStdString());
+        language.setLanguage(c.language);
+        EXPECT_EQ(localizedPeerText(QStringLiteral("Studio stopped sharing this content.")).toStdString(), c.stopped);
+        EXPECT_EQ(localizedPeerText(QString::fromUtf8("\u201CReports/q3.tar.gz\u201D could not be sent: it was moved "
+                                                      "or deleted on this computer."))
+                      .toStdString(),
+                  c.gone);
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -247,6 +247,9 @@ void ContentPicker::build() {
     choicesLayout->setContentsMargins(0, 0, 0, 0);
     choicesLayout->setSpacing(16);
     sectionsLayout->addWidget(choices_);
+    // What the sheet does not fill stays below the sections, so they keep their places whichever
+    // mode is shown.
+    sectionsLayout->addStretch(1);
 
     // Capture mode: a segmented pair.
     auto* modeContent = new QWidget(choices_);
@@ -498,9 +501,8 @@ int ContentPicker::sheetHeight() const {
     if (!client_.onlyAppWorkspaces()) {
         return 380;
     }
-    if (draft_.selection == CaptureSelection::display) {
-        return 478;
-    }
+    // Desktop is offered only beside App Windows with no workspace open, and takes the same
+    // height: switching between the two moves nothing under the pointer.
     return client_.workspaces().empty() ? 612 : 630;
 }
 

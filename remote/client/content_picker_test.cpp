@@ -4,13 +4,16 @@
 
 #include "remote/client/content_picker_model.h"
 #include "remote/client/scripted_host_fixture.h"
+#include "testing/support/cut_texts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace brimvale {
 namespace {
@@ -244,6 +247,41 @@ TEST_F(ContentPickerTest, ThePresetMenuFollowsTheHostsLimits) {
     EXPECT_EQ(picker->findChild<QLineEdit*>(QStringLiteral("desktopHeight"))->text(), QStringLiteral("1080"));
     EXPECT_EQ(picker->draft().size, (DesktopSize{1920, 1080}));
     screenshot(*picker, QStringLiteral("content-picker-limits"));
+}
+
+// Switching between Desktop and App Windows keeps the sheet's size and the mode buttons where they
+// are: under a window manager a sheet of another height is placed anew, and the buttons jump.
+TEST_F(ContentPickerTest, SwitchingBetweenDesktopAndAppWindowsMovesNothing) {
+    connectWithWindows({"multiAppV1", "multiAppStreamingV1", "displayMirrorV1"});
+    TolmMessage catalog{QString(tolm_types::kCatalog)};
+    catalog.windows = windows_;
+    catalog.displays = std::vector<RemoteDisplay>{{QStringLiteral("1"), QStringLiteral("Display 1"), 1280, 800}};
+    host_->send(catalog);
+    settle();
+    auto picker = open();
+    auto* desktop = picker->findChild<QToolButton*>(QStringLiteral("captureModeDisplay"));
+    auto* apps = picker->findChild<QToolButton*>(QStringLiteral("captureModeApplication"));
+    auto* start = picker->findChild<QPushButton*>(QStringLiteral("startControl"));
+    ASSERT_TRUE(desktop && apps && start);
+    ASSERT_TRUE(desktop->isVisible());
+    const auto place = [&] {
+        return QStringList{QStringLiteral("%1x%2").arg(picker->width()).arg(picker->height()),
+                           QStringLiteral("desktop at %1,%2").arg(desktop->mapTo(picker.get(), QPoint()).x())
+                               .arg(desktop->mapTo(picker.get(), QPoint()).y()),
+                           QStringLiteral("start at %1,%2").arg(start->mapTo(picker.get(), QPoint()).x())
+                               .arg(start->mapTo(picker.get(), QPoint()).y())}
+            .join(QStringLiteral(", "));
+    };
+    const QString before = place();
+    for (QToolButton* mode : {desktop, apps, desktop}) {
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(mode->isChecked());
+        EXPECT_EQ(place(), before) << mode->objectName().toStdString();
+    }
+    screenshot(*picker, QStringLiteral("content-picker-desktop"));
+    const QStringList cut = testing::cutTexts(*picker);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ContentPickerTest, StartControlChecksTheChoiceThenHandsItOver) {

@@ -467,6 +467,9 @@ void RemoteClient::resetSession() {
     workspaces_.clear();
     activeWorkspaceID_.reset();
     workspaceRequestID_.reset();
+    workspaceRequestOp_.clear();
+    workspaceRequestAnswered_ = false;
+    stopsAsked_ = 0;
     streamGeneration_.reset();
     interruptedWorkspaceGeneration_.reset();
     requestedCode_.clear();

@@ -300,6 +300,8 @@ private:
     void handleStarted(const TolmMessage& message);
     void handleCaptureChanged(const TolmMessage& message);
     void handleStopped();
+    // The note that says the host, not this computer, ended what was shown.
+    QString contentEndedByHostNote() const;
     void handleDesktopState(const TolmMessage& message);
     void handleHostError(const TolmMessage& message);
     void handleCatalog(const TolmMessage& message);
@@ -400,6 +402,8 @@ private:
     QStringList hostCapabilities_;
     bool awaitingDesktopFrame_ = false;
     std::optional<std::uint32_t> legacyPresentationGeneration_;
+    // "stop" messages sent whose "stopped" has not come back yet.
+    int stopsAsked_ = 0;
     QUuid startRequest_ = QUuid::createUuid();
     std::optional<DesktopSizeLimits> desktopSizeLimits_;
     bool legacyDesktopLimitsDetected_ = false;
@@ -430,6 +434,10 @@ private:
     std::vector<SessionConfiguration> pendingAppConfigurations_;
     bool focusRequest_ = false;
     std::optional<QString> workspaceRequestID_;
+    // What the latest workspace request asked, and whether its reply has come: a later report
+    // that empties the workspaces answers nothing of ours, so the host ended them.
+    QString workspaceRequestOp_;
+    bool workspaceRequestAnswered_ = false;
     std::optional<std::uint32_t> streamGeneration_;
     std::optional<std::uint32_t> interruptedWorkspaceGeneration_;
 

@@ -350,6 +350,9 @@ TEST_F(RemoteClientAppSplitTest, AppWindowsOnAServerWithoutAFreeOutputIsRefusedO
                   "the pointer can only reach what an output shows. Choose the Desktop on the controller "
                   "instead, or give this X server a spare output (an unused connector of its graphics "
                   "card, or another output of Xorg's dummy driver)."));
+    // A refusal while the host listens on: a failure, which the page shows beside no green.
+    EXPECT_TRUE(hostController_->listening());
+    EXPECT_TRUE(hostController_->statusIsFailure());
 }
 
 // The session page of the real controller against the real host in this process: the host's
@@ -651,8 +654,11 @@ TEST_F(RemoteClientChannelsTest, TheSessionPagesFilesSheetShowsTheHostsFoldersTh
     column->setContentsMargins(0, 0, 0, 0);
     RemoteClient& client = makeClient(*controller_);
     auto* view = new RemoteSessionView(client, presentation, std::nullopt, windowState,
-                                       {.makeFiles = [this](QWidget* sheet) -> QWidget* {
-                                           return new FileTransferView(*controllerFiles_, false, {}, sheet);
+                                       {.makeFiles = [this](QWidget* sheet, std::function<void()> close) -> QWidget* {
+                                           auto* files = new FileTransferView(*controllerFiles_, false, {}, sheet);
+                                           QObject::connect(files, &FileTransferView::closeRequested, sheet,
+                                                            std::move(close));
+                                           return files;
                                        }},
                                        window.get());
     column->addWidget(view);
@@ -689,11 +695,13 @@ TEST_F(RemoteClientChannelsTest, TheSessionPagesFilesSheetShowsTheHostsFoldersTh
     session_screens_test::saveShot(*sheet, QStringLiteral("session-files-sheet"));
     session_screens_test::saveShot(*window, QStringLiteral("session-files-button"));
 
-    sheet->close();
     // The session ends while the page, its presentation and window state still exist, as in the
-    // app, where they outlive every session.
+    // app, where they outlive every session; the sheet, modal over the window, goes with it.
+    const QPointer<QDialog> open(sheet);
     client.disconnect();
     ASSERT_TRUE(waitUntil([&] { return !client.connected(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible() && (open.isNull() || !open->isVisible()); }))
+        << "the File transfer sheet outlived its session window";
     window.reset();
 }
 

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace brimvale {
@@ -293,10 +295,20 @@ void RemoteClient::handleCaptureChanged(const TolmMessage& message) {
     publish();
 }
 
+QString RemoteClient::contentEndedByHostNote() const {
+    // Kept in English with the name in it, as a host's notices are; shown through the string
+    // tables' template of the same words.
+    return computerName_ + QStringLiteral(" stopped sharing this content.");
+}
+
 void RemoteClient::handleStopped() {
     if (supportsWorkspaces_) {
         return;
     }
+    // The answer to a stop of ours, or the host's own end of what it streamed.
+    const bool asked = stopsAsked_ > 0;
+    stopsAsked_ = std::max(0, stopsAsked_ - 1);
+    const bool hadContent = streaming_ || starting_ || sessionReady_ || legacyPresentationGeneration_.has_value();
     stopMedia();
     sessionReady_ = false;
     awaitingDesktopFrame_ = false;
@@ -310,6 +322,9 @@ void RemoteClient::handleStopped() {
     actualSize_.reset();
     resetStreamFigures();
     status_ = QStringLiteral("Choose an app or window");
+    if (!asked && hadContent) {
+        note_ = contentEndedByHostNote();
+    }
     publish();
     if (resolvedTaskConfiguration_) {
         startNextPending();

@@ -509,6 +509,8 @@ void RemoteClient::sendWorkspaceRequest(WorkspaceWire wire) {
     stopMedia();
     startRequest_ = QUuid::createUuid();
     workspaceRequestID_ = startRequest_.toString(QUuid::WithoutBraces).toUpper();
+    workspaceRequestOp_ = wire.op;
+    workspaceRequestAnswered_ = false;
     focusRequest_ = wire.op == QStringLiteral("activate");
     setStarting(true);
     sessionReady_ = false;
@@ -597,6 +599,9 @@ void RemoteClient::restoreWindow() {
         return;
     }
     releaseInput();
+    if (peer_) {
+        ++stopsAsked_;
+    }
     send(TolmMessage(QString(tolm_types::kStop)));
     tearDownStream();
 }
@@ -616,6 +621,14 @@ void RemoteClient::handleWorkspaceReply(const WorkspaceWire& wire) {
     if (wire.requestID != workspaceRequestID_) {
         return;
     }
+    // A report that empties the workspaces, other than the answer to our own stop or removal, is
+    // the host ending them (its user stopped the remote content there).
+    const bool answersOurEnd = !workspaceRequestAnswered_ && (workspaceRequestOp_ == QStringLiteral("stop") ||
+                                                              workspaceRequestOp_ == QStringLiteral("remove"));
+    workspaceRequestAnswered_ = true;
+    const bool endedByHost = wire.op == QStringLiteral("state") && wire.workspaces && wire.workspaces->empty() &&
+                             !wire.text && !answersOurEnd &&
+                             (!workspaces_.empty() || !workspaceStreams_.empty() || starting_);
     if (wire.op == QStringLiteral("error")) {
         // A refusal of one request: the session goes on, only the request ends.
         const std::optional<QString> text = hostErrorText(wire.text);
@@ -645,6 +658,10 @@ void RemoteClient::handleWorkspaceReply(const WorkspaceWire& wire) {
     }
     if (supportsSimultaneousWorkspaces_) {
         applySimultaneousState(wire);
+        if (endedByHost) {
+            note_ = contentEndedByHostNote();
+            publish();
+        }
         return;
     }
     workspaces_ = list;
@@ -671,7 +688,7 @@ void RemoteClient::handleWorkspaceReply(const WorkspaceWire& wire) {
         status_ = list.empty() ? QStringLiteral("Choose an app or window")
                                : QStringLiteral("Choose a workspace to continue");
     }
-    note_ = hostErrorText(wire.text);
+    note_ = endedByHost ? std::optional<QString>(contentEndedByHostNote()) : hostErrorText(wire.text);
     if (activeWorkspaceID_) {
         rememberStartedApp();
     }

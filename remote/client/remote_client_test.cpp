@@ -324,6 +324,108 @@ TEST_F(RemoteClientScriptedHostTest, AWorkspaceRefusalShowsItsTextAndKeepsTheSes
     EXPECT_TRUE(client_->connected()) << "the ended request's watchdog does nothing";
 }
 
+// The host's "stopped" answers the controller's own "stop" too: only one nobody asked for, while
+// content was shown, says that the host ended it.
+TEST_F(RemoteClientScriptedHostTest, AStoppedNobodyAskedForSaysTheHostEndedTheContent) {
+    const QString said = QStringLiteral("Studio stopped sharing this content.");
+    connectWith({"macDesktopAvailabilityV1"});
+    client_->start(appConfiguration(11));
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+    host_->send(TolmMessage(QString(tolm_types::kStarted)));
+    settle();
+    ASSERT_TRUE(client_->sessionReady());
+
+    // The host's user ends it.
+    host_->send(TolmMessage(QString(tolm_types::kStopped)));
+    settle();
+    EXPECT_EQ(client_->status(), QStringLiteral("Choose an app or window"));
+    EXPECT_EQ(client_->note(), said);
+
+    // A new start clears it; the controller's own stop then says nothing of the host, even when
+    // the host's answer comes after the next start began.
+    client_->start(appConfiguration(11));
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart), 1).has_value());
+    host_->send(TolmMessage(QString(tolm_types::kStarted)));
+    settle();
+    EXPECT_FALSE(client_->note().has_value());
+    client_->restoreWindow();
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStop)).has_value());
+    client_->start(appConfiguration(12));
+    ASSERT_TRUE(host_->next(QString(tolm_types::kStart), 2).has_value());
+    host_->send(TolmMessage(QString(tolm_types::kStopped)));
+    settle();
+    EXPECT_NE(client_->note(), said);
+
+    // Nothing shown: a "stopped" says nothing either.
+    ASSERT_FALSE(client_->starting() || client_->sessionReady());
+    host_->send(TolmMessage(QString(tolm_types::kStopped)));
+    settle();
+    EXPECT_NE(client_->note(), said);
+}
+
+// With workspaces the host ends them with a report on the latest request, which had its answer
+// already; the controller's own stop and removal get theirs and say nothing of the host.
+TEST_F(RemoteClientScriptedHostTest, AWorkspaceReportThatEmptiesTheListUnaskedSaysTheHostEndedIt) {
+    const QString said = QStringLiteral("Studio stopped sharing this content.");
+    const QString a = QStringLiteral("A0000000-0000-0000-0000-00000000000A");
+    for (const bool simultaneous : {false, true}) {
+        SCOPED_TRACE(simultaneous ? "every workspace streams" : "one stream at a time");
+        host_ = std::make_unique<ScriptedHost>();
+        SetUp();
+        connectWith(simultaneous ? QStringList{"multiAppV1", "multiAppStreamingV1"} : QStringList{"multiAppV1"});
+        std::size_t requests = 0;
+        const auto create = [&]() -> std::optional<QString> {
+            client_->start(appConfiguration(11));
+            const std::optional<TolmMessage> request = host_->next(QString(tolm_types::kWorkspace), requests++);
+            if (!request || request->workspace->op != QStringLiteral("create")) {
+                ADD_FAILURE() << "no create";
+                return std::nullopt;
+            }
+            WorkspaceWire state;
+            state.requestID = request->workspace->requestID;
+            state.workspaces = std::vector<RemoteWorkspace>{appWorkspace(a, QStringLiteral("Editor"), 11, 7)};
+            state.activeID = a;
+            state.generation = 7;
+            sendState(state);
+            return request->workspace->requestID;
+        };
+        const auto emptied = [&](const std::optional<QString>& requestID) {
+            WorkspaceWire state;
+            state.requestID = requestID;
+            state.workspaces = std::vector<RemoteWorkspace>{};
+            sendState(state);
+        };
+        // The host's own "stop", on the create already answered.
+        const std::optional<QString> created = create();
+        ASSERT_TRUE(created.has_value());
+        ASSERT_EQ(client_->workspaces().size(), 1u);
+        emptied(created);
+        EXPECT_TRUE(client_->workspaces().empty());
+        EXPECT_EQ(client_->note(), said);
+
+        // The controller removes its last workspace: the answer says nothing of the host.
+        ASSERT_TRUE(create().has_value());
+        EXPECT_FALSE(client_->note().has_value()) << "the new content's report clears it";
+        client_->removeWorkspace(a);
+        const std::optional<TolmMessage> remove = host_->next(QString(tolm_types::kWorkspace), requests++);
+        ASSERT_TRUE(remove.has_value());
+        EXPECT_EQ(remove->workspace->op, QStringLiteral("remove"));
+        emptied(remove->workspace->requestID);
+        EXPECT_TRUE(client_->workspaces().empty());
+        EXPECT_FALSE(client_->note().has_value());
+
+        // Nor does the answer to its own stop.
+        ASSERT_TRUE(create().has_value());
+        client_->restoreWindow();
+        const std::optional<TolmMessage> stop = host_->next(QString(tolm_types::kWorkspace), requests++);
+        ASSERT_TRUE(stop.has_value());
+        EXPECT_EQ(stop->workspace->op, QStringLiteral("stop"));
+        emptied(stop->workspace->requestID);
+        EXPECT_FALSE(client_->note().has_value());
+        TearDown();
+    }
+}
+
 TEST_F(RemoteClientScriptedHostTest, FramesGoToTheStreamOfTheirGeneration) {
     const std::vector<QByteArray> wide = ffmpegClip(QSize(320, 240), 6);
     const std::vector<QByteArray> small = ffmpegClip(QSize(160, 120), 6);

@@ -176,10 +176,9 @@ double RemoteHostController::nowSeconds() const {
     return d_.clock->continuousSeconds();
 }
 
-void RemoteHostController::setStatus(const QString& text) {
-    if (status_ != text) {
-        status_ = text;
-    }
+void RemoteHostController::setStatus(const QString& text, bool failure) {
+    status_ = text;
+    statusIsFailure_ = failure;
     Q_EMIT changed();
 }
 
@@ -360,12 +359,12 @@ void RemoteHostController::startListener() {
         reportHostState(std::nullopt);
         // The socket layer's own words name the address and the system's error; a taken port is
         // said in the user's words, with what to do.
-        setStatus(error.addressInUse() ? QString::fromUtf8(kPortTakenText).arg(d_.port) : error.message());
+        setStatus(error.addressInUse() ? QString::fromUtf8(kPortTakenText).arg(d_.port) : error.message(), true);
         return;
     } catch (const std::exception& error) {
         listener_.reset();
         reportHostState(std::nullopt);
-        setStatus(QString::fromUtf8(error.what()));
+        setStatus(QString::fromUtf8(error.what()), true);
         return;
     }
     listenerReady(generation);

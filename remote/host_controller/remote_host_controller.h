@@ -151,6 +151,9 @@ public:
     // ---- Published state ----
     const QString& code() const { return code_; }
     const QString& status() const { return status_; }
+    // Whether `status` says something failed (a refused start, a port another program holds), so
+    // the page does not show it beside the sign of a working host.
+    bool statusIsFailure() const { return statusIsFailure_; }
     const std::optional<QString>& credentialError() const { return credentialError_; }
     const std::optional<QString>& deviceName() const { return deviceName_; }
     bool remoteControlEnabled() const { return remoteControlEnabled_; }
@@ -305,7 +308,7 @@ private:
                                   std::weak_ptr<TolmConnection> peer, CancellationToken cancel);
     QCoro::Task<> runSessionStop(std::shared_ptr<RemoteSession> retired, std::weak_ptr<TolmConnection> peer,
                                  CancellationToken cancel);
-    void setStatus(const QString& text);
+    void setStatus(const QString& text, bool failure = false);
     std::shared_ptr<RemoteSession> makeSession(const std::shared_ptr<TolmConnection>& connection,
                                                std::optional<QString> workspaceID);
 
@@ -330,6 +333,7 @@ private:
 
     QString code_;
     QString status_;
+    bool statusIsFailure_ = false;
     std::optional<QString> credentialError_;
     std::optional<QString> deviceName_;
     bool remoteControlEnabled_ = false;

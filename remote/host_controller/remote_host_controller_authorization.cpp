@@ -181,7 +181,7 @@ void RemoteHostController::denyController(const QString& errorCode, std::optiona
         closeSoon(peer_, 100);
     }
     endSession(std::nullopt);
-    setStatus(description);
+    setStatus(description, true);
 }
 
 QCoro::Task<> RemoteHostController::beginAuthorizedSession(std::shared_ptr<TolmConnection> connection,

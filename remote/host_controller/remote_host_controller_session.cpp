@@ -353,7 +353,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         error.text = text;
         self->send(error);
         self->stopRemoteContent();
-        self->setStatus(hostStatusText(text));
+        self->setStatus(hostStatusText(text), true);
     });
     self->session_ = session;
     self->awaitingLegacyPresentation_.reset();
@@ -385,7 +385,7 @@ QCoro::Task<> RemoteHostController::runSessionStart(std::shared_ptr<RemoteSessio
         }
         if (self->peer_ == connection && !cancel.isCancelled()) {
             self->activeConfiguration_.reset();
-            self->setStatus(hostStatusText(failure));
+            self->setStatus(hostStatusText(failure), true);
             TolmMessage error{QString(tolm_types::kError)};
             error.text = failure;
             self->send(error);

@@ -66,7 +66,7 @@ void RemoteHostController::makeWorkspaceHost(const TolmMessage& hello) {
     handlers.send = [self, peer](const TolmMessage& message) {
         // A refused request is told on this computer too, where the user set the host up.
         if (!self.isNull() && message.workspace && message.workspace->text && !message.workspace->text->isEmpty()) {
-            self->setStatus(hostStatusText(*message.workspace->text));
+            self->setStatus(hostStatusText(*message.workspace->text), true);
         }
         if (const auto live = peer.lock()) {
             try {

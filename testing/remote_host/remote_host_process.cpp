@@ -20,8 +20,10 @@
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
 // "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
 // changed the desktop's state, with "--logind"), "ONLINE" (the internet link is up, with
-// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "FAILED <text>". Lines it reads: "CODE
-// <code>", "LOCK", "UNLOCK", "QUIT".
+// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "CONTENT-STOPPED", "REMOTE-OFF",
+// "FAILED <text>". Lines it reads: "CODE <code>", "LOCK", "UNLOCK", "STOP-CONTENT" (the host's
+// user ends the remote content), "REMOTE-OFF" and "REMOTE-ON" (remote control switched off, or
+// on again, which prints "LISTENING" anew), "QUIT".
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
 #include "core/cancellable_sleep.h"
@@ -280,6 +282,20 @@ private:
                 controller_->desktopStateChanged();
             }
             report(words[0] == "LOCK" ? "LOCKED" : "UNLOCKED");
+        } else if (words[0] == "STOP-CONTENT" && controller_) {
+            // What the host's user does with "End remote control": the content ends, the
+            // controller stays.
+            controller_->stopRemoteContent();
+            report("CONTENT-STOPPED");
+        } else if ((words[0] == "REMOTE-OFF" || words[0] == "REMOTE-ON") && controller_) {
+            // The host's user turns remote control off (the session ends) or on again (it
+            // listens anew and says where).
+            controller_->setRemoteControlEnabled(words[0] == "REMOTE-ON");
+            if (words[0] == "REMOTE-ON") {
+                announceWhenListening();
+            } else {
+                report("REMOTE-OFF");
+            }
         } else if (words[0] == "QUIT") {
             if (controller_) {
                 controller_->shutdown();

@@ -5392,7 +5392,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sidebar</source>
-        <translation>Sidebar</translation>
+        <translation type="vanished">Sidebar</translation>
     </message>
     <message>
         <source>Environment</source>
@@ -5400,7 +5400,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Side by Side</source>
-        <translation>Side by Side</translation>
+        <translation type="vanished">Side by Side</translation>
     </message>
     <message>
         <source>No Environment</source>
@@ -9713,6 +9713,30 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Folder</source>
         <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Remote control could not start</source>
+        <translation>Remote control could not start</translation>
+    </message>
+    <message>
+        <source>The code shows once remote control starts.</source>
+        <translation>The code shows once remote control starts.</translation>
+    </message>
+    <message>
+        <source>%1 stopped sharing this content.</source>
+        <translation>%1 stopped sharing this content.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: it could not be read on this computer.</source>
+        <translation>“%1” could not be sent: it could not be read on this computer.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: it was moved or deleted on this computer.</source>
+        <translation>“%1” could not be sent: it was moved or deleted on this computer.</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: this computer is not allowed to read it.</source>
+        <translation>“%1” could not be sent: this computer is not allowed to read it.</translation>
     </message>
 </context>
 </TS>

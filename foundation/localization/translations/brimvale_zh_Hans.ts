@@ -5387,7 +5387,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sidebar</source>
-        <translation>边栏</translation>
+        <translation type="vanished">边栏</translation>
     </message>
     <message>
         <source>Environment</source>
@@ -5395,7 +5395,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Side by Side</source>
-        <translation>并排</translation>
+        <translation type="vanished">并排</translation>
     </message>
     <message>
         <source>No Environment</source>
@@ -9700,6 +9700,30 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Folder</source>
         <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Remote control could not start</source>
+        <translation>无法启动远程控制</translation>
+    </message>
+    <message>
+        <source>The code shows once remote control starts.</source>
+        <translation>远程控制启动后将显示代码。</translation>
+    </message>
+    <message>
+        <source>%1 stopped sharing this content.</source>
+        <translation>%1 已停止共享此内容。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: it could not be read on this computer.</source>
+        <translation>无法发送“%1”：无法在这台电脑上读取它。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: it was moved or deleted on this computer.</source>
+        <translation>无法发送“%1”：它已在这台电脑上被移动或删除。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: this computer is not allowed to read it.</source>
+        <translation>无法发送“%1”：这台电脑无权读取它。</translation>
     </message>
 </context>
 </TS>

@@ -5387,7 +5387,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Sidebar</source>
-        <translation>側邊欄</translation>
+        <translation type="vanished">側邊欄</translation>
     </message>
     <message>
         <source>Environment</source>
@@ -5395,7 +5395,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Side by Side</source>
-        <translation>並排</translation>
+        <translation type="vanished">並排</translation>
     </message>
     <message>
         <source>No Environment</source>
@@ -9700,6 +9700,30 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Folder</source>
         <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>Remote control could not start</source>
+        <translation>無法啟動遠端控制</translation>
+    </message>
+    <message>
+        <source>The code shows once remote control starts.</source>
+        <translation>遠端控制啟動後將顯示代碼。</translation>
+    </message>
+    <message>
+        <source>%1 stopped sharing this content.</source>
+        <translation>%1 已停止分享此內容。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: it could not be read on this computer.</source>
+        <translation>無法傳送「%1」：無法在這台電腦上讀取它。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: it was moved or deleted on this computer.</source>
+        <translation>無法傳送「%1」：它已在這台電腦上被移動或刪除。</translation>
+    </message>
+    <message>
+        <source>“%1” could not be sent: this computer is not allowed to read it.</source>
+        <translation>無法傳送「%1」：這台電腦無權讀取它。</translation>
     </message>
 </context>
 </TS>

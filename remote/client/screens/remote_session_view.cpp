@@ -23,7 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brimvale {
 
@@ -159,7 +161,10 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
                               client_.activateWorkspace(*detachedID_);
                           }
                       },
-                      [this] { closeViewer(); });
+                      [this] {
+                          closeDialogs();
+                          closeViewer();
+                      });
     refresh();
 }
 
@@ -180,6 +185,22 @@ void RemoteSessionView::closeViewer() {
         presentation_.reattach(*detachedID_);
     }
     presentation_.viewerClosed(this);
+}
+
+void RemoteSessionView::closeDialogs() {
+    // A window-modal sheet left open over a hidden session window would block the window when it
+    // shows the next session. Inner dialogs first, so a nested wait of one of them returns before
+    // the sheet that holds it goes.
+    std::vector<QPointer<QDialog>> dialogs;
+    for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+        dialogs.emplace_back(dialog);
+    }
+    std::reverse(dialogs.begin(), dialogs.end());
+    for (const QPointer<QDialog>& dialog : dialogs) {
+        if (dialog && dialog->isVisible()) {
+            dialog->close();
+        }
+    }
 }
 
 void RemoteSessionView::showEvent(QShowEvent* event) {
@@ -219,6 +240,7 @@ void RemoteSessionView::refresh() {
         // The connection ended (a Disconnect, a lost link): nothing is left to show or to do here,
         // and the main window says why.
         sawConnection_ = false;
+        closeDialogs();
         if (!closed_) {
             QPointer<QWidget> window = this->window();
             QTimer::singleShot(0, window, [window] {
@@ -353,7 +375,12 @@ void RemoteSessionView::showFiles() {
     sheet->setWindowTitle(Localizer::tr("File transfer"));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(services_.makeFiles(sheet));
+    const QPointer<QDialog> guard(sheet);
+    layout->addWidget(services_.makeFiles(sheet, [guard] {
+        if (guard) {
+            guard->close();
+        }
+    }));
     sheet->resize(1000, 720);
     filesSheet_ = sheet;
     sheet->open();

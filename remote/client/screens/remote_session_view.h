@@ -54,8 +54,9 @@ public:
         TextClipboard* clipboard = nullptr;
         DesktopClipboard* desktopClipboard = nullptr;
         // Makes the file window of this session's transfers for the "Files" sheet (the shell
-        // hands it in: this area never includes another's views); none hides the button.
-        std::function<QWidget*(QWidget* parent)> makeFiles;
+        // hands it in: this area never includes another's views); `close` closes the sheet, for
+        // the window's own close button. None hides the button.
+        std::function<QWidget*(QWidget* parent, std::function<void()> close)> makeFiles;
     };
 
     RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation, std::optional<QString> detachedID,
@@ -81,6 +82,7 @@ private:
     void refreshPicture();
     void rebuildGrid();
     void closeViewer();
+    void closeDialogs();
     void showFiles();
     std::optional<QString> workspaceOfView() const;
 
