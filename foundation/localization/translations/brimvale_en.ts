@@ -9714,5 +9714,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Folder</source>
         <translation>Folder</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</source>
+        <translation>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</translation>
+    </message>
 </context>
 </TS>

@@ -9701,5 +9701,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Folder</source>
         <translation>資料夾</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</source>
+        <translation>「%1$@」無法讀取，已另存為「%2$@」。其他文件照常列出。</translation>
+    </message>
 </context>
 </TS>
