@@ -749,6 +749,9 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     EXPECT_TRUE(kinds.contains(QStringLiteral("文件夹"))) << kinds.join(u", ").toStdString();
     EXPECT_FALSE(kinds.contains(QStringLiteral("Folder"))) << kinds.join(u", ").toStdString();
     EXPECT_EQ(cutDates.join(u", ").toStdString(), "") << "dates wider than their column";
+    EXPECT_LE(details->header()->sectionViewportPosition(3) + details->header()->sectionSize(3),
+              details->viewport()->width())
+        << "the date column runs past the list's edge";
     testing::keepScreenshot(files.grab().toImage(), QStringLiteral("switched-zh-Hans-file-dialog"));
     QMessageBox box(QMessageBox::Information, QStringLiteral("Brimvale"), QStringLiteral("…"),
                     QMessageBox::Ok, window_);
