@@ -8,39 +8,63 @@
 #include "sharing/assistant/accessibility_helpers.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace brimvale {
 namespace {
 
 constexpr int kRows = 1960;
 
-QString checkout() {
-    // build/<preset>/bench/sharing_bench
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../..")).canonicalPath();
+// The programs the bench runs, as the build names them.
+const QString kStandIn = QStringLiteral(BRIMVALE_ASSISTANT_STANDIN);
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kTreeScript = QStringLiteral(BRIMVALE_ATSPI_TREE);
+
+// Why `program` cannot be run, naming it; empty when it can.
+QString missing(const QString& program) {
+    const QFileInfo file(program);
+    if (!file.exists()) {
+        return QStringLiteral("%1 is missing").arg(program);
+    }
+    if (!file.isExecutable() && file.suffix() != u"py") {
+        return QStringLiteral("%1 cannot be run").arg(program);
+    }
+    return {};
 }
 
 struct StandIn {
     QProcess process;
     std::int64_t pid = 0;
+    QString problem;  // why there is no stand-in, naming the program
 
     StandIn() {
-        process.start(QCoreApplication::applicationDirPath() +
-                          QStringLiteral("/../testing/assistant_app/brimvale-assistant-standin"),
-                      {QStringLiteral("--rows"), QString::number(kRows)});
+        problem = missing(kStandIn);
+        if (!problem.isEmpty()) {
+            return;
+        }
+        process.start(kStandIn, {QStringLiteral("--rows"), QString::number(kRows)});
+        if (!process.waitForStarted(20000)) {
+            problem = QStringLiteral("%1 did not start: %2").arg(kStandIn, process.errorString());
+            return;
+        }
         while (process.waitForReadyRead(20000)) {
             const QByteArray line = process.readLine();
             if (line.startsWith("READY")) {
                 pid = line.mid(6).trimmed().toLongLong();
                 break;
             }
+        }
+        if (pid == 0) {
+            problem = QStringLiteral("%1 never said READY: %2")
+                          .arg(kStandIn, QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
         }
     }
     ~StandIn() {
@@ -66,16 +90,22 @@ int walk(const AccessibilityHelpers& helpers, const AccessibleElement& element) 
     return count;
 }
 
-// Seconds pyatspi takes for the same walk, as its script measures it.
-double pyatspiSeconds(std::int64_t pid, int* elements) {
+// Seconds pyatspi takes for the same walk, as its script measures it; none, with why in
+// `problem`, when it could not walk.
+std::optional<double> pyatspiSeconds(std::int64_t pid, int* elements, QString* problem) {
+    for (const QString& program : {kPython, kTreeScript}) {
+        if (*problem = missing(program); !problem->isEmpty()) {
+            return std::nullopt;
+        }
+    }
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {checkout() + QStringLiteral("/testing/assistant_app/atspi_tree.py"), QString::number(pid),
-                  QStringLiteral("--timed")});
+    python.start(kPython, {kTreeScript, QString::number(pid), QStringLiteral("--timed")});
     python.waitForFinished(120000);
     const QList<QByteArray> fields = python.readAllStandardOutput().trimmed().split(' ');
     if (fields.size() != 2) {
-        return 0;
+        *problem = QStringLiteral("%1 %2 gave no timing: %3")
+                       .arg(kPython, kTreeScript, QString::fromLocal8Bit(python.readAllStandardError()).trimmed());
+        return std::nullopt;
     }
     *elements = fields[0].toInt();
     return fields[1].toDouble();
@@ -84,6 +114,10 @@ double pyatspiSeconds(std::int64_t pid, int* elements) {
 void BM_AccessibilityTreeWalk(benchmark::State& state) {
     static auto accessibility = makeAccessibility();
     const AccessibilityHelpers helpers(*accessibility);
+    if (!standIn().problem.isEmpty()) {
+        state.SkipWithError(standIn().problem.toStdString().c_str());
+        return;
+    }
     const std::int64_t pid = standIn().pid;
     // The program's tree is published a moment after it shows its window.
     std::optional<std::vector<AccessibleElement>> windows;
@@ -94,8 +128,9 @@ void BM_AccessibilityTreeWalk(benchmark::State& state) {
             QThread::msleep(100);
         }
     }
-    if (pid == 0 || !windows || windows->empty()) {
-        state.SkipWithError("the stand-in shows no tree; run under with-desktop --accessibility");
+    if (!windows || windows->empty()) {
+        state.SkipWithError("the stand-in shows no tree on the accessibility bus; run under with-desktop "
+                            "--accessibility");
         return;
     }
     int elements = 0;
@@ -107,11 +142,18 @@ void BM_AccessibilityTreeWalk(benchmark::State& state) {
     }
     const double ours = timer.nsecsElapsed() / 1e9 / static_cast<double>(state.iterations());
     int theirElements = 0;
-    const double theirs = pyatspiSeconds(pid, &theirElements);
+    QString problem;
+    const std::optional<double> theirs = pyatspiSeconds(pid, &theirElements, &problem);
+    if (!theirs || *theirs <= 0) {
+        const std::string why =
+            (problem.isEmpty() ? QStringLiteral("pyatspi's walk took no time") : problem).toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+    }
     state.counters["elements"] = elements;
     state.counters["pyatspi_elements"] = theirElements;
-    state.counters["pyatspi_s"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    state.counters["pyatspi_s"] = *theirs;
+    state.counters["ratio"] = ours / *theirs;
 }
 BENCHMARK(BM_AccessibilityTreeWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -33,6 +34,9 @@ Q_LOGGING_CATEGORY(lcCanvasStore, "brimvale.CanvasStore")
 
 // A document file that was read whole and holds no document of the store's kind.
 struct DamagedDocument {};
+
+// How far into a damaged file its title is looked for.
+constexpr qint64 kTitleSearchBytes = 65536;
 
 using Invalid = CanvasStoreError;
 constexpr auto kInvalid = CanvasStoreError::Kind::invalidRequest;
@@ -493,10 +497,15 @@ std::vector<CanvasDocumentStore::Metadata> CanvasDocumentStore::list() {
         } catch (const DamagedDocument&) {
             // Read whole, and not a document: kept under another name for the user to look at,
             // so the page can say so and a new document of this id never meets it.
+            std::optional<Metadata> listedBefore;
+            if (const auto known = listed_.find(id); known != listed_.end()) {
+                listedBefore = known->metadata;
+            }
             listed_.remove(id);
             try {
-                setAside_.push_back(setAsideDamaged(documentPath(id)));
-                qCWarning(lcCanvasStore).noquote() << "Damaged document set aside as" << setAside_.back();
+                const QString title = lastKnownTitle(id, listedBefore);
+                setAside_.push_back({setAsideDamaged(documentPath(id)), title});
+                qCWarning(lcCanvasStore).noquote() << "Damaged document set aside as" << setAside_.back().copy;
             } catch (const FileError& error) {
                 qCWarning(lcCanvasStore).noquote() << error.message();
             }
@@ -560,6 +569,35 @@ QString CanvasDocumentStore::write(const QString& id, const QString& document, c
     listed_.remove(id);
     cacheMetadata(id, meta, written->second);
     return written->second;
+}
+
+QString CanvasDocumentStore::lastKnownTitle(const QString& id, const std::optional<Metadata>& listed) {
+    const auto titleOf = [](const std::optional<nlohmann::json>& entry) {
+        if (entry && entry->is_object()) {
+            if (const auto title = entry->find("title"); title != entry->end() && title->is_string()) {
+                return cutTo(QString::fromStdString(title->get<std::string>()).trimmed(), 200);
+            }
+        }
+        return QString();
+    };
+    // The card of the last save holds the title the page gave, whatever became of the file since.
+    QString title = titleOf(card(cacheEntryPath(id)));
+    if (title.isEmpty()) {
+        title = titleOf(listed);
+    }
+    if (title.isEmpty()) {
+        // A file cut short often still holds its title near the start.
+        QFile file(documentPath(id));
+        if (file.open(QIODevice::ReadOnly)) {
+            static const QRegularExpression kTitle(QStringLiteral(R"re("title"\s*:\s*("(?:[^"\\]|\\.)*"))re"));
+            const QRegularExpressionMatch match = kTitle.match(QString::fromUtf8(file.read(kTitleSearchBytes)));
+            if (match.hasMatch()) {
+                const nlohmann::json literal = nlohmann::json::parse(match.captured(1).toStdString(), nullptr, false);
+                title = titleOf(literal.is_string() ? std::optional(nlohmann::json{{"title", literal}}) : std::nullopt);
+            }
+        }
+    }
+    return title;
 }
 
 void CanvasDocumentStore::cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion) {

@@ -56,12 +56,19 @@ public:
     // For tests: whether the listing version alone identifies a document here.
     void setListingVersionSuffices(std::optional<bool> value) { files_.setListingVersionSuffices(value); }
 
+    // A damaged document moved aside: the copy, and the document's title where one can still be
+    // read (the card of its last save, its last listing, or the damaged bytes); empty otherwise.
+    struct SetAside {
+        QString copy;
+        QString title;
+    };
+
     // One metadata object per document, in the folder's listing order; documents that cannot
     // be read are left out. A document whose file holds no document of the store's kind (cut
     // short, garbage) is set aside as "<id>.corrupt-<UUID>.json" in the folder, which listings
     // skip; takeSetAside() gives the copies made since it was last asked.
     std::vector<Metadata> list();
-    std::vector<QString> takeSetAside() { return std::exchange(setAside_, {}); }
+    std::vector<SetAside> takeSetAside() { return std::exchange(setAside_, {}); }
     // {"document", "version"}, or none when there is no document file.
     std::optional<std::map<QString, QString>> read(const QString& id, const std::optional<QString>& version);
     // Returns the new content version.
@@ -123,12 +130,14 @@ private:
     std::optional<Metadata> overlay(const QString& path, const QString& contentVersion) const;
     std::optional<nlohmann::json> card(const QString& path) const;
     void cacheMetadata(const QString& id, const Metadata& meta, const QString& contentVersion);
+    // The title a damaged document went by; `listed` is its entry of the last listing, if any.
+    QString lastKnownTitle(const QString& id, const std::optional<Metadata>& listed);
     void importLegacyAccount(const QString& accountFolder, const QString& markerFolder);
     void importLegacyDocument(const QString& id, CanvasDocumentStore& source);
 
     QString directory_;
     std::optional<CanvasToolKind> kind_;
-    std::vector<QString> setAside_;
+    std::vector<SetAside> setAside_;
     QString cacheRoot_;
     std::optional<QString> cacheDirectory_;
     OfficeLocalFiles files_;

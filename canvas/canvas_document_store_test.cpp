@@ -185,6 +185,44 @@ TEST_F(CanvasDocumentStoreTest, AListingSeesWhatChangedSinceTheLastOne) {
     }
 }
 
+// The copy of a damaged document is named by the document's id, which the user never saw: its
+// title goes along where one can still be read. From the card of its last save (even when the
+// file no longer has it), or from what is left of the file; none from garbage.
+TEST_F(CanvasDocumentStoreTest, ADamagedDocumentIsSetAsideWithTheTitleItWentBy) {
+    struct Case {
+        const char* name;
+        std::optional<QString> savedTitle;  // saved through the store with this title first
+        QByteArray damaged;
+        QString title;
+    };
+    const QString id = QStringLiteral("5f0c9a1e2b7d4c3f8e6a1b2c3d4e5f60");
+    const Case cases[] = {
+        {"saved, then garbage", QStringLiteral("Garden plan"), QByteArray(300, '\0'), QStringLiteral("Garden plan")},
+        {"saved, then cut short", QStringLiteral("Garden plan"),
+         R"({"format":"brimvale.whiteboard","title":"Other","elements":[{"ty)", QStringLiteral("Garden plan")},
+        {"cut short after its title", std::nullopt,
+         R"({"format":"brimvale.whiteboard","title":"Budget \"Q3\" \u4e2d","elements":[{"ty)",
+         QStringLiteral("Budget \"Q3\" 中")},
+        {"cut inside its title", std::nullopt, R"({"format":"brimvale.whiteboard","title":"Bud)", QString()},
+        {"garbage", std::nullopt, QByteArray(300, '\xff'), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto documents = store();
+        if (c.savedTitle) {
+            documents.write(id, kBoard, {{"title", c.savedTitle->toStdString()}}, std::nullopt);
+            ASSERT_EQ(documents.list().size(), 1u);
+        }
+        putFile(boardPath(id), c.damaged);
+        EXPECT_TRUE(documents.list().empty());
+        const std::vector<CanvasDocumentStore::SetAside> copies = documents.takeSetAside();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].title.toStdString(), c.title.toStdString());
+        EXPECT_EQ(fileBytes(copies[0].copy), c.damaged);
+        ASSERT_TRUE(QDir(cache_.path()).removeRecursively());
+    }
+}
+
 // A document cut short or filled with garbage is not dropped from sight: it is set aside whole, the
 // store names the copy once, the other documents list as before, and a new document may take its
 // id. Listings never take the copy for a document.
@@ -199,10 +237,10 @@ TEST_F(CanvasDocumentStoreTest, ADamagedDocumentIsSetAsideAndNamed) {
         const auto listed = documents.list();
         ASSERT_EQ(listed.size(), 1u) << bytes.toHex().constData();
         EXPECT_EQ(listed[0]["id"], "kept");
-        const std::vector<QString> copies = documents.takeSetAside();
+        const std::vector<CanvasDocumentStore::SetAside> copies = documents.takeSetAside();
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_TRUE(QFileInfo(copies[0]).fileName().startsWith(QStringLiteral("lost.corrupt-")));
-        EXPECT_EQ(fileBytes(copies[0]), bytes) << "the copy keeps every byte";
+        EXPECT_TRUE(QFileInfo(copies[0].copy).fileName().startsWith(QStringLiteral("lost.corrupt-")));
+        EXPECT_EQ(fileBytes(copies[0].copy), bytes) << "the copy keeps every byte";
         EXPECT_FALSE(QFileInfo::exists(boardPath(QStringLiteral("lost"))));
         EXPECT_EQ(documents.list().size(), 1u) << "the copy is not listed";
         EXPECT_TRUE(documents.takeSetAside().empty()) << "and said once";

@@ -179,9 +179,9 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
         for (const auto& meta : store.list()) {
             list.push_back(meta);
         }
-        for (const QString& copy : store.takeSetAside()) {
+        for (const CanvasDocumentStore::SetAside& setAside : store.takeSetAside()) {
             if (onDocumentSetAside) {
-                onDocumentSetAside(copy);
+                onDocumentSetAside(setAside);
             }
         }
         return list;

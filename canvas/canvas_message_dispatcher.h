@@ -69,8 +69,8 @@ public:
     // One message; throws the error whose message the page receives.
     QCoro::Task<nlohmann::json> handle(nlohmann::json body);
 
-    // Told of every document the store set aside while listing, with the copy's path.
-    std::function<void(const QString& copy)> onDocumentSetAside;
+    // Told of every document the store set aside while listing: the copy's path and the title.
+    std::function<void(const CanvasDocumentStore::SetAside& setAside)> onDocumentSetAside;
 
     // "sha256:" and the digest of the file's cleaned path.
     static QString sourceToken(const QString& path);

@@ -36,22 +36,26 @@ void CanvasToolView::sayDocumentsSetAside() {
     if (!host_) {
         return;
     }
-    const QStringList copies = host_->takeDocumentsSetAside();
-    if (copies.isEmpty()) {
+    const std::vector<CanvasDocumentStore::SetAside> copies = host_->takeDocumentsSetAside();
+    if (copies.empty()) {
         return;
     }
     QStringList sentences;
-    for (const QString& copy : copies) {
-        sentences << Localizer::tr(
-            "A document could not be read and was set aside as “%@”. The other documents are listed as "
-            "before.",
-            copy);
+    for (const auto& [copy, title] : copies) {
+        // The copy's name is the document's id, which the user never saw: its title says which.
+        sentences << (title.isEmpty()
+                          ? Localizer::tr("A document could not be read and was set aside as “%@”. The other "
+                                          "documents are listed as before.",
+                                          copy)
+                          : Localizer::tr("“%1$@” could not be read and was set aside as “%2$@”. The other "
+                                          "documents are listed as before.",
+                                          title, copy));
     }
     // Said with what was said before, while it is still shown.
     if (!notice_->sentence().isEmpty()) {
         sentences.prepend(notice_->sentence());
     }
-    notice_->say(sentences.join(u'\n'), copies.back());
+    notice_->say(sentences.join(u'\n'), copies.back().copy);
 }
 
 CanvasToolView::~CanvasToolView() {

@@ -118,8 +118,8 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
                                      std::optional<QString> resourceDirectory, CanvasServices services,
                                      QObject* parent)
     : CanvasToolHost(parent), dispatcher_(kind, std::move(root), std::move(legacyRoot), std::move(services)) {
-    dispatcher_.onDocumentSetAside = [this](const QString& copy) {
-        documentsSetAside_ << copy;
+    dispatcher_.onDocumentSetAside = [this](const CanvasDocumentStore::SetAside& setAside) {
+        documentsSetAside_.push_back(setAside);
         Q_EMIT documentsSetAside();
     };
     registerScheme();

@@ -68,8 +68,8 @@ public:
     static QString pageFile(CanvasToolKind kind);
     static std::optional<QString> officeAppFolder(CanvasToolKind kind);
 
-    // The documents set aside as damaged since the page last asked, as paths of their copies.
-    QStringList takeDocumentsSetAside() { return std::exchange(documentsSetAside_, {}); }
+    // The documents set aside as damaged since the page last asked: their copies and titles.
+    std::vector<CanvasDocumentStore::SetAside> takeDocumentsSetAside() { return std::exchange(documentsSetAside_, {}); }
 
     // Whether a batch of changes in an office library folder (paths relative to it) may change
     // what its list shows: a file of the library's extension came, went or changed there. The
@@ -93,7 +93,7 @@ private:
     QPointer<WebMessageBridge> bridge_;
     QString language_ = QStringLiteral("en");
     std::optional<QUrl> activePage_;
-    QStringList documentsSetAside_;
+    std::vector<CanvasDocumentStore::SetAside> documentsSetAside_;
     std::unique_ptr<FolderWatch> libraryWatch_;
     bool loaded_ = false;
     bool ready_ = false;

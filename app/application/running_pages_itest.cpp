@@ -634,6 +634,14 @@ const std::map<QString, QString> kEditsSaved = {
                     "title.dispatchEvent(new Event('input')); true")},
 };
 
+// The lines a web editor made itself that still read as the English texts of its tables ("Nothing
+// here yet.", "Central topic", …), in brackets and joined by " | " (so "[]" when none, and an empty
+// answer when the page did not answer); the library's lines and the mind map's topics.
+const QString kPageLinesInEnglish = QStringLiteral(
+    "(() => { const english = ['empty', 'central', 'topic', 'untitled'].map((key) => BV.textIn('en', key)); "
+    "return '[' + Array.from(document.querySelectorAll('#documents li, #map .node')).map((line) => line.textContent)"
+    ".filter((line) => english.includes(line)).join(' | ') + ']'; })()");
+
 // Pages shown before the language changes, the settings window and Qt's own dialogs read the new
 // language at once, without a restart; and the old one again after the change back. The web
 // editors' footers too: a "Saved" said before the change reads in the new language.
@@ -698,8 +706,21 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
         EXPECT_EQ(localizedStringForLocale(title, QLocale(QStringLiteral("zh-Hans"))), title)
             << id.toStdString() << ": the window's title is still English: " << title.toStdString();
         if (kEditsSaved.count(id) > 0 || id == u"localNote") {
-            // Said again in the new language, not left in the old one until the next edit.
-            EXPECT_EQ(footerOf(id).toStdString(), "已保存") << id.toStdString();
+            // Said again in the new language, not left in the old one until the next edit (the
+            // mind map saves its topics' new names first).
+            EXPECT_TRUE(waitUntil([&] { return footerOf(id) == u"已保存"; }, kPatience))
+                << id.toStdString() << ": " << footerOf(id).toStdString();
+        }
+        if (kOfficeEditors.count(id) > 0) {
+            // The lines the page makes itself: its library's, and a mind map's topics.
+            QString english;
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    english = runInPage(editorPage(id), kPageLinesInEnglish);
+                    return english == u"[]";
+                },
+                std::chrono::seconds(20)))
+                << id.toStdString() << ": " << english.toStdString();
         }
         testing::keepScreenshot(onScreen(), QStringLiteral("switched-zh-Hans-%1").arg(id));
     }
@@ -743,6 +764,9 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     EXPECT_TRUE(kinds.contains(QStringLiteral("文件夹"))) << kinds.join(u", ").toStdString();
     EXPECT_FALSE(kinds.contains(QStringLiteral("Folder"))) << kinds.join(u", ").toStdString();
     EXPECT_EQ(cutDates.join(u", ").toStdString(), "") << "dates wider than their column";
+    EXPECT_LE(details->header()->sectionViewportPosition(3) + details->header()->sectionSize(3),
+              details->viewport()->width())
+        << "the date column runs past the list's edge";
     testing::keepScreenshot(files.grab().toImage(), QStringLiteral("switched-zh-Hans-file-dialog"));
     QMessageBox box(QMessageBox::Information, QStringLiteral("Brimvale"), QStringLiteral("…"),
                     QMessageBox::Ok, window_);

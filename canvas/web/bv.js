@@ -102,7 +102,11 @@
       return channel ? channel.postMessage(body) : Promise.reject(new Error("The editor is closed."));
     },
     t(key) {
-      return (texts[language] && texts[language][key]) || texts.en[key] || key;
+      return BV.textIn(language, key);
+    },
+    // The text of `key` in the language `code`, as `t` gives it while that language is shown.
+    textIn(code, key) {
+      return (texts[code] && texts[code][key]) || texts.en[key] || key;
     },
     // The text of `key` with each "{name}" replaced by the value of that name.
     format(key, values) {

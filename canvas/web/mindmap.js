@@ -204,6 +204,12 @@
   async function listDocuments() {
     const list = await BV.post({ type: "store.list", kind: BV.kind });
     state.documents = list;
+    renderDocuments();
+    return list;
+  }
+
+  function renderDocuments() {
+    const list = state.documents;
     const items = document.getElementById("documents");
     items.textContent = "";
     if (!list.length) {
@@ -222,7 +228,6 @@
       entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { open(item.id); } });
       items.append(entry);
     }
-    return list;
   }
 
   async function open(id) {
@@ -294,6 +299,25 @@
       BV.say("unreadable", null, true);
     }
   };
+  // The names a topic gets when it is made stand in until the user gives one: a root still called
+  // "Central topic" (a topic "New topic") after a switch of language takes the new language's
+  // name, kept with the map like any edit; a name the user typed stays as typed.
+  let namesMadeIn = BV.language();
+  BV.languageListeners.push((language) => {
+    const madeIn = namesMadeIn;
+    namesMadeIn = language;
+    renderDocuments();
+    if (!state.root || state.editing) { render(); return; }
+    let renamed = false;
+    const stack = [[state.root, "central"]];
+    while (stack.length) {
+      const [node, key] = stack.pop();
+      if (node.text === BV.textIn(madeIn, key) && node.text !== BV.t(key)) { node.text = BV.t(key); renamed = true; }
+      (node.children || []).forEach((child) => stack.push([child, "topic"]));
+    }
+    // A map never saved and not changed is made again at the next start: nothing to keep.
+    if (renamed && (state.version || state.dirty)) { changed(); } else { render(); }
+  });
   BV.state = () => ({ id: state.id, version: state.version, nodes: state.root ? countNodes() : 0, dirty: state.dirty,
     saves: state.saves, documents: state.documents.length, selected: state.selected });
 

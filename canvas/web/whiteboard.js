@@ -138,6 +138,12 @@
   async function listDocuments() {
     const list = await BV.post({ type: "store.list", kind: BV.kind });
     state.documents = list;
+    renderDocuments();
+    return list;
+  }
+
+  function renderDocuments() {
+    const list = state.documents;
     const items = document.getElementById("documents");
     items.textContent = "";
     if (!list.length) {
@@ -156,7 +162,6 @@
       entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { open(item.id); } });
       items.append(entry);
     }
-    return list;
   }
 
   async function open(id) {
@@ -339,6 +344,8 @@
       BV.say("unreadable", null, true);
     }
   };
+  // The library's lines are made by the page, not marked for BV.applyTexts: made again.
+  BV.languageListeners.push(() => renderDocuments());
   // For tests and the application: what the page holds now.
   BV.state = () => ({ id: state.id, version: state.version, elements: state.elements.length, dirty: state.dirty,
     saves: state.saves, documents: state.documents.length, tool: state.tool });

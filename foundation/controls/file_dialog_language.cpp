@@ -72,8 +72,15 @@ void FileDialogLanguage::apply(QFileDialog& dialog) {
     dialog.setProperty(kApplied, true);
     auto* list = new AppLanguageFileList(&dialog);
     dialog.setProxyModel(list);
-    // Dates differ in length from language to language; their column takes what they need.
-    details->header()->setSectionResizeMode(Column::changed, QHeaderView::ResizeToContents);
+    // Dates differ in length from language to language: size, kind and date take what they need,
+    // and the name has what is left of the list's width. Qt's own widths give the name a fixed
+    // width of its own, which pushes the date past the list's edge in a dialog of common size.
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(Column::name, QHeaderView::Stretch);
+    for (const Column column : {Column::size, Column::kind, Column::changed}) {
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     dialog.installEventFilter(new RewriteOnLanguageChange(list, &dialog));
 }
 

@@ -3,6 +3,7 @@
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_data_size.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -85,6 +87,45 @@ TEST(FileDialogLanguage, TheFileListWritesKindsSizesAndDatesInTheAppLanguage) {
               QLocale(QStringLiteral("en")).toString(changed, QLocale::ShortFormat));
     EXPECT_TRUE(waitUntil([&] { return list->header()->sectionSize(3) > dateWidth(); }))
         << list->header()->sectionSize(3) << " for " << dateWidth();
+}
+
+// The detail list's date column ends inside the list, whole, at the size the dialog opens with and
+// at a narrower one, in both languages: the name column takes what room is left, not the date's.
+TEST(FileDialogLanguage, TheDateColumnEndsInsideTheListAndTheNameTakesTheRest) {
+    const testing::TemporaryHome home;
+    const FileDialogLanguage language;
+    AppLanguageModel tables;
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Quarterly reports of the northern region"));
+    testing::writeFile(folder.filePath(QStringLiteral("budget.csv")), QByteArray(2500, 'x'));
+    for (const AppLanguage shownIn : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        SCOPED_TRACE(AppLanguage(shownIn).rawValue().toStdString());
+        tables.setLanguage(shownIn);
+        QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        const QModelIndex reports = rowOf(*list, QStringLiteral("Quarterly reports of the northern region"));
+        ASSERT_TRUE(reports.isValid());
+        for (const int width : {dialog.width(), 560}) {
+            dialog.resize(width, dialog.height());
+            QHeaderView* header = list->header();
+            const auto dateEnd = [&] { return header->sectionViewportPosition(3) + header->sectionSize(3); };
+            const int date = list->fontMetrics().horizontalAdvance(shown(reports.siblingAtColumn(3)));
+            EXPECT_TRUE(waitUntil([&] {
+                return dateEnd() <= list->viewport()->width() && header->sectionSize(3) > date;
+            })) << "at " << width << ": the date column ends at " << dateEnd() << " of "
+                << list->viewport()->width() << ", " << header->sectionSize(3) << " wide for " << date;
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "at " << width;
+            EXPECT_GT(header->sectionSize(0), header->sectionSize(3)) << "at " << width << ": the name has the room";
+            testing::keepScreenshot(dialog.grab().toImage(),
+                                    QStringLiteral("file-dialog-%1-%2").arg(AppLanguage(shownIn).rawValue()).arg(width));
+        }
+    }
+    tables.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

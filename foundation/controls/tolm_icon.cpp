@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <utility>
 
 namespace brimvale {
 
@@ -29,6 +30,7 @@ constexpr QStringView kKnownNames[] = {u"chevron_up",
                                        u"folder",
                                        u"arrow_up_right",
                                        u"doc_text",
+                                       u"hand_raised",
                                        u"bubble_left",
                                        u"waveform_path_ecg",
                                        u"person_crop_circle_badge_minus",
@@ -86,6 +88,20 @@ bool paintAccountSymbol(QPainter& p, const QString& name, const QColor& color) {
         for (const qreal y : {11.0, 14.5, 18.0}) {
             p.drawLine(QPointF(8, y), QPointF(16, y));
         }
+    } else if (name == u"hand_raised") {
+        // An open hand, palm out: four fingers up, the thumb out to the left, the heel rounded.
+        for (const auto& [x, top] : {std::pair{8.0, 6.0}, std::pair{11.3, 3.5}, std::pair{14.6, 4.5}}) {
+            p.drawLine(QPointF(x, top), QPointF(x, 12.5));
+        }
+        QPainterPath outline;
+        outline.moveTo(18, 7.5);
+        outline.lineTo(18, 15.5);
+        outline.cubicTo(18, 19.5, 15.5, 21.5, 12.5, 21.5);
+        outline.cubicTo(9.8, 21.5, 8, 19.8, 6.8, 17.8);
+        outline.lineTo(4.2, 13.2);
+        outline.cubicTo(3.6, 12, 5.2, 10.6, 6.3, 11.7);
+        outline.lineTo(8, 13.6);
+        p.drawPath(outline);
     } else if (name == u"bubble_left") {
         QPainterPath bubble;
         bubble.addRoundedRect(QRectF(3, 4, 18, 13), 5, 5);

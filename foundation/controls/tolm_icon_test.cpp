@@ -58,7 +58,8 @@ TEST(TolmIcon, TheAccountSectionsSymbolsHaveTheirOwnShapes) {
         u"desktopcomputer", u"laptopcomputer",         u"iphone",
         u"globe",           u"circle.lefthalf.filled", u"info.circle",
         u"folder",          u"arrow.up.right",         u"doc.text",
-        u"bubble.left",     u"waveform.path.ecg",      u"person.crop.circle.badge.minus"};
+        u"bubble.left",     u"waveform.path.ecg",      u"person.crop.circle.badge.minus",
+        u"hand.raised"};
     const QImage fallback = drawn(u"sparkles");
     std::vector<QImage> seen;
     for (const char16_t* symbol : symbols) {

@@ -710,8 +710,8 @@ void TasksWorkspaceView::refreshHeader() {
     } else if (waiting > 0) {
         syncText_->setText(waiting == 1 ? Localizer::tr("%lld change waiting", qint64(waiting))
                                         : Localizer::tr("%lld changes waiting", qint64(waiting)));
-    } else if (!store_.state().lastPulled) {
-        // A board never refreshed and with nothing waiting has uploaded nothing either.
+    } else if (!store_.uploadedChanges()) {
+        // Nothing waits and nothing went up: a refresh alone uploads nothing.
         syncText_->setText(Localizer::tr("No local changes"));
     } else {
         syncText_->setText(Localizer::tr("Local changes uploaded"));

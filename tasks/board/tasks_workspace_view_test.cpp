@@ -57,13 +57,24 @@ protected:
                 sheet->close();
             }
         }
+        closePage();
+        store.reset();
+    }
+
+    void closePage() {
         view.reset();
         // The live stream the shown page started ends once its wait is cancelled.
         store->setVisible(false);
         store->updateEventStream();
         EXPECT_TRUE(waitUntil([this] { return clock_->sleeping() == 0; }));
         QApplication::processEvents();
-        store.reset();
+    }
+
+    // The board as the next start of the application finds it in its file.
+    void reopen() {
+        closePage();
+        store = makeStore();
+        showPage();
     }
 
     void showPage(bool board = false, QSize size = {1200, 800}) {
@@ -477,22 +488,79 @@ TEST_F(TasksWorkspaceViewTest, RefreshShowsItsProgressAndTheDetailsButtonItsSymb
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-details-completed"));
 }
 
-// The header says what is true of the board on this computer: nothing to upload before the first
-// refresh, and, while the board cannot be saved, that it is not saved and why, not that every
+// The header says what is true of the board on this computer: no local changes for a user who
+// never made one, refreshed or not (a refresh uploads nothing), a change waiting once one is made
+// and uploaded once the service took it; in the app's language.
+TEST_F(TasksWorkspaceViewTest, TheHeaderSaysLocalChangesWereUploadedOnlyOnceSomeWere) {
+    AppLanguageModel language;
+    struct Case {
+        AppLanguage shown;
+        const char* none;
+        const char* waiting;
+        const char* uploaded;
+        const char* refreshed;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, "No local changes", "1 change waiting", "Local changes uploaded", "Last refreshed "},
+        {AppLanguage::simplifiedChinese, "没有本地更改", "1 项更改待上传", "本地更改已上传", "上次刷新："},
+    };
+    const auto header = [this](const char* name) {
+        return view->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    };
+    // The header at the main window's smallest room and at a common one.
+    const auto shoot = [this](const QString& name) {
+        for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
+            view->resize(size);
+            settle();
+            testing::keepScreenshot(view->grab().toImage(),
+                                    QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+    };
+    const QByteArray emptyPull = R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.none);
+        language.setLanguage(c.shown);
+        QFile::remove(filePath());
+        reopen();
+        EXPECT_EQ(header("tasksSyncStatus").toStdString(), c.none);
+        replies_ = {fixed(emptyPull)};
+        runSync(store->refresh());
+        settle();
+        EXPECT_EQ(header("tasksSyncStatus").toStdString(), c.none) << "a refresh uploads nothing";
+        EXPECT_TRUE(header("tasksLastPulled").startsWith(QString::fromUtf8(c.refreshed)))
+            << header("tasksLastPulled").toStdString();
+        shoot(QStringLiteral("tasks-refreshed-nothing-made-%1").arg(language.languageRawValue()));
+
+        const QString id = addTask(QStringLiteral("Water the plants"));
+        settle();
+        EXPECT_EQ(header("tasksSyncStatus").toStdString(), c.waiting);
+        replies_ = {applyAll()};
+        runSync(store->upload());
+        settle();
+        ASSERT_EQ(store->pendingChangeCount(), 0);
+        EXPECT_EQ(header("tasksSyncStatus").toStdString(), c.uploaded);
+        shoot(QStringLiteral("tasks-uploaded-%1").arg(language.languageRawValue()));
+        // The board opened again, with the task the service holds: nothing of this run went up.
+        reopen();
+        ASSERT_TRUE(store->record(kTasksTaskKind, id).has_value());
+        EXPECT_EQ(header("tasksSyncStatus").toStdString(), c.none);
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// While the board cannot be saved the header says that it is not saved and why, not that every
 // change went up; a save that works again ends that.
 TEST_F(TasksWorkspaceViewTest, TheHeaderSaysWhatIsTrueOfTheBoardOnThisComputer) {
     showPage();
     const auto header = [this](const char* name) {
         return view->findChild<QLabel*>(QString::fromLatin1(name))->text();
     };
-    EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("No local changes"));
     EXPECT_EQ(header("tasksLastPulled"), QStringLiteral("Not refreshed yet"));
     replies_ = {[](const tasks_test::SentRequest&) {
         return QByteArray(R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})");
     }};
     runSync(store->refresh());
     settle();
-    EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("Local changes uploaded"));
     EXPECT_TRUE(header("tasksLastPulled").startsWith(QStringLiteral("Last refreshed ")))
         << header("tasksLastPulled").toStdString();
 

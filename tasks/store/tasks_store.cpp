@@ -223,6 +223,7 @@ void TasksStore::startOwner(const std::optional<QString>& next) {
     setUploading(false);
     setRefreshing(false);
     pulling_ = false;
+    uploadedChanges_ = false;
     retryCount_ = 0;
     importedProjectIDs_.clear();
     state_ = TasksSnapshot::empty();

@@ -87,6 +87,9 @@ public:
     const std::optional<QString>& owner() const { return owner_; }
     bool uploading() const { return uploading_; }
     bool refreshing() const { return refreshing_; }
+    // Whether the service took a change of this board from this computer since the board was
+    // opened; a refresh alone uploads nothing.
+    bool uploadedChanges() const { return uploadedChanges_; }
     const std::optional<QString>& message() const { return message_; }
     bool updatesAvailable() const { return updatesAvailable_; }
     bool storageReadable() const { return storageReadable_; }
@@ -247,6 +250,7 @@ private:
     std::optional<QString> owner_;
     bool uploading_ = false;
     bool refreshing_ = false;
+    bool uploadedChanges_ = false;
     std::optional<QString> message_;
     std::optional<QString> storageNotice_;
     std::optional<QString> setAsideCopy_;

@@ -273,6 +273,7 @@ QCoro::Task<> TasksStore::sendImports(QString owner, int generation, Cancellatio
         }
         std::erase_if(state_.imports,
                       [&sentKeys](const TasksImportSource& source) { return sentKeys.contains(source.source_key); });
+        uploadedChanges_ = true;
         applyPendingOperations();
         if (!persist(previous)) {
             throw AccountAPIError(QStringLiteral("storage_unavailable"));

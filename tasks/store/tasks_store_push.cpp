@@ -281,6 +281,7 @@ QCoro::Task<> TasksStore::runUpload(CancellationToken token) {
             }
             const TasksOperation operation = *found;
             if (result.status == QStringLiteral("applied") && result.change) {
+                uploadedChanges_ = true;
                 removePendingOperationsByOpID(state_.pending, result.op_id);
                 acceptCloudRecord(*result.change);
                 for (const TasksRecord& effect : result.effects.value_or(std::vector<TasksRecord>{})) {

@@ -280,6 +280,9 @@ QCoro::Task<> UtilitiesCoordinator::finishRecordingTask(bool discard) {
         resetRecordingState();
         co_return;
     }
+    if (output->duration > 0 && output->pictures > 0) {
+        lastRecordingFrameRate_ = output->pictures / output->duration;
+    }
 
     const QString destination = recordingDirectory_.value_or(
         QDir(d_.settings->storageRoot()).filePath(QStringLiteral("ScreenRecording")));

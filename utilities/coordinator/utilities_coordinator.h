@@ -87,6 +87,9 @@ public:
     void setMessage(std::optional<QString> message);
     bool isBusy() const { return isBusy_; }
     bool isFinishingRecording() const { return finishing_; }
+    // Pictures per second of the last recording kept in this run, on average over its length:
+    // the movie has new pictures as the screen changes, so this is what it has, not what was asked.
+    const std::optional<double>& lastRecordingFrameRate() const { return lastRecordingFrameRate_; }
     const std::optional<int>& countdown() const { return countdown_; }
     const QStringList& shortcutErrors() const { return shortcutErrors_; }
     bool inputSharingConnected() const { return inputSharingConnected_; }
@@ -173,6 +176,7 @@ private:
     std::optional<QString> message_;
     bool isBusy_ = false;
     bool finishing_ = false;
+    std::optional<double> lastRecordingFrameRate_;
     std::optional<int> countdown_;
     QStringList shortcutErrors_;
     bool inputSharingConnected_ = false;

@@ -44,6 +44,7 @@ struct RecordingOutput {
     QString path;
     double duration = 0;  // seconds
     QSizeF pixelSize;
+    int pictures = 0;  // in the movie: new ones as the screen changes, a still screen's repeated
 };
 
 // The state of the recording service.

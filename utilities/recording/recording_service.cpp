@@ -354,6 +354,7 @@ QCoro::Task<std::optional<RecordingOutput>> RecordingService::stopSequence(bool 
         output.path = outputPath;
         output.duration = duration;
         output.pixelSize = QSizeF(size_);
+        output.pictures = writer->pictures();
         clearRecordingState();
         setPhase(RecordingPhase::idle);
         co_return output;

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -483,7 +485,13 @@ void RecordingWorkspaceView::refresh() {
     countdownLabel_->setText(Localizer::tr("Countdown"));
     resolutionLabel_->setText(Localizer::tr("Resolution"));
 
-    footerHint_->setText(Localizer::tr("MP4 · up to 30 fps · Saved automatically."));
+    // Once a movie was made, what it has; before, the most it can have.
+    if (const std::optional<double>& rate = coordinator_.lastRecordingFrameRate()) {
+        footerHint_->setText(Localizer::tr("MP4 · the last recording has %lld fps on average · Saved automatically.",
+                                           qint64(std::max(1, qRound(*rate)))));
+    } else {
+        footerHint_->setText(Localizer::tr("MP4 · up to 30 fps · Saved automatically."));
+    }
     if (const std::optional<QString>& text = coordinator_.message()) {
         message_->setMessage(*text);
         footer_->setCurrentWidget(message_);

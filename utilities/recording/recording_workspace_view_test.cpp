@@ -1,12 +1,15 @@
 #include "utilities/recording/recording_workspace_view.h"
 
+#include "testing/support/test_languages.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/recording/movie_probe_for_tests.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,68 @@ TEST_F(RecordingPageTest, CompactBelowTheLimitsAndTheShortcutHintFollowsTheToggl
     toggle.enabled = false;
     world.settings.setShortcut(toggle, UtilityShortcutAction::recordingToggle);
     EXPECT_FALSE(hint->isVisible());
+}
+
+
+// Once a movie was made, the footer says what it has: its pictures per second on average, as
+// FFmpeg counts them in the file (a still screen gives five a second, far from the 30 at most), in
+// the app's language; before, the most a movie can have.
+TEST_F(RecordingPageTest, TheFooterSaysThePicturesPerSecondTheLastMovieHas) {
+    auto* footer = page->findChild<QLabel*>(QStringLiteral("fixedHint"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text(), QStringLiteral("MP4 · up to 30 fps · Saved automatically."));
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display")), Qt::LeftButton);
+    ASSERT_TRUE(world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
+    ASSERT_TRUE(recordingRuns());
+    const double until = world.recorder->elapsed() + 2.0;
+    ASSERT_TRUE(waitUntil([&] { return world.recorder->elapsed() >= until; }, std::chrono::seconds(20)));
+    world.coordinator->finishRecording(false);
+    ASSERT_TRUE(
+        waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(world.history.items().size(), 1u);
+    const QString movie = world.history.items().front().url.toLocalFile();
+
+    const auto probe = [&](const QStringList& entries) {
+        return movie_probe::runTool(QStringLiteral("ffprobe"),
+                                    QStringList{QStringLiteral("-v"), QStringLiteral("error")} + entries +
+                                        QStringList{QStringLiteral("-of"), QStringLiteral("csv=p=0"), movie})
+            .trimmed();
+    };
+    const double packets = probe({QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                                  QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
+                                  QStringLiteral("stream=nb_read_packets")})
+                               .toDouble();
+    const double seconds = probe({QStringLiteral("-show_entries"), QStringLiteral("format=duration")}).toDouble();
+    ASSERT_GT(seconds, 1.5);
+    const double measured = packets / seconds;
+    EXPECT_LT(measured, 10) << "a still screen's movie";
+
+    testing::TestLanguages language;
+    const struct {
+        AppLanguage shown;
+        const char* pattern;
+    } cases[] = {
+        {AppLanguage::english, R"(^MP4 · the last recording has (\d+) fps on average · Saved automatically\.$)"},
+        {AppLanguage::simplifiedChinese, R"(^MP4 · 上次录制平均 (\d+) 帧/秒 · 自动保存。$)"},
+    };
+    for (const auto& c : cases) {
+        language.use(c.shown);
+        QCoreApplication::processEvents();
+        const QRegularExpressionMatch said = QRegularExpression(QString::fromUtf8(c.pattern)).match(footer->text());
+        ASSERT_TRUE(said.hasMatch()) << footer->text().toStdString();
+        EXPECT_NEAR(said.captured(1).toDouble(), measured, 0.6)
+            << packets << " pictures in " << seconds << " s; the footer says " << footer->text().toStdString();
+        for (const QSize size : {QSize(880 - 230, 620), QSize(1024 - 230, 700)}) {
+            page->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_LE(footer->sizeHint().width(), footer->width()) << "the footer is cut at " << size.width();
+            saveShot(*page, QStringLiteral("recording-page-after-%1-%2.png")
+                                .arg(AppLanguage(c.shown).rawValue())
+                                .arg(size.width() + 230)
+                                .toUtf8()
+                                .constData());
+        }
+    }
 }
 
 }  // namespace

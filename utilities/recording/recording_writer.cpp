@@ -95,6 +95,7 @@ void RecordingWriter::appendAt(const VideoPicture& picture, Time movieTime) {
     }
     lastVideoTime_ = movieTime;
     lastRecordedFrame_ = picture;
+    ++pictures_;
 }
 
 void RecordingWriter::appendPicture(const VideoPicture& picture, Time hostTime) {
@@ -224,6 +225,7 @@ double RecordingWriter::finishOnQueue(bool discard) {
     if (closing < end) {
         try {
             movie_->appendPicture(*lastRecordedFrame_, closing);
+            ++pictures_;
         } catch (const MovieWriterError&) {
             // The closing picture only stretches the last one; finishing says whether the movie is whole.
         }

@@ -65,6 +65,8 @@ public:
     double elapsedSeconds() const;
     // Whether media are still taken (until finish begins). On the queue.
     bool isAccepting() const { return accepting_; }
+    // Pictures in the movie so far; once finish returned, all of them. Any thread.
+    int pictures() const { return pictures_; }
 
     // Read the clock now, apply on the queue.
     void pause();
@@ -100,6 +102,7 @@ private:
     std::optional<QString> writerError_;  // set once the movie failed; what it said
     std::optional<QString> audioError_;
     std::atomic<bool> timerWanted_{true};  // read by the timer on the main thread
+    std::atomic<int> pictures_{0};
 };
 
 }  // namespace brimvale

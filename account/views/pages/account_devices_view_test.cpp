@@ -6,7 +6,9 @@
 #include "account/views/pages/account_rows.h"
 #include "account/views/pages/rename_account_device_sheet.h"
 #include "core/launch.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language_model.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
@@ -287,6 +289,39 @@ TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExac
     EXPECT_EQ(view->page(), AccountDevicesView::Page::overview);
     ASSERT_TRUE(testing::waitUntil([&] { return !session->busy(); }));
     EXPECT_TRUE(view->isEnabled());
+}
+
+
+// The About page's links each show a symbol of their own, none the default square, in both
+// languages and in the main window's room at 880 by 620 and 1024 by 700.
+TEST_F(AccountSectionAgainstService, TheAboutPagesLinksShowTheirOwnSymbols) {
+    Computer computer;
+    auto session = start(computer);
+    signIn(*session);
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        for (const QSize size : {QSize(880 - 230, 620), QSize(1024 - 230, 700)}) {
+            auto view = section(*session);
+            ASSERT_TRUE(testing::resizeShownWindow(*view, size));
+            click(*view, QStringLiteral("account-about"));
+            QCoreApplication::processEvents();
+            for (const char* link : {"about-website", "about-privacy", "about-terms"}) {
+                const auto* row = find<QWidget>(*view, QString::fromLatin1(link));
+                ASSERT_NE(row, nullptr) << link;
+                const QList<TolmIcon*> icons = row->findChildren<TolmIcon*>();
+                ASSERT_EQ(icons.size(), 2) << link << ": its symbol and the arrow";
+                for (const TolmIcon* icon : icons) {
+                    EXPECT_TRUE(isKnownTolmIcon(icon->name()))
+                        << link << ": " << icon->name().toStdString() << " is drawn as the default square";
+                }
+            }
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("account-about-%1-%2")
+                                                                .arg(AppLanguage(shown).rawValue())
+                                                                .arg(size.width() + 230));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

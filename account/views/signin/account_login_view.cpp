@@ -26,9 +26,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brimvale {
@@ -47,6 +47,8 @@ constexpr char kActionStyle[] =
 constexpr char kPlainLink[] = "QPushButton { border: none; background: transparent; color: %1; }";
 
 constexpr char kAccent[] = "#0152EA";
+// Above and below the column's items while the window has the room.
+constexpr int kColumnPadding = 36;
 constexpr qreal kToggleIconSize = 11;
 
 QLabel* wrappedLabel(QWidget* parent, int pointSize = 0) {
@@ -210,12 +212,19 @@ void AccountLoginView::build() {
     centring->addStretch(1);
     auto* column = new QWidget(page);
     column->setMaximumWidth(380 + 2 * 28);
+    // Nothing but the column above and below: its padding is all the room there is to give.
+    const QMargins sides = centring->contentsMargins();
+    centring->setContentsMargins(sides.left(), 0, sides.right(), 0);
     auto* items = new QVBoxLayout(column);
-    items->setContentsMargins(28, 36, 28, 36);
+    items->setContentsMargins(28, kColumnPadding, 28, kColumnPadding);
     items->setSpacing(32);
     centring->addWidget(column, 100);
     centring->addStretch(1);
     scroll->setWidget(page);
+    column_ = column;
+    scroll_ = scroll;
+    scroll->viewport()->installEventFilter(this);
+    column->installEventFilter(this);
 
     items->addStretch(1);
 
@@ -242,14 +251,17 @@ void AccountLoginView::build() {
     area->setSpacing(24);
     deletionStatus_ = new AccountDeletionStatusView(account_, signInArea_);
     area->addWidget(deletionStatus_);
-    pages_ = new QStackedWidget(signInArea_);
+    pages_ = new QWidget(signInArea_);
+    auto* pageColumn = new QVBoxLayout(pages_);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
     emptyPage_ = new QWidget(pages_);
     reauthenticationPage_ = buildReauthentication();
     recoveryPage_ = buildRecovery();
     codePage_ = buildCodeEntry();
     choicePage_ = buildChoice();
     for (QWidget* content : {emptyPage_, reauthenticationPage_, recoveryPage_, codePage_, choicePage_}) {
-        pages_->addWidget(content);
+        pageColumn->addWidget(content);
+        content->hide();
     }
     area->addWidget(pages_);
     items->addWidget(signInArea_);
@@ -297,6 +309,26 @@ void AccountLoginView::build() {
     applySecondaryColor();
 
     items->addStretch(1);
+}
+
+bool AccountLoginView::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == column_ && event->type() == QEvent::LayoutRequest) ||
+        (scroll_ != nullptr && watched == scroll_->viewport() && event->type() == QEvent::Resize)) {
+        fitColumnPadding();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The room above and below the column's items is there to breathe, not to be scrolled to: it gives
+// way before a scroll bar comes, which then only ever scrolls to lines that did not fit.
+void AccountLoginView::fitColumnPadding() {
+    QLayout* items = column_->layout();
+    const QMargins margins = items->contentsMargins();
+    const int lines = items->totalHeightForWidth(column_->width()) - margins.top() - margins.bottom();
+    const int padding = std::clamp((scroll_->viewport()->height() - lines) / 2, 0, kColumnPadding);
+    if (padding != margins.top() || padding != margins.bottom()) {
+        items->setContentsMargins(margins.left(), padding, margins.right(), padding);
+    }
 }
 
 QWidget* AccountLoginView::buildReauthentication() {
@@ -561,15 +593,16 @@ void AccountLoginView::refresh() {
     error_->setVisible(message.has_value() && !storeExplained);
     error_->setText(message ? localizedStringForAppLanguage(*message) : QString());
 
+    QWidget* shownPage = emptyPage_;
     switch (shown) {
         case Content::DeletionOnly:
-            pages_->setCurrentWidget(emptyPage_);
+            shownPage = emptyPage_;
             break;
         case Content::Reauthentication:
-            pages_->setCurrentWidget(reauthenticationPage_);
+            shownPage = reauthenticationPage_;
             break;
         case Content::Recovery:
-            pages_->setCurrentWidget(recoveryPage_);
+            shownPage = recoveryPage_;
             // A store that cannot be used is no connection problem: say what to do about it.
             recoveryText_->setText(
                 storeExplained
@@ -581,29 +614,27 @@ void AccountLoginView::refresh() {
             changeAccount_->setVisible(account_.canRestoreSession());
             break;
         case Content::CodeEntry:
-            pages_->setCurrentWidget(codePage_);
+            shownPage = codePage_;
             codeText_->setText(
                 Localizer::tr("Enter the 6-digit code sent to %@.", account_.challenge()->email));
             verify_->setEnabled(code_.size() == 6);
             break;
         case Content::Choice:
-            pages_->setCurrentWidget(choicePage_);
+            shownPage = choicePage_;
             sameAccountLine_->setVisible(account_.deletionNeedsReauthentication());
             emailToggle_->setText(Localizer::tr("Sign in with email"));
             emailToggle_->setIcon(emailToggleIcon(emailExpanded_, emailToggle_->devicePixelRatioF()));
             form_->setVisible(emailExpanded_);
             break;
     }
-    if (shown != lastShown_) {
-        // A stack is as tall as its tallest page, and a shorter page would spread its lines apart
-        // to fill that height: only the shown page counts.
-        for (int i = 0; i < pages_->count(); ++i) {
-            QWidget* page = pages_->widget(i);
-            page->setSizePolicy(QSizePolicy::Preferred, page == pages_->currentWidget()
-                                                            ? QSizePolicy::Preferred
-                                                            : QSizePolicy::Ignored);
+    // Shown before the others hide, so the keys never pass to a widget outside the page.
+    shownPage->show();
+    for (QWidget* page : {emptyPage_, reauthenticationPage_, recoveryPage_, codePage_, choicePage_}) {
+        if (page != shownPage) {
+            page->hide();
         }
-        pages_->updateGeometry();
+    }
+    if (shown != lastShown_) {
         // The field a person must fill next takes the keys: the code once it was sent.
         focusCodeWhenEnabled_ = shown == Content::CodeEntry;
         lastShown_ = shown;

@@ -20,7 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QHBoxLayout;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace brimvale {
@@ -81,9 +80,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    void fitColumnPadding();
     QWidget* buildChoice();
     QWidget* buildEmailForm();
     QWidget* buildCodeEntry();
@@ -130,7 +131,11 @@ private:
     QLabel* subtitle_ = nullptr;
     QWidget* signInArea_ = nullptr;
     AccountDeletionStatusView* deletionStatus_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
+    // The state's content: one page shown, the others hidden. Not a stacked widget, whose height
+    // for a width is its tallest page's, shown or not: a short step got the scroll bar of a long one.
+    QWidget* pages_ = nullptr;
+    QWidget* column_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QWidget* emptyPage_ = nullptr;
     QWidget* reauthenticationPage_ = nullptr;
     QWidget* recoveryPage_ = nullptr;

@@ -5,7 +5,9 @@
 #include "core/run_sync.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/localization/app_language.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -376,6 +380,69 @@ TEST_F(AccountLoginViewTest, TheEmailToggleShowsTheSharedChevronOfItsState) {
     EXPECT_EQ(shown().convertToFormat(QImage::Format_ARGB32_Premultiplied), chevron("chevron.down"));
     toggle->click();
     EXPECT_EQ(shown().convertToFormat(QImage::Format_ARGB32_Premultiplied), chevron("chevron.up"));
+}
+
+
+// The sign-in steps at the main window's smallest room and at a common one, in both languages:
+// a scroll bar stands beside them only when their lines do not fit (the room above and below them
+// gives way first), and then it reaches every line.
+TEST_F(AccountLoginViewTest, AScrollBarStandsBesideTheStepsOnlyWhenTheirLinesDoNotFit) {
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.use(shown);
+        for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
+            auto view = std::make_unique<AccountLoginView>(*session_);
+            view->resize(size);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+            auto* scroll = view->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            const auto look = [&](const char* step) {
+                const std::string where = std::string(step) + " at " + std::to_string(size.width()) + " in " +
+                                          AppLanguage(shown).rawValue().toStdString();
+                // From the logo's top to the legal links' bottom, in the scrolled page.
+                const auto lines = [&] {
+                    const QWidget* page = scroll->widget();
+                    const QWidget* logo = find<QWidget>(*view, "account-logo");
+                    const QWidget* terms = find<QWidget>(*view, "account-terms");
+                    return QRect(logo->mapTo(page, QPoint(0, 0)),
+                                 terms->mapTo(page, QPoint(0, terms->height())));
+                };
+                // Settled: the page as tall as the view or as its lines need at its width, whichever
+                // is more.
+                const auto needed = [&] {
+                    const QWidget* page = scroll->widget();
+                    return std::max(scroll->viewport()->height(), page->layout()->totalHeightForWidth(page->width()));
+                };
+                ASSERT_TRUE(waitUntil([&] { return scroll->widget()->height() == needed(); }))
+                    << where << ": " << scroll->widget()->height() << " for " << needed();
+                const QRect shownLines = lines();
+                if (shownLines.height() <= scroll->viewport()->height()) {
+                    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+                        << where << ": " << shownLines.height() << " of lines in " << scroll->viewport()->height();
+                } else {
+                    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << where;
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                    EXPECT_LE(shownLines.bottom() - scroll->verticalScrollBar()->value(), scroll->viewport()->height())
+                        << where << ": the last line is out of reach";
+                    scroll->verticalScrollBar()->setValue(0);
+                }
+                testing::keepScreenshot(view->grab().toImage(),
+                                        QStringLiteral("sign-in-%1-%2-%3")
+                                            .arg(QString::fromLatin1(step), AppLanguage(shown).rawValue())
+                                            .arg(size.width()));
+            };
+            look("choice");
+            find<QPushButton>(*view, "account-email-toggle")->click();
+            look("email");
+            runSync(session_->requestEmailCode(QStringLiteral("ada@example.com"),
+                                               service_->issueVerificationToken()));
+            ASSERT_EQ(view->content(), AccountLoginView::Content::CodeEntry);
+            look("code");
+            find<QPushButton>(*view, "account-use-another-email")->click();
+            ASSERT_TRUE(waitUntil([&] { return !session_->challenge().has_value(); }));
+        }
+    }
 }
 
 }  // namespace

@@ -9738,5 +9738,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>“%1” could not be sent: this computer is not allowed to read it.</source>
         <translation>“%1” could not be sent: this computer is not allowed to read it.</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</source>
+        <translation>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</translation>
+    </message>
+    <message>
+        <source>MP4 · the last recording has %lld fps on average · Saved automatically.</source>
+        <translation>MP4 · the last recording has %lld fps on average · Saved automatically.</translation>
+    </message>
 </context>
 </TS>

@@ -9725,5 +9725,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>“%1” could not be sent: this computer is not allowed to read it.</source>
         <translation>无法发送“%1”：这台电脑无权读取它。</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</source>
+        <translation>“%1$@”无法读取，已另存为“%2$@”。其他文稿照常列出。</translation>
+    </message>
+    <message>
+        <source>MP4 · the last recording has %lld fps on average · Saved automatically.</source>
+        <translation>MP4 · 上次录制平均 %lld 帧/秒 · 自动保存。</translation>
+    </message>
 </context>
 </TS>

@@ -9725,5 +9725,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>“%1” could not be sent: this computer is not allowed to read it.</source>
         <translation>無法傳送「%1」：這台電腦無權讀取它。</translation>
     </message>
+    <message>
+        <source>“%1$@” could not be read and was set aside as “%2$@”. The other documents are listed as before.</source>
+        <translation>「%1$@」無法讀取，已另存為「%2$@」。其他文件照常列出。</translation>
+    </message>
+    <message>
+        <source>MP4 · the last recording has %lld fps on average · Saved automatically.</source>
+        <translation>MP4 · 上次錄製平均 %lld 幀/秒 · 自動儲存。</translation>
+    </message>
 </context>
 </TS>
