@@ -315,8 +315,8 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
         {servers_.url("fault", "/reset"), "The connection broke while the answer was arriving.", {}},
         {"http://" + nowhere + "/", "Nothing accepted a connection at %1.", {nowhere}},
     };
-    testing::TestLanguages languages;
-    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+    for (const AppLanguage language : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        testing::TestLanguages languages;
         languages.use(language);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.url.toStdString());
