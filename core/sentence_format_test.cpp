@@ -6,11 +6,13 @@ namespace brimvale {
 namespace {
 
 TEST(SentenceFormat, FillsPlacesInOnePassAndLeavesOthersAsWritten) {
-    EXPECT_EQ(fillSentence(QStringLiteral("Free at least %1 more in %2."), {QStringLiteral("5 MB"), QStringLiteral("/d")}),
+    EXPECT_EQ(fillSentence(QStringLiteral("Free at least %1 more in %2."),
+                           {QStringLiteral("5 MB"), QStringLiteral("/d")}),
               QStringLiteral("Free at least 5 MB more in /d."));
     // A value holding a place is not filled again; a place without a value stays; "%" alone stays.
-    EXPECT_EQ(fillSentence(QStringLiteral("%2 then %1, %3 at 5%"), {QStringLiteral("%2"), QStringLiteral("b")}),
-              QStringLiteral("b then %2, %3 at 5%"));
+    EXPECT_EQ(
+        fillSentence(QStringLiteral("%2 then %1, %3 at 5%"), {QStringLiteral("%2"), QStringLiteral("b")}),
+        QStringLiteral("b then %2, %3 at 5%"));
 }
 
 TEST(SentenceFormat, MatchesAFilledFormatAndGivesItsValuesInPlaceOrder) {
@@ -31,8 +33,8 @@ TEST(SentenceFormat, MatchesAFilledFormatAndGivesItsValuesInPlaceOrder) {
          QStringList{QStringLiteral("/home/u (x).+?")}},
         {QStringLiteral("Free some space in ."), QStringLiteral("Free some space in %1."), std::nullopt},
         {QStringLiteral("Something else."), QStringLiteral("Free some space in %1."), std::nullopt},
-        {QStringLiteral("The server's answer is not HTTP."), QStringLiteral("The server's answer is not HTTP."),
-         QStringList{}},
+        {QStringLiteral("The server's answer is not HTTP."),
+         QStringLiteral("The server's answer is not HTTP."), QStringList{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -1209,15 +1209,20 @@ TEST_F(ApiDebuggerViewTest, TheResponseBodyAndItsSearchHaveRoomAtBothSizes) {
                 }
                 settle();
                 return view_->size() == size;
-            })) << "the page needs " << view_->size().width() << " x " << view_->size().height();
+            })) << "the page needs "
+                << view_->size().width() << " x " << view_->size().height();
             settle();
             QWidget* body = nullptr;
-            ASSERT_TRUE(waitUntil([&] { return (body = visibleChild<QWidget>(view_.get(), QStringLiteral("apiResponseBody"))); }));
+            ASSERT_TRUE(waitUntil([&] {
+                return (body = visibleChild<QWidget>(view_.get(), QStringLiteral("apiResponseBody")));
+            }));
             settle();
             // The size in the app's language, as the rest of the line.
             EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("apiResponseSize"))->text(),
                       localizedDataSize(model_->selectedTab()->response()->body.size()));
-            EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("apiResponseSize"))->text().endsWith(QStringLiteral(" bytes")),
+            EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("apiResponseSize"))
+                          ->text()
+                          .endsWith(QStringLiteral(" bytes")),
                       shown == AppLanguage::english);
             // Whichever pane of the editor is open, the tallest included.
             auto* editorPanes = view_->findChild<ApiTabStrip*>(QStringLiteral("apiEditorPanes"));
@@ -1241,9 +1246,10 @@ TEST_F(ApiDebuggerViewTest, TheResponseBodyAndItsSearchHaveRoomAtBothSizes) {
             EXPECT_FALSE(previous->isVisible());
             EXPECT_FALSE(next->isVisible());
             EXPECT_FALSE(count->isVisible());
-            saveShot(view_.get(), QStringLiteral("api-debugger-response-%1-%2.png")
-                                      .arg(size.width())
-                                      .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-response-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
             search->setText(QStringLiteral("nothing-like-this"));
             settle();
             EXPECT_EQ(count->text(), QStringLiteral("0"));
@@ -1252,16 +1258,20 @@ TEST_F(ApiDebuggerViewTest, TheResponseBodyAndItsSearchHaveRoomAtBothSizes) {
             EXPECT_FALSE(next->isVisible());
             search->setText(QStringLiteral("room"));
             settle();
-            EXPECT_TRUE(count->text().endsWith(QStringLiteral("/") + QString::number(count->text().section(u'/', 1).toInt())));
+            EXPECT_TRUE(count->text().endsWith(QStringLiteral("/") +
+                                               QString::number(count->text().section(u'/', 1).toInt())));
             EXPECT_TRUE(previous->isVisible());
             EXPECT_TRUE(next->isVisible());
             EXPECT_GE(search->width(), 70) << "with the counter and the buttons beside it";
-            for (QWidget* shownWidget : {static_cast<QWidget*>(search), static_cast<QWidget*>(count), previous, next}) {
-                EXPECT_TRUE(shownWhole(shownWidget, body->window())) << shownWidget->objectName().toStdString();
+            for (QWidget* shownWidget :
+                 {static_cast<QWidget*>(search), static_cast<QWidget*>(count), previous, next}) {
+                EXPECT_TRUE(shownWhole(shownWidget, body->window()))
+                    << shownWidget->objectName().toStdString();
             }
-            saveShot(view_.get(), QStringLiteral("api-debugger-response-search-%1-%2.png")
-                                      .arg(size.width())
-                                      .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-response-search-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
             search->clear();
         }
     }

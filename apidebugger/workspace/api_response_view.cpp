@@ -20,10 +20,10 @@
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
-#include "tasks/tasks_symbol_view.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_separator.h"
+#include "tasks/tasks_symbol_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,19 +31,19 @@
 #include <QFrame>
 #include <QFuture>
 #include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
-#include <QProgressBar>
-#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QToolButton>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

@@ -116,17 +116,21 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
 // shorter one it begins with.
 const char* const kOwnFormats[] = {
     QT_TRANSLATE_NOOP("Localizable", "Free at least %1 more in %2. Brimvale keeps %3 free there."),
-    QT_TRANSLATE_NOOP("Localizable",
-                      "Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free."),
     QT_TRANSLATE_NOOP("Localizable", "Free some space in %1. Brimvale keeps %2 free there."),
     QT_TRANSLATE_NOOP("Localizable", "Free at least %1 more in %2."),
     QT_TRANSLATE_NOOP("Localizable", "Free some space in %1."),
-    QT_TRANSLATE_NOOP("Localizable",
-                      "There is not enough free space in \"%1\", where Brimvale keeps the progress of its downloads."),
-    QT_TRANSLATE_NOOP("Localizable",
-                      "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "There is not enough free space in \"%1\", where Brimvale keeps the progress of its downloads."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads."),
     QT_TRANSLATE_NOOP("Localizable", "The server announced %1 bytes, and the body it sent is larger."),
-    QT_TRANSLATE_NOOP("Localizable", "Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
+    QT_TRANSLATE_NOOP("Localizable",
+                      "Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
     QT_TRANSLATE_NOOP("Localizable", "The torrent file could not be read."),
     QT_TRANSLATE_NOOP("Localizable", "The torrent file is too large."),
 };

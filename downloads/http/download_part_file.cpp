@@ -262,11 +262,13 @@ void DownloadPartFile::ensureFreeSpace(const QString& directory, std::optional<s
     // A volume reporting nothing available is full, not unknown.
     if (available && *available < wanted) {
         throw DownloadError::diskFull(shortfallSentence(
-            directory, rest ? std::optional<std::int64_t>(wanted - *available) : std::nullopt, reserve, others));
+            directory, rest ? std::optional<std::int64_t>(wanted - *available) : std::nullopt, reserve,
+            others));
     }
 }
 
-DownloadSentence DownloadPartFile::shortfallSentence(const QString& directory, std::optional<std::int64_t> missing,
+DownloadSentence DownloadPartFile::shortfallSentence(const QString& directory,
+                                                     std::optional<std::int64_t> missing,
                                                      std::int64_t reserve, std::int64_t others) {
     // One way of naming a folder in every sentence: "/home/u/Downloads", never ".../Downloads/".
     const DownloadSentenceValue folder{QDir::toNativeSeparators(QDir::cleanPath(directory)), std::nullopt};
@@ -275,11 +277,12 @@ DownloadSentence DownloadPartFile::shortfallSentence(const QString& directory, s
         if (reserve <= 0) {
             return {QStringLiteral("Free some space in %1."), {folder}};
         }
-        return {QStringLiteral("Free some space in %1. Brimvale keeps %2 free there."), {folder, size(reserve)}};
+        return {QStringLiteral("Free some space in %1. Brimvale keeps %2 free there."),
+                {folder, size(reserve)}};
     }
     if (others > 0) {
-        return {QStringLiteral(
-                    "Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free."),
+        return {QStringLiteral("Free at least %1 more in %2. Downloads running there still need %3, and "
+                               "Brimvale keeps %4 free."),
                 {size(*missing), folder, size(others), size(reserve)}};
     }
     if (reserve <= 0) {

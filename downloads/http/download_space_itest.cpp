@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <optional>
-#include <utility>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/mount.h>
 
@@ -106,8 +106,9 @@ TEST_F(DownloadSpaceTest, AFileLargerThanTheVolumeIsRefusedAtOnceWithTheSpaceItN
     const DownloadFailure failure = error.failure();
     EXPECT_EQ(failure.message, QStringLiteral("There is not enough free space in the destination folder."));
     // 12 MiB and the reserve against the 8 MiB there are: some 5 MB more, and the reserve said.
-    EXPECT_EQ(failure.detail, QStringLiteral("Free at least 5.2 MB more in %1. Brimvale keeps 1.0 MB free there.")
-                                  .arg(volume_.path("Downloads")));
+    EXPECT_EQ(failure.detail,
+              QStringLiteral("Free at least 5.2 MB more in %1. Brimvale keeps 1.0 MB free there.")
+                  .arg(volume_.path("Downloads")));
     EXPECT_GT(volume_.available(), 7 * kMiB);  // nothing was written
 }
 
@@ -135,7 +136,8 @@ TEST_F(DownloadSpaceTest, ABodyOfUnknownSizeStopsBeforeTheVolumeIsFull) {
         const QString folder = volume_.path("Downloads");
         EXPECT_EQ(error.failure().detail,
                   c.reserve > 0 ? QStringLiteral("Free some space in %1. Brimvale keeps %2 free there.")
-                                      .arg(folder, QLocale::c().formattedDataSize(c.reserve, 1, QLocale::DataSizeSIFormat))
+                                      .arg(folder, QLocale::c().formattedDataSize(c.reserve, 1,
+                                                                                  QLocale::DataSizeSIFormat))
                                 : QStringLiteral("Free some space in %1.").arg(folder));
         if (c.reserve > 0 && !c.refusedAtOnce) {
             // Stopped at the reserve, give or take what one look at the space lets through.
@@ -196,7 +198,8 @@ struct Outcome {
 };
 
 // A failure stops the other download of the pair too, through `stop`.
-QCoro::Task<Outcome> attempt(HTTPDownloadEngine* engine, HTTPDownloadEngine::Job job, CancellationSource stop) {
+QCoro::Task<Outcome> attempt(HTTPDownloadEngine* engine, HTTPDownloadEngine::Job job,
+                             CancellationSource stop) {
     Outcome outcome;
     try {
         QCoro::Task<QString> downloading = engine->download(std::move(job), {}, stop.token());
@@ -229,8 +232,10 @@ TEST_F(DownloadSpaceTest, DownloadsStartedTogetherCountWhatTheOthersStillNeed) {
     HTTPDownloadEngine engine(reserving(kMiB));
     served(QStringLiteral("five-a.bin"), 5 * kMiB);
     served(QStringLiteral("five-b.bin"), 5 * kMiB);
-    HTTPDownloadEngine::Job first = job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/slow/five-a.bin")));
-    HTTPDownloadEngine::Job second = job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/slow/five-b.bin")));
+    HTTPDownloadEngine::Job first =
+        job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/slow/five-a.bin")));
+    HTTPDownloadEngine::Job second =
+        job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/slow/five-b.bin")));
     second.statePath = QDir(records_.path()).filePath(QStringLiteral("other.json"));
     const auto [a, b] = runSync(together(&engine, first, second));
     ASSERT_NE(a.failure.has_value(), b.failure.has_value()) << "exactly one of them is refused";
@@ -273,8 +278,8 @@ TEST_F(DownloadSpaceTest, AProgressFolderThatTakesNoWritesIsNamedForWhatItKeeps)
                                    std::chrono::seconds(60)));
     const DownloadFailure failure = *model.item(id)->failure;
     EXPECT_EQ(failure.message, QStringLiteral("The file could not be saved."));
-    const QString sentence =
-        QStringLiteral("Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads.");
+    const QString sentence = QStringLiteral(
+        "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads.");
     EXPECT_EQ(failure.detail, sentence.arg(QDir::cleanPath(root)));
     ASSERT_TRUE(failure.detailSentence);
     EXPECT_EQ(failure.detailSentence->format, sentence);

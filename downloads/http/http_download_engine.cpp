@@ -97,7 +97,8 @@ double HTTPDownloadEngine::jitter() const {
 }
 
 QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& transport,
-                                                       CancellationToken cancel, std::optional<QString> savedAs) {
+                                                       CancellationToken cancel,
+                                                       std::optional<QString> savedAs) {
     std::optional<HTTPProbeResult> headResult;
     std::exception_ptr headError;
     // One time-out for the whole check, however many requests it takes: the ranged GET has what

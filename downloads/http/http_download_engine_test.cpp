@@ -507,8 +507,8 @@ TEST_F(HTTPDownloadEngineTest, ABodyThatUnpacksFarPastWhatArrivedIsKeptAsTheServ
         QByteArray bytes;  // as sent
     };
     const Case cases[] = {
-        {servers_->url(QStringLiteral("nginx"), QStringLiteral("/encoded/zeros.txt")), QStringLiteral("zeros.txt.gz"),
-         testing::readFile(served)},
+        {servers_->url(QStringLiteral("nginx"), QStringLiteral("/encoded/zeros.txt")),
+         QStringLiteral("zeros.txt.gz"), testing::readFile(served)},
         {url(QStringLiteral("raw"), QStringLiteral("/bomb?n=67108864")), QStringLiteral("bomb.gz"), {}},
     };
     for (const Case& c : cases) {
@@ -595,9 +595,11 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
          "Nothing accepted a connection at 127.0.0.1:"},
         {url(QStringLiteral("raw"), QStringLiteral("/nulheader")), "The server sent an unexpected response.",
          "The server's answer has a NUL byte in a header line."},
-        {url(QStringLiteral("raw"), QStringLiteral("/longredirect")), "The server's redirect cannot be followed.",
+        {url(QStringLiteral("raw"), QStringLiteral("/longredirect")),
+         "The server's redirect cannot be followed.",
          "The server redirected to an address too long to follow."},
-        {url(QStringLiteral("raw"), QStringLiteral("/hugeredirect")), "The server's redirect cannot be followed.",
+        {url(QStringLiteral("raw"), QStringLiteral("/hugeredirect")),
+         "The server's redirect cannot be followed.",
          "The server redirected to an address too long to follow."},
         {url(QStringLiteral("raw"), QStringLiteral("/empty")), "The connection failed.",
          "The server closed the connection without answering."},

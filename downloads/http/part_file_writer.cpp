@@ -163,8 +163,8 @@ void PartFileWriter::run() {
             checkSpace(sinceCheck, piece.bytes.size());
         } catch (const FileError& error) {
             if (error.code() == ENOSPC || error.code() == EDQUOT) {
-                failed = std::make_exception_ptr(DownloadError::diskFull(
-                    DownloadPartFile::shortfallSentence(directory_, std::nullopt, settings_.freeSpaceReserve)));
+                failed = std::make_exception_ptr(DownloadError::diskFull(DownloadPartFile::shortfallSentence(
+                    directory_, std::nullopt, settings_.freeSpaceReserve)));
             } else {
                 failed = std::current_exception();
             }

@@ -214,10 +214,11 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             if (!rangeSent && head.statusCode == 200 && (isDecoded(head, name) || isTransferCoded(head))) {
                 run->tracker.followFraming(index);
             }
-            if (const std::optional<QString> extension = codingExtension(head); extension && isDecoded(head, name)) {
+            if (const std::optional<QString> extension = codingExtension(head);
+                extension && isDecoded(head, name)) {
                 const std::lock_guard guard(run->tracker.lock);
-                run->tracker.keepable.emplace(headerText(head, "Content-Encoding").value_or(QString()).trimmed().toLower(),
-                                              *extension);
+                run->tracker.keepable.emplace(
+                    headerText(head, "Content-Encoding").value_or(QString()).trimmed().toLower(), *extension);
             }
             return true;
         };

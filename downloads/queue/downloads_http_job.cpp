@@ -55,13 +55,15 @@ std::exception_ptr namingTheStoreFolder(std::exception_ptr error, const QString&
         const DownloadSentenceValue folder{QDir::toNativeSeparators(root), std::nullopt};
         if (full) {
             return std::make_exception_ptr(DownloadError::fileSystem(DownloadSentence{
-                QStringLiteral("There is not enough free space in \"%1\", where Brimvale keeps the progress of its "
-                               "downloads."),
+                QStringLiteral(
+                    "There is not enough free space in \"%1\", where Brimvale keeps the progress of its "
+                    "downloads."),
                 {folder}}));
         }
         if (closed) {
             return std::make_exception_ptr(DownloadError::fileSystem(DownloadSentence{
-                QStringLiteral("Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads."),
+                QStringLiteral(
+                    "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads."),
                 {folder}}));
         }
         return error;
@@ -72,8 +74,9 @@ std::exception_ptr namingTheStoreFolder(std::exception_ptr error, const QString&
 
 // What a finished entry kept as the server sent it says on its row.
 DownloadSentence keptAsSentNote(const QString& coding) {
-    return {QStringLiteral("Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
-            {{coding, std::nullopt}}};
+    return {
+        QStringLiteral("Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
+        {{coding, std::nullopt}}};
 }
 
 std::optional<QUrl> httpLink(const QString& source) {

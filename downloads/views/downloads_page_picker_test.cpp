@@ -3,8 +3,8 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_page_chip.h"
 #include "downloads/views/downloads_workspace_view.h"
-#include "tasks/tasks_search_field.h"
 #include "tasks/tasks_palette.h"
+#include "tasks/tasks_search_field.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
@@ -309,12 +309,14 @@ TEST_F(DownloadsPagePickerTest, SizesAreWrittenInTheAppsLanguage) {
         SCOPED_TRACE(c.query);
         testing::TestLanguages languages;
         languages.use(c.language);
-        model_->addLinks(servers_->url("nginx", QStringLiteral("/shop/index.html?sizes-") + QLatin1String(c.query)));
+        model_->addLinks(
+            servers_->url("nginx", QStringLiteral("/shop/index.html?sizes-") + QLatin1String(c.query)));
         ASSERT_TRUE(testing::waitUntil([&] { return page_->pagePicker() != nullptr; }));
         auto* list = page_->pagePicker()->findChild<QTreeWidget*>("downloadsPageFiles");
         QString shown;
         EXPECT_TRUE(testing::waitUntil([&] {
-            const QList<QTreeWidgetItem*> images = list->findItems(QStringLiteral("front.png"), Qt::MatchExactly);
+            const QList<QTreeWidgetItem*> images =
+                list->findItems(QStringLiteral("front.png"), Qt::MatchExactly);
             shown = images.size() == 1 ? images[0]->text(1) : QString();
             return !shown.isEmpty();
         }));

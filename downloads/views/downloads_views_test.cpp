@@ -651,21 +651,25 @@ protected:
         };
         // As an older version stored them: English details, no sentence.
         const QString folder = downloads.toLocalFile();
-        const DownloadItem full = failed("/unsized.bin", "unsized.bin",
-                                         {"There is not enough free space in the destination folder.",
-                                          QStringLiteral("Free some space in %1.").arg(folder), std::nullopt, std::nullopt});
-        const DownloadItem unpacked = failed("/encoded/repeated.txt", "repeated.txt",
-                                             {"The server's compressed answer unpacks to far more than it sent.",
-                                              QStringLiteral("The body unpacked past 20.1 MB from 32.8 kB received."),
-                                              std::nullopt, std::nullopt});
+        const DownloadItem full =
+            failed("/unsized.bin", "unsized.bin",
+                   {"There is not enough free space in the destination folder.",
+                    QStringLiteral("Free some space in %1.").arg(folder), std::nullopt, std::nullopt});
+        const DownloadItem unpacked =
+            failed("/encoded/repeated.txt", "repeated.txt",
+                   {"The server's compressed answer unpacks to far more than it sent.",
+                    QStringLiteral("The body unpacked past 20.1 MB from 32.8 kB received."), std::nullopt,
+                    std::nullopt});
         // As this version stores one: the sentence with its values.
         const DownloadItem roomy = failed(
             "/big.bin", "big.bin",
-            DownloadError::diskFull(DownloadPartFile::shortfallSentence(folder, 12'600'000, 64 * 1024 * 1024)).failure());
+            DownloadError::diskFull(DownloadPartFile::shortfallSentence(folder, 12'600'000, 64 * 1024 * 1024))
+                .failure());
         full_ = full.id;
         oldUnpacked_ = unpacked.id;
         roomy_ = roomy.id;
-        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).saveQueue({full, unpacked, roomy});
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store"))
+            .saveQueue({full, unpacked, roomy});
         DownloadsPageTest::SetUp();
     }
     void TearDown() override {
@@ -699,8 +703,9 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
     testing::writeGzipFile(QDir(servers_->htmlFolder()).filePath("encoded/repeated.txt"), zeros);
     const QUuid unpacked = model_->addLinks(servers_->url("nginx", "/encoded/endless.txt"))[0];
     const QUuid framed = model_->addLinks(servers_->url("raw", "/badchunk"))[0];
-    ASSERT_TRUE(testing::waitUntil([&] { return model_->item(unpacked)->status == DownloadStatus::completed; },
-                                   std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return model_->item(unpacked)->status == DownloadStatus::completed; },
+                           std::chrono::seconds(60)));
     ASSERT_TRUE(testing::waitUntil([&] { return model_->item(framed)->status == DownloadStatus::failed; },
                                    std::chrono::seconds(60)));
     // The body as the server sent it, under the name of its coding, and nothing else left.
@@ -734,10 +739,13 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
             QStringList values;
         };
         const Expected expected[] = {
-            {unpacked, "Saved as the server sent it, packed with %1: it unpacks to far more than it sent.", {"gzip"}},
+            {unpacked,
+             "Saved as the server sent it, packed with %1: it unpacks to far more than it sent.",
+             {"gzip"}},
             {full_, "Free some space in %1.", {folder}},
             {oldUnpacked_, "The body unpacked past %1 from %2 received.", {"20.1 MB", "32.8 kB"}},
-            {roomy_, "Free at least %1 more in %2. Brimvale keeps %3 free there.",
+            {roomy_,
+             "Free at least %1 more in %2. Brimvale keeps %3 free there.",
              {sizeIn(12'600'000), folder, sizeIn(64 * 1024 * 1024)}},
         };
         for (const QSize size : pages) {
@@ -747,14 +755,17 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
             for (const Expected& e : expected) {
                 EXPECT_EQ(detailOn(e.id), said(e.format, e.values)) << shownOn(e.id).join(u'|').toStdString();
                 if (!english) {
-                    EXPECT_NE(detailOn(e.id), fillSentence(QString::fromUtf8(e.format), e.values)) << "said in Chinese";
+                    EXPECT_NE(detailOn(e.id), fillSentence(QString::fromUtf8(e.format), e.values))
+                        << "said in Chinese";
                 }
             }
-            EXPECT_TRUE(shownOn(oldUnpacked_).contains(
-                said("The server's compressed answer unpacks to far more than it sent.")));
+            EXPECT_TRUE(
+                shownOn(oldUnpacked_)
+                    .contains(said("The server's compressed answer unpacks to far more than it sent.")));
             EXPECT_TRUE(shownOn(framed).contains(said("The server sent an unexpected response.")))
                 << shownOn(framed).join(u'|').toStdString();
-            EXPECT_TRUE(detailOn(framed).startsWith(said("The body's chunked framing is broken: %1").section(u'%', 0, 0)))
+            EXPECT_TRUE(detailOn(framed).startsWith(
+                said("The body's chunked framing is broken: %1").section(u'%', 0, 0)))
                 << detailOn(framed).toStdString();
             auto* banner = page_->findChild<QLabel*>("downloadsStorageNoticeText");
             ASSERT_NE(banner, nullptr);
@@ -786,8 +797,9 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
 
     // The entry that failed before is retried and kept as sent in its turn.
     model_->retry(oldUnpacked_);
-    ASSERT_TRUE(testing::waitUntil([&] { return model_->item(oldUnpacked_)->status == DownloadStatus::completed; },
-                                   std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return model_->item(oldUnpacked_)->status == DownloadStatus::completed; },
+                           std::chrono::seconds(60)));
     EXPECT_EQ(model_->item(oldUnpacked_)->name, QStringLiteral("repeated.txt.gz"));
     ASSERT_TRUE(model_->item(oldUnpacked_)->note);
     EXPECT_EQ(model_->item(oldUnpacked_)->note->values.at(0).text, QStringLiteral("gzip"));
