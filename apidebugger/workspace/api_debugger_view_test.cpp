@@ -1232,6 +1232,10 @@ TEST_F(ApiDebuggerViewTest, TheResponseBodyAndItsSearchHaveRoomAtBothSizes) {
                 settle();
                 EXPECT_GE(body->height(), 8 * body->fontMetrics().lineSpacing())
                     << "the body is " << body->height() << " high under the pane " << pane;
+                saveShot(view_.get(), QStringLiteral("api-debugger-response-pane%1-%2-%3.png")
+                                          .arg(pane)
+                                          .arg(size.width())
+                                          .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
             }
             QTest::mouseClick(editorPanes, Qt::LeftButton, {}, editorPanes->tabRect(0).center());
             settle();
