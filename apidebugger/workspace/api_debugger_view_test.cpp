@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_colors.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
+#include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/model/api_debugger_store.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/engine/testing/scripted_websocket_server.h"
@@ -18,6 +19,7 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/item_revealer.h"
@@ -1179,6 +1181,102 @@ TEST_F(ApiDebuggerViewTest, ThePageShowsItsHistoryTabAndAddressWholeAtBothSizes)
                      QStringLiteral("api-debugger-page-%1-%2.png")
                          .arg(size.width())
                          .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// A response on the page in the main window at both sizes and in both languages: the body has room
+// for lines of text (it was one line high at 880 x 620, under a request editor holding its room),
+// the search field keeps its minimum of 70, and the stepping buttons show only while the search has
+// matches.
+TEST_F(ApiDebuggerViewTest, TheResponseBodyAndItsSearchHaveRoomAtBothSizes) {
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.setLanguage(shown);
+        close();
+        open();
+        ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+        request.url = servers_.url(QStringLiteral("http"), QStringLiteral("/echo/room"));
+        model_->openTab(request);
+        sendAndWait(model_->library().history.size());
+        for (const QSize size : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(std::to_string(size.width()) + (shown == AppLanguage::english ? " en" : " zh"));
+            // The window manager may take the first size asked of a window just shown as a hint.
+            EXPECT_TRUE(waitUntil([&] {
+                if (view_->size() != size) {
+                    view_->resize(size);
+                }
+                settle();
+                return view_->size() == size;
+            })) << "the page needs "
+                << view_->size().width() << " x " << view_->size().height();
+            settle();
+            QWidget* body = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (body = visibleChild<QWidget>(view_.get(), QStringLiteral("apiResponseBody")));
+            }));
+            settle();
+            // The size in the app's language, as the rest of the line.
+            EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("apiResponseSize"))->text(),
+                      localizedDataSize(model_->selectedTab()->response()->body.size()));
+            EXPECT_EQ(view_->findChild<QLabel*>(QStringLiteral("apiResponseSize"))
+                          ->text()
+                          .endsWith(QStringLiteral(" bytes")),
+                      shown == AppLanguage::english);
+            // Whichever pane of the editor is open, the tallest included.
+            auto* editorPanes = view_->findChild<ApiTabStrip*>(QStringLiteral("apiEditorPanes"));
+            ASSERT_NE(editorPanes, nullptr);
+            for (int pane = 0; pane < editorPanes->count(); ++pane) {
+                QTest::mouseClick(editorPanes, Qt::LeftButton, {}, editorPanes->tabRect(pane).center());
+                settle();
+                EXPECT_GE(body->height(), 8 * body->fontMetrics().lineSpacing())
+                    << "the body is " << body->height() << " high under the pane " << pane;
+                saveShot(view_.get(), QStringLiteral("api-debugger-response-pane%1-%2-%3.png")
+                                          .arg(pane)
+                                          .arg(size.width())
+                                          .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+            }
+            QTest::mouseClick(editorPanes, Qt::LeftButton, {}, editorPanes->tabRect(0).center());
+            settle();
+            auto* search = visibleChild<QLineEdit>(view_.get(), QStringLiteral("apiResponseSearch"));
+            ASSERT_NE(search, nullptr);
+            auto* previous = view_->findChild<QWidget*>(QStringLiteral("apiResponseSearchPrevious"));
+            auto* next = view_->findChild<QWidget*>(QStringLiteral("apiResponseSearchNext"));
+            auto* count = view_->findChild<QLabel*>(QStringLiteral("apiResponseSearchCount"));
+            search->clear();
+            settle();
+            EXPECT_GE(search->width(), 70);
+            EXPECT_FALSE(previous->isVisible());
+            EXPECT_FALSE(next->isVisible());
+            EXPECT_FALSE(count->isVisible());
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-response-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+            search->setText(QStringLiteral("nothing-like-this"));
+            settle();
+            EXPECT_EQ(count->text(), QStringLiteral("0"));
+            EXPECT_TRUE(count->isVisible());
+            EXPECT_FALSE(previous->isVisible());
+            EXPECT_FALSE(next->isVisible());
+            search->setText(QStringLiteral("room"));
+            settle();
+            EXPECT_TRUE(count->text().endsWith(QStringLiteral("/") +
+                                               QString::number(count->text().section(u'/', 1).toInt())));
+            EXPECT_TRUE(previous->isVisible());
+            EXPECT_TRUE(next->isVisible());
+            EXPECT_GE(search->width(), 70) << "with the counter and the buttons beside it";
+            for (QWidget* shownWidget :
+                 {static_cast<QWidget*>(search), static_cast<QWidget*>(count), previous, next}) {
+                EXPECT_TRUE(shownWhole(shownWidget, body->window()))
+                    << shownWidget->objectName().toStdString();
+            }
+            saveShot(view_.get(),
+                     QStringLiteral("api-debugger-response-search-%1-%2.png")
+                         .arg(size.width())
+                         .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+            search->clear();
         }
     }
     language.setLanguage(AppLanguage::english);

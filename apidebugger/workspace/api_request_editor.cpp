@@ -10,7 +10,9 @@
 #include "apidebugger/workspace/api_graphql_editors.h"
 #include "foundation/localization/localizer.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -106,7 +108,18 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
         }
     });
     column->addWidget(tabs_);
-    column->addWidget(pages_, 1);
+    // The panes scroll when the editor is short: the response below it gets its room first, and
+    // the tallest pane (Options, Auth) no longer decides how far the editor can shrink.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("apiEditorPaneScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(pages_);
+    scroller->viewport()->setAutoFillBackground(false);
+    // A scroll area asks room for its scroll bar's whole length; two lines of a pane will do.
+    scroller->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
+    column->addWidget(scroller, 1);
 
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiRequestEditor::refresh);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiRequestEditor::refresh);

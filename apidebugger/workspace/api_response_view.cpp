@@ -17,12 +17,13 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "foundation/controls/file_dialog_folder.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
-#include "tasks/tasks_symbol_view.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_separator.h"
+#include "tasks/tasks_symbol_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,26 +31,28 @@
 #include <QFrame>
 #include <QFuture>
 #include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
-#include <QProgressBar>
-#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QToolButton>
-#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace brimvale {
 
 namespace {
+
+// The body search field is never narrower than this, whatever else the toolbar holds.
+constexpr int kMinimumSearchWidth = 70;
 
 constexpr ApiResponsePane kResponsePanes[] = {ApiResponsePane::body, ApiResponsePane::headers,
                                               ApiResponsePane::timing, ApiResponsePane::redirects,
@@ -309,6 +312,7 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     search_->setPlaceholderText(Localizer::tr("Search"));
     search_->setAccessibleName(Localizer::tr("Search"));
     search_->setClearButtonEnabled(true);
+    search_->setMinimumWidth(kMinimumSearchWidth);
     searchCount_ = new QLabel(searchBar_);
     searchCount_->setObjectName(QStringLiteral("apiResponseSearchCount"));
     searchCount_->setTextFormat(Qt::PlainText);
@@ -322,6 +326,8 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     next->setText(QStringLiteral("›"));
     next->setToolTip(Localizer::tr("Next Match"));
     next->setAccessibleName(Localizer::tr("Next Match"));
+    previousMatch_ = previous;
+    nextMatch_ = next;
     connect(previous, &QToolButton::clicked, this, [this] { stepMatch(-1); });
     connect(next, &QToolButton::clicked, this, [this] { stepMatch(1); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { stepMatch(1); });
@@ -347,9 +353,13 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
     });
     copy_ = new TasksButton(QStringLiteral("doc.on.doc"), Localizer::tr("Copy"), {}, bodyPage);
     copy_->setObjectName(QStringLiteral("apiCopyBody"));
+    copy_->setToolTip(Localizer::tr("Copy"));
+    copy_->setAccessibleName(Localizer::tr("Copy"));
     connect(copy_, &QPushButton::clicked, this, &ApiResponseView::copyBody);
     save_ = new TasksButton(QStringLiteral("square.and.arrow.down"), Localizer::tr("Save…"), {}, bodyPage);
     save_->setObjectName(QStringLiteral("apiSaveBody"));
+    save_->setToolTip(Localizer::tr("Save…"));
+    save_->setAccessibleName(Localizer::tr("Save…"));
     connect(save_, &QPushButton::clicked, this, &ApiResponseView::saveBody);
     toolbar->addWidget(presentation_);
     toolbar->addWidget(searchBar_, 1);
@@ -503,9 +513,39 @@ void ApiResponseView::stepMatch(int delta) {
 void ApiResponseView::showMatchCount() {
     const int count = static_cast<int>(body_->matches().size());
     searchCount_->setVisible(!search_->text().isEmpty());
+    // Stepping shows only where there is something to step through: the row keeps its room for
+    // the field itself until then.
+    previousMatch_->setVisible(count > 0);
+    nextMatch_->setVisible(count > 0);
+    fitToolbar();
     // The position and the count, "3/12"; "0" without matches. Numbers only: nothing to translate.
     searchCount_->setText(count == 0 ? QStringLiteral("0")
                                      : QString::number(std::min(count, matchIndex_ + 1)) + u'/' + QString::number(count));
+}
+
+void ApiResponseView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitToolbar();
+}
+
+void ApiResponseView::fitToolbar() {
+    const QString copyTitle = Localizer::tr("Copy");
+    const QString saveTitle = Localizer::tr("Save…");
+    const auto titled = [](QPushButton* button, const QString& title) {
+        const QString kept = button->text();
+        button->setText(title);
+        const int width = button->sizeHint().width();
+        button->setText(kept);
+        return width;
+    };
+    // The toolbar's row: the presentation, the search bar at its least, Copy and Save with their
+    // titles, 10 apart.
+    const int needed = presentation_->minimumSizeHint().width() + searchBar_->minimumSizeHint().width() +
+                       titled(copy_, copyTitle) + titled(save_, saveTitle) + 3 * 10;
+    const int room = pages_->contentsRect().width();
+    const bool compact = room > 0 && room < needed;
+    copy_->setText(compact ? QString() : copyTitle);
+    save_->setText(compact ? QString() : saveTitle);
 }
 
 void ApiResponseView::showPane() {
@@ -543,13 +583,12 @@ void ApiResponseView::refresh() {
     if (!response) {
         return;
     }
-    const QLocale locale;
     status_->setStatus(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode)),
                        apiStatusColor(response->statusCode));
     incomplete_->setVisible(response->isPartial);
     incomplete_->setToolTip(response->notes.join(u' '));
     duration_->setText(formatApiDuration(response->duration));
-    size_->setText(locale.formattedDataSize(response->body.size(), 1, QLocale::DataSizeSIFormat));
+    size_->setText(localizedDataSize(response->body.size()));
     panes_->setBadge(1, static_cast<int>(response->headers.size()));
     panes_->setBadge(3, static_cast<int>(response->redirects.size()));
 

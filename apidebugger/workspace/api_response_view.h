@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class QScrollArea;
 class QVBoxLayout;
 class QStackedWidget;
@@ -48,9 +49,15 @@ Q_SIGNALS:
     void bodySaved();
     void bodySaveFailed(const QString& failure);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
     void showMatchCount();
+    // Copy and Save keep their titles while the toolbar has room for them beside the search at its
+    // minimum; with less they show their symbols alone.
+    void fitToolbar();
     void showPane();
     void showBody();
     void showGraphQLErrors();
@@ -91,6 +98,8 @@ private:
     QWidget* searchBar_;
     QLineEdit* search_;
     QLabel* searchCount_;
+    QWidget* previousMatch_;
+    QWidget* nextMatch_;
     int matchIndex_ = 0;
     QTreeWidget* headers_;
     ApiTimingView* timing_;

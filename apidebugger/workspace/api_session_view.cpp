@@ -145,8 +145,22 @@ void ApiSessionView::buildPanes() {
         splitter_->addWidget(new ApiGrpcEditorPanes(session_, splitter_));
         splitter_->addWidget(new ApiGrpcResponseView(session_, splitter_));
     }
-    if (rebuilt && splitter_->count() == 2) {
+    if (rebuilt) {
+        shareRoom();
+    }
+}
+
+void ApiSessionView::shareRoom() {
+    if (splitter_->count() != 2) {
+        return;
+    }
+    // Side by side both halves are equal. One above the other, the response gets the larger share
+    // and the editor's panes scroll: with equal shares the editor's tallest pane held its room and
+    // the response body was a line high in a window of 880 x 620.
+    if (splitter_->orientation() == Qt::Horizontal) {
         splitter_->setSizes({1000, 1000});
+    } else {
+        splitter_->setSizes({2000, 5000});
     }
 }
 
@@ -156,10 +170,7 @@ void ApiSessionView::focusAddress() {
 
 void ApiSessionView::setSideBySide(bool sideBySide) {
     splitter_->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
-    // Editor and response start with equal shares of the room.
-    if (splitter_->count() == 2) {
-        splitter_->setSizes({1000, 1000});
-    }
+    shareRoom();
 }
 
 void ApiSessionView::refresh() {

@@ -45,6 +45,8 @@ private:
     void refresh();
     // The editor and response of the request's kind; made again when the kind changes.
     void buildPanes();
+    // The first shares of the splitter for its orientation.
+    void shareRoom();
     void fillMenu(QMenu* menu);
 
     ApiDebuggerModel& model_;

@@ -1,11 +1,14 @@
 #include "downloads/errors/download_error.h"
 
 #include "core/file_error.h"
+#include "core/sentence_format.h"
 #include "downloads/errors/aria2_error.h"
 #include "platform/http/http_transfer.h"
 
 #include <cerrno>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace brimvale {
 
@@ -109,6 +112,54 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
     return {};
 }
 
+// A sentence is recognised by the first format it fills: each longer form stands before the
+// shorter one it begins with.
+const char* const kOwnFormats[] = {
+    QT_TRANSLATE_NOOP("Localizable", "Free at least %1 more in %2. Brimvale keeps %3 free there."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free."),
+    QT_TRANSLATE_NOOP("Localizable", "Free some space in %1. Brimvale keeps %2 free there."),
+    QT_TRANSLATE_NOOP("Localizable", "Free at least %1 more in %2."),
+    QT_TRANSLATE_NOOP("Localizable", "Free some space in %1."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "There is not enough free space in \"%1\", where Brimvale keeps the progress of its downloads."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads."),
+    QT_TRANSLATE_NOOP("Localizable", "The server announced %1 bytes, and the body it sent is larger."),
+    QT_TRANSLATE_NOOP("Localizable",
+                      "Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
+    QT_TRANSLATE_NOOP("Localizable", "The torrent file could not be read."),
+    QT_TRANSLATE_NOOP("Localizable", "The torrent file is too large."),
+};
+
+const std::vector<const char*>& allFormats() {
+    static const std::vector<const char*> formats = [] {
+        std::vector<const char*> all(std::begin(kOwnFormats), std::end(kOwnFormats));
+        const std::span<const char* const> transfer = httpTransferSentences();
+        all.insert(all.end(), transfer.begin(), transfer.end());
+        return all;
+    }();
+    return formats;
+}
+
+std::optional<DownloadSentence> sentenceIn(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<MatchedSentence> matched = matchSentence(text, allFormats());
+    if (!matched) {
+        return std::nullopt;
+    }
+    DownloadSentence sentence{matched->format, {}};
+    for (const QString& value : matched->values) {
+        sentence.values.push_back({value, std::nullopt});
+    }
+    return sentence;
+}
+
 QString descriptionOf(DownloadError::Kind kind, int status, const QString& text,
                       std::optional<DownloadHelperTool> tool) {
     const DownloadFailure failure = failureOf(kind, status, text, tool);
@@ -122,7 +173,13 @@ DownloadError::DownloadError(Kind kind, int status, QString text, std::optional<
       kind_(kind),
       status_(status),
       text_(std::move(text)),
-      tool_(tool) {}
+      tool_(tool),
+      sentence_(sentenceIn(text_)) {}
+
+DownloadError::DownloadError(Kind kind, DownloadSentence detail)
+    : DownloadError(kind, 0, detail.english(), std::nullopt) {
+    sentence_ = std::move(detail);
+}
 
 DownloadError DownloadError::http(int status) {
     return {Kind::http, status, {}, {}};
@@ -132,6 +189,9 @@ DownloadError DownloadError::network(QString text) {
 }
 DownloadError DownloadError::fileSystem(QString text) {
     return {Kind::fileSystem, 0, std::move(text), {}};
+}
+DownloadError DownloadError::fileSystem(DownloadSentence detail) {
+    return {Kind::fileSystem, std::move(detail)};
 }
 DownloadError DownloadError::missingTool(DownloadHelperTool tool) {
     return {Kind::missingTool, 0, {}, tool};
@@ -147,6 +207,9 @@ DownloadError DownloadError::incomplete(QString detail) {
 }
 DownloadError DownloadError::diskFull(QString detail) {
     return {Kind::diskFull, 0, std::move(detail), {}};
+}
+DownloadError DownloadError::diskFull(DownloadSentence detail) {
+    return {Kind::diskFull, std::move(detail)};
 }
 DownloadError DownloadError::unsupportedLink() {
     return {Kind::unsupportedLink, 0, {}, {}};
@@ -172,20 +235,32 @@ DownloadError DownloadError::badRedirect(QString detail) {
 DownloadError DownloadError::largerThanAnnounced(QString detail) {
     return {Kind::largerThanAnnounced, 0, std::move(detail), {}};
 }
+DownloadError DownloadError::largerThanAnnounced(DownloadSentence detail) {
+    return {Kind::largerThanAnnounced, std::move(detail)};
+}
 DownloadError DownloadError::unpacksTooFar(QString detail) {
     return {Kind::unpacksTooFar, 0, std::move(detail), {}};
 }
 
 DownloadFailure DownloadError::failure() const {
-    return failureOf(kind_, status_, text_, tool_);
+    DownloadFailure failure = failureOf(kind_, status_, text_, tool_);
+    if (failure.detail) {
+        failure.detailSentence = sentence_;
+    }
+    return failure;
 }
 
 bool DownloadError::operator==(const DownloadError& other) const {
-    return kind_ == other.kind_ && status_ == other.status_ && text_ == other.text_ && tool_ == other.tool_;
+    return kind_ == other.kind_ && status_ == other.status_ && text_ == other.text_ && tool_ == other.tool_ &&
+           sentence_ == other.sentence_;
 }
 
 DownloadFailure failureFor(const DownloadError& error) {
     return error.failure();
+}
+
+std::span<const char* const> downloadDetailFormats() {
+    return allFormats();
 }
 
 DownloadError DownloadError::wrapping(std::exception_ptr error) {
@@ -210,6 +285,7 @@ DownloadError DownloadError::wrapping(std::exception_ptr error) {
             case Transfer::expandedTooFar:
                 return unpacksTooFar(e.message());
             case Transfer::badContent:
+            case Transfer::badHead:
             case Transfer::badFraming:
             case Transfer::notHTTP:
             case Transfer::headTooLarge:

@@ -251,9 +251,10 @@ std::optional<std::int64_t> DownloadPartFile::availableBytes(const QString& dire
 }
 
 void DownloadPartFile::ensureFreeSpace(const QString& directory, std::optional<std::int64_t> rest,
-                                       std::int64_t reserve) {
-    const std::int64_t wanted =
-        std::max<std::int64_t>(rest.value_or(0), 0) + std::max<std::int64_t>(reserve, 0);
+                                       std::int64_t reserve, std::int64_t others) {
+    reserve = std::max<std::int64_t>(reserve, 0);
+    others = std::max<std::int64_t>(others, 0);
+    const std::int64_t wanted = std::max<std::int64_t>(rest.value_or(0), 0) + others + reserve;
     if (wanted <= 0) {
         return;
     }
@@ -261,18 +262,34 @@ void DownloadPartFile::ensureFreeSpace(const QString& directory, std::optional<s
     // A volume reporting nothing available is full, not unknown.
     if (available && *available < wanted) {
         throw DownloadError::diskFull(shortfallSentence(
-            directory, rest ? std::optional<std::int64_t>(wanted - *available) : std::nullopt));
+            directory, rest ? std::optional<std::int64_t>(wanted - *available) : std::nullopt, reserve,
+            others));
     }
 }
 
-QString DownloadPartFile::shortfallSentence(const QString& directory, std::optional<std::int64_t> missing) {
-    const QString folder = QDir::toNativeSeparators(directory);
+DownloadSentence DownloadPartFile::shortfallSentence(const QString& directory,
+                                                     std::optional<std::int64_t> missing,
+                                                     std::int64_t reserve, std::int64_t others) {
+    // One way of naming a folder in every sentence: "/home/u/Downloads", never ".../Downloads/".
+    const DownloadSentenceValue folder{QDir::toNativeSeparators(QDir::cleanPath(directory)), std::nullopt};
+    const auto size = [](std::int64_t bytes) { return DownloadSentenceValue{{}, bytes}; };
     if (!missing || *missing <= 0) {
-        return QStringLiteral("Free some space in %1.").arg(folder);
+        if (reserve <= 0) {
+            return {QStringLiteral("Free some space in %1."), {folder}};
+        }
+        return {QStringLiteral("Free some space in %1. Brimvale keeps %2 free there."),
+                {folder, size(reserve)}};
     }
-    // Stored with the entry and shown as it is, like the transfer's own details.
-    const QString amount = QLocale::c().formattedDataSize(*missing, 1, QLocale::DataSizeSIFormat);
-    return QStringLiteral("Free at least %1 more in %2.").arg(amount, folder);
+    if (others > 0) {
+        return {QStringLiteral("Free at least %1 more in %2. Downloads running there still need %3, and "
+                               "Brimvale keeps %4 free."),
+                {size(*missing), folder, size(others), size(reserve)}};
+    }
+    if (reserve <= 0) {
+        return {QStringLiteral("Free at least %1 more in %2."), {size(*missing), folder}};
+    }
+    return {QStringLiteral("Free at least %1 more in %2. Brimvale keeps %3 free there."),
+            {size(*missing), folder, size(reserve)}};
 }
 
 QString DownloadPartFile::moveIntoPlace(const QString& source, const QString& directory,

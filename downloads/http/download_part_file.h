@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloads/model/download_item.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -38,15 +40,19 @@ public:
     // system allows).
     static void prepare(const QString& path, std::optional<std::int64_t> totalBytes);
     // Throws DownloadError::diskFull when the folder's volume has fewer bytes available than the
-    // rest of the file (`rest`, nullopt when its size is unknown) and `reserve` together (none at
-    // all counts as full), naming the folder and, for a known size, the space still needed;
-    // passes when the figure cannot be read, and when neither asks for any.
+    // rest of the file (`rest`, nullopt when its size is unknown), what the other downloads there
+    // still need (`others`) and `reserve` together (none at all counts as full), naming the folder
+    // and, for a known size, the space still needed; passes when the figure cannot be read, and
+    // when nothing asks for any.
     static void ensureFreeSpace(const QString& directory, std::optional<std::int64_t> rest,
-                                std::int64_t reserve = 0);
-    // The detail of a full folder: "Free at least 12.6 MB more in /home/u/Downloads.", or
+                                std::int64_t reserve = 0, std::int64_t others = 0);
+    // The detail of a full folder: "Free at least 12.6 MB more in /home/u/Downloads. Brimvale keeps
+    // 67.1 MB free there.", naming what other downloads there still need when they need any, or
     // without a figure (a file of unknown size, whose need nobody knows) "Free some space in
-    // /home/u/Downloads.".
-    static QString shortfallSentence(const QString& directory, std::optional<std::int64_t> missing);
+    // /home/u/Downloads. Brimvale keeps 67.1 MB free there.". The folder is named without a
+    // trailing slash.
+    static DownloadSentence shortfallSentence(const QString& directory, std::optional<std::int64_t> missing,
+                                              std::int64_t reserve = 0, std::int64_t others = 0);
     // Moves a finished file to `name` in `directory`, or the first free numbered variant; never
     // replaces a file. Across volumes the data, mode, times and user extended attributes are
     // copied and the source removed; a failed copy leaves the source and no partial target.
@@ -57,6 +63,8 @@ public:
 
     // For tests: the free-space figure ensureFreeSpace reads, or nullopt when it cannot.
     static std::optional<std::int64_t> availableBytes(const QString& directory);
+
+    const QString& path() const { return path_; }
 
 private:
     QString path_;

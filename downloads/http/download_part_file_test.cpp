@@ -105,6 +105,42 @@ TEST_F(DownloadPartFileTest, AFullVolumeIsReportedAsDiskFull) {
     }
 }
 
+// The free-space detail names the folder one way, with or without a trailing slash in what it was
+// given, says the reserve when one is kept and what other downloads there still need when they
+// need any, and keeps its sizes as byte counts to be written in the app's language.
+TEST(DownloadShortfall, NamesTheFolderOneWayAndSaysWhatIsKeptFree) {
+    constexpr std::int64_t kReserve = 64 * 1024 * 1024;
+    struct Case {
+        QString folder;
+        std::optional<std::int64_t> missing;
+        std::int64_t reserve;
+        std::int64_t others;
+        QString english;
+    };
+    const Case cases[] = {
+        {"/home/u/Downloads/", 12'600'000, kReserve, 0,
+         "Free at least 12.6 MB more in /home/u/Downloads. Brimvale keeps 67.1 MB free there."},
+        {"/home/u/Downloads", 12'600'000, kReserve, 5'200'000,
+         "Free at least 12.6 MB more in /home/u/Downloads. Downloads running there still need 5.2 MB, and "
+         "Brimvale keeps 67.1 MB free."},
+        {"/home/u/Downloads/", std::nullopt, kReserve, 0,
+         "Free some space in /home/u/Downloads. Brimvale keeps 67.1 MB free there."},
+        {"/home/u/Downloads//", std::nullopt, 0, 0, "Free some space in /home/u/Downloads."},
+        {"/home/u/Downloads/", 1'000, 0, 0, "Free at least 1.0 kB more in /home/u/Downloads."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english.toStdString());
+        const DownloadSentence sentence = DownloadPartFile::shortfallSentence(c.folder, c.missing, c.reserve, c.others);
+        EXPECT_EQ(sentence.english(), c.english);
+        const DownloadFailure failure = DownloadError::diskFull(sentence).failure();
+        EXPECT_EQ(failure.detail, c.english);
+        EXPECT_EQ(failure.detailSentence, sentence);
+        if (c.missing) {
+            EXPECT_EQ(sentence.values.front().bytes, *c.missing) << "a count, not a text";
+        }
+    }
+}
+
 TEST_F(DownloadPartFileTest, NamesRunOutAfterAThousand) {
     for (int n = 0; n < 1000; ++n) {
         testing::writeFile(path(DownloadPartFile::candidateName("f.txt", n)), "");

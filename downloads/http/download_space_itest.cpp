@@ -4,8 +4,11 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/http/download_part_file.h"
 #include "downloads/http/http_download_engine.h"
+#include "downloads/queue/downloads_model.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/read_only_bind.h"
 #include "testing/support/test_files.h"
+#include "testing/support/wait_until.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +17,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/mount.h>
 
@@ -100,9 +105,10 @@ TEST_F(DownloadSpaceTest, AFileLargerThanTheVolumeIsRefusedAtOnceWithTheSpaceItN
     EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull);
     const DownloadFailure failure = error.failure();
     EXPECT_EQ(failure.message, QStringLiteral("There is not enough free space in the destination folder."));
-    // 12 MiB and the reserve against the 8 MiB there are: some 5 MB more.
+    // 12 MiB and the reserve against the 8 MiB there are: some 5 MB more, and the reserve said.
     EXPECT_EQ(failure.detail,
-              QStringLiteral("Free at least 5.2 MB more in %1.").arg(volume_.path("Downloads")));
+              QStringLiteral("Free at least 5.2 MB more in %1. Brimvale keeps 1.0 MB free there.")
+                  .arg(volume_.path("Downloads")));
     EXPECT_GT(volume_.available(), 7 * kMiB);  // nothing was written
 }
 
@@ -127,14 +133,19 @@ TEST_F(DownloadSpaceTest, ABodyOfUnknownSizeStopsBeforeTheVolumeIsFull) {
         const DownloadError error =
             failureOf(engine, job(servers_->url(QStringLiteral("raw"), QStringLiteral("/bomb?n=33554432"))));
         EXPECT_EQ(error.kind(), DownloadError::Kind::diskFull) << error.message().toStdString();
+        const QString folder = volume_.path("Downloads");
         EXPECT_EQ(error.failure().detail,
-                  QStringLiteral("Free some space in %1.").arg(volume_.path("Downloads")));
+                  c.reserve > 0 ? QStringLiteral("Free some space in %1. Brimvale keeps %2 free there.")
+                                      .arg(folder, QLocale::c().formattedDataSize(c.reserve, 1,
+                                                                                  QLocale::DataSizeSIFormat))
+                                : QStringLiteral("Free some space in %1.").arg(folder));
         if (c.reserve > 0 && !c.refusedAtOnce) {
             // Stopped at the reserve, give or take what one look at the space lets through.
             EXPECT_GT(volume_.available(), c.reserve - 512 * 1024);
         }
-        const QStringList left = QDir(volume_.path("Downloads")).entryList(QDir::Files);
-        EXPECT_EQ(left, c.refusedAtOnce ? QStringList() : QStringList{QStringLiteral("bomb.part")});
+        // The server serves no ranges: a later attempt starts from the first byte, so what
+        // arrived is not kept taking the space.
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
     }
 }
 
@@ -161,7 +172,7 @@ TEST_F(DownloadSpaceTest, AVolumeThatFillsMidwayKeepsTheDownloadToContinue) {
     EXPECT_GT(rest, 2 * kMiB) << "stopped early on, with most of the file to come";
     const std::int64_t missing = rest + kMiB - volume_.available();
     EXPECT_EQ(error.failure().detail,
-              QStringLiteral("Free at least %1 more in %2.")
+              QStringLiteral("Free at least %1 more in %2. Brimvale keeps 1.0 MB free there.")
                   .arg(QLocale::c().formattedDataSize(missing, 1, QLocale::DataSizeSIFormat),
                        volume_.path("Downloads")));
 
@@ -178,6 +189,102 @@ TEST_F(DownloadSpaceTest, AVolumeThatFillsMidwayKeepsTheDownloadToContinue) {
                         {}));
     EXPECT_GT(resumedAt, 0);
     EXPECT_TRUE(testing::readFile(path) == DownloadTestServers::generatedBody(qsizetype(6 * kMiB), 5));
+}
+
+// What one download of a pair ended with: its failure, or that it was stopped.
+struct Outcome {
+    std::optional<DownloadError> failure;
+    bool stopped = false;
+};
+
+// A failure stops the other download of the pair too, through `stop`.
+QCoro::Task<Outcome> attempt(HTTPDownloadEngine* engine, HTTPDownloadEngine::Job job,
+                             CancellationSource stop) {
+    Outcome outcome;
+    try {
+        QCoro::Task<QString> downloading = engine->download(std::move(job), {}, stop.token());
+        co_await downloading;
+    } catch (const CancellationError&) {
+        outcome.stopped = true;
+    } catch (...) {
+        outcome.failure = DownloadError::wrapping(std::current_exception());
+        stop.cancel();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<std::pair<Outcome, Outcome>> together(HTTPDownloadEngine* engine, HTTPDownloadEngine::Job first,
+                                                  HTTPDownloadEngine::Job second) {
+    CancellationSource stop;
+    // Both begin before either awaits anything.
+    QCoro::Task<Outcome> one = attempt(engine, std::move(first), stop);
+    QCoro::Task<Outcome> two = attempt(engine, std::move(second), stop);
+    Outcome a = co_await one;
+    Outcome b = co_await two;
+    co_return std::pair{std::move(a), std::move(b)};
+}
+
+// Two downloads started together, each of which fits the volume alone but not both: the one that
+// starts second counts what the first still needs and is refused at once, saying so, rather than
+// both starting and both failing midway. (Served slowly, so the first is still running then; it is
+// stopped once the second was refused.)
+TEST_F(DownloadSpaceTest, DownloadsStartedTogetherCountWhatTheOthersStillNeed) {
+    HTTPDownloadEngine engine(reserving(kMiB));
+    served(QStringLiteral("five-a.bin"), 5 * kMiB);
+    served(QStringLiteral("five-b.bin"), 5 * kMiB);
+    HTTPDownloadEngine::Job first =
+        job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/slow/five-a.bin")));
+    HTTPDownloadEngine::Job second =
+        job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/slow/five-b.bin")));
+    second.statePath = QDir(records_.path()).filePath(QStringLiteral("other.json"));
+    const auto [a, b] = runSync(together(&engine, first, second));
+    ASSERT_NE(a.failure.has_value(), b.failure.has_value()) << "exactly one of them is refused";
+    EXPECT_TRUE(a.failure ? b.stopped : a.stopped);
+    const DownloadError& refused = a.failure ? *a.failure : *b.failure;
+    EXPECT_EQ(refused.kind(), DownloadError::Kind::diskFull) << refused.message().toStdString();
+    const DownloadFailure failure = refused.failure();
+    ASSERT_TRUE(failure.detail);
+    EXPECT_TRUE(failure.detail->startsWith(QStringLiteral("Free at least ")));
+    EXPECT_TRUE(failure.detail->contains(QStringLiteral(". Downloads running there still need ")))
+        << failure.detail->toStdString();
+    EXPECT_TRUE(failure.detail->endsWith(QStringLiteral(", and Brimvale keeps 1.0 MB free.")))
+        << failure.detail->toStdString();
+    ASSERT_TRUE(failure.detailSentence);
+    const std::optional<std::int64_t> others = failure.detailSentence->values.at(2).bytes;
+    ASSERT_TRUE(others) << "what the other still needed, as a count";
+    EXPECT_GT(*others, 4 * kMiB);
+    EXPECT_LE(*others, 5 * kMiB);
+    // Refused before it wrote a byte: only the running one's part file is there.
+    EXPECT_EQ(QDir(volume_.path("Downloads")).entryList(QDir::Files).size(), 1);
+}
+
+// The downloads' own folder, where the resume records are kept, takes no writes (a volume mounted
+// read-only): the failure names that folder as the full-disk one does, and says what it is for,
+// as a sentence the page can say in the app's language.
+TEST_F(DownloadSpaceTest, AProgressFolderThatTakesNoWritesIsNamedForWhatItKeeps) {
+    QTemporaryDir home;
+    DownloadsModel::Dependencies dependencies;
+    dependencies.accountsRoot = QDir(home.path()).filePath(QStringLiteral("store"));
+    dependencies.owner = QStringLiteral("user-1");
+    dependencies.locateTools = [] { return DownloadTools{}; };
+    DownloadsModel model(std::move(dependencies));
+    model.setDestination(QUrl::fromLocalFile(volume_.path(QStringLiteral("Downloads"))));
+    const QString root = model.store().root();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const testing::ReadOnlyBind readOnly(root);
+    ASSERT_TRUE(readOnly.mounted());
+    const QUuid id = model.addLinks(served(QStringLiteral("film.bin"), 300 * 1024))[0];
+    ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->status == DownloadStatus::failed; },
+                                   std::chrono::seconds(60)));
+    const DownloadFailure failure = *model.item(id)->failure;
+    EXPECT_EQ(failure.message, QStringLiteral("The file could not be saved."));
+    const QString sentence = QStringLiteral(
+        "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads.");
+    EXPECT_EQ(failure.detail, sentence.arg(QDir::cleanPath(root)));
+    ASSERT_TRUE(failure.detailSentence);
+    EXPECT_EQ(failure.detailSentence->format, sentence);
+    model.stopForQuit();
+    EXPECT_TRUE(testing::waitUntil([&] { return !model.hasJob(id); }));
 }
 
 }  // namespace

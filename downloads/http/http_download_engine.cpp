@@ -4,6 +4,7 @@
 #include "downloads/errors/download_error.h"
 #include "downloads/http/blocking_work.h"
 #include "downloads/http/download_part_file.h"
+#include "downloads/http/download_space_claims.h"
 #include "downloads/names/download_file_name.h"
 
 #include <QDir>
@@ -55,6 +56,16 @@ void emitTo(const HTTPDownloadEngine::EventHandler& handler, const HTTPDownloadE
     }
 }
 
+bool isCancellation(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Ends every request of a download however it leaves.
 struct TransportCloser {
     HTTPTransport& transport;
@@ -86,7 +97,8 @@ double HTTPDownloadEngine::jitter() const {
 }
 
 QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& transport,
-                                                       CancellationToken cancel) {
+                                                       CancellationToken cancel,
+                                                       std::optional<QString> savedAs) {
     std::optional<HTTPProbeResult> headResult;
     std::exception_ptr headError;
     // One time-out for the whole check, however many requests it takes: the ranged GET has what
@@ -111,7 +123,7 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
         if (headAnswer->statusCode >= 400) {
             headError = std::make_exception_ptr(DownloadError::http(headAnswer->statusCode));
         } else {
-            HTTPProbeResult result = probeResultFrom(*headAnswer, url);
+            HTTPProbeResult result = probeResultFrom(*headAnswer, url, savedAs);
             // A HEAD announcing 0 bytes says nothing about the size.
             if (result.contentLength == 0) {
                 result.contentLength.reset();
@@ -143,7 +155,7 @@ QCoro::Task<HTTPProbeResult> HTTPDownloadEngine::probe(QUrl url, HTTPTransport& 
         QCoro::Task<HttpResponseHead> asking = transport.response(ranged, cancel);
         const HttpResponseHead answer = co_await asking;
         if (answer.statusCode < 400) {
-            HTTPProbeResult result = probeResultFrom(answer, url);
+            HTTPProbeResult result = probeResultFrom(answer, url, savedAs);
             if (headResult) {
                 if (!result.contentLength) {
                     result.contentLength = headResult->contentLength;
@@ -211,14 +223,16 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
     HTTPTransport transport(configuration_.transport);
     const TransportCloser closer{transport};
 
+    std::optional<HTTPResumeState> record = HTTPResumeState::load(job.statePath);
+    // A name chosen already decides, with the answer, whether a content coding is the file's own.
+    const std::optional<QString> chosen = job.name ? job.name : record ? record->name : std::nullopt;
     std::optional<HTTPProbeResult> given = job.probe;
     if (!given) {
-        QCoro::Task<HTTPProbeResult> probing = probe(job.url, transport, cancel);
+        QCoro::Task<HTTPProbeResult> probing = probe(job.url, transport, cancel, chosen);
         given = co_await probing;
     }
     const HTTPProbeResult probed = *given;
-    std::optional<HTTPResumeState> record = HTTPResumeState::load(job.statePath);
-    QString name = job.name ? *job.name : (record && record->name) ? *record->name : probed.suggestedName;
+    QString name = chosen ? *chosen : probed.suggestedName;
     name = DownloadFileName::sanitize(name, kDefaultFileName);
 
     ensureFolder(job.directory, kSharedFolderMode);
@@ -269,14 +283,19 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
         co_await preparing;
     }
 
-    // The whole rest must fit, and the volume keeps its reserve besides. The rest is what the
-    // part file has not taken yet: its holes, as the writer counts them later.
+    // The whole rest must fit, beside what the downloads already running there still need, and
+    // the volume keeps its reserve besides. The rest is what the part file has not taken yet: its
+    // holes, as the writer counts them later. The claim is made in the same turn of the event
+    // loop as the check, so a download started beside this one counts it.
+    DownloadSpaceClaims::Claim claim;
     try {
         std::optional<std::int64_t> rest;
         if (state.totalBytes) {
             rest = std::max<std::int64_t>(0, *state.totalBytes - DownloadPartFile(partPath).allocatedBytes());
         }
-        DownloadPartFile::ensureFreeSpace(directory, rest, configuration_.writer.freeSpaceReserve);
+        DownloadPartFile::ensureFreeSpace(directory, rest, configuration_.writer.freeSpaceReserve,
+                                          DownloadSpaceClaims::othersNeed(directory, partPath));
+        claim = DownloadSpaceClaims::claim(partPath, state.totalBytes);
     } catch (...) {
         if (!existing) {
             QFile::remove(partPath);
@@ -292,47 +311,83 @@ QCoro::Task<QString> HTTPDownloadEngine::download(Job job, EventHandler onEvent,
     }
     emitTo(onEvent, startedEvent(state, name, partPath));
 
-    int restarts = 0;
-    for (;;) {
-        bool restart = false;
-        QCoro::Task<> running = runSegments(state, partPath, transport, job.statePath, onEvent, cancel);
-        try {
-            co_await running;
-        } catch (const RestartRequired&) {
-            restart = true;
+    std::exception_ptr failure;
+    try {
+        QString keptCoding;
+        int restarts = 0;
+        for (;;) {
+            bool restart = false;
+            std::optional<KeepAsSent> keep;
+            QCoro::Task<> running = runSegments(state, partPath, transport, job.statePath, onEvent, cancel);
+            try {
+                co_await running;
+            } catch (const RestartRequired&) {
+                restart = true;
+            } catch (const KeepAsSent& kept) {
+                keep = kept;
+            }
+            if (!restart && !keep) {
+                break;
+            }
+            if (keep) {
+                if (!keptCoding.isEmpty()) {
+                    throw DownloadError::invalidResponse();  // a kept body is never unpacked
+                }
+                keptCoding = keep->coding();
+                name = name + u'.' + keep->extension();
+            } else if (restarts == 2) {
+                throw DownloadError::invalidResponse();
+            } else {
+                ++restarts;
+            }
+            QCoro::Task<HTTPProbeResult> probing = probe(job.url, transport, cancel, name);
+            const HTTPProbeResult fresh = co_await probing;
+            HTTPResumeState again;
+            again.url = fresh.url;
+            again.partURL = QUrl::fromLocalFile(partPath);
+            again.name = name;
+            again.totalBytes = fresh.contentLength;
+            again.etag = fresh.etag;
+            again.lastModified = fresh.lastModified;
+            if (keep) {
+                // The packed bytes are the file now: their length and ranges are its own.
+                again.acceptsRanges = fresh.acceptsRanges;
+                const bool split = fresh.contentLength && fresh.acceptsRanges;
+                again.segments = planSegments(fresh.contentLength, split ? connections : 1,
+                                              configuration_.minimumSegmentBytes);
+            } else {
+                again.acceptsRanges = false;  // from zero, in one piece, without a Range header
+                again.segments = planSegments(fresh.contentLength, 1, 1024 * 1024);
+            }
+            state = again;
+            state.save(job.statePath);
+            DownloadPartFile::prepare(partPath, state.totalBytes);
+            claim = DownloadSpaceClaims::claim(partPath, state.totalBytes);
+            Event started = startedEvent(state, name, partPath);
+            started.keptCoding = keptCoding;
+            emitTo(onEvent, started);
         }
-        if (!restart) {
-            break;
-        }
-        if (restarts == 2) {
-            throw DownloadError::invalidResponse();
-        }
-        QCoro::Task<HTTPProbeResult> probing = probe(job.url, transport, cancel);
-        const HTTPProbeResult fresh = co_await probing;
-        HTTPResumeState again;
-        again.url = fresh.url;
-        again.partURL = QUrl::fromLocalFile(partPath);
-        again.name = name;
-        again.totalBytes = fresh.contentLength;
-        again.etag = fresh.etag;
-        again.lastModified = fresh.lastModified;
-        again.acceptsRanges = false;  // from zero, in one piece, without a Range header
-        again.segments = planSegments(fresh.contentLength, 1, 1024 * 1024);
-        state = again;
-        state.save(job.statePath);
-        DownloadPartFile::prepare(partPath, state.totalBytes);
-        emitTo(onEvent, startedEvent(state, name, partPath));
-        ++restarts;
-    }
 
-    const std::int64_t finalSize = state.totalBytes.value_or(state.receivedBytes());
-    {
+        const std::int64_t finalSize = state.totalBytes.value_or(state.receivedBytes());
         DownloadPartFile file(partPath);
         if (file.size() < finalSize) {
             throw DownloadError::incomplete();
         }
         file.truncate(finalSize);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure) {
+        // Bytes that a later attempt would fetch again from the first one are worth nothing: a
+        // part file of a download the server does not serve in ranges goes with its record
+        // (after a pause too it would start over, but a paused entry keeps what it shows).
+        if (!isCancellation(failure) && !state.acceptsRanges) {
+            QFile::remove(partPath);
+            QFile::remove(job.statePath);
+        }
+        std::rethrow_exception(failure);
+    }
+    const std::int64_t finalSize = state.totalBytes.value_or(state.receivedBytes());
     Event done;
     done.kind = Event::Kind::progress;
     done.received = finalSize;

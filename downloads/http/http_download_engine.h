@@ -75,6 +75,9 @@ public:
         std::int64_t received = 0;
         int segments = 0;     // started
         int connections = 0;  // progress
+        // started: the content coding the body is kept in, as the server sent it, because it
+        // unpacked past the bound (the name then ends in the coding's extension); empty otherwise.
+        QString keptCoding;
     };
     using EventHandler = std::function<void(const Event&)>;
 
@@ -82,6 +85,19 @@ public:
     class RestartRequired : public Error {
     public:
         RestartRequired();
+    };
+
+    // A body decoded from its content coding unpacked past the bound, in a coding that is a file
+    // format of its own: the download starts again and keeps the body as the server sent it.
+    class KeepAsSent : public Error {
+    public:
+        KeepAsSent(QString coding, QString extension);
+        const QString& coding() const { return coding_; }
+        const QString& extension() const { return extension_; }
+
+    private:
+        QString coding_;
+        QString extension_;
     };
 
     struct FetchResult {
@@ -95,13 +111,21 @@ public:
     const Configuration& configuration() const { return configuration_; }
 
     // The finished file's path. Throws DownloadError, FileError and CancellationError as they
-    // come (DownloadError::wrapping maps them). After a cancellation or failure the part file
-    // and the record stay for a later call with the same statePath.
+    // come (DownloadError::wrapping maps them). After a cancellation, and after a failure of a
+    // download the server serves in ranges, the part file and the record stay for a later call
+    // with the same statePath; after a failure of one that would start again from its first byte
+    // anyway, both are removed.
+    //
+    // A body without an announced size that unpacks past `expansion` from a coding that is a file
+    // format of its own (gzip, zstd, br) is fetched again and kept as sent, under its name with the
+    // coding's extension ("log.txt.gz"); the started event names the coding.
     QCoro::Task<QString> download(Job job, EventHandler onEvent, CancellationToken cancel);
 
     // Learns a link's size, range support, validators, type and name with at most two requests
-    // (HEAD, then a GET of byte 0 when the HEAD left something open).
-    QCoro::Task<HTTPProbeResult> probe(QUrl url, HTTPTransport& transport, CancellationToken cancel);
+    // (HEAD, then a GET of byte 0 when the HEAD left something open). `savedAs` is the name the
+    // body will be saved under, when chosen already (see probeResultFrom).
+    QCoro::Task<HTTPProbeResult> probe(QUrl url, HTTPTransport& transport, CancellationToken cancel,
+                                       std::optional<QString> savedAs = std::nullopt);
 
     // The whole body of a small resource; DownloadError::pageTooLarge beyond `limit` bytes.
     QCoro::Task<FetchResult> fetch(QUrl url, std::int64_t limit, CancellationToken cancel);

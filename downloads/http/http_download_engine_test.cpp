@@ -493,26 +493,59 @@ TEST_F(HTTPDownloadEngineTest, AFileInItsOwnCodingArrivesAsServedAndPackedTextUn
 }
 
 // A body packed on the way that unpacks a thousandfold, with nothing announced but the packed
-// length: it stops a little past the allowance with its sentence, never a completed file.
-TEST_F(HTTPDownloadEngineTest, ABodyThatUnpacksFarPastWhatArrivedStops) {
+// length, may still be what the server means to send (a log of one line repeated): past the bound
+// it is fetched again and kept as the server sent it, under its name with the coding's extension,
+// ranges and all, and the started event says so. No part file or record is left.
+TEST_F(HTTPDownloadEngineTest, ABodyThatUnpacksFarPastWhatArrivedIsKeptAsTheServerSentIt) {
     const QString served = QDir(servers_->htmlFolder()).filePath(QStringLiteral("encoded/zeros.txt"));
     testing::writeGzipFile(served, QByteArray(64 * 1024 * 1024, '\0'));
     const std::int64_t packed = QFileInfo(served).size();
     ASSERT_LT(packed, 100 * 1024);
-    const DownloadError error =
-        failureOf(job(servers_->url(QStringLiteral("nginx"), QStringLiteral("/encoded/zeros.txt"))));
-    EXPECT_EQ(error.kind(), DownloadError::Kind::unpacksTooFar) << error.message().toStdString();
-    EXPECT_EQ(error.failure().message,
-              QStringLiteral("The server's compressed answer unpacks to far more than it sent."));
-    ASSERT_TRUE(error.failure().detail.has_value());
-    EXPECT_TRUE(error.failure().detail->startsWith(QLatin1String("The body unpacked past ")))
-        << error.failure().detail->toStdString();
-    const QFileInfoList left = QDir(destination()).entryInfoList(QDir::Files);
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left.front().fileName(), QStringLiteral("zeros.txt.part"));
-    // The allowance and a hundredfold of what arrived, at most: never the 64 MiB.
-    const HttpTransferRequest::ExpansionBound bound = engine_.configuration().expansion;
-    EXPECT_LE(left.front().size(), bound.allowance + std::int64_t(bound.ratio) * packed);
+    struct Case {
+        QString address;
+        QString savedAs;
+        QByteArray bytes;  // as sent
+    };
+    const Case cases[] = {
+        {servers_->url(QStringLiteral("nginx"), QStringLiteral("/encoded/zeros.txt")),
+         QStringLiteral("zeros.txt.gz"), testing::readFile(served)},
+        {url(QStringLiteral("raw"), QStringLiteral("/bomb?n=67108864")), QStringLiteral("bomb.gz"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        QDir(destination()).removeRecursively();
+        events_.clear();
+        const QString path = download(job(c.address));
+        EXPECT_EQ(QFileInfo(path).fileName(), c.savedAs);
+        const QByteArray saved = testing::readFile(path);
+        if (!c.bytes.isEmpty()) {
+            EXPECT_TRUE(saved == c.bytes) << saved.size() << " bytes saved";
+        }
+        EXPECT_TRUE(saved.startsWith("\x1f\x8b")) << "a gzip stream";
+        EXPECT_LT(saved.size(), 1024 * 1024);
+        ASSERT_EQ(started().size(), 2u) << "started again to keep it";
+        EXPECT_EQ(started().front().keptCoding, QString());
+        EXPECT_EQ(started().back().keptCoding, QStringLiteral("gzip"));
+        EXPECT_EQ(started().back().name, c.savedAs);
+        EXPECT_EQ(QDir(destination()).entryList(QDir::Files), QStringList{c.savedAs});
+        EXPECT_FALSE(QFile::exists(statePath()));
+    }
+}
+
+// A download that fails where the server serves no ranges would start again from its first byte:
+// what it received is worth nothing, and neither its part file nor its record stays behind.
+TEST_F(HTTPDownloadEngineTest, AFailedDownloadThatCannotBeResumedLeavesNoPartFile) {
+    HTTPDownloadEngine::Configuration configuration = fastRetries();
+    configuration.maxAttempts = 2;
+    HTTPDownloadEngine engine(configuration);
+    try {
+        runSync(engine.download(job(url(QStringLiteral("raw"), QStringLiteral("/cut"))), {}, {}));
+        ADD_FAILURE() << "the download succeeded";
+    } catch (...) {
+        EXPECT_EQ(DownloadError::wrapping(std::current_exception()).kind(), DownloadError::Kind::incomplete);
+    }
+    EXPECT_EQ(QDir(destination()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(statePath()));
 }
 
 // The link check asks twice at most (HEAD, then a ranged GET), within one time-out for both: a
@@ -536,8 +569,9 @@ TEST_F(HTTPDownloadEngineTest, TheLinkCheckHasOneTimeOutForAllItsRequests) {
     EXPECT_EQ(runSync(engine.fetch(counted, 100, {})).body, QByteArray("1")) << "requests the check sent";
 }
 
-// Each kind of failure reads as what happened, with the transfer's own words as the detail; none
-// is "The connection failed." with a library's message under it.
+// Each kind of failure reads as what happened, with a sentence of ours saying how as the detail:
+// none is "The connection failed." over a library's words (a NUL byte in a header, a redirect too
+// long to follow), and a connection that broke says how it broke.
 TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
     HTTPDownloadEngine::Configuration configuration = fastRetries();
     configuration.requestTimeout = 1;
@@ -558,7 +592,19 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         {url(QStringLiteral("raw"), QStringLiteral("/slowhead")), "The server did not answer in time.",
          "The server took more than 1 s to send the response's headers."},
         {QStringLiteral("http://127.0.0.1:%1/file").arg(refused.port()), "The server could not be reached.",
-         "127.0.0.1"},
+         "Nothing accepted a connection at 127.0.0.1:"},
+        {url(QStringLiteral("raw"), QStringLiteral("/nulheader")), "The server sent an unexpected response.",
+         "The server's answer has a NUL byte in a header line."},
+        {url(QStringLiteral("raw"), QStringLiteral("/longredirect")),
+         "The server's redirect cannot be followed.",
+         "The server redirected to an address too long to follow."},
+        {url(QStringLiteral("raw"), QStringLiteral("/hugeredirect")),
+         "The server's redirect cannot be followed.",
+         "The server redirected to an address too long to follow."},
+        {url(QStringLiteral("raw"), QStringLiteral("/empty")), "The connection failed.",
+         "The server closed the connection without answering."},
+        {url(QStringLiteral("raw"), QStringLiteral("/reset")), "The connection failed.",
+         "The connection broke while the answer was arriving."},
         {url(QStringLiteral("tls"), QStringLiteral("/file/10")), "The server's certificate is not trusted.",
          ""},
         {url(QStringLiteral("raw"), QStringLiteral("/nothttp")), "The server sent an unexpected response.",

@@ -46,13 +46,17 @@ bool isContentCoded(const HttpResponseHead& head) {
     return !contentCodings(head).isEmpty();
 }
 
-bool keepsContentCoding(const HttpResponseHead& head, const QString& fileName) {
-    struct Format {
-        QList<QByteArray> codings;
-        QStringList extensions;
-        QStringList types;
-    };
-    static const Format formats[] = {
+namespace {
+
+// The codings that are file formats of their own; the first extension is the format's own.
+struct CodingFormat {
+    QList<QByteArray> codings;
+    QStringList extensions;
+    QStringList types;
+};
+
+const CodingFormat* codingFormatOf(const HttpResponseHead& head) {
+    static const CodingFormat formats[] = {
         {{"gzip", "x-gzip"},
          {QStringLiteral("gz"), QStringLiteral("tgz"), QStringLiteral("svgz")},
          {QStringLiteral("application/gzip"), QStringLiteral("application/x-gzip"),
@@ -62,17 +66,35 @@ bool keepsContentCoding(const HttpResponseHead& head, const QString& fileName) {
     };
     const QList<QByteArray> codings = contentCodings(head);
     if (codings.size() != 1) {
+        return nullptr;
+    }
+    for (const CodingFormat& format : formats) {
+        if (format.codings.contains(codings.first())) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool keepsContentCoding(const HttpResponseHead& head, const QString& fileName) {
+    const CodingFormat* format = codingFormatOf(head);
+    if (format == nullptr) {
         return false;
     }
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString extension = dot > 0 ? fileName.mid(dot + 1).toLower() : QString();
     const std::optional<QString> type = mimeTypeOf(head);
-    for (const Format& format : formats) {
-        if (format.codings.contains(codings.first())) {
-            return format.extensions.contains(extension) || (type && format.types.contains(*type));
-        }
+    return format->extensions.contains(extension) || (type && format->types.contains(*type));
+}
+
+std::optional<QString> codingExtension(const HttpResponseHead& head) {
+    const CodingFormat* format = codingFormatOf(head);
+    if (format == nullptr) {
+        return std::nullopt;
     }
-    return false;
+    return format->extensions.first();
 }
 
 bool isDecoded(const HttpResponseHead& head, const QString& fileName) {

@@ -51,6 +51,10 @@ bool isContentCoded(const HttpResponseHead& head);
 // zstd for ".zst", ".tzst"; br for ".br"). Decoding it would put the unpacked bytes under the
 // packed file's name (a tar saved as "x.tar.gz"). Stacked codings are decoded.
 bool keepsContentCoding(const HttpResponseHead& head, const QString& fileName);
+// The extension of the file format a body's one content coding is ("gz" for gzip, "zst" for zstd,
+// "br" for br); nullopt for stacked codings and codings that are no format of their own. A body
+// kept in its coding is saved under its name with this extension, so keepsContentCoding holds.
+std::optional<QString> codingExtension(const HttpResponseHead& head);
 // A body platform/http hands on decoded: content-coded, and not in the file's own format.
 bool isDecoded(const HttpResponseHead& head, const QString& fileName);
 // A Transfer-Encoding (chunked): the body's end is the framing's, whatever Content-Length says.

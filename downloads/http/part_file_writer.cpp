@@ -3,6 +3,7 @@
 #include "core/file_error.h"
 #include "downloads/errors/download_error.h"
 #include "downloads/http/download_part_file.h"
+#include "downloads/http/download_space_claims.h"
 
 #include <QFuture>
 
@@ -127,11 +128,13 @@ void PartFileWriter::checkSpace(std::int64_t& sinceCheck, qsizetype wrote) {
     const std::int64_t needed =
         totalBytes_ ? std::max<std::int64_t>(0, *totalBytes_ - file_.allocatedBytes()) : 0;
     const std::optional<std::int64_t> available = DownloadPartFile::availableBytes(directory_);
-    const std::int64_t wanted = needed + settings_.freeSpaceReserve;
+    const std::int64_t others = DownloadSpaceClaims::othersNeed(directory_, file_.path());
+    const std::int64_t wanted = needed + others + settings_.freeSpaceReserve;
     if (available && *available < wanted) {
         // Of a file whose size nobody knows, no figure would be true.
         throw DownloadError::diskFull(DownloadPartFile::shortfallSentence(
-            directory_, totalBytes_ ? std::optional<std::int64_t>(wanted - *available) : std::nullopt));
+            directory_, totalBytes_ ? std::optional<std::int64_t>(wanted - *available) : std::nullopt,
+            settings_.freeSpaceReserve, others));
     }
 }
 
@@ -160,8 +163,8 @@ void PartFileWriter::run() {
             checkSpace(sinceCheck, piece.bytes.size());
         } catch (const FileError& error) {
             if (error.code() == ENOSPC || error.code() == EDQUOT) {
-                failed = std::make_exception_ptr(
-                    DownloadError::diskFull(DownloadPartFile::shortfallSentence(directory_, std::nullopt)));
+                failed = std::make_exception_ptr(DownloadError::diskFull(DownloadPartFile::shortfallSentence(
+                    directory_, std::nullopt, settings_.freeSpaceReserve)));
             } else {
                 failed = std::current_exception();
             }

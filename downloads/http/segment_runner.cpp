@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace brimvale {
 
@@ -35,6 +36,9 @@ struct SegmentTracker {
     // The size the probe announced, for the one segment that follows its answer's framing: its
     // decoded (or chunked) body may not grow past it.
     std::optional<std::int64_t> announced;
+    // The coding of a body being decoded, and its format's extension, when it could be kept as
+    // sent instead.
+    std::optional<std::pair<QString, QString>> keepable;
 
     DownloadSegment segment(int index) {
         const std::lock_guard guard(lock);
@@ -210,6 +214,12 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             if (!rangeSent && head.statusCode == 200 && (isDecoded(head, name) || isTransferCoded(head))) {
                 run->tracker.followFraming(index);
             }
+            if (const std::optional<QString> extension = codingExtension(head);
+                extension && isDecoded(head, name)) {
+                const std::lock_guard guard(run->tracker.lock);
+                run->tracker.keepable.emplace(
+                    headerText(head, "Content-Encoding").value_or(QString()).trimmed().toLower(), *extension);
+            }
             return true;
         };
         HTTPTransport::DataHandler onChunk = [run, index](const QByteArray& chunk) {
@@ -249,10 +259,24 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
             std::rethrow_exception(failure);
         } catch (const HTTPDownloadEngine::RestartRequired&) {
             throw;
+        } catch (const HTTPDownloadEngine::KeepAsSent&) {
+            throw;
         } catch (...) {
         }
 
         const DownloadError mapped = DownloadError::wrapping(failure);
+        if (mapped.kind() == DownloadError::Kind::unpacksTooFar) {
+            // A body that packs this far may still be real (a log of one line repeated): rather
+            // than nothing, the user gets it as the server sent it.
+            std::optional<std::pair<QString, QString>> keepable;
+            {
+                const std::lock_guard guard(run->tracker.lock);
+                keepable = run->tracker.keepable;
+            }
+            if (keepable) {
+                throw HTTPDownloadEngine::KeepAsSent(keepable->first, keepable->second);
+            }
+        }
         const std::int64_t now = run->tracker.segment(index).received;
         const std::int64_t newBest = std::max(best, now);
         const std::int64_t baseline = begun.acceptsRanges ? startMark : best;
@@ -331,6 +355,11 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
 
 HTTPDownloadEngine::RestartRequired::RestartRequired()
     : Error(QStringLiteral("The server's file changed; the download starts again.")) {}
+
+HTTPDownloadEngine::KeepAsSent::KeepAsSent(QString coding, QString extension)
+    : Error(QStringLiteral("The body is kept as the server sent it.")),
+      coding_(std::move(coding)),
+      extension_(std::move(extension)) {}
 
 std::vector<DownloadSegment> HTTPDownloadEngine::planSegments(std::optional<std::int64_t> totalBytes,
                                                               int connections,

@@ -4,6 +4,9 @@
 #include "core/json.h"
 #include "core/json_error.h"
 #include "core/json_reader.h"
+#include "core/sentence_format.h"
+
+#include <QLocale>
 
 #include <array>
 #include <utility>
@@ -220,11 +223,35 @@ nlohmann::json toJson(const TorrentSource& source) {
     return value;
 }
 
+QString DownloadSentence::english() const {
+    QStringList filled;
+    for (const DownloadSentenceValue& value : values) {
+        filled << (value.bytes ? QLocale::c().formattedDataSize(*value.bytes, 1, QLocale::DataSizeSIFormat)
+                               : value.text);
+    }
+    return fillSentence(format, filled);
+}
+
+nlohmann::json toJson(const DownloadSentence& sentence) {
+    nlohmann::json values = nlohmann::json::array();
+    for (const DownloadSentenceValue& value : sentence.values) {
+        if (value.bytes) {
+            values.push_back({{"bytes", *value.bytes}});
+        } else {
+            values.push_back({{"text", value.text}});
+        }
+    }
+    return {{"format", sentence.format}, {"values", values}};
+}
+
 nlohmann::json toJson(const DownloadFailure& failure) {
     nlohmann::json value = {{"message", failure.message}};
     json::writeIfPresent(value, "detail", failure.detail);
     if (failure.missingTool) {
         value["missingTool"] = rawValue(*failure.missingTool);
+    }
+    if (failure.detailSentence) {
+        value["detailSentence"] = toJson(*failure.detailSentence);
     }
     return value;
 }
@@ -265,6 +292,9 @@ nlohmann::json toJson(const DownloadItem& item) {
     if (item.torrent) {
         value["torrent"] = toJson(*item.torrent);
     }
+    if (item.note) {
+        value["note"] = toJson(*item.note);
+    }
     return value;
 }
 
@@ -303,6 +333,43 @@ TorrentSource torrentSourceFromJson(const nlohmann::json& value) {
     return source;
 }
 
+DownloadSentence downloadSentenceFromJson(const nlohmann::json& value) {
+    json::requireObject(value, "");
+    DownloadSentence sentence;
+    sentence.format = json::required<QString>(value, "format");
+    const nlohmann::json& values = json::requiredMember(value, "values");
+    if (!values.is_array()) {
+        throw json::JsonError("values", QStringLiteral("must be an array."));
+    }
+    for (const nlohmann::json& each : values) {
+        json::requireObject(each, "values");
+        DownloadSentenceValue read;
+        read.bytes = json::optional<std::int64_t>(each, "bytes");
+        if (!read.bytes) {
+            read.text = json::required<QString>(each, "text");
+        }
+        sentence.values.push_back(std::move(read));
+    }
+    return sentence;
+}
+
+namespace {
+
+// A sentence a newer version wrote in a way this one cannot read: the English text stands.
+std::optional<DownloadSentence> tolerantSentence(const nlohmann::json& value, const char* key) {
+    const nlohmann::json* member = json::optionalMember(value, key);
+    if (!member) {
+        return std::nullopt;
+    }
+    try {
+        return downloadSentenceFromJson(*member);
+    } catch (const json::JsonError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 DownloadFailure downloadFailureFromJson(const nlohmann::json& value) {
     json::requireObject(value, "");
     DownloadFailure failure;
@@ -311,6 +378,7 @@ DownloadFailure downloadFailureFromJson(const nlohmann::json& value) {
     if (const nlohmann::json* tool = json::optionalMember(value, "missingTool")) {
         failure.missingTool = readEnum<DownloadHelperTool>(*tool, "missingTool", &helperToolFromRaw);
     }
+    failure.detailSentence = tolerantSentence(value, "detailSentence");
     return failure;
 }
 
@@ -366,6 +434,7 @@ DownloadItem downloadItemFromJson(const nlohmann::json& value, const QUrl& defau
     if (const nlohmann::json* torrent = json::optionalMember(value, "torrent")) {
         item.torrent = torrentSourceFromJson(*torrent);
     }
+    item.note = tolerantSentence(value, "note");
     return item;
 }
 

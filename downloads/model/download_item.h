@@ -85,11 +85,34 @@ struct TorrentSource {
     bool operator==(const TorrentSource&) const = default;
 };
 
-// Why an entry failed: a fixed English sentence, an optional detail and the missing tool.
+// One value of a stored sentence: a text said as it is (a folder, an address, a size written out
+// before sentences were stored this way), or a byte count, written in the units and language of
+// whoever shows it.
+struct DownloadSentenceValue {
+    QString text;
+    std::optional<std::int64_t> bytes;
+    bool operator==(const DownloadSentenceValue&) const = default;
+};
+
+// A sentence kept so it can be said in the app's language: its English format, which is its key in
+// the string tables ("Free at least %1 more in %2."), and the values that fill its places.
+struct DownloadSentence {
+    QString format;
+    std::vector<DownloadSentenceValue> values;
+
+    // The sentence in English, sizes in SI units ("12.6 MB").
+    QString english() const;
+    bool operator==(const DownloadSentence&) const = default;
+};
+
+// Why an entry failed: a fixed English sentence, an optional detail and the missing tool. A detail
+// that is one of our sentences is kept as that sentence too (`detailSentence`); `detail` stays its
+// English text, which older versions read and which is shown as it is when nothing else is known.
 struct DownloadFailure {
     QString message;
     std::optional<QString> detail;
     std::optional<DownloadHelperTool> missingTool;
+    std::optional<DownloadSentence> detailSentence;
     bool operator==(const DownloadFailure&) const = default;
 };
 
@@ -115,6 +138,9 @@ struct DownloadItem {
     std::optional<VideoChoice> videoChoice;
     bool offersPlaylist = false;
     std::optional<TorrentSource> torrent;
+    // What a finished entry's row says besides its status: how the file differs from what was
+    // asked for (a body kept packed as the server sent it).
+    std::optional<DownloadSentence> note;
     bool operator==(const DownloadItem&) const = default;
 };
 
@@ -131,11 +157,13 @@ nlohmann::json toJson(const VideoInfo& info);
 nlohmann::json toJson(const VideoChoice& choice);
 nlohmann::json toJson(const TorrentSource& source);
 nlohmann::json toJson(const DownloadFailure& failure);
+nlohmann::json toJson(const DownloadSentence& sentence);
 DownloadItem downloadItemFromJson(const nlohmann::json& value, const QUrl& defaultDestination);
 VideoInfo videoInfoFromJson(const nlohmann::json& value);
 VideoChoice videoChoiceFromJson(const nlohmann::json& value);
 TorrentSource torrentSourceFromJson(const nlohmann::json& value);
 DownloadFailure downloadFailureFromJson(const nlohmann::json& value);
+DownloadSentence downloadSentenceFromJson(const nlohmann::json& value);
 
 // A UUID as stored: 36 characters, upper case.
 QString uuidText(const QUuid& id);

@@ -91,6 +91,42 @@ TEST(DownloadItemJson, WritesOnlyPresentFieldsAndReadsBackEqual) {
     EXPECT_EQ(toJson(item)["failure"]["missingTool"], "aria2c");
 }
 
+// A failure's detail and a finished entry's note are kept as sentences beside the English text;
+// a failure saved before (English text alone) still reads, and a sentence this version cannot read
+// leaves the English text in place rather than the entry.
+TEST(DownloadItemJson, SentencesRoundTripAndOlderOrDamagedOnesLeaveTheEnglishText) {
+    DownloadItem item = readItem(R"({"source":"s","kind":"file","status":"completed"})");
+    const DownloadSentence free{QStringLiteral("Free at least %1 more in %2."),
+                                {{{}, 12'600'000}, {QStringLiteral("/home/u/Downloads"), std::nullopt}}};
+    EXPECT_EQ(free.english(), QStringLiteral("Free at least 12.6 MB more in /home/u/Downloads."));
+    item.failure = DownloadFailure{QStringLiteral("m"), free.english(), std::nullopt, free};
+    item.note = DownloadSentence{QStringLiteral("Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
+                                 {{QStringLiteral("gzip"), std::nullopt}}};
+    const nlohmann::json written = toJson(item);
+    EXPECT_EQ(written["failure"]["detail"], "Free at least 12.6 MB more in /home/u/Downloads.");
+    EXPECT_EQ(written["failure"]["detailSentence"]["values"][0]["bytes"], 12'600'000);
+    EXPECT_EQ(downloadItemFromJson(written, kDefaultFolder), item);
+
+    const DownloadItem older = readItem(
+        R"({"source":"s","kind":"file","failure":{"message":"m","detail":"The body unpacked past 1 MB from 2 kB received."}})");
+    ASSERT_TRUE(older.failure);
+    EXPECT_EQ(older.failure->detail, QStringLiteral("The body unpacked past 1 MB from 2 kB received."));
+    EXPECT_FALSE(older.failure->detailSentence);
+    const char* damaged[] = {
+        R"({"source":"s","kind":"file","note":{"format":"x"},"failure":{"message":"m","detail":"d","detailSentence":{"format":"x","values":"no"}}})",
+        R"({"source":"s","kind":"file","note":7,"failure":{"message":"m","detail":"d","detailSentence":{"values":[]}}})",
+        R"({"source":"s","kind":"file","note":{"format":"x","values":[{}]},"failure":{"message":"m","detail":"d","detailSentence":{"format":"x","values":[{"bytes":"1"}]}}})",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        const DownloadItem read = readItem(text);
+        ASSERT_TRUE(read.failure);
+        EXPECT_EQ(read.failure->detail, QStringLiteral("d"));
+        EXPECT_FALSE(read.failure->detailSentence);
+        EXPECT_FALSE(read.note);
+    }
+}
+
 TEST(DownloadFilter, SortsStatusesIntoTheirLists) {
     EXPECT_FALSE(includes(DownloadFilter::active, DownloadStatus::paused)) << "paused rows are not active";
     EXPECT_TRUE(includes(DownloadFilter::all, DownloadStatus::paused));

@@ -38,26 +38,45 @@ bool isCancellation(std::exception_ptr error) {
     }
 }
 
-// A volume that fills up under the downloads' own folder (where the resume records live) is not
-// the destination's, which may have room: the failure names the folder that is full.
-std::exception_ptr namingTheFullFolder(std::exception_ptr error, const QString& storeRoot) {
+// A volume that fills up, or takes no writes, under the downloads' own folder (where the resume
+// records live) is not the destination's, which may have room: the failure names that folder, and
+// says what it is for.
+std::exception_ptr namingTheStoreFolder(std::exception_ptr error, const QString& storeRoot) {
     try {
         std::rethrow_exception(error);
     } catch (const FileError& e) {
         const bool full = e.code() == ENOSPC || e.code() == EDQUOT;
+        const bool closed = e.code() == EROFS || e.code() == EACCES || e.code() == EPERM;
         const QString root = QDir::cleanPath(storeRoot);
         const QString path = QDir::cleanPath(e.path());
-        if (full && (path == root || path.startsWith(root + u'/'))) {
-            return std::make_exception_ptr(DownloadError::fileSystem(
+        if (!(path == root || path.startsWith(root + u'/'))) {
+            return error;
+        }
+        const DownloadSentenceValue folder{QDir::toNativeSeparators(root), std::nullopt};
+        if (full) {
+            return std::make_exception_ptr(DownloadError::fileSystem(DownloadSentence{
                 QStringLiteral(
                     "There is not enough free space in \"%1\", where Brimvale keeps the progress of its "
-                    "downloads.")
-                    .arg(root)));
+                    "downloads."),
+                {folder}}));
+        }
+        if (closed) {
+            return std::make_exception_ptr(DownloadError::fileSystem(DownloadSentence{
+                QStringLiteral(
+                    "Nothing can be written in \"%1\", where Brimvale keeps the progress of its downloads."),
+                {folder}}));
         }
         return error;
     } catch (...) {
         return error;
     }
+}
+
+// What a finished entry kept as the server sent it says on its row.
+DownloadSentence keptAsSentNote(const QString& coding) {
+    return {
+        QStringLiteral("Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
+        {{coding, std::nullopt}}};
 }
 
 std::optional<QUrl> httpLink(const QString& source) {
@@ -78,6 +97,8 @@ struct StartedRecord {
     QString partPath;
     // After a success, the final size: the engine reports it last, as its move begins.
     std::optional<std::int64_t> received;
+    // The coding a restarted run keeps the body in.
+    QString keptCoding;
 };
 
 }  // namespace
@@ -94,6 +115,9 @@ struct DownloadsModel::EngineEventSink {
             const std::lock_guard guard(record.lock);
             record.name = event.name;
             record.partPath = event.partPath;
+            if (!event.keptCoding.isEmpty()) {
+                record.keptCoding = event.keptCoding;
+            }
         } else {
             const std::lock_guard guard(record.lock);
             record.received = event.received;
@@ -232,6 +256,9 @@ QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel
             if (done->kind == DownloadKind::file) {
                 done->name = QFileInfo(*finished).fileName();
             }
+            if (!sink.record.keptCoding.isEmpty()) {
+                done->note = keptAsSentNote(sink.record.keptCoding);
+            }
             self->complete(id, finished);
         } else {
             // Cancelled or removed while the last bytes arrived: the file is not wanted.
@@ -245,7 +272,7 @@ QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel
     if (!isCancellation(error)) {
         const std::optional<DownloadItem> now = item(id);
         if (now && isEngineActive(now->status)) {
-            fail(id, namingTheFullFolder(error, store.root()));
+            fail(id, namingTheStoreFolder(error, store.root()));
         }
     }
     std::optional<QString> startedName;
@@ -259,10 +286,16 @@ QCoro::Task<> DownloadsModel::runHTTPDownload(QUuid id, CancellationToken cancel
         co_return;
     }
     DownloadItem* now = find(id);
+    if (now && now->partURL && !QFileInfo::exists(now->partURL->toLocalFile())) {
+        // The engine removed a part file no later attempt could continue.
+        now->partURL.reset();
+        changed();
+        scheduleSave();
+    }
     if (!now) {
         QFile::remove(startedPart);
         store.removeFiles(id, std::nullopt, false);
-    } else if (!now->partURL) {
+    } else if (!now->partURL && QFileInfo::exists(startedPart)) {
         now->partURL = QUrl::fromLocalFile(startedPart);
         if (now->kind == DownloadKind::file) {
             now->name = *startedName;
@@ -280,6 +313,9 @@ void DownloadsModel::applyEngineEvent(const QUuid& id, const HTTPDownloadEngine:
     if (event.kind == HTTPDownloadEngine::Event::Kind::started) {
         entry->name = event.name;
         entry->partURL = QUrl::fromLocalFile(event.partPath);
+        if (!event.keptCoding.isEmpty()) {
+            entry->note = keptAsSentNote(event.keptCoding);
+        }
         entry->totalBytes = event.totalBytes;
         entry->receivedBytes = event.received;
         if (meters_.contains(id)) {
@@ -384,6 +420,7 @@ QCoro::Task<> DownloadsModel::discard(DownloadItem copy, bool keepTorrentFile) {
     if (DownloadItem* entry = find(id)) {
         entry->partURL.reset();
         entry->receivedBytes = 0;
+        entry->note.reset();
         if (entry->kind == DownloadKind::torrent) {
             entry->outputURL.reset();
         }

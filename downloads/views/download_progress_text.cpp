@@ -1,6 +1,8 @@
 #include "downloads/views/download_progress_text.h"
 
+#include "downloads/errors/download_error.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_palette.h"
@@ -41,6 +43,21 @@ QString rate(double bytesPerSecond) {
 
 QString bytes(std::int64_t count) {
     return AppLanguage::current().locale().formattedDataSize(count, 1, QLocale::DataSizeSIFormat);
+}
+
+QString sentence(const DownloadSentence& stored) {
+    QStringList values;
+    for (const DownloadSentenceValue& value : stored.values) {
+        values << (value.bytes ? bytes(*value.bytes) : value.text);
+    }
+    return localizedSentence(stored.format, values);
+}
+
+QString detail(const DownloadFailure& failure) {
+    if (failure.detailSentence) {
+        return sentence(*failure.detailSentence);
+    }
+    return localizedSentence(failure.detail.value_or(QString()), downloadDetailFormats());
 }
 
 QString duration(double seconds) {

@@ -20,6 +20,13 @@ QString text(const DownloadItem& item, const std::optional<DownloadLiveStats>& l
 QString duration(double seconds);
 // A byte count in SI units in the app language.
 QString bytes(std::int64_t count);
+// A stored sentence in the app language: its format looked up in the tables, its sizes written as
+// bytes() writes them, its texts as they are.
+QString sentence(const DownloadSentence& stored);
+// A failure's detail in the app language: its sentence; else, for a failure stored as English
+// text alone (by an older version), that text read back as the sentence of ours it is; else the
+// text as it is.
+QString detail(const DownloadFailure& failure);
 
 struct Bar {
     std::optional<double> fraction;  // none: indeterminate

@@ -39,6 +39,11 @@ DownloadRow::DownloadRow(DownloadsModel& model, QWidget* parent)
     nameFont.setPointSizeF(nameFont.pointSizeF() + 1);
     nameFont.setWeight(QFont::DemiBold);
     name_->setFont(nameFont);
+    failure_->setObjectName(QStringLiteral("downloadsRowFailure"));
+    detail_->setObjectName(QStringLiteral("downloadsRowDetail"));
+    // A server's words and a folder's name are shown as written, never read as markup.
+    failure_->setTextFormat(Qt::PlainText);
+    detail_->setTextFormat(Qt::PlainText);
     detail_->setWordWrap(true);
     detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* info = new QVBoxLayout;
@@ -76,11 +81,14 @@ void DownloadRow::display(const DownloadItem& item, const std::optional<Download
                      (item.status == DownloadStatus::failed ? tasksRed : tasksSecondaryText).resolved());
     status_->setPalette(palette);
     const bool failed = item.status == DownloadStatus::failed && item.failure;
+    const bool noted = item.status == DownloadStatus::completed && item.note;
     failure_->setVisible(failed);
-    detail_->setVisible(failed && item.failure->detail);
+    detail_->setVisible((failed && item.failure->detail) || noted);
     if (failed) {
         failure_->setText(localizedStringForAppLanguage(item.failure->message));
-        detail_->setText(item.failure->detail.value_or(QString()));
+        detail_->setText(DownloadProgressText::detail(*item.failure));
+    } else if (noted) {
+        detail_->setText(DownloadProgressText::sentence(*item.note));
     }
     choose_->setVisible(item.status == DownloadStatus::needsInput);
     choose_->setText(item.kind == DownloadKind::webpage ? Localizer::tr("Choose Files…")

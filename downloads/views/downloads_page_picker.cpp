@@ -1,6 +1,7 @@
 #include "downloads/views/downloads_page_picker.h"
 
 #include "downloads/queue/downloads_model.h"
+#include "downloads/views/download_progress_text.h"
 #include "downloads/views/downloads_page_chip.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -458,7 +458,6 @@ void DownloadsPagePicker::rebuildList() {
     filling_ = true;
     list_->clear();
     const QHash<QUrl, std::int64_t>& sizes = model_.resourceSizes();
-    const QLocale locale;
     for (const WebPageResource& resource : visibleResources()) {
         auto* row = new QTreeWidgetItem(list_);
         const QString second =
@@ -473,7 +472,7 @@ void DownloadsPagePicker::rebuildList() {
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         row->setCheckState(0, selected_.contains(resource.url) ? Qt::Checked : Qt::Unchecked);
         if (const auto size = sizes.constFind(resource.url); size != sizes.constEnd()) {
-            row->setText(1, locale.formattedDataSize(size.value(), 1, QLocale::DataSizeSIFormat));
+            row->setText(1, DownloadProgressText::bytes(size.value()));
             row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         }
     }

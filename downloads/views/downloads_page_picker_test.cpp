@@ -3,11 +3,12 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_page_chip.h"
 #include "downloads/views/downloads_workspace_view.h"
-#include "tasks/tasks_search_field.h"
 #include "tasks/tasks_palette.h"
+#include "tasks/tasks_search_field.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_files.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -290,6 +291,41 @@ TEST_F(DownloadsPagePickerTest, TurningEveryChipOffEmptiesTheListAndCancelLeaves
     ASSERT_TRUE(testing::waitUntil([&] { return page_->pagePicker() == nullptr; }));
     EXPECT_EQ(model_->item(id)->status, DownloadStatus::needsInput);
     EXPECT_FALSE(model_->prompt());
+}
+
+// The sizes the picker learns are written in the app's language, whatever the system's: "500 字节"
+// in the Chinese app, where the system's locale wrote "500 bytes".
+TEST_F(DownloadsPagePickerTest, SizesAreWrittenInTheAppsLanguage) {
+    struct Case {
+        AppLanguage language;
+        const char* query;
+        QString size;
+    };
+    const Case cases[] = {
+        {AppLanguage::english, "en", QStringLiteral("500 bytes")},
+        {AppLanguage::simplifiedChinese, "zh", QStringLiteral("500 字节")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        testing::TestLanguages languages;
+        languages.use(c.language);
+        model_->addLinks(
+            servers_->url("nginx", QStringLiteral("/shop/index.html?sizes-") + QLatin1String(c.query)));
+        ASSERT_TRUE(testing::waitUntil([&] { return page_->pagePicker() != nullptr; }));
+        auto* list = page_->pagePicker()->findChild<QTreeWidget*>("downloadsPageFiles");
+        QString shown;
+        EXPECT_TRUE(testing::waitUntil([&] {
+            const QList<QTreeWidgetItem*> images =
+                list->findItems(QStringLiteral("front.png"), Qt::MatchExactly);
+            shown = images.size() == 1 ? images[0]->text(1) : QString();
+            return !shown.isEmpty();
+        }));
+        EXPECT_EQ(shown, c.size);
+        testing::keepScreenshot(page_->pagePicker()->grab().toImage(),
+                                QStringLiteral("downloads-page-picker-sizes-%1").arg(QLatin1String(c.query)));
+        model_->dismissPrompt();
+        ASSERT_TRUE(testing::waitUntil([&] { return page_->pagePicker() == nullptr; }));
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/sentence_format.h"
 #include "core/user_defaults.h"
 #include "downloads/errors/download_error.h"
 #include "downloads/http/download_part_file.h"
@@ -625,26 +626,50 @@ TEST_F(DownloadsPageTest, TheTorrentFileButtonAddsTheChosenFiles) {
     EXPECT_EQ(sources, (QStringList{second, first}));
 }
 
-// The failures whose sentences are new, on the running page: a body packed on the way that
-// unpacks a thousandfold, a broken chunked framing (both from the loopback servers), a volume
-// too full for a file of unknown size (as the queue keeps it), and the banner of a queue that
-// cannot be saved. Each reads whole in English and in Simplified Chinese, at the room the main
-// window leaves the page at 880 by 620 and at 1024 by 700.
+// The sentences of failures and finished entries, on the running page: a body packed on the way
+// that unpacks a thousandfold (now kept as the server sent it, which its row says), a broken
+// chunked framing (both from the loopback servers), entries saved by an older version with English
+// details alone (a volume too full for a file of unknown size, a body that unpacked too far) and
+// one saved with its detail as a sentence, and the banner of a queue that cannot be saved. Each
+// reads whole in English and in Simplified Chinese, at the room the main window leaves the page
+// at 880 by 620 and at 1024 by 700. The old unpack failure is retried and kept too.
 class DownloadsFailurePageTest : public DownloadsPageTest {
 protected:
     void SetUp() override {
-        DownloadItem full;
-        full.id = QUuid::createUuid();
-        full.source = servers_->url("nginx", "/unsized.bin");
-        full.name = QStringLiteral("unsized.bin");
-        full.destination = QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads"));
-        full.status = DownloadStatus::failed;
-        full.inspected = true;
-        full.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60);
-        full.failure = DownloadError::diskFull(
-                           DownloadPartFile::shortfallSentence(full.destination.toLocalFile(), std::nullopt))
-                           .failure();
-        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store")).saveQueue({full});
+        const QUrl downloads = QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads"));
+        const auto failed = [&](const QString& path, const QString& name, DownloadFailure failure) {
+            DownloadItem entry;
+            entry.id = QUuid::createUuid();
+            entry.source = servers_->url("nginx", path);
+            entry.name = name;
+            entry.destination = downloads;
+            entry.status = DownloadStatus::failed;
+            entry.inspected = true;
+            entry.createdAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+            entry.failure = std::move(failure);
+            return entry;
+        };
+        // As an older version stored them: English details, no sentence.
+        const QString folder = downloads.toLocalFile();
+        const DownloadItem full =
+            failed("/unsized.bin", "unsized.bin",
+                   {"There is not enough free space in the destination folder.",
+                    QStringLiteral("Free some space in %1.").arg(folder), std::nullopt, std::nullopt});
+        const DownloadItem unpacked =
+            failed("/encoded/repeated.txt", "repeated.txt",
+                   {"The server's compressed answer unpacks to far more than it sent.",
+                    QStringLiteral("The body unpacked past 20.1 MB from 32.8 kB received."), std::nullopt,
+                    std::nullopt});
+        // As this version stores one: the sentence with its values.
+        const DownloadItem roomy = failed(
+            "/big.bin", "big.bin",
+            DownloadError::diskFull(DownloadPartFile::shortfallSentence(folder, 12'600'000, 64 * 1024 * 1024))
+                .failure());
+        full_ = full.id;
+        oldUnpacked_ = unpacked.id;
+        roomy_ = roomy.id;
+        DownloadQueueStore(QStringLiteral("user-1"), QDir(home_.path()).filePath("store"))
+            .saveQueue({full, unpacked, roomy});
         DownloadsPageTest::SetUp();
     }
     void TearDown() override {
@@ -662,54 +687,86 @@ protected:
         }
         return texts;
     }
+    QString detailOn(const QUuid& id) const {
+        const auto* detail = page_->row(id)->findChild<QLabel*>("downloadsRowDetail");
+        return detail != nullptr && detail->isVisibleTo(page_.get()) ? detail->text() : QString();
+    }
+
+    QUuid full_;
+    QUuid oldUnpacked_;
+    QUuid roomy_;
 };
 
-TEST_F(DownloadsFailurePageTest, TheNewSentencesReadWholeInBothLanguages) {
-    testing::writeGzipFile(QDir(servers_->htmlFolder()).filePath("encoded/endless.txt"),
-                           QByteArray(64 * 1024 * 1024, '\0'));
+TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
+    const QByteArray zeros(64 * 1024 * 1024, '\0');
+    testing::writeGzipFile(QDir(servers_->htmlFolder()).filePath("encoded/endless.txt"), zeros);
+    testing::writeGzipFile(QDir(servers_->htmlFolder()).filePath("encoded/repeated.txt"), zeros);
     const QUuid unpacked = model_->addLinks(servers_->url("nginx", "/encoded/endless.txt"))[0];
     const QUuid framed = model_->addLinks(servers_->url("raw", "/badchunk"))[0];
-    for (const QUuid& id : {unpacked, framed}) {
-        ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::failed; },
-                                       std::chrono::seconds(60)));
-    }
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return model_->item(unpacked)->status == DownloadStatus::completed; },
+                           std::chrono::seconds(60)));
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->item(framed)->status == DownloadStatus::failed; },
+                                   std::chrono::seconds(60)));
+    // The body as the server sent it, under the name of its coding, and nothing else left.
+    EXPECT_EQ(model_->item(unpacked)->name, QStringLiteral("endless.txt.gz"));
+    const QString kept = QDir(home_.path()).filePath("Downloads/endless.txt.gz");
+    EXPECT_TRUE(testing::readFile(kept) ==
+                testing::readFile(QDir(servers_->htmlFolder()).filePath("encoded/endless.txt")));
+    EXPECT_FALSE(QFile::exists(QDir(home_.path()).filePath("Downloads/endless.txt.part")));
     // The queue file's place taken by a folder: every save of the list fails from now on.
     const QString queueFile = QDir(model_->store().root()).filePath("queue.json");
     ASSERT_TRUE(QFile::remove(queueFile));
     ASSERT_TRUE(QDir().mkpath(queueFile));
     model_->dismissInterrupted();  // a change, so the list is saved again
     ASSERT_TRUE(testing::waitUntil([&] { return !model_->storageNotices().empty(); }));
-    const QUuid full = model_->items().back().id;
 
+    const QString folder = QDir(home_.path()).filePath("Downloads");
     const QSize pages[] = {QSize(880 - 230, 620), QSize(1024 - 230, 700)};
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
         SCOPED_TRACE(language.toStdString());
         UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
         page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
         page_->show();
-        const auto said = [&](const char* english) {
-            return localizedStringForAppLanguage(QString::fromUtf8(english));
+        const bool english = language == QLatin1String("en");
+        const auto said = [&](const char* format, const QStringList& values = {}) {
+            return fillSentence(localizedStringForAppLanguage(QString::fromUtf8(format)), values);
         };
-        if (language != QLatin1String("en")) {
-            EXPECT_NE(said("The server's compressed answer unpacks to far more than it sent."),
-                      QStringLiteral("The server's compressed answer unpacks to far more than it sent."));
-        }
+        const auto sizeIn = [&](std::int64_t bytes) { return DownloadProgressText::bytes(bytes); };
+        struct Expected {
+            QUuid id;
+            const char* format;
+            QStringList values;
+        };
+        const Expected expected[] = {
+            {unpacked,
+             "Saved as the server sent it, packed with %1: it unpacks to far more than it sent.",
+             {"gzip"}},
+            {full_, "Free some space in %1.", {folder}},
+            {oldUnpacked_, "The body unpacked past %1 from %2 received.", {"20.1 MB", "32.8 kB"}},
+            {roomy_,
+             "Free at least %1 more in %2. Brimvale keeps %3 free there.",
+             {sizeIn(12'600'000), folder, sizeIn(64 * 1024 * 1024)}},
+        };
         for (const QSize size : pages) {
             SCOPED_TRACE(size.width());
             ASSERT_TRUE(testing::resizeShownWindow(*page_, size));
             QApplication::processEvents();
-            EXPECT_TRUE(shownOn(unpacked).contains(
-                said("The server's compressed answer unpacks to far more than it sent.")))
-                << shownOn(unpacked).join(u'|').toStdString();
+            for (const Expected& e : expected) {
+                EXPECT_EQ(detailOn(e.id), said(e.format, e.values)) << shownOn(e.id).join(u'|').toStdString();
+                if (!english) {
+                    EXPECT_NE(detailOn(e.id), fillSentence(QString::fromUtf8(e.format), e.values))
+                        << "said in Chinese";
+                }
+            }
+            EXPECT_TRUE(
+                shownOn(oldUnpacked_)
+                    .contains(said("The server's compressed answer unpacks to far more than it sent.")));
             EXPECT_TRUE(shownOn(framed).contains(said("The server sent an unexpected response.")))
                 << shownOn(framed).join(u'|').toStdString();
-            const QStringList framedTexts = shownOn(framed);
-            EXPECT_TRUE(std::any_of(framedTexts.begin(), framedTexts.end(), [](const QString& text) {
-                return text.startsWith(QLatin1String("The body's chunked framing is broken: "));
-            })) << framedTexts.join(u'|').toStdString();
-            EXPECT_TRUE(shownOn(full).contains(
-                QStringLiteral("Free some space in %1.").arg(QDir(home_.path()).filePath("Downloads"))))
-                << shownOn(full).join(u'|').toStdString();
+            EXPECT_TRUE(detailOn(framed).startsWith(
+                said("The body's chunked framing is broken: %1").section(u'%', 0, 0)))
+                << detailOn(framed).toStdString();
             auto* banner = page_->findChild<QLabel*>("downloadsStorageNoticeText");
             ASSERT_NE(banner, nullptr);
             EXPECT_TRUE(banner->isVisibleTo(page_.get()));
@@ -720,8 +777,8 @@ TEST_F(DownloadsFailurePageTest, TheNewSentencesReadWholeInBothLanguages) {
                     .section(QStringLiteral("%@"), 0, 0);
             EXPECT_TRUE(banner->text().startsWith(lead)) << banner->text().toStdString();
             EXPECT_FALSE(banner->text().contains(QStringLiteral(").)"))) << banner->text().toStdString();
-            // No message is cut: each failure's label is as wide as its text needs, inside its row.
-            for (const QUuid& id : {unpacked, framed, full}) {
+            // No message is cut: each label is as wide as its text needs, inside its row.
+            for (const QUuid& id : {unpacked, framed, full_, oldUnpacked_, roomy_}) {
                 DownloadRow* row = page_->row(id);
                 for (const QLabel* label : row->findChildren<QLabel*>()) {
                     if (!label->isVisibleTo(page_.get()) || label->wordWrap()) {
@@ -731,12 +788,21 @@ TEST_F(DownloadsFailurePageTest, TheNewSentencesReadWholeInBothLanguages) {
                     EXPECT_LE(label->mapTo(row, QPoint(label->width(), 0)).x(), row->width());
                 }
             }
-            testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-new-failures-%1-%2x%3")
+            testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-sentences-%1-%2x%3")
                                                                  .arg(language)
                                                                  .arg(size.width() + 230)
                                                                  .arg(size.height()));
         }
     }
+
+    // The entry that failed before is retried and kept as sent in its turn.
+    model_->retry(oldUnpacked_);
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return model_->item(oldUnpacked_)->status == DownloadStatus::completed; },
+                           std::chrono::seconds(60)));
+    EXPECT_EQ(model_->item(oldUnpacked_)->name, QStringLiteral("repeated.txt.gz"));
+    ASSERT_TRUE(model_->item(oldUnpacked_)->note);
+    EXPECT_EQ(model_->item(oldUnpacked_)->note->values.at(0).text, QStringLiteral("gzip"));
 }
 
 }  // namespace

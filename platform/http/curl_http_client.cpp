@@ -10,6 +10,7 @@
 #include <QPromise>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -95,6 +96,8 @@ struct CurlTransfer {
     QByteArray lastLocation;
     // A redirect answer with nothing to follow, while the transport follows redirects.
     int redirectWithoutAddress = 0;
+    // A redirect to follow whose Location is longer than kMaxRedirectTarget.
+    bool redirectTooLong = false;
     bool headDelivered = false;
     bool sawStatusLine = false;
     bool stoppedByEvents = false;
@@ -137,6 +140,10 @@ std::optional<QByteArray> headerValue(const HttpHeaderLines& headers, const QByt
     }
     return std::nullopt;
 }
+
+// Longest Location a followed redirect may name: servers refuse request lines far shorter, and
+// libcurl's own limit on a header line (100 KiB) stops longer ones anyway.
+constexpr qsizetype kMaxRedirectTarget = 64 * 1024;
 
 bool isFollowedRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -229,6 +236,10 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
         }
         if (isFollowedRedirect(status) && location) {
             transfer.lastLocation = *location;
+            if (transfer.request.maxRedirects > 0 && location->size() > kMaxRedirectTarget) {
+                transfer.redirectTooLong = true;
+                return 0;
+            }
             if (transfer.request.maxRedirects > 0) {
                 return line.size();  // libcurl goes on to the next hop; this head is not the answer
             }
@@ -427,7 +438,9 @@ HttpTransferError::Kind errorKind(CURLcode code) {
         case CURLE_PARTIAL_FILE:
             return Kind::cutShort;
         case CURLE_WEIRD_SERVER_REPLY:
+            return Kind::badHead;
         case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
         case CURLE_BAD_CONTENT_ENCODING:
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_HTTP2:
@@ -439,7 +452,45 @@ HttpTransferError::Kind errorKind(CURLcode code) {
     }
 }
 
+// "host:port" of the request's address, as the user typed the host.
+QString hostAndPort(const QString& url) {
+    const QUrl parsed(url);
+    const int port = parsed.port(parsed.scheme() == QLatin1String("https") ? 443 : 80);
+    return parsed.host() + u':' + QString::number(port);
+}
+
+// Our sentence for a failure libcurl names by its code; nullopt where only libcurl's words say
+// what happened.
+std::optional<QString> sentenceFor(CURLcode code, const char* errorText, const HttpTransferRequest& request) {
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+            return QStringLiteral("Nothing accepted a connection at %1.").arg(hostAndPort(request.url));
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QStringLiteral("The name %1 could not be found.").arg(QUrl(request.url).host());
+        case CURLE_WEIRD_SERVER_REPLY:
+            // libcurl's one code for a head it will not read; its words tell a NUL byte apart.
+            if (QByteArray(errorText).contains("Nul byte")) {
+                return QStringLiteral("The server's answer has a NUL byte in a header line.");
+            }
+            return QStringLiteral("The server's answer breaks the rules of HTTP.");
+        case CURLE_GOT_NOTHING:
+            return QStringLiteral("The server closed the connection without answering.");
+        case CURLE_RECV_ERROR:
+            return QStringLiteral("The connection broke while the answer was arriving.");
+        case CURLE_SEND_ERROR:
+            return QStringLiteral("The connection broke while the request was being sent.");
+        case CURLE_SSL_CONNECT_ERROR:
+            return QStringLiteral("The secure connection could not be set up.");
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return QStringLiteral("The server's HTTP/2 stream failed.");
+        default:
+            return std::nullopt;
+    }
+}
+
 const QString kNotHTTP = QStringLiteral("The server's answer is not HTTP.");
+const QString kRedirectTooLong = QStringLiteral("The server redirected to an address too long to follow.");
 
 QString redirectRefusal(CURLcode code, bool secure, const QByteArray& location) {
     const QString target = QString::fromUtf8(location);
@@ -641,6 +692,11 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
                                                       QStringLiteral("The transfer was stopped.")));
         return;
     }
+    if (transfer.redirectTooLong) {
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badRedirect, int(code), kRedirectTooLong));
+        return;
+    }
     if (transfer.redirectWithoutAddress != 0) {
         transfer.error = std::make_exception_ptr(
             HttpTransferError(HttpTransferError::Kind::badRedirect, int(code),
@@ -657,6 +713,13 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     if (unreadStatus && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY)) {
         transfer.error =
             std::make_exception_ptr(HttpTransferError(HttpTransferError::Kind::notHTTP, int(code), kNotHTTP));
+        return;
+    }
+    if (request.maxRedirects > 0 && code == CURLE_OUT_OF_MEMORY && !transfer.headDelivered &&
+        isFollowedRedirect(transfer.pendingHead.statusCode)) {
+        // libcurl refuses a header line beyond its limit this way: in a redirect, its Location.
+        transfer.error = std::make_exception_ptr(
+            HttpTransferError(HttpTransferError::Kind::badRedirect, int(code), kRedirectTooLong));
         return;
     }
     if (code == CURLE_OUT_OF_MEMORY && !transfer.headDelivered) {
@@ -695,8 +758,12 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
         transfer.error = std::make_exception_ptr(std::move(error));
         return;
     }
-    HttpTransferError error(kind, int(code), description);
-    transfer.error = std::make_exception_ptr(std::move(error));
+    if (const std::optional<QString> sentence = sentenceFor(code, errorText, request)) {
+        transfer.error = std::make_exception_ptr(HttpTransferError(kind, int(code), *sentence));
+        return;
+    }
+    transfer.error = std::make_exception_ptr(
+        HttpTransferError(kind, int(code), description, HttpTransferError::Wording::libcurl));
 }
 
 // The last step of a transfer, on the network thread, once it is out of the multi handle: the

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -97,14 +98,17 @@ struct HttpTransferResult {
     QByteArray undecodedEncoding;
 };
 
-// What stopped a transfer. The code numbers are libcurl's, shown to users in parentheses.
+// What stopped a transfer. The code numbers are libcurl's. The description is a sentence of ours
+// (one of httpTransferSentences, filled) for every failure a server or the network can cause that
+// libcurl names by a code of its own; only for the rest is it libcurl's words (saysLibcurlWords).
 class HttpTransferError : public Error {
 public:
     // badContent: the body's content encoding is damaged; cutShort: the body ended before its
     // length or in the middle of its encoded stream; notHTTP: the server's answer does not start
-    // as HTTP does; headTooSlow, headTooLarge: the response head broke its time or size limit;
-    // badFraming: the body's chunked framing is broken; expandedTooFar: the decoded body grew
-    // past the request's maxExpansion.
+    // as HTTP does; badHead: the response head breaks HTTP's rules (a NUL byte in a header line);
+    // headTooSlow, headTooLarge: the response head broke its time or size limit; badFraming: the
+    // body's chunked framing is broken; expandedTooFar: the decoded body grew past the request's
+    // maxExpansion; badResponse: the connection broke, or closed without an answer.
     enum class Kind {
         timedOut,
         headTooSlow,
@@ -112,6 +116,7 @@ public:
         certificateUntrusted,
         cannotConnect,
         badResponse,
+        badHead,
         badRedirect,
         badContent,
         badFraming,
@@ -121,11 +126,14 @@ public:
         stoppedByCaller,
         other
     };
+    enum class Wording { ours, libcurl };
 
-    HttpTransferError(Kind kind, int code, QString description);
+    HttpTransferError(Kind kind, int code, QString description, Wording wording = Wording::ours);
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }
+    // The description is libcurl's own text, which only libcurl's code number names exactly.
+    bool saysLibcurlWords() const { return wording_ == Wording::libcurl; }
     // For badContent and cutShort once the head was delivered: the exchange as far as it went,
     // for callers that show what arrived.
     const std::shared_ptr<const HttpTransferResult>& partial() const { return partial_; }
@@ -136,8 +144,14 @@ public:
 private:
     Kind kind_;
     int code_;
+    Wording wording_;
     std::shared_ptr<const HttpTransferResult> partial_;
 };
+
+// The English formats of every description of ours, "%1" and "%2" standing for the texts that fill
+// them (an address, a size, libcurl's words about a body cut short): the keys under which callers
+// find them in their tables to say them in the user's language (matchSentence of core).
+std::span<const char* const> httpTransferSentences();
 
 // The calls a transfer makes while it runs, on the network thread (which drives every transfer),
 // in order. They must not block for long: every other transfer and socket of the process waits

@@ -10,7 +10,9 @@ standard input closes (the test ending). Nothing here ever connects anywhere but
   untrusted       the echo app behind a self-signed certificate
   fault           raw replies that break HTTP in one way each: /truncated, /badstatus, /nocolon,
                   /badchunk, /badgzip, /gzipcut, /emptyloc, /noloc, /unknownenc, /bigheader,
-                  /manyheaders (400 KB of short lines), /slowhead (a line every 0.2 s, never ending)
+                  /manyheaders (400 KB of short lines), /slowhead (a line every 0.2 s, never ending),
+                  /nulheader (a NUL byte in a header line), /empty (closed without an answer),
+                  /reset (the connection reset in the middle of the body)
   proxy           a forward proxy that answers itself: "proxied <request line target>"
   h2              nginx (nginx-light) serving /hello and /big (8 MiB) over HTTP/2 on TLS with the test
                   CA's certificate
@@ -25,7 +27,9 @@ import gzip
 import http
 import json
 import os
+import socket
 import ssl
+import struct
 import subprocess
 import sys
 
@@ -178,6 +182,8 @@ FAULTS = {
     b"/nocolon": b"HTTP/1.1 200 OK\r\nThis line has no colon\r\nContent-Length: 2\r\n\r\nok",
     b"/badchunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
     b"/badgzip": b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\nnot gzip!!!!",
+    b"/nulheader": b"HTTP/1.1 200 OK\r\nX-Name: a\x00b\r\nContent-Length: 2\r\n\r\nok",
+    b"/empty": b"",
 }
 
 
@@ -192,8 +198,16 @@ async def fault(reader, writer):
                 writer.write(b"X-Slow-%d: yes\r\n" % i)
                 await writer.drain()
                 await asyncio.sleep(0.2)
-        writer.write(FAULTS.get(path, b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"))
-        await writer.drain()
+        if path == b"/reset":
+            # Part of the body, then a reset (SO_LINGER of 0) where the rest would be.
+            writer.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\npart")
+            await writer.drain()
+            await asyncio.sleep(0.05)
+            writer.get_extra_info("socket").setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                                       struct.pack("ii", 1, 0))
+        else:
+            writer.write(FAULTS.get(path, b"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"))
+            await writer.drain()
     except Exception:
         pass
     writer.close()

@@ -15,7 +15,8 @@ Prints one line "READY {json}" with the ports once everything listens:
            tests running side by side never share one
   tls      the same fault routes over HTTPS with a self-signed certificate (<workdir>/tls.pem)
   raw      a socket with raw answers that break HTTP or stretch it (RAW_ANSWERS; /slowhead, a head
-           that never ends; /bomb?n=&announce=, a gzip bomb), and a broken status line for every
+           that never ends; /reset, a body cut by a reset; /bomb?n=&announce=, a gzip bomb), and a
+           broken status line for every
            other path; it counts the requests of each path and "key", and /counted?path=&key=
            answers how many came
 """
@@ -242,6 +243,16 @@ RAW_ANSWERS = {
     # chunked framing broken after its first chunk: "zz" is no chunk size
     b"/badchunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
                   b"5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n",
+    # a NUL byte in a header line
+    b"/nulheader": with_length(b"HTTP/1.1 200 OK\r\nX-Name: a\x00b\r\n", b"abc"),
+    # closed without a word
+    b"/empty": b"",
+    # redirects whose Location is too long to follow: past our bound, and past libcurl's own
+    # limit on a header line
+    b"/longredirect": b"HTTP/1.1 302 Found\r\nLocation: /file?" + b"a" * 70000 +
+                      b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+    b"/hugeredirect": b"HTTP/1.1 302 Found\r\nLocation: /file?" + b"a" * 200000 +
+                      b"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
 }
 RAW_COUNTS = {}
 
@@ -288,6 +299,13 @@ async def raw_dynamic(method, path, query, writer):
             writer.write(b"X-Slow-%d: yes\r\n" % i)
             await writer.drain()
             await asyncio.sleep(0.2)
+        return True
+    if path == b"/reset":
+        # Part of the body, then a reset (SO_LINGER of 0) where the rest would be.
+        writer.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\npart")
+        await writer.drain()
+        await asyncio.sleep(0.05)
+        writer.get_extra_info("socket").setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         return True
     if path == b"/bomb":
         # ?n bytes of zeros gzipped whatever the request asks; with ?announce a HEAD is answered

@@ -6,8 +6,12 @@
 #include "apidebugger/engine/testing/qt_print.h"
 #include "core/json.h"
 #include "core/run_sync.h"
+#include "core/sentence_format.h"
+#include "foundation/localization/localized_string.h"
 #include "platform/http/fake_http_client.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/refused_port.h"
+#include "testing/support/test_languages.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,14 +298,44 @@ TEST_F(ApiHTTPExecutorTest, ProxyFromTheEnvironmentButNeverForLoopback) {
     qunsetenv("http_proxy");
 }
 
-TEST_F(ApiHTTPExecutorTest, BrokenRepliesEndInAnErrorAndNothingElse) {
-    for (const char* path : {"/nocolon", "/badchunk"}) {
-        ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
-        request.url = servers_.url("fault", path);
-        const ApiFailure failure = failureOf(request);
-        EXPECT_EQ(failure.message, "The request failed.") << path;
-        EXPECT_TRUE(failure.detail && failure.detail->endsWith(')')) << path;
+// Each way a server or the network breaks an exchange has a sentence of its own, in the app's
+// language, with no number of libcurl's after it.
+TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
+    const testing::RefusedPort refused;
+    const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(refused.port());
+    struct Case {
+        QString url;
+        QString english;  // the detail's English format, filled with `values`
+        QStringList values;
+    };
+    const Case cases[] = {
+        {servers_.url("fault", "/nulheader"), "The server's answer has a NUL byte in a header line.", {}},
+        {servers_.url("fault", "/nocolon"), "The server's answer breaks the rules of HTTP.", {}},
+        {servers_.url("fault", "/empty"), "The server closed the connection without answering.", {}},
+        {servers_.url("fault", "/reset"), "The connection broke while the answer was arriving.", {}},
+        {"http://" + nowhere + "/", "Nothing accepted a connection at %1.", {nowhere}},
+    };
+    for (const AppLanguage language : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        testing::TestLanguages languages;
+        languages.use(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.url.toStdString());
+            ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+            request.url = c.url;
+            const ApiFailure failure = failureOf(request);
+            EXPECT_EQ(failure.message, localizedStringForAppLanguage("The request failed."));
+            EXPECT_EQ(failure.detail, fillSentence(localizedStringForAppLanguage(c.english), c.values));
+            if (language != AppLanguage::english) {
+                EXPECT_NE(failure.detail, fillSentence(c.english, c.values)) << "translated";
+            }
+        }
     }
+    ApiRequest broken = ApiRequest::make(ApiProtocolKind::http);
+    broken.url = servers_.url("fault", "/badchunk");
+    const ApiFailure framing = failureOf(broken);
+    EXPECT_TRUE(framing.detail && framing.detail->startsWith("The body's chunked framing is broken: "))
+        << framing.detail.value_or("").toStdString();
+    EXPECT_FALSE(framing.detail->endsWith(u')')) << framing.detail->toStdString();
     ApiRequest badStatus = ApiRequest::make(ApiProtocolKind::http);
     badStatus.url = servers_.url("fault", "/badstatus");
     EXPECT_EQ(failureOf(badStatus),

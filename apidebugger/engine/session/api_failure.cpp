@@ -4,6 +4,8 @@
 #include "apidebugger/engine/http/graphql_schema.h"
 #include "apidebugger/engine/http/http_response.h"
 #include "apidebugger/engine/prepare/prepare_error.h"
+#include "foundation/localization/localized_sentence.h"
+#include "foundation/localization/localizer.h"
 #include "platform/http/http_transfer.h"
 
 namespace brimvale {
@@ -20,23 +22,23 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
     } catch (const ApiGraphQL::SchemaError& e) {
         return {e.message(), std::nullopt};
     } catch (const HttpTransferError& e) {
-        // libcurl's number beside libcurl's words names its error; the limits of time and size are
-        // said in sentences of our own, which a number from libcurl only clutters.
-        const QString detail = e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')';
+        // Our sentences are said in the app's language and need no number; only libcurl's own
+        // words, for the failures we have no sentence of, are named exactly by libcurl's code.
+        const QString detail = e.saysLibcurlWords()
+                                   ? e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')'
+                                   : localizedSentence(e.message(), httpTransferSentences());
         switch (e.kind()) {
         case HttpTransferError::Kind::notHTTP:
             return {ApiHTTPError::notHTTP().message(), std::nullopt};
         case HttpTransferError::Kind::timedOut:
         case HttpTransferError::Kind::headTooSlow:
-            return {QStringLiteral("The request timed out."), e.message()};
-        case HttpTransferError::Kind::headTooLarge:
-            return {QStringLiteral("The request failed."), e.message()};
+            return {Localizer::tr("The request timed out."), detail};
         case HttpTransferError::Kind::certificateUntrusted:
-            return {QStringLiteral("The server's certificate isn't trusted. For a self-signed certificate, "
-                                   "enable Allow insecure TLS in Options."),
+            return {Localizer::tr("The server's certificate isn't trusted. For a self-signed certificate, "
+                                  "enable Allow insecure TLS in Options."),
                     detail};
         default:
-            return {QStringLiteral("The request failed."), detail};
+            return {Localizer::tr("The request failed."), detail};
         }
     } catch (const Error& e) {
         return {QStringLiteral("The request failed."), e.message()};

@@ -9746,5 +9746,149 @@ The selected files and folders, including folder contents, will be permanently d
         <source>MP4 · the last recording has %lld fps on average · Saved automatically.</source>
         <translation>MP4 · the last recording has %lld fps on average · Saved automatically.</translation>
     </message>
+    <message>
+        <source>The server&apos;s certificate isn&apos;t trusted. For a self-signed certificate, enable Allow insecure TLS in Options.</source>
+        <translation>The server&apos;s certificate isn&apos;t trusted. For a self-signed certificate, enable Allow insecure TLS in Options.</translation>
+    </message>
+    <message>
+        <source>The request failed.</source>
+        <translation>The request failed.</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2. Brimvale keeps %3 free there.</source>
+        <translation>Free at least %1 more in %2. Brimvale keeps %3 free there.</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free.</source>
+        <translation>Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free.</translation>
+    </message>
+    <message>
+        <source>Free some space in %1. Brimvale keeps %2 free there.</source>
+        <translation>Free some space in %1. Brimvale keeps %2 free there.</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2.</source>
+        <translation>Free at least %1 more in %2.</translation>
+    </message>
+    <message>
+        <source>Free some space in %1.</source>
+        <translation>Free some space in %1.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</source>
+        <translation>There is not enough free space in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</translation>
+    </message>
+    <message>
+        <source>Nothing can be written in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</source>
+        <translation>Nothing can be written in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</translation>
+    </message>
+    <message>
+        <source>The server announced %1 bytes, and the body it sent is larger.</source>
+        <translation>The server announced %1 bytes, and the body it sent is larger.</translation>
+    </message>
+    <message>
+        <source>Saved as the server sent it, packed with %1: it unpacks to far more than it sent.</source>
+        <translation>Saved as the server sent it, packed with %1: it unpacks to far more than it sent.</translation>
+    </message>
+    <message>
+        <source>The torrent file could not be read.</source>
+        <translation>The torrent file could not be read.</translation>
+    </message>
+    <message>
+        <source>The torrent file is too large.</source>
+        <translation>The torrent file is too large.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer has a NUL byte in a header line.</source>
+        <translation>The server&apos;s answer has a NUL byte in a header line.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer breaks the rules of HTTP.</source>
+        <translation>The server&apos;s answer breaks the rules of HTTP.</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without answering.</source>
+        <translation>The server closed the connection without answering.</translation>
+    </message>
+    <message>
+        <source>The connection broke while the answer was arriving.</source>
+        <translation>The connection broke while the answer was arriving.</translation>
+    </message>
+    <message>
+        <source>The connection broke while the request was being sent.</source>
+        <translation>The connection broke while the request was being sent.</translation>
+    </message>
+    <message>
+        <source>Nothing accepted a connection at %1.</source>
+        <translation>Nothing accepted a connection at %1.</translation>
+    </message>
+    <message>
+        <source>The name %1 could not be found.</source>
+        <translation>The name %1 could not be found.</translation>
+    </message>
+    <message>
+        <source>The secure connection could not be set up.</source>
+        <translation>The secure connection could not be set up.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s HTTP/2 stream failed.</source>
+        <translation>The server&apos;s HTTP/2 stream failed.</translation>
+    </message>
+    <message>
+        <source>The server redirected too many times (the last hop pointed to %1).</source>
+        <translation>The server redirected too many times (the last hop pointed to %1).</translation>
+    </message>
+    <message>
+        <source>The server redirected from https to plain http (%1), which is not followed.</source>
+        <translation>The server redirected from https to plain http (%1), which is not followed.</translation>
+    </message>
+    <message>
+        <source>The server redirected to %1, which is not an http or https address.</source>
+        <translation>The server redirected to %1, which is not an http or https address.</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address too long to follow.</source>
+        <translation>The server redirected to an address too long to follow.</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address.</source>
+        <translation>The server answered %1 without a new address.</translation>
+    </message>
+    <message>
+        <source>The response&apos;s headers are larger than %1 KB.</source>
+        <translation>The response&apos;s headers are larger than %1 KB.</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken: %1</source>
+        <translation>The body&apos;s chunked framing is broken: %1</translation>
+    </message>
+    <message>
+        <source>The response ended before the whole body arrived: %1</source>
+        <translation>The response ended before the whole body arrived: %1</translation>
+    </message>
+    <message>
+        <source>The body unpacked past %1 from %2 received.</source>
+        <translation>The body unpacked past %1 from %2 received.</translation>
+    </message>
+    <message>
+        <source>The response&apos;s %1 data is damaged.</source>
+        <translation>The response&apos;s %1 data is damaged.</translation>
+    </message>
+    <message>
+        <source>The response ended in the middle of its %1 data.</source>
+        <translation>The response ended in the middle of its %1 data.</translation>
+    </message>
+    <message>
+        <source>Nothing arrived within the time-out (%1 s).</source>
+        <translation>Nothing arrived within the time-out (%1 s).</translation>
+    </message>
+    <message>
+        <source>The server took more than %1 s to send the response&apos;s headers.</source>
+        <translation>The server took more than %1 s to send the response&apos;s headers.</translation>
+    </message>
+    <message>
+        <source>The transfer was stopped.</source>
+        <translation>The transfer was stopped.</translation>
+    </message>
 </context>
 </TS>

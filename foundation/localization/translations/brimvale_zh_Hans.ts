@@ -9733,5 +9733,149 @@ The selected files and folders, including folder contents, will be permanently d
         <source>MP4 · the last recording has %lld fps on average · Saved automatically.</source>
         <translation>MP4 · 上次录制平均 %lld 帧/秒 · 自动保存。</translation>
     </message>
+    <message>
+        <source>The server&apos;s certificate isn&apos;t trusted. For a self-signed certificate, enable Allow insecure TLS in Options.</source>
+        <translation>服务器的证书不受信任。如果是自签名证书，请在“选项”中启用“允许不安全的 TLS”。</translation>
+    </message>
+    <message>
+        <source>The request failed.</source>
+        <translation>请求失败。</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2. Brimvale keeps %3 free there.</source>
+        <translation>请在 %2 中至少再释放 %1。Brimvale 会在那里保留 %3 的可用空间。</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free.</source>
+        <translation>请在 %2 中至少再释放 %1。那里正在进行的下载还需要 %3，且 Brimvale 会保留 %4 的可用空间。</translation>
+    </message>
+    <message>
+        <source>Free some space in %1. Brimvale keeps %2 free there.</source>
+        <translation>请在 %1 中释放一些空间。Brimvale 会在那里保留 %2 的可用空间。</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2.</source>
+        <translation>请在 %2 中至少再释放 %1。</translation>
+    </message>
+    <message>
+        <source>Free some space in %1.</source>
+        <translation>请在 %1 中释放一些空间。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</source>
+        <translation>“%1”的可用空间不足，Brimvale 在那里保存下载进度。</translation>
+    </message>
+    <message>
+        <source>Nothing can be written in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</source>
+        <translation>无法在“%1”中写入任何内容，Brimvale 在那里保存下载进度。</translation>
+    </message>
+    <message>
+        <source>The server announced %1 bytes, and the body it sent is larger.</source>
+        <translation>服务器声明为 %1 字节，但它发送的内容更大。</translation>
+    </message>
+    <message>
+        <source>Saved as the server sent it, packed with %1: it unpacks to far more than it sent.</source>
+        <translation>已按服务器发送的原样保存（以 %1 压缩）：解压后远超过它所发送的数据量。</translation>
+    </message>
+    <message>
+        <source>The torrent file could not be read.</source>
+        <translation>无法读取种子文件。</translation>
+    </message>
+    <message>
+        <source>The torrent file is too large.</source>
+        <translation>种子文件过大。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer has a NUL byte in a header line.</source>
+        <translation>服务器的应答在某个标头行中含有 NUL 字节。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer breaks the rules of HTTP.</source>
+        <translation>服务器的应答不符合 HTTP 的规则。</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without answering.</source>
+        <translation>服务器未作应答就关闭了连接。</translation>
+    </message>
+    <message>
+        <source>The connection broke while the answer was arriving.</source>
+        <translation>接收应答时连接中断。</translation>
+    </message>
+    <message>
+        <source>The connection broke while the request was being sent.</source>
+        <translation>发送请求时连接中断。</translation>
+    </message>
+    <message>
+        <source>Nothing accepted a connection at %1.</source>
+        <translation>%1 上没有任何程序接受连接。</translation>
+    </message>
+    <message>
+        <source>The name %1 could not be found.</source>
+        <translation>找不到名称 %1。</translation>
+    </message>
+    <message>
+        <source>The secure connection could not be set up.</source>
+        <translation>无法建立安全连接。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s HTTP/2 stream failed.</source>
+        <translation>服务器的 HTTP/2 流失败。</translation>
+    </message>
+    <message>
+        <source>The server redirected too many times (the last hop pointed to %1).</source>
+        <translation>服务器重定向的次数过多（最后一次指向 %1）。</translation>
+    </message>
+    <message>
+        <source>The server redirected from https to plain http (%1), which is not followed.</source>
+        <translation>服务器从 https 重定向到了普通的 http（%1），不会跟随。</translation>
+    </message>
+    <message>
+        <source>The server redirected to %1, which is not an http or https address.</source>
+        <translation>服务器重定向到了 %1，它不是 http 或 https 地址。</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address too long to follow.</source>
+        <translation>服务器重定向到的地址过长，无法跟随。</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address.</source>
+        <translation>服务器应答了 %1，但没有给出新地址。</translation>
+    </message>
+    <message>
+        <source>The response&apos;s headers are larger than %1 KB.</source>
+        <translation>响应的标头大于 %1 KB。</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken: %1</source>
+        <translation>正文的分块格式已损坏：%1</translation>
+    </message>
+    <message>
+        <source>The response ended before the whole body arrived: %1</source>
+        <translation>响应在正文完整到达之前就结束了：%1</translation>
+    </message>
+    <message>
+        <source>The body unpacked past %1 from %2 received.</source>
+        <translation>收到 %2 后，正文解压超过了 %1。</translation>
+    </message>
+    <message>
+        <source>The response&apos;s %1 data is damaged.</source>
+        <translation>响应的 %1 数据已损坏。</translation>
+    </message>
+    <message>
+        <source>The response ended in the middle of its %1 data.</source>
+        <translation>响应在其 %1 数据的中途结束。</translation>
+    </message>
+    <message>
+        <source>Nothing arrived within the time-out (%1 s).</source>
+        <translation>在超时时间（%1 秒）内没有收到任何数据。</translation>
+    </message>
+    <message>
+        <source>The server took more than %1 s to send the response&apos;s headers.</source>
+        <translation>服务器发送响应标头用了超过 %1 秒。</translation>
+    </message>
+    <message>
+        <source>The transfer was stopped.</source>
+        <translation>传输已停止。</translation>
+    </message>
 </context>
 </TS>

@@ -9733,5 +9733,149 @@ The selected files and folders, including folder contents, will be permanently d
         <source>MP4 · the last recording has %lld fps on average · Saved automatically.</source>
         <translation>MP4 · 上次錄製平均 %lld 幀/秒 · 自動儲存。</translation>
     </message>
+    <message>
+        <source>The server&apos;s certificate isn&apos;t trusted. For a self-signed certificate, enable Allow insecure TLS in Options.</source>
+        <translation>伺服器的憑證不受信任。如果是自簽署憑證，請在「選項」中啟用「允許不安全的 TLS」。</translation>
+    </message>
+    <message>
+        <source>The request failed.</source>
+        <translation>請求失敗。</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2. Brimvale keeps %3 free there.</source>
+        <translation>請在 %2 中至少再釋放 %1。Brimvale 會在那裡保留 %3 的可用空間。</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2. Downloads running there still need %3, and Brimvale keeps %4 free.</source>
+        <translation>請在 %2 中至少再釋放 %1。那裡正在進行的下載還需要 %3，且 Brimvale 會保留 %4 的可用空間。</translation>
+    </message>
+    <message>
+        <source>Free some space in %1. Brimvale keeps %2 free there.</source>
+        <translation>請在 %1 中釋放一些空間。Brimvale 會在那裡保留 %2 的可用空間。</translation>
+    </message>
+    <message>
+        <source>Free at least %1 more in %2.</source>
+        <translation>請在 %2 中至少再釋放 %1。</translation>
+    </message>
+    <message>
+        <source>Free some space in %1.</source>
+        <translation>請在 %1 中釋放一些空間。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</source>
+        <translation>「%1」的可用空間不足，Brimvale 在那裡儲存下載進度。</translation>
+    </message>
+    <message>
+        <source>Nothing can be written in &quot;%1&quot;, where Brimvale keeps the progress of its downloads.</source>
+        <translation>無法在「%1」中寫入任何內容，Brimvale 在那裡儲存下載進度。</translation>
+    </message>
+    <message>
+        <source>The server announced %1 bytes, and the body it sent is larger.</source>
+        <translation>伺服器聲明為 %1 位元組，但它傳送的內容更大。</translation>
+    </message>
+    <message>
+        <source>Saved as the server sent it, packed with %1: it unpacks to far more than it sent.</source>
+        <translation>已按伺服器傳送的原樣儲存（以 %1 壓縮）：解壓後遠超過它所傳送的資料量。</translation>
+    </message>
+    <message>
+        <source>The torrent file could not be read.</source>
+        <translation>無法讀取種子檔案。</translation>
+    </message>
+    <message>
+        <source>The torrent file is too large.</source>
+        <translation>種子檔案過大。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer has a NUL byte in a header line.</source>
+        <translation>伺服器的回應在某個標頭行中含有 NUL 位元組。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer breaks the rules of HTTP.</source>
+        <translation>伺服器的回應不符合 HTTP 的規則。</translation>
+    </message>
+    <message>
+        <source>The server closed the connection without answering.</source>
+        <translation>伺服器未作回應就關閉了連線。</translation>
+    </message>
+    <message>
+        <source>The connection broke while the answer was arriving.</source>
+        <translation>接收回應時連線中斷。</translation>
+    </message>
+    <message>
+        <source>The connection broke while the request was being sent.</source>
+        <translation>傳送請求時連線中斷。</translation>
+    </message>
+    <message>
+        <source>Nothing accepted a connection at %1.</source>
+        <translation>%1 上沒有任何程式接受連線。</translation>
+    </message>
+    <message>
+        <source>The name %1 could not be found.</source>
+        <translation>找不到名稱 %1。</translation>
+    </message>
+    <message>
+        <source>The secure connection could not be set up.</source>
+        <translation>無法建立安全連線。</translation>
+    </message>
+    <message>
+        <source>The server&apos;s HTTP/2 stream failed.</source>
+        <translation>伺服器的 HTTP/2 串流失敗。</translation>
+    </message>
+    <message>
+        <source>The server redirected too many times (the last hop pointed to %1).</source>
+        <translation>伺服器重新導向的次數過多（最後一次指向 %1）。</translation>
+    </message>
+    <message>
+        <source>The server redirected from https to plain http (%1), which is not followed.</source>
+        <translation>伺服器從 https 重新導向到了一般的 http（%1），不會跟隨。</translation>
+    </message>
+    <message>
+        <source>The server redirected to %1, which is not an http or https address.</source>
+        <translation>伺服器重新導向到了 %1，它不是 http 或 https 位址。</translation>
+    </message>
+    <message>
+        <source>The server redirected to an address too long to follow.</source>
+        <translation>伺服器重新導向到的位址過長，無法跟隨。</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address.</source>
+        <translation>伺服器回應了 %1，但沒有提供新位址。</translation>
+    </message>
+    <message>
+        <source>The response&apos;s headers are larger than %1 KB.</source>
+        <translation>回應的標頭大於 %1 KB。</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken: %1</source>
+        <translation>內文的分塊格式已損壞：%1</translation>
+    </message>
+    <message>
+        <source>The response ended before the whole body arrived: %1</source>
+        <translation>回應在內文完整到達之前就結束了：%1</translation>
+    </message>
+    <message>
+        <source>The body unpacked past %1 from %2 received.</source>
+        <translation>收到 %2 後，內文解壓超過了 %1。</translation>
+    </message>
+    <message>
+        <source>The response&apos;s %1 data is damaged.</source>
+        <translation>回應的 %1 資料已損壞。</translation>
+    </message>
+    <message>
+        <source>The response ended in the middle of its %1 data.</source>
+        <translation>回應在其 %1 資料的中途結束。</translation>
+    </message>
+    <message>
+        <source>Nothing arrived within the time-out (%1 s).</source>
+        <translation>在逾時時間（%1 秒）內沒有收到任何資料。</translation>
+    </message>
+    <message>
+        <source>The server took more than %1 s to send the response&apos;s headers.</source>
+        <translation>伺服器傳送回應標頭用了超過 %1 秒。</translation>
+    </message>
+    <message>
+        <source>The transfer was stopped.</source>
+        <translation>傳輸已停止。</translation>
+    </message>
 </context>
 </TS>
