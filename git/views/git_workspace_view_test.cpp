@@ -57,8 +57,8 @@
 namespace brimvale {
 namespace {
 
+using git_testing::changedLinesInView;
 using git_testing::GitSandbox;
-using git_testing::hunkLinesInView;
 using testing::waitUntil;
 
 // Answers the folder dialog with the folder the test chose, and counts the questions.
@@ -1118,8 +1118,8 @@ TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheE
 }
 
 // On the page at its smallest and at 1024 x 700, in both languages, with and without a refusal's
-// banner, a change picked in the list shows its hunk's header and a few of its lines (the commit
-// area gives way first), and its row, with "Discard" beside it under the pointer, names it whole.
+// banner, a change picked in the list shows its changed lines (the commit area gives way first), and its row,
+// with "Discard" beside it under the pointer, names it whole.
 TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeName) {
     int round = 0;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
@@ -1141,7 +1141,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                             {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Readme")});
                 GitSandbox::writeFile(
                     work + QStringLiteral("/README.md"),
-                    QByteArray(lines).replace("Line 3 ", "Third ").replace("Line 4 ", "Fourth "));
+                    QByteArray(lines).replace("Line 9 ", "Ninth ").replace("Line 10 ", "Tenth "));
                 GitSandbox::writeFile(work + QStringLiteral("/todo.txt"), "write the index\n");
                 GitSandbox::writeFile(
                     work + QStringLiteral("/guides/installing-on-a-fresh-debian-machine.md"), "x\n");
@@ -1165,7 +1165,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 QTest::mouseClick(open, Qt::LeftButton);
                 auto* diff = view->findChild<GitDiffView*>();
                 ASSERT_TRUE(
-                    waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")) && idle(); }));
+                    waitUntil([&] { return diff->text().contains(QStringLiteral("+Ninth of")) && idle(); }));
                 // Under the pointer, the row offers "Discard" beside the name.
                 ASSERT_TRUE(waitUntil([&] {
                     readme = row(QStringLiteral("gitUnstagedRow:README.md"));
@@ -1211,7 +1211,9 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 EXPECT_EQ(open->shownLines(), QStringList{QStringLiteral("README.md")})
                     << open->shownLines().join(u'|').toStdString() << " in a list "
                     << view->findChild<GitChangeListPane*>()->width() << " wide";
-                EXPECT_GE(hunkLinesInView(*diff), 3) << diff->height() << " high";
+                // git's three lines of context come before the change and alone would fill the
+                // smallest view: the changed lines themselves are shown.
+                EXPECT_GE(changedLinesInView(*diff), 3) << diff->height() << " high";
                 EXPECT_GE(find(QStringLiteral("gitCommitMessage"))->height(),
                           find(QStringLiteral("gitCommitMessage"))->fontMetrics().height() + 4);
                 testing::keepScreenshot(picture, QStringLiteral("git-change-preview-%1-%2%3")
