@@ -209,11 +209,14 @@ TEST_F(GitWorkspaceViewTest, WithoutARepositoryTheEmptyStateNamesThisComputer) {
     show();
     ASSERT_TRUE(waitUntil([&] { return idle(); }));
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("gitActionBar"))->isVisible());
+    // The computer is named in the sentence's own words, not with the scope card's title.
     bool named = false;
     for (QLabel* label : view->findChildren<QLabel*>()) {
         named = named ||
-                (label->isVisible() && label->text().contains(QStringLiteral("This computer \u00b7 desk")) &&
-                 label->text().startsWith(QStringLiteral("Choose an existing repository folder")));
+                (label->isVisible() &&
+                 label->text() == QStringLiteral("Choose a repository folder on this computer (desk), or "
+                                                 "clone one there from a Git URL, to manage branches and "
+                                                 "commits."));
     }
     EXPECT_TRUE(named);
     auto* remote = find<GitScopeCard>(QStringLiteral("gitRemoteScope"));
@@ -252,7 +255,7 @@ TEST_F(GitWorkspaceViewTest, TheEmptyStateNamesThisComputerInTheAppsLanguage) {
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
-        return text.contains(computer + QStringLiteral(" \u00b7 desk"));
+        return text.contains(computer) && text.contains(QStringLiteral("desk"));
     })) << shown.join(u" | ").toStdString();
     EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
         return text.contains(QStringLiteral("This computer"));
@@ -991,6 +994,7 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             auto* strip = find<GitSyncStrip>(QStringLiteral("gitSyncStatus"));
             ASSERT_TRUE(waitUntil([&] { return strip->text().title == text("No origin remote"); }))
                 << strip->text().title.toStdString();
+            EXPECT_EQ(strip->text().detail, QString()) << "asks for a fetch that cannot run";
             auto* fetch = find<QPushButton>(QStringLiteral("gitFetch"));
             EXPECT_FALSE(fetch->isEnabled());
             EXPECT_EQ(fetch->toolTip(), text("No origin remote"));
@@ -1031,7 +1035,33 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
                       formatLocalized(text("Changes %lld"), {LocalizedArgument(qint64(0))}));
             EXPECT_FALSE(find<QPushButton>(QStringLiteral("gitFetch"))->isEnabled());
             EXPECT_EQ(strip->text().title, text("Sync status unavailable"));
+            EXPECT_EQ(strip->text().detail, QString()) << "asks for a fetch that cannot run";
+            EXPECT_EQ(
+                find<QLabel>(QStringLiteral("gitCommitTarget"))->text(),
+                formatLocalized(text("Target: %@"),
+                                {LocalizedArgument(text("This computer") + QStringLiteral(" \u00b7 desk"))}))
+                << "no branch, no separator after the computer";
             testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-") + suffix);
+
+            // The Files tab says why it lists nothing, in the app's language and whole.
+            model->setTab(QStringLiteral("files"));
+            QLabel* filesError = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                filesError = find<QLabel>(QStringLiteral("gitFilesError"));
+                return filesError != nullptr && filesError->isVisible();
+            }));
+            EXPECT_EQ(
+                filesError->text(),
+                text("This repository’s folder is missing. Remove it from the list, or locate the folder "
+                     "if it moved."));
+            settledPicture(*view);
+            EXPECT_GE(filesError->height(), filesError->heightForWidth(filesError->width()))
+                << "the sentence is cut";
+            EXPECT_GE(filesError->parentWidget()->width(), filesError->geometry().right())
+                << "the sentence runs past its column";
+            EXPECT_TRUE(find<QPushButton>(QStringLiteral("gitFilesTryAgain"))->isVisible());
+            testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-files-") + suffix);
+            model->setTab(QStringLiteral("changes"));
 
             // It comes back: so does what the page shows of it.
             ASSERT_TRUE(QDir().rename(work + QStringLiteral("-gone"), work));
@@ -1043,6 +1073,39 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             EXPECT_FALSE(model->error());
             GitWorkspaceModel::Operation remove{QStringLiteral("remove")};
             ASSERT_TRUE(runSync(model->perform(remove)));
+            view->hide();
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+// The empty page names the computer in the sentence's own words in both languages, at both
+// window sizes, and the whole sentence shows.
+TEST_F(GitWorkspaceViewTest, TheEmptyPageNamesTheComputerInItsSentenceInBothLanguages) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()));
+            useLanguage(language);
+            show();
+            ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+            ASSERT_TRUE(waitUntil([&] { return idle(); }));
+            const QString expected = formatLocalized(
+                localizedStringForLocale(
+                    QStringLiteral("Choose a repository folder on this computer (%@), or clone "
+                                   "one there from a Git URL, to manage branches and commits."),
+                    QLocale(language)),
+                {LocalizedArgument(QStringLiteral("desk"))});
+            QLabel* shown = nullptr;
+            for (QLabel* label : view->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text() == expected) {
+                    shown = label;
+                }
+            }
+            ASSERT_NE(shown, nullptr) << expected.toStdString();
+            settledPicture(*view);
+            EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "the sentence is cut";
+            testing::keepScreenshot(settledPicture(*view),
+                                    QStringLiteral("git-empty-%1-%2").arg(language).arg(page.width()));
             view->hide();
         }
     }
