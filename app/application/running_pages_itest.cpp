@@ -193,7 +193,8 @@ QString makeRepositoryWithChanges(const QString& home) {
     EXPECT_TRUE(git(folder, author + QStringList{QStringLiteral("commit"), QStringLiteral("-q"),
                                                  QStringLiteral("-m"), QStringLiteral("Readme")}));
     written.open(QIODevice::WriteOnly);
-    written.write(QByteArray(readme).replace("Line 3 ", "Third ").replace("Line 4 ", "Fourth "));
+    // Far enough down that git's three lines of context before them fill a short preview alone.
+    written.write(QByteArray(readme).replace("Line 9 ", "Ninth ").replace("Line 10 ", "Tenth "));
     written.close();
     QFile added(folder + QStringLiteral("/todo.txt"));
     added.open(QIODevice::WriteOnly);
@@ -2169,7 +2170,7 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             QTest::mouseClick(readme->findChild<GitChangePathButton*>(), Qt::LeftButton);
             auto* diff = git->findChild<GitDiffView*>();
             ASSERT_TRUE(
-                waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")); }, kPatience));
+                waitUntil([&] { return diff->text().contains(QStringLiteral("+Ninth of")); }, kPatience));
             // The pointer comes onto the row from the sidebar, as a mouse would. Each move is
             // made once the window has seen the one before: two moves the window reads at once
             // come to it as the last alone, and the row would not be entered from anywhere.
@@ -2192,7 +2193,7 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             readme = shownChild(git, QStringLiteral("gitUnstagedRow:README.md"));
             EXPECT_EQ(readme->findChild<GitChangePathButton*>()->shownLines(),
                       QStringList{QStringLiteral("README.md")});
-            EXPECT_GE(git_testing::hunkLinesInView(*diff), 3) << "a preview " << diff->height() << " high";
+            EXPECT_GE(git_testing::changedLinesInView(*diff), 3) << "a preview " << diff->height() << " high";
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-git").arg(where));
 
             // API debugger: a request answered 404, the only tab, its address field.

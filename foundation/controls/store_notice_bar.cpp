@@ -1,11 +1,13 @@
 #include "foundation/controls/store_notice_bar.h"
 
 #include "foundation/controls/reveal_in_file_manager.h"
+#include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "platform/files/file_manager_revealer.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,7 +20,7 @@ namespace brimvale {
 StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> revealer)
     : QFrame(parent),
       title_(new QLabel(this)),
-      text_(new QLabel(this)),
+      text_(new WrappedSentence(this)),
       reveal_(new QPushButton(this)),
       action_(new QPushButton(this)),
       close_(new QToolButton(this)),
@@ -32,9 +34,6 @@ StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> re
     title_->setFont(heading);
     title_->hide();
     text_->setObjectName(QStringLiteral("storeNoticeText"));
-    text_->setWordWrap(true);
-    text_->setTextFormat(Qt::PlainText);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reveal_->setObjectName(QStringLiteral("storeNoticeReveal"));
     close_->setObjectName(QStringLiteral("storeNoticeDismiss"));
     action_->setObjectName(QStringLiteral("storeNoticeAction"));
@@ -49,7 +48,13 @@ StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> re
     words->setSpacing(2);
     words->addWidget(title_);
     words->addWidget(text_);
+    below_ = new QHBoxLayout;
+    below_->setContentsMargins(0, 4, 0, 0);
+    below_->setSpacing(10);
+    below_->addStretch(1);
+    words->addLayout(below_);
     layout->addLayout(words, 1);
+    side_ = layout;
     layout->addWidget(action_, 0, Qt::AlignVCenter);
     layout->addWidget(reveal_, 0, Qt::AlignVCenter);
     layout->addWidget(close_, 0, Qt::AlignVCenter);
@@ -68,9 +73,51 @@ StoreNoticeBar::~StoreNoticeBar() = default;
 
 void StoreNoticeBar::say(const QString& sentence, const std::optional<QString>& copy) {
     copy_ = copy;
-    text_->setText(sentence);
+    sentence_ = sentence;
     reveal_->setVisible(copy.has_value());
+    showSentence();
     show();
+}
+
+void StoreNoticeBar::showSentence() {
+    // The copy's folder is cut in its middle to about a line, its file name shown whole (it is
+    // what to look for): "Show in Files" leads to it, and the tooltip has the whole sentence.
+    QString shown = sentence_;
+    if (copy_ && sentence_.contains(*copy_) && text_->width() > 0) {
+        const QFileInfo file(*copy_);
+        const QString folder = file.path();
+        const QString elided = text_->fontMetrics().elidedText(folder, Qt::ElideMiddle, text_->width());
+        if (elided != folder) {
+            shown.replace(*copy_, elided + QLatin1Char('/') + file.fileName());
+        }
+    }
+    text_->setToolTip(shown == sentence_ ? QString() : sentence_);
+    if (shown != text_->text()) {
+        text_->setText(shown);
+        // The bar's height for its width changed with the text: the page lays it out again.
+        updateGeometry();
+    }
+}
+
+void StoreNoticeBar::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // A narrow bar puts its buttons under the sentence, which keeps the width of the bar.
+    const bool narrow = width() < kNarrowWidth;
+    if (narrow != buttonsBelow_) {
+        buttonsBelow_ = narrow;
+        for (QPushButton* button : {action_, reveal_}) {
+            side_->removeWidget(button);
+            below_->removeWidget(button);
+        }
+        if (narrow) {
+            below_->insertWidget(0, action_);
+            below_->insertWidget(1, reveal_);
+        } else {
+            side_->insertWidget(1, action_, 0, Qt::AlignVCenter);
+            side_->insertWidget(2, reveal_, 0, Qt::AlignVCenter);
+        }
+    }
+    showSentence();
 }
 
 void StoreNoticeBar::setTitle(const QString& title) {
@@ -96,7 +143,7 @@ void StoreNoticeBar::dismiss() {
 }
 
 QString StoreNoticeBar::sentence() const {
-    return isHidden() ? QString() : text_->text();
+    return isHidden() ? QString() : sentence_;
 }
 
 void StoreNoticeBar::paintEvent(QPaintEvent* event) {

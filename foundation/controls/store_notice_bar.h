@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -13,6 +14,7 @@ class QToolButton;
 namespace brimvale {
 
 class ItemRevealer;
+class WrappedSentence;
 
 // What a page says when one of its stored files could not be read or saved: the sentence (which
 // names the damaged copy), a dismiss button, and "Show in Files" when the copy holds the user's own
@@ -45,15 +47,25 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Below this width the buttons stand under the sentence.
+    static constexpr int kNarrowWidth = 560;
+
     void retranslate();
+    void showSentence();
 
     QLabel* title_;
-    QLabel* text_;
+    // A path in the sentence wraps where it must rather than run past the bar's edge.
+    WrappedSentence* text_;
     QPushButton* reveal_;
     QPushButton* action_;
     QToolButton* close_;
+    QHBoxLayout* side_ = nullptr;
+    QHBoxLayout* below_ = nullptr;
+    bool buttonsBelow_ = false;
+    QString sentence_;
     std::optional<QString> copy_;
     std::shared_ptr<ItemRevealer> revealer_;
 };

@@ -126,12 +126,20 @@ void GitDiffView::revealFirstChange(int lines) {
     if (hunk == rows_.end()) {
         return;
     }
-    const int index = static_cast<int>(hunk - rows_.begin());
+    // The first line the hunk adds or removes: its header and git's lines of context around it
+    // would fill a short view on their own.
+    const auto changed = std::find_if(hunk + 1, rows_.end(),
+                                      [](const Row& row) { return row.kind != GitDiffLineKind::neutral; });
+    const int header = static_cast<int>(hunk - rows_.begin());
+    const int first = changed == rows_.end() ? header + 1 : static_cast<int>(changed - rows_.begin());
     const int inView = (viewport()->height() - kEdgeSpace) / std::max(1, rowHeight());
-    if (index + 1 + lines <= inView) {
+    if (first + lines <= inView) {
         return;
     }
-    verticalScrollBar()->setValue(kEdgeSpace + index * rowHeight());
+    // The hunk's header stays above the change while the change and the lines after it fit;
+    // otherwise the change itself comes to the top.
+    const int top = first - header + lines <= inView ? header : first;
+    verticalScrollBar()->setValue(kEdgeSpace + top * rowHeight());
 }
 
 int GitDiffView::heightFor(int lines) const {

@@ -42,8 +42,9 @@ public:
     int paintedRows() const { return paintedRows_; }
     // The first and the last row wholly in view; none without such a row.
     std::optional<std::pair<int, int>> wholeRowsInView() const;
-    // Scrolls the first hunk's header to the top when the file's header lines above it would
-    // leave fewer than `lines` of its lines in view; otherwise leaves the view at the top.
+    // Brings the first changed line of the first hunk into view with up to `lines` lines from it
+    // on: the hunk's header to the top when that keeps them in view, else the changed line; a
+    // view that already shows them stays at the top.
     void revealFirstChange(int lines);
     // Room for a hunk's header and `lines` of its lines.
     int heightFor(int lines) const;

@@ -11,6 +11,7 @@
 #include "git/views/git_file_editor_window.h"
 #include "git/views/git_symbol_icon.h"
 #include "git/workspace/git_file_editor_model.h"
+#include "git/workspace/git_workspace_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,7 +130,29 @@ GitFilesView::GitFilesView(GitFileEditorModel& editor, Options options, QWidget*
     connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         editor_.setExpanded(item->data(0, kFilesPathRole).toString(), false);
     });
+    auto* errorRow = new QVBoxLayout;
+    errorRow->setContentsMargins(12, 4, 12, 8);
+    errorRow->setSpacing(6);
+    treeError_ = new QLabel(treeColumn);
+    treeError_->setObjectName(QStringLiteral("gitFilesError"));
+    treeError_->setWordWrap(true);
+    treeError_->setTextFormat(Qt::PlainText);
+    treeError_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    treeError_->hide();
+    errorRow->addWidget(treeError_);
+    treeTryAgain_ = new QPushButton(treeColumn);
+    treeTryAgain_->setObjectName(QStringLiteral("gitFilesTryAgain"));
+    treeTryAgain_->hide();
+    connect(treeTryAgain_, &QPushButton::clicked, this, [this] {
+        const auto found = editor_.directories().find(QString());
+        const bool hasCursor = found != editor_.directories().end() && found->second.cursor.has_value();
+        launch(editor_.loadDirectory(QString(), hasCursor, true), [](std::exception_ptr) {});
+    });
+    errorRow->addWidget(treeTryAgain_, 0, Qt::AlignLeft);
+    column->addLayout(errorRow);
     column->addWidget(tree_, 1);
+    // Takes the tree's room while the tree is hidden.
+    column->addStretch(0);
     showIgnored_ = new QCheckBox(treeColumn);
     showIgnored_->setObjectName(QStringLiteral("gitFilesShowIgnored"));
     showIgnored_->setChecked(editor_.showIgnored());
@@ -207,7 +230,13 @@ void GitFilesView::retranslate() {
     detachedTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "File open in separate window")));
     bringForward_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Bring Window Forward")));
     returnButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Return to Git Workspace")));
+    treeTryAgain_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Try Again")));
     scheduleRebuild();
+}
+
+QString GitFilesView::shownError(const QString& error) const {
+    return GitWorkspaceModel::localizedMessage(
+        error, [this](const QString& line) { return localizedStringForLocale(line, locale_); });
 }
 
 void GitFilesView::changeEvent(QEvent* event) {
@@ -294,14 +323,28 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
             }
         }
     }
+    if (parent == nullptr) {
+        const bool failed = !editor_.loadingDirectories().contains(path) &&
+                            found != editor_.directories().end() && found->second.error.has_value();
+        treeError_->setText(failed ? shownError(*found->second.error) : QString());
+        treeError_->setVisible(failed);
+        treeTryAgain_->setVisible(failed);
+        // An empty tree would only take the room the sentence needs on a short page.
+        tree_->setVisible(!failed);
+        if (failed) {
+            return;
+        }
+    }
     QTreeWidgetItem* status = nullptr;
     if (editor_.loadingDirectories().contains(path)) {
         status = add(lookup(QT_TRANSLATE_NOOP("Localizable", "Loading\u2026")));
     } else if (found == editor_.directories().end()) {
         return;
     } else if (found->second.error) {
-        status = add(*found->second.error + QStringLiteral(" \u2014 ") +
-                     lookup(QT_TRANSLATE_NOOP("Localizable", "Try Again")));
+        const QString error = shownError(*found->second.error);
+        status =
+            add(error + QStringLiteral(" \u2014 ") + lookup(QT_TRANSLATE_NOOP("Localizable", "Try Again")));
+        status->setToolTip(0, error);
         status->setData(0, kFilesStatusRole, static_cast<int>(FilesStatus::tryAgain));
     } else if (found->second.cursor) {
         status = add(lookup(QT_TRANSLATE_NOOP("Localizable", "Load More")));

@@ -58,6 +58,8 @@ private:
     void scheduleRebuild();
     void rebuild();
     void addDirectory(QTreeWidgetItem* parent, const QString& path);
+    // A failure's sentence in the view's language.
+    QString shownError(const QString& error) const;
     void updateEditorColumn();
 
     GitFileEditorModel& editor_;
@@ -70,6 +72,10 @@ private:
     QLabel* modeLabel_ = nullptr;
     QComboBox* mode_ = nullptr;
     QTreeWidget* tree_ = nullptr;
+    // Why the working tree's top folder could not be listed, wrapped to the column, and the way
+    // to ask again: a row of the tree would cut the sentence at its edge.
+    QLabel* treeError_ = nullptr;
+    QPushButton* treeTryAgain_ = nullptr;
     QCheckBox* showIgnored_ = nullptr;
     QStackedWidget* editorColumn_ = nullptr;
     GitFileEditorPane* pane_ = nullptr;

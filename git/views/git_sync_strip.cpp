@@ -67,6 +67,15 @@ QString syncTitleKey(const std::optional<GitSync>& sync, bool needsPublish, bool
     return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sync status unavailable"));
 }
 
+// Fetching goes to origin: without one, or without the repository's folder here (no status at
+// all on this computer), the strip does not ask for it.
+bool fetchCanRun(const std::optional<GitSync>& sync, bool remote) {
+    if (!sync) {
+        return remote;
+    }
+    return sync->status != QLatin1String("noOrigin");
+}
+
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(alpha);
     return color;
@@ -99,11 +108,15 @@ GitSyncStripText GitSyncStripText::make(const std::optional<GitSync>& sync, bool
         text.detail = formatLocalized(
             localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Fetched %@")), locale),
             {LocalizedArgument(when)});
-    } else {
+    } else if (fetchCanRun(sync, remote)) {
         text.detail = localizedStringForLocale(
             QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Fetch to update remote status")), locale);
     }
-    if (sync && sync->upstream) {
+    if (sync && sync->upstream && text.detail.isEmpty()) {
+        text.detail = formatLocalized(
+            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Tracking %@")), locale),
+            {LocalizedArgument(*sync->upstream)});
+    } else if (sync && sync->upstream) {
         text.detail = formatLocalized(
             localizedStringForLocale(
                 QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Tracking %@ \u00b7 %@")), locale),

@@ -56,7 +56,8 @@ TEST(GitSyncStripText, TitlesSymbolsAndCounts) {
 }
 
 TEST(GitSyncStripText, TheDetailNamesTheUpstreamAndTheFetch) {
-    EXPECT_EQ(GitSyncStripText::make(std::nullopt, false, kEnglish).detail, QStringLiteral("Fetch to update remote status"));
+    EXPECT_EQ(GitSyncStripText::make(std::nullopt, false, kEnglish, true).detail,
+              QStringLiteral("Fetch to update remote status"));
     EXPECT_EQ(GitSyncStripText::make(syncState("ready", 0, 0, QStringLiteral("origin/main")), false, kEnglish).detail,
               QStringLiteral("Tracking origin/main \u00b7 Fetch to update remote status"));
     GitSync fetched = syncState("ready", 0, 0, QStringLiteral("origin/main"));
@@ -65,6 +66,19 @@ TEST(GitSyncStripText, TheDetailNamesTheUpstreamAndTheFetch) {
         kEnglish.toString(QDateTime::fromSecsSinceEpoch(1'700'000'000).toLocalTime(), QLocale::ShortFormat);
     EXPECT_EQ(GitSyncStripText::make(fetched, false, kEnglish).detail,
               QStringLiteral("Tracking origin/main \u00b7 Fetched ") + when);
+}
+
+// A fetch goes to origin: without one, or without a status of the repository here (its folder is
+// gone), the detail asks for none.
+TEST(GitSyncStripText, TheDetailAsksForNoFetchThatCannotRun) {
+    EXPECT_EQ(GitSyncStripText::make(std::nullopt, false, kEnglish, false).detail, QString());
+    EXPECT_EQ(GitSyncStripText::make(syncState("noOrigin"), false, kEnglish).detail, QString());
+    EXPECT_EQ(
+        GitSyncStripText::make(syncState("noOrigin", 0, 0, QStringLiteral("mirror/main")), false, kEnglish)
+            .detail,
+        QStringLiteral("Tracking mirror/main"));
+    EXPECT_EQ(GitSyncStripText::make(syncState("noUpstream"), false, kEnglish).detail,
+              QStringLiteral("Fetch to update remote status"));
 }
 
 // Shown on screen: a diverged strip is tinted and outlined in orange, a settled one is not; a

@@ -43,11 +43,17 @@ QString gitTargetLine(bool remote, const QString& computerName, const std::optio
         localizedStringForLocale(remote ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Remote computer"))
                                         : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This computer")),
                                  locale);
+    const QString where = kind + QStringLiteral(" \u00b7 ") + computerName;
+    // Without a branch (no snapshot, or a folder that is gone) the line ends at the computer.
+    if (!snapshot || snapshot->branch.isEmpty()) {
+        return formatLocalized(
+            localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Target: %@")), locale),
+            {LocalizedArgument(where)});
+    }
     return formatLocalized(
         localizedStringForLocale(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Target: %@ \u00b7 %@")),
                                  locale),
-        {LocalizedArgument(kind + QStringLiteral(" \u00b7 ") + computerName),
-         LocalizedArgument(snapshot ? snapshot->branch : QString())});
+        {LocalizedArgument(where), LocalizedArgument(snapshot->branch)});
 }
 
 QString gitTargetIcon(bool remote) {

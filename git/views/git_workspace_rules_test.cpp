@@ -66,8 +66,9 @@ TEST(GitActionBarState, PullOnlyFastForwardsAndPushOnlyWhenNotBehind) {
 TEST(GitTargetLine, NamesTheComputerAndTheBranch) {
     EXPECT_EQ(gitTargetLine(false, QStringLiteral("desk"), snapshotWith(std::nullopt), kRulesLocale),
               QStringLiteral("Target: This computer \u00b7 desk \u00b7 main"));
+    // Without a branch the line ends at the computer, with no separator after it.
     EXPECT_EQ(gitTargetLine(true, QStringLiteral("Studio"), std::nullopt, kRulesLocale),
-              QStringLiteral("Target: Remote computer \u00b7 Studio \u00b7 "));
+              QStringLiteral("Target: Remote computer \u00b7 Studio"));
     EXPECT_EQ(gitTargetIcon(true), QStringLiteral("desktopcomputer"));
     EXPECT_EQ(gitTargetIcon(false), QStringLiteral("laptopcomputer"));
 }

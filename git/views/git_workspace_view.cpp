@@ -841,11 +841,17 @@ void GitWorkspaceView::updateState() {
     const bool hasRepository = model_.repository().has_value();
     repositoryArea_->setVisible(hasRepository);
     emptyState_->setVisible(!hasRepository);
+    // The computer is said in the sentence's own words, its name in brackets: the scope card's
+    // title ("This computer · desk") read as a heading in mid-sentence.
     emptyDescription_->setText(formatLocalized(
-        lookup(QT_TRANSLATE_NOOP("Localizable",
-                                 "Choose an existing repository folder or clone one from a Git URL on "
-                                 "%@ to manage branches and commits.")),
-        {LocalizedArgument(scopeTitle())}));
+        model_.remote()
+            ? lookup(QT_TRANSLATE_NOOP("Localizable",
+                                       "Choose a repository folder on the remote computer (%@), or "
+                                       "clone one there from a Git URL, to manage branches and commits."))
+            : lookup(QT_TRANSLATE_NOOP("Localizable",
+                                       "Choose a repository folder on this computer (%@), or clone one "
+                                       "there from a Git URL, to manage branches and commits.")),
+        {LocalizedArgument(localizedStringForLocale(model_.computerName(), locale_))}));
     updateActionBar();
     updateTabs();
     updateChanges();

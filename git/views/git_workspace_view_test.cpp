@@ -57,8 +57,8 @@
 namespace brimvale {
 namespace {
 
+using git_testing::changedLinesInView;
 using git_testing::GitSandbox;
-using git_testing::hunkLinesInView;
 using testing::waitUntil;
 
 // Answers the folder dialog with the folder the test chose, and counts the questions.
@@ -209,11 +209,14 @@ TEST_F(GitWorkspaceViewTest, WithoutARepositoryTheEmptyStateNamesThisComputer) {
     show();
     ASSERT_TRUE(waitUntil([&] { return idle(); }));
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("gitActionBar"))->isVisible());
+    // The computer is named in the sentence's own words, not with the scope card's title.
     bool named = false;
     for (QLabel* label : view->findChildren<QLabel*>()) {
         named = named ||
-                (label->isVisible() && label->text().contains(QStringLiteral("This computer \u00b7 desk")) &&
-                 label->text().startsWith(QStringLiteral("Choose an existing repository folder")));
+                (label->isVisible() &&
+                 label->text() == QStringLiteral("Choose a repository folder on this computer (desk), or "
+                                                 "clone one there from a Git URL, to manage branches and "
+                                                 "commits."));
     }
     EXPECT_TRUE(named);
     auto* remote = find<GitScopeCard>(QStringLiteral("gitRemoteScope"));
@@ -252,7 +255,7 @@ TEST_F(GitWorkspaceViewTest, TheEmptyStateNamesThisComputerInTheAppsLanguage) {
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
-        return text.contains(computer + QStringLiteral(" \u00b7 desk"));
+        return text.contains(computer) && text.contains(QStringLiteral("desk"));
     })) << shown.join(u" | ").toStdString();
     EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
         return text.contains(QStringLiteral("This computer"));
@@ -991,6 +994,7 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             auto* strip = find<GitSyncStrip>(QStringLiteral("gitSyncStatus"));
             ASSERT_TRUE(waitUntil([&] { return strip->text().title == text("No origin remote"); }))
                 << strip->text().title.toStdString();
+            EXPECT_EQ(strip->text().detail, QString()) << "asks for a fetch that cannot run";
             auto* fetch = find<QPushButton>(QStringLiteral("gitFetch"));
             EXPECT_FALSE(fetch->isEnabled());
             EXPECT_EQ(fetch->toolTip(), text("No origin remote"));
@@ -1031,7 +1035,33 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
                       formatLocalized(text("Changes %lld"), {LocalizedArgument(qint64(0))}));
             EXPECT_FALSE(find<QPushButton>(QStringLiteral("gitFetch"))->isEnabled());
             EXPECT_EQ(strip->text().title, text("Sync status unavailable"));
+            EXPECT_EQ(strip->text().detail, QString()) << "asks for a fetch that cannot run";
+            EXPECT_EQ(
+                find<QLabel>(QStringLiteral("gitCommitTarget"))->text(),
+                formatLocalized(text("Target: %@"),
+                                {LocalizedArgument(text("This computer") + QStringLiteral(" \u00b7 desk"))}))
+                << "no branch, no separator after the computer";
             testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-") + suffix);
+
+            // The Files tab says why it lists nothing, in the app's language and whole.
+            model->setTab(QStringLiteral("files"));
+            QLabel* filesError = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                filesError = find<QLabel>(QStringLiteral("gitFilesError"));
+                return filesError != nullptr && filesError->isVisible();
+            }));
+            EXPECT_EQ(
+                filesError->text(),
+                text("This repository’s folder is missing. Remove it from the list, or locate the folder "
+                     "if it moved."));
+            settledPicture(*view);
+            EXPECT_GE(filesError->height(), filesError->heightForWidth(filesError->width()))
+                << "the sentence is cut";
+            EXPECT_GE(filesError->parentWidget()->width(), filesError->geometry().right())
+                << "the sentence runs past its column";
+            EXPECT_TRUE(find<QPushButton>(QStringLiteral("gitFilesTryAgain"))->isVisible());
+            testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-files-") + suffix);
+            model->setTab(QStringLiteral("changes"));
 
             // It comes back: so does what the page shows of it.
             ASSERT_TRUE(QDir().rename(work + QStringLiteral("-gone"), work));
@@ -1043,6 +1073,39 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             EXPECT_FALSE(model->error());
             GitWorkspaceModel::Operation remove{QStringLiteral("remove")};
             ASSERT_TRUE(runSync(model->perform(remove)));
+            view->hide();
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+// The empty page names the computer in the sentence's own words in both languages, at both
+// window sizes, and the whole sentence shows.
+TEST_F(GitWorkspaceViewTest, TheEmptyPageNamesTheComputerInItsSentenceInBothLanguages) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()));
+            useLanguage(language);
+            show();
+            ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+            ASSERT_TRUE(waitUntil([&] { return idle(); }));
+            const QString expected = formatLocalized(
+                localizedStringForLocale(
+                    QStringLiteral("Choose a repository folder on this computer (%@), or clone "
+                                   "one there from a Git URL, to manage branches and commits."),
+                    QLocale(language)),
+                {LocalizedArgument(QStringLiteral("desk"))});
+            QLabel* shown = nullptr;
+            for (QLabel* label : view->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text() == expected) {
+                    shown = label;
+                }
+            }
+            ASSERT_NE(shown, nullptr) << expected.toStdString();
+            settledPicture(*view);
+            EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "the sentence is cut";
+            testing::keepScreenshot(settledPicture(*view),
+                                    QStringLiteral("git-empty-%1-%2").arg(language).arg(page.width()));
             view->hide();
         }
     }
@@ -1118,8 +1181,8 @@ TEST_F(GitWorkspaceViewTest, ANameThatIsNotUtf8ReadsTheSameInChangesFilesAndTheE
 }
 
 // On the page at its smallest and at 1024 x 700, in both languages, with and without a refusal's
-// banner, a change picked in the list shows its hunk's header and a few of its lines (the commit
-// area gives way first), and its row, with "Discard" beside it under the pointer, names it whole.
+// banner, a change picked in the list shows its changed lines (the commit area gives way first), and its row,
+// with "Discard" beside it under the pointer, names it whole.
 TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeName) {
     int round = 0;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
@@ -1141,7 +1204,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                             {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Readme")});
                 GitSandbox::writeFile(
                     work + QStringLiteral("/README.md"),
-                    QByteArray(lines).replace("Line 3 ", "Third ").replace("Line 4 ", "Fourth "));
+                    QByteArray(lines).replace("Line 9 ", "Ninth ").replace("Line 10 ", "Tenth "));
                 GitSandbox::writeFile(work + QStringLiteral("/todo.txt"), "write the index\n");
                 GitSandbox::writeFile(
                     work + QStringLiteral("/guides/installing-on-a-fresh-debian-machine.md"), "x\n");
@@ -1165,7 +1228,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 QTest::mouseClick(open, Qt::LeftButton);
                 auto* diff = view->findChild<GitDiffView*>();
                 ASSERT_TRUE(
-                    waitUntil([&] { return diff->text().contains(QStringLiteral("+Third of")) && idle(); }));
+                    waitUntil([&] { return diff->text().contains(QStringLiteral("+Ninth of")) && idle(); }));
                 // Under the pointer, the row offers "Discard" beside the name.
                 ASSERT_TRUE(waitUntil([&] {
                     readme = row(QStringLiteral("gitUnstagedRow:README.md"));
@@ -1211,7 +1274,9 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 EXPECT_EQ(open->shownLines(), QStringList{QStringLiteral("README.md")})
                     << open->shownLines().join(u'|').toStdString() << " in a list "
                     << view->findChild<GitChangeListPane*>()->width() << " wide";
-                EXPECT_GE(hunkLinesInView(*diff), 3) << diff->height() << " high";
+                // git's three lines of context come before the change and alone would fill the
+                // smallest view: the changed lines themselves are shown.
+                EXPECT_GE(changedLinesInView(*diff), 3) << diff->height() << " high";
                 EXPECT_GE(find(QStringLiteral("gitCommitMessage"))->height(),
                           find(QStringLiteral("gitCommitMessage"))->fontMetrics().height() + 4);
                 testing::keepScreenshot(picture, QStringLiteral("git-change-preview-%1-%2%3")

@@ -1,6 +1,7 @@
 #include "pdf/bridge/display_copy.h"
 
 #include "pdf/bridge/document_io.h"
+#include "pdf/bridge/page_boxes.h"
 
 namespace brimvale {
 
@@ -9,6 +10,8 @@ QByteArray BVPDFDisplayCopy(const QByteArray& document) {
         auto pdf = bv::read(document);
         bool changed = false;
         for (auto page : pdf->getAllPages()) {
+            // The renderer gets each box in order, whatever its engine makes of one that is not.
+            changed = bv::orderPageBoxes(page) || changed;
             auto annots = page.getKey("/Annots");
             if (!annots.isArray()) {
                 continue;

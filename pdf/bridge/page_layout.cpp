@@ -2,6 +2,7 @@
 
 #include "pdf/bridge/document_io.h"
 #include "pdf/bridge/form_fields.h"
+#include "pdf/bridge/page_boxes.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -13,9 +14,7 @@ namespace brimvale {
 namespace {
 
 QRectF boxOf(QPDFObjectHandle box) {
-    const auto r = box.getArrayAsRectangle();
-    return QRectF(QPointF(std::min(r.llx, r.urx), std::min(r.lly, r.ury)),
-                  QPointF(std::max(r.llx, r.urx), std::max(r.lly, r.ury)));
+    return bv::orderedBox(box).value_or(QRectF());
 }
 
 QString textOf(QPDFObjectHandle string) {

@@ -86,12 +86,15 @@ QPoint PDFWindowDriver::tile(int page) const {
 }
 
 double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
-                                                       const QString& folder) const {
+                                                       const QString& folder, bool cropBox) const {
     const QString prefix = QDir(folder).filePath(QStringLiteral("outside"));
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
-             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-             path, prefix});
+    QStringList arguments{QStringLiteral("-r"),   QStringLiteral("72"),         QStringLiteral("-f"),
+                          QStringLiteral("1"),    QStringLiteral("-l"),         QStringLiteral("1"),
+                          QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (cropBox) {
+        arguments << QStringLiteral("-cropbox");
+    }
+    runTool(QStringLiteral("pdftoppm"), arguments << path << prefix);
     const QImage outside = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(outside.isNull());
     if (outside.isNull()) {

@@ -59,9 +59,9 @@ public:
     // picture of the window that holds the view, at its size) and pdftoppm's rendering of that
     // page of `path` at 72 dpi (a point is a pixel, as the reader draws at 100 %), over the part
     // of the page the viewport shows. `folder` takes pdftoppm's file. Fails the test when fewer
-    // than 300 rows of the page show.
+    // than 300 rows of the page show. pdftoppm draws the media box unless told `cropBox`.
     double firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
-                                          const QString& folder) const;
+                                          const QString& folder, bool cropBox = false) const;
 
     // Yellow pixels within `box` of `image`: a highlight behind letters.
     static int yellowPixels(const QImage& image, const QRect& box);

@@ -1,6 +1,7 @@
 #include "pdf/text/replacement_forms.h"
 
 #include "pdf/bridge/document_io.h"
+#include "pdf/bridge/page_boxes.h"
 #include "pdf/text/edited_spans.h"
 #include "pdf/text/fragment_alignment.h"
 #include "pdf/text/pdf_font.h"
@@ -139,13 +140,8 @@ double codeWidth(const PdfFont& font, const std::string& codes, double size, con
 void tagForm(QPDFObjectHandle form, QPDFObjectHandle page, const BVPDFTextRun& run, const QString& text,
              int renderMode) {
     auto dictionary = form.getDict();
-    auto box = QPDFPageObjectHelper(page).getMediaBox();
-    QRectF media(0, 0, 612, 792);
-    if (box.isRectangle()) {
-        auto rectangle = box.getArrayAsRectangle();
-        media =
-            QRectF(QPointF(rectangle.llx, rectangle.lly), QPointF(rectangle.urx, rectangle.ury)).normalized();
-    }
+    const QRectF media =
+        bv::orderedBox(QPDFPageObjectHelper(page).getMediaBox()).value_or(QRectF(0, 0, 612, 792));
     const QRectF bounds = run.placement.inverted().mapRect(media);
     dictionary.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
                                        bounds.left(), bounds.top(), bounds.right(), bounds.bottom())));

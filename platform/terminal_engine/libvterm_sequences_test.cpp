@@ -139,6 +139,8 @@ TEST(LibvtermSequences, ACopyDoesNotBreakALineWhereItWrapped) {
         {"abcdefghijklm", QStringLiteral("abcdefghijklm"), "a long line"},
         {"abcdefghij\r\nklm", QStringLiteral("abcdefghij\nklm"), "a full line ended by the program"},
         {"abcd      efg", QStringLiteral("abcd      efg"), "spaces at the wrap are text"},
+        {"abcd      efg\r\n\r\n\r\n\r\n\r\n", QStringLiteral("abcd      efg"),
+         "spaces at the wrap are text in the scrollback"},
         {"abcdefgh" + zwj.toStdString() + "!", "abcdefgh" + zwj + u'!', "a joined emoji at the edge"},
         {"abcdefghij\x1b[2;1Hklm", QStringLiteral("abcdefghij\nklm"), "the cursor moved to the next line"},
         {std::string(25, 'w') + "\r\n\r\n\r\n\r\n", QString(25, u'w'), "wrapped lines in the scrollback"},
@@ -146,6 +148,44 @@ TEST(LibvtermSequences, ACopyDoesNotBreakALineWhereItWrapped) {
     for (const auto& c : cases) {
         const auto engine = engineWith({c.bytes});
         EXPECT_EQ(copyOfAll(*engine), c.copy) << c.why;
+    }
+}
+
+TEST(LibvtermSequences, ACopyJoinsTheLineAWideCharacterWrappedToTheNextRow) {
+    // A wide character meeting the last column goes on at the start of the next row and leaves
+    // that column empty: the line goes on there, as one whose letters reached the edge.
+    const std::string wide = "\xe4\xb8\xad";       // 中
+    const std::string emoji = "\xf0\x9f\x98\x80";  // 😀
+    for (const int columns : {10, 37, 80}) {
+        const std::string before(static_cast<std::size_t>(columns - 1), 'a');
+        const QString letters = QString::fromStdString(before);
+        struct Case {
+            std::vector<std::string> writes;
+            QString copy;
+            const char* why;
+        };
+        const Case cases[] = {
+            {{before + wide + "b"}, letters + QString::fromStdString(wide) + u'b', "in one write"},
+            {{before, wide + "b"}, letters + QString::fromStdString(wide) + u'b', "in a later write"},
+            {{before + emoji + emoji}, letters + QString::fromStdString(emoji + emoji), "an emoji"},
+            {{"x" + before + wide},
+             u'x' + letters + QString::fromStdString(wide),
+             "letters reaching the edge, then the wide character"},
+            {{before + "\r\n" + wide},
+             letters + u'\n' + QString::fromStdString(wide),
+             "a line ended by the program"},
+            {{before + "\x1b[2;1H" + wide},
+             letters + u'\n' + QString::fromStdString(wide),
+             "the cursor moved to the next row"},
+            {{before + wide + "b\r\n\r\n\r\n\r\n\r\n"},
+             letters + QString::fromStdString(wide) + u'b',
+             "the rows in the scrollback"},
+        };
+        for (const auto& c : cases) {
+            const auto engine = engineWith(c.writes, 5, columns);
+            EXPECT_EQ(copyOfAll(*engine).toStdString(), c.copy.toStdString())
+                << c.why << " at " << columns << " columns";
+        }
     }
 }
 

@@ -992,11 +992,15 @@ QString LibvtermTerminalEngine::selectionText() const {
     for (int row = start.row; row <= end.row; ++row) {
         const int first = row == start.row ? start.column : 0;
         const int last = row == end.row ? end.column : columns_ - 1;
-        for (int column = std::max(0, first); column <= std::min(last, columns_ - 1); ++column) {
+        const bool goesOn = row < end.row && lineWrapped(row) && last == columns_ - 1;
+        // The last column a wide character did not fit into holds nothing of the line.
+        const bool leftEmpty = goesOn && rawCell(row, columns_ - 1).chars[0] == 0;
+        for (int column = std::max(0, first); column <= std::min(last, columns_ - 1) - (leftEmpty ? 1 : 0);
+             ++column) {
             appendText(text, rawCell(row, column));
         }
         // A line that wrapped goes on in the next one: no line break, and its spaces are text.
-        if (row < end.row && lineWrapped(row) && last == columns_ - 1) {
+        if (goesOn) {
             continue;
         }
         while (text.endsWith(u' ')) {

@@ -136,7 +136,11 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
     if (atEdge_ && pos.col == 0 && pos.row == atEdge_->row + 1) {
         lines[static_cast<std::size_t>(atEdge_->row)].wrapped = true;
     }
+    if (shortOfEdge_ && info.width == 2 && pos.col == 0 && pos.row == shortOfEdge_->row + 1) {
+        lines[static_cast<std::size_t>(shortOfEdge_->row)].wrapped = true;
+    }
     atEdge_.reset();
+    shortOfEdge_.reset();
     int width = std::clamp(info.width, 1, 2);
     if (pos.col + width > columns_) {
         width = 1;
@@ -180,6 +184,8 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
     if (end >= (info.dwl ? columns_ / 2 : columns_)) {
         atEdge_ = pos;
         phantom_ = pos;
+    } else {
+        noteShortOfEdge({pos.row, end}, info.dwl != 0);
     }
     damage(pos.row, pos.row + 1);
 }
@@ -209,7 +215,15 @@ void VtermScreenBuffer::writeText(VTermPos at, std::string_view text) {
     }
     atEdge_.reset();
     phantom_.reset();
+    noteShortOfEdge({at.row, static_cast<int>(end)}, false);
     damage(at.row, at.row + 1);
+}
+
+void VtermScreenBuffer::noteShortOfEdge(VTermPos cursor, bool doubleWidth) {
+    shortOfEdge_.reset();
+    if (!doubleWidth && cursor.col == columns_ - 1) {
+        shortOfEdge_ = cursor;
+    }
 }
 
 void VtermScreenBuffer::writeCharacters(VTermPos at, const Character* characters, std::size_t count,
@@ -249,6 +263,7 @@ void VtermScreenBuffer::writeCharacters(VTermPos at, const Character* characters
     }
     atEdge_.reset();
     phantom_.reset();
+    noteShortOfEdge({at.row, static_cast<int>(end)}, false);
     damage(at.row, at.row + 1);
 }
 
@@ -309,10 +324,12 @@ void VtermScreenBuffer::scrollRows(int top, int end, int downward) {
         line.wrapped = false;
         line.guarded.clear();
     }
-    if (atEdge_ && atEdge_->row >= top && atEdge_->row < end) {
-        atEdge_->row -= downward;
-        if (atEdge_->row < top || atEdge_->row >= end) {
-            atEdge_.reset();
+    for (std::optional<VTermPos>* mark : {&atEdge_, &shortOfEdge_}) {
+        if (*mark && (*mark)->row >= top && (*mark)->row < end) {
+            (*mark)->row -= downward;
+            if ((*mark)->row < top || (*mark)->row >= end) {
+                mark->reset();
+            }
         }
     }
     damage(top, end);
@@ -332,7 +349,10 @@ void VtermScreenBuffer::pushTopLines(VtermRows& lines, int count) {
             cells = reversed.data();
         }
         std::size_t length = line.cells.size();
-        while (length > 0 && isBlank(cells[length - 1])) {
+        // The spaces a wrapped line ends in are text of the line that goes on; only the cells
+        // nothing was written into are cut.
+        while (length > 0 && isBlank(cells[length - 1]) &&
+               !(line.wrapped && cells[length - 1].chars[0] == ' ')) {
             --length;
         }
         owner_.pushLine(cells, length, line.wrapped);
@@ -465,6 +485,7 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
     rows_ = rows;
     columns_ = columns;
     atEdge_.reset();
+    shortOfEdge_.reset();
     damage(0, rows_);
 }
 
@@ -479,6 +500,9 @@ int VtermScreenBuffer::onMoveCursor(VTermPos pos, VTermPos old, int visible, voi
     if (self->phantom_ && (pos.row != self->phantom_->row || pos.col != self->phantom_->col)) {
         self->atEdge_.reset();
         self->phantom_.reset();
+    }
+    if (self->shortOfEdge_ && (pos.row != self->shortOfEdge_->row || pos.col != self->shortOfEdge_->col)) {
+        self->shortOfEdge_.reset();
     }
     self->owner_.cursorMoved(pos, old, visible != 0);
     return 1;
@@ -562,6 +586,7 @@ int VtermScreenBuffer::onSetTermProp(VTermProp prop, VTermValue* value, void* us
             self->active_ = &self->primary_;
         }
         self->atEdge_.reset();
+        self->shortOfEdge_.reset();
         self->damage(0, self->rows_);
     } else if (prop == VTERM_PROP_REVERSE) {
         self->reversed_ = value->boolean != 0;

@@ -149,6 +149,7 @@ private:
     static int onSetLineInfo(int row, const VTermLineInfo* info, const VTermLineInfo* old, void* user);
 
     void putGlyph(const VTermGlyphInfo& info, VTermPos pos);
+    void noteShortOfEdge(VTermPos cursor, bool doubleWidth);
     const std::u32string* cluster(const VTermScreenCell& cell) const;
     void storeCluster(VTermScreenCell& cell, const std::uint32_t* chars, std::size_t count);
     void scrollRows(int top, int end, int downward);
@@ -181,6 +182,9 @@ private:
     // Where a character that reached the right edge was written: the next one written at the
     // start of the following row means the line wrapped.
     std::optional<VTermPos> atEdge_;
+    // Where the cursor stands one column short of the edge after a character: a wide character
+    // written next does not fit there, and libvterm puts it at the start of the following row.
+    std::optional<VTermPos> shortOfEdge_;
     // Where the cursor waits to wrap after such a character; scrolling leaves it, as libvterm
     // does.
     std::optional<VTermPos> phantom_;

@@ -75,6 +75,28 @@ TEST(SurfaceMouse, DraggingSelectsIntoThePrimarySelection) {
     EXPECT_TRUE(window.sent.isEmpty());
 }
 
+TEST(SurfaceMouse, DraggingAcrossTheRowAWideCharacterWrappedToCopiesOneLine) {
+    MouseWindow window;
+    for (const int width : {500, 360}) {
+        window.view.resize(width, 300);
+        const int inner = width - 2 * SurfaceMetrics::kPadding;
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return window.view.engine().columns() == inner / window.view.metrics().cellWidth; }));
+        const int columns = window.view.engine().columns();
+        const QString letters(columns - 1, u'a');
+        window.view.feedOutput("\x1b[2J\x1b[H" + letters.toUtf8() + QStringLiteral("中文").toUtf8() + "\r\n");
+        QTest::mousePress(&window.view, Qt::LeftButton, Qt::NoModifier, window.cellCenter(0, 0));
+        QMouseEvent move(QEvent::MouseMove, window.cellCenter(1, 3),
+                         window.view.mapToGlobal(window.cellCenter(1, 3)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&window.view, &move);
+        QTest::mouseRelease(&window.view, Qt::LeftButton, Qt::NoModifier, window.cellCenter(1, 3));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(),
+                  (letters + QStringLiteral("中文")).toStdString())
+            << columns << " columns";
+    }
+}
+
 TEST(SurfaceMouse, ProgramsThatAskGetClicksAndTheWheelReported) {
     MouseWindow window;
     window.view.feedOutput("\x1b[?1000h");

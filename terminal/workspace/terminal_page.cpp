@@ -487,7 +487,8 @@ void TerminalPage::showStorageError() {
     storageNotice_->setTitle(model_.storageFailure() == TerminalWorkspaceModel::StorageFailure::saving
                                  ? Localizer::tr("Terminal Layout Could Not Be Saved")
                                  : Localizer::tr("Terminal Layout Could Not Be Loaded"));
-    storageNotice_->say(*error);
+    // The copy's name can be long: the notice shows it in the file manager too.
+    storageNotice_->say(*error, model_.storageCopy());
 }
 
 void TerminalPage::showEvent(QShowEvent* event) {

@@ -2,6 +2,8 @@
 
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/store_notice_bar.h"
+#include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/app_language.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_canvas.h"
@@ -18,10 +20,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -230,6 +235,72 @@ TEST_F(TerminalPageTest, TheRunningPageFitsTheSmallWindowsInBothLanguages) {
                                                                  .arg(size.height()));
         }
         page_.reset();
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+// A damaged layout is set aside under a long name: the notice shows the copy's whole name,
+// wrapped inside the notice wherever the path must break, and offers to show it in the file
+// manager. At the main window's room at 880 by 620 and 1024 by 700, in both languages.
+TEST_F(TerminalPageTest, TheDamagedLayoutNoticeShowsTheCopysWholeName) {
+    const QString storage =
+        dir_.filePath(QStringLiteral("Application-Support-Brimvale-Terminal-storage-of-a-long-named-account/"
+                                     "layouts-kept-for-every-signed-in-account-on-this-computer"));
+    const auto noBranch = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize size : {QSize(880 - 230, 620), QSize(1024 - 230, 700)}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(size.width()));
+            UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+            TerminalWorkspaceModel model({noBranch, storage, dir_.filePath(QStringLiteral("home"))});
+            model.setOwner(QStringLiteral("owner-1"));
+            const QString layout = model.layoutFilePath();
+            model.setOwner(std::nullopt);
+            QDir().mkpath(QFileInfo(layout).path());
+            QFile damaged(layout);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(R"({"projects":[{"id":")");
+            damaged.close();
+            model.setOwner(QStringLiteral("owner-1"));
+            ASSERT_TRUE(model.storageCopy().has_value());
+            const QString copy = *model.storageCopy();
+
+            TerminalPage page(model, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
+            page.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            page.resize(size);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            auto* notice = page.findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+            ASSERT_NE(notice, nullptr);
+            ASSERT_TRUE(testing::waitUntil([&] { return !notice->sentence().isEmpty(); }));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+            }
+            EXPECT_TRUE(notice->sentence().contains(copy)) << notice->sentence().toStdString();
+            EXPECT_EQ(notice->copy(), copy);
+            auto* reveal = notice->findChild<QPushButton*>(QStringLiteral("storeNoticeReveal"));
+            ASSERT_NE(reveal, nullptr);
+            EXPECT_TRUE(reveal->isVisible()) << "no way to the copy";
+            auto* sentence = notice->findChild<WrappedSentence*>(QStringLiteral("storeNoticeText"));
+            ASSERT_NE(sentence, nullptr);
+            // Every line inside the sentence's width, and all of its lines shown.
+            EXPECT_LE(sentence->document()->idealWidth(), sentence->viewport()->width())
+                << "a line runs past";
+            EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width())) << "lines cut off";
+            EXPECT_TRUE(sentence->text().contains(QFileInfo(copy).fileName())) << "the copy's name is cut";
+            EXPECT_EQ(sentence->toolTip().isEmpty(), sentence->text() == notice->sentence());
+            const QRect button(reveal->mapTo(notice, QPoint(0, 0)), reveal->size());
+            EXPECT_FALSE(QRect(sentence->mapTo(notice, QPoint(0, 0)), sentence->size()).intersects(button));
+            EXPECT_TRUE(notice->rect().contains(button)) << "the button is cut";
+            EXPECT_LE(notice->mapTo(&page, QPoint(notice->width(), 0)).x(), page.width());
+            testing::keepScreenshot(page.grab().toImage(),
+                                    QStringLiteral("terminal-layout-set-aside-%1-%2x%3")
+                                        .arg(language)
+                                        .arg(size.width() + 230)
+                                        .arg(size.height()));
+            page.hide();
+            runSync(model.finishPendingWork());
+            QDir(storage).removeRecursively();
+        }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }

@@ -120,13 +120,16 @@ std::optional<QString> TerminalWorkspaceModel::historyFilePath() const {
     }
 }
 
-void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error, StorageFailure failure) {
+void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error, StorageFailure failure,
+                                             const std::optional<QString>& copy) {
     const std::optional<StorageFailure> kind = error ? std::optional(failure) : std::nullopt;
-    if (error == storageError_ && kind == storageFailure_) {
+    const std::optional<QString> named = error ? copy : std::nullopt;
+    if (error == storageError_ && kind == storageFailure_ && named == storageCopy_) {
         return;
     }
     storageError_ = error;
     storageFailure_ = kind;
+    storageCopy_ = named;
     Q_EMIT storageErrorChanged();
 }
 
@@ -148,7 +151,7 @@ TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
                 Localizer::tr("The terminal layout could not be read and was set aside as “%@”. The "
                               "terminal starts with its default layout, and your changes are saved again.",
                               *loaded.setAside),
-                StorageFailure::loading);
+                StorageFailure::loading, *loaded.setAside);
         }
         return std::move(loaded.value);
     } catch (const Error& error) {

@@ -50,6 +50,8 @@ public:
     enum class StorageFailure { loading, saving };
     std::optional<QString> storageError() const { return storageError_; }
     std::optional<StorageFailure> storageFailure() const { return storageFailure_; }
+    // The damaged file's copy the sentence names, when it names one.
+    std::optional<QString> storageCopy() const { return storageCopy_; }
     void clearStorageError();
     std::optional<QString> ownerID() const { return ownerID_; }
     bool workspaceVisible() const { return visible_; }
@@ -111,7 +113,8 @@ private:
     void stopSessions(const std::vector<QUuid>& paneIDs);
     QCoro::Task<> stopSession(QUuid token, TerminalSession* session);
     void lookUpBranch(const TerminalProject& project);
-    void setStorageError(const std::optional<QString>& error, StorageFailure failure);
+    void setStorageError(const std::optional<QString>& error, StorageFailure failure,
+                         const std::optional<QString>& copy = std::nullopt);
     void updateSelectedTab(const std::function<void(TerminalTab&)>& change);
     QString storageDirectory() const;
     QString saveFailureSentence(std::exception_ptr failure, const QString& words) const;
@@ -123,6 +126,7 @@ private:
     std::set<QUuid> unavailable_;
     std::optional<QString> storageError_;
     std::optional<StorageFailure> storageFailure_;
+    std::optional<QString> storageCopy_;
     // A save that fails fails again at every change: it is said once per account binding.
     bool saveFailureSaid_ = false;
     std::map<QUuid, TerminalSession*> sessions_;

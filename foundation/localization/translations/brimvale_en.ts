@@ -2582,7 +2582,7 @@
     </message>
     <message>
         <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
-        <translation>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</translation>
+        <translation type="vanished">Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</translation>
     </message>
     <message>
         <source>Local repositories</source>
@@ -9889,6 +9889,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The transfer was stopped.</source>
         <translation>The transfer was stopped.</translation>
+    </message>
+    <message>
+        <source>Tracking %@</source>
+        <translation>Tracking %@</translation>
+    </message>
+    <message>
+        <source>Target: %@</source>
+        <translation>Target: %@</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder on the remote computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
+        <translation>Choose a repository folder on the remote computer (%@), or clone one there from a Git URL, to manage branches and commits.</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
+        <translation>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</translation>
     </message>
 </context>
 </TS>

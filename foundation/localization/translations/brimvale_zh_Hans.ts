@@ -2579,7 +2579,7 @@
     </message>
     <message>
         <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
-        <translation>在 %@ 上选择现有的仓库文件夹，或从 Git URL 克隆一个仓库，以管理分支和提交。</translation>
+        <translation type="vanished">在 %@ 上选择现有的仓库文件夹，或从 Git URL 克隆一个仓库，以管理分支和提交。</translation>
     </message>
     <message>
         <source>Local repositories</source>
@@ -9876,6 +9876,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The transfer was stopped.</source>
         <translation>传输已停止。</translation>
+    </message>
+    <message>
+        <source>Tracking %@</source>
+        <translation>跟踪 %@</translation>
+    </message>
+    <message>
+        <source>Target: %@</source>
+        <translation>目标：%@</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder on the remote computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
+        <translation>选择远程电脑（%@）上的仓库文件夹，或从 Git URL 克隆一个仓库到远程电脑，以管理分支和提交。</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
+        <translation>选择这台电脑（%@）上的仓库文件夹，或从 Git URL 克隆一个仓库到这台电脑，以管理分支和提交。</translation>
     </message>
 </context>
 </TS>

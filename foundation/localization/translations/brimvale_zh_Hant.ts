@@ -2579,7 +2579,7 @@
     </message>
     <message>
         <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
-        <translation>在 %@ 上選擇現有的儲存庫檔案夾，或從 Git URL 複製一個儲存庫，以管理分支和提交。</translation>
+        <translation type="vanished">在 %@ 上選擇現有的儲存庫檔案夾，或從 Git URL 複製一個儲存庫，以管理分支和提交。</translation>
     </message>
     <message>
         <source>Local repositories</source>
@@ -9876,6 +9876,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The transfer was stopped.</source>
         <translation>傳輸已停止。</translation>
+    </message>
+    <message>
+        <source>Tracking %@</source>
+        <translation>追蹤 %@</translation>
+    </message>
+    <message>
+        <source>Target: %@</source>
+        <translation>目標：%@</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder on the remote computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
+        <translation>選擇遠端電腦（%@）上的儲存庫檔案夾，或從 Git URL 複製一個儲存庫到遠端電腦，以管理分支和提交。</translation>
+    </message>
+    <message>
+        <source>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
+        <translation>選擇這台電腦（%@）上的儲存庫檔案夾，或從 Git URL 複製一個儲存庫到這台電腦，以管理分支和提交。</translation>
     </message>
 </context>
 </TS>

@@ -275,43 +275,78 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
 }
 
 // Boxes are rectangles given by any two opposite corners: a file whose page boxes are written
-// the other way round shows as an outside renderer shows it, in the reader and the page grid.
+// the other way round, at the origin or away from it, shows as an outside renderer shows it, at
+// the size it gives, in the reader and the page grid.
 TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShowsIt) {
     const QString made = pdf(2, QStringLiteral("upright.pdf"));
-    const QString path = folder_.filePath(QStringLiteral("inverted.pdf"));
-    {
-        // qpdf keeps the names it is given until it has written.
-        const std::string source = made.toStdString();
-        const std::string target = path.toStdString();
-        QPDF document;
-        document.processFile(source.c_str());
-        for (auto page : document.getAllPages()) {
-            page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[612 792 0 0]"));
+    const struct {
+        const char* media;
+        const char* crop;
+        QSizeF size;
+        const char* why;
+    } cases[] = {
+        {"[612 792 0 0]", nullptr, {612, 792}, "at the origin"},
+        {"[700 900 -50 -50]", nullptr, {750, 950}, "away from the origin, around it"},
+        {"[662 842 50 50]", nullptr, {612, 792}, "away from the origin"},
+        {"[662 50 50 842]", nullptr, {612, 792}, "away from the origin, upside down"},
+        {"[700 900 -50 -50]", "[650 850 0 0]", {650, 850}, "with a crop box the wrong way round"},
+        {"[-50 -50 700 900]", "[650 850 0 0]", {650, 850}, "a crop box alone the wrong way round"},
+        {"[700 900 -50 -50]", "[0 0 650 850]", {650, 850}, "a crop box as written"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.media) + (c.crop ? std::string(" crop ") + c.crop : std::string()) + ": " +
+                     c.why);
+        const QString path = folder_.filePath(QStringLiteral("inverted-%1.pdf").arg(++round));
+        {
+            // qpdf keeps the names it is given until it has written.
+            const std::string source = made.toStdString();
+            const std::string target = path.toStdString();
+            QPDF document;
+            document.processFile(source.c_str());
+            for (auto page : document.getAllPages()) {
+                page.replaceKey("/MediaBox", QPDFObjectHandle::parse(c.media));
+                if (c.crop) {
+                    page.replaceKey("/CropBox", QPDFObjectHandle::parse(c.crop));
+                }
+            }
+            QPDFWriter writer(document, target.c_str());
+            writer.write();
         }
-        QPDFWriter writer(document, target.c_str());
-        writer.write();
+        EXPECT_TRUE(
+            testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains("Page 1"))
+            << "the outside reader finds the page's text";
+        PDFEditorWindowController::open(path);
+        auto& controller = *PDFEditorWindowController::openControllers().back();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+        controller.model().setZoom(1.0);
+        QTest::qWait(1);
+        QApplication::processEvents();
+        PDFPageView& reader = controller.view().pageView();
+        EXPECT_NEAR(reader.pageRect(0).width(), c.size.width(), 1) << "the page's width as shown";
+        EXPECT_NEAR(reader.pageRect(0).height(), c.size.height(), 1) << "the page's height as shown";
+        const QImage shot = controller.window().grab().toImage();
+        if (round == 2) {
+            testing::keepScreenshot(shot, QStringLiteral("pdf-inverted-box-away-from-origin"));
+        }
+        EXPECT_LT(testing::PDFWindowDriver(controller.view())
+                      .firstPageDifferenceFromPoppler(shot, path, folder_.path(), c.crop != nullptr),
+                  4.0)
+            << "mean difference per channel";
+        controller.window().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    PDFEditorWindowController::open(path);
-    auto& controller = *PDFEditorWindowController::openControllers().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
-    QTest::qWait(1);
-    QApplication::processEvents();
-    const QImage shot = controller.window().grab().toImage();
-    EXPECT_LT(testing::PDFWindowDriver(controller.view())
-                  .firstPageDifferenceFromPoppler(shot, path, folder_.path()),
-              4.0)
-        << "mean difference per channel";
     // The grid's first tile is the upright file's.
-    const auto tile = [&](PDFEditorWindowController& window) {
+    const auto tile = [&](const QString& file) {
+        PDFEditorWindowController::open(file);
+        auto& window = *PDFEditorWindowController::openControllers().back();
         find<QToolButton>(window, "pagesButton")->click();
         PDFPageGrid& grid = window.view().pageGrid();
         EXPECT_TRUE(testing::waitUntil([&] { return grid.drawnCount() == 2; }));
         return grid.item(0)->icon().pixmap(PDFPageGrid::kThumbnailSize, 2.0).toImage();
     };
-    const QImage inverted = tile(controller);
-    PDFEditorWindowController::open(made);
-    ASSERT_EQ(PDFEditorWindowController::openControllers().size(), 2u);
-    EXPECT_EQ(inverted, tile(*PDFEditorWindowController::openControllers().back()));
+    const QImage inverted = tile(folder_.filePath(QStringLiteral("inverted-1.pdf")));
+    EXPECT_EQ(inverted, tile(made));
 }
 
 TEST_F(PDFEditorWindowTest, ClosingAChangedWindowAsksAndKeepsItOpenUnlessSavedOrDiscarded) {

@@ -96,8 +96,11 @@ TEST(PDFPageView, TinyAndInvertedPagesAreDrawn) {
 // `box` (corners given either way round), or in one its page tree gives it.
 QByteArray letterPage(const QByteArray& box, const QByteArray& inherited = {}) {
     // A box away from the origin gets its content moved along.
-    const QByteArray content = QByteArray(box.startsWith("[712") ? "1 0 0 1 100 100 cm " : "") +
-                               "BT /F1 36 Tf 72 700 Td (Hello, reader) Tj ET 1 0 0 rg 72 72 100 100 re f";
+    const QByteArray shift = box.startsWith("[712") ? "1 0 0 1 100 100 cm "
+                             : box.contains("-692") ? "1 0 0 1 -512 -692 cm "
+                                                    : "";
+    const QByteArray content =
+        shift + "BT /F1 36 Tf 72 700 Td (Hello, reader) Tj ET 1 0 0 rg 72 72 100 100 re f";
     return "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
            "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 " +
            inherited +
@@ -154,6 +157,8 @@ TEST(PDFPageView, APageWhoseBoxIsInvertedIsDrawnAsItsNormalisedBox) {
         {"[612 792 0 0] /CropBox [612 792 0 0]", {}, "both inverted"},
         {"[0 792 612 0] /CropBox [0 792 612 0]", {}, "both upside down"},
         {"[712 892 100 100]", {}, "away from the origin"},
+        {"[100 100 -512 -692]", {}, "away from the origin, below and left of it"},
+        {"[-512 100 100 -692]", {}, "away from the origin, upside down"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tileOf(letterPage(c.box, c.inherited)), expectedTile) << c.why << ": the page grid's tile";

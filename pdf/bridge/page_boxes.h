@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRectF>
+
+#include <optional>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+// Page boxes (/MediaBox, /CropBox, /BleedBox, /TrimBox, /ArtBox) and annotation rectangles are
+// given by any two opposite corners, in either order: every reader of them goes through here, so
+// each is put in order before it is intersected with another or handed to the renderer.
+namespace brimvale::bv {
+
+// The rectangle `box` names, lower-left corner first; none when it is not four numbers.
+std::optional<QRectF> orderedBox(QPDFObjectHandle box);
+
+// Writes each box of `page`, its own or one it inherits from the page tree, in order on the page
+// itself when it was given the other way round. True when one was.
+bool orderPageBoxes(QPDFObjectHandle page);
+
+}  // namespace brimvale::bv
