@@ -302,6 +302,7 @@ private:
     void handleStopped();
     void handleDesktopState(const TolmMessage& message);
     void handleHostError(const TolmMessage& message);
+    void handleHostDisconnect();
     void handleCatalog(const TolmMessage& message);
     void handleAppIcon(const TolmMessage& message);
     void suspendForUnavailableDesktop();

@@ -18,10 +18,11 @@
 // Started again over the same home, it comes up signed in without asking for a code.
 // Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
-// "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
+// "LOCKED" and "UNLOCKED" (the desktop's state was set), "REMOTE-OFF <status>" (remote control
+// was switched off), "DESKTOP <state>" (the login session
 // changed the desktop's state, with "--logind"), "ONLINE" (the internet link is up, with
 // "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "FAILED <text>". Lines it reads: "CODE
-// <code>", "LOCK", "UNLOCK", "QUIT".
+// <code>", "LOCK", "UNLOCK", "REMOTE-OFF", "QUIT".
 #include "account/session/account_session.h"
 #include "account/session/memory_data_store.h"
 #include "core/cancellable_sleep.h"
@@ -280,6 +281,12 @@ private:
                 controller_->desktopStateChanged();
             }
             report(words[0] == "LOCK" ? "LOCKED" : "UNLOCKED");
+        } else if (words[0] == "REMOTE-OFF") {
+            // The host's user switches remote control off on its page.
+            if (controller_) {
+                controller_->setRemoteControlEnabled(false);
+                report("REMOTE-OFF " + controller_->status().toUtf8());
+            }
         } else if (words[0] == "QUIT") {
             if (controller_) {
                 controller_->shutdown();

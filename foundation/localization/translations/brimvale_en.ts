@@ -9714,5 +9714,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Folder</source>
         <translation>Folder</translation>
     </message>
+    <message>
+        <source>%@ turned remote control off.</source>
+        <translation>%@ turned remote control off.</translation>
+    </message>
+    <message>
+        <source>The other computer turned remote control off.</source>
+        <translation>The other computer turned remote control off.</translation>
+    </message>
 </context>
 </TS>

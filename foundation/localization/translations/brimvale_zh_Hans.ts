@@ -9701,5 +9701,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Folder</source>
         <translation>文件夹</translation>
     </message>
+    <message>
+        <source>%@ turned remote control off.</source>
+        <translation>%@ 关闭了远程控制。</translation>
+    </message>
+    <message>
+        <source>The other computer turned remote control off.</source>
+        <translation>另一台电脑关闭了远程控制。</translation>
+    </message>
 </context>
 </TS>

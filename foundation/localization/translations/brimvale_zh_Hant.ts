@@ -9701,5 +9701,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Folder</source>
         <translation>資料夾</translation>
     </message>
+    <message>
+        <source>%@ turned remote control off.</source>
+        <translation>%@ 關閉了遠端控制。</translation>
+    </message>
+    <message>
+        <source>The other computer turned remote control off.</source>
+        <translation>另一台電腦關閉了遠端控制。</translation>
+    </message>
 </context>
 </TS>
