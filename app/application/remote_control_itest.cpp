@@ -52,6 +52,7 @@
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -676,10 +677,56 @@ protected:
     QPointer<QWidget> sessionWindow_;
     RemoteDesktopCanvas* canvas_ = nullptr;
 
+    // A's test window, for xdotool on A.
+    inline static const QStringList kTestWindow{QStringLiteral("search"), QStringLiteral("--name"),
+                                                QStringLiteral("^Remote test window$")};
+
+    // A's visible elements, one a line, for failure messages.
+    QString treeOfA() const {
+        QString text;
+        for (const testing::OutsideElement& e : hostDriver_->tree(appHostProcess_->processId())) {
+            if (e.visible) {
+                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
+            }
+        }
+        return text;
+    }
+    // xdotool on A's display.
+    bool onA(const QStringList& arguments) const {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+    }
+    // A's element of `name` that is not a label (its title beside it), waiting for it.
+    std::optional<testing::OutsideElement> waitOnA(const QString& name) const {
+        std::optional<testing::OutsideElement> found;
+        waitUntil(
+            [&] {
+                found = hostDriver_->find(appHostProcess_->processId(), [&](const testing::OutsideElement& e) {
+                    return e.name == name && e.role != QLatin1String("label");
+                });
+                return found.has_value();
+            },
+            kPatience);
+        return found;
+    }
+    // A's user puts the test window (which covers A's screen) aside and opens "This computer".
+    void openThisComputerOnA() {
+        ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
+        const std::optional<testing::OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
+        ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
+        ASSERT_TRUE(hostDriver_->click(*entry));
+    }
+
     // B sees A's desktop and drives its window.
     void seeAndDrive();
     // A's user ends remote control on A's page: B shows nothing, says to choose, and can choose again.
     void endControlOnTheHost();
+    // A's user switches remote control off on A's page: B's session ends at once and says A did it.
+    void switchOffOnTheHost();
     // The same with B the second `brimvale`, driven from outside.
     void seeAndDriveFromTheOtherApp();
 
@@ -766,6 +813,15 @@ protected:
     RemoteControlAppHostEndsControlTest() {
         appHost_ = true;
         withSoundServer_ = true;
+        hostDriven_ = true;
+    }
+};
+
+class RemoteControlAppHostSwitchesOffTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppHostSwitchesOffTest() {
+        appHost_ = true;
+        withoutSoundServer_ = true;
         hostDriven_ = true;
     }
 };
@@ -1109,44 +1165,7 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
         << "the microphone says: " << microphone->status().toStdString();
 
     // On A: its window in front, "This computer" in its sidebar, then "End remote control".
-    const qint64 pid = appHostProcess_->processId();
-    const auto treeOfA = [&] {
-        QString text;
-        for (const OutsideElement& e : hostDriver_->tree(pid)) {
-            if (e.visible) {
-                text += e.role + QLatin1Char('|') + e.name + QLatin1Char('\n');
-            }
-        }
-        return text;
-    };
-    // The test window covers A's screen: A's user puts it aside for a moment.
-    const auto onA = [&](const QStringList& arguments) {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("xdotool"), arguments);
-        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
-    };
-    const QStringList testWindow{QStringLiteral("search"), QStringLiteral("--name"),
-                                 QStringLiteral("^Remote test window$")};
-    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
-    // A's element of `name` that is not a label (its title beside it), waiting for it.
-    const auto waitOnA = [&](const QString& name) {
-        std::optional<OutsideElement> found;
-        waitUntil(
-            [&] {
-                found = hostDriver_->find(pid, [&](const OutsideElement& e) {
-                    return e.name == name && e.role != QLatin1String("label");
-                });
-                return found.has_value();
-            },
-            kPatience);
-        return found;
-    };
-    const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
-    ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
-    ASSERT_TRUE(hostDriver_->click(*entry));
+    ASSERT_NO_FATAL_FAILURE(openThisComputerOnA());
     const std::optional<OutsideElement> end = waitOnA(QStringLiteral("End remote control"));
     ASSERT_TRUE(end) << "no End remote control on A's page:\n" << treeOfA().toStdString();
     testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-before-ending"));
@@ -1184,9 +1203,36 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
     }
 
     // B chooses A's display again, and sees it.
-    ASSERT_TRUE(onA(testWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
     ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
     ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+}
+
+void RemoteControlEndToEndTest::switchOffOnTheHost() {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    const QString hostName = client().computerName();
+
+    ASSERT_NO_FATAL_FAILURE(openThisComputerOnA());
+    const std::optional<testing::OutsideElement> allow = waitOnA(QStringLiteral("Allow remote control"));
+    ASSERT_TRUE(allow) << "no Allow remote control on A's page:\n" << treeOfA().toStdString();
+    ASSERT_TRUE(hostDriver_->click(*allow));
+
+    // B: the session has ended within a second, in words that say who ended it.
+    ASSERT_TRUE(waitUntil([&] { return !client().connected(); }, 1s))
+        << "B still shows the session a second later";
+    EXPECT_EQ(client().error().value_or(QString()).toStdString(),
+              (hostName + QStringLiteral(" turned remote control off.")).toStdString());
+    QLabel* said = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        said = page_->findChild<QLabel*>(QStringLiteral("homeError"));
+        return said != nullptr && said->isVisible();
+    }, 10s)) << "B's page shows no sentence";
+    EXPECT_EQ(said->text(), *client().error());
+    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("remote-control-controller-after-the-host-switched-off"));
+    testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-switched-off"));
 }
 
 TEST_F(RemoteControlEndToEndTest, Local) {
@@ -1229,6 +1275,12 @@ TEST_F(RemoteControlAppToAppWithASoundServerTest, AppToAppWithSoundServer) {
 // B shows A's desktop and B's microphone is linked.
 TEST_F(RemoteControlAppHostEndsControlTest, HostEndsControl) {
     endControlOnTheHost();
+}
+
+// The application as the host: its user switches remote control off on its page while B shows
+// A's desktop.
+TEST_F(RemoteControlAppHostSwitchesOffTest, HostSwitchesOff) {
+    switchOffOnTheHost();
 }
 
 // The same application host with a sound server: the controller's microphone link opens.
