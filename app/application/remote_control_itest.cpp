@@ -725,7 +725,8 @@ protected:
     void seeAndDrive();
     // A's user ends remote control on A's page: B shows nothing, says to choose, and can choose again.
     void endControlOnTheHost();
-    // A's user switches remote control off on A's page: B's session ends at once and says A did it.
+    // A's user switches remote control off (on A's page when A is the application): B's session
+    // ends at once and says A did it.
     void switchOffOnTheHost();
     // The same with B the second `brimvale`, driven from outside.
     void seeAndDriveFromTheOtherApp();
@@ -768,6 +769,11 @@ protected:
 class RemoteControlOverTheInternetTest : public RemoteControlEndToEndTest {
 protected:
     RemoteControlOverTheInternetTest() { overTheInternet_ = true; }
+};
+
+class RemoteControlOverTheInternetSwitchedOffTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlOverTheInternetSwitchedOffTest() { overTheInternet_ = true; }
 };
 
 class RemoteControlWithoutASoundServerTest : public RemoteControlEndToEndTest {
@@ -1215,10 +1221,15 @@ void RemoteControlEndToEndTest::switchOffOnTheHost() {
     ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
     const QString hostName = client().computerName();
 
-    ASSERT_NO_FATAL_FAILURE(openThisComputerOnA());
-    const std::optional<testing::OutsideElement> allow = waitOnA(QStringLiteral("Allow remote control"));
-    ASSERT_TRUE(allow) << "no Allow remote control on A's page:\n" << treeOfA().toStdString();
-    ASSERT_TRUE(hostDriver_->click(*allow));
+    if (appHost_) {
+        ASSERT_NO_FATAL_FAILURE(openThisComputerOnA());
+        const std::optional<testing::OutsideElement> allow = waitOnA(QStringLiteral("Allow remote control"));
+        ASSERT_TRUE(allow) << "no Allow remote control on A's page:\n" << treeOfA().toStdString();
+        ASSERT_TRUE(hostDriver_->click(*allow));
+    } else {
+        host_->tell("REMOTE-OFF");
+        ASSERT_FALSE(host_->waitForLine("REMOTE-OFF ", kPatience).isEmpty()) << host_->output().toStdString();
+    }
 
     // B: the session has ended within a second, in words that say who ended it.
     ASSERT_TRUE(waitUntil([&] { return !client().connected(); }, 1s))
@@ -1231,8 +1242,12 @@ void RemoteControlEndToEndTest::switchOffOnTheHost() {
         return said != nullptr && said->isVisible();
     }, 10s)) << "B's page shows no sentence";
     EXPECT_EQ(said->text(), *client().error());
-    testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("remote-control-controller-after-the-host-switched-off"));
-    testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-switched-off"));
+    const QString road = overTheInternet_ ? QStringLiteral("internet") : QStringLiteral("local");
+    testing::keepScreenshot(page_->grab().toImage(),
+                            QStringLiteral("remote-control-controller-after-the-host-switched-off-") + road);
+    if (appHost_) {
+        testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-switched-off"));
+    }
 }
 
 TEST_F(RemoteControlEndToEndTest, Local) {
@@ -1241,6 +1256,11 @@ TEST_F(RemoteControlEndToEndTest, Local) {
 
 TEST_F(RemoteControlOverTheInternetTest, Internet) {
     seeAndDrive();
+}
+
+// Over the internet, A switches remote control off while B's session window shows A's desktop.
+TEST_F(RemoteControlOverTheInternetSwitchedOffTest, InternetSwitchedOff) {
+    switchOffOnTheHost();
 }
 
 // A host with a sound server: the controller's microphone reaches the host's virtual input.

@@ -48,7 +48,8 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
                           RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
-                          RemoteControlAppToAppTest.AppToApp RemoteControlAppHostSwitchesOffTest.HostSwitchesOff)
+                          RemoteControlAppToAppTest.AppToApp RemoteControlAppHostSwitchesOffTest.HostSwitchesOff
+                          RemoteControlOverTheInternetSwitchedOffTest.InternetSwitchedOff)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}
