@@ -248,8 +248,8 @@ struct BenchHost {
             return;
         }
         desktop = std::make_unique<X11TestDesktop>(PrivateXServer::Kind::dummyXorg, kHostScreen);
-        // Desktop leaves windows where they are; App Windows moves the window, as a window
-        // manager would.
+        // App Windows moves the window onto its display and the bench answers as a window manager
+        // would; Desktop leaves it where it is.
         desktop->serveWindowManagerRequests();
         X11TestDesktop::Window clicker;
         clicker.instanceName = QStringLiteral("clicker");
