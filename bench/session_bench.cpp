@@ -7,10 +7,11 @@
 // Each repetition gives the median of 50 rounds of each and their ratio; the ratio printed is the
 // median of three repetitions. The target is ours/pipe at most 0.35.
 //
-// Desktop streams the host's screen, with the window on it. App Windows streams a virtual display
-// the session makes beside the screen, shown by a spare output of Xorg's dummy driver, with the
-// window the session moved onto it (the bench answers the moves as a window manager would); the
-// pipe then watches that display.
+// Desktop streams the host's screen, with the window on it, on Xvfb and on Xorg's dummy driver
+// (the server of a host with a graphics card). App Windows streams a virtual display the session
+// makes beside the screen, shown by a spare output of Xorg's dummy driver, with the window the
+// session moved onto it (the bench answers the moves as a window manager would); the pipe then
+// watches that display.
 //
 // The host runs in this process on a private X server; the canvas needs a display of its own:
 //   scripts/with-xvfb build/release/bench/session_bench
@@ -215,10 +216,23 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-enum class Mode { desktop, appWindows };
+enum class Mode { desktop, desktopOnXorg, appWindows };
 
-// The host's X server and the window that answers clicks: on the screen for Desktop; for App
-// Windows a window of an app that the session moves onto its virtual display.
+const char* modeName(Mode mode) {
+    switch (mode) {
+    case Mode::desktop:
+        return "Desktop";
+    case Mode::desktopOnXorg:
+        return "Desktop on Xorg";
+    case Mode::appWindows:
+        return "App Windows";
+    }
+    return "";
+}
+
+// The host's X server and the window that answers clicks: on the screen for Desktop (on Xvfb a
+// window of this process, on Xorg one of an app of its own); for App Windows a window of an app
+// that the session moves onto its virtual display.
 struct BenchHost {
     std::unique_ptr<X11TestScreen> screen;
     std::unique_ptr<X11TestDesktop> desktop;
@@ -234,6 +248,8 @@ struct BenchHost {
             return;
         }
         desktop = std::make_unique<X11TestDesktop>(PrivateXServer::Kind::dummyXorg, kHostScreen);
+        // App Windows moves the window onto its display and the bench answers as a window manager
+        // would; Desktop leaves it where it is.
         desktop->serveWindowManagerRequests();
         X11TestDesktop::Window clicker;
         clicker.instanceName = QStringLiteral("clicker");
@@ -353,7 +369,7 @@ void clickToPicture(benchmark::State& state, Mode mode) {
     };
     SessionConfiguration configuration;
     configuration.selection =
-        mode == Mode::desktop ? CaptureSelection::display : CaptureSelection::application;
+        mode == Mode::appWindows ? CaptureSelection::application : CaptureSelection::display;
     if (mode == Mode::appWindows) {
         configuration.windowID = host.windowID;
     }
@@ -473,12 +489,16 @@ void clickToPicture(benchmark::State& state, Mode mode) {
     std::printf(
         "%s click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
         "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
-        mode == Mode::desktop ? "Desktop" : "App Windows", median(allOurs), median(allPipe), allOurs.size(),
+        modeName(mode), median(allOurs), median(allPipe), allOurs.size(),
         ratio, kRepetitions);
 }
 
 void desktopClickToPicture(benchmark::State& state) {
     clickToPicture(state, Mode::desktop);
+}
+
+void desktopOnXorgClickToPicture(benchmark::State& state) {
+    clickToPicture(state, Mode::desktopOnXorg);
 }
 
 void appWindowsClickToPicture(benchmark::State& state) {
@@ -489,4 +509,5 @@ void appWindowsClickToPicture(benchmark::State& state) {
 }  // namespace brimvale
 
 BENCHMARK(brimvale::desktopClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::desktopOnXorgClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(brimvale::appWindowsClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);

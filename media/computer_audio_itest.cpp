@@ -16,7 +16,10 @@
 #include "link/wire/tolm_error.h"
 #include "platform/audio/audio_error.h"
 #include "platform/audio/computer_audio_source.h"
+#include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
+
+#include <QCoreApplication>
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace brimvale {
@@ -241,6 +246,58 @@ TEST(ComputerAudio, AnOutputLeftByAProcessThatDiedTakesNothing) {
     for (const QString& module : leftOver) {
         run(QStringLiteral("pactl"), {"unload-module", module});
     }
+}
+
+// The names of the capture outputs loaded now, in order.
+QStringList captureSinkNames() {
+    QStringList names;
+    for (const QString& line : run(QStringLiteral("pactl"), {"list", "short", "sinks"}).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() > 1 && fields[1].startsWith(QStringLiteral("brimvale_computer_audio"))) {
+            names.append(fields[1]);
+        }
+    }
+    names.sort();
+    return names;
+}
+
+// A capture in a process of its own, once its output is made.
+std::unique_ptr<testing::LineReadingProcess> startHolder() {
+    auto holder = std::make_unique<testing::LineReadingProcess>(QStringLiteral(BRIMVALE_COMPUTER_AUDIO_HOLDER),
+                                                                QStringList{});
+    EXPECT_FALSE(holder->waitForLine("CAPTURING").isEmpty()) << holder->output().constData();
+    return holder;
+}
+
+// A host killed while capturing leaves its output loaded with the server (modules outlive their
+// client). The next capture unloads it, and the fixed-name output of earlier builds, but leaves
+// the output of a capture still running in another process.
+TEST(ComputerAudio, OutputsOfKilledCapturesGoAtTheNextStartWhileARunningOnesStays) {
+    const auto running = startHolder();
+    const QStringList runningSinks = captureSinkNames();
+    ASSERT_EQ(runningSinks.size(), 1) << runningSinks.join(' ').toStdString();
+    {
+        const auto killed = startHolder();
+        killed->stop(SIGKILL);
+    }
+    const QString legacy = run(QStringLiteral("pactl"), {"load-module", "module-null-sink",
+                                                         "sink_name=brimvale_computer_audio"}).trimmed();
+    ASSERT_FALSE(legacy.isEmpty());
+    ASSERT_EQ(captureSinkNames().size(), 3) << "the killed capture's output was not left behind: "
+                                            << captureSinkNames().join(' ').toStdString();
+    {
+        const auto capture = startComputerAudio([](const QByteArray&) {});
+        const QStringList now = captureSinkNames();
+        ASSERT_EQ(now.size(), 2) << now.join(' ').toStdString();
+        EXPECT_TRUE(now.contains(runningSinks.front())) << "the running capture's output was unloaded";
+        EXPECT_TRUE(now.filter(QStringLiteral("brimvale_computer_audio_%1_").arg(QCoreApplication::applicationPid()))
+                        .size() == 1)
+            << now.join(' ').toStdString();
+    }
+    EXPECT_EQ(captureSinkNames(), runningSinks);
+    running->process().closeWriteChannel();
+    EXPECT_TRUE(running->finish());
+    EXPECT_TRUE(captureSinkNames().isEmpty()) << captureSinkNames().join(' ').toStdString();
 }
 
 TEST(ComputerAudio, WithoutASoundServerTheStartFailsWithItsSentence) {

@@ -53,6 +53,7 @@
 #include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -684,28 +685,11 @@ protected:
     QPointer<QWidget> sessionWindow_;
     RemoteDesktopCanvas* canvas_ = nullptr;
 
-    // B sees A's desktop and drives its window.
-    void seeAndDrive();
-    // A's user ends remote control on A's page: B shows nothing, says to choose, and can choose again.
-    void endControlOnTheHost();
-    // The same with B the second `brimvale`, driven from outside.
-    void seeAndDriveFromTheOtherApp();
-    void connectFromTheOtherApp();
-    // Files opened in B's session window, the session ended by A's user, B connected again.
-    void filesFromTheOtherApp();
+    // A's test window, for xdotool on A.
+    inline static const QStringList kTestWindow{QStringLiteral("search"), QStringLiteral("--name"),
+                                                QStringLiteral("^Remote test window$")};
 
-    // xdotool on A's display.
-    bool onA(const QStringList& arguments) const {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("xdotool"), arguments);
-        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
-    }
-    inline static const QStringList kTestWindowOnA{QStringLiteral("search"), QStringLiteral("--name"),
-                                                   QStringLiteral("^Remote test window$")};
-    // A's visible elements, for failure messages.
+    // A's visible elements, one a line, for failure messages.
     QString treeOfA() const {
         QString text;
         for (const testing::OutsideElement& e : hostDriver_->tree(appHostProcess_->processId())) {
@@ -714,6 +698,15 @@ protected:
             }
         }
         return text;
+    }
+    // xdotool on A's display.
+    bool onA(const QStringList& arguments) const {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), hostDisplay_);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"), arguments);
+        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
     }
     // A's element of `name` that is not a label (its title beside it), waiting for it.
     std::optional<testing::OutsideElement> waitOnA(const QString& name) const {
@@ -728,6 +721,27 @@ protected:
             kPatience);
         return found;
     }
+    // A's user puts the test window (which covers A's screen) aside and opens "This computer".
+    void openThisComputerOnA() {
+        ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
+        const std::optional<testing::OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
+        ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
+        ASSERT_TRUE(hostDriver_->click(*entry));
+    }
+
+    // B sees A's desktop and drives its window.
+    void seeAndDrive();
+    // A's user ends remote control on A's page: B shows nothing, says to choose, and can choose again.
+    void endControlOnTheHost();
+    // A's user switches remote control off (on A's page when A is the application): B's session
+    // ends at once and says A did it.
+    void switchOffOnTheHost();
+    // The same with B the second `brimvale`, driven from outside.
+    void seeAndDriveFromTheOtherApp();
+    void connectFromTheOtherApp();
+    // Files opened in B's session window, the session ended by A's user, B connected again.
+    void filesFromTheOtherApp();
+
     // Where A's picture is on B's screen, read from B's accessibility tree.
     struct Picture {
         QRectF area;
@@ -845,6 +859,11 @@ protected:
     RemoteControlOverTheInternetTest() { overTheInternet_ = true; }
 };
 
+class RemoteControlOverTheInternetSwitchedOffTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlOverTheInternetSwitchedOffTest() { overTheInternet_ = true; }
+};
+
 class RemoteControlWithoutASoundServerTest : public RemoteControlEndToEndTest {
 protected:
     RemoteControlWithoutASoundServerTest() { withoutSoundServer_ = true; }
@@ -899,6 +918,15 @@ protected:
     RemoteControlAppHostEndsControlTest() {
         appHost_ = true;
         withSoundServer_ = true;
+        hostDriven_ = true;
+    }
+};
+
+class RemoteControlAppHostSwitchesOffTest : public RemoteControlEndToEndTest {
+protected:
+    RemoteControlAppHostSwitchesOffTest() {
+        appHost_ = true;
+        withoutSoundServer_ = true;
         hostDriven_ = true;
     }
 };
@@ -1261,7 +1289,7 @@ void RemoteControlEndToEndTest::filesFromTheOtherApp() {
     testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-control-app-files-sheet"));
 
     // A's user turns remote control off: B's session ends, its window and the sheet with it.
-    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
+    ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
     const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
     ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
     ASSERT_TRUE(hostDriver_->click(*entry));
@@ -1280,7 +1308,7 @@ void RemoteControlEndToEndTest::filesFromTheOtherApp() {
     ASSERT_TRUE(hostDriver_->click(*allow));
     ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_); }, kPatience))
         << "A never listened again:\n" << logOf(appHostLog_).toStdString();
-    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
     ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());
     QString seen;
     const QImage a = grabOfA();
@@ -1315,12 +1343,8 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
         << "the microphone says: " << microphone->status().toStdString();
 
     // On A: its window in front, "This computer" in its sidebar, then "End remote control".
+    ASSERT_NO_FATAL_FAILURE(openThisComputerOnA());
     const qint64 pid = appHostProcess_->processId();
-    // The test window covers A's screen: A's user puts it aside for a moment.
-    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowminimize"), QStringLiteral("--sync")}));
-    const std::optional<OutsideElement> entry = waitOnA(QStringLiteral("This computer"));
-    ASSERT_TRUE(entry) << "no This computer in A's sidebar:\n" << treeOfA().toStdString();
-    ASSERT_TRUE(hostDriver_->click(*entry));
     // A's "Files" sheet closes by its own ✕.
     const std::optional<OutsideElement> files = waitOnA(QStringLiteral("Files"));
     ASSERT_TRUE(files) << "no Files on A's page:\n" << treeOfA().toStdString();
@@ -1384,7 +1408,7 @@ void RemoteControlEndToEndTest::endControlOnTheHost() {
     }
 
     // B chooses A's display again, and sees it.
-    ASSERT_TRUE(onA(kTestWindowOnA + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+    ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
     ASSERT_NO_FATAL_FAILURE(pickTheDisplay());
     ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
 }
@@ -1493,12 +1517,53 @@ TEST_F(RemoteControlSessionWindowTest, TheHostEndingTheContentIsSaidInTheSession
     client().disconnect();
 }
 
+void RemoteControlEndToEndTest::switchOffOnTheHost() {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    const QString hostName = client().computerName();
+
+    if (appHost_) {
+        ASSERT_NO_FATAL_FAILURE(openThisComputerOnA());
+        const std::optional<testing::OutsideElement> allow = waitOnA(QStringLiteral("Allow remote control"));
+        ASSERT_TRUE(allow) << "no Allow remote control on A's page:\n" << treeOfA().toStdString();
+        ASSERT_TRUE(hostDriver_->click(*allow));
+    } else {
+        host_->tell("REMOTE-OFF");
+        ASSERT_FALSE(host_->waitForLine("REMOTE-OFF ", kPatience).isEmpty()) << host_->output().toStdString();
+    }
+
+    // B: the session has ended within a second, in words that say who ended it.
+    ASSERT_TRUE(waitUntil([&] { return !client().connected(); }, 1s))
+        << "B still shows the session a second later";
+    EXPECT_EQ(client().error().value_or(QString()).toStdString(),
+              (hostName + QStringLiteral(" turned remote control off.")).toStdString());
+    QLabel* said = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        said = page_->findChild<QLabel*>(QStringLiteral("homeError"));
+        return said != nullptr && said->isVisible();
+    }, 10s)) << "B's page shows no sentence";
+    EXPECT_EQ(said->text(), *client().error());
+    const QString road = overTheInternet_ ? QStringLiteral("internet") : QStringLiteral("local");
+    testing::keepScreenshot(page_->grab().toImage(),
+                            QStringLiteral("remote-control-controller-after-the-host-switched-off-") + road);
+    if (appHost_) {
+        testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-switched-off"));
+    }
+}
+
 TEST_F(RemoteControlEndToEndTest, Local) {
     seeAndDrive();
 }
 
 TEST_F(RemoteControlOverTheInternetTest, Internet) {
     seeAndDrive();
+}
+
+// Over the internet, A switches remote control off while B's session window shows A's desktop.
+TEST_F(RemoteControlOverTheInternetSwitchedOffTest, InternetSwitchedOff) {
+    switchOffOnTheHost();
 }
 
 // A host with a sound server: the controller's microphone reaches the host's virtual input.
@@ -1540,6 +1605,12 @@ TEST_F(RemoteControlAppToAppWithASoundServerTest, AppToAppWithSoundServer) {
 // B shows A's desktop and B's microphone is linked.
 TEST_F(RemoteControlAppHostEndsControlTest, HostEndsControl) {
     endControlOnTheHost();
+}
+
+// The application as the host: its user switches remote control off on its page while B shows
+// A's desktop.
+TEST_F(RemoteControlAppHostSwitchesOffTest, HostSwitchesOff) {
+    switchOffOnTheHost();
 }
 
 // The same application host with a sound server: the controller's microphone link opens.

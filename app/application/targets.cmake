@@ -51,7 +51,9 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
                           RemoteControlAppToAppTest.AppToApp
                           RemoteControlAppToAppFilesTest.AppToAppFiles
                           RemoteControlSessionWindowTest.AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks
-                          RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow)
+                          RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow
+                          RemoteControlAppHostSwitchesOffTest.HostSwitchesOff
+                          RemoteControlOverTheInternetSwitchedOffTest.InternetSwitchedOff)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
         add_test(NAME app.remoteControl.${name}

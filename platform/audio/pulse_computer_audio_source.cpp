@@ -6,9 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace brimvale {
 
@@ -18,9 +22,39 @@ namespace {
 
 // Each capture's output has a name of its own: one left behind by a process that died (modules
 // outlive their client) must not be mistaken for it, or every program would play into nowhere.
+constexpr std::string_view kSinkPrefix = "brimvale_computer_audio";
 std::string newComputerAudioSinkName() {
     static std::atomic<unsigned> captures{0};
-    return "brimvale_computer_audio_" + std::to_string(::getpid()) + "_" + std::to_string(++captures);
+    return std::string(kSinkPrefix) + "_" + std::to_string(::getpid()) + "_" + std::to_string(++captures);
+}
+
+// Whether a null sink's module arguments name the output of a capture whose process is no longer
+// a client of the server (`connected`: the process ids of the server's clients), or the one
+// fixed-name output of earlier builds.
+bool isLeftOverSink(std::string_view arguments, const std::set<std::string, std::less<>>& connected) {
+    constexpr std::string_view key = "sink_name=";
+    const std::size_t at = arguments.find(key);
+    if (at == std::string_view::npos || (at != 0 && arguments[at - 1] != ' ')) {
+        return false;
+    }
+    std::string_view name = arguments.substr(at + key.size());
+    name = name.substr(0, name.find(' '));
+    if (name == kSinkPrefix) {
+        return true;
+    }
+    if (!name.starts_with(kSinkPrefix) || name.size() <= kSinkPrefix.size() || name[kSinkPrefix.size()] != '_') {
+        return false;
+    }
+    const std::string_view rest = name.substr(kSinkPrefix.size() + 1);
+    const std::size_t split = rest.find('_');
+    const std::string_view pid = rest.substr(0, split);
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (split == std::string_view::npos || !digits(pid) || !digits(rest.substr(split + 1))) {
+        return false;
+    }
+    return !connected.contains(pid);
 }
 constexpr std::uint32_t kChunkBytes = 960 * 4;  // 20 ms
 
@@ -35,6 +69,7 @@ public:
         PulseConnection::Lock lock(*connection_);
         pa_context* context = connection_->context();
         connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
+        unloadLeftOverSinks();
         const std::string arguments = "sink_name=" + sinkName_ +
                                       " rate=48000 channels=2 format=s16le"
                                       " sink_properties=device.description=Brimvale-computer-audio";
@@ -62,6 +97,20 @@ public:
     }
 
 private:
+    // A host that was killed while capturing left its output loaded with the server; it goes
+    // before ours is made, so outputs do not pile up run after run.
+    void unloadLeftOverSinks() {
+        pa_context* context = connection_->context();
+        connection_->finish(pa_context_get_client_info_list(context, &clientListed, this));
+        connection_->finish(pa_context_get_module_info_list(context, &moduleListed, this));
+        for (const std::uint32_t module : leftOver_) {
+            connection_->finish(pa_context_unload_module(context, module, &PulseConnection::signalSuccess, connection_.get()));
+            qCInfo(lcComputerAudioCapture) << "Unloaded a computer audio output left by an earlier run";
+        }
+        leftOver_.clear();
+        connectedProcesses_.clear();
+    }
+
     bool startRecording() {
         const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 2};
         record_ = pa_stream_new(connection_->context(), "Computer audio capture", &spec, nullptr);
@@ -162,6 +211,29 @@ private:
         }
     }
 
+    static void clientListed(pa_context*, const pa_client_info* info, int last, void* self) {
+        auto* source = static_cast<PulseComputerAudioSource*>(self);
+        if (last != 0 || info == nullptr) {
+            pa_threaded_mainloop_signal(source->connection_->loop(), 0);
+            return;
+        }
+        if (const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID)) {
+            source->connectedProcesses_.insert(pid);
+        }
+    }
+
+    static void moduleListed(pa_context*, const pa_module_info* info, int last, void* self) {
+        auto* source = static_cast<PulseComputerAudioSource*>(self);
+        if (last != 0 || info == nullptr) {
+            pa_threaded_mainloop_signal(source->connection_->loop(), 0);
+            return;
+        }
+        if (info->name != nullptr && std::string_view(info->name) == "module-null-sink" && info->argument != nullptr &&
+            isLeftOverSink(info->argument, source->connectedProcesses_)) {
+            source->leftOver_.push_back(info->index);
+        }
+    }
+
     static void sinkInputListed(pa_context*, const pa_sink_input_info* info, int last, void* self) {
         auto* source = static_cast<PulseComputerAudioSource*>(self);
         if (last != 0 || info == nullptr) {
@@ -226,6 +298,9 @@ private:
     std::uint32_t ownSink_ = PA_INVALID_INDEX;
     pa_stream* record_ = nullptr;
     std::map<std::uint32_t, std::uint32_t> movedFrom_;  // sink input to the sink it came from
+    // While the outputs of earlier runs are looked for at the start.
+    std::set<std::string, std::less<>> connectedProcesses_;
+    std::vector<std::uint32_t> leftOver_;
     bool stopping_ = false;
 };
 

@@ -304,6 +304,7 @@ private:
     QString contentEndedByHostNote() const;
     void handleDesktopState(const TolmMessage& message);
     void handleHostError(const TolmMessage& message);
+    void handleHostDisconnect();
     void handleCatalog(const TolmMessage& message);
     void handleAppIcon(const TolmMessage& message);
     void suspendForUnavailableDesktop();

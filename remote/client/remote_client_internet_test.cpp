@@ -141,6 +141,26 @@ TEST_F(RemoteClientOverTheInternetTest, ConnectsThroughTheSignallingServiceAndLe
     EXPECT_TRUE(controllerInternet_->enabled()) << "the controller never switches the link off";
 }
 
+// The host's user turns remote control off while the controller is connected: the controller
+// hears it at once, before the peer connection goes, and says who ended the session rather than
+// blaming the connection.
+TEST_F(RemoteClientOverTheInternetTest, TheHostTurningRemoteControlOffIsToldAtOnce) {
+    RemoteClient& client = makeClient(*controller_, controllerInternet_.get());
+    client.connectOverInternet(hostDeviceID(), hostController_->code());
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, kInternetPatience));
+    ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(waitUntil([this] { return hostController_->isControllerConnected(); }, kInternetPatience));
+
+    hostController_->setRemoteControlEnabled(false);
+    EXPECT_EQ(hostController_->status(), QStringLiteral("Remote control off"));
+    ASSERT_TRUE(waitUntil([&] { return !client.connected(); }, std::chrono::seconds(1)))
+        << "the controller still shows the session a second later";
+    EXPECT_EQ(client.error().value_or(QString()).toStdString(), "Studio turned remote control off.");
+    // The host's internet link goes once the controller has left.
+    EXPECT_TRUE(waitUntil([this] { return !hostInternet_->enabled(); }, kInternetPatience));
+    EXPECT_FALSE(hostController_->hasPeer());
+}
+
 TEST_F(RemoteClientOverTheInternetTest, ASecondControllerTakesTheHostOverTheInternetToo) {
     RemoteClient& first = makeClient(*controller_, controllerInternet_.get());
     first.connectOverInternet(hostDeviceID(), hostController_->code());

@@ -5,6 +5,7 @@
 #include "account/session/account_session.h"
 #include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/connection_memory.h"
+#include "foundation/localization/localizer.h"
 #include "link/connection/tolm_connection.h"
 #include "sharing/assistant/app_icon_images.h"
 
@@ -34,7 +35,7 @@ bool acceptableLimits(const DesktopSizeLimits& limits) {
 void RemoteClient::handleMessage(const TolmMessage& message) {
     const QString& type = message.type;
     if (d_.account && !connected_ && type != tolm_types::kAccountChallenge && type != tolm_types::kAccountDenied &&
-        type != tolm_types::kWelcome) {
+        type != tolm_types::kWelcome && type != tolm_types::kDisconnect) {
         return;
     }
     if (type == tolm_types::kAccountChallenge) {
@@ -80,6 +81,8 @@ void RemoteClient::handleMessage(const TolmMessage& message) {
         handleStopped();
     } else if (type == tolm_types::kError) {
         handleHostError(message);
+    } else if (type == tolm_types::kDisconnect) {
+        handleHostDisconnect();
     } else if (type == tolm_types::kPing) {
         TolmMessage pong{QString(tolm_types::kPong)};
         pong.pingID = message.pingID;
@@ -378,6 +381,16 @@ void RemoteClient::suspendForUnavailableDesktop() {
     retireStreams();
     stopMedia();
     publish();
+}
+
+// The host says goodbye only when its user turns remote control off: the end is theirs, not the
+// network's.
+void RemoteClient::handleHostDisconnect() {
+    const std::optional<QString> name =
+        connected_ && !computerName_.isEmpty() ? std::optional(computerName_) : std::nullopt;
+    disconnect();
+    setError(name ? Localizer::tr("%@ turned remote control off.", *name)
+                  : Localizer::tr("The other computer turned remote control off."));
 }
 
 void RemoteClient::handleHostError(const TolmMessage& message) {

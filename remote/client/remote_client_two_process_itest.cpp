@@ -29,6 +29,34 @@ using ::brimvale::testing::LineReadingProcess;
 using ::brimvale::testing::waitUntil;
 
 
+// The host's user switches remote control off while the controller shows the host's desktop:
+// within a second the controller's session has ended, with a sentence that says the host did it.
+void expectTheHostsSwitchOffToldAtOnce(LineReadingProcess& host, RemoteClient& client,
+                                       SessionConfiguration (*showing)(const QString& displayID)) {
+    int decoded = 0;
+    QObject::connect(&client, &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
+    ASSERT_TRUE(waitUntil([&] { return !client.displays().empty(); }, kPatience)) << "no catalogue";
+    client.start(showing(client.displays().front().id));
+    ASSERT_TRUE(waitUntil([&] { return decoded > 0 || client.error(); }, kPatience)) << "no picture";
+    ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+
+    host.tell("REMOTE-OFF");
+    ASSERT_FALSE(host.waitForLine("REMOTE-OFF ", kPatience).isEmpty()) << host.output().toStdString();
+    EXPECT_TRUE(host.saw("REMOTE-OFF Remote control off")) << host.output().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !client.connected(); }, 1s))
+        << "the controller still shows the session a second later";
+    EXPECT_EQ(client.error().value_or(QString()).toStdString(), "Studio turned remote control off.");
+    EXPECT_TRUE(client.workspaces().empty());
+    EXPECT_FALSE(host.waitForLine("CONTROLLER -", kPatience).isEmpty()) << host.output().toStdString();
+}
+
+TEST_F(RemoteClientAgainstHostProcessTest, TheHostsSwitchOffIsToldAtOnce) {
+    RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
+    client.connect(loopback(), code_);
+    expectConnected(client);
+    expectTheHostsSwitchOffToldAtOnce(*host_, client, &displayConfiguration);
+}
+
 TEST_F(RemoteClientAgainstHostProcessTest, ConnectsByAddressAndCodeAndStreamsTheHostsDesktop) {
     RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"));
     int decoded = 0;
@@ -471,6 +499,14 @@ TEST_F(RemoteClientOverTheInternetToHostProcessTest, ConnectsThroughTheSignallin
     client.disconnect();
     EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
     EXPECT_TRUE(internet_->enabled()) << "the controller leaves the link on";
+}
+
+TEST_F(RemoteClientOverTheInternetToHostProcessTest, TheHostsSwitchOffIsToldAtOnce) {
+    RemoteClient& client = makeClient(*controller_, QStringLiteral("Desk"), internet_.get());
+    client.connectOverInternet(hostDeviceID_, code_);
+    expectConnected(client);
+    ASSERT_TRUE(client.isInternetSession());
+    expectTheHostsSwitchOffToldAtOnce(*host_, client, &displayConfiguration);
 }
 
 TEST_F(RemoteClientOverTheInternetToHostProcessTest, AWrongCodeIsRefusedByTheHostAndNoSessionStays) {

@@ -218,7 +218,8 @@ TEST_F(HostOverTheInternet, RemoteControlBringsTheLinkOnlineAndAControllerIsWelc
 
     link->cancel();
     hostController_->setRemoteControlEnabled(false);
-    EXPECT_FALSE(hostInternet_->enabled());
+    // The link goes off once the controller that was told has left.
+    EXPECT_TRUE(waitUntil([this] { return !hostInternet_->enabled(); }));
 }
 
 }  // namespace

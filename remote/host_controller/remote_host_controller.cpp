@@ -219,6 +219,9 @@ void RemoteHostController::setRemoteControlEnabled(bool on) {
         Q_EMIT changed();
         return;
     }
+    if (leaving_) {
+        finishFarewell();
+    }
     remoteControlEnabled_ = on;
     d_.defaults->setBool(kRemoteControlKey, on);
     if (on) {
@@ -233,10 +236,14 @@ void RemoteHostController::setRemoteControlEnabled(bool on) {
     listener_.reset();
     advertisement_.reset();
     listening_ = false;
-    if (d_.internet != nullptr) {
-        d_.internet->disable();
+    if (peer_ && remotePermit_) {
+        bidFarewell();
+    } else {
+        if (d_.internet != nullptr) {
+            d_.internet->disable();
+        }
+        cancelPeer();
     }
-    cancelPeer();
     endSession(std::nullopt);
     setStatus(QStringLiteral("Remote control off"));
 }
@@ -533,6 +540,10 @@ void RemoteHostController::armAuthorizationDeadline(const std::shared_ptr<TolmCo
 
 void RemoteHostController::peerClosed(const std::shared_ptr<TolmConnection>& connection,
                                       const std::optional<QString>& reason) {
+    if (leaving_ && leaving_ == connection) {
+        finishFarewell();
+        return;
+    }
     if (peer_ != connection) {
         return;
     }
@@ -542,6 +553,34 @@ void RemoteHostController::peerClosed(const std::shared_ptr<TolmConnection>& con
 void RemoteHostController::cancelPeer() {
     if (peer_) {
         peer_->cancel();
+    }
+}
+
+// A peer connection over the internet that is torn down under its channel is noticed at the
+// other end only when the network gives up on it, seconds later; a closed TLS socket at once,
+// but with no word of why. So the controller hears "disconnect" first, and its link (and the
+// internet link) go once it has left, or after a moment.
+void RemoteHostController::bidFarewell() {
+    leaving_ = peer_;
+    leaving_->send(TolmMessage(QString(tolm_types::kDisconnect)));
+    const std::weak_ptr<TolmConnection> weak = leaving_;
+    QPointer<RemoteHostController> self(this);
+    d_.after(kFarewellMilliseconds, [self, weak] {
+        const auto live = weak.lock();
+        if (!self.isNull() && live && self->leaving_ == live) {
+            self->finishFarewell();
+        }
+    });
+}
+
+void RemoteHostController::finishFarewell() {
+    const std::shared_ptr<TolmConnection> leaving = std::move(leaving_);
+    leaving_.reset();
+    if (leaving) {
+        leaving->cancel();
+    }
+    if (!remoteControlEnabled_ && d_.internet != nullptr) {
+        d_.internet->disable();
     }
 }
 

@@ -80,6 +80,8 @@ public:
     static constexpr int kMostRejected = 4;
     // How long an opened app is given to show its window before the catalogue answers.
     static constexpr int kLaunchHoldMilliseconds = 1000;
+    // How long a controller told that remote control went off has to leave on its own.
+    static constexpr int kFarewellMilliseconds = 1000;
     static inline const QString kServiceType = QStringLiteral("_lattenmoor._tcp");
     static inline const QString kRemoteControlKey = QStringLiteral("remoteControlEnabled");
     static inline const QString kPrivacyScreenKey = QStringLiteral("privacyScreenEnabled");
@@ -285,6 +287,8 @@ private:
     void rejectPeer(const std::shared_ptr<TolmConnection>& connection, const QString& errorCode,
                     std::optional<QString> replacingSessionID = std::nullopt);
     void closeSoon(const std::shared_ptr<TolmConnection>& connection, int milliseconds);
+    void bidFarewell();
+    void finishFarewell();
 
     // Messages.
     void handleMessage(const TolmMessage& message, const std::shared_ptr<TolmConnection>& connection);
@@ -355,6 +359,8 @@ private:
     QUuid listenerGeneration_ = QUuid::createUuid();
 
     std::shared_ptr<TolmConnection> peer_;
+    // The controller told that remote control went off, until it has left.
+    std::shared_ptr<TolmConnection> leaving_;
     QUuid peerID_ = QUuid::createUuid();
     QString peerSource_;
     std::vector<std::unique_ptr<DiagnosticsClock::Timer>> peerDeadlines_;

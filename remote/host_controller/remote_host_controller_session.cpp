@@ -576,6 +576,9 @@ void RemoteHostController::shutdown() {
     }
     cancelPeer();
     endSession(std::nullopt);
+    if (leaving_) {
+        finishFarewell();
+    }
     shutDown_ = true;
     tickTimer_.reset();
     listener_.reset();

@@ -815,6 +815,10 @@ TEST_F(HostControllerTest, SwitchingRemoteControlOffEndsTheSessionAndStopsListen
     auto scripted = connect();
     ASSERT_EQ(handshake(*scripted, hostController_->code())->type, QString(tolm_types::kWelcome));
     hostController_->setRemoteControlEnabled(false);
+    // The controller is told before its link goes; one that does not leave by itself (this one
+    // only listens) is closed a moment later.
+    EXPECT_TRUE(scripted->next(QString(tolm_types::kDisconnect)).has_value());
+    EXPECT_FALSE(hostController_->hasPeer());
     EXPECT_TRUE(waitUntil([&] { return scripted->closed(); }));
     EXPECT_FALSE(hostController_->listening());
     EXPECT_FALSE(hostController_->listenerPort().has_value());

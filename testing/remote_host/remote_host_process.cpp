@@ -18,9 +18,10 @@
 // Started again over the same home, it comes up signed in without asking for a code.
 // Lines it prints: "CODE-REQUESTED", "SIGNED-IN <account device id>", "LISTENING <port> <code>",
 // "CONTROLLER <device name>" (each time the controlling device changes; "-" for none),
-// "LOCKED" and "UNLOCKED" (the desktop's state was set), "DESKTOP <state>" (the login session
+// "LOCKED" and "UNLOCKED" (the desktop's state was set), "REMOTE-OFF <status>" (remote control
+// was switched off), "DESKTOP <state>" (the login session
 // changed the desktop's state, with "--logind"), "ONLINE" (the internet link is up, with
-// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "CONTENT-STOPPED", "REMOTE-OFF",
+// "--internet"), "CODE-STORED <code>" (with "--sign-in-only"), "CONTENT-STOPPED",
 // "FAILED <text>". Lines it reads: "CODE <code>", "LOCK", "UNLOCK", "STOP-CONTENT" (the host's
 // user ends the remote content), "REMOTE-OFF" and "REMOTE-ON" (remote control switched off, or
 // on again, which prints "LISTENING" anew), "QUIT".
@@ -294,7 +295,7 @@ private:
             if (words[0] == "REMOTE-ON") {
                 announceWhenListening();
             } else {
-                report("REMOTE-OFF");
+                report("REMOTE-OFF " + controller_->status().toUtf8());
             }
         } else if (words[0] == "QUIT") {
             if (controller_) {

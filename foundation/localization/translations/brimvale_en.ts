@@ -9906,5 +9906,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
         <translation>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</translation>
     </message>
+    <message>
+        <source>%@ turned remote control off.</source>
+        <translation>%@ turned remote control off.</translation>
+    </message>
+    <message>
+        <source>The other computer turned remote control off.</source>
+        <translation>The other computer turned remote control off.</translation>
+    </message>
 </context>
 </TS>

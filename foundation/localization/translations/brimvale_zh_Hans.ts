@@ -9893,5 +9893,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
         <translation>选择这台电脑（%@）上的仓库文件夹，或从 Git URL 克隆一个仓库到这台电脑，以管理分支和提交。</translation>
     </message>
+    <message>
+        <source>%@ turned remote control off.</source>
+        <translation>%@ 关闭了远程控制。</translation>
+    </message>
+    <message>
+        <source>The other computer turned remote control off.</source>
+        <translation>另一台电脑关闭了远程控制。</translation>
+    </message>
 </context>
 </TS>

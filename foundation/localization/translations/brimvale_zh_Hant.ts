@@ -9893,5 +9893,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</source>
         <translation>選擇這台電腦（%@）上的儲存庫檔案夾，或從 Git URL 複製一個儲存庫到這台電腦，以管理分支和提交。</translation>
     </message>
+    <message>
+        <source>%@ turned remote control off.</source>
+        <translation>%@ 關閉了遠端控制。</translation>
+    </message>
+    <message>
+        <source>The other computer turned remote control off.</source>
+        <translation>另一台電腦關閉了遠端控制。</translation>
+    </message>
 </context>
 </TS>

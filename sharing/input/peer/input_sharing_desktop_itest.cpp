@@ -5,6 +5,7 @@
 // code over loopback, then drives A's pointer and keyboard with xdotool (XTest) and reads B's
 // pointer back with xdotool, B's typed text and scrolls from B's own report, and what is still
 // pressed on B with xinput.
+#include "foundation/localization/localizer.h"
 #include "platform/input/fake_input_injector.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -15,6 +16,7 @@
 #include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <xcb/xcb.h>
 
@@ -262,6 +265,118 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     b.process().waitForFinished(20'000);
 }
 
+// The controlling computer A of a test that drives A's page: its session over the local-network
+// radio, querying B's discovery port on loopback, with the real X11 capture.
+struct ControllingComputer {
+    QTemporaryDir home;
+    UserDefaults defaults{home.filePath(QStringLiteral("defaults.ini"))};
+    std::unique_ptr<LanInputRadio> radio;
+    FakeInputInjector injector;
+    InputSharingReceiver receiver{{&injector, desktopSharingDisplays}};
+    std::unique_ptr<InputSharingSession> session;
+
+    explicit ControllingComputer(const QByteArray& discoveryLine) {
+        LanInputRadio::Options options;
+        options.instance = QUuid::createUuid();
+        options.computerName = QStringLiteral("Desk");
+        options.listenAddress = QHostAddress::LocalHost;
+        options.discoveryPort = 0;
+        options.queryTargets = {
+            {QHostAddress::LocalHost, static_cast<std::uint16_t>(discoveryLine.mid(10).toUInt())}};
+        radio = std::make_unique<LanInputRadio>(options);
+        InputSharingSession::Dependencies dependencies;
+        dependencies.radio = radio.get();
+        dependencies.receiver = &receiver;
+        dependencies.capture = makeDesktopInputSharingCapture();
+        dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
+        dependencies.codes = std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(),
+                                                                     std::make_shared<MemoryItem>(), [] {});
+        dependencies.uptime = [] { return 0.0; };
+        dependencies.defaults = &defaults;
+        dependencies.currentDisplays = desktopSharingDisplays;
+        session = std::make_unique<InputSharingSession>(std::move(dependencies));
+    }
+};
+
+// The mode B last reported.
+QByteArray lastMode(LineReadingProcess& b) {
+    QByteArray mode;
+    for (const QByteArray& line : b.output().split('\n')) {
+        if (line.startsWith("mode ")) {
+            mode = line.mid(5);
+        }
+    }
+    return mode;
+}
+
+// Every code B showed, in order.
+QStringList codesShown(LineReadingProcess& b) {
+    QStringList codes;
+    for (const QByteArray& line : b.output().split('\n')) {
+        if (line.startsWith("code ")) {
+            codes.append(QString::fromUtf8(line.mid(5)));
+        }
+    }
+    return codes;
+}
+
+// A pairs with B's code typed into its page; the session ends, B receives control again and
+// shows the same code, and A's page connects with the code it remembered, nothing typed.
+TEST(InputSharingDesktop, ASecondPairingConnectsWithTheRememberedCode) {
+    QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
+    peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // B answers on one port each time it receives control, as on a real network.
+    quint16 port = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+    }
+    LineReadingProcess b(QStringLiteral(BRIMVALE_WITH_DESKTOP),
+                         {QStringLiteral(BRIMVALE_INPUT_SHARING_PEER), QString::number(port)}, peerEnvironment);
+    const QByteArray discovery = b.waitForLine("discovery ", 60s);
+    ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
+    ASSERT_FALSE(b.waitForLine("code ", 30s).isEmpty()) << b.output().constData();
+    const QString code = codesShown(b).front();
+
+    ControllingComputer a(discovery);
+    InputSharingSession& session = *a.session;
+    InputSharingWorkspace page(session);
+    page.resize(760, 640);
+    page.show();
+    auto* control = page.findChild<QPushButton*>(QStringLiteral("inputSharingControl"));
+    auto* peers = page.findChild<QListWidget*>(QStringLiteral("inputSharing.peers"));
+    auto* field = page.findChild<QLineEdit*>(QStringLiteral("inputSharing.codeField"));
+    auto* connect = page.findChild<QPushButton*>(QStringLiteral("inputSharing.connect"));
+    ASSERT_TRUE(control && peers && field && connect);
+
+    QTest::mouseClick(control, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && peers->currentItem() != nullptr; }, 30s));
+    QTest::keyClicks(field, code);
+    QTest::mouseClick(connect, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return session.mode() == Mode::sending; }, 30s)) << session.status().toStdString();
+    session.stop(InputSharingSession::chooseText());
+    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "0"; }, 20s)) << b.output().constData();
+
+    b.tell("host");
+    ASSERT_TRUE(waitUntil([&] { return codesShown(b).size() == 2; }, 20s)) << b.output().constData();
+    EXPECT_EQ(codesShown(b)[1].toStdString(), code.toStdString()) << "B made a new code after the pairing";
+
+    QTest::mouseClick(control, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && peers->currentItem() != nullptr; }, 30s));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->placeholderText(), Localizer::tr("Saved pairing code"));
+    ASSERT_TRUE(connect->isEnabled());
+    QTest::mouseClick(connect, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return session.mode() == Mode::sending || session.mode() == Mode::idle; }, 30s));
+    EXPECT_EQ(session.mode(), Mode::sending) << session.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+
+    session.stop(InputSharingSession::chooseText());
+    b.tell("quit");
+    b.process().waitForFinished(20'000);
+}
+
 // B receives control, A's page lists it and chooses it; B quits, and once its answers are older
 // than the radio's lifetime A's list is empty and the choice with it.
 TEST(InputSharingDesktop, AComputerThatStopsReceivingLeavesTheListAndTheChoiceGivesWay) {
@@ -272,29 +387,8 @@ TEST(InputSharingDesktop, AComputerThatStopsReceivingLeavesTheListAndTheChoiceGi
     const QByteArray discovery = b.waitForLine("discovery ", 60s);
     ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
 
-    QTemporaryDir home;
-    UserDefaults defaults(home.filePath(QStringLiteral("defaults.ini")));
-    LanInputRadio::Options options;
-    options.instance = QUuid::createUuid();
-    options.computerName = QStringLiteral("Desk");
-    options.listenAddress = QHostAddress::LocalHost;
-    options.discoveryPort = 0;
-    options.queryTargets = {
-        {QHostAddress::LocalHost, static_cast<std::uint16_t>(discovery.mid(10).toUInt())}};
-    LanInputRadio radio(options);
-    FakeInputInjector injector;
-    InputSharingReceiver receiver({&injector, desktopSharingDisplays});
-    InputSharingSession::Dependencies dependencies;
-    dependencies.radio = &radio;
-    dependencies.receiver = &receiver;
-    dependencies.capture = makeDesktopInputSharingCapture();
-    dependencies.eventAccess = {[] { return true; }, [] { return true; }, [] {}, [] {}};
-    dependencies.codes = std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(),
-                                                                 std::make_shared<MemoryItem>(), [] {});
-    dependencies.uptime = [] { return 0.0; };
-    dependencies.defaults = &defaults;
-    dependencies.currentDisplays = desktopSharingDisplays;
-    InputSharingSession a(std::move(dependencies));
+    ControllingComputer computer(discovery);
+    InputSharingSession& a = *computer.session;
     InputSharingWorkspace page(a);
     page.resize(760, 640);
     page.show();

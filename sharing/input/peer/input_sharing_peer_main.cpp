@@ -1,8 +1,8 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
 // receives control over the local-network radio on loopback, shows its pairing code above the
 // field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
-// "code CODE", "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT", "text TEXT",
-// "wheel DY").
+// "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
+// "text TEXT", "wheel DY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -80,7 +80,9 @@ int run(int argc, char** argv) {
     options.instance = QUuid::createUuid();
     options.computerName = QStringLiteral("Studio");
     options.listenAddress = QHostAddress::LocalHost;
-    options.discoveryPort = 0;
+    // A port of the test's choosing stays the same each time this computer receives control
+    // again; without one the system picks a new one each time.
+    options.discoveryPort = argc > 1 ? QString::fromLocal8Bit(argv[1]).toUShort() : 0;
     LanInputRadio radio(options);
     InputSharingReceiver receiver({injector.get(), desktopSharingDisplays});
 
@@ -134,7 +136,10 @@ int run(int argc, char** argv) {
     int shownMode = -1;
     QString shownStatus;
     QObject::connect(&session, &InputSharingSession::changed, [&] {
-        if (session.pairingCode() && shownCode != session.pairingCode()->text()) {
+        // Each time a code is shown, also the same one again after a pairing.
+        if (!session.pairingCode()) {
+            shownCode.reset();
+        } else if (shownCode != session.pairingCode()->text()) {
             shownCode = session.pairingCode()->text();
             shown->setText(QStringLiteral("Pairing code ") + *shownCode);
             say(QStringLiteral("code ") + *shownCode);
@@ -158,11 +163,16 @@ int run(int argc, char** argv) {
         }
     });
     announce.start(50);
-    // The test ends this computer by closing our input (or writing "quit").
+    // The test ends this computer by closing our input (or writing "quit"); "host" receives
+    // control again, as Receive Control does after a session ended.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got > 0 && QByteArray(buffer, static_cast<qsizetype>(got)).contains("host")) {
+            session.begin(InputSharingSession::Mode::hosting);
+            return;
+        }
         if (got <= 0 || QByteArray(buffer, static_cast<qsizetype>(got)).contains("quit")) {
             input.setEnabled(false);
             session.stop(InputSharingSession::chooseText());

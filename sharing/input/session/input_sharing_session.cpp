@@ -452,14 +452,8 @@ void InputSharingSession::connectionReady(InputSharingConnection* connection, bo
     }
     if (!controller) {
         radio_->stopAccepting();
-        // A code serves one pairing: whoever saw it cannot use it for the next one.
-        if (pairingCode_) {
-            try {
-                codes_->newHostCode(pairingCode_);
-            } catch (const std::exception& error) {
-                qCWarning(lcInputSharingSession) << "The next pairing code could not be stored:" << error.what();
-            }
-        }
+        // The stored code stays until the user asks for a new one: the controlling computer
+        // remembers it and connects with it next time.
         pairingCode_.reset();
         failedPairings_ = 0;
         pairingRetryAt_ = 0;

@@ -112,10 +112,10 @@ TEST(InputSharingSession, PairsOverTheRadioAndHandsControlOver) {
     EXPECT_EQ(a.session->diagramDisplays().remote.size(), 1u);
     EXPECT_TRUE(a.capture->hasTap());
     EXPECT_FALSE(b.session->pairingCode());
-    // The controller remembered the receiver's code under its identifier; the receiver's code
-    // served this one pairing.
-    EXPECT_TRUE(a.peerCodes->data.has_value());
-    EXPECT_FALSE(a.peerCodes->data->contains(*b.hostCode->data));
+    // The controller remembered the receiver's code under its identifier, and the receiver keeps
+    // that code for the next pairing.
+    ASSERT_TRUE(a.peerCodes->data.has_value());
+    EXPECT_TRUE(a.peerCodes->data->contains(*b.hostCode->data));
 
     a.capture->enter(QPointF(6, 667));
     ASSERT_TRUE(waitUntil([&] { return b.session->isReceivingInput(); }));
