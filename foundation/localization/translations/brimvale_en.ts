@@ -2581,10 +2581,6 @@
         <translation>File editor unavailable</translation>
     </message>
     <message>
-        <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
-        <translation type="vanished">Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</translation>
-    </message>
-    <message>
         <source>Local repositories</source>
         <translation>Local repositories</translation>
     </message>
@@ -5391,16 +5387,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Clear the request history?</translation>
     </message>
     <message>
-        <source>Sidebar</source>
-        <translation type="vanished">Sidebar</translation>
-    </message>
-    <message>
         <source>Environment</source>
         <translation>Environment</translation>
-    </message>
-    <message>
-        <source>Side by Side</source>
-        <translation type="vanished">Side by Side</translation>
     </message>
     <message>
         <source>No Environment</source>

@@ -2578,10 +2578,6 @@
         <translation>文件编辑器不可用</translation>
     </message>
     <message>
-        <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
-        <translation type="vanished">在 %@ 上选择现有的仓库文件夹，或从 Git URL 克隆一个仓库，以管理分支和提交。</translation>
-    </message>
-    <message>
         <source>Local repositories</source>
         <translation>本地仓库</translation>
     </message>
@@ -5386,16 +5382,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>要清除请求历史记录吗？</translation>
     </message>
     <message>
-        <source>Sidebar</source>
-        <translation type="vanished">边栏</translation>
-    </message>
-    <message>
         <source>Environment</source>
         <translation>环境</translation>
-    </message>
-    <message>
-        <source>Side by Side</source>
-        <translation type="vanished">并排</translation>
     </message>
     <message>
         <source>No Environment</source>

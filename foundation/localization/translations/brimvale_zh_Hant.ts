@@ -2578,10 +2578,6 @@
         <translation>無法使用檔案編輯器</translation>
     </message>
     <message>
-        <source>Choose an existing repository folder or clone one from a Git URL on %@ to manage branches and commits.</source>
-        <translation type="vanished">在 %@ 上選擇現有的儲存庫檔案夾，或從 Git URL 複製一個儲存庫，以管理分支和提交。</translation>
-    </message>
-    <message>
         <source>Local repositories</source>
         <translation>本機儲存庫</translation>
     </message>
@@ -5386,16 +5382,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>要清除請求歷史記錄嗎？</translation>
     </message>
     <message>
-        <source>Sidebar</source>
-        <translation type="vanished">側邊欄</translation>
-    </message>
-    <message>
         <source>Environment</source>
         <translation>環境</translation>
-    </message>
-    <message>
-        <source>Side by Side</source>
-        <translation type="vanished">並排</translation>
     </message>
     <message>
         <source>No Environment</source>
