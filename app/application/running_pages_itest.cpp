@@ -1961,16 +1961,21 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
     EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "")
         << "once the recording made with clicks ended";
 
-    // The page names a rate the movie never exceeds, and no fixed one: a still screen is recorded
-    // with fewer pictures. In no second of the movie are there more pictures than the page says
-    // (one more where a second's edges fall between two of them; each is stamped when it was read,
-    // so two may stand a little closer than the rate's interval).
+    // Once the movie is made, the page says the pictures per second it has on average (a still
+    // screen is recorded with fewer pictures), and in no second of it are there more pictures than
+    // the most the page offered before (one more where a second's edges fall between two of them;
+    // each is stamped when it was read, so two may stand a little closer than the rate's interval).
     const QString said = hint->text();
-    const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(said);
+    const QRegularExpressionMatch rate =
+        QRegularExpression(QStringLiteral("has (\\d+) fps on average")).match(said);
     ASSERT_TRUE(rate.hasMatch()) << "the page says " << said.toStdString();
-    const int most = rate.captured(1).toInt();
+    const int average = rate.captured(1).toInt();
     const std::vector<double> times = pictureTimes(coordinator->history().items().front().url.toLocalFile());
     ASSERT_GT(times.size(), 2u);
+    const double measured = static_cast<double>(times.size() - 1) / (times.back() - times.front());
+    EXPECT_LE(std::abs(average - measured), std::max(1.5, 0.2 * measured))
+        << "the page says " << average << " fps, the movie has " << measured;
+    constexpr int kMost = 30;
     std::size_t busiest = 0;
     for (std::size_t first = 0, last = 0; first < times.size(); ++first) {
         while (last < times.size() && times[last] < times[first] + 1.0) {
@@ -1978,8 +1983,8 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
         }
         busiest = std::max(busiest, last - first);
     }
-    EXPECT_LE(busiest, static_cast<std::size_t>(most + 1))
-        << busiest << " pictures in one second of a movie the page says has up to " << most << " a second";
+    EXPECT_LE(busiest, static_cast<std::size_t>(kMost + 1))
+        << busiest << " pictures in one second of a movie recorded at up to " << kMost << " a second";
 }
 
 // A recording of the display started as a user starts it, the display chosen with a click and the
