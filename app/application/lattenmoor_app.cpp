@@ -29,6 +29,7 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/file_dialog_language.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -77,6 +78,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
         new FocusRing(this);    // installs itself
         new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
+        new DialogFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
     }

@@ -75,7 +75,9 @@
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -1306,6 +1308,160 @@ TEST_F(RunningApplication, TextLinksTakeReturnAndKeepTheirRingOffTheirWords) {
             waitUntil([&] { return AccountSession::shared().isSignedIn() && window_->content() != nullptr; },
                       kPatience))
             << AccountSession::shared().messageText().toStdString();
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The focused widget, named for a failure's message.
+std::string focusedName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? describeWidget(focused).toStdString() : std::string("nothing");
+}
+
+// The shown control of `page` named `name`, or null.
+QWidget* shownControl(QWidget* page, const QString& name) {
+    for (auto* control : page->findChildren<QWidget*>(name)) {
+        if (control->isVisible()) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// The scrolling area that holds the shown control of `page` named `name`, or null.
+QScrollArea* scrollAreaAround(QWidget* page, const QString& name) {
+    for (QWidget* up = shownControl(page, name); up != nullptr && up != page; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            return scroll;
+        }
+    }
+    return nullptr;
+}
+
+// Where a question, a dialog or a change of language made from a page ends, the user finds the
+// page as they left it: the keyboard on what opened the question (with its ring when the keyboard
+// opened it), or in the page it opened, and the page scrolled where it was. Sign out's question
+// is opened with Return and with a click and closed with Escape, a repository is added with
+// "Add folder" and its dialog, the language is changed with the arrow keys on its menu; keys and
+// clicks come from the X server, in both languages.
+TEST_F(RunningApplication, WhatADialogOrALanguageChangeEndsHandsTheKeyboardBackToThePage) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString tag = QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            const std::string in = " in " + tag.toStdString();
+            // Sign out from the keyboard, and Escape.
+            QWidget* account = showRunning(QStringLiteral("account"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
+            QScrollArea* scroll = scrollAreaAround(account, QStringLiteral("account-logout"));
+            const int scrolled = scroll != nullptr ? scroll->verticalScrollBar()->value() : 0;
+            scroll = nullptr;
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() != nullptr; })) << "no question" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shownMessageBox()));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() == nullptr; }));
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && focused->objectName() == u"account-logout" &&
+                       ring->target() == focused;
+            })) << "after Escape the keyboard is on " << focusedName() << in;
+            if (QScrollArea* now = scrollAreaAround(account, QStringLiteral("account-logout")); now != nullptr) {
+                EXPECT_EQ(now->verticalScrollBar()->value(), scrolled) << "the question scrolled the page" << in;
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-sign-out-keyboard-%1").arg(tag));
+
+            // The same with a click, the page scrolled to its foot.
+            // (The page is drawn again whenever the session's devices arrive: nothing of it is kept.)
+            int foot = 0;
+            if (QScrollArea* around = scrollAreaAround(account, QStringLiteral("account-logout"))) {
+                around->verticalScrollBar()->setValue(around->verticalScrollBar()->maximum());
+                foot = around->verticalScrollBar()->value();
+            }
+            settle();
+            QWidget* signOut = shownControl(account, QStringLiteral("account-logout"));
+            ASSERT_NE(signOut, nullptr);
+            ASSERT_TRUE(clickOn(signOut));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() != nullptr; })) << "no question" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shownMessageBox()));
+            settle();
+            if (QScrollArea* now = scrollAreaAround(account, QStringLiteral("account-logout")); now != nullptr) {
+                EXPECT_EQ(now->verticalScrollBar()->value(), foot) << "the question scrolled the page" << in;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() == nullptr; }));
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && focused->objectName() == u"account-logout";
+            })) << "after the clicked question the keyboard is on " << focusedName() << in;
+            if (QScrollArea* now = scrollAreaAround(account, QStringLiteral("account-logout")); now != nullptr) {
+                EXPECT_EQ(now->verticalScrollBar()->value(), foot) << "the question scrolled the page" << in;
+            }
+
+            // The language, changed with the arrows on its menu and changed back.
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabTo(QStringLiteral("account-language-picker"))) << "Tab does not reach Language" << in;
+            // Down from English is Simplified Chinese, Up from it English again.
+            const bool english = language == AppLanguage::english;
+            for (const char* key : {english ? "Down" : "Up", english ? "Up" : "Down"}) {
+                const QString before = AppLanguage::current().rawValue();
+                ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+                ASSERT_TRUE(waitUntil([&] { return AppLanguage::current().rawValue() != before; }))
+                    << key << " did not change the language" << in << "; the keyboard is on " << focusedName();
+                // The page is made again in the new language once the change has gone round.
+                settle();
+                EXPECT_TRUE(waitUntil([&] {
+                    QWidget* focused = QApplication::focusWidget();
+                    return focused != nullptr && focused->objectName() == u"account-language-picker" &&
+                           ring->target() == focused;
+                })) << "after " << key << " on Language the keyboard is on " << focusedName() << in;
+            }
+            app_->language().setLanguage(language);
+
+            // A repository added from the keyboard: the keyboard lands in its page.
+            QWidget* gitPage = showRunning(QStringLiteral("git"));
+            static int added = 0;
+            const QString folder = home_->path() + QStringLiteral("/Projects/added-%1").arg(++added);
+            QDir().mkpath(folder);
+            ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q")}));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabTo(QStringLiteral("gitAddFolder"))) << "Tab does not reach Add folder" << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+            QFileDialog* dialog = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    for (QWidget* window : QApplication::topLevelWidgets()) {
+                        if (auto* files = qobject_cast<QFileDialog*>(window); files && files->isVisible()) {
+                            dialog = files;
+                        }
+                    }
+                    return dialog != nullptr;
+                },
+                kPatience))
+                << "Add folder opened no folder dialog" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText(folder);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+            ASSERT_NE(picker, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return picker->text().contains(QFileInfo(folder).fileName()); }, kPatience))
+                << "the repository did not open" << in;
+            EXPECT_TRUE(waitUntil([&] { return notOnAControl(gitPage, *ring).isEmpty(); }))
+                << "after the repository opened: " << notOnAControl(gitPage, *ring).toStdString() << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-git-add-folder-%1").arg(tag));
+        }
     }
     app_->language().setLanguage(AppLanguage::english);
 }
