@@ -78,7 +78,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
         new FocusRing(this);    // installs itself
         new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
-        new DialogFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
+        new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
     }

@@ -82,6 +82,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -2288,6 +2289,141 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-compare").arg(where));
             prepared = true;
         }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Whether the sidebar's row of the shown section lies whole in the list's view.
+bool currentEntryInView(TolmSidebar& sidebar) {
+    TolmSidebarRow* row = sidebar.selectedRow();
+    auto* scroll = sidebar.findChild<QScrollArea*>();
+    if (row == nullptr || scroll == nullptr || !scroll->widget()->isAncestorOf(row)) {
+        return false;
+    }
+    const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+    return scroll->viewport()->rect().contains(inViewport);
+}
+
+// What a page does (a new request in the API debugger, a capture of the display, a recording
+// stopped) leaves the sidebar scrolled where it was, with the shown section's entry in view, and
+// the keyboard where it was in the page, in both languages at the window's smallest size, where
+// the list is longer than its view.
+TEST_F(RunningApplication, PageActionsLeaveTheSidebarWhereItWasWithTheCurrentEntryInView) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->settings().setScreenshotDelay(0);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* scroll = sidebar()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+
+        QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+        ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << "API debugger" << in;
+        const int listed = bar->value();
+        ASSERT_GT(listed, 0) << "the entry is in view unscrolled: the test shows nothing" << in;
+        // "HTTP Request" from the page's New menu, with clicks.
+        QToolButton* newRequest = shownChild<QToolButton>(api, QStringLiteral("apiNewRequest"));
+        ASSERT_TRUE(newRequest != nullptr && newRequest->menu() != nullptr) << in;
+        QAction* request = nullptr;
+        for (QAction* action : newRequest->menu()->actions()) {
+            if (action->objectName() == u"apiNew_http") {
+                request = action;
+            }
+        }
+        ASSERT_NE(request, nullptr);
+        bool opened = false;
+        const QMetaObject::Connection seen = QObject::connect(request, &QAction::triggered, [&] { opened = true; });
+        // The menu runs a loop of its own while it shows: its item is clicked from within it.
+        QMenu* menu = newRequest->menu();
+        QTimer pick;
+        pick.setInterval(50);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (menu->isVisible() && !menu->actionGeometry(request).isEmpty()) {
+                pick.stop();
+                const QPoint item = menu->mapToGlobal(menu->actionGeometry(request).center());
+                xdotool({QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+            }
+        });
+        pick.start();
+        ASSERT_TRUE(clickOn(newRequest));
+        ASSERT_TRUE(waitUntil([&] { return opened && !menu->isVisible(); })) << "no new request" << in;
+        pick.stop();
+        QObject::disconnect(seen);
+        settle();
+        EXPECT_EQ(bar->value(), listed) << "a new request scrolled the sidebar" << in;
+        EXPECT_TRUE(currentEntryInView(*sidebar())) << "a new request hid the API debugger's entry" << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("sidebar-after-new-request-%1").arg(AppLanguage(language).rawValue()));
+
+        QWidget* screenshots = showRunning(QStringLiteral("utility.screenshot"));
+        ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << "Screenshot" << in;
+        const int shown = bar->value();
+        const std::size_t before = coordinator->history().items().size();
+        auto* card = screenshots->findChild<QAbstractButton*>(QStringLiteral("utilitiesCapture.display"));
+        ASSERT_NE(card, nullptr);
+        const QPointer<QWidget> had = QApplication::focusWidget();
+        ASSERT_TRUE(clickOn(card));
+        ASSERT_TRUE(
+            waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
+        QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+        ASSERT_TRUE(clickOn(overlay));
+        ASSERT_TRUE(waitUntil(
+            [&] { return coordinator->history().items().size() > before && !coordinator->isBusy(); }, kPatience))
+            << coordinator->messageText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return window_->isVisible() && window_->isActiveWindow(); }, kPatience));
+        settle();
+        EXPECT_EQ(bar->value(), shown) << "a capture scrolled the sidebar" << in << "; the keyboard is on "
+                                       << focusedName();
+        EXPECT_TRUE(currentEntryInView(*sidebar())) << "a capture hid the Screenshot entry" << in;
+        // Where the keyboard was, or on the card, which a click may have given it to.
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && (focused == had || focused == card);
+        })) << "after a capture the keyboard is on " << focusedName() << ", not "
+            << (had != nullptr ? describeWidget(had).toStdString() : std::string("nothing")) << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("sidebar-after-capture-%1").arg(AppLanguage(language).rawValue()));
+
+        // A recording of the display, started and stopped with clicks.
+        QWidget* recording = showRunning(QStringLiteral("utility.recording"));
+        ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << "Screen recording" << in;
+        const int recorded = bar->value();
+        const std::size_t movies = coordinator->history().items().size();
+        auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(clickOn(record));
+        ASSERT_TRUE(
+            waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
+        ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+        ASSERT_TRUE(
+            waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
+        ASSERT_TRUE(
+            clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
+                        ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
+        ASSERT_TRUE(
+            waitUntil([&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+            << coordinator->messageText().toStdString();
+        QWidget* controls = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (controls = shownWindow(QStringLiteral("utilityControlsPanel"))) != nullptr; }));
+        ASSERT_TRUE(clickOn(controls->findChild<QWidget*>(QStringLiteral("recordingControls.stop"))));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return coordinator->recorder().phase() == RecordingPhase::idle &&
+                       !coordinator->isFinishingRecording() && coordinator->history().items().size() > movies;
+            },
+            kPatience))
+            << coordinator->messageText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return window_->isVisible() && window_->isActiveWindow(); }, kPatience));
+        settle();
+        EXPECT_EQ(bar->value(), recorded) << "stopping a recording scrolled the sidebar" << in
+                                          << "; the keyboard is on " << focusedName();
+        EXPECT_TRUE(currentEntryInView(*sidebar())) << "a recording hid its entry" << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("sidebar-after-recording-%1").arg(AppLanguage(language).rawValue()));
     }
     app_->language().setLanguage(AppLanguage::english);
 }

@@ -14,6 +14,9 @@ namespace {
 
 // How long a scrolling area made anew may take to grow back to the length it was scrolled in.
 constexpr int kScrollPatienceMs = 2000;
+// How long a control turned off while its window was hidden may take to be usable again.
+constexpr int kRetryMs = 50;
+constexpr int kRetries = 40;
 
 bool takesKeyboard(const QWidget* widget) {
     return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
@@ -168,42 +171,88 @@ QWidget* FocusHandBack::handBack(QWidget* replacement) const {
     return target;
 }
 
-DialogFocusHandBack::DialogFocusHandBack(QObject* parent) : QObject(parent) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
+WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+    // Where the keyboard last was in each window. A control turned off while it has the keyboard
+    // (a card while its capture runs) keeps that place: Qt passes the keyboard on from it to the
+    // next control, and on again as that one turns off, until nothing in the window has it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == nullptr || (old != nullptr && old->window() == now->window() && !old->isEnabled())) {
+            return;
+        }
+        QWidget* window = now->window();
+        FocusHandBack place(window);
+        if (place.holds()) {
+            connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+            last_.insert_or_assign(window, std::move(place));
+        }
+    });
+}
+
+void WindowFocusHandBack::forget(QObject* window) {
+    open_.erase(window);
+    last_.erase(window);
+    hidden_.erase(window);
+}
+
+void WindowFocusHandBack::giveBackWhenUsable(const FocusHandBack& place, int triesLeft) {
+    QWidget* control = place.focused();
+    if (control != nullptr && control->isVisible() && !control->isEnabled() && triesLeft > 0) {
+        // Still turned off while the work that hid the window ends.
+        QTimer::singleShot(kRetryMs, this, [this, place, triesLeft] { giveBackWhenUsable(place, triesLeft - 1); });
+        return;
+    }
+    if (QApplication::focusWidget() != control) {
+        place.handBack();
     }
 }
 
-bool DialogFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
+bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) ||
+        !watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() || (window->windowType() & Qt::Popup) == Qt::Popup ||
+        window->windowType() == Qt::ToolTip) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* dialog = qobject_cast<QDialog*>(window);
     // Shown and hidden by the program; the window system's own (a minimised window) do not count.
-    if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType()) {
-        return QObject::eventFilter(watched, event);
-    }
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog == nullptr || !dialog->isWindow()) {
-        return QObject::eventFilter(watched, event);
-    }
-    if (type == QEvent::Show) {
+    if (dialog != nullptr && type == QEvent::Show && !event->spontaneous()) {
         QWidget* over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
         if (over == nullptr && QApplication::activeWindow() != dialog) {
             over = QApplication::activeWindow();
         }
         FocusHandBack place(over);
         if (place.holds() && !open_.contains(dialog)) {
+            connect(dialog, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
             open_.emplace(dialog, std::move(place));
-            connect(dialog, &QObject::destroyed, this, [this](QObject* gone) { open_.erase(gone); });
         }
-    } else if (const auto found = open_.find(dialog); found != open_.end()) {
-        const FocusHandBack place = found->second;
-        open_.erase(found);
-        disconnect(dialog, &QObject::destroyed, this, nullptr);
-        // After what the dialog's answer set off has run (a page made anew, a control turned off).
-        QTimer::singleShot(0, this, [place] {
-            if (place.lost()) {
-                place.handBack();
-            }
-        });
+    } else if (dialog != nullptr && type == QEvent::Hide && !event->spontaneous()) {
+        if (const auto found = open_.find(dialog); found != open_.end()) {
+            const FocusHandBack place = found->second;
+            open_.erase(found);
+            // After what the dialog's answer set off has run (a page made anew, a control turned off).
+            QTimer::singleShot(0, this, [place] {
+                if (place.lost()) {
+                    place.handBack();
+                }
+            });
+        }
+    } else if (dialog == nullptr && type == QEvent::Hide && !event->spontaneous()) {
+        hidden_.insert(window);
+        connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+    } else if (dialog == nullptr && type == QEvent::WindowActivate && hidden_.erase(window) > 0) {
+        // Read before Qt gives the activated window its focus, and given back after it.
+        if (const auto found = last_.find(window); found != last_.end()) {
+            const FocusHandBack place = found->second;
+            QTimer::singleShot(0, this, [this, place] { giveBackWhenUsable(place, kRetries); });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <set>
 #include <vector>
 
 class QAbstractScrollArea;
@@ -62,19 +63,27 @@ private:
 // Installed on the application: when a dialog closes (a sheet, a question, a file dialog), the
 // keyboard goes back where it was in the window the dialog was opened over if it was lost there
 // meanwhile (the control that opened it made anew or gone), and that window's page keeps its
-// scroll positions. Qt alone gives it to the window's first control in that case, the sidebar's
-// first entry. Main thread.
-class DialogFocusHandBack : public QObject {
+// scroll positions; Qt alone gives it to the window's first control then, the sidebar's first
+// entry. A window the application hid and shows again (for a capture or a recording) gets it
+// back the same way once it is active again. Main thread.
+class WindowFocusHandBack : public QObject {
     Q_OBJECT
 
 public:
-    explicit DialogFocusHandBack(QObject* parent = nullptr);
+    explicit WindowFocusHandBack(QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void forget(QObject* window);
+    void giveBackWhenUsable(const FocusHandBack& place, int triesLeft);
+
+    // Under each open dialog; the last place in each window; the windows the program hid, until
+    // they are active again.
     std::map<QObject*, FocusHandBack> open_;
+    std::map<QObject*, FocusHandBack> last_;
+    std::set<QObject*> hidden_;
 };
 
 }  // namespace brimvale
