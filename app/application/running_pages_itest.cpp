@@ -2428,5 +2428,38 @@ TEST_F(RunningApplication, PageActionsLeaveTheSidebarWhereItWasWithTheCurrentEnt
     app_->language().setLanguage(AppLanguage::english);
 }
 
+
+// Return presses the focused button of a page, as Space does, in both languages with keys from the
+// X server: "New task" opens its sheet; Escape closes it and the keyboard is on "New task" again.
+TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        showRunning(QStringLiteral("tasks"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("newTask"))) << "Tab does not reach New task" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QWidget* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (sheet = shownWindow(QStringLiteral("createTaskSheet"))) != nullptr; }))
+            << "Return on New task opened nothing" << in;
+        testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-return-new-task-%1")
+                                                .arg(AppLanguage(language).rawValue()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        const QPointer<QWidget> open(sheet);  // it goes as it closes
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); }))
+            << "Escape left the sheet open" << in;
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && focused->objectName() == u"newTask" && ring->target() == focused;
+        })) << "after the sheet the keyboard is on " << focusedName() << in;
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
 }  // namespace
 }  // namespace brimvale
