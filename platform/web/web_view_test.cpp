@@ -102,5 +102,63 @@ TEST_F(WebViewTabTest, AHandBackAfterTheKeyboardLeftMovesNothing) {
     }
 }
 
+
+// What the page's script says `expression` is, once it answers.
+QString evaluated(QWebEnginePage* page, const QString& expression) {
+    QString answer;
+    bool answered = false;
+    page->runJavaScript(expression, [&](const QVariant& result) {
+        answer = result.toString();
+        answered = true;
+    });
+    testing::waitUntil([&] { return answered; }, std::chrono::seconds(30));
+    return answer;
+}
+
+// A page with controls, reached with Tab from the field before it the first time it is entered
+// and again: each time the keyboard lands on the page's first control ("New"), and with Shift+Tab
+// from the field after it on its last, never on the page as a whole, a stop of its own.
+TEST(WebViewTab, TabIntoAPageReachesItsFirstControlTheFirstTimeToo) {
+    QWebEngineProfile profile;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* view = new WebView(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    auto* page = new QWebEnginePage(&profile, view);
+    view->setPage(page);
+    int loaded = 0;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok ? 1 : -1; });
+    page->setHtml(QStringLiteral("<!doctype html><p>Notes</p><button id=new>New</button>"
+                                 "<button id=open>Open</button>"));
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing::waitUntil([&] { return loaded != 0; }, std::chrono::seconds(60)));
+    ASSERT_EQ(loaded, 1);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(after);
+    const QString active = QStringLiteral("document.hasFocus() && document.activeElement ? "
+                                          "document.activeElement.id : ''");
+    for (int entry = 1; entry <= 2; ++entry) {
+        before->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(testing::waitUntil([&] { return before->hasFocus(); }));
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(testing::waitUntil([&] { return view->isAncestorOf(QApplication::focusWidget()) ||
+                                                    QApplication::focusWidget() == view; }));
+        QString on;
+        EXPECT_TRUE(testing::waitUntil([&] { return (on = evaluated(page, active)) == u"new"; }))
+            << "entry " << entry << ": Tab into the page is on \"" << on.toStdString() << "\"";
+        after->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(testing::waitUntil([&] { return after->hasFocus(); }));
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(testing::waitUntil([&] { return (on = evaluated(page, active)) == u"open"; }))
+            << "entry " << entry << ": Shift+Tab into the page is on \"" << on.toStdString() << "\"";
+    }
+    delete view;  // the page goes with it, before the profile
+}
+
 }  // namespace
 }  // namespace brimvale
