@@ -29,7 +29,11 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     // The key reaches the focused button first and its parents after it, if it lets it through.
-    if (!button->hasFocus() || !button->isEnabled() || qobject_cast<QDialog*>(button->window()) != nullptr) {
+    // Pages stand in ordinary windows; dialogs, tool panels and popups answer Return themselves
+    // (a default button, the recording panel's start wherever its focus is, a popover's apply).
+    const QWidget* window = button->window();
+    if (!button->hasFocus() || !button->isEnabled() || qobject_cast<const QDialog*>(window) != nullptr ||
+        window->windowType() != Qt::Window) {
         return QObject::eventFilter(watched, event);
     }
     // Pressed and released as Space does: a button with a menu opens it as it is pressed.

@@ -123,5 +123,20 @@ TEST(ReturnPressesButtons, DialogsKeepTheirOwnReturn) {
     EXPECT_EQ(chosen.count(), 1);
 }
 
+// A tool panel answers Return itself wherever its focus is (the recording panel starts): its
+// focused button is left alone.
+TEST(ReturnPressesButtons, ToolPanelsKeepTheirOwnReturn) {
+    ReturnPressesButtons filter;
+    QWidget panel(nullptr, Qt::Tool);
+    auto* layout = new QHBoxLayout(&panel);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    layout->addWidget(cancel);
+    QSignalSpy cancelled(cancel, &QAbstractButton::clicked);
+    ASSERT_TRUE(focus(cancel));
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(cancel->isDown());
+    EXPECT_EQ(cancelled.count(), 0);
+}
+
 }  // namespace
 }  // namespace brimvale
