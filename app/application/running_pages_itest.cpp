@@ -471,6 +471,50 @@ protected:
     MainWindow* window_ = nullptr;
 };
 
+std::string focusedName();
+TolmSidebarRow* focusedRow();
+QString runInPage(QWebEnginePage* page, const QString& script);
+
+// The office editor's page reached from its sidebar entry with Return, the first time it is
+// opened and again: the keyboard lands on the page's first control ("New"), not on the page as a
+// whole, a stop of its own one Tab before it; in both languages, with keys from the X server.
+// First of the suite, so that no other test has opened the editor before.
+TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTimeToo) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::word));
+    ASSERT_NE(host, nullptr);
+    const QString active = QStringLiteral("document.hasFocus() && document.activeElement ? "
+                                          "document.activeElement.textContent.trim() : ''");
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        const QString first = language == AppLanguage::english ? QStringLiteral("New") : QStringLiteral("新建");
+        // The first time straight from the entry, while the editor's page is still loading.
+        if (language == AppLanguage::simplifiedChinese) {
+            showRunning(QStringLiteral("utility.word"));
+        }
+        sidebar()->model()->setExpanded(ToolGroup::office, true);
+        TolmSidebarRow* row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            row = sidebar()->rowFor(QStringLiteral("utility.word"));
+            return row != nullptr && row->isVisible();
+        }));
+        settle();  // rows made anew as the group opened
+        row = sidebar()->rowFor(QStringLiteral("utility.word"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return host->ready(); }, kPatience)) << "the editor did not load" << in;
+        QString on;
+        EXPECT_TRUE(waitUntil([&] { return (on = runInPage(host->webView()->page(), active)) == first; }))
+            << "Return into the editor is on \"" << on.toStdString() << "\", the keyboard on " << focusedName()
+            << in;
+        testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-into-word-%1").arg(AppLanguage(language).rawValue()));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
 // At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
 // sidebar, running, shows all of its labels, buttons and fields whole and with room for their
 // text: pages rearrange themselves below a width instead of cutting their right side off. The
@@ -2462,44 +2506,5 @@ TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
-// The office editor's page reached from its sidebar entry with Return, the first time it is
-// opened and again: the keyboard lands on the page's first control ("New"), not on the page as a
-// whole, a stop of its own one Tab before it; in both languages, with keys from the X server.
-TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTimeToo) {
-    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
-    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::word));
-    ASSERT_NE(host, nullptr);
-    const QString active = QStringLiteral("document.hasFocus() && document.activeElement ? "
-                                          "document.activeElement.textContent.trim() : ''");
-    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-        app_->language().setLanguage(language);
-        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
-        const QString first = language == AppLanguage::english ? QStringLiteral("New") : QStringLiteral("新建");
-        // The first time straight from the entry, while the editor's page is still loading.
-        if (language == AppLanguage::simplifiedChinese) {
-            showRunning(QStringLiteral("utility.word"));
-        }
-        sidebar()->model()->setExpanded(ToolGroup::office, true);
-        TolmSidebarRow* row = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            row = sidebar()->rowFor(QStringLiteral("utility.word"));
-            return row != nullptr && row->isVisible();
-        }));
-        settle();  // rows made anew as the group opened
-        row = sidebar()->rowFor(QStringLiteral("utility.word"));
-        ASSERT_NE(row, nullptr);
-        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-        row->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; }));
-        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-        ASSERT_TRUE(waitUntil([&] { return host->ready(); }, kPatience)) << "the editor did not load" << in;
-        QString on;
-        EXPECT_TRUE(waitUntil([&] { return (on = runInPage(host->webView()->page(), active)) == first; }))
-            << "Return into the editor is on \"" << on.toStdString() << "\", the keyboard on " << focusedName()
-            << in;
-        testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-into-word-%1").arg(AppLanguage(language).rawValue()));
-    }
-    app_->language().setLanguage(AppLanguage::english);
-}
 }  // namespace
 }  // namespace brimvale
