@@ -12,6 +12,7 @@ namespace {
 // How long a page just shown may take to take the keyboard it was given.
 constexpr int kEntryCheckMs = 50;
 constexpr int kEntryChecks = 40;
+constexpr int kEntriesAgain = 10;
 
 }  // namespace
 
@@ -35,6 +36,11 @@ void WebView::noteFocus(QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (event->type() != QEvent::FocusIn || page() == nullptr ||
         (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
+        return;
+    }
+    if (!enteringAgain_) {
+        entriesAgain_ = 0;
+    } else if (entriesAgain_ >= kEntriesAgain) {
         return;
     }
     checkEntry(++entry_, reason, kEntryChecks);
@@ -65,9 +71,13 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
             }
             QWidget* input = self->focusProxy() != nullptr ? self->focusProxy() : self.data();
             if (where == u"whole" && input->hasFocus()) {
-                // Entered again, as a Tab enters a page that is ready for it.
+                // Entered again, as a Tab enters a page that is ready for it. A few times at most:
+                // a page that keeps the keyboard on its document (one with no control) keeps it.
+                ++self->entriesAgain_;
+                self->enteringAgain_ = true;
                 input->clearFocus();
                 self->setFocus(reason);
+                self->enteringAgain_ = false;
             }
         });
 }

@@ -31,6 +31,8 @@ private:
 
     // Counts the keyboard's entries, so an answer about an earlier one is not taken for this one.
     quint64 entry_ = 0;
+    bool enteringAgain_ = false;
+    int entriesAgain_ = 0;  // since the keyboard last came from outside
 };
 
 }  // namespace brimvale
