@@ -29,7 +29,9 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/file_dialog_language.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/return_presses_buttons.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
@@ -75,8 +77,10 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
+        new ReturnPressesButtons(this);  // installs itself: Return presses a page's focused button
         new FocusRing(this);    // installs itself
         new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
+        new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
     }

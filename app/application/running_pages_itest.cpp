@@ -77,11 +77,14 @@
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -484,6 +487,50 @@ protected:
     MainWindow* window_ = nullptr;
 };
 
+std::string focusedName();
+TolmSidebarRow* focusedRow();
+QString runInPage(QWebEnginePage* page, const QString& script);
+
+// The office editor's page reached from its sidebar entry with Return, the first time it is
+// opened and again: the keyboard lands on the page's first control ("New"), not on the page as a
+// whole, a stop of its own one Tab before it; in both languages, with keys from the X server.
+// First of the suite, so that no other test has opened the editor before.
+TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTimeToo) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::word));
+    ASSERT_NE(host, nullptr);
+    const QString active = QStringLiteral("document.hasFocus() && document.activeElement ? "
+                                          "document.activeElement.textContent.trim() : ''");
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        const QString first = language == AppLanguage::english ? QStringLiteral("New") : QStringLiteral("新建");
+        // The first time straight from the entry, while the editor's page is still loading.
+        if (language == AppLanguage::simplifiedChinese) {
+            showRunning(QStringLiteral("utility.word"));
+        }
+        sidebar()->model()->setExpanded(ToolGroup::office, true);
+        TolmSidebarRow* row = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            row = sidebar()->rowFor(QStringLiteral("utility.word"));
+            return row != nullptr && row->isVisible();
+        }));
+        settle();  // rows made anew as the group opened
+        row = sidebar()->rowFor(QStringLiteral("utility.word"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return host->ready(); }, kPatience)) << "the editor did not load" << in;
+        QString on;
+        EXPECT_TRUE(waitUntil([&] { return (on = runInPage(host->webView()->page(), active)) == first; }))
+            << "Return into the editor is on \"" << on.toStdString() << "\", the keyboard on " << focusedName()
+            << in;
+        testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-into-word-%1").arg(AppLanguage(language).rawValue()));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
 // At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
 // sidebar, running, shows all of its labels, buttons and fields whole and with room for their
 // text: pages rearrange themselves below a width instead of cutting their right side off. The
@@ -1346,6 +1393,160 @@ TEST_F(RunningApplication, TextLinksTakeReturnAndKeepTheirRingOffTheirWords) {
             waitUntil([&] { return AccountSession::shared().isSignedIn() && window_->content() != nullptr; },
                       kPatience))
             << AccountSession::shared().messageText().toStdString();
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The focused widget, named for a failure's message.
+std::string focusedName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? describeWidget(focused).toStdString() : std::string("nothing");
+}
+
+// The shown control of `page` named `name`, or null.
+QWidget* shownControl(QWidget* page, const QString& name) {
+    for (auto* control : page->findChildren<QWidget*>(name)) {
+        if (control->isVisible()) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// The scrolling area that holds the shown control of `page` named `name`, or null.
+QScrollArea* scrollAreaAround(QWidget* page, const QString& name) {
+    for (QWidget* up = shownControl(page, name); up != nullptr && up != page; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            return scroll;
+        }
+    }
+    return nullptr;
+}
+
+// Where a question, a dialog or a change of language made from a page ends, the user finds the
+// page as they left it: the keyboard on what opened the question (with its ring when the keyboard
+// opened it), or in the page it opened, and the page scrolled where it was. Sign out's question
+// is opened with Return and with a click and closed with Escape, a repository is added with
+// "Add folder" and its dialog, the language is changed with the arrow keys on its menu; keys and
+// clicks come from the X server, in both languages.
+TEST_F(RunningApplication, WhatADialogOrALanguageChangeEndsHandsTheKeyboardBackToThePage) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString tag = QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            const std::string in = " in " + tag.toStdString();
+            // Sign out from the keyboard, and Escape.
+            QWidget* account = showRunning(QStringLiteral("account"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
+            QScrollArea* scroll = scrollAreaAround(account, QStringLiteral("account-logout"));
+            const int scrolled = scroll != nullptr ? scroll->verticalScrollBar()->value() : 0;
+            scroll = nullptr;
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() != nullptr; })) << "no question" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shownMessageBox()));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() == nullptr; }));
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && focused->objectName() == u"account-logout" &&
+                       ring->target() == focused;
+            })) << "after Escape the keyboard is on " << focusedName() << in;
+            if (QScrollArea* now = scrollAreaAround(account, QStringLiteral("account-logout")); now != nullptr) {
+                EXPECT_EQ(now->verticalScrollBar()->value(), scrolled) << "the question scrolled the page" << in;
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-sign-out-keyboard-%1").arg(tag));
+
+            // The same with a click, the page scrolled to its foot.
+            // (The page is drawn again whenever the session's devices arrive: nothing of it is kept.)
+            int foot = 0;
+            if (QScrollArea* around = scrollAreaAround(account, QStringLiteral("account-logout"))) {
+                around->verticalScrollBar()->setValue(around->verticalScrollBar()->maximum());
+                foot = around->verticalScrollBar()->value();
+            }
+            settle();
+            QWidget* signOut = shownControl(account, QStringLiteral("account-logout"));
+            ASSERT_NE(signOut, nullptr);
+            ASSERT_TRUE(clickOn(signOut));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() != nullptr; })) << "no question" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shownMessageBox()));
+            settle();
+            if (QScrollArea* now = scrollAreaAround(account, QStringLiteral("account-logout")); now != nullptr) {
+                EXPECT_EQ(now->verticalScrollBar()->value(), foot) << "the question scrolled the page" << in;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([] { return shownMessageBox() == nullptr; }));
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && focused->objectName() == u"account-logout";
+            })) << "after the clicked question the keyboard is on " << focusedName() << in;
+            if (QScrollArea* now = scrollAreaAround(account, QStringLiteral("account-logout")); now != nullptr) {
+                EXPECT_EQ(now->verticalScrollBar()->value(), foot) << "the question scrolled the page" << in;
+            }
+
+            // The language, changed with the arrows on its menu and changed back.
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabTo(QStringLiteral("account-language-picker"))) << "Tab does not reach Language" << in;
+            // Down from English is Simplified Chinese, Up from it English again.
+            const bool english = language == AppLanguage::english;
+            for (const char* key : {english ? "Down" : "Up", english ? "Up" : "Down"}) {
+                const QString before = AppLanguage::current().rawValue();
+                ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+                ASSERT_TRUE(waitUntil([&] { return AppLanguage::current().rawValue() != before; }))
+                    << key << " did not change the language" << in << "; the keyboard is on " << focusedName();
+                // The page is made again in the new language once the change has gone round.
+                settle();
+                EXPECT_TRUE(waitUntil([&] {
+                    QWidget* focused = QApplication::focusWidget();
+                    return focused != nullptr && focused->objectName() == u"account-language-picker" &&
+                           ring->target() == focused;
+                })) << "after " << key << " on Language the keyboard is on " << focusedName() << in;
+            }
+            app_->language().setLanguage(language);
+
+            // A repository added from the keyboard: the keyboard lands in its page.
+            QWidget* gitPage = showRunning(QStringLiteral("git"));
+            static int added = 0;
+            const QString folder = home_->path() + QStringLiteral("/Projects/added-%1").arg(++added);
+            QDir().mkpath(folder);
+            ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q")}));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(tabTo(QStringLiteral("gitAddFolder"))) << "Tab does not reach Add folder" << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+            QFileDialog* dialog = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    for (QWidget* window : QApplication::topLevelWidgets()) {
+                        if (auto* files = qobject_cast<QFileDialog*>(window); files && files->isVisible()) {
+                            dialog = files;
+                        }
+                    }
+                    return dialog != nullptr;
+                },
+                kPatience))
+                << "Add folder opened no folder dialog" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText(folder);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+            ASSERT_NE(picker, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return picker->text().contains(QFileInfo(folder).fileName()); }, kPatience))
+                << "the repository did not open" << in;
+            EXPECT_TRUE(waitUntil([&] { return notOnAControl(gitPage, *ring).isEmpty(); }))
+                << "after the repository opened: " << notOnAControl(gitPage, *ring).toStdString() << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-git-add-folder-%1").arg(tag));
+        }
     }
     app_->language().setLanguage(AppLanguage::english);
 }
@@ -2396,6 +2597,175 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-compare").arg(where));
             prepared = true;
         }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Whether the sidebar's row of the shown section lies whole in the list's view.
+bool currentEntryInView(TolmSidebar& sidebar) {
+    TolmSidebarRow* row = sidebar.selectedRow();
+    auto* scroll = sidebar.findChild<QScrollArea*>();
+    if (row == nullptr || scroll == nullptr || !scroll->widget()->isAncestorOf(row)) {
+        return false;
+    }
+    const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+    return scroll->viewport()->rect().contains(inViewport);
+}
+
+// What a page does (a new request in the API debugger, a capture of the display, a recording
+// stopped) leaves the sidebar scrolled where it was, with the shown section's entry in view, and
+// the keyboard where it was in the page, in both languages at the window's smallest size, where
+// the list is longer than its view.
+TEST_F(RunningApplication, PageActionsLeaveTheSidebarWhereItWasWithTheCurrentEntryInView) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->settings().setScreenshotDelay(0);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* scroll = sidebar()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+
+        QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+        ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << "API debugger" << in;
+        const int listed = bar->value();
+        ASSERT_GT(listed, 0) << "the entry is in view unscrolled: the test shows nothing" << in;
+        // "HTTP Request" from the page's New menu, with clicks.
+        QToolButton* newRequest = shownChild<QToolButton>(api, QStringLiteral("apiNewRequest"));
+        ASSERT_TRUE(newRequest != nullptr && newRequest->menu() != nullptr) << in;
+        QAction* request = nullptr;
+        for (QAction* action : newRequest->menu()->actions()) {
+            if (action->objectName() == u"apiNew_http") {
+                request = action;
+            }
+        }
+        ASSERT_NE(request, nullptr);
+        bool opened = false;
+        const QMetaObject::Connection seen = QObject::connect(request, &QAction::triggered, [&] { opened = true; });
+        // The menu runs a loop of its own while it shows: its item is clicked from within it.
+        QMenu* menu = newRequest->menu();
+        QTimer pick;
+        pick.setInterval(50);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            if (menu->isVisible() && !menu->actionGeometry(request).isEmpty()) {
+                pick.stop();
+                const QPoint item = menu->mapToGlobal(menu->actionGeometry(request).center());
+                xdotool({QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+            }
+        });
+        pick.start();
+        ASSERT_TRUE(clickOn(newRequest));
+        ASSERT_TRUE(waitUntil([&] { return opened && !menu->isVisible(); })) << "no new request" << in;
+        pick.stop();
+        QObject::disconnect(seen);
+        settle();
+        EXPECT_EQ(bar->value(), listed) << "a new request scrolled the sidebar" << in;
+        EXPECT_TRUE(currentEntryInView(*sidebar())) << "a new request hid the API debugger's entry" << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("sidebar-after-new-request-%1").arg(AppLanguage(language).rawValue()));
+
+        QWidget* screenshots = showRunning(QStringLiteral("utility.screenshot"));
+        ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << "Screenshot" << in;
+        const int shown = bar->value();
+        const std::size_t before = coordinator->history().items().size();
+        auto* card = screenshots->findChild<QAbstractButton*>(QStringLiteral("utilitiesCapture.display"));
+        ASSERT_NE(card, nullptr);
+        const QPointer<QWidget> had = QApplication::focusWidget();
+        ASSERT_TRUE(clickOn(card));
+        ASSERT_TRUE(
+            waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
+        QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+        ASSERT_TRUE(clickOn(overlay));
+        ASSERT_TRUE(waitUntil(
+            [&] { return coordinator->history().items().size() > before && !coordinator->isBusy(); }, kPatience))
+            << coordinator->messageText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return window_->isVisible() && window_->isActiveWindow(); }, kPatience));
+        settle();
+        EXPECT_EQ(bar->value(), shown) << "a capture scrolled the sidebar" << in << "; the keyboard is on "
+                                       << focusedName();
+        EXPECT_TRUE(currentEntryInView(*sidebar())) << "a capture hid the Screenshot entry" << in;
+        // Where the keyboard was, or on the card, which a click may have given it to.
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && (focused == had || focused == card);
+        })) << "after a capture the keyboard is on " << focusedName() << ", not "
+            << (had != nullptr ? describeWidget(had).toStdString() : std::string("nothing")) << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("sidebar-after-capture-%1").arg(AppLanguage(language).rawValue()));
+
+        // A recording of the display, started and stopped with clicks.
+        QWidget* recording = showRunning(QStringLiteral("utility.recording"));
+        ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << "Screen recording" << in;
+        const int recorded = bar->value();
+        const std::size_t movies = coordinator->history().items().size();
+        auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(clickOn(record));
+        ASSERT_TRUE(
+            waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
+        ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+        ASSERT_TRUE(
+            waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
+        ASSERT_TRUE(
+            clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
+                        ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
+        ASSERT_TRUE(
+            waitUntil([&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+            << coordinator->messageText().toStdString();
+        QWidget* controls = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (controls = shownWindow(QStringLiteral("utilityControlsPanel"))) != nullptr; }));
+        ASSERT_TRUE(clickOn(controls->findChild<QWidget*>(QStringLiteral("recordingControls.stop"))));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return coordinator->recorder().phase() == RecordingPhase::idle &&
+                       !coordinator->isFinishingRecording() && coordinator->history().items().size() > movies;
+            },
+            kPatience))
+            << coordinator->messageText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return window_->isVisible() && window_->isActiveWindow(); }, kPatience));
+        settle();
+        EXPECT_EQ(bar->value(), recorded) << "stopping a recording scrolled the sidebar" << in
+                                          << "; the keyboard is on " << focusedName();
+        EXPECT_TRUE(currentEntryInView(*sidebar())) << "a recording hid its entry" << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("sidebar-after-recording-%1").arg(AppLanguage(language).rawValue()));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+
+// Return presses the focused button of a page, as Space does, in both languages with keys from the
+// X server: "New task" opens its sheet; Escape closes it and the keyboard is on "New task" again.
+TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        showRunning(QStringLiteral("tasks"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("newTask"))) << "Tab does not reach New task" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QWidget* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (sheet = shownWindow(QStringLiteral("createTaskSheet"))) != nullptr; }))
+            << "Return on New task opened nothing" << in;
+        testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-return-new-task-%1")
+                                                .arg(AppLanguage(language).rawValue()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        const QPointer<QWidget> open(sheet);  // it goes as it closes
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); }))
+            << "Escape left the sheet open" << in;
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && focused->objectName() == u"newTask" && ring->target() == focused;
+        })) << "after the sheet the keyboard is on " << focusedName() << in;
     }
     app_->language().setLanguage(AppLanguage::english);
 }

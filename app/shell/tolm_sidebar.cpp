@@ -7,6 +7,7 @@
 #include "foundation/localization/localizer.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
@@ -438,12 +439,6 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TolmSidebar::updateMoreBelow);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TolmSidebar::updateMoreBelow);
 
-    // Tab may land on a row scrolled out of the list's view: the row comes into view.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != nullptr && list_->isAncestorOf(now)) {
-            scroll_->ensureWidgetVisible(now, 0, moreBelow_->height());
-        }
-    });
     rebuildRows();
     // Made after the entries: Qt's Tab order is the order widgets were made in (each new one joins
     // the end of its window's chain), and Account stands below them, before the pages, which are
@@ -464,6 +459,23 @@ TolmSidebar::TolmSidebar(TolmSidebarModel* model, QWidget* overlayHost, QWidget*
 void TolmSidebar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateMoreBelow();
+}
+
+bool TolmSidebar::eventFilter(QObject* watched, QEvent* event) {
+    // Tab may land on a row scrolled out of the list's view: the row comes into view. Focus the
+    // keyboard did not move moves nothing: Qt gives the first entry the focus when the page's
+    // control that had it goes (a recording's controls as it ends) or when the window comes back
+    // without it (after a capture, which hid it), and the list stays where the user left it, with
+    // the shown section's entry in view.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* widget = static_cast<QWidget*>(watched);
+        if (FocusRing::keyboardInUse() && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason && list_->isAncestorOf(widget)) {
+            scroll_->ensureWidgetVisible(widget, 0, moreBelow_->height());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TolmSidebar::updateMoreBelow() {
@@ -619,12 +631,14 @@ void TolmSidebar::refreshRows() {
 }
 
 void TolmSidebar::watch(TolmSidebarRow* row) {
+    row->installEventFilter(this);
     connect(row, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
     connect(row, &TolmSidebarRow::stepRequested, this,
             [this, row](TolmSidebarStep step) { stepFrom(row, step); });
 }
 
 void TolmSidebar::watch(TolmSidebarDisclosure* disclosure) {
+    disclosure->installEventFilter(this);
     connect(disclosure, &TolmSidebarDisclosure::stepRequested, this,
             [this, disclosure](TolmSidebarStep step) { stepFrom(disclosure, step); });
 }

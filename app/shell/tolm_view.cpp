@@ -32,6 +32,7 @@
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -243,24 +244,10 @@ void TolmView::focusPage() {
             if (page == nullptr) {
                 return;
             }
-            // The first control Tab would reach inside the page, in the window's focus order. A
-            // scrolling area is no control: the keyboard lands on the first one in it or after it,
-            // and on the area only when the page has nothing else to reach.
-            QWidget* scrolling = nullptr;
-            QWidget* stop = page->nextInFocusChain();
-            for (int step = 0; stop != nullptr && stop != page && step < 10'000;
-                 ++step, stop = stop->nextInFocusChain()) {
-                if (page->isAncestorOf(stop) && stop->isVisible() && stop->isEnabled() &&
-                    (stop->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && stop->focusProxy() == nullptr) {
-                    if (qobject_cast<QScrollArea*>(stop) != nullptr) {
-                        scrolling = scrolling != nullptr ? scrolling : stop;
-                        continue;
-                    }
-                    stop->setFocus(Qt::TabFocusReason);
-                    return;
-                }
-            }
-            (scrolling != nullptr ? scrolling : page)->setFocus(Qt::TabFocusReason);
+            // The first control Tab would reach inside the page, never a scrolling area around
+            // the controls while there are any.
+            QWidget* first = firstControlIn(page);
+            (first != nullptr ? first : page)->setFocus(Qt::TabFocusReason);
         },
         Qt::QueuedConnection);
 }
@@ -317,6 +304,9 @@ void TolmView::rebuildPagesForLanguage() {
     // new page shows what the old one did.
     static constexpr TolmPage kRetranslating[] = {TolmPage::git, TolmPage::officeHub, TolmPage::utilitiesHub,
                                                   TolmPage::translation, TolmPage::diskCleanup};
+    // The keyboard stays where it was on the shown page (the language's own menu, say), on the
+    // same control of the page made anew, and the page keeps its scroll position.
+    const FocusHandBack place(pages_->currentWidget());
     bool dropped = false;
     for (auto it = builtPages_.begin(); it != builtPages_.end();) {
         const auto page = static_cast<TolmPage>(it->first.section(QLatin1Char(':'), 0, 0).toInt());
@@ -326,6 +316,12 @@ void TolmView::rebuildPagesForLanguage() {
             ++it;
             continue;
         }
+        if (it->second == pages_->currentWidget() && place.focused() != nullptr &&
+            place.focused() == QApplication::focusWidget()) {
+            // Held by the pages' stack meanwhile: Qt would pass it on from the hidden page to the
+            // next control in the window, the sidebar's, which scrolls the sidebar to it.
+            pages_->setFocus(Qt::OtherFocusReason);
+        }
         pages_->removeWidget(it->second);
         it->second->hide();
         it->second->deleteLater();
@@ -334,6 +330,17 @@ void TolmView::rebuildPagesForLanguage() {
     }
     if (dropped && isVisible()) {
         showCurrentPage();
+        if (place.holds()) {
+            // Once the new page's controls show.
+            QMetaObject::invokeMethod(
+                this,
+                [this, place, shown = QPointer<QWidget>(pages_->currentWidget())] {
+                    if (shown != nullptr && shown == pages_->currentWidget()) {
+                        place.handBack(shown);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     }
 }
 

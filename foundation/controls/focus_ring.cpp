@@ -355,6 +355,7 @@ void FocusRing::setKeyboardInUse(bool inUse) {
         focused->update();
     }
     if (!inUse) {
+        leftWindow_ = nullptr;
         follow(nullptr);
     }
 }
@@ -426,14 +427,20 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                     break;
                 case Qt::ActiveWindowFocusReason:
                 case Qt::PopupFocusReason:
-                case Qt::OtherFocusReason:
+                case Qt::OtherFocusReason: {
                     // The focus coming back after another window or a menu, or passed on by the
                     // program while the keyboard is in use (a form that opens at its first field),
-                    // keeps the ring; after the mouse there is none to keep.
-                    follow(target_ != nullptr && target_->window() == widget->window() && takesRing(widget)
-                               ? widget
-                               : nullptr);
+                    // keeps the ring; after the mouse there is none to keep. A dialog the keyboard
+                    // closed gives the ring back to the window it was opened over, whatever its
+                    // own controls wore.
+                    const bool keeps = (target_ != nullptr && target_->window() == widget->window()) ||
+                                       (keyboardLast && leftWindow_ != nullptr && leftWindow_ == widget->window());
+                    if (target_ != nullptr && target_->window() != widget->window()) {
+                        leftWindow_ = target_->window();
+                    }
+                    follow(keeps && takesRing(widget) ? widget : nullptr);
                     break;
+                }
                 default:
                     follow(nullptr);  // the mouse
                     break;

@@ -58,6 +58,8 @@ private:
 
     QPointer<QWidget> target_;
     QPointer<QWidget> overlay_;
+    // The window the ring stood in when the focus went to another one (a dialog over it).
+    QPointer<QWidget> leftWindow_;
 };
 
 }  // namespace brimvale

@@ -8,8 +8,7 @@ namespace brimvale {
 
 // A button that reads as a link: its words alone, in a colour, with no frame (its style sheet
 // gives the colour and font). Return and Enter press it, as they follow a link, besides Space,
-// which presses any button (a push button outside a dialog takes Return only as its default
-// button). The focus ring is its only focus mark, with room around the words: it is drawn
+// also in a dialog, where Qt gives Return to the default button. The focus ring is its only focus mark, with room around the words: it is drawn
 // inside the link's edge where the link's parent leaves no room around it, and the desktop
 // style's own mark, a tinted box tight around the words, is left out.
 class TextLinkButton : public QPushButton {

@@ -1,6 +1,7 @@
 #include "git/views/git_change_list_pane.h"
 
 #include "core/path_bytes.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
@@ -172,7 +173,8 @@ void GitChangePathButton::paintEvent(QPaintEvent*) {
     const int room = textWidth(width());
     painter.drawText(QRect(left, box.top(), room, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      linesFor(room).join(QLatin1Char('\n')));
-    if (hasFocus()) {
+    // The keyboard's mark only: a row clicked with the mouse takes the focus too.
+    if (FocusRing::marksFocus(*this)) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }

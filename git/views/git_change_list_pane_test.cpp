@@ -1,9 +1,11 @@
 #include "git/views/git_change_list_pane.h"
 
+#include "foundation/controls/focus_ring.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -175,6 +177,37 @@ TEST_F(GitChangeListPaneTest, AFilePickedWithTheKeyboardKeepsTheKeyboard) {
     QWidget* focus = QApplication::focusWidget();
     EXPECT_TRUE(focus != nullptr && row(QStringLiteral("notes.txt"))->isAncestorOf(focus))
         << "the keyboard is on " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+}
+
+
+// A file's name clicked with the mouse takes the keyboard (the next key goes on from it) but shows
+// no focus mark; reached with the keyboard it shows one.
+TEST_F(GitChangeListPaneTest, ANameClickedWithTheMouseShowsNoFocusMark) {
+    FocusRing ring;
+    selectAsThePageDoes();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* open = row(QStringLiteral("notes.txt"))->findChild<QWidget*>(QStringLiteral("gitOpenChange"));
+    ASSERT_NE(open, nullptr);
+    const QPoint at = open->mapToGlobal(open->rect().center());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                            QString::number(at.y()), QStringLiteral("click"),
+                                                            QStringLiteral("1")}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return pane->state().selectedPath == QStringLiteral("notes.txt"); }))
+        << "the click did not pick the file";
+    QWidget* name = QApplication::focusWidget();
+    ASSERT_TRUE(name != nullptr && name->objectName() == u"gitOpenChange") << "the click took no focus";
+    const QImage clicked = name->grab().toImage();
+    name->clearFocus();
+    const QImage plain = name->grab().toImage();
+    EXPECT_EQ(clicked, plain) << "a focus mark stays where the mouse clicked";
+
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")}), 0);
+    ASSERT_TRUE(waitUntil([] { return FocusRing::keyboardInUse(); }));
+    name->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+    EXPECT_NE(name->grab().toImage(), plain) << "no focus mark for the keyboard";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/launch.h"
 #include "core/path_bytes.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
@@ -1226,8 +1227,30 @@ void GitWorkspaceView::chooseRepositoryFolder() {
             }
             GitWorkspaceModel::Operation add{QStringLiteral("add")};
             add.path = *folder;
-            perform(std::move(add), true);
+            requestLeave([this, add = std::move(add)]() -> QCoro::Task<> {
+                return [](GitWorkspaceView* view, std::shared_ptr<bool> viewAlive,
+                          GitWorkspaceModel::Operation op) -> QCoro::Task<> {
+                    co_await view->model_.perform(std::move(op));
+                    if (*viewAlive) {
+                        view->focusOpenedRepository();
+                    }
+                }(this, alive_, add);
+            });
         });
+}
+
+void GitWorkspaceView::focusOpenedRepository() {
+    // While the folder was added the workspace was locked, and Qt passed the keyboard on from
+    // "Add folder" to whatever came next in the window (the sidebar's first entry): the repository
+    // the user asked for takes it.
+    QWidget* focused = QApplication::focusWidget();
+    if (!isVisible() || !model_.repository() || locked() ||
+        (focused != nullptr && repositoryArea_->isAncestorOf(focused))) {
+        return;
+    }
+    if (QWidget* first = firstControlIn(repositoryArea_)) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // ---- Branches ----

@@ -135,6 +135,8 @@ private:
     // "This computer · desk" in the page's language (the model names it by its keys).
     QString scopeTitle() const;
     void buildFrame();
+    // The keyboard into the repository just added.
+    void focusOpenedRepository();
     QWidget* buildScopeSection();
     QWidget* buildHeader();
     QWidget* buildRepositoryArea();

@@ -1,6 +1,20 @@
 #include "platform/web/web_view.h"
 
+#include <QChildEvent>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+
 namespace brimvale {
+namespace {
+
+// How long a page just shown may take to take the keyboard it was given.
+constexpr int kEntryCheckMs = 50;
+constexpr int kEntryChecks = 40;
+constexpr int kEntriesAgain = 10;
+
+}  // namespace
 
 WebView::WebView(QWidget* parent) : QWebEngineView(parent) {}
 
@@ -12,6 +26,80 @@ bool WebView::focusNextPrevChild(bool next) {
         return true;  // the keyboard already left: the hand-back is answered, and moves nothing
     }
     return QWebEngineView::focusNextPrevChild(next);
+}
+
+void WebView::noteFocus(QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        ++entry_;
+        return;
+    }
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() != QEvent::FocusIn || page() == nullptr ||
+        (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)) {
+        return;
+    }
+    if (!enteringAgain_) {
+        entriesAgain_ = 0;
+    } else if (entriesAgain_ >= kEntriesAgain) {
+        return;
+    }
+    checkEntry(++entry_, reason, kEntryChecks);
+}
+
+void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) {
+    if (page() == nullptr || entry != entry_) {
+        return;
+    }
+    // Asked of the page once it has the keyboard: "element" when a control has it, "whole" when
+    // the document as a whole does; nothing yet while the page's process has not taken it (a
+    // page with no control at all hands the keyboard back instead).
+    page()->runJavaScript(
+        QStringLiteral("!document.hasFocus() ? '' : (!document.activeElement || "
+                       "document.activeElement === document.body) ? 'whole' : 'element'"),
+        [self = QPointer<WebView>(this), entry, reason, checksLeft](const QVariant& answer) {
+            if (self == nullptr || self->entry_ != entry) {
+                return;
+            }
+            const QString where = answer.toString();
+            if (where.isEmpty() && checksLeft > 1) {
+                QTimer::singleShot(kEntryCheckMs, self, [self, entry, reason, checksLeft] {
+                    if (self != nullptr) {
+                        self->checkEntry(entry, reason, checksLeft - 1);
+                    }
+                });
+                return;
+            }
+            QWidget* input = self->focusProxy() != nullptr ? self->focusProxy() : self.data();
+            if (where == u"whole" && input->hasFocus()) {
+                // Entered again, as a Tab enters a page that is ready for it. A few times at most:
+                // a page that keeps the keyboard on its document (one with no control) keeps it.
+                ++self->entriesAgain_;
+                self->enteringAgain_ = true;
+                input->clearFocus();
+                self->setFocus(reason);
+                self->enteringAgain_ = false;
+            }
+        });
+}
+
+bool WebView::event(QEvent* event) {
+    // The page's own widget, which takes the keyboard for the view, comes with the page.
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {
+            child->installEventFilter(this);
+        }
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        noteFocus(event);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        noteFocus(event);
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 }  // namespace brimvale

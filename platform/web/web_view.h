@@ -9,6 +9,10 @@ namespace brimvale {
 // it to the next control in the window. By then the keyboard may have gone elsewhere (a click, a
 // shortcut, another section shown while the page's process was still starting); the hand-back
 // then moves nothing, instead of pushing the keyboard on from wherever it is now.
+//
+// Tab (or Shift+Tab) into the view takes the keyboard to the page's first (or last) control. The
+// first time a view is shown its page is not ready for that when the keyboard arrives, and took
+// it as a whole, a stop of its own before its first control: the view then enters it once more.
 class WebView : public QWebEngineView {
     Q_OBJECT
 
@@ -17,6 +21,18 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void noteFocus(QEvent* event);
+    // Enters the page once more if the keyboard's entry `entry` left it on the page as a whole.
+    void checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft);
+
+    // Counts the keyboard's entries, so an answer about an earlier one is not taken for this one.
+    quint64 entry_ = 0;
+    bool enteringAgain_ = false;
+    int entriesAgain_ = 0;  // since the keyboard last came from outside
 };
 
 }  // namespace brimvale

@@ -102,5 +102,6 @@ TEST_F(WebViewTabTest, AHandBackAfterTheKeyboardLeftMovesNothing) {
     }
 }
 
+
 }  // namespace
 }  // namespace brimvale

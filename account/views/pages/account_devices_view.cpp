@@ -14,12 +14,14 @@
 #include "account/views/style/account_font.h"
 #include "account/views/style/maker_pages.h"
 #include "core/launch.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -247,14 +249,27 @@ void AccountDevicesView::render() {
             break;
         }
     }
+    // The same page drawn again (the session's devices or notice changed, a question over it
+    // closed) keeps the keyboard on the same control and its scroll position.
+    const std::optional<FocusHandBack> place =
+        renderedPage_ == page_ && current_ != nullptr ? std::optional(FocusHandBack(current_)) : std::nullopt;
     if (current_ != nullptr) {
+        if (place && place->focused() != nullptr && place->focused() == QApplication::focusWidget()) {
+            // Held here meanwhile: Qt would pass it on from the hidden content to the next control
+            // in the window, the sidebar's.
+            setFocus(Qt::OtherFocusReason);
+        }
         current_->hide();
         current_->deleteLater();
     }
     current_ = next;
+    renderedPage_ = page_;
     content_->addWidget(current_);
     // A widget added to a shown layout would otherwise appear only on the next turn of the loop.
     current_->show();
+    if (place) {
+        place->handBack(current_);
+    }
     Q_EMIT navigationTitleChanged(navigationTitle());
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+namespace brimvale {
+
+// Qt's push and tool buttons take Return only as a dialog's default button, so in a page Return
+// on a focused button did nothing and only Space pressed it. Installed on the application, this
+// lets Return and Enter press the focused push or tool button of a page (its menu opens, as with
+// Space), as users of other desktop programs expect. Dialogs keep Qt's own rules (Return presses
+// the focused or the default button there), tool panels and popups their own handling of Return,
+// and keys with Ctrl, Alt or Shift, check boxes, radio buttons and every other control (a
+// multi-line field's new line) are left alone.
+class ReturnPressesButtons : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReturnPressesButtons(QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace brimvale
