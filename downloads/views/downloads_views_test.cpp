@@ -14,6 +14,7 @@
 
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
@@ -37,6 +38,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace brimvale {
 namespace {
@@ -777,6 +781,20 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
                     .section(QStringLiteral("%@"), 0, 0);
             EXPECT_TRUE(banner->text().startsWith(lead)) << banner->text().toStdString();
             EXPECT_FALSE(banner->text().contains(QStringLiteral(").)"))) << banner->text().toStdString();
+            // The failed write and its cause are said in the page's language, not in the system's.
+            EXPECT_EQ(
+                banner->text(),
+                Localizer::tr(
+                    "The download list could not be saved. %@ It is kept while Brimvale runs and "
+                    "saved again with the next change.",
+                    Localizer::tr("The file “%@” could not be written: a folder has its name.", queueFile)))
+                << banner->text().toStdString();
+            if (!english) {
+                for (const QString& word : {QStringLiteral("could not be written"),
+                                            QString::fromLocal8Bit(std::strerror(EISDIR))}) {
+                    EXPECT_FALSE(banner->text().contains(word)) << banner->text().toStdString();
+                }
+            }
             // No message is cut: each label is as wide as its text needs, inside its row.
             for (const QUuid& id : {unpacked, framed, full_, oldUnpacked_, roomy_}) {
                 DownloadRow* row = page_->row(id);

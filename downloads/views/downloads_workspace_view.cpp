@@ -9,6 +9,7 @@
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "platform/files/write_failure_cause.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
@@ -32,6 +33,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 namespace brimvale {
 
 namespace {
@@ -39,10 +43,48 @@ namespace {
 // A detail set after one of our sentences reads as a sentence too.
 QString asSentence(const QString& detail) {
     const QString text = detail.trimmed();
-    if (text.isEmpty() || text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?')) {
+    // Chinese sentences end in their own full-width marks.
+    static const QString ends = QStringLiteral(".!?\u3002\uFF01\uFF1F");
+    if (text.isEmpty() || ends.contains(text.back())) {
         return text;
     }
     return text + u'.';
+}
+
+// A file that could not be written, with the cause in our words where we have them; the system's
+// own words stand only for a cause we do not name.
+QString fileNotWritten(const QString& path, int code) {
+    switch (writeFailureCause(code, QFileInfo(path).path())) {
+        case WriteFailureCause::full:
+            return Localizer::tr("The file “%@” could not be written: the disk is full.", path);
+        case WriteFailureCause::readOnly:
+            return Localizer::tr("The file “%@” could not be written: its disk is read-only.", path);
+        case WriteFailureCause::notPermitted:
+            return Localizer::tr(
+                "The file “%@” could not be written: Brimvale is not allowed to write in its folder.", path);
+        case WriteFailureCause::other:
+            break;
+    }
+    switch (code) {
+        case EISDIR:
+            return Localizer::tr("The file “%@” could not be written: a folder has its name.", path);
+        case ENOENT:
+        case ENOTDIR:
+            return Localizer::tr("The file “%@” could not be written: its folder is missing.", path);
+        case ENAMETOOLONG:
+            return Localizer::tr("The file “%@” could not be written: its name is too long.", path);
+        case EIO:
+            return Localizer::tr("The file “%@” could not be written: the disk reported an error.", path);
+        default:
+            break;
+    }
+    return Localizer::tr("The file “%@” could not be written (%@).", path,
+                         QString::fromLocal8Bit(std::strerror(code)));
+}
+
+// The failure of a notice in the app's language where it is a write we can say again.
+QString noticeDetail(const DownloadsStorageNotice& notice) {
+    return notice.failedFile.isEmpty() ? notice.detail : fileNotWritten(notice.failedFile, notice.code);
 }
 
 constexpr std::array<const char*, 4> kFilterTitles{
@@ -439,11 +481,11 @@ void DownloadsWorkspaceView::refreshStorageNotice() {
                 sentences << Localizer::tr(
                     "The download list could not be saved. %@ It is kept while Brimvale runs and saved "
                     "again with the next change.",
-                    asSentence(notice.detail));
+                    asSentence(noticeDetail(notice)));
                 break;
             case Kind::settingsNotSaved:
                 sentences << Localizer::tr("The downloads settings could not be saved. %@",
-                                           asSentence(notice.detail));
+                                           asSentence(noticeDetail(notice)));
                 break;
         }
     }
