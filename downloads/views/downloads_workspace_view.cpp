@@ -1,5 +1,6 @@
 #include "downloads/views/downloads_workspace_view.h"
 
+#include "core/sentence_format.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/download_tool_hints.h"
@@ -33,8 +34,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace brimvale {
 
@@ -82,9 +86,34 @@ QString fileNotWritten(const QString& path, int code) {
                          QString::fromLocal8Bit(std::strerror(code)));
 }
 
-// The failure of a notice in the app's language where it is a write we can say again.
+// The store's file failures that carry no errno, as the store writes them, each with its key in
+// the tables; a place is the file, then the system's words or a figure.
+constexpr std::array<std::pair<const char*, const char*>, 4> kStoreFileFailures{{
+    {"The file \"%1\" could not be read (%2).",
+     QT_TRANSLATE_NOOP("Localizable", "The file “%@” could not be read (%@).")},
+    {"The file \"%1\" is not a regular file.",
+     QT_TRANSLATE_NOOP("Localizable", "The file “%@” is not a regular file.")},
+    {"The file \"%1\" is larger than %2 bytes.",
+     QT_TRANSLATE_NOOP("Localizable", "The file “%@” is larger than %@ bytes.")},
+    {"The file \"%1\" could not be read, so it is not written over.",
+     QT_TRANSLATE_NOOP("Localizable", "The file “%@” could not be read, so it is not written over.")},
+}};
+
+// The failure of a notice in the app's language where it is one of the store's file failures; any
+// other keeps its own words.
 QString noticeDetail(const DownloadsStorageNotice& notice) {
-    return notice.failedFile.isEmpty() ? notice.detail : fileNotWritten(notice.failedFile, notice.code);
+    if (!notice.failedFile.isEmpty()) {
+        return fileNotWritten(notice.failedFile, notice.code);
+    }
+    for (const auto& [format, key] : kStoreFileFailures) {
+        const std::optional<QStringList> values = matchSentence(notice.detail, QString::fromUtf8(format));
+        if (!values) {
+            continue;
+        }
+        return values->size() == 1 ? Localizer::tr(key, values->at(0))
+                                   : Localizer::tr(key, values->at(0), values->at(1));
+    }
+    return notice.detail;
 }
 
 constexpr std::array<const char*, 4> kFilterTitles{
@@ -469,13 +498,13 @@ void DownloadsWorkspaceView::refreshStorageNotice() {
                 sentences << Localizer::tr(
                     "Saved downloads could not be read. %@ They are left as they are, and the list is not "
                     "saved over them.",
-                    asSentence(notice.detail));
+                    asSentence(noticeDetail(notice)));
                 break;
             case Kind::settingsUnreadable:
                 sentences << Localizer::tr(
                     "The downloads settings could not be read. %@ They are left as they are, and changes "
                     "are not saved over them.",
-                    asSentence(notice.detail));
+                    asSentence(noticeDetail(notice)));
                 break;
             case Kind::queueNotSaved:
                 sentences << Localizer::tr(

@@ -9934,5 +9934,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file “%@” could not be written (%@).</source>
         <translation>The file “%@” could not be written (%@).</translation>
     </message>
+    <message>
+        <source>The file “%@” could not be read (%@).</source>
+        <translation>The file “%@” could not be read (%@).</translation>
+    </message>
+    <message>
+        <source>The file “%@” is not a regular file.</source>
+        <translation>The file “%@” is not a regular file.</translation>
+    </message>
+    <message>
+        <source>The file “%@” is larger than %@ bytes.</source>
+        <translation>The file “%@” is larger than %@ bytes.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read, so it is not written over.</source>
+        <translation>The file “%@” could not be read, so it is not written over.</translation>
+    </message>
 </context>
 </TS>

@@ -9921,5 +9921,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file “%@” could not be written (%@).</source>
         <translation>无法写入文件“%@”（%@）。</translation>
     </message>
+    <message>
+        <source>The file “%@” could not be read (%@).</source>
+        <translation>无法读取文件“%@”（%@）。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is not a regular file.</source>
+        <translation>文件“%@”不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is larger than %@ bytes.</source>
+        <translation>文件“%@”大于 %@ 字节。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read, so it is not written over.</source>
+        <translation>无法读取文件“%@”，因此不会覆盖它。</translation>
+    </message>
 </context>
 </TS>

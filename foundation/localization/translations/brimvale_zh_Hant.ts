@@ -9921,5 +9921,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file “%@” could not be written (%@).</source>
         <translation>無法寫入檔案「%@」（%@）。</translation>
     </message>
+    <message>
+        <source>The file “%@” could not be read (%@).</source>
+        <translation>無法讀取檔案「%@」（%@）。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is not a regular file.</source>
+        <translation>檔案「%@」不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is larger than %@ bytes.</source>
+        <translation>檔案「%@」大於 %@ 位元組。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read, so it is not written over.</source>
+        <translation>無法讀取檔案「%@」，因此不會覆寫它。</translation>
+    </message>
 </context>
 </TS>
