@@ -1,7 +1,9 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "core/error.h"
+#include "core/file_error.h"
 #include "core/launch.h"
+#include "core/sentence_format.h"
 #include "downloads/errors/download_error.h"
 #include "downloads/links/download_link.h"
 #include "downloads/queue/downloads_job.h"
@@ -119,16 +121,33 @@ void DownloadsModel::loadStored(bool withQueue) {
 }
 
 void DownloadsModel::noteStorage(DownloadsStorageNotice::Kind kind, const std::optional<QString>& detail) {
-    const auto same = [kind](const DownloadsStorageNotice& notice) { return notice.kind == kind; };
-    const auto found = std::find_if(storageNotices_.begin(), storageNotices_.end(), same);
-    if (!detail) {
-        if (found != storageNotices_.end()) {
-            storageNotices_.erase(found);
-            Q_EMIT storageNoticesChanged();
-        }
+    if (detail) {
+        noteStorage(DownloadsStorageNotice{kind, *detail});
         return;
     }
-    const DownloadsStorageNotice notice{kind, *detail};
+    const auto same = [kind](const DownloadsStorageNotice& notice) { return notice.kind == kind; };
+    const auto found = std::find_if(storageNotices_.begin(), storageNotices_.end(), same);
+    if (found != storageNotices_.end()) {
+        storageNotices_.erase(found);
+        Q_EMIT storageNoticesChanged();
+    }
+}
+
+void DownloadsModel::noteNotSaved(DownloadsStorageNotice::Kind kind, const Error& error) {
+    DownloadsStorageNotice notice{kind, error.message()};
+    // Only the plain write failure is said again from its parts; any other keeps its own words.
+    const auto* file = dynamic_cast<const FileError*>(&error);
+    if (file != nullptr && file->code() != 0 &&
+        matchSentence(error.message(), QStringLiteral("The file \"%1\" could not be written (%2)."))) {
+        notice.failedFile = file->path();
+        notice.code = file->code();
+    }
+    noteStorage(notice);
+}
+
+void DownloadsModel::noteStorage(const DownloadsStorageNotice& notice) {
+    const auto same = [&notice](const DownloadsStorageNotice& other) { return other.kind == notice.kind; };
+    const auto found = std::find_if(storageNotices_.begin(), storageNotices_.end(), same);
     if (found != storageNotices_.end()) {
         if (*found == notice) {
             return;
@@ -156,7 +175,7 @@ void DownloadsModel::saveSettings() {
         noteStorage(DownloadsStorageNotice::Kind::settingsNotSaved, std::nullopt);
     } catch (const Error& error) {
         qCWarning(lcDownloadsQueue).noquote() << "The downloads settings were not saved:" << error.message();
-        noteStorage(DownloadsStorageNotice::Kind::settingsNotSaved, error.message());
+        noteNotSaved(DownloadsStorageNotice::Kind::settingsNotSaved, error);
     }
 }
 
@@ -284,7 +303,7 @@ void DownloadsModel::saveNow() {
         // The next change tries again; the queue in memory stays as it is, and the page says the
         // entries would not outlive a restart yet.
         qCWarning(lcDownloadsQueue).noquote() << "The download queue was not saved:" << error.message();
-        noteStorage(DownloadsStorageNotice::Kind::queueNotSaved, error.message());
+        noteNotSaved(DownloadsStorageNotice::Kind::queueNotSaved, error);
     }
     Q_EMIT queueSaved();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cancellation_token.h"
+#include "core/error.h"
 #include "downloads/aria2/aria2_rpc_client.h"
 #include "downloads/aria2/aria2_status.h"
 #include "downloads/http/http_download_engine.h"
@@ -49,6 +50,10 @@ struct DownloadsStorageNotice {
     };
     Kind kind;
     QString detail;
+    // For a file that could not be written (the not-saved kinds): its path and the errno, so the
+    // page can say the sentence and its cause in the app's language; empty for other failures.
+    QString failedFile;
+    int code = 0;
     bool operator==(const DownloadsStorageNotice&) const = default;
 };
 
@@ -243,6 +248,9 @@ private:
     void loadStored(bool withQueue);
     // Adds the notice, or replaces the one of the same kind; no detail removes that kind.
     void noteStorage(DownloadsStorageNotice::Kind kind, const std::optional<QString>& detail);
+    void noteStorage(const DownloadsStorageNotice& notice);
+    // The not-saved notice of `kind` for the failed save's error.
+    void noteNotSaved(DownloadsStorageNotice::Kind kind, const Error& error);
     double now() const;
 
     QCoro::Task<> inspect(QUuid id, CancellationToken cancel);

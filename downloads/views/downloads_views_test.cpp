@@ -14,6 +14,7 @@
 
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
@@ -21,6 +22,7 @@
 #include "testing/support/private_bus.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/test_files.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QDateTime>
@@ -37,6 +39,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace brimvale {
 namespace {
@@ -260,6 +265,56 @@ protected:
 };
 
 std::unique_ptr<testing::DownloadTestServers> DownloadsPageTest::servers_;
+
+// A saved list the store cannot read (a folder in the file's place) is named in the app's
+// language, and so is the refusal to write over it: the store's sentences, said again.
+TEST_F(DownloadsPageTest, AStoreFileThatCannotBeReadIsSaidInTheAppLanguage) {
+    const QString root = model_->store().root();
+    const QString queueFile = QDir(root).filePath("queue.json");
+    page_.reset();
+    model_->stopForQuit();
+    QFile::remove(queueFile);
+    ASSERT_TRUE(QDir().mkpath(queueFile));
+    DownloadsModel::Dependencies dependencies;
+    dependencies.accountsRoot = QDir(home_.path()).filePath("store");
+    dependencies.owner = QStringLiteral("user-1");
+    dependencies.locateTools = [] { return DownloadTools{}; };
+    model_ = std::make_unique<DownloadsModel>(std::move(dependencies));
+    model_->setDestination(QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads")));
+    ASSERT_EQ(model_->storageNotices().size(), 1u);
+    model_->addLinks(servers_->url("nginx", "/missing.bin"));  // a change, so the list is saved
+    ASSERT_TRUE(testing::waitUntil([&] { return model_->storageNotices().size() == 2; }));
+
+    testing::TestLanguages language;
+    for (const AppLanguage::Value shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        SCOPED_TRACE(AppLanguage(shown).rawValue().toStdString());
+        language.use(shown);
+        page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
+        page_->show();
+        auto* banner = page_->findChild<QLabel*>("downloadsStorageNoticeText");
+        ASSERT_NE(banner, nullptr);
+        const QString expected =
+            Localizer::tr(
+                "Saved downloads could not be read. %@ They are left as they are, and the list is not "
+                "saved over them.",
+                Localizer::tr("The file “%@” is not a regular file.", queueFile)) +
+            u'\n' +
+            Localizer::tr(
+                "The download list could not be saved. %@ It is kept while Brimvale runs and saved "
+                "again with the next change.",
+                Localizer::tr("The file “%@” could not be read, so it is not written over.", queueFile));
+        EXPECT_EQ(banner->text(), expected) << banner->text().toStdString();
+        ASSERT_TRUE(testing::resizeShownWindow(*page_, QSize(880 - 230, 620)));
+        testing::keepScreenshot(
+            page_->grab().toImage(),
+            QStringLiteral("downloads-unreadable-%1-880x620").arg(AppLanguage(shown).rawValue()));
+        if (shown == AppLanguage::simplifiedChinese) {
+            EXPECT_FALSE(banner->text().contains(QStringLiteral("The file"))) << banner->text().toStdString();
+            EXPECT_TRUE(banner->text().contains(QStringLiteral("不是普通文件")))
+                << banner->text().toStdString();
+        }
+    }
+}
 
 TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     const QByteArray content(2 * 1024 * 1024 + 3, 'd');
@@ -777,6 +832,20 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
                     .section(QStringLiteral("%@"), 0, 0);
             EXPECT_TRUE(banner->text().startsWith(lead)) << banner->text().toStdString();
             EXPECT_FALSE(banner->text().contains(QStringLiteral(").)"))) << banner->text().toStdString();
+            // The failed write and its cause are said in the page's language, not in the system's.
+            EXPECT_EQ(
+                banner->text(),
+                Localizer::tr(
+                    "The download list could not be saved. %@ It is kept while Brimvale runs and "
+                    "saved again with the next change.",
+                    Localizer::tr("The file “%@” could not be written: a folder has its name.", queueFile)))
+                << banner->text().toStdString();
+            if (!english) {
+                for (const QString& word : {QStringLiteral("could not be written"),
+                                            QString::fromLocal8Bit(std::strerror(EISDIR))}) {
+                    EXPECT_FALSE(banner->text().contains(word)) << banner->text().toStdString();
+                }
+            }
             // No message is cut: each label is as wide as its text needs, inside its row.
             for (const QUuid& id : {unpacked, framed, full_, oldUnpacked_, roomy_}) {
                 DownloadRow* row = page_->row(id);

@@ -9902,5 +9902,53 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The other computer turned remote control off.</source>
         <translation>The other computer turned remote control off.</translation>
     </message>
+    <message>
+        <source>The file “%@” could not be written: the disk is full.</source>
+        <translation>The file “%@” could not be written: the disk is full.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its disk is read-only.</source>
+        <translation>The file “%@” could not be written: its disk is read-only.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: Brimvale is not allowed to write in its folder.</source>
+        <translation>The file “%@” could not be written: Brimvale is not allowed to write in its folder.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: a folder has its name.</source>
+        <translation>The file “%@” could not be written: a folder has its name.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its folder is missing.</source>
+        <translation>The file “%@” could not be written: its folder is missing.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its name is too long.</source>
+        <translation>The file “%@” could not be written: its name is too long.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: the disk reported an error.</source>
+        <translation>The file “%@” could not be written: the disk reported an error.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written (%@).</source>
+        <translation>The file “%@” could not be written (%@).</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read (%@).</source>
+        <translation>The file “%@” could not be read (%@).</translation>
+    </message>
+    <message>
+        <source>The file “%@” is not a regular file.</source>
+        <translation>The file “%@” is not a regular file.</translation>
+    </message>
+    <message>
+        <source>The file “%@” is larger than %@ bytes.</source>
+        <translation>The file “%@” is larger than %@ bytes.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read, so it is not written over.</source>
+        <translation>The file “%@” could not be read, so it is not written over.</translation>
+    </message>
 </context>
 </TS>

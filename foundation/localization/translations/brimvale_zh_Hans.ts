@@ -9889,5 +9889,53 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The other computer turned remote control off.</source>
         <translation>另一台电脑关闭了远程控制。</translation>
     </message>
+    <message>
+        <source>The file “%@” could not be written: the disk is full.</source>
+        <translation>无法写入文件“%@”：磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its disk is read-only.</source>
+        <translation>无法写入文件“%@”：它所在的磁盘是只读的。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: Brimvale is not allowed to write in its folder.</source>
+        <translation>无法写入文件“%@”：Brimvale 无权在它所在的文件夹中写入。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: a folder has its name.</source>
+        <translation>无法写入文件“%@”：已有同名的文件夹。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its folder is missing.</source>
+        <translation>无法写入文件“%@”：它所在的文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its name is too long.</source>
+        <translation>无法写入文件“%@”：它的名称太长。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: the disk reported an error.</source>
+        <translation>无法写入文件“%@”：磁盘报告了错误。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written (%@).</source>
+        <translation>无法写入文件“%@”（%@）。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read (%@).</source>
+        <translation>无法读取文件“%@”（%@）。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is not a regular file.</source>
+        <translation>文件“%@”不是普通文件。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is larger than %@ bytes.</source>
+        <translation>文件“%@”大于 %@ 字节。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read, so it is not written over.</source>
+        <translation>无法读取文件“%@”，因此不会覆盖它。</translation>
+    </message>
 </context>
 </TS>

@@ -9889,5 +9889,53 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The other computer turned remote control off.</source>
         <translation>另一台電腦關閉了遠端控制。</translation>
     </message>
+    <message>
+        <source>The file “%@” could not be written: the disk is full.</source>
+        <translation>無法寫入檔案「%@」：磁碟已滿。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its disk is read-only.</source>
+        <translation>無法寫入檔案「%@」：它所在的磁碟是唯讀的。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: Brimvale is not allowed to write in its folder.</source>
+        <translation>無法寫入檔案「%@」：Brimvale 無權在它所在的資料夾中寫入。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: a folder has its name.</source>
+        <translation>無法寫入檔案「%@」：已有同名的資料夾。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its folder is missing.</source>
+        <translation>無法寫入檔案「%@」：它所在的資料夾不存在。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: its name is too long.</source>
+        <translation>無法寫入檔案「%@」：它的名稱太長。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written: the disk reported an error.</source>
+        <translation>無法寫入檔案「%@」：磁碟回報了錯誤。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be written (%@).</source>
+        <translation>無法寫入檔案「%@」（%@）。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read (%@).</source>
+        <translation>無法讀取檔案「%@」（%@）。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is not a regular file.</source>
+        <translation>檔案「%@」不是一般檔案。</translation>
+    </message>
+    <message>
+        <source>The file “%@” is larger than %@ bytes.</source>
+        <translation>檔案「%@」大於 %@ 位元組。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read, so it is not written over.</source>
+        <translation>無法讀取檔案「%@」，因此不會覆寫它。</translation>
+    </message>
 </context>
 </TS>
