@@ -511,6 +511,8 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
                                           std::to_string(size.height()) + " in " +
                                           AppLanguage(language).rawValue().toStdString();
                 EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
+                EXPECT_EQ(testing::describeWindows(testing::windowsInTheWayOf(*window_)), "")
+                    << where << ": windows over the main window";
                 EXPECT_EQ(sidebarColumn()->width(), TolmSidebarColumn::kWidth) << where;
                 if (language == AppLanguage::english) {
                     // "This computer" is a common noun, as "this computer" is within a sentence.
@@ -640,7 +642,8 @@ const std::map<QString, QString> kEditsSaved = {
 // answer when the page did not answer); the library's lines and the mind map's topics.
 const QString kPageLinesInEnglish = QStringLiteral(
     "(() => { const english = ['empty', 'central', 'topic', 'untitled'].map((key) => BV.textIn('en', key)); "
-    "return '[' + Array.from(document.querySelectorAll('#documents li, #map .node')).map((line) => line.textContent)"
+    "return '[' + Array.from(document.querySelectorAll('#documents li, #map .node')).map((line) => "
+    "line.textContent)"
     ".filter((line) => english.includes(line)).join(' | ') + ']'; })()");
 
 // Pages shown before the language changes, the settings window and Qt's own dialogs read the new
@@ -2194,6 +2197,8 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             EXPECT_EQ(readme->findChild<GitChangePathButton*>()->shownLines(),
                       QStringList{QStringLiteral("README.md")});
             EXPECT_GE(git_testing::changedLinesInView(*diff), 3) << "a preview " << diff->height() << " high";
+            EXPECT_EQ(testing::describeWindows(testing::windowsInTheWayOf(*window_)), "")
+                << "windows over the Git page";
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-git").arg(where));
 
             // API debugger: a request answered 404, the only tab, its address field.
@@ -2323,6 +2328,18 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
                     kPatience))
                     << coordinator->messageText().toStdString();
                 ASSERT_TRUE(waitUntil([&] { return window_->isVisible(); }, kPatience));
+                // The capture's card floats over the screen's corner for ten seconds, over the
+                // window at 1024 x 700: closed with its button, it leaves the pages below in view.
+                ASSERT_TRUE(waitUntil(
+                    [] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; }, kPatience))
+                    << "the capture shows no preview";
+                QWidget* preview = shownWindow(QStringLiteral("utilityPreviewPanel"));
+                auto* closePreview =
+                    preview->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
+                ASSERT_NE(closePreview, nullptr);
+                closePreview->click();
+                ASSERT_TRUE(waitUntil(
+                    [] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }, kPatience));
                 window_->raise();
                 window_->activateWindow();
                 screenshots = showRunning(QStringLiteral("utility.screenshot"));
