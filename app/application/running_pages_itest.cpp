@@ -935,6 +935,15 @@ TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
             ASSERT_FALSE(shown.empty()) << where << ": no sheet";
             QDialog* sheet = shown.back();
             settle();
+            // The title bar reads the sheet's own title from the X server, never the program's name.
+            std::optional<testing::WindowOnScreen> onScreen;
+            EXPECT_TRUE(waitUntil([&] {
+                onScreen = testing::windowOnScreen(*sheet);
+                return onScreen && onScreen->title == sheet->windowTitle();
+            })) << where
+                << ": the X server names it "
+                << (onScreen ? onScreen->title.toStdString() : std::string("nothing"));
+            EXPECT_FALSE(sheet->windowTitle().isEmpty()) << where << ": no title";
             if (setting.app == AppLanguage::english) {
                 EXPECT_EQ(chineseTexts(sheet).join(u" | ").toStdString(), "") << where;
             } else {

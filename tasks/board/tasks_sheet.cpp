@@ -23,9 +23,11 @@ TasksSheet::TasksSheet(QWidget* parent, int width, int spacing)
     setPalette(shown);
 }
 
-TasksSheetHeader* TasksSheet::addHeader(const QString& title) {
-    auto* header = new TasksSheetHeader(
-        title, [this] { reject(); }, this);
+TasksSheetHeader* TasksSheet::addHeader(const QString& title, std::function<void()> close) {
+    if (!close) {
+        close = [this] { reject(); };
+    }
+    auto* header = new TasksSheetHeader(title, std::move(close), this);
     column_->addWidget(header);
     setWindowTitle(header->titleText());
     return header;

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace brimvale {
@@ -18,8 +20,8 @@ public:
     TasksSheet(QWidget* parent, int width, int spacing);
     QVBoxLayout* column() const { return column_; }
     // Adds the sheet's heading (a key of the tables, shown in the app language) at the foot of
-    // the column, its close button rejecting the sheet, and titles the window with it.
-    TasksSheetHeader* addHeader(const QString& title);
+    // the column and titles the window with it; its close button runs `close`, else rejects.
+    TasksSheetHeader* addHeader(const QString& title, std::function<void()> close = {});
     // Opens the sheet over its parent's window.
     void present();
 
