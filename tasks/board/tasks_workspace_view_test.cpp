@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -993,6 +994,10 @@ TEST_F(TasksWorkspaceViewTest, EverySheetsWindowIsTitledWithItsHeadingInTheAppLa
             ASSERT_TRUE(waitUntil([&] { return (onScreen = testing::windowOnScreen(*sheet)).has_value(); }))
                 << where << ": the sheet is not on screen";
             EXPECT_EQ(onScreen->title.toStdString(), expected.toStdString()) << where;
+            testing::keepScreenshot(
+                sheet->screen()->grabWindow(0).toImage(),
+                QStringLiteral("tasks-titled-%1-%2")
+                    .arg(shown.rawValue(), QString::fromLatin1(c.sheet).replace(u' ', u'-')));
             sheet->close();
             ASSERT_TRUE(waitUntil([&] { return sheet.isNull(); })) << where;
         }
