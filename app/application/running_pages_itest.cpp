@@ -1934,6 +1934,8 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
     QWidget* page = showRunning(QStringLiteral("utility.recording"));
     auto* hint = page->findChild<QLabel*>(QStringLiteral("fixedHint"));
     ASSERT_NE(hint, nullptr);
+    // Before a movie is made the footer names the rate it may reach; after, the one it has.
+    const QString promised = hint->text();
     const std::size_t before = coordinator->history().items().size();
     auto* card = page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
     ASSERT_NE(card, nullptr);
@@ -1977,10 +1979,15 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
     // with fewer pictures. In no second of the movie are there more pictures than the page says
     // (one more where a second's edges fall between two of them; each is stamped when it was read,
     // so two may stand a little closer than the rate's interval).
-    const QString said = hint->text();
-    const QRegularExpressionMatch rate = QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(said);
-    ASSERT_TRUE(rate.hasMatch()) << "the page says " << said.toStdString();
+    const QRegularExpressionMatch rate =
+        QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(promised);
+    ASSERT_TRUE(rate.hasMatch()) << "the page said " << promised.toStdString();
     const int most = rate.captured(1).toInt();
+    const QString said = hint->text();
+    const QRegularExpressionMatch average =
+        QRegularExpression(QStringLiteral("has (\\d+) fps on average")).match(said);
+    ASSERT_TRUE(average.hasMatch()) << "the page says " << said.toStdString();
+    EXPECT_LE(average.captured(1).toInt(), most) << said.toStdString();
     const std::vector<double> times = pictureTimes(coordinator->history().items().front().url.toLocalFile());
     ASSERT_GT(times.size(), 2u);
     std::size_t busiest = 0;
