@@ -558,6 +558,8 @@ TEST_F(RunningApplication, EveryRunningPageFitsTheWindowAtItsSmallestSizeAnd1024
                                           std::to_string(size.height()) + " in " +
                                           AppLanguage(language).rawValue().toStdString();
                 EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "") << where;
+                EXPECT_EQ(testing::describeWindows(testing::windowsInTheWayOf(*window_)), "")
+                    << where << ": windows over the main window";
                 EXPECT_EQ(sidebarColumn()->width(), TolmSidebarColumn::kWidth) << where;
                 if (language == AppLanguage::english) {
                     // "This computer" is a common noun, as "this computer" is within a sentence.
@@ -687,7 +689,8 @@ const std::map<QString, QString> kEditsSaved = {
 // answer when the page did not answer); the library's lines and the mind map's topics.
 const QString kPageLinesInEnglish = QStringLiteral(
     "(() => { const english = ['empty', 'central', 'topic', 'untitled'].map((key) => BV.textIn('en', key)); "
-    "return '[' + Array.from(document.querySelectorAll('#documents li, #map .node')).map((line) => line.textContent)"
+    "return '[' + Array.from(document.querySelectorAll('#documents li, #map .node')).map((line) => "
+    "line.textContent)"
     ".filter((line) => english.includes(line)).join(' | ') + ']'; })()");
 
 // Pages shown before the language changes, the settings window and Qt's own dialogs read the new
@@ -979,6 +982,15 @@ TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
             ASSERT_FALSE(shown.empty()) << where << ": no sheet";
             QDialog* sheet = shown.back();
             settle();
+            // The title bar reads the sheet's own title from the X server, never the program's name.
+            std::optional<testing::WindowOnScreen> onScreen;
+            EXPECT_TRUE(waitUntil([&] {
+                onScreen = testing::windowOnScreen(*sheet);
+                return onScreen && onScreen->title == sheet->windowTitle();
+            })) << where
+                << ": the X server names it "
+                << (onScreen ? onScreen->title.toStdString() : std::string("nothing"));
+            EXPECT_FALSE(sheet->windowTitle().isEmpty()) << where << ": no title";
             if (setting.app == AppLanguage::english) {
                 EXPECT_EQ(chineseTexts(sheet).join(u" | ").toStdString(), "") << where;
             } else {
@@ -2123,6 +2135,8 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
     QWidget* page = showRunning(QStringLiteral("utility.recording"));
     auto* hint = page->findChild<QLabel*>(QStringLiteral("fixedHint"));
     ASSERT_NE(hint, nullptr);
+    // Before a movie is made the footer names the rate it may reach; after, the one it has.
+    const QString promised = hint->text();
     const std::size_t before = coordinator->history().items().size();
     auto* card = page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
     ASSERT_NE(card, nullptr);
@@ -2162,21 +2176,25 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
     EXPECT_EQ(focusShownAfterTheMouse(*ring).toStdString(), "")
         << "once the recording made with clicks ended";
 
-    // Once the movie is made, the page says the pictures per second it has on average (a still
-    // screen is recorded with fewer pictures), and in no second of it are there more pictures than
-    // the most the page offered before (one more where a second's edges fall between two of them;
-    // each is stamped when it was read, so two may stand a little closer than the rate's interval).
-    const QString said = hint->text();
+    // Before the movie the page names the most it can have; once it is made, the pictures per
+    // second it has on average (a still screen is recorded with fewer pictures). In no second of the
+    // movie are there more pictures than that most (one more where a second's edges fall between two
+    // of them; each is stamped when it was read, so two may stand a little closer than the rate's
+    // interval).
     const QRegularExpressionMatch rate =
+        QRegularExpression(QStringLiteral("up to (\\d+) fps")).match(promised);
+    ASSERT_TRUE(rate.hasMatch()) << "the page said " << promised.toStdString();
+    const int most = rate.captured(1).toInt();
+    const QString said = hint->text();
+    const QRegularExpressionMatch average =
         QRegularExpression(QStringLiteral("has (\\d+) fps on average")).match(said);
-    ASSERT_TRUE(rate.hasMatch()) << "the page says " << said.toStdString();
-    const int average = rate.captured(1).toInt();
+    ASSERT_TRUE(average.hasMatch()) << "the page says " << said.toStdString();
+    EXPECT_LE(average.captured(1).toInt(), most) << said.toStdString();
     const std::vector<double> times = pictureTimes(coordinator->history().items().front().url.toLocalFile());
     ASSERT_GT(times.size(), 2u);
     const double measured = static_cast<double>(times.size() - 1) / (times.back() - times.front());
-    EXPECT_LE(std::abs(average - measured), std::max(1.5, 0.2 * measured))
-        << "the page says " << average << " fps, the movie has " << measured;
-    constexpr int kMost = 30;
+    EXPECT_LE(std::abs(average.captured(1).toInt() - measured), std::max(1.5, 0.2 * measured))
+        << "the page says " << said.toStdString() << ", the movie has " << measured << " fps";
     std::size_t busiest = 0;
     for (std::size_t first = 0, last = 0; first < times.size(); ++first) {
         while (last < times.size() && times[last] < times[first] + 1.0) {
@@ -2184,8 +2202,8 @@ TEST_F(RunningApplication, ARecordingMadeWithTheMouseWithoutASoundServerStartsAn
         }
         busiest = std::max(busiest, last - first);
     }
-    EXPECT_LE(busiest, static_cast<std::size_t>(kMost + 1))
-        << busiest << " pictures in one second of a movie recorded at up to " << kMost << " a second";
+    EXPECT_LE(busiest, static_cast<std::size_t>(most + 1))
+        << busiest << " pictures in one second of a movie the page said has up to " << most << " a second";
 }
 
 // A recording of the display started as a user starts it, the display chosen with a click and the
@@ -2400,6 +2418,8 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
             EXPECT_EQ(readme->findChild<GitChangePathButton*>()->shownLines(),
                       QStringList{QStringLiteral("README.md")});
             EXPECT_GE(git_testing::changedLinesInView(*diff), 3) << "a preview " << diff->height() << " high";
+            EXPECT_EQ(testing::describeWindows(testing::windowsInTheWayOf(*window_)), "")
+                << "windows over the Git page";
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-git").arg(where));
 
             // API debugger: a request answered 404, the only tab, its address field.
@@ -2529,6 +2549,18 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
                     kPatience))
                     << coordinator->messageText().toStdString();
                 ASSERT_TRUE(waitUntil([&] { return window_->isVisible(); }, kPatience));
+                // The capture's card floats over the screen's corner for ten seconds, over the
+                // window at 1024 x 700: closed with its button, it leaves the pages below in view.
+                ASSERT_TRUE(waitUntil(
+                    [] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; }, kPatience))
+                    << "the capture shows no preview";
+                QWidget* preview = shownWindow(QStringLiteral("utilityPreviewPanel"));
+                auto* closePreview =
+                    preview->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
+                ASSERT_NE(closePreview, nullptr);
+                closePreview->click();
+                ASSERT_TRUE(waitUntil(
+                    [] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }, kPatience));
                 window_->raise();
                 window_->activateWindow();
                 screenshots = showRunning(QStringLiteral("utility.screenshot"));

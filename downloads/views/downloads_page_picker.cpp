@@ -9,7 +9,6 @@
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_search_field.h"
-#include "tasks/tasks_sheet_header.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -249,8 +248,8 @@ DownloadsPagePicker::DownloadsPagePicker(DownloadsModel& model, const QUuid& id,
       download_(new TasksButton(QString(), {.prominent = true}, this)) {
     setObjectName(QStringLiteral("downloadsPagePicker"));
     setFixedHeight(600);
-    column()->addWidget(new TasksSheetHeader(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose Files from Page")),
-                                             [this] { model_.dismissPrompt(); }, this));
+    addHeader(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose Files from Page")),
+              [this] { model_.dismissPrompt(); });
     auto* pageLine = new QVBoxLayout;
     pageLine->setSpacing(3);
     pageLine->addWidget(pageTitle_);

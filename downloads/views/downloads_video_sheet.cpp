@@ -6,7 +6,6 @@
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/tasks_sheet_header.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -83,7 +82,7 @@ DownloadsVideoSheet::DownloadsVideoSheet(DownloadsModel& model, const QUuid& id,
     }
     wholePlaylist_ = entry && entry->video && entry->video->isPlaylist;
 
-    column()->addWidget(new TasksSheetHeader(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Download Video")), [this] { model_.dismissPrompt(); }, this));
+    addHeader(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Download Video")), [this] { model_.dismissPrompt(); });
     auto* about = new QVBoxLayout;
     about->setSpacing(4);
     name_->setWordWrap(true);

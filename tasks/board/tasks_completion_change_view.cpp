@@ -4,7 +4,6 @@
 #include "tasks/board/tasks_text_label.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/tasks_sheet_header.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,9 +14,7 @@ TasksCompletionChangeView::TasksCompletionChangeView(const QString& name, int co
                                                      std::function<void()> save, QWidget* parent)
     : TasksSheet(parent, 460, 22) {
     setObjectName(QStringLiteral("completionChange"));
-    column()->addWidget(new TasksSheetHeader(
-        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Change completion status?")), [this] { reject(); },
-        this));
+    addHeader(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Change completion status?")));
     auto* message = new TasksTextLabel(messageText(name, count), 14, TasksPalette::secondaryText, this);
     message->setObjectName(QStringLiteral("completionChangeMessage"));
     message->setWordWrap(true);

@@ -10,7 +10,6 @@
 #include "tasks/tasks_field_row.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_separator.h"
-#include "tasks/tasks_sheet_header.h"
 #include "tasks/tasks_text_field.h"
 
 #include <QHBoxLayout>
@@ -45,7 +44,7 @@ TasksCreateView::TasksCreateView(TasksStore& store, const TasksCreation& creatio
     setObjectName(QStringLiteral("createTaskSheet"));
     projects_ = createSheetProjectIDs(store_);
     statuses_ = createSheetStatusIDs(store_);
-    column()->addWidget(new TasksSheetHeader(QStringLiteral("New task"), [this] { reject(); }, this));
+    addHeader(QStringLiteral("New task"));
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(6);
     title_ = new TasksTextField(Localizer::tr("Task title"), false, this);

@@ -7,7 +7,6 @@
 #include "tasks/store/tasks_store.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/tasks_sheet_header.h"
 #include "tasks/tasks_symbol_view.h"
 
 #include <QHBoxLayout>
@@ -59,8 +58,7 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record,
       protected_(isProtectedStatus(store, record_)) {
     setObjectName(QStringLiteral("deleteView"));
     target_ = initialReplacementStatus(store_, record_);
-    column()->addWidget(new TasksSheetHeader(
-        title(store_, record_), [this] { reject(); }, this));
+    addHeader(title(store_, record_));
     const QString name = record_.displayName();
     const bool onlyCompleted = isOnlyCompletedStatus(store_, record_);
     auto* body = new TasksTextLabel(bodyText(), 14, TasksPalette::secondaryText, this);

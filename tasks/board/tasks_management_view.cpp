@@ -168,11 +168,10 @@ TasksManagementView::TasksManagementView(TasksStore& store, TasksManagementSecti
     order_ = liveStatusIDs(store_);
     liveStatuses_ = order_;
 
+    setWindowTitle(statuses ? Localizer::tr("Task statuses") : Localizer::tr("Projects"));
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    header->addWidget(
-        new TasksTextLabel(statuses ? Localizer::tr("Task statuses") : Localizer::tr("Projects"), 22,
-                           TasksPalette::text, this, QFont::Bold));
+    header->addWidget(new TasksTextLabel(windowTitle(), 22, TasksPalette::text, this, QFont::Bold));
     header->addStretch(1);
     if (!statuses) {
         auto* find =

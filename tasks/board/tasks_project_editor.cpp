@@ -7,7 +7,6 @@
 #include "tasks/store/tasks_store.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/tasks_sheet_header.h"
 #include "tasks/tasks_text_field.h"
 
 #include <QHBoxLayout>
@@ -19,10 +18,8 @@ TasksProjectEditor::TasksProjectEditor(TasksStore& store, std::optional<TasksRec
                                        std::function<void(QString)> onSaved, QWidget* parent)
     : TasksSheet(parent, 440, 18), store_(store), record_(std::move(record)), onSaved_(std::move(onSaved)) {
     setObjectName(QStringLiteral("projectEditor"));
-    column()->addWidget(new TasksSheetHeader(
-        record_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Rename project"))
-                : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "New project")),
-        [this] { reject(); }, this));
+    addHeader(record_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Rename project"))
+                      : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "New project")));
     auto* group = new QVBoxLayout;
     group->setSpacing(8);
     group->addWidget(

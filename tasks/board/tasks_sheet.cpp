@@ -2,6 +2,7 @@
 
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
+#include "tasks/tasks_sheet_header.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -9,7 +10,8 @@
 
 namespace brimvale {
 
-TasksSheet::TasksSheet(QWidget* parent, int width, int spacing) : QDialog(parent), column_(new QVBoxLayout(this)) {
+TasksSheet::TasksSheet(QWidget* parent, int width, int spacing)
+    : QDialog(parent), column_(new QVBoxLayout(this)) {
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(width);
@@ -19,6 +21,16 @@ TasksSheet::TasksSheet(QWidget* parent, int width, int spacing) : QDialog(parent
     QPalette shown = palette();
     shown.setColor(QPalette::WindowText, TasksPalette::text.resolved());
     setPalette(shown);
+}
+
+TasksSheetHeader* TasksSheet::addHeader(const QString& title, std::function<void()> close) {
+    if (!close) {
+        close = [this] { reject(); };
+    }
+    auto* header = new TasksSheetHeader(title, std::move(close), this);
+    column_->addWidget(header);
+    setWindowTitle(header->titleText());
+    return header;
 }
 
 void TasksSheet::present() {

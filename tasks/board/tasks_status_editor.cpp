@@ -8,7 +8,6 @@
 #include "tasks/store/tasks_store.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_palette.h"
-#include "tasks/tasks_sheet_header.h"
 #include "tasks/tasks_symbol_view.h"
 #include "tasks/tasks_text_field.h"
 
@@ -90,10 +89,8 @@ TasksStatusEditor::TasksStatusEditor(TasksStore& store, std::optional<TasksRecor
     setObjectName(QStringLiteral("statusEditor"));
     color_ = record_ ? record_->string(QStringLiteral("color")) : QStringLiteral("blue");
     completed_ = record_ && record_->boolean(QStringLiteral("is_completed"));
-    column()->addWidget(new TasksSheetHeader(
-        record_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Edit status"))
-                : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Add status")),
-        [this] { reject(); }, this));
+    addHeader(record_ ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Edit status"))
+                      : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Add status")));
 
     auto* nameBlock = new QVBoxLayout;
     nameBlock->setSpacing(8);

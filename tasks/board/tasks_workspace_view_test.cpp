@@ -13,6 +13,7 @@
 #include "tasks/board/tasks_list_view.h"
 #include "tasks/board/tasks_management_view.h"
 #include "tasks/board/tasks_priority_label.h"
+#include "tasks/board/tasks_project_editor.h"
 #include "tasks/board/tasks_status_editor.h"
 #include "tasks/board/tasks_text_label.h"
 #include "tasks/store/tasks_store_fixture.h"
@@ -24,6 +25,7 @@
 #include "tasks/tasks_text_field.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -501,7 +504,8 @@ TEST_F(TasksWorkspaceViewTest, TheHeaderSaysLocalChangesWereUploadedOnlyOnceSome
         const char* refreshed;
     };
     const Case cases[] = {
-        {AppLanguage::english, "No local changes", "1 change waiting", "Local changes uploaded", "Last refreshed "},
+        {AppLanguage::english, "No local changes", "1 change waiting", "Local changes uploaded",
+         "Last refreshed "},
         {AppLanguage::simplifiedChinese, "没有本地更改", "1 项更改待上传", "本地更改已上传", "上次刷新："},
     };
     const auto header = [this](const char* name) {
@@ -512,8 +516,9 @@ TEST_F(TasksWorkspaceViewTest, TheHeaderSaysLocalChangesWereUploadedOnlyOnceSome
         for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
             view->resize(size);
             settle();
-            testing::keepScreenshot(view->grab().toImage(),
-                                    QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+            testing::keepScreenshot(
+                view->grab().toImage(),
+                QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
         }
     };
     const QByteArray emptyPull = R"({"changes":[],"cursor":1,"has_more":false,"reset_required":false})";
@@ -928,6 +933,74 @@ TEST_F(TasksWorkspaceViewTest, TheFooterCountsTasksInTheLanguagesPluralForms) {
         EXPECT_EQ(countsIn(c.shown), QString::fromUtf8(c.two));
         testing::keepScreenshot(view->grab().toImage(),
                                 QStringLiteral("tasks-footer-%1").arg(language.languageRawValue()));
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// Each sheet's window bears its heading in the app language, which is what the window manager's
+// title bar and the window lists read from the X server, instead of the program's name.
+TEST_F(TasksWorkspaceViewTest, EverySheetsWindowIsTitledWithItsHeadingInTheAppLanguage) {
+    const QString task = addTask(QStringLiteral("Draft the notes"));
+    showPage();
+    AppLanguageModel language;
+    struct Case {
+        const char* sheet;
+        std::function<TasksSheet*()> make;
+        const char* english;
+        const char* simplified;
+        const char* traditional;
+    };
+    QWidget* page = view.get();
+    const Case cases[] = {
+        {"create",
+         [&] {
+             return new TasksCreateView(*store, {QStringLiteral("x"), {}, {}}, page);
+         },
+         "New task", "新建任务", "新增任務"},
+        {"statuses", [&] { return new TasksManagementView(*store, TasksManagementSection::statuses, page); },
+         "Task statuses", "任务状态", "任務狀態"},
+        {"projects", [&] { return new TasksManagementView(*store, TasksManagementSection::projects, page); },
+         "Projects", "项目", "專案"},
+        {"status editor",
+         [&] {
+             return new TasksStatusEditor(*store, store->record(kTasksStatusKind, QStringLiteral("testing")),
+                                          page);
+         },
+         "Edit status", "编辑状态", "編輯狀態"},
+        {"new status", [&] { return new TasksStatusEditor(*store, std::nullopt, page); }, "Add status",
+         "添加状态", "加入狀態"},
+        {"new project", [&] { return new TasksProjectEditor(*store, std::nullopt, {}, page); }, "New project",
+         "新建项目", "新增專案"},
+        {"delete task",
+         [&] { return new TasksDeleteView(*store, *store->record(kTasksTaskKind, task), {}, {}, page); },
+         "Delete task?", "删除任务？", "刪除任務？"},
+        {"completion change",
+         [&] { return new TasksCompletionChangeView(QStringLiteral("Testing"), 2, {}, page); },
+         "Change completion status?", "更改完成状态？", "變更完成狀態？"},
+    };
+    for (const AppLanguage shown :
+         {AppLanguage(AppLanguage::english), AppLanguage(AppLanguage::simplifiedChinese),
+          AppLanguage(AppLanguage::traditionalChinese)}) {
+        language.setLanguage(shown);
+        for (const Case& c : cases) {
+            const QString expected =
+                QString::fromUtf8(shown == AppLanguage::english             ? c.english
+                                  : shown == AppLanguage::simplifiedChinese ? c.simplified
+                                                                            : c.traditional);
+            const std::string where = std::string(c.sheet) + " in " + shown.rawValue().toStdString();
+            QPointer<TasksSheet> sheet = c.make();
+            sheet->present();
+            std::optional<testing::WindowOnScreen> onScreen;
+            ASSERT_TRUE(waitUntil([&] { return (onScreen = testing::windowOnScreen(*sheet)).has_value(); }))
+                << where << ": the sheet is not on screen";
+            EXPECT_EQ(onScreen->title.toStdString(), expected.toStdString()) << where;
+            testing::keepScreenshot(
+                sheet->screen()->grabWindow(0).toImage(),
+                QStringLiteral("tasks-titled-%1-%2")
+                    .arg(shown.rawValue(), QString::fromLatin1(c.sheet).replace(u' ', u'-')));
+            sheet->close();
+            ASSERT_TRUE(waitUntil([&] { return sheet.isNull(); })) << where;
+        }
     }
     language.setLanguage(AppLanguage::english);
 }

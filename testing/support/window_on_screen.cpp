@@ -2,9 +2,12 @@
 
 #include <QMargins>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +16,10 @@ namespace {
 
 std::optional<QString> output(const QString& program, const QStringList& arguments) {
     QProcess process;
+    // Names outside ASCII as UTF-8, not as xprop's octal escapes.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(5000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
@@ -27,7 +34,128 @@ std::optional<int> field(const QString& text, const char* name) {
     return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
 }
 
+// "0x2000f0 "Frame": ()  1034x729+95+4  +95+4": a line of xwininfo's -children and -tree lists.
+struct ListedWindow {
+    unsigned long id = 0;
+    QString name;
+    QRect area;  // in root coordinates
+};
+
+std::vector<ListedWindow> listedWindows(const QString& listing) {
+    static const QRegularExpression line(
+        QStringLiteral(
+            R"(^\s*0x([0-9a-fA-F]+) (.*?): \((.*?)\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)"),
+        QRegularExpression::MultilineOption);
+    std::vector<ListedWindow> windows;
+    for (auto match = line.globalMatch(listing); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        QString name = found.captured(2) == u"(has no name)" ? QString() : found.captured(2);
+        if (!found.captured(3).isEmpty()) {
+            name += QStringLiteral(" (%1)").arg(found.captured(3));
+        }
+        windows.push_back({found.captured(1).toULong(nullptr, 16), name,
+                           QRect(found.captured(6).toInt(), found.captured(7).toInt(),
+                                 found.captured(4).toInt(), found.captured(5).toInt())});
+    }
+    return windows;
+}
+
+std::optional<unsigned long> parentOf(unsigned long id, unsigned long* root) {
+    const std::optional<QString> tree = output(
+        QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(id)});
+    if (!tree) {
+        return std::nullopt;
+    }
+    const auto read = [&](const char* label) -> std::optional<unsigned long> {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("%1 window id: 0x([0-9a-fA-F]+)").arg(QLatin1String(label)))
+                .match(*tree);
+        return match.hasMatch() ? std::optional(match.captured(1).toULong(nullptr, 16)) : std::nullopt;
+    };
+    const auto rootId = read("Root");
+    const auto parent = read("Parent");
+    if (!rootId || !parent) {
+        return std::nullopt;
+    }
+    *root = *rootId;
+    return parent;
+}
+
+// The client a root window's child stands for: the first named window in its tree with a
+// WM_CLASS, else the child itself.
+QString clientName(const ListedWindow& child) {
+    const std::optional<QString> tree =
+        output(QStringLiteral("xwininfo"),
+               {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(child.id)});
+    if (tree) {
+        for (const ListedWindow& window : listedWindows(*tree)) {
+            if (window.name.endsWith(u')')) {
+                return window.name;
+            }
+        }
+    }
+    return child.name.isEmpty() ? QStringLiteral("an unnamed window") : child.name;
+}
+
 }  // namespace
+
+QString WindowInTheWay::describe() const {
+    return QStringLiteral("0x%1 %2 at %3,%4 %5x%6")
+        .arg(id, 0, 16)
+        .arg(name)
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+std::vector<WindowInTheWay> windowsInTheWayOf(const QWidget& window) {
+    // The window's top-level X window: itself, or the frame the window manager put it in.
+    unsigned long topLevel = window.winId();
+    unsigned long root = 0;
+    for (int depth = 0; depth < 8; ++depth) {
+        const std::optional<unsigned long> parent = parentOf(topLevel, &root);
+        if (!parent) {
+            return {};
+        }
+        if (*parent == root) {
+            break;
+        }
+        topLevel = *parent;
+    }
+    const std::optional<QString> children =
+        output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    if (!children) {
+        return {};
+    }
+    // xwininfo lists the root's children topmost first.
+    const std::vector<ListedWindow> stacked = listedWindows(*children);
+    const auto own = std::find_if(stacked.begin(), stacked.end(),
+                                  [topLevel](const ListedWindow& child) { return child.id == topLevel; });
+    if (own == stacked.end()) {
+        return {};
+    }
+    std::vector<WindowInTheWay> inTheWay;
+    for (auto above = stacked.begin(); above != own; ++above) {
+        if (!above->area.intersects(own->area)) {
+            continue;
+        }
+        const std::optional<QString> info =
+            output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(above->id)});
+        if (info && info->contains(QStringLiteral("IsViewable"))) {
+            inTheWay.push_back({above->id, above->area.intersected(own->area), clientName(*above)});
+        }
+    }
+    return inTheWay;
+}
+
+std::string describeWindows(const std::vector<WindowInTheWay>& windows) {
+    QStringList described;
+    for (const WindowInTheWay& window : windows) {
+        described << window.describe();
+    }
+    return described.join(QStringLiteral("; ")).toStdString();
+}
 
 bool WindowOnScreen::centredOver(const WindowOnScreen& other, int slack) const {
     const QPoint offset = frame.center() - other.frame.center();
@@ -55,7 +183,7 @@ std::optional<WindowOnScreen> windowOnScreen(const QWidget& window) {
     const std::optional<QString> info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
     const std::optional<QString> properties =
         output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS"),
-                                         QStringLiteral("WM_TRANSIENT_FOR")});
+                                         QStringLiteral("WM_TRANSIENT_FOR"), QStringLiteral("_NET_WM_NAME")});
     if (!info || !properties || !info->contains(QStringLiteral("IsViewable"))) {
         return std::nullopt;
     }
@@ -80,6 +208,14 @@ std::optional<WindowOnScreen> windowOnScreen(const QWidget& window) {
             .match(*properties);
     if (transient.hasMatch()) {
         shown.transientFor = transient.captured(1).toULong(nullptr, 16);
+    }
+    // _NET_WM_NAME(UTF8_STRING) = "New task", with quotes and backslashes escaped.
+    const QRegularExpressionMatch title =
+        QRegularExpression(QStringLiteral(R"re(_NET_WM_NAME\(UTF8_STRING\) = "((?:[^"\\]|\\.)*)")re"))
+            .match(*properties);
+    if (title.hasMatch()) {
+        shown.title =
+            title.captured(1).replace(QRegularExpression(QStringLiteral(R"(\\(.))")), QStringLiteral("\\1"));
     }
     return shown;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -17,11 +18,28 @@ struct WindowOnScreen {
     QRect contents;                  // its contents, in root coordinates
     QRect frame;                     // the contents grown by the window manager's frame extents
     unsigned long transientFor = 0;  // WM_TRANSIENT_FOR, 0 when it has none
+    QString title;                   // _NET_WM_NAME, what the window manager's title bar shows
 
     // The centres of the two frames are within `slack` pixels of each other on both axes.
     bool centredOver(const WindowOnScreen& other, int slack) const;
     QString describe() const;
 };
+
+// A window the X server shows above another and over part of it: a window manager's frame with
+// its client, or a window the manager leaves alone (a menu, a tooltip, a frameless panel).
+struct WindowInTheWay {
+    unsigned long id = 0;  // the child of the root window
+    QRect area;            // in root coordinates
+    QString name;          // the client's _NET_WM_NAME or WM_NAME and WM_CLASS, as xwininfo reads them
+    QString describe() const;
+};
+
+// The windows mapped above `window`'s top-level X window (its frame, when managed) that cover
+// part of it, topmost first; none when `window` is not mapped.
+std::vector<WindowInTheWay> windowsInTheWayOf(const QWidget& window);
+
+// "name at x,y wxh; …", for failure messages; empty when there are none.
+std::string describeWindows(const std::vector<WindowInTheWay>& windows);
 
 // Reads `window`'s X window; none while it is not mapped, and none before the window manager
 // has given it frame extents.

@@ -16,6 +16,7 @@ void MessageBoxAccountConfirmation::confirm(QWidget* parent, const QString& titl
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(title);
     box->setText(title);
     if (message) {
         box->setInformativeText(*message);
