@@ -321,9 +321,14 @@ TEST_F(AccountLoginViewTest, AShorterPageKeepsItsLinesTogether) {
     view.resize(1040, 720);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const auto expectTogether = [](const QWidget& page, const char* which) {
+    // What keeps a page's lines apart, if anything. A page switch settles through posted layout
+    // requests, which a loaded machine may not have worked through after one pass of events.
+    const auto spread = [](const QWidget& page) {
         const auto* layout = qobject_cast<const QBoxLayout*>(page.layout());
-        ASSERT_NE(layout, nullptr) << which;
+        if (layout == nullptr) {
+            return QStringLiteral("no box layout");
+        }
+        QString faults;
         const QWidget* above = nullptr;
         for (int i = 0; i < layout->count(); ++i) {
             const QWidget* widget = layout->itemAt(i)->widget();
@@ -331,18 +336,25 @@ TEST_F(AccountLoginViewTest, AShorterPageKeepsItsLinesTogether) {
                 continue;
             }
             if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr && label->wordWrap()) {
-                EXPECT_LE(label->height(), label->heightForWidth(label->width()) + 1)
-                    << which << ": \"" << label->text().toStdString() << "\"";
+                if (label->height() > label->heightForWidth(label->width()) + 1) {
+                    faults += QStringLiteral("\"%1\" is %2 px high for %3 px of lines; ")
+                                  .arg(label->text())
+                                  .arg(label->height())
+                                  .arg(label->heightForWidth(label->width()));
+                }
             }
-            if (above != nullptr) {
-                EXPECT_LE(widget->y() - (above->geometry().bottom() + 1), layout->spacing() + 1)
-                    << which << ": above " << widget->objectName().toStdString();
+            if (above != nullptr && widget->y() - (above->geometry().bottom() + 1) > layout->spacing() + 1) {
+                faults += QStringLiteral("a gap above %1; ").arg(widget->objectName());
             }
             above = widget;
         }
+        return faults;
+    };
+    const auto expectTogether = [&](const QWidget& page, const char* which) {
+        waitUntil([&] { return spread(page).isEmpty(); }, std::chrono::seconds(5));
+        EXPECT_EQ(spread(page).toStdString(), "") << which;
     };
     auto* apple = find<QPushButton>(view, "account-apple");
-    QApplication::processEvents();
     expectTogether(*apple->parentWidget(), "the ways in, the form closed");
 
     // The code is asked for from the open form, the tallest page.
@@ -351,7 +363,6 @@ TEST_F(AccountLoginViewTest, AShorterPageKeepsItsLinesTogether) {
     runSync(
         session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
     ASSERT_EQ(view.content(), AccountLoginView::Content::CodeEntry);
-    QApplication::processEvents();
     expectTogether(*find<QLineEdit>(view, "account-code")->parentWidget(), "the code entry");
 }
 
