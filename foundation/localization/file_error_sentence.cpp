@@ -22,7 +22,7 @@ const QString kNotWritten = QStringLiteral("The file \"%1\" could not be written
 
 // Core's file sentences as core writes them, each with its key in the tables; a place is the file,
 // then the system's words or a figure.
-constexpr std::array<std::pair<const char*, const char*>, 5> kFileFailures{{
+constexpr std::array<std::pair<const char*, const char*>, 8> kFileFailures{{
     {"The file \"%1\" could not be written (%2).",
      QT_TRANSLATE_NOOP("Localizable", "The file “%@” could not be written (%@).")},
     {"The file \"%1\" could not be read (%2).",
@@ -33,6 +33,12 @@ constexpr std::array<std::pair<const char*, const char*>, 5> kFileFailures{{
      QT_TRANSLATE_NOOP("Localizable", "The file “%@” is larger than %@ bytes.")},
     {"The file \"%1\" could not be read, so it is not written over.",
      QT_TRANSLATE_NOOP("Localizable", "The file “%@” could not be read, so it is not written over.")},
+    {"The folder \"%1\" could not be created (%2).",
+     QT_TRANSLATE_NOOP("Localizable", "The folder “%@” could not be created (%@).")},
+    {"The damaged file \"%1\" could not be moved aside (%2).",
+     QT_TRANSLATE_NOOP("Localizable", "The damaged file “%@” could not be moved aside (%@).")},
+    {"The folder of the file \"%1\" could not be synced (%2).",
+     QT_TRANSLATE_NOOP("Localizable", "The folder of the file “%@” could not be synced (%@).")},
 }};
 
 }  // namespace

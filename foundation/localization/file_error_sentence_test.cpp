@@ -1,6 +1,7 @@
 #include "foundation/localization/file_error_sentence.h"
 
 #include "core/atomic_file.h"
+#include "core/data_folder.h"
 #include "core/file_error.h"
 #include "core/user_defaults.h"
 #include "testing/support/temporary_home.h"
@@ -69,6 +70,14 @@ TEST(FileErrorSentence, SaysCoresFileFailuresInTheAppLanguage) {
     const FileError lost = FileError::forErrno(QStringLiteral("The file"), folder, QStringLiteral("could not be written"), EISDIR);
     const QString shown = fileErrorSentence(lost.message());
     EXPECT_TRUE(shown.startsWith(QStringLiteral("无法写入文件"))) << shown.toStdString();
+    // A folder that could not be made where a file stands.
+    try {
+        ensureFolder(large + QStringLiteral("/sub"));
+        ADD_FAILURE() << "a folder was made inside a file";
+    } catch (const FileError& error) {
+        EXPECT_TRUE(fileErrorSentence(error).startsWith(QStringLiteral("无法创建文件夹“%1”（").arg(large + QStringLiteral("/sub"))))
+            << fileErrorSentence(error).toStdString();
+    }
     // Any other failure keeps its own words.
     EXPECT_EQ(fileErrorSentence(QStringLiteral("The folder is gone.")), QStringLiteral("The folder is gone."));
     UserDefaults::standard().remove("app.language");
