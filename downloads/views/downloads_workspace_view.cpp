@@ -1,6 +1,5 @@
 #include "downloads/views/downloads_workspace_view.h"
 
-#include "core/sentence_format.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/download_row.h"
 #include "downloads/views/download_tool_hints.h"
@@ -8,9 +7,9 @@
 #include "downloads/views/downloads_tinted_box.h"
 #include "downloads/views/downloads_video_sheet.h"
 #include "foundation/controls/file_dialog_folder.h"
+#include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
-#include "platform/files/write_failure_cause.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_font.h"
@@ -35,10 +34,7 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <optional>
-#include <utility>
 
 namespace brimvale {
 
@@ -55,65 +51,11 @@ QString asSentence(const QString& detail) {
     return text + u'.';
 }
 
-// A file that could not be written, with the cause in our words where we have them; the system's
-// own words stand only for a cause we do not name.
-QString fileNotWritten(const QString& path, int code) {
-    switch (writeFailureCause(code, QFileInfo(path).path())) {
-        case WriteFailureCause::full:
-            return Localizer::tr("The file “%@” could not be written: the disk is full.", path);
-        case WriteFailureCause::readOnly:
-            return Localizer::tr("The file “%@” could not be written: its disk is read-only.", path);
-        case WriteFailureCause::notPermitted:
-            return Localizer::tr(
-                "The file “%@” could not be written: Brimvale is not allowed to write in its folder.", path);
-        case WriteFailureCause::other:
-            break;
-    }
-    switch (code) {
-        case EISDIR:
-            return Localizer::tr("The file “%@” could not be written: a folder has its name.", path);
-        case ENOENT:
-        case ENOTDIR:
-            return Localizer::tr("The file “%@” could not be written: its folder is missing.", path);
-        case ENAMETOOLONG:
-            return Localizer::tr("The file “%@” could not be written: its name is too long.", path);
-        case EIO:
-            return Localizer::tr("The file “%@” could not be written: the disk reported an error.", path);
-        default:
-            break;
-    }
-    return Localizer::tr("The file “%@” could not be written (%@).", path,
-                         QString::fromLocal8Bit(std::strerror(code)));
-}
-
-// The store's file failures that carry no errno, as the store writes them, each with its key in
-// the tables; a place is the file, then the system's words or a figure.
-constexpr std::array<std::pair<const char*, const char*>, 4> kStoreFileFailures{{
-    {"The file \"%1\" could not be read (%2).",
-     QT_TRANSLATE_NOOP("Localizable", "The file “%@” could not be read (%@).")},
-    {"The file \"%1\" is not a regular file.",
-     QT_TRANSLATE_NOOP("Localizable", "The file “%@” is not a regular file.")},
-    {"The file \"%1\" is larger than %2 bytes.",
-     QT_TRANSLATE_NOOP("Localizable", "The file “%@” is larger than %@ bytes.")},
-    {"The file \"%1\" could not be read, so it is not written over.",
-     QT_TRANSLATE_NOOP("Localizable", "The file “%@” could not be read, so it is not written over.")},
-}};
-
-// The failure of a notice in the app's language where it is one of the store's file failures; any
+// The failure of a notice in the app's language where it is one of core's file sentences; any
 // other keeps its own words.
 QString noticeDetail(const DownloadsStorageNotice& notice) {
-    if (!notice.failedFile.isEmpty()) {
-        return fileNotWritten(notice.failedFile, notice.code);
-    }
-    for (const auto& [format, key] : kStoreFileFailures) {
-        const std::optional<QStringList> values = matchSentence(notice.detail, QString::fromUtf8(format));
-        if (!values) {
-            continue;
-        }
-        return values->size() == 1 ? Localizer::tr(key, values->at(0))
-                                   : Localizer::tr(key, values->at(0), values->at(1));
-    }
-    return notice.detail;
+    return notice.failedFile.isEmpty() ? fileErrorSentence(notice.detail)
+                                       : fileNotWrittenSentence(notice.failedFile, notice.code);
 }
 
 constexpr std::array<const char*, 4> kFilterTitles{

@@ -2,6 +2,7 @@
 
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "foundation/theme/app_theme_controller.h"
 #include "tasks/board/tasks_board_scroll_area.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -587,6 +589,49 @@ TEST_F(TasksWorkspaceViewTest, TheHeaderSaysWhatIsTrueOfTheBoardOnThisComputer) 
     settle();
     EXPECT_EQ(header("tasksSyncStatus"), QStringLiteral("1 change waiting"));
     EXPECT_TRUE(header("tasksLastPulled").startsWith(QStringLiteral("Last refreshed ")));
+}
+
+// A save that fails for none of the causes we name (a folder in the board's file's place) says
+// core's file sentence inside ours, in the page's language: the Chinese banner holds no English
+// sentence, only the file's path.
+TEST_F(TasksWorkspaceViewTest, AFailedSaveIsSaidWholeInThePagesLanguage) {
+    AppLanguageModel language;
+    addTask(QStringLiteral("Saved"));
+    showPage();
+    for (const AppLanguage shown :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::traditionalChinese}) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        language.setLanguage(shown);
+        settle();
+        ASSERT_TRUE(QFile::remove(filePath()));
+        ASSERT_TRUE(QDir().mkpath(filePath() + QStringLiteral("/occupied")));
+        EXPECT_FALSE(store->createTask(QStringLiteral("Lost"), {}, {}, {}, {}, false).has_value());
+        settle();
+        // The banners are made again at each change; the ones they replace wait to be deleted.
+        QLabel* text = nullptr;
+        for (auto* label : view->bannerStack()->findChildren<QLabel*>(QStringLiteral("messageText"))) {
+            if (label->isVisible()) {
+                text = label;
+            }
+        }
+        ASSERT_NE(text, nullptr) << "no banner shown";
+        EXPECT_EQ(text->text(),
+                  Localizer::tr("Could not save tasks on this device: %@",
+                                Localizer::tr("The file “%@” could not be written: a folder has its name.",
+                                              filePath())));
+        if (shown != AppLanguage::english) {
+            QString rest = text->text();
+            rest.remove(filePath());
+            EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")))) << rest.toStdString();
+        }
+        if (shown == AppLanguage::simplifiedChinese) {
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-not-saved-zh"));
+        }
+        ASSERT_TRUE(QDir(filePath()).removeRecursively());
+        EXPECT_TRUE(store->createTask(QStringLiteral("Kept"), {}, {}, {}, {}, false).has_value());
+        settle();
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {

@@ -10,6 +10,7 @@
 #include "core/json.h"
 #include "core/launch.h"
 #include "core/store_file.h"
+#include "foundation/localization/file_error_sentence.h"
 #include "platform/net/network_path_monitor.h"
 #include "tasks/store/tasks_record_order.h"
 #include "tasks/store/tasks_store_texts.h"
@@ -262,7 +263,7 @@ void TasksStore::startOwner(const std::optional<QString>& next) {
                 setMessage(tasks_texts::readFailed());
                 const auto* failure = dynamic_cast<const Error*>(&error);
                 setStorageNotice(
-                    tasks_texts::unreadable(failure ? failure->message() : QString::fromUtf8(error.what())));
+                    tasks_texts::unreadable(failure ? fileErrorSentence(*failure) : QString::fromUtf8(error.what())));
                 publish();
                 return;
             }
@@ -295,7 +296,7 @@ void TasksStore::setAsideUnreadable() {
     try {
         copy = setAsideDamaged(snapshotPath());
     } catch (const FileError& error) {
-        setStorageNotice(error.message());
+        setStorageNotice(fileErrorSentence(error));
         return;
     }
     qCWarning(lcTasksStore).noquote() << "unreadable saved tasks set aside as" << copy;
@@ -332,6 +333,8 @@ void TasksStore::save() {
 }
 
 void TasksStore::reportSaveFailure(std::exception_ptr error) {
+    // The log keeps the failure's English words; the page says them in the app's language.
+    QString logged;
     QString words;
     try {
         std::rethrow_exception(error);
@@ -342,12 +345,14 @@ void TasksStore::reportSaveFailure(std::exception_ptr error) {
         setMessage(tasks_texts::saveFailed());
         return;
     } catch (const Error& failure) {
-        words = failure.message();
+        logged = failure.message();
+        words = fileErrorSentence(failure);
     } catch (const std::exception& failure) {
         words = QString::fromUtf8(failure.what());
+        logged = words;
     } catch (...) {
     }
-    qCWarning(lcTasksStore) << "the tasks could not be saved:" << words;
+    qCWarning(lcTasksStore) << "the tasks could not be saved:" << logged;
     const WriteFailureCause cause = writeFailureCause(failureErrno(error), directory());
     saveFailure_ = cause;
     setMessage(tasks_texts::saveFailed(cause, directory(), words));

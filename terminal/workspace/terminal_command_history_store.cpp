@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/json_error.h"
 #include "core/json_reader.h"
+#include "foundation/localization/file_error_sentence.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -161,7 +162,7 @@ void TerminalCommandHistoryStore::useStorage(const std::optional<QString>& path)
             }
         } catch (const Error& error) {
             readable_ = false;
-            setStorageError(error.message());
+            setStorageError(fileErrorSentence(error));
             list_ = {};
             recording_ = true;
         }
@@ -232,7 +233,7 @@ void TerminalCommandHistoryStore::save() {
         ensureFolder(QFileInfo(*path_).absolutePath(), 0700);
         AtomicFile::write(*path_, encode(recording_, list_), AtomicFile::kOwnerOnly);
     } catch (const Error& error) {
-        setStorageError(error.message());
+        setStorageError(fileErrorSentence(error));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localizer.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_canvas.h"
 #include "terminal/workspace/terminal_palette.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -300,6 +302,59 @@ TEST_F(TerminalPageTest, TheDamagedLayoutNoticeShowsTheCopysWholeName) {
             page.hide();
             runSync(model.finishPendingWork());
             QDir(storage).removeRecursively();
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
+// The layout's file cannot be saved (a folder took its place after the start) or loaded (a folder
+// stands there from the start): the notice says the store's file sentence in the page's language,
+// so the Chinese page holds no English sentence, only the file's path.
+TEST_F(TerminalPageTest, TheLayoutsFileFailuresAreSaidInThePagesLanguage) {
+    const auto noBranch = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    for (const bool saving : {true, false}) {
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+            SCOPED_TRACE(language.toStdString() + (saving ? " saving" : " loading"));
+            UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+            const QString storage =
+                dir_.filePath(QStringLiteral("Terminal-%1-%2").arg(language).arg(saving ? "save" : "load"));
+            TerminalWorkspaceModel model({noBranch, storage, dir_.filePath(QStringLiteral("home"))});
+            model.setOwner(QStringLiteral("owner-1"));
+            const QString layout = model.layoutFilePath();
+            if (!saving) {
+                model.setOwner(std::nullopt);
+                ASSERT_TRUE(QDir().mkpath(layout));
+                model.setOwner(QStringLiteral("owner-1"));
+            }
+            TerminalPage page(model, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
+            page.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            page.resize(880 - 230, 620);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            if (saving) {
+                ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo(layout).isFile(); }));
+                ASSERT_TRUE(QFile::remove(layout));
+                ASSERT_TRUE(QDir().mkpath(layout + QStringLiteral("/occupied")));
+                model.newTab(0);
+            }
+            auto* notice = page.findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+            ASSERT_NE(notice, nullptr);
+            ASSERT_TRUE(testing::waitUntil([&] { return !notice->sentence().isEmpty(); }));
+            QApplication::processEvents();
+            EXPECT_EQ(notice->sentence(),
+                      saving ? Localizer::tr("The file “%@” could not be written: a folder has its name.", layout)
+                             : Localizer::tr("The file “%@” is not a regular file.", layout));
+            EXPECT_TRUE(notice->isVisible());
+            if (language != QStringLiteral("en")) {
+                QString shown = notice->title() + u' ' + notice->sentence();
+                shown.remove(layout);
+                EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                    << shown.toStdString();
+                testing::keepScreenshot(page.grab().toImage(),
+                                        QStringLiteral("terminal-layout-%1-zh").arg(saving ? "not-saved" : "not-read"));
+            }
+            page.hide();
+            runSync(model.finishPendingWork());
         }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/launch.h"
 #include "core/store_file.h"
+#include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/write_failure_cause.h"
 
@@ -158,7 +159,7 @@ TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
         // Not readable at all, or not movable: the file stays as it is, and nothing is written
         // for this account until it changes.
         storageReadable_ = false;
-        setStorageError(error.message(), StorageFailure::loading);
+        setStorageError(fileErrorSentence(error), StorageFailure::loading);
         return {};
     }
 }
@@ -175,7 +176,7 @@ void TerminalWorkspaceModel::saveLayout() {
             return;
         }
         saveFailureSaid_ = true;
-        setStorageError(saveFailureSentence(std::current_exception(), error.message()),
+        setStorageError(saveFailureSentence(std::current_exception(), fileErrorSentence(error)),
                         StorageFailure::saving);
     }
 }

@@ -9950,5 +9950,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file “%@” could not be read, so it is not written over.</source>
         <translation>The file “%@” could not be read, so it is not written over.</translation>
     </message>
+    <message>
+        <source>The folder “%@” could not be created (%@).</source>
+        <translation>The folder “%@” could not be created (%@).</translation>
+    </message>
+    <message>
+        <source>The damaged file “%@” could not be moved aside (%@).</source>
+        <translation>The damaged file “%@” could not be moved aside (%@).</translation>
+    </message>
+    <message>
+        <source>The folder of the file “%@” could not be synced (%@).</source>
+        <translation>The folder of the file “%@” could not be synced (%@).</translation>
+    </message>
 </context>
 </TS>

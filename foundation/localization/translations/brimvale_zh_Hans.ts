@@ -9937,5 +9937,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file “%@” could not be read, so it is not written over.</source>
         <translation>无法读取文件“%@”，因此不会覆盖它。</translation>
     </message>
+    <message>
+        <source>The folder “%@” could not be created (%@).</source>
+        <translation>无法创建文件夹“%@”（%@）。</translation>
+    </message>
+    <message>
+        <source>The damaged file “%@” could not be moved aside (%@).</source>
+        <translation>无法移开损坏的文件“%@”（%@）。</translation>
+    </message>
+    <message>
+        <source>The folder of the file “%@” could not be synced (%@).</source>
+        <translation>无法同步文件“%@”所在的文件夹（%@）。</translation>
+    </message>
 </context>
 </TS>

@@ -9937,5 +9937,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file “%@” could not be read, so it is not written over.</source>
         <translation>無法讀取檔案「%@」，因此不會覆寫它。</translation>
     </message>
+    <message>
+        <source>The folder “%@” could not be created (%@).</source>
+        <translation>無法建立檔案夾「%@」（%@）。</translation>
+    </message>
+    <message>
+        <source>The damaged file “%@” could not be moved aside (%@).</source>
+        <translation>無法移開損壞的檔案「%@」（%@）。</translation>
+    </message>
+    <message>
+        <source>The folder of the file “%@” could not be synced (%@).</source>
+        <translation>無法同步檔案「%@」所在的檔案夾（%@）。</translation>
+    </message>
 </context>
 </TS>
