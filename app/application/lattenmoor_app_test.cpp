@@ -52,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,19 @@ protected:
             world.services(), std::make_unique<FakeColorSchemeSource>(),
             LattenmoorApp::Options{.attachUpdateChecks = false});
         app->delegate().setExit([] {});
+    }
+
+    // Launches the app and waits until its main window has been fitted to the screen with its
+    // frame: the offscreen screen is smaller than the sizes these tests ask, and a size asked before
+    // that fit would be fitted away.
+    void launchSettled() {
+        app->launch();
+        QWidget* window = app->windows().window(SceneWindows::kMain);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(brimvale::testing::waitUntil(
+            [&] { return window->findChild<QTimer*>(QStringLiteral("workAreaSettling")) == nullptr; },
+            std::chrono::seconds(15)))
+            << "the main window is still being fitted to the screen";
     }
 
     testing::TemporaryHome home;
@@ -579,7 +593,7 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
 
 TEST_F(AppTest, EveryPageIsUsedWithTabAlone) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    app->launch();
+    ASSERT_NO_FATAL_FAILURE(launchSettled());
     auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
     ASSERT_NE(window, nullptr);
     window->activateWindow();
@@ -672,7 +686,7 @@ QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* pag
 // before or after that. Whichever, the keyboard goes down the entries, to Account, into the page
 // and round to the first entry again, and back the same way.
 TEST_F(AppTest, TheSidebarKeepsItsTabOrderBeforeThePageWhenItsRowsAreMadeAnew) {
-    app->launch();
+    ASSERT_NO_FATAL_FAILURE(launchSettled());
     auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->content(), nullptr);

@@ -165,7 +165,9 @@ TEST_F(HostPageTest, APortAnotherProgramHoldsIsSaidInTheUsersWords) {
         saysWhy = saysWhy || (label->isVisible() && label->text() == QStringLiteral("Remote control could not start"));
     }
     EXPECT_TRUE(saysWhy) << "the code's place does not say why it is empty";
-    QApplication::processEvents();
+    // The new status settles through posted layout requests (each address is a line, and this
+    // machine may have several), which one pass of events need not have worked through.
+    waitUntil([&] { return testing::cutTexts(*page_).isEmpty(); }, std::chrono::seconds(5));
     const QStringList cut = testing::cutTexts(*page_);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     if (const QByteArray folder = qgetenv("BRIMVALE_HOST_PAGE_SCREENSHOT"); !folder.isEmpty()) {

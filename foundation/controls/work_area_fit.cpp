@@ -109,6 +109,8 @@ void settle(QWidget* window, bool centred) {
     }
     WorkAreaFit::fit(window);
     auto* watch = new QTimer(window);
+    // Named so that a test can tell when the window has settled.
+    watch->setObjectName(QStringLiteral("workAreaSettling"));
     watch->setInterval(kLookMs);
     auto giveUp = std::make_shared<QDeadlineTimer>(kFramingMs);
     auto fittedTo = std::make_shared<std::optional<QMargins>>();

@@ -362,7 +362,8 @@ void RemoteSessionView::showFiles() {
     if (!services_.makeFiles) {
         return;
     }
-    if (filesSheet_) {
+    // A sheet just closed is hidden until its deferred deletion runs: a new one takes its place.
+    if (filesSheet_ && filesSheet_->isVisible()) {
         filesSheet_->raise();
         filesSheet_->activateWindow();
         return;
