@@ -213,11 +213,7 @@ protected:
         EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + name)
                         .contains("Dear reader, typed before the kill"));
         EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
-        process->terminate();
-        if (!process->waitForFinished(30000)) {
-            process->kill();
-            process->waitForFinished(10000);
-        }
+        quit(*process);
     }
 
     // Starts the application again for `file`, which already holds the edit: no draft is offered,
@@ -237,10 +233,15 @@ protected:
         EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(true));
         EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(0));
         EXPECT_TRUE(QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
-        process->terminate();
-        if (!process->waitForFinished(30000)) {
-            process->kill();
-            process->waitForFinished(10000);
+        quit(*process);
+    }
+
+    // Ends the application as the user's session would, and by a kill if it does not go.
+    static void quit(QProcess& process) {
+        process.terminate();
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(10000);
         }
     }
 
