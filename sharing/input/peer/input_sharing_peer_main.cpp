@@ -113,19 +113,27 @@ int run(int argc, char** argv) {
     };
     std::vector<std::shared_ptr<Pending>> pending;
     const auto runDue = [&pending, &uptime] {
+        // Taken out first: an action may schedule another.
+        std::vector<std::function<void()>> due;
         for (auto& timer : pending) {
             if (timer->action && timer->due <= uptime()) {
-                auto action = std::exchange(timer->action, nullptr);
-                action();
+                due.push_back(std::exchange(timer->action, nullptr));
             }
         }
         std::erase_if(pending, [](const auto& timer) { return !timer->action; });
+        for (auto& action : due) {
+            action();
+        }
     };
     dependencies.uptime = uptime;
-    dependencies.after = [&pending, &uptime, &runDue](int milliseconds, std::function<void()> action) {
-        pending.push_back(
-            std::make_shared<Pending>(Pending{uptime() + milliseconds / 1000.0, std::move(action)}));
-        QTimer::singleShot(milliseconds, runDue);
+    dependencies.after = [&pending, &uptime](int milliseconds, std::function<void()> action) {
+        auto timer = std::make_shared<Pending>(Pending{uptime() + milliseconds / 1000.0, std::move(action)});
+        pending.push_back(timer);
+        QTimer::singleShot(milliseconds, [timer] {
+            if (auto run = std::exchange(timer->action, nullptr)) {
+                run();
+            }
+        });
     };
     dependencies.defaults = &defaults;
     dependencies.currentDisplays = desktopSharingDisplays;

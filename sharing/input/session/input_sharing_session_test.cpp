@@ -222,11 +222,14 @@ TEST(InputSharingSession, LocksOutAfterFiveFailedPairings) {
     ASSERT_TRUE(waitUntil([&] { return mine->hasBytesAvailable(); }));
     EXPECT_TRUE(mine->read(10).isEmpty());
 
+    // A timer that fires a second early leaves the lockout's sentence and waits again for its
+    // end; the sentence then asks for the code.
     *b.clock += 59;
     b.timers[0]();
     EXPECT_EQ(b.session->status(), InputSharingSession::lockoutText());
+    ASSERT_EQ(b.timers.size(), 2u) << "the lockout's sentence would stay after its end";
     *b.clock += 1;
-    b.timers[0]();
+    b.timers[1]();
     EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
 
     // Renewing the code gives a different one and clears the count.
