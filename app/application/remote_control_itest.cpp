@@ -1551,6 +1551,34 @@ void RemoteControlEndToEndTest::switchOffOnTheHost() {
     if (appHost_) {
         testing::keepScreenshot(grabOfA(), QStringLiteral("remote-control-host-page-switched-off"));
     }
+    if (!overTheInternet_ || !host_) {
+        return;
+    }
+
+    // A's user turns remote control on again, and B's Connect on A's card connects at once: the
+    // code A let B in with still holds, and B asks for it no more.
+    const int online = hostLines("ONLINE");
+    host_->tell("REMOTE-ON");
+    ASSERT_TRUE(waitUntil([&] { return hostLines("ONLINE") > online; }, kPatience))
+        << host_->output().toStdString();
+    QPushButton* connect = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            connect = page_->findChild<QPushButton*>(QStringLiteral("accountComputer-") + hostDeviceID_);
+            return connect != nullptr && connect->isVisible();
+        },
+        kPatience))
+        << "A's card is gone from B's page";
+    QTest::mouseClick(connect, Qt::LeftButton);
+    EXPECT_EQ(shownDialog<QDialog>(QStringLiteral("deviceConnectSheet")), nullptr)
+        << "B asked for the code again";
+    ASSERT_TRUE(waitUntil([&] { return client().connected() || client().error(); }, kPatience))
+        << "neither welcomed nor refused";
+    EXPECT_TRUE(client().connected()) << client().error().value_or(QString()).toStdString();
+    EXPECT_EQ(shownDialog<QDialog>(QStringLiteral("deviceConnectSheet")), nullptr);
+    testing::keepScreenshot(page_->grab().toImage(),
+                            QStringLiteral("remote-control-controller-after-the-host-switched-on-again"));
+    client().disconnect();
 }
 
 TEST_F(RemoteControlEndToEndTest, Local) {
@@ -1561,7 +1589,8 @@ TEST_F(RemoteControlOverTheInternetTest, Internet) {
     seeAndDrive();
 }
 
-// Over the internet, A switches remote control off while B's session window shows A's desktop.
+// Over the internet, A switches remote control off while B's session window shows A's desktop,
+// then on again, and B connects again with the code it remembered.
 TEST_F(RemoteControlOverTheInternetSwitchedOffTest, InternetSwitchedOff) {
     switchOffOnTheHost();
 }

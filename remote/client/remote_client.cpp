@@ -489,6 +489,7 @@ void RemoteClient::resetSession() {
     startRequest_ = QUuid::createUuid();
     isInternetSession_ = false;
     const bool wasConnected = connected_;
+    endedAuthorizedSession_ = wasConnected;
     connected_ = false;
     connecting_ = false;
     streaming_ = false;

@@ -137,6 +137,10 @@ public:
     const QString& computerName() const { return computerName_; }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
+    // Whether the last session or attempt ended after the host had let this computer in (it
+    // turned remote control off, the link broke or went silent): the code it was let in with
+    // still holds, so the error showing is no reason to ask for the code again.
+    bool endedAuthorizedSession() const { return endedAuthorizedSession_; }
     const std::optional<QString>& note() const { return note_; }
     RemoteDesktopAvailability hostDesktopAvailability() const { return hostDesktopAvailability_; }
     bool streaming() const { return streaming_; }
@@ -356,6 +360,7 @@ private:
 
     std::vector<DiscoveredMac> computers_;
     bool connected_ = false;
+    bool endedAuthorizedSession_ = false;
     bool connecting_ = false;
     bool isInternetSession_ = false;
     bool offlineContinuation_ = false;

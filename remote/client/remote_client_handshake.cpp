@@ -201,6 +201,9 @@ void RemoteClient::handleAccountDenied(const std::optional<RemoteAuthorizationWi
         sentence = AccountAPIError(*remoteAuth->errorCode).message();
     }
     disconnect();
+    // The host refused this computer, also in the middle of a session: the code it used may no
+    // longer hold.
+    endedAuthorizedSession_ = false;
     setError(sentence);
 }
 

@@ -156,9 +156,21 @@ TEST_F(RemoteClientOverTheInternetTest, TheHostTurningRemoteControlOffIsToldAtOn
     ASSERT_TRUE(waitUntil([&] { return !client.connected(); }, std::chrono::seconds(1)))
         << "the controller still shows the session a second later";
     EXPECT_EQ(client.error().value_or(QString()).toStdString(), "Studio turned remote control off.");
+    // The session ended after the host had let this computer in: its code still holds.
+    EXPECT_TRUE(client.endedAuthorizedSession());
     // The host's internet link goes once the controller has left.
     EXPECT_TRUE(waitUntil([this] { return !hostInternet_->enabled(); }, kInternetPatience));
     EXPECT_FALSE(hostController_->hasPeer());
+
+    // On again: an attempt the host refuses says nothing of the kind.
+    hostController_->setRemoteControlEnabled(true);
+    ASSERT_TRUE(waitUntil([this] { return hostInternet_->online(); }, kInternetPatience));
+    const QString wrong = hostController_->code() == QStringLiteral("000000") ? QStringLiteral("000001")
+                                                                              : QStringLiteral("000000");
+    client.connectOverInternet(hostDeviceID(), wrong);
+    ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, kInternetPatience));
+    EXPECT_EQ(client.error(), QStringLiteral("The code is incorrect or expired. Please try again."));
+    EXPECT_FALSE(client.endedAuthorizedSession());
 }
 
 TEST_F(RemoteClientOverTheInternetTest, ASecondControllerTakesTheHostOverTheInternetToo) {
@@ -186,6 +198,8 @@ TEST_F(RemoteClientOverTheInternetTest, ASecondControllerTakesTheHostOverTheInte
     EXPECT_TRUE(second.isInternetSession());
     ASSERT_TRUE(waitUntil([&] { return !first.connected(); }, kInternetPatience));
     EXPECT_EQ(first.error(), QStringLiteral("Another device connected to this computer and ended this connection."));
+    // Refused by the host in the middle of its session: not one that merely ended.
+    EXPECT_FALSE(first.endedAuthorizedSession());
 
     second.disconnect();
     EXPECT_TRUE(waitUntil([this] { return !hostController_->hasPeer(); }, kInternetPatience));

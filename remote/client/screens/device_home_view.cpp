@@ -98,6 +98,7 @@ DeviceHomeView::DeviceHomeView(AccountSession* account, RemoteClient& client, QW
             }
         }
         source.error = target->error();
+        source.errorEndedAuthorizedSession = target->endedAuthorizedSession();
         source.connecting = target->connecting();
         source.status = target->status();
         show(source);
@@ -245,7 +246,11 @@ void DeviceHomeView::chooseSaved(const SavedComputer& computer) {
 
 void DeviceHomeView::chooseAccountComputer(const AccountDevice& device) {
     const std::optional<QString> code = actions_.savedCode ? actions_.savedCode(device.id) : std::nullopt;
-    if (code && !source_.error && actions_.connectOverInternet) {
+    // After a session that ended (the host turned remote control off and on again, the link
+    // broke) the code is known good: asking for it again would only hold the user up. After an
+    // attempt that failed, the sheet lets the user look at the code first.
+    const bool codeHolds = !source_.error || source_.errorEndedAuthorizedSession;
+    if (code && codeHolds && actions_.connectOverInternet) {
         actions_.connectOverInternet(device.id, *code);
         return;
     }

@@ -23,9 +23,10 @@ class RemoteClient;
 
 // The device home: the computers nearby, the saved ones and those of the account, each on a
 // card. A saved computer connects with its saved code at once; an account computer with a
-// remembered code connects over the internet at once unless an error is showing; anything else
-// opens the connect sheet, prefilled with what is known. A takeover offer of the controller is
-// asked with the takeover alert.
+// remembered code connects over the internet at once unless the error showing came from an
+// attempt the host did not let in (a refused code among them); anything else opens the connect
+// sheet, prefilled with what is known. A takeover offer of the controller is asked with the
+// takeover alert.
 class DeviceHomeView : public QScrollArea {
     Q_OBJECT
 
@@ -35,6 +36,9 @@ public:
         std::vector<SavedComputer> saved;
         std::vector<AccountDevice> account;  // connectable hosts of the account
         std::optional<QString> error;
+        // The error ended a session the host had let this computer in to (RemoteClient's
+        // endedAuthorizedSession): the remembered code still holds.
+        bool errorEndedAuthorizedSession = false;
         bool connecting = false;
         // What the attempt is doing ("Connecting over the internet…"), shown while connecting.
         QString status;

@@ -59,17 +59,23 @@ protected:
     int cleared_ = 0;
 };
 
-TEST_F(DeviceHomeViewTest, AnAccountComputerConnectsAtOnceOnlyWithACodeAndNoErrorShowing) {
+// A remembered code connects at once unless the error showing came from an attempt the host did
+// not let in; a session that ended (the host turned remote control off and on again) is no
+// reason to ask for the code again.
+TEST_F(DeviceHomeViewTest, AnAccountComputerConnectsAtOnceWithACodeTheHostStillTakes) {
     struct Case {
         const char* why;
         bool hasCode;
         bool errorShowing;
+        bool endedAuthorizedSession;
         bool connectsAtOnce;
     };
     const Case cases[] = {
-        {"a remembered code and no error", true, false, true},
-        {"an error is showing", true, true, false},
-        {"no remembered code", false, false, false},
+        {"a remembered code and no error", true, false, false, true},
+        {"an attempt failed", true, true, false, false},
+        {"a session the host had let in ended", true, true, true, true},
+        {"no remembered code", false, false, false, false},
+        {"no remembered code after a session ended", false, true, true, false},
     };
     for (const auto& c : cases) {
         internet_.clear();
@@ -81,8 +87,12 @@ TEST_F(DeviceHomeViewTest, AnAccountComputerConnectsAtOnceOnlyWithACodeAndNoErro
         DeviceHomeView::Source source;
         source.account = {accountComputer("host-1", "Studio")};
         if (c.errorShowing) {
-            source.error = QStringLiteral("This computer is offline or no longer available in your account.");
+            source.error =
+                c.endedAuthorizedSession
+                    ? QStringLiteral("Studio turned remote control off.")
+                    : QStringLiteral("This computer is offline or no longer available in your account.");
         }
+        source.errorEndedAuthorizedSession = c.endedAuthorizedSession;
         home_->show(source);
         home_->findChild<QPushButton*>(QStringLiteral("accountComputer-host-1"))->click();
         if (c.connectsAtOnce) {

@@ -14,6 +14,7 @@
 #include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/input/ui/shared_input_sharing_session.h"
 #include "testing/support/line_reading_process.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QLineEdit>
@@ -369,6 +370,126 @@ TEST(InputSharingDesktop, ASecondPairingConnectsWithTheRememberedCode) {
     ASSERT_TRUE(connect->isEnabled());
     QTest::mouseClick(connect, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return session.mode() == Mode::sending || session.mode() == Mode::idle; }, 30s));
+    EXPECT_EQ(session.mode(), Mode::sending) << session.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+
+    session.stop(InputSharingSession::chooseText());
+    b.tell("quit");
+    b.process().waitForFinished(20'000);
+}
+
+// The status sentence B last reported.
+QString lastStatus(LineReadingProcess& b) {
+    QString status;
+    for (const QByteArray& line : b.output().split('\n')) {
+        if (line.startsWith("status ")) {
+            status = QString::fromUtf8(line.mid(7));
+        }
+    }
+    return status;
+}
+
+// A code of the right form that is not `code`: the user's slip of one character.
+QString mistyped(const QString& code) {
+    QString wrong = code;
+    wrong[0] = code[0] == QLatin1Char('2') ? QLatin1Char('3') : QLatin1Char('2');
+    return wrong;
+}
+
+// A's user mistypes B's code once, then types it right: the right one pairs. Later five wrong
+// codes in a row lock B out for a minute, in which even the right code is turned away while B
+// keeps showing its code; once the minute is over the right code pairs again.
+TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutForAMinute) {
+    QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
+    peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    quint16 port = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+    }
+    LineReadingProcess b(QStringLiteral(BRIMVALE_WITH_DESKTOP),
+                         {QStringLiteral(BRIMVALE_INPUT_SHARING_PEER), QString::number(port)},
+                         peerEnvironment);
+    const QByteArray discovery = b.waitForLine("discovery ", 60s);
+    ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
+    ASSERT_FALSE(b.waitForLine("code ", 30s).isEmpty()) << b.output().constData();
+    const QString code = codesShown(b).front();
+
+    ControllingComputer a(discovery);
+    InputSharingSession& session = *a.session;
+    InputSharingWorkspace page(session);
+    page.resize(760, 640);
+    page.show();
+    // One attempt on A's page, as its user makes it: Control Another Mac, B chosen once listed,
+    // the code typed key by key, Pair. It ends paired or back at the choice with a sentence.
+    const auto pair = [&](const QString& typed) {
+        auto* control = page.findChild<QPushButton*>(QStringLiteral("inputSharingControl"));
+        auto* peers = page.findChild<QListWidget*>(QStringLiteral("inputSharing.peers"));
+        auto* field = page.findChild<QLineEdit*>(QStringLiteral("inputSharing.codeField"));
+        auto* connect = page.findChild<QPushButton*>(QStringLiteral("inputSharing.connect"));
+        EXPECT_TRUE(control && peers && field && connect);
+        if (!(control && peers && field && connect)) {
+            return;
+        }
+        EXPECT_EQ(session.mode(), Mode::idle);
+        QTest::mouseClick(control, Qt::LeftButton);
+        EXPECT_TRUE(
+            waitUntil([&] { return !session.peers().empty() && peers->currentItem() != nullptr; }, 30s));
+        QTest::keyClicks(field, typed);
+        EXPECT_TRUE(connect->isEnabled()) << typed.toStdString();
+        QTest::mouseClick(connect, Qt::LeftButton);
+        EXPECT_TRUE(
+            waitUntil([&] { return session.mode() == Mode::sending || session.mode() == Mode::idle; }, 30s))
+            << session.status().toStdString();
+    };
+    const QString wrong = mistyped(code);
+
+    pair(wrong);
+    EXPECT_EQ(session.mode(), Mode::idle);
+    EXPECT_EQ(session.status(), InputSharingConnection::pairingFailedText());
+    testing::keepScreenshot(page.grab().toImage(), QStringLiteral("input-sharing-after-a-mistyped-code"));
+    // B still waits with the same code and the sentence that asks for it.
+    EXPECT_EQ(lastMode(b), "1");
+    EXPECT_EQ(codesShown(b).size(), 1);
+    EXPECT_EQ(lastStatus(b), InputSharingSession::showCodeText());
+
+    pair(code);
+    ASSERT_EQ(session.mode(), Mode::sending) << session.status().toStdString() << "\n"
+                                             << b.output().constData();
+    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+    session.stop(InputSharingSession::chooseText());
+    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "0"; }, 20s)) << b.output().constData();
+    b.tell("host");
+    ASSERT_TRUE(waitUntil([&] { return codesShown(b).size() == 2; }, 20s)) << b.output().constData();
+
+    // The pairing cleared the count: four wrong codes leave B showing its code, the fifth locks
+    // it out.
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        pair(wrong);
+        ASSERT_EQ(session.mode(), Mode::idle) << attempt;
+        EXPECT_EQ(session.status(), InputSharingConnection::pairingFailedText()) << attempt;
+        EXPECT_EQ(lastMode(b), "1") << attempt;
+        if (attempt < 5) {
+            EXPECT_EQ(lastStatus(b), InputSharingSession::showCodeText()) << attempt;
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return lastStatus(b) == InputSharingSession::lockoutText(); }, 10s))
+        << b.output().constData();
+    // The right code is turned away unread during the lockout, and B keeps its code shown.
+    pair(code);
+    EXPECT_EQ(session.mode(), Mode::idle);
+    EXPECT_EQ(session.status(), InputSharingConnection::disconnectedBeforeCheckText());
+    testing::keepScreenshot(page.grab().toImage(), QStringLiteral("input-sharing-turned-away-in-a-lockout"));
+    EXPECT_EQ(lastMode(b), "1");
+    EXPECT_EQ(lastStatus(b), InputSharingSession::lockoutText());
+    EXPECT_EQ(codesShown(b).size(), 2);
+
+    // A minute later B asks for the code again, and the right one pairs.
+    b.tell("advance 61");
+    ASSERT_TRUE(waitUntil([&] { return lastStatus(b) == InputSharingSession::showCodeText(); }, 10s))
+        << b.output().constData();
+    pair(code);
     EXPECT_EQ(session.mode(), Mode::sending) << session.status().toStdString();
     ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
 

@@ -23,6 +23,10 @@
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -95,11 +99,41 @@ int run(int argc, char** argv) {
                                 [] { return true; }, [] {}, [] {}};
     dependencies.codes = std::make_shared<InputSharingCodeStore>(std::make_shared<MemoryItem>(),
                                                                  std::make_shared<MemoryItem>(), [] {});
-    dependencies.uptime = [clock = std::make_shared<QElapsedTimer>()] {
-        if (!clock->isValid()) {
-            clock->start();
+    // The pairing lockout's clock and timer: real time, which the test may move on ("advance
+    // SECONDS") so that the one-minute lockout ends without a minute's wait.
+    QElapsedTimer clock;
+    clock.start();
+    double skipped = 0;
+    const auto uptime = [&clock, &skipped] {
+        return static_cast<double>(clock.nsecsElapsed()) / 1e9 + skipped;
+    };
+    struct Pending {
+        double due = 0;
+        std::function<void()> action;
+    };
+    std::vector<std::shared_ptr<Pending>> pending;
+    const auto runDue = [&pending, &uptime] {
+        // Taken out first: an action may schedule another.
+        std::vector<std::function<void()>> due;
+        for (auto& timer : pending) {
+            if (timer->action && timer->due <= uptime()) {
+                due.push_back(std::exchange(timer->action, nullptr));
+            }
         }
-        return static_cast<double>(clock->nsecsElapsed()) / 1e9;
+        std::erase_if(pending, [](const auto& timer) { return !timer->action; });
+        for (auto& action : due) {
+            action();
+        }
+    };
+    dependencies.uptime = uptime;
+    dependencies.after = [&pending, &uptime](int milliseconds, std::function<void()> action) {
+        auto timer = std::make_shared<Pending>(Pending{uptime() + milliseconds / 1000.0, std::move(action)});
+        pending.push_back(timer);
+        QTimer::singleShot(milliseconds, [timer] {
+            if (auto run = std::exchange(timer->action, nullptr)) {
+                run();
+            }
+        });
     };
     dependencies.defaults = &defaults;
     dependencies.currentDisplays = desktopSharingDisplays;
@@ -164,16 +198,23 @@ int run(int argc, char** argv) {
     });
     announce.start(50);
     // The test ends this computer by closing our input (or writing "quit"); "host" receives
-    // control again, as Receive Control does after a session ended.
+    // control again, as Receive Control does after a session ended; "advance SECONDS" moves the
+    // lockout clock on and runs the timers that are due by then.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got > 0 && QByteArray(buffer, static_cast<qsizetype>(got)).contains("host")) {
+        const QByteArray said = got > 0 ? QByteArray(buffer, static_cast<qsizetype>(got)) : QByteArray();
+        if (said.startsWith("advance ")) {
+            skipped += said.mid(8).trimmed().toDouble();
+            runDue();
+            return;
+        }
+        if (said.contains("host")) {
             session.begin(InputSharingSession::Mode::hosting);
             return;
         }
-        if (got <= 0 || QByteArray(buffer, static_cast<qsizetype>(got)).contains("quit")) {
+        if (got <= 0 || said.contains("quit")) {
             input.setEnabled(false);
             session.stop(InputSharingSession::chooseText());
             app.quit();

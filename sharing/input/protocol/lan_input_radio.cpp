@@ -64,15 +64,10 @@ public:
         post([channel, discovery](LanInputRadio& radio) { radio.hostStarted(channel, discovery); });
     }
 
-    // One channel at a time: after one is handed over the rest are closed unread.
+    // Every channel goes to the session, which keeps one at a time and closes the others: a
+    // pairing that fails leaves the listener ready for the next attempt.
     void takeConnections() {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            if (handedOver_) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            handedOver_ = true;
             // std::function must be copyable: the stream travels in a shared holder.
             auto holder = std::make_shared<std::unique_ptr<SocketInputSharingStream>>(
                 SocketInputSharingStream::adopt(socket));
@@ -112,7 +107,6 @@ private:
     LanInputRadio::Options options_;
     QTcpServer server_{this};
     QUdpSocket discovery_{this};
-    bool handedOver_ = false;
 };
 
 // The controlling side's query socket, on the network thread.
@@ -244,7 +238,6 @@ void LanInputRadio::accept() {
         return;
     }
     accepting_ = true;
-    handedOver_ = false;
     ++generation_;
     auto* worker = new LanRadioHostWorker(QPointer<LanInputRadio>(this), generation_, options_);
     worker->moveToThread(NetworkThread::instance().thread());
@@ -270,10 +263,9 @@ void LanInputRadio::hostFailed() {
 }
 
 void LanInputRadio::channelArrived(std::unique_ptr<SocketInputSharingStream> stream) {
-    if (!accepting_ || handedOver_ || !stream) {
+    if (!accepting_ || !stream) {
         return;  // dropping the stream closes it
     }
-    handedOver_ = true;
     if (onChannel) {
         onChannel(std::move(stream));
     }
@@ -356,7 +348,6 @@ void LanInputRadio::stop() {
     hosting_ = false;
     browsing_ = false;
     selected_ = false;
-    handedOver_ = false;
     ++generation_;
     stopHostWorker();
     stopBrowseWorker();

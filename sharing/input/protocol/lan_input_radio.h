@@ -108,7 +108,6 @@ private:
     bool hosting_ = false;
     bool browsing_ = false;
     bool accepting_ = false;
-    bool handedOver_ = false;
     bool selected_ = false;
     std::uint64_t generation_ = 0;
     std::uint16_t channelPort_ = 0;

@@ -118,41 +118,50 @@ TEST(LanInputRadio, FindsTheReceiverAndOpensAChannelThatCarriesAPairing) {
     EXPECT_EQ(closed, InputSharingConnection::closedText());
 }
 
-TEST(LanInputRadio, TakesOneChannelAtATimeAndNoneOnceItStopsAccepting) {
+// While it accepts, every channel goes to the session, which keeps one at a time: a pairing that
+// failed (its channel closed) leaves the radio ready for the next attempt. Once it stops
+// accepting, nothing comes in and the channel handed over stays.
+TEST(LanInputRadio, HandsOverEveryChannelWhileAcceptingAndNoneOnceItStops) {
     Radios radios;
     ASSERT_TRUE(radios.advertise());
-    QTcpSocket first;
-    first.connectToHost(QHostAddress::LocalHost, radios.receiver.channelPort());
+    QTcpSocket failed;
+    bool failedClosed = false;
+    QObject::connect(&failed, &QTcpSocket::disconnected, [&] { failedClosed = true; });
+    failed.connectToHost(QHostAddress::LocalHost, radios.receiver.channelPort());
     ASSERT_TRUE(waitUntil([&] { return radios.receiverChannels.size() == 1; }));
-    QTcpSocket second;
-    bool secondClosed = false;
-    QObject::connect(&second, &QTcpSocket::disconnected, [&] { secondClosed = true; });
-    second.connectToHost(QHostAddress::LocalHost, radios.receiver.channelPort());
-    ASSERT_TRUE(waitUntil([&] { return secondClosed; }));
-    EXPECT_EQ(radios.receiverChannels.size(), 1u);
+    radios.receiverChannels[0].reset();
+    ASSERT_TRUE(waitUntil([&] { return failedClosed; }));
+
+    QTcpSocket next;
+    next.connectToHost(QHostAddress::LocalHost, radios.receiver.channelPort());
+    ASSERT_TRUE(waitUntil([&] { return radios.receiverChannels.size() == 2; }))
+        << "the attempt after a failed one never reached the session";
+    QTcpSocket alongside;
+    alongside.connectToHost(QHostAddress::LocalHost, radios.receiver.channelPort());
+    ASSERT_TRUE(waitUntil([&] { return radios.receiverChannels.size() == 3; }));
 
     radios.receiver.stopAccepting();
-    QTcpSocket third;
+    QTcpSocket late;
     bool refused = false;
-    QObject::connect(&third, &QTcpSocket::errorOccurred, [&] { refused = true; });
-    QObject::connect(&third, &QTcpSocket::disconnected, [&] { refused = true; });
+    QObject::connect(&late, &QTcpSocket::errorOccurred, [&] { refused = true; });
+    QObject::connect(&late, &QTcpSocket::disconnected, [&] { refused = true; });
     const auto port = radios.receiver.channelPort();
     bool spoke = false;
     ASSERT_TRUE(waitUntil([&] {
-        if (third.state() == QAbstractSocket::UnconnectedState && !refused) {
-            third.connectToHost(QHostAddress::LocalHost, port);
+        if (late.state() == QAbstractSocket::UnconnectedState && !refused) {
+            late.connectToHost(QHostAddress::LocalHost, port);
         }
         // A connection that met the listener as it closed can be left half open, with nobody at
         // the other end: the first bytes a peer sends are then refused.
-        if (third.state() == QAbstractSocket::ConnectedState && !spoke) {
-            third.write("hello");
+        if (late.state() == QAbstractSocket::ConnectedState && !spoke) {
+            late.write("hello");
             spoke = true;
         }
         return refused;
     }));
-    EXPECT_EQ(radios.receiverChannels.size(), 1u);
-    // The channel already handed over stays open.
-    EXPECT_EQ(first.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(radios.receiverChannels.size(), 3u);
+    // The channels already handed over stay open.
+    EXPECT_EQ(next.state(), QAbstractSocket::ConnectedState);
 }
 
 TEST(LanInputRadio, AnswersOnlyWellFormedQueriesForItsService) {

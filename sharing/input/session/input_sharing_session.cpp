@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -66,7 +67,7 @@ InputSharingSession::InputSharingSession(Dependencies dependencies, QObject* par
       status_(chooseText()) {
     if (!after_) {
         after_ = [this](int milliseconds, std::function<void()> action) {
-            QTimer::singleShot(milliseconds, this, std::move(action));
+            QTimer::singleShot(milliseconds, Qt::PreciseTimer, this, std::move(action));
         };
     }
     connectionOptions_.canInjectGestures = InputSharingReceiver::canInjectGestures();
@@ -489,22 +490,31 @@ void InputSharingSession::connectionClosed(InputSharingConnection* connection, c
     if (++failedPairings_ >= kAttemptsBeforeLockout) {
         failedPairings_ = 0;
         pairingRetryAt_ = uptime_() + kLockoutSeconds;
-        const double at = pairingRetryAt_;
-        QPointer<InputSharingSession> self(this);
-        after_(static_cast<int>(kLockoutSeconds * 1000), [self, at] {
-            if (self) {
-                self->retryWindowEnded(at);
-            }
-        });
+        scheduleRetryWindowEnd(pairingRetryAt_);
     }
     setStatus(uptime_() < pairingRetryAt_ ? lockoutText() : showCodeText());
+}
+
+void InputSharingSession::scheduleRetryWindowEnd(double at) {
+    QPointer<InputSharingSession> self(this);
+    const double remaining = std::max(0.0, at - uptime_());
+    after_(static_cast<int>(std::ceil(remaining * 1000)), [self, at] {
+        if (self) {
+            self->retryWindowEnded(at);
+        }
+    });
 }
 
 void InputSharingSession::retryWindowEnded(double at) {
     if (pairingRetryAt_ != at || mode_ != Mode::hosting || !pairingCode_ || status_ != lockoutText()) {
         return;
     }
-    setStatus(uptime_() < pairingRetryAt_ ? lockoutText() : showCodeText());
+    if (uptime_() < pairingRetryAt_) {
+        // A timer may fire a little early: the lockout's sentence would otherwise stay for good.
+        scheduleRetryWindowEnd(at);
+        return;
+    }
+    setStatus(showCodeText());
 }
 
 void InputSharingSession::renewPairingCode() {

@@ -138,6 +138,7 @@ private:
     void connectionClosed(InputSharingConnection* connection, const QString& status);
     void messageReceived(InputSharingConnection* connection, const InputSharingMessage& message);
     void heartbeatTick(InputSharingConnection* connection, bool controller);
+    void scheduleRetryWindowEnd(double at);
     void retryWindowEnded(double at);
     void pointerEntered(QPointF point);
     void sendToPeer(const InputSharingMessage& message);

@@ -8,6 +8,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,49 @@ TEST(InputSharingSession, PairsOverTheRadioAndHandsControlOver) {
     EXPECT_EQ(b.session->status(), InputSharingConnection::closedText());
 }
 
+// The receiving computer over the real local-network radio keeps one pairing at a time: a
+// channel that comes while one is pairing is closed and the first goes on; once that one fails,
+// the next controller pairs with the right code.
+TEST(InputSharingSession, WhileHostingOnePairingRunsAtATimeAndAFailedOneMakesRoomForTheNext) {
+    LanInputRadio receiverRadio(lanOptions(QStringLiteral("Studio")));
+    Computer b(receiverRadio, {QRectF(0, 0, 2560, 1440)});
+    b.session->begin(Mode::hosting);
+    ASSERT_TRUE(waitUntil([&] { return b.session->pairingCode().has_value(); }));
+
+    // A controller that connected and has sent nothing yet: its pairing is under way.
+    QTcpSocket pairing;
+    bool pairingClosed = false;
+    QObject::connect(&pairing, &QTcpSocket::disconnected, [&] { pairingClosed = true; });
+    pairing.connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
+    ASSERT_TRUE(pairing.waitForConnected(10'000));
+    QTcpSocket alongside;
+    bool alongsideClosed = false;
+    QObject::connect(&alongside, &QTcpSocket::disconnected, [&] { alongsideClosed = true; });
+    alongside.connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
+    ASSERT_TRUE(waitUntil([&] { return alongsideClosed; })) << "a second pairing ran beside the first";
+    EXPECT_FALSE(pairingClosed);
+    EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
+
+    // The first gives up: one failed attempt, and the code stays shown.
+    int changes = 0;
+    QObject::connect(b.session.get(), &InputSharingSession::changed, [&] { ++changes; });
+    pairing.abort();
+    ASSERT_TRUE(waitUntil([&] { return changes > 0; }));
+    EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
+    LanInputRadio::Options controllerOptions = lanOptions(QStringLiteral("Desk"));
+    controllerOptions.queryTargets = {{QHostAddress::LocalHost, receiverRadio.boundDiscoveryPort()}};
+    LanInputRadio controllerRadio(controllerOptions);
+    Computer a(controllerRadio, {QRectF(0, 0, 1920, 1080)});
+    a.session->begin(Mode::browsing);
+    ASSERT_TRUE(waitUntil([&] { return !a.session->peers().empty(); }));
+    EXPECT_EQ(b.session->mode(), Mode::hosting);
+    a.session->connectTo(a.session->peers()[0].id, b.session->pairingCode()->text());
+    ASSERT_TRUE(waitUntil([&] { return a.session->mode() != Mode::connecting; }));
+    EXPECT_EQ(a.session->mode(), Mode::sending) << a.session->status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return b.session->mode() == Mode::receiving; }));
+    a.session->stop(InputSharingSession::chooseText());
+}
+
 // A controller with a wrong code, played on a stream pair.
 void failOnePairing(Computer& host, ManualRadio& radio) {
     auto [mine, theirs] = FakeInputSharingStream::pair();
@@ -178,11 +222,14 @@ TEST(InputSharingSession, LocksOutAfterFiveFailedPairings) {
     ASSERT_TRUE(waitUntil([&] { return mine->hasBytesAvailable(); }));
     EXPECT_TRUE(mine->read(10).isEmpty());
 
+    // A timer that fires a second early leaves the lockout's sentence and waits again for its
+    // end; the sentence then asks for the code.
     *b.clock += 59;
     b.timers[0]();
     EXPECT_EQ(b.session->status(), InputSharingSession::lockoutText());
+    ASSERT_EQ(b.timers.size(), 2u) << "the lockout's sentence would stay after its end";
     *b.clock += 1;
-    b.timers[0]();
+    b.timers[1]();
     EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
 
     // Renewing the code gives a different one and clears the count.

@@ -17,12 +17,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace brimvale {
 
@@ -105,12 +108,14 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     auto* rolesLayout = new QHBoxLayout(roles_);
     rolesLayout->setContentsMargins(0, 0, 0, 0);
     rolesLayout->setSpacing(12);
-    rolesLayout->addWidget(makeRoleCard(Localizer::tr("Control Another Mac"),
-                                        Localizer::tr("Use this keyboard and mouse on the other Mac."),
-                                        QStringLiteral("inputSharingControl"), Mode::browsing));
-    rolesLayout->addWidget(makeRoleCard(Localizer::tr("Receive Control"),
-                                        Localizer::tr("Let the other Mac control this one."),
-                                        QStringLiteral("inputSharingReceive"), Mode::hosting));
+    controlCard_ = makeRoleCard(Localizer::tr("Control Another Mac"),
+                                Localizer::tr("Use this keyboard and mouse on the other Mac."),
+                                QStringLiteral("inputSharingControl"), Mode::browsing);
+    rolesLayout->addWidget(controlCard_);
+    receiveCard_ =
+        makeRoleCard(Localizer::tr("Receive Control"), Localizer::tr("Let the other Mac control this one."),
+                     QStringLiteral("inputSharingReceive"), Mode::hosting);
+    rolesLayout->addWidget(receiveCard_);
     outer->addWidget(roles_);
     idleStatus_ = secondaryLabel(this);
     outer->addWidget(idleStatus_);
@@ -259,6 +264,7 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     outer->addStretch();
 
     connect(&session_, &InputSharingSession::changed, this, &InputSharingWorkspace::rebuild);
+    shownMode_ = session_.mode();
     rebuild();
 }
 
@@ -330,10 +336,47 @@ QString InputSharingWorkspace::badgeText() const {
     return {};
 }
 
+QWidget* InputSharingWorkspace::focusTargetAfter(Mode previous) const {
+    switch (session_.mode()) {
+        case Mode::idle:
+            // The choice the ended setup or session came from: a failed pairing is tried again
+            // from there.
+            return previous == Mode::hosting || previous == Mode::receiving ? receiveCard_ : controlCard_;
+        case Mode::browsing:
+            return codeField_;
+        case Mode::hosting:
+        case Mode::connecting:
+        case Mode::sending:
+        case Mode::receiving:
+            return stopButton_;
+    }
+    return nullptr;
+}
+
 void InputSharingWorkspace::rebuild() {
     const Mode mode = session_.mode();
     const bool sharing = session_.isConnected();
     const bool receivingSide = mode == Mode::hosting || mode == Mode::receiving;
+    // A control that a new mode hides would hand the keyboard to whatever comes next in the
+    // window, the sidebar's first entry in the main window, scrolling the sidebar away; the
+    // keyboard is taken off it first and given to what the new mode offers.
+    const Mode previous = std::exchange(shownMode_, mode);
+    QPointer<QWidget> focused = window()->focusWidget();
+    const bool handOver = mode != previous && focused != nullptr && isAncestorOf(focused);
+    if (handOver) {
+        focused->clearFocus();
+    }
+    const auto giveBackFocus = qScopeGuard([&] {
+        if (!handOver) {
+            return;
+        }
+        QWidget* target = focused != nullptr && focused->isVisibleTo(this) && mode != Mode::browsing
+                              ? focused.data()
+                              : focusTargetAfter(previous);
+        if (target != nullptr) {
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    });
 
     badge_->setText(badgeText());
     const QString dot = sharing              ? QStringLiteral("#137740")

@@ -41,6 +41,8 @@ protected:
 
 private:
     void rebuild();
+    // Where the keyboard goes when the session's mode changed and took its control away.
+    QWidget* focusTargetAfter(InputSharingSession::Mode previous) const;
     void chooseRole(InputSharingSession::Mode mode);
     void copyPairingCode();
     void connectToSelected(bool confirmOlder = false);
@@ -77,6 +79,9 @@ private:
     std::unique_ptr<LocalKeyCodes> keyCodes_;
     InputSharingShortcutRecorder* recorder_ = nullptr;
     InputSharingSwitchingSettings* switching_ = nullptr;
+    QWidget* controlCard_ = nullptr;
+    QWidget* receiveCard_ = nullptr;
+    InputSharingSession::Mode shownMode_ = InputSharingSession::Mode::idle;
 };
 
 }  // namespace brimvale

@@ -17,10 +17,12 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,65 @@ TEST(InputSharingWorkspace, BrowsingListsPeersAndConnectsWithTheTypedCode) {
     EXPECT_EQ(f.session->peerName(), QStringLiteral("Attic"));
     EXPECT_TRUE(f.radio.connected);
     EXPECT_EQ(f.find<QLabel>("inputSharing.badge")->text(), Localizer::tr("Pairing…"));
+}
+
+// Keyboard only, in a window where something comes before the page (the main window's sidebar):
+// the choice opens the form with the keyboard in the code field, Return pairs, and when the
+// attempt fails the keyboard is on the choice it came from, not on what comes first in the
+// window. A control that stays shown keeps the keyboard.
+TEST(InputSharingWorkspace, TheKeyboardFollowsThePairingAndComesBackToTheChoiceWhenItFails) {
+    WorkspaceFixture f;
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Remote devices"), &window);
+    column->addWidget(before);
+    f.page->setParent(&window);
+    const auto release = qScopeGuard([&] { f.page->setParent(nullptr); });
+    column->addWidget(f.page.get());
+    window.resize(800, 760);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* control = f.find<QPushButton>("inputSharingControl");
+    control->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(control, Qt::Key_Space);
+    ASSERT_EQ(f.session->mode(), Mode::browsing);
+    auto* field = f.find<QLineEdit>("inputSharing.codeField");
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    f.radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}});
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k7m2q"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(f.session->mode(), Mode::connecting);
+    EXPECT_EQ(QApplication::focusWidget(), f.find<QPushButton>("inputSharing.stop"));
+
+    f.radio.onFailure(InputSharingConnection::pairingFailedText());
+    ASSERT_EQ(f.session->mode(), Mode::idle);
+    EXPECT_EQ(QApplication::focusWidget(), control)
+        << "the keyboard went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
+    f.shot("input-sharing-keyboard-back-on-the-choice");
+
+    // Receive Control, then Cancel by the keyboard: back on Receive Control.
+    auto* receive = f.find<QPushButton>("inputSharingReceive");
+    receive->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(receive, Qt::Key_Space);
+    ASSERT_EQ(f.session->mode(), Mode::hosting);
+    EXPECT_EQ(QApplication::focusWidget(), f.find<QPushButton>("inputSharing.stop"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(f.session->mode(), Mode::idle);
+    EXPECT_EQ(QApplication::focusWidget(), receive);
+
+    // The edge picker stays shown from idle to browsing's end: it keeps the keyboard.
+    QTest::mouseClick(control, Qt::LeftButton);
+    ASSERT_EQ(f.session->mode(), Mode::browsing);
+    auto* edge = f.page->findChild<QAbstractButton*>(QStringLiteral("inputSharingEdge.0"));
+    ASSERT_NE(edge, nullptr);
+    edge->setFocus(Qt::TabFocusReason);
+    f.session->cancelSetup();
+    EXPECT_EQ(QApplication::focusWidget(), edge);
+    EXPECT_NE(QApplication::focusWidget(), before);
 }
 
 TEST(InputSharingWorkspace, EqualNamesAreToldApartAndTheSelectionFollowsTheList) {
