@@ -140,5 +140,72 @@ TEST(CanvasOfficeCells, ReturnEndsACellAndGoesDownShiftReturnGoesUp) {
     EXPECT_TRUE(csv.startsWith(QStringLiteral(",5,6\n,7,4\n"))) << csv.toStdString();
 }
 
+// The cell reached by Return, Shift+Return, Shift+Tab or Tab is selected whole, and stays so when
+// the grid is drawn again under it (the file written once typing pauses, after an edit that made
+// the formulas reading it wrong; a change of language): the next key typed replaces what it holds.
+TEST(CanvasOfficeCells, TypingIntoACellReachedByAKeyReplacesItAfterTheGridIsDrawnAgain) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QString made = totalsWorkbook(soffice, work.path(), page.root() + QStringLiteral("/Excel"));
+    page.open(QFileInfo(made).fileName());
+    page.clickInEditor(QStringLiteral("input[data-ref=B1]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B1"; }));
+    QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.keys(), QStringLiteral("10"));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* reached;
+        const char* typed;
+        const char* why;
+    } arrivals[] = {
+        {Qt::Key_Return, Qt::NoModifier, "B2", "9", "Return onto the pears"},
+        {Qt::Key_Return, Qt::ShiftModifier, "B1", "8", "Shift+Return back onto the apples"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "A1", "Figs", "Shift+Tab onto the label"},
+        {Qt::Key_Tab, Qt::NoModifier, "B1", "7", "Tab onto the apples again"},
+    };
+    int saves = 0;
+    for (const auto& a : arrivals) {
+        SCOPED_TRACE(a.why);
+        QTest::keyClick(page.keys(), a.key, a.modifiers);
+        ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == QLatin1String(a.reached); }))
+            << focusedCell(page).toStdString();
+        // The edit just made is written once typing pauses, and the grid drawn again.
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saves")) == saves + 1; },
+                               std::chrono::seconds(30)));
+        ++saves;
+        ASSERT_EQ(focusedCell(page), QLatin1String(a.reached)) << "the focus stays where the key took it";
+        QTest::keyClicks(page.keys(), QString::fromLatin1(a.typed));
+        EXPECT_TRUE(testing::waitUntil([&] { return cellOf(page, a.reached)[0] == a.typed; }))
+            << cellOf(page, a.reached).dump();
+    }
+    // A change of language draws the grid again too.
+    QTest::keyClick(page.keys(), Qt::Key_Return);
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B2"; }));
+    page.host.setLanguage(QStringLiteral("zh-Hans"));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("%1.document.getElementById('tabs').textContent")
+                                 .arg(QLatin1String(kFrame)))
+                   .get<std::string>()
+                   .find("添加工作表") != std::string::npos;
+    }));
+    EXPECT_EQ(focusedCell(page), QStringLiteral("B2"));
+    QTest::keyClicks(page.keys(), QStringLiteral("5"));
+    EXPECT_TRUE(testing::waitUntil([&] { return cellOf(page, "B2")[0] == "5"; }))
+        << cellOf(page, "B2").dump();
+    page.host.setLanguage(QStringLiteral("en"));
+    page.screenshots(QStringLiteral("office-workbook-typed-over"));
+
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saves")) == saves + 1; },
+                           std::chrono::seconds(30)));
+    const QString csv =
+        textOf(soffice.convert(made, QStringLiteral("csv"), work.path() + QStringLiteral("/csv")));
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("Figs,7\nPears,5\nTotal,12\n"))) << csv.toStdString();
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -24,6 +24,7 @@
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
 #include "account/views/signin/turnstile_result_scheme.h"
+#include "canvas/canvas_office_test_support.h"
 #include "canvas/canvas_tool_host.h"
 #include "canvas/canvas_tools.h"
 #include "canvas/canvas_web_tool_host.h"
@@ -2642,6 +2643,129 @@ bool currentEntryInView(TolmSidebar& sidebar) {
     }
     const QRect inViewport(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
     return scroll->viewport()->rect().contains(inViewport);
+}
+
+// The spreadsheet as a user types into it, with keys and clicks from the X server: in a workbook
+// LibreOffice made, an input of the total is typed over and the cell below reached with Return;
+// once the file is written after the pause (which draws the grid again, the total shown as its
+// formula now), the key typed replaces what that cell holds. So for Shift+Return, Shift+Tab and
+// Tab, each after an edit.
+TEST_F(RunningApplication, TypingIntoASpreadsheetCellReachedByAKeyReplacesItOnceTheFileIsWritten) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    showRunning(QStringLiteral("utility.excel"));
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
+    ASSERT_NE(host, nullptr);
+    QWebEnginePage* page = host->webView()->page();
+    office_test::Soffice soffice;
+    QTemporaryDir work;
+    const QByteArray sheet = "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
+                             office_test::odsRow("Apples", office_test::odsNumber("3")) +
+                             office_test::odsRow("Pears", office_test::odsNumber("4")) +
+                             office_test::odsRow("Total", office_test::odsFormula("SUM([.B1:.B2])", "7")) +
+                             "</table:table></office:spreadsheet>";
+    office_test::madeByLibreOffice(
+        soffice, work.path(), QStringLiteral("Groceries.xlsx"),
+        office_test::flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, sheet),
+        QStringLiteral("xlsx:Calc MS Excel 2007 XML"), host->root() + QStringLiteral("/Excel"));
+
+    // Where the element a script finds stands on the screen, or nothing while there is none.
+    const auto onScreenAt = [&](const QString& element) -> std::optional<QPoint> {
+        const QStringList at = runInPage(page, QStringLiteral("(() => { const e = %1; if (!e) { return ''; } "
+                                                              "const r = e.getBoundingClientRect(); "
+                                                              "return `${r.left + r.width / 2},${r.top + "
+                                                              "r.height / 2}`; })()")
+                                                   .arg(element))
+                                   .split(u',');
+        if (at.size() != 2) {
+            return std::nullopt;
+        }
+        return host->webView()->mapToGlobal(QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble())));
+    };
+    const auto click = [&](const QPoint& point) {
+        return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                        QStringLiteral("click"), QStringLiteral("1")});
+    };
+    const QString frame = QStringLiteral("document.getElementById('editor').contentWindow.document");
+    const auto cellText = [&](const char* ref) {
+        return runInPage(page, QStringLiteral("%1.querySelector('input[data-ref=%2]')?.value ?? ''")
+                                   .arg(frame, QLatin1String(ref)));
+    };
+    const auto focusedCell = [&] {
+        return runInPage(page, QStringLiteral("%1.activeElement?.dataset?.ref ?? ''").arg(frame));
+    };
+    const auto saves = [&] { return runInPage(page, QStringLiteral("String(BV.state().saves)")).toInt(); };
+    // For a person to look at: the web view's last frame reaches the screen a moment after the page
+    // changed.
+    const auto shoot = [&](const QString& name) {
+        if (!qEnvironmentVariableIsEmpty("BRIMVALE_TEST_SCREENSHOTS")) {
+            QTest::qWait(500);
+            testing::keepScreenshot(onScreen(), name);
+        }
+    };
+
+    std::optional<QPoint> entry;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (entry = onScreenAt(
+                        QStringLiteral("Array.from(document.querySelectorAll('#documents li'))"
+                                       ".find((li) => li.textContent.includes('Groceries.xlsx'))")))
+                .has_value();
+        },
+        kPatience))
+        << "the workbook is not listed";
+    ASSERT_TRUE(click(*entry));
+    ASSERT_TRUE(waitUntil([&] { return cellText("B3") == u"7"; }, kPatience)) << "the workbook did not open";
+    const auto b1 =
+        onScreenAt(QStringLiteral("(() => { const f = document.getElementById('editor'); const c = "
+                                  "f.contentWindow.document.querySelector('input[data-ref=B1]'); "
+                                  "const o = f.getBoundingClientRect(), r = "
+                                  "c.getBoundingClientRect(); return {getBoundingClientRect: () => "
+                                  "({left: o.left + r.left, top: o.top + r.top, width: r.width, "
+                                  "height: r.height})}; })()"));
+    ASSERT_TRUE(b1.has_value());
+    ASSERT_TRUE(click(*b1));
+    ASSERT_TRUE(waitUntil([&] { return focusedCell() == u"B1"; })) << focusedCell().toStdString();
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("10")}));
+
+    const struct {
+        const char* key;
+        const char* reached;
+        const char* typed;
+    } arrivals[] = {
+        {"Return", "B2", "9"},
+        {"shift+Return", "B1", "8"},
+        {"shift+Tab", "A1", "Figs"},
+        {"Tab", "B1", "7"},
+    };
+    for (const auto& a : arrivals) {
+        SCOPED_TRACE(a.key);
+        const int before = saves();
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(a.key)));
+        ASSERT_TRUE(waitUntil([&] { return focusedCell() == QLatin1String(a.reached); }))
+            << focusedCell().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return saves() > before; }, kPatience)) << "the edit was not written";
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QString::fromLatin1(a.typed)}));
+        EXPECT_TRUE(waitUntil([&] { return cellText(a.reached) == QLatin1String(a.typed); }))
+            << cellText(a.reached).toStdString();
+    }
+    EXPECT_EQ(cellText("B3"), QStringLiteral("=SUM(B1:B2)")) << "the total waits for a spreadsheet program";
+    const int before = saves();
+    ASSERT_TRUE(waitUntil([&] { return saves() > before; }, kPatience)) << "the last edit was not written";
+    shoot(QStringLiteral("spreadsheet-typed-over-after-a-save-en"));
+
+    // A change of the app's language draws the grid again as well.
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return focusedCell() == u"B2"; })) << focusedCell().toStdString();
+    app_->language().setLanguage(AppLanguage::simplifiedChinese);
+    EXPECT_TRUE(waitUntil([&] {
+        return runInPage(page, QStringLiteral("%1.getElementById('tabs').textContent").arg(frame))
+            .contains(QStringLiteral("添加工作表"));
+    })) << "the grid was not drawn in Chinese";
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("6")}));
+    EXPECT_TRUE(waitUntil([&] { return cellText("B2") == u"6"; })) << cellText("B2").toStdString();
+    shoot(QStringLiteral("spreadsheet-typed-over-after-a-save-zh-Hans"));
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // What a page does (a new request in the API debugger, a capture of the display, a recording

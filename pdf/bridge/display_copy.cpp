@@ -10,8 +10,10 @@ QByteArray BVPDFDisplayCopy(const QByteArray& document) {
         auto pdf = bv::read(document);
         bool changed = false;
         for (auto page : pdf->getAllPages()) {
-            // The renderer gets each box in order, whatever its engine makes of one that is not.
+            // The renderer gets each box in order, whatever its engine makes of one that is not,
+            // and the crop box as the layout reads it.
             changed = bv::orderPageBoxes(page) || changed;
+            changed = bv::fitCropBox(page) || changed;
             auto annots = page.getKey("/Annots");
             if (!annots.isArray()) {
                 continue;

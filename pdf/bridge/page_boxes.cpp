@@ -37,4 +37,35 @@ bool orderPageBoxes(QPDFObjectHandle page) {
     return changed;
 }
 
+QRectF shownBox(const QRectF& media, const std::optional<QRectF>& crop) {
+    if (!crop) {
+        return media;
+    }
+    QRectF shown = *crop;
+    if (shown.width() > media.width()) {
+        shown = QRectF(media.left(), shown.top(), media.width(), shown.height());
+    }
+    if (shown.height() > media.height()) {
+        shown = QRectF(shown.left(), media.top(), shown.width(), media.height());
+    }
+    shown = shown.intersected(media);
+    return shown.isEmpty() ? media : shown;
+}
+
+bool fitCropBox(QPDFObjectHandle page) {
+    QPDFPageObjectHelper helper(page);
+    const std::optional<QRectF> media = orderedBox(helper.getAttribute("/MediaBox", false));
+    const std::optional<QRectF> crop = orderedBox(helper.getAttribute("/CropBox", false));
+    if (!media || !crop) {
+        return false;
+    }
+    const QRectF shown = shownBox(*media, crop);
+    if (shown == *crop) {
+        return false;
+    }
+    page.replaceKey("/CropBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                    shown.left(), shown.top(), shown.right(), shown.bottom())));
+    return true;
+}
+
 }  // namespace brimvale::bv

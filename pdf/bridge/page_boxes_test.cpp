@@ -3,8 +3,14 @@
 #include "pdf/bridge/display_copy.h"
 #include "pdf/bridge/document_io.h"
 #include "pdf/bridge/page_layout.h"
+#include "pdf/testsupport/pdf_fixtures.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 namespace brimvale {
 namespace {
@@ -104,6 +110,56 @@ TEST(PDFPageBoxes, BoxesTheWrongWayRoundAwayFromTheOriginReachLayoutAndRendererI
                 EXPECT_TRUE(n[0] <= n[2] && n[1] <= n[3]) << c.why << " " << name << " " << box.unparse();
             }
         }
+    }
+}
+
+// The crop box poppler shows for the first page of `document`, as `pdfinfo -box` prints it.
+QRectF popplersCropBox(const QByteArray& document) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    const QString info =
+        QString::fromUtf8(testing::runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), path}));
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("CropBox: +(\\S+) +(\\S+) +(\\S+) +(\\S+)")).match(info);
+    EXPECT_TRUE(box.hasMatch()) << info.toStdString();
+    return QRectF(QPointF(box.captured(1).toDouble(), box.captured(2).toDouble()),
+                  QPointF(box.captured(3).toDouble(), box.captured(4).toDouble()));
+}
+
+// A crop box wider than the media box leaves the media box's width, one taller its height, and
+// one reaching out of it in a direction where it is not larger is cut there: what the tools and
+// the renderer get is the area poppler shows.
+TEST(PDFPageBoxes, ACropBoxLargerThanTheMediaBoxLeavesTheMediaBoxsExtentAsPopplerShowsIt) {
+    const struct {
+        QByteArray page;
+        QByteArray tree;
+        const char* why;
+    } cases[] = {
+        {"/MediaBox [612 792 0 0] /CropBox [300 400 1500 1800]", {}, "larger both ways, reaching away"},
+        {"/MediaBox [612 792 0 0] /CropBox [1500 1800 300 400]", {}, "the same the wrong way round"},
+        {"/MediaBox [612 792 0 0] /CropBox [300 100 1500 750]", {}, "wider only"},
+        {"/MediaBox [0 792 612 0] /CropBox [50 -400 450 1800]", {}, "taller only"},
+        {"/MediaBox [700 900 -50 -50]", "/CropBox [300 400 1500 1800]", "an inherited crop box"},
+        {"/CropBox [-700 -800 100 200]", "/MediaBox [612 792 0 0]", "an inherited media box"},
+        {"/MediaBox [612 792 0 0] /CropBox [500 600 900 1000]", {}, "reaching out but no larger"},
+        {"/MediaBox [612 792 0 0] /CropBox [100 100 500 700]", {}, "inside"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray document = pageIn(c.page, c.tree);
+        const QRectF poppler = popplersCropBox(document);
+        const auto layout = BVPDFPageLayout(document, 0);
+        ASSERT_TRUE(layout.has_value()) << c.why;
+        EXPECT_EQ(layout->cropBox, poppler) << c.why;
+
+        auto pdf = bv::read(BVPDFDisplayCopy(document));
+        auto page = pdf->getAllPages().front();
+        EXPECT_EQ(numbersOf(QPDFPageObjectHelper(page).getAttribute("/CropBox", false)),
+                  (std::vector<double>{poppler.left(), poppler.top(), poppler.right(), poppler.bottom()}))
+            << c.why << ": the crop box the renderer gets";
     }
 }
 

@@ -68,9 +68,7 @@ std::optional<PdfPageLayout> BVPDFPageLayout(const QByteArray& document, qint64 
         }
         QPDFPageObjectHelper helper(pages[static_cast<size_t>(page)]);
         PdfPageLayout layout;
-        const QRectF media = boxOf(helper.getMediaBox());
-        const QRectF crop = boxOf(helper.getCropBox()).intersected(media);
-        layout.cropBox = crop.isEmpty() ? media : crop;
+        layout.cropBox = bv::shownBox(boxOf(helper.getMediaBox()), bv::orderedBox(helper.getCropBox()));
         auto rotate = helper.getAttribute("/Rotate", false);
         const long long turns = rotate.isInteger() ? rotate.getIntValue() : 0;
         layout.rotation = static_cast<int>(((turns % 360) + 360) % 360 / 90 * 90);

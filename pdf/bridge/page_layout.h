@@ -29,7 +29,8 @@ struct PdfAnnotationInfo {
 };
 
 struct PdfPageLayout {
-    // The crop box (within the media box) in the page's own space, and the page's rotation
+    // The crop box as shown (within the media box, bv::shownBox) in the page's own space, and
+    // the page's rotation
     // (0, 90, 180 or 270, clockwise).
     QRectF cropBox;
     int rotation = 0;

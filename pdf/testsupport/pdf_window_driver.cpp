@@ -85,8 +85,9 @@ QPoint PDFWindowDriver::tile(int page) const {
     return grid.visualItemRect(grid.item(page)).center();
 }
 
-double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
-                                                       const QString& folder, bool cropBox) const {
+std::pair<QImage, QImage> PDFWindowDriver::firstPageBesidePoppler(const QImage& windowShot,
+                                                                  const QString& path, const QString& folder,
+                                                                  bool cropBox) const {
     const QString prefix = QDir(folder).filePath(QStringLiteral("outside"));
     QStringList arguments{QStringLiteral("-r"),   QStringLiteral("72"),         QStringLiteral("-f"),
                           QStringLiteral("1"),    QStringLiteral("-l"),         QStringLiteral("1"),
@@ -98,7 +99,7 @@ double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot,
     const QImage outside = QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(outside.isNull());
     if (outside.isNull()) {
-        return 255;
+        return {};
     }
     PDFPageView& view = view_.pageView();
     QWidget* window = view_.window();
@@ -110,12 +111,21 @@ double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot,
         std::min(outside.height(), view.viewport()->height() - static_cast<int>(std::lround(page.y())));
     EXPECT_GT(height, 300) << "the page shows";
     if (height <= 0) {
+        return {};
+    }
+    const QRect part(QPoint(0, 0), QSize(outside.width(), height));
+    return {windowShot.copy(QRect(origin, part.size())).convertToFormat(QImage::Format_RGB32),
+            outside.copy(part)};
+}
+
+double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
+                                                       const QString& folder, bool cropBox) const {
+    const auto [shown, outside] = firstPageBesidePoppler(windowShot, path, folder, cropBox);
+    if (outside.isNull()) {
         return 255;
     }
-    const QImage shown =
-        windowShot.copy(QRect(origin, QSize(outside.width(), height))).convertToFormat(QImage::Format_RGB32);
     double difference = 0;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < outside.height(); ++y) {
         for (int x = 0; x < outside.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = outside.pixel(x, y);
@@ -123,7 +133,22 @@ double PDFWindowDriver::firstPageDifferenceFromPoppler(const QImage& windowShot,
                 std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     }
-    return difference / (3.0 * height * outside.width());
+    return difference / (3.0 * outside.height() * outside.width());
+}
+
+PDFWindowDriver::Ink PDFWindowDriver::firstPageInkBesidePoppler(const QImage& windowShot, const QString& path,
+                                                                const QString& folder, bool cropBox) const {
+    const auto [shown, outside] = firstPageBesidePoppler(windowShot, path, folder, cropBox);
+    const auto dark = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    return {dark(shown), dark(outside)};
 }
 
 int PDFWindowDriver::yellowPixels(const QImage& image, const QRect& box) {

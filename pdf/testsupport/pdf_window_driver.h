@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 namespace brimvale {
 class PDFEditorView;
 }
@@ -62,11 +64,24 @@ public:
     // than 300 rows of the page show. pdftoppm draws the media box unless told `cropBox`.
     double firstPageDifferenceFromPoppler(const QImage& windowShot, const QString& path,
                                           const QString& folder, bool cropBox = false) const;
+    // Over the same part of the page: how many pixels are dark (text, lines) in the reader's
+    // picture and in pdftoppm's, so a page drawn blank or cut shows however pale it is.
+    struct Ink {
+        int shown = 0;
+        int outside = 0;
+    };
+    Ink firstPageInkBesidePoppler(const QImage& windowShot, const QString& path, const QString& folder,
+                                  bool cropBox = false) const;
 
     // Yellow pixels within `box` of `image`: a highlight behind letters.
     static int yellowPixels(const QImage& image, const QRect& box);
 
 private:
+    // The reader's first page as `windowShot` shows it and pdftoppm's, cut to the same rows;
+    // empty when either is missing.
+    std::pair<QImage, QImage> firstPageBesidePoppler(const QImage& windowShot, const QString& path,
+                                                     const QString& folder, bool cropBox) const;
+
     PDFEditorView& view_;
 };
 

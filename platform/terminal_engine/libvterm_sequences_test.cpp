@@ -189,5 +189,53 @@ TEST(LibvtermSequences, ACopyJoinsTheLineAWideCharacterWrappedToTheNextRow) {
     }
 }
 
+// However the cursor came to stand at the last column (a tab, a cursor movement), a wide
+// character there does not fit and goes on at the start of the next row, and the line with it.
+TEST(LibvtermSequences, ACopyJoinsTheLineAWideCharacterWrappedFromWhereTheCursorWasMoved) {
+    const std::string wide = "\xe4\xb8\xad";  // 中
+    for (const int columns : {10, 37, 80}) {
+        const std::string last = std::to_string(columns);
+        const std::string short2 = std::to_string(columns - 3);
+        // "ab" and the cells up to the last column, never written, which copy as spaces.
+        const QString gap = QStringLiteral("ab") + QString(columns - 3, u' ');
+        const std::string nearlyFull(static_cast<std::size_t>(columns - 2), 'a');
+        struct Case {
+            std::vector<std::string> writes;
+            QString copy;
+            const char* why;
+        };
+        const Case cases[] = {
+            {{"ab\x1b[" + short2 + "C" + wide + "b"},
+             gap + QString::fromStdString(wide) + u'b',
+             "cursor forward"},
+            {{"ab\x1b[" + short2 + "C", wide + "b"},
+             gap + QString::fromStdString(wide) + u'b',
+             "cursor forward, the character in a later write"},
+            {{"ab\x1b[99C" + wide}, gap + QString::fromStdString(wide), "cursor forward past the edge"},
+            {{"ab\x1b[1;" + last + "H" + wide}, gap + QString::fromStdString(wide), "cursor position"},
+            {{"ab\x1b[" + last + "G", wide}, gap + QString::fromStdString(wide), "cursor to a column"},
+            {{nearlyFull + "\t" + wide + "b"},
+             QString::fromStdString(nearlyFull) + u' ' + QString::fromStdString(wide) + u'b',
+             "a tab onto the last column"},
+            {{"ab\t\t\t\t\t\t\t\t\t\t", wide}, gap + QString::fromStdString(wide), "tabs until the edge"},
+            {{"ab\x1b[" + last + "G" + wide + "\r\n\r\n\r\n\r\n\r\n"},
+             gap + QString::fromStdString(wide),
+             "the rows in the scrollback"},
+            // The cursor moved on from the edge: nothing wraps there.
+            {{"ab\x1b[" + last + "G\r\n" + wide},
+             QStringLiteral("ab\n") + QString::fromStdString(wide),
+             "the line ended after the cursor reached the edge"},
+            {{"ab\x1b[" + last + "G\x1b[2D" + wide + "\r\nb"},
+             gap.left(columns - 3) + QString::fromStdString(wide) + u'\n' + u'b',
+             "the cursor moved back from the edge, where the character fits"},
+        };
+        for (const auto& c : cases) {
+            const auto engine = engineWith(c.writes, 5, columns);
+            EXPECT_EQ(copyOfAll(*engine).toStdString(), c.copy.toStdString())
+                << c.why << " at " << columns << " columns";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -504,6 +504,10 @@ int VtermScreenBuffer::onMoveCursor(VTermPos pos, VTermPos old, int visible, voi
     if (self->shortOfEdge_ && (pos.row != self->shortOfEdge_->row || pos.col != self->shortOfEdge_->col)) {
         self->shortOfEdge_.reset();
     }
+    // A tab or a cursor movement to the last column leaves no room for a wide character either.
+    if (pos.col == self->columns_ - 1 && pos.row >= 0 && pos.row < self->rows_) {
+        self->shortOfEdge_ = pos;
+    }
     self->owner_.cursorMoved(pos, old, visible != 0);
     return 1;
 }

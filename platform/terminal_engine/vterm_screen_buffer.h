@@ -182,8 +182,9 @@ private:
     // Where a character that reached the right edge was written: the next one written at the
     // start of the following row means the line wrapped.
     std::optional<VTermPos> atEdge_;
-    // Where the cursor stands one column short of the edge after a character: a wide character
-    // written next does not fit there, and libvterm puts it at the start of the following row.
+    // Where the cursor stands one column short of the edge, after a character or moved there: a
+    // wide character written next does not fit, and libvterm puts it at the start of the
+    // following row.
     std::optional<VTermPos> shortOfEdge_;
     // Where the cursor waits to wrap after such a character; scrolling leaves it, as libvterm
     // does.

@@ -75,8 +75,11 @@ TEST(SurfaceMouse, DraggingSelectsIntoThePrimarySelection) {
     EXPECT_TRUE(window.sent.isEmpty());
 }
 
+// However the cursor reached the last column (letters, a cursor movement, a tab), a wide
+// character there goes on at the start of the next row, and a copy of the two rows is one line.
 TEST(SurfaceMouse, DraggingAcrossTheRowAWideCharacterWrappedToCopiesOneLine) {
     MouseWindow window;
+    const QString wide = QStringLiteral("中文");
     for (const int width : {500, 360}) {
         window.view.resize(width, 300);
         const int inner = width - 2 * SurfaceMetrics::kPadding;
@@ -84,16 +87,30 @@ TEST(SurfaceMouse, DraggingAcrossTheRowAWideCharacterWrappedToCopiesOneLine) {
             [&] { return window.view.engine().columns() == inner / window.view.metrics().cellWidth; }));
         const int columns = window.view.engine().columns();
         const QString letters(columns - 1, u'a');
-        window.view.feedOutput("\x1b[2J\x1b[H" + letters.toUtf8() + QStringLiteral("中文").toUtf8() + "\r\n");
-        QTest::mousePress(&window.view, Qt::LeftButton, Qt::NoModifier, window.cellCenter(0, 0));
-        QMouseEvent move(QEvent::MouseMove, window.cellCenter(1, 3),
-                         window.view.mapToGlobal(window.cellCenter(1, 3)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(&window.view, &move);
-        QTest::mouseRelease(&window.view, Qt::LeftButton, Qt::NoModifier, window.cellCenter(1, 3));
-        EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(),
-                  (letters + QStringLiteral("中文")).toStdString())
-            << columns << " columns";
+        const QString nearlyFull(columns - 2, u'a');
+        const QString gap = QStringLiteral("ab") + QString(columns - 3, u' ');
+        const struct {
+            QByteArray bytes;
+            QString copy;
+            const char* why;
+        } cases[] = {
+            {letters.toUtf8(), letters, "letters up to the last column"},
+            {"ab\x1b[" + QByteArray::number(columns - 3) + "C", gap, "cursor forward"},
+            {"ab\x1b[1;" + QByteArray::number(columns) + "H", gap, "cursor position"},
+            {nearlyFull.toUtf8() + "\t", nearlyFull + u' ', "a tab"},
+        };
+        for (const auto& c : cases) {
+            window.view.feedOutput("\x1b[2J\x1b[H" + c.bytes + wide.toUtf8() + "\r\n");
+            QTest::mousePress(&window.view, Qt::LeftButton, Qt::NoModifier, window.cellCenter(0, 0));
+            QMouseEvent move(QEvent::MouseMove, window.cellCenter(1, 3),
+                             window.view.mapToGlobal(window.cellCenter(1, 3)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(&window.view, &move);
+            QTest::mouseRelease(&window.view, Qt::LeftButton, Qt::NoModifier, window.cellCenter(1, 3));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(),
+                      (c.copy + wide).toStdString())
+                << c.why << " at " << columns << " columns";
+        }
     }
 }
 

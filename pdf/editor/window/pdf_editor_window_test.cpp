@@ -276,7 +276,8 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
 
 // Boxes are rectangles given by any two opposite corners: a file whose page boxes are written
 // the other way round, at the origin or away from it, shows as an outside renderer shows it, at
-// the size it gives, in the reader and the page grid.
+// the size it gives and with its text, in the reader and the page grid. A crop box wider or
+// taller than the media box leaves the media box's extent that way.
 TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShowsIt) {
     const QString made = pdf(2, QStringLiteral("upright.pdf"));
     const struct {
@@ -284,14 +285,25 @@ TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShow
         const char* crop;
         QSizeF size;
         const char* why;
+        // The page shows all of a letter page at the origin, as the upright file does.
+        bool asUpright = false;
     } cases[] = {
-        {"[612 792 0 0]", nullptr, {612, 792}, "at the origin"},
+        {"[612 792 0 0]", nullptr, {612, 792}, "at the origin", true},
         {"[700 900 -50 -50]", nullptr, {750, 950}, "away from the origin, around it"},
         {"[662 842 50 50]", nullptr, {612, 792}, "away from the origin"},
         {"[662 50 50 842]", nullptr, {612, 792}, "away from the origin, upside down"},
         {"[700 900 -50 -50]", "[650 850 0 0]", {650, 850}, "with a crop box the wrong way round"},
         {"[-50 -50 700 900]", "[650 850 0 0]", {650, 850}, "a crop box alone the wrong way round"},
         {"[700 900 -50 -50]", "[0 0 650 850]", {650, 850}, "a crop box as written"},
+        {"[612 792 0 0]",
+         "[300 400 1500 1800]",
+         {612, 792},
+         "a crop box larger both ways, reaching away",
+         true},
+        {"[612 792 0 0]", "[1500 1800 -300 -400]", {612, 792}, "a larger crop box the wrong way round", true},
+        {"[612 792 0 0]", "[300 100 1500 750]", {612, 650}, "a crop box wider than the media box"},
+        {"[612 0 0 792]", "[50 -400 450 1800]", {400, 792}, "a crop box taller than the media box"},
+        {"[700 900 -50 -50]", "[300 400 1500 1800]", {750, 950}, "a larger crop box, away from the origin"},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -313,8 +325,10 @@ TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShow
             QPDFWriter writer(document, target.c_str());
             writer.write();
         }
+        const QStringList cropped = c.crop ? QStringList{QStringLiteral("-cropbox")} : QStringList();
         EXPECT_TRUE(
-            testing::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains("Page 1"))
+            testing::runTool(QStringLiteral("pdftotext"), cropped + QStringList{path, QStringLiteral("-")})
+                .contains("Page 1"))
             << "the outside reader finds the page's text";
         PDFEditorWindowController::open(path);
         auto& controller = *PDFEditorWindowController::openControllers().back();
@@ -329,14 +343,17 @@ TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShow
         if (round == 2) {
             testing::keepScreenshot(shot, QStringLiteral("pdf-inverted-box-away-from-origin"));
         }
-        EXPECT_LT(testing::PDFWindowDriver(controller.view())
-                      .firstPageDifferenceFromPoppler(shot, path, folder_.path(), c.crop != nullptr),
-                  4.0)
+        const testing::PDFWindowDriver driver(controller.view());
+        EXPECT_LT(driver.firstPageDifferenceFromPoppler(shot, path, folder_.path(), c.crop != nullptr), 4.0)
             << "mean difference per channel";
+        const auto ink = driver.firstPageInkBesidePoppler(shot, path, folder_.path(), c.crop != nullptr);
+        EXPECT_GT(ink.outside, 1000) << "the outside rendering shows the text";
+        EXPECT_NEAR(ink.shown, ink.outside, ink.outside * 0.15)
+            << "the text as the outside rendering shows it";
         controller.window().close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The grid's first tile is the upright file's.
+    // The grid's first tile of a page that shows all of the letter page is the upright file's.
     const auto tile = [&](const QString& file) {
         PDFEditorWindowController::open(file);
         auto& window = *PDFEditorWindowController::openControllers().back();
@@ -345,8 +362,14 @@ TEST_F(PDFEditorWindowTest, APageWhoseBoxIsInvertedShowsAsAnOutsideRenderingShow
         EXPECT_TRUE(testing::waitUntil([&] { return grid.drawnCount() == 2; }));
         return grid.item(0)->icon().pixmap(PDFPageGrid::kThumbnailSize, 2.0).toImage();
     };
-    const QImage inverted = tile(folder_.filePath(QStringLiteral("inverted-1.pdf")));
-    EXPECT_EQ(inverted, tile(made));
+    const QImage upright = tile(made);
+    round = 0;
+    for (const auto& c : cases) {
+        const QString file = folder_.filePath(QStringLiteral("inverted-%1.pdf").arg(++round));
+        if (c.asUpright) {
+            EXPECT_EQ(tile(file), upright) << c.why;
+        }
+    }
 }
 
 TEST_F(PDFEditorWindowTest, ClosingAChangedWindowAsksAndKeepsItOpenUnlessSavedOrDiscarded) {

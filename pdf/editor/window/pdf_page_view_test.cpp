@@ -156,6 +156,7 @@ TEST(PDFPageView, APageWhoseBoxIsInvertedIsDrawnAsItsNormalisedBox) {
         {"[0 0 612 792] /CropBox [612 792 0 0]", {}, "with an inverted crop box"},
         {"[612 792 0 0] /CropBox [612 792 0 0]", {}, "both inverted"},
         {"[0 792 612 0] /CropBox [0 792 612 0]", {}, "both upside down"},
+        {"[612 792 0 0] /CropBox [300 400 1500 1800]", {}, "with a larger crop box reaching away from it"},
         {"[712 892 100 100]", {}, "away from the origin"},
         {"[100 100 -512 -692]", {}, "away from the origin, below and left of it"},
         {"[-512 100 100 -692]", {}, "away from the origin, upside down"},

@@ -29,6 +29,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace brimvale {
 namespace {
@@ -151,6 +153,47 @@ TEST_F(PDFToolLayerTest, TextOnATurnedPageIsMarkedWhereItStands) {
     EXPECT_GT(marked[0].rect.width(), 200);
     EXPECT_LT(marked[0].rect.height(), 20);
     keep(QStringLiteral("pdf-tool-layer-turned"));
+}
+
+// A crop box wider or taller than the media box leaves the media box's extent that way: the text
+// is marked where the page shows it, on a page whose media box is written the other way round.
+TEST_F(PDFToolLayerTest, TextOnAPageWhoseCropBoxIsLargerThanItsMediaBoxIsMarkedWhereItStands) {
+    const QString made = testing::makeTextPagesPdf(folder_.path(), 1);
+    const struct {
+        const char* crop;
+        // Where the page as shown starts in the page's own space: its top.
+        double top;
+    } cases[] = {
+        {"[300 400 1500 1800]", 792},  // larger both ways: the whole letter page
+        {"[300 100 1500 750]", 750},   // wider only: the page's width, from y 100 to 750
+    };
+    for (const auto& c : cases) {
+        const QString path = folder_.filePath(QStringLiteral("cropped.pdf"));
+        {
+            // qpdf keeps the names it is given until it has written.
+            const std::string source = made.toStdString();
+            const std::string target = path.toStdString();
+            QPDF document;
+            document.processFile(source.c_str());
+            for (auto page : document.getAllPages()) {
+                page.replaceKey("/MediaBox", QPDFObjectHandle::parse("[612 792 0 0]"));
+                page.replaceKey("/CropBox", QPDFObjectHandle::parse(c.crop));
+            }
+            QPDFWriter writer(document, target.c_str());
+            writer.write();
+        }
+        // The view of the last round goes before its model.
+        view_.reset();
+        open(path);
+        model_->setTool(PDFEditorTool::highlight);
+        // The first body line, page space y 642 to 654 from x 72 to 330, as shown.
+        drag(at(73, c.top - 646), at(330, c.top - 646));
+        const auto marked = annotations();
+        ASSERT_EQ(marked.size(), 1u) << c.crop;
+        EXPECT_NEAR(marked[0].rect.center().y(), 792 - 146, 6) << c.crop;
+        EXPECT_LT(marked[0].rect.left(), 80) << c.crop;
+        EXPECT_GT(marked[0].rect.width(), 200) << c.crop;
+    }
 }
 
 TEST_F(PDFToolLayerTest, ADragOverTwoPagesMarksTheLinesOfBothInOneStep) {

@@ -160,8 +160,26 @@
     renderTabs();
   }
 
+  // Draws the sheet again under the cell being worked in: it keeps the focus, its selection (a
+  // cell reached by Return or Tab is selected whole, so the next key replaces what it holds) and
+  // the grid its scrolled place.
+  function redraw() {
+    const active = document.activeElement;
+    const focused = active && active.dataset ? active.dataset.ref : undefined;
+    const selection = focused ? [active.selectionStart, active.selectionEnd, active.selectionDirection] : null;
+    const scroller = grid.parentElement;
+    const scrolled = [scroller.scrollLeft, scroller.scrollTop];
+    render();
+    [scroller.scrollLeft, scroller.scrollTop] = scrolled;
+    const input = focused && inputs.get(focused);
+    if (input) {
+      input.focus({ preventScroll: true });
+      input.setSelectionRange(...selection);
+    }
+  }
+
   // Texts made while drawing (tabs, notes, labels) follow the page's language.
-  BV.languageListeners.push(() => { if (model) { render(); } });
+  BV.languageListeners.push(() => { if (model) { redraw(); } });
 
   window.Editor = {
     dirty: false,
@@ -180,13 +198,9 @@
       let bytes;
       try { bytes = await OOXML.Workbook.save(model); } catch (error) { this.dirty = true; throw error; }
       // Formulas that read a changed cell are left for the reader to work out: they show as
-      // formulas, as they did since the edit.
-      // The cell being typed in keeps the focus and its caret, as a save can come while typing.
-      const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.ref : undefined;
-      const caret = focused ? document.activeElement.selectionStart : null;
-      render();
-      const input = focused && grid.querySelector(`input[data-ref="${focused}"]`);
-      if (input) { input.focus(); input.setSelectionRange(caret, caret); }
+      // formulas, as they did since the edit. A save can come while typing, or right after a key
+      // moved on to the next cell.
+      redraw();
       return bytes;
     },
     // The parts the edits changed since a file last held the package, for a draft (null for a
@@ -202,7 +216,7 @@
     setCell(sheetIndex, ref, value) {
       model.sheets[sheetIndex].cells[ref] = value;
       this.dirty = true;
-      if (sheetIndex === current) { render(); }
+      if (sheetIndex === current) { redraw(); }
     },
     state() { return { sheets: model ? model.sheets.map((sheet) => ({ name: sheet.name, cells: sheet.cells })) : [] }; }
   };
