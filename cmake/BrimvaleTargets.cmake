@@ -37,9 +37,12 @@ endif()
 # function-type check is left out: Clang 14 cannot emit its prologue data beside a coroutine's
 # split functions ("Cannot represent a difference across sections"), and the rest of UBSan and
 # the coverage counters then build in coroutine files too.
+# BRIMVALE_FUZZ_OPTIMIZATION: -O1 for fuzzing; CI's check that every target builds uses -O0,
+# which halves the compile time and builds the same code.
 if(BRIMVALE_FUZZ_BUILD)
+    set(BRIMVALE_FUZZ_OPTIMIZATION "-O1" CACHE STRING "Optimisation of the fuzz build")
     set(brimvale_fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
-        -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1 -w)
+        -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g ${BRIMVALE_FUZZ_OPTIMIZATION} -w)
     target_compile_options(brimvale_options INTERFACE ${brimvale_fuzz_flags})
     target_link_options(brimvale_options INTERFACE -fsanitize=address,undefined)
 endif()
