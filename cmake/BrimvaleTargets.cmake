@@ -2,10 +2,14 @@
 # one static library per area folder and one GoogleTest executable beside it.
 
 add_library(brimvale_options INTERFACE)
-target_compile_options(brimvale_options INTERFACE
-    -Wall -Wextra -Wpedantic $<$<BOOL:${BRIMVALE_WARNINGS_AS_ERRORS}>:-Werror>
-    -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2
-    -Wimplicit-fallthrough -Wno-missing-field-initializers)
+# The GCC builds judge warnings; the fuzz build under Clang leaves them to those builds, since
+# another compiler's own warnings must not stop a target that builds for its replay.
+if(NOT BRIMVALE_FUZZ_BUILD)
+    target_compile_options(brimvale_options INTERFACE
+        -Wall -Wextra -Wpedantic $<$<BOOL:${BRIMVALE_WARNINGS_AS_ERRORS}>:-Werror>
+        -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2
+        -Wimplicit-fallthrough -Wno-missing-field-initializers)
+endif()
 target_compile_definitions(brimvale_options INTERFACE
     QT_NO_KEYWORDS QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 target_include_directories(brimvale_options INTERFACE ${PROJECT_SOURCE_DIR})
@@ -19,13 +23,27 @@ target_compile_options(brimvale_options INTERFACE $<$<CONFIG:Test>:-Wno-maybe-un
 
 # A unity batch includes its .cpp files, and GCC then takes a coroutine frame or class of one of
 # them that holds an anonymous-namespace type for a header's, which it warns about.
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(brimvale_options INTERFACE -Wno-subobject-linkage)
 endif()
 
 if(BRIMVALE_SANITIZE)
     target_compile_options(brimvale_options INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(brimvale_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Every file of every library carries libFuzzer's coverage counters and both sanitizers. UBSan's
+# function-type check is left out: Clang 14 cannot emit its prologue data beside a coroutine's
+# split functions ("Cannot represent a difference across sections"), and the rest of UBSan and
+# the coverage counters then build in coroutine files too.
+# BRIMVALE_FUZZ_OPTIMIZATION: -O1 for fuzzing; CI's check that every target builds uses -O0,
+# which halves the compile time and builds the same code.
+if(BRIMVALE_FUZZ_BUILD)
+    set(BRIMVALE_FUZZ_OPTIMIZATION "-O1" CACHE STRING "Optimisation of the fuzz build")
+    set(brimvale_fuzz_flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+        -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g ${BRIMVALE_FUZZ_OPTIMIZATION} -w)
+    target_compile_options(brimvale_options INTERFACE ${brimvale_fuzz_flags})
     target_link_options(brimvale_options INTERFACE -fsanitize=address,undefined)
 endif()
 

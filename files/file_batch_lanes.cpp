@@ -43,7 +43,7 @@ std::optional<bool> FileBatchReceiveLane::take(const FileWire& wire) {
     FileWire ack(QStringLiteral("ack2"), expecting_->id);
     ack.offset = expecting_->offset;
     ack.batchID = expecting_->batchID;
-    TolmMessage message(QString(tolm_types::kFile));
+    TolmMessage message{QString(tolm_types::kFile)};
     message.file = std::move(ack);
     expecting_->send(message);
     ++unwritten_;

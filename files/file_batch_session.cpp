@@ -261,7 +261,7 @@ void FileBatchSession::openLanes() {
         chunk.offset = piece.offset;
         chunk.data = piece.data;
         chunk.batchID = outgoing_->batch->id;
-        TolmMessage message(QString(tolm_types::kFile));
+        TolmMessage message{QString(tolm_types::kFile)};
         message.file = std::move(chunk);
         ready.push_back({piece.offset, piece.bytes, std::move(message), piece.encoded});
         end += piece.bytes;
@@ -270,7 +270,7 @@ void FileBatchSession::openLanes() {
         FileWire finish(QStringLiteral("finish2"), outgoing_->id);
         finish.hash = outgoing_->entry.hash;
         finish.batchID = outgoing_->batch->id;
-        TolmMessage message(QString(tolm_types::kFile));
+        TolmMessage message{QString(tolm_types::kFile)};
         message.file = std::move(finish);
         ready.push_back({end, 0, std::move(message), {}});
     }
@@ -311,7 +311,7 @@ void FileBatchSession::sendWire(const FileWire& wire) {
     if (!send_) {
         return;
     }
-    TolmMessage message(QString(tolm_types::kFile));
+    TolmMessage message{QString(tolm_types::kFile)};
     message.file = wire;
     send_(message);
 }
@@ -1007,7 +1007,7 @@ void FileBatchSession::readAhead(Sending& sending, const QString& source) {
             chunk.offset = piece.offset;
             chunk.data = piece.data;
             chunk.batchID = sending.batch->id;
-            TolmMessage message(QString(tolm_types::kFile));
+            TolmMessage message{QString(tolm_types::kFile)};
             message.file = std::move(chunk);
             try {
                 piece.encoded = message.encoded();

@@ -166,7 +166,7 @@ void FileTransferSession::sendWire(const FileWire& wire) {
     if (!sendMessage_) {
         return;
     }
-    TolmMessage message(QString(tolm_types::kFile));
+    TolmMessage message{QString(tolm_types::kFile)};
     message.file = wire;
     sendMessage_(message);
 }

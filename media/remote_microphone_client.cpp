@@ -170,7 +170,7 @@ void RemoteMicrophoneClient::connect() {
 void RemoteMicrophoneClient::handleReady(const std::shared_ptr<TolmConnection>& link, const QString& id,
                                          const Scope& scope) {
     qCInfo(lcRemoteMicrophone) << "Microphone transport connected; attaching to the remote session";
-    TolmMessage attach(QString(tolm_types::kMicrophoneAttach));
+    TolmMessage attach{QString(tolm_types::kMicrophoneAttach)};
     attach.audioToken = token_;
     attach.microphone = RemoteMicrophoneWire{QString::fromLatin1(RemoteMicrophoneWire::kAttach), id, {}, {}};
     attach.workspaceID = scope.workspaceID;

@@ -281,7 +281,7 @@ void RemoteMicrophoneHost::stopInput() {
 
 void RemoteMicrophoneHost::send(const std::shared_ptr<TolmConnection>& connection, const QString& op,
                                 std::optional<bool> needed, std::optional<QString> text) {
-    TolmMessage message(QString(tolm_types::kMicrophone));
+    TolmMessage message{QString(tolm_types::kMicrophone)};
     message.microphone = RemoteMicrophoneWire{op, id_, needed, std::move(text)};
     connection->send(message);
 }

@@ -125,7 +125,7 @@ void SystemAudioClient::start() {
     };
     link->onReady = [onMain, token] {
         onMain([token](const std::shared_ptr<TolmConnection>& current) {
-            TolmMessage attach(QString(tolm_types::kAudioAttach));
+            TolmMessage attach{QString(tolm_types::kAudioAttach)};
             attach.audioToken = token;
             current->send(attach);
         });

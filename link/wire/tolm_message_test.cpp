@@ -219,7 +219,7 @@ TEST(TolmMessage, TheVocabularyHoldsEveryKindAndCapability) {
     EXPECT_TRUE(tolm_capabilities::all().contains("windowsHost"));
     EXPECT_TRUE(tolm_capabilities::all().contains("gitMobileControllersV1"));
 
-    TolmMessage hello(QString(tolm_types::kHello));
+    TolmMessage hello{QString(tolm_types::kHello)};
     EXPECT_FALSE(tolm_capabilities::announces(hello, tolm_capabilities::kHevc));
     hello.capabilities = QStringList{"HEVC", "nativeInput"};
     EXPECT_FALSE(tolm_capabilities::announces(hello, tolm_capabilities::kHevc));

@@ -241,7 +241,9 @@ std::map<QString, QString> LocalNoteVault::saveNote(const QString& path, const Q
         return saveNoteFile(content, root, lastNameOf(path), std::nullopt, version, expectedFileIdentity,
                             requireUnchanged, true);
     }
-    const auto& [parent, name] = parentAndName;
+    // Named, not bound: a lambda below uses them, which Clang 14 refuses for structured bindings.
+    const QString& parent = parentAndName.first;
+    const QString& name = parentAndName.second;
     checkPlaceholder(name, parent);
     const QStringList matches = foldedMatches(name, parent);
     if (matches.size() > 1) {

@@ -147,7 +147,7 @@ void RemoteSession::sendFocusedTextReply(const std::optional<FocusedTextWire>& r
     if (!reply) {
         return;
     }
-    TolmMessage message(QString(tolm_types::kFocusedText));
+    TolmMessage message{QString(tolm_types::kFocusedText)};
     message.focusedText = *reply;
     message.workspaceID = workspaceID_;
     message.streamGeneration = generation_;
@@ -367,7 +367,7 @@ QCoro::Task<> RemoteSession::answerAppActions(AppActionsWire request) {
     if (alive.expired() || !reply || !isCurrentLiveStream(streamer, generation)) {
         co_return;
     }
-    TolmMessage message(QString(tolm_types::kAppActions));
+    TolmMessage message{QString(tolm_types::kAppActions)};
     message.appActions = *reply;
     message.workspaceID = workspaceID_;
     message.streamGeneration = generation_;
@@ -433,7 +433,7 @@ void RemoteSession::handleScreenshotMessage(const TolmMessage& message, bool app
         if (alive.expired() || !isCurrentLiveStream(streamer, generation)) {
             return;
         }
-        TolmMessage answer(QString(tolm_types::kScreenshot));
+        TolmMessage answer{QString(tolm_types::kScreenshot)};
         answer.screenshot = wire;
         answer.workspaceID = workspaceID_;
         answer.streamGeneration = generation;

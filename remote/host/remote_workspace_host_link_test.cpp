@@ -188,7 +188,7 @@ public:
     }
 
     void send(const WorkspaceWire& wire) {
-        TolmMessage message(QString(tolm_types::kWorkspace));
+        TolmMessage message{QString(tolm_types::kWorkspace)};
         message.workspace = wire;
         controller_->send(message);
     }

@@ -110,7 +110,7 @@ void DesktopClipboard::sendWire(const ClipboardWire& wire) {
     if (!send_) {
         return;
     }
-    TolmMessage message(QString(tolm_types::kClipboard));
+    TolmMessage message{QString(tolm_types::kClipboard)};
     message.clipboard = wire;
     send_(message);
 }

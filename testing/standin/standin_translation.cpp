@@ -223,7 +223,7 @@ QString StandInTranslation::detect(const QString& text) {
     int bestCount = 0;
     for (const auto& [code, common] : kWords) {
         const auto count = std::count_if(words.begin(), words.end(),
-                                         [&](const QString& word) { return common.contains(word); });
+                                         [&list = common](const QString& word) { return list.contains(word); });
         if (count > bestCount) {
             best = code;
             bestCount = static_cast<int>(count);
