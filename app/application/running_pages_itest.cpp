@@ -1836,9 +1836,11 @@ TEST_F(RunningApplication, TheMainWindowFirstShowsWithItsWholeFrameOnTheWorkArea
 }
 
 // A capture from the Screenshot page hides the application's windows while it takes the
-// screen, and gives every one of them back where it was, the main window and the others open (a
-// PDF handed over by a second start, the settings window) alike, whether a display was clicked
-// or an area dragged.
+// screen, and gives every one of them back where it was and in the order they were stacked, the
+// main window in front and active again, with the others open behind it (a PDF handed over by a
+// second start and dragged partly past the work area's edge, the settings window moved aside)
+// alike, whether a display was clicked or an area dragged. Places, stacking order and the active
+// window are read from the X server.
 TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     ASSERT_NE(coordinator, nullptr);
@@ -1890,8 +1892,22 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
         ASSERT_TRUE(settledOnScreen(*settings).has_value());
         ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(settings->winId()),
                              QStringLiteral("40"), QStringLiteral("60")}));
+        // The PDF window dragged towards the screen's corner, partly past the work area's edge
+        // (the window manager keeps its border's width of it past).
+        const QRect area = window_->screen()->availableGeometry();
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(pdf->winId()),
+                             QString::number(area.right() - 200), QString::number(area.bottom() - 150)}));
+        ASSERT_TRUE(waitUntil([&] {
+            const std::optional<testing::WindowOnScreen> seen = testing::windowOnScreen(*pdf);
+            return seen && !area.contains(seen->frame);
+        })) << "the PDF window stays on the work area";
         window_->raise();
         window_->activateWindow();
+        // Bottom to top, as the user left them: the PDF window, the settings window, the main one.
+        const std::vector<unsigned long> stacked{pdf->winId(), settings->winId(), window_->winId()};
+        ASSERT_TRUE(waitUntil([&] {
+            return testing::stackedAmong(stacked) == stacked && testing::activeWindow() == window_->winId();
+        })) << testing::describeIds(testing::stackedAmong(stacked));
         for (const Case& c : cases) {
             const std::string where = std::string(c.what) + " at " + std::to_string(size.width()) + "x" +
                                       std::to_string(size.height());
@@ -1899,6 +1915,8 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
             const std::optional<testing::WindowOnScreen> second = settledOnScreen(*settings);
             const std::optional<testing::WindowOnScreen> document = settledOnScreen(*pdf);
             ASSERT_TRUE(main && second && document) << where;
+            ASSERT_EQ(testing::stackedAmong(stacked), stacked) << where;
+            ASSERT_EQ(testing::activeWindow(), window_->winId()) << where;
             const std::size_t before = coordinator->history().items().size();
             auto* card = page->findChild<QAbstractButton*>(QString::fromLatin1(c.card));
             ASSERT_NE(card, nullptr) << c.card;
@@ -1941,6 +1959,17 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
             EXPECT_EQ(documentAfter->frame, document->frame)
                 << where << ": the PDF window came back at " << documentAfter->describe().toStdString()
                 << ", was " << document->describe().toStdString();
+            EXPECT_TRUE(waitUntil([&] {
+                return testing::stackedAmong(stacked) == stacked &&
+                       testing::activeWindow() == window_->winId();
+            })) << where
+                << ": stacked " << testing::describeIds(testing::stackedAmong(stacked)) << ", was "
+                << testing::describeIds(stacked) << "; active 0x" << std::hex << testing::activeWindow()
+                << ", was the main window 0x" << window_->winId();
+            EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window_; }))
+                << where << ": the keyboard went to "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                 : std::string("no window"));
         }
         settings->close();
     }
