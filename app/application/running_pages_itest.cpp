@@ -35,6 +35,7 @@
 #include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -42,6 +43,7 @@
 #include "git/testing/git_view_probes.h"
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_diff_view.h"
+#include "git/views/git_files_view.h"
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
@@ -76,8 +78,8 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -102,6 +104,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWindow>
 
@@ -2386,6 +2389,113 @@ T* shownChild(QWidget* root, const QString& name) {
 bool pointerTo(QWidget* widget) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// Whether `label` shows its whole text: as high as its wrapped lines need, and not cut by what
+// holds it or by the window.
+bool sentenceShownWhole(QLabel* label, QWidget* window) {
+    return label != nullptr && label->height() >= label->heightForWidth(label->width()) &&
+           shownWholeIn(label, window);
+}
+
+// Git's Files tab as a user meets it in the running application at the window's smallest size
+// and at 1024 x 700, in both languages: a file that is not text shows its file information with
+// its symbol drawn and its title and reason whole; the repository's folder removed outside the
+// application takes the listed files away at the page's own next refresh (no file of it is left
+// to click), the tab says why, whole; once the folder is back the tree lists it again.
+TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) {
+    const QString folder = home_->path() + QStringLiteral("/Projects/lantern-notes");
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QLocale locale(AppLanguage(language).rawValue());
+        const auto text = [&](const char* key) {
+            return localizedStringForLocale(QString::fromUtf8(key), locale);
+        };
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            const QString where =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            SCOPED_TRACE(where.toStdString());
+            QWidget* page = showRunning(QStringLiteral("git"));
+            ASSERT_NE(page, nullptr);
+            auto* tabs = shownChild<QTabBar>(page, QStringLiteral("gitWorkspaceTab"));
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            auto* files = page->findChild<GitFilesView*>();
+            ASSERT_NE(files, nullptr);
+            ASSERT_TRUE(waitUntil(
+                [&] { return files->isVisible() && files->itemFor(QStringLiteral("notes.txt")); }, kPatience))
+                << "the Files tab lists nothing";
+            const auto click = [&](QTreeWidgetItem* item) {
+                QTreeWidget* tree = files->tree();
+                tree->scrollToItem(item);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            };
+
+            // A file that is not text: its file information, its sheet drawn.
+            testing::writeFile(folder + QStringLiteral("/cover.bin"),
+                               QByteArray("\x89PNG\0\0\x01binary", 14));
+            shownChild<QPushButton>(page, QStringLiteral("gitFilesRefresh"))->click();
+            QTreeWidgetItem* binary = nullptr;
+            ASSERT_TRUE(
+                waitUntil([&] { return (binary = files->itemFor(QStringLiteral("cover.bin"))); }, kPatience));
+            click(binary);
+            QLabel* title = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (title = shownChild<QLabel>(page, QStringLiteral("gitFileInfoTitle"))); },
+                kPatience))
+                << "no file information for a file that is not text";
+            settle();
+            auto* reason = shownChild<QLabel>(page, QStringLiteral("gitFileInfoReason"));
+            ASSERT_NE(reason, nullptr);
+            EXPECT_EQ(title->text(), text("File information"));
+            EXPECT_EQ(reason->text(), text("Only UTF-8 text with consistent line endings can be edited."));
+            EXPECT_TRUE(sentenceShownWhole(title, window_)) << describeWidget(title).toStdString();
+            EXPECT_TRUE(sentenceShownWhole(reason, window_)) << describeWidget(reason).toStdString();
+            for (auto* icon : page->findChildren<TolmIcon*>()) {
+                if (icon->isVisible()) {
+                    EXPECT_TRUE(isKnownTolmIcon(icon->name()))
+                        << icon->name().toStdString() << " draws a square";
+                    if (icon->geometry().intersects(title->geometry()) &&
+                        icon->parentWidget() == title->parentWidget()) {
+                        ADD_FAILURE()
+                            << "the symbol " << icon->name().toStdString() << " stands over the title";
+                    }
+                }
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("git-file-information-") + where);
+            ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/cover.bin")));
+
+            // The folder goes, as a file manager moves it away: the page's own refresh finds it
+            // gone, and the tree lists none of its files.
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-moved")));
+            QLabel* gone = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    gone = shownChild<QLabel>(page, QStringLiteral("gitFilesError"));
+                    return gone != nullptr && !files->itemFor(QStringLiteral("notes.txt"));
+                },
+                kPatience))
+                << "the tree still lists the files of a folder that is gone";
+            settle();
+            EXPECT_EQ(gone->text(),
+                      text("This repository\u2019s folder is missing. Remove it from the list, or "
+                           "locate the folder if it moved."));
+            EXPECT_TRUE(sentenceShownWhole(gone, window_)) << describeWidget(gone).toStdString();
+            EXPECT_EQ(files->itemFor(QStringLiteral("README.md")), nullptr)
+                << "a file of the folder that is gone";
+            EXPECT_TRUE(shownChild(page, QStringLiteral("gitFilesTryAgain"))) << "no way to ask again";
+            testing::keepScreenshot(onScreen(), QStringLiteral("git-files-folder-gone-") + where);
+
+            // It comes back: the tree lists it again, at the page's next refresh.
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral("-moved"), folder));
+            EXPECT_TRUE(
+                waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }, kPatience))
+                << "the tree of the folder that came back lists nothing";
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // The parts of pages that a window at its smallest (880 x 620) or at 1024 x 700 cramped, in
