@@ -36,6 +36,7 @@
 #include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -2493,6 +2494,54 @@ TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) 
                 waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }, kPatience))
                 << "the tree of the folder that came back lists nothing";
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The capture history's damage notice, as signing in with a damaged index says it, reads whole on
+// the Screenshot and Screen Recording pages with "Show in Files" under it, as every damage notice of
+// the application offers, at the window's smallest size and at 1024 x 700 in both languages.
+TEST_F(RunningApplication, TheCaptureHistorysDamageNoticeReadsWholeWithShowInFiles) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    // The copy's name as the store makes it: the index's name, "corrupt-" and a new UUID.
+    const QString copy =
+        home_->path() + QStringLiteral(
+                            "/History/local-322ab9b956183ada66bdf612.corrupt-D3D04664-2288-4932-"
+                            "AC3A-67416D42BE41.json");
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QString sentence = Localizer::tr(
+            "The capture history index was damaged; your saved files are unchanged. The damaged index was "
+            "kept beside it as “%@”.",
+            QFileInfo(copy).fileName());
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const char* id : {"utility.screenshot", "utility.recording"}) {
+                const QString where = QStringLiteral("%1-%2-%3")
+                                          .arg(QString::fromLatin1(id).section(u'.', 1))
+                                          .arg(AppLanguage(language).rawValue())
+                                          .arg(size.width());
+                SCOPED_TRACE(where.toStdString());
+                QWidget* page = showRunning(QString::fromLatin1(id));
+                ASSERT_NE(page, nullptr);
+                coordinator->setMessage(sentence, copy);
+                settle();
+                auto* shown = shownChild<WrappedSentence>(page, QStringLiteral("messageText"));
+                ASSERT_NE(shown, nullptr) << "the notice does not show";
+                EXPECT_EQ(shown->text(), sentence);
+                EXPECT_LE(shown->heightForWidth(shown->width()), shown->height()) << "the sentence is cut";
+                EXPECT_TRUE(shownWholeIn(shown, window_)) << describeWidget(shown).toStdString();
+                auto* reveal = shownChild<QPushButton>(page, QStringLiteral("revealMessageFile"));
+                ASSERT_NE(reveal, nullptr) << "no Show in Files under the notice";
+                EXPECT_EQ(reveal->text(), Localizer::tr("Show in Finder"));
+                EXPECT_TRUE(shownWholeIn(reveal, window_)) << describeWidget(reveal).toStdString();
+                EXPECT_TRUE(window_->currentPage()->height() <= window_->height())
+                    << "the page grew past the window";
+                testing::keepScreenshot(onScreen(), QStringLiteral("capture-history-damaged-") + where);
+                coordinator->setMessage(std::nullopt);
+            }
         }
     }
     app_->language().setLanguage(AppLanguage::english);
