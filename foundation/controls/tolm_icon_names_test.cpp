@@ -43,11 +43,11 @@ QString withoutComments(const QString& source) {
                 end += out[end] == u'\\' ? 2 : 1;
             }
             i = end + 1;
-        } else if (out.mid(i, 2) == u"//") {
+        } else if (c == u'/' && i + 1 < out.size() && out[i + 1] == u'/') {
             for (; i < out.size() && out[i] != u'\n'; ++i) {
                 out[i] = u' ';
             }
-        } else if (out.mid(i, 2) == u"/*") {
+        } else if (c == u'/' && i + 1 < out.size() && out[i + 1] == u'*') {
             const qsizetype end = out.indexOf(u"*/", i + 2);
             const qsizetype stop = end < 0 ? out.size() : end + 2;
             for (; i < stop; ++i) {
@@ -84,6 +84,8 @@ const QRegularExpression kTakesSymbol(
 // A function's opening, as the name of the function a `return` is in.
 const QRegularExpression kFunctionOpening(
     QStringLiteral(R"((\w+)\s*\([^;{}]*\)\s*(?:const\s*)?(?:->[^{;]*)?\{)"));
+const QRegularExpression kCall(QStringLiteral(R"((\w+)\s*\()"));
+const QRegularExpression kReturn(QStringLiteral(R"(\breturn\b)"));
 const QSet<QString> kNotFunctions = {QStringLiteral("if"), QStringLiteral("for"), QStringLiteral("while"),
                                      QStringLiteral("switch"), QStringLiteral("catch")};
 
@@ -110,14 +112,26 @@ qsizetype statementStart(const QString& code, qsizetype at) {
     return 0;
 }
 
-// The name of the innermost function opened before `at`.
-QString enclosingFunction(const QString& code, qsizetype at) {
-    QString name;
-    for (auto match = kFunctionOpening.globalMatch(QStringView(code).left(at)); match.hasNext();) {
-        const QString found = match.next().captured(1);
-        if (!kNotFunctions.contains(found)) {
-            name = found;
+// Where each function opens in `code`, with its name, in order.
+std::vector<std::pair<qsizetype, QString>> functionOpenings(const QString& code) {
+    std::vector<std::pair<qsizetype, QString>> openings;
+    for (auto match = kFunctionOpening.globalMatch(code); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (!kNotFunctions.contains(found.captured(1))) {
+            openings.emplace_back(found.capturedEnd(), found.captured(1));
         }
+    }
+    return openings;
+}
+
+// The name of the innermost function opened before `at`.
+QString enclosingFunction(const std::vector<std::pair<qsizetype, QString>>& openings, qsizetype at) {
+    QString name;
+    for (const auto& [end, found] : openings) {
+        if (end > at) {
+            break;
+        }
+        name = found;
     }
     return name;
 }
@@ -210,17 +224,17 @@ std::vector<NamedSymbol> symbolsThePagesName(const QString& root) {
         for (auto match = kTakesSymbol.globalMatch(code); match.hasNext();) {
             helpers.insert(match.next().captured(1));
         }
+        const std::vector<std::pair<qsizetype, QString>> openings = functionOpenings(code);
         for (auto match = kSymbolLiteral.globalMatch(code); match.hasNext();) {
             const QRegularExpressionMatch literal = match.next();
             const qsizetype at = literal.capturedStart();
             const QString statement = code.mid(statementStart(code, at), at - statementStart(code, at));
             bool expected = kSymbolWord.match(statement).hasMatch();
-            for (auto call = QRegularExpression(QStringLiteral(R"((\w+)\s*\()")).globalMatch(statement);
-                 !expected && call.hasNext();) {
+            for (auto call = kCall.globalMatch(statement); !expected && call.hasNext();) {
                 expected = helpers.contains(call.next().captured(1));
             }
-            if (!expected && statement.contains(QRegularExpression(QStringLiteral(R"(\breturn\b)")))) {
-                expected = enclosingFunction(code, at).contains(kSymbolFunction);
+            if (!expected && statement.contains(kReturn)) {
+                expected = enclosingFunction(openings, at).contains(kSymbolFunction);
             }
             if (expected) {
                 named.push_back({file, static_cast<int>(QStringView(code).left(at).count(u'\n')) + 1,
