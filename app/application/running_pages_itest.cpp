@@ -2434,8 +2434,8 @@ TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) 
             };
 
             // A file that is not text: its file information, its sheet drawn.
-            testing::writeFile(folder + QStringLiteral("/cover.bin"),
-                               QByteArray("\x89PNG\0\0\x01binary", 14));
+            const QByteArray notText = QByteArray("\x89PNG\0\0\x01", 7) + "binary";
+            testing::writeFile(folder + QStringLiteral("/cover.bin"), notText);
             shownChild<QPushButton>(page, QStringLiteral("gitFilesRefresh"))->click();
             QTreeWidgetItem* binary = nullptr;
             ASSERT_TRUE(
