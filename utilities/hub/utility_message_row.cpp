@@ -8,11 +8,13 @@
 #include "foundation/theme/tool_palette.h"
 #include "utilities/hub/capture_symbol.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace brimvale {
 
@@ -48,7 +50,11 @@ UtilityMessageRow::UtilityMessageRow(QWidget* parent) : QWidget(parent) {
     text_->setFont(font);
     // Four lines: the damaged history index's notice names its copy, whose name alone takes most of
     // a line; at the pages' real widths two lines cut it.
-    text_->setMaximumHeight(QFontMetrics(font).lineSpacing() * 4 + 2);
+    QTextDocument fourLines;
+    fourLines.setDefaultFont(font);
+    fourLines.setDocumentMargin(0);
+    fourLines.setPlainText(QStringLiteral("X\nX\nX\nX"));
+    text_->setMaximumHeight(static_cast<int>(std::ceil(fourLines.size().height())));
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, ToolPalette::secondaryText.resolved());
     text_->setPalette(palette);
