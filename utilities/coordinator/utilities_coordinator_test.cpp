@@ -410,7 +410,11 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
                 page->resize(size);
                 page->show();
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-                QApplication::processEvents();
+                // Once the layouts have caught up with the row's height for its width.
+                for (int pass = 0; pass < 3; ++pass) {
+                    QApplication::processEvents();
+                    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                }
                 // Whole, the copy's name too, and no wider than the page.
                 auto* shownSentence = page->findChild<WrappedSentence*>(QStringLiteral("messageText"));
                 ASSERT_NE(shownSentence, nullptr);
@@ -424,6 +428,7 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
                 ASSERT_TRUE(reveal->isVisible()) << where << ": no Show in Files beside the notice";
                 EXPECT_EQ(reveal->text(), Localizer::tr("Show in Finder"));
                 EXPECT_GE(reveal->width(), reveal->sizeHint().width()) << where << ": its words are cut";
+                EXPECT_EQ(reveal->visibleRegion().boundingRect(), reveal->rect()) << where << ": it is cut";
                 testing::keepScreenshot(
                     page->grab().toImage(),
                     QStringLiteral("capture-history-damaged-%1-%2-%3")
