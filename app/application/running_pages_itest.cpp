@@ -36,6 +36,8 @@
 #include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/tolm_icon.h"
+#include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -43,6 +45,7 @@
 #include "git/testing/git_view_probes.h"
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_diff_view.h"
+#include "git/views/git_files_view.h"
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
@@ -77,8 +80,8 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -103,6 +106,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWindow>
 
@@ -1837,9 +1841,11 @@ TEST_F(RunningApplication, TheMainWindowFirstShowsWithItsWholeFrameOnTheWorkArea
 }
 
 // A capture from the Screenshot page hides the application's windows while it takes the
-// screen, and gives every one of them back where it was, the main window and the others open (a
-// PDF handed over by a second start, the settings window) alike, whether a display was clicked
-// or an area dragged.
+// screen, and gives every one of them back where it was and in the order they were stacked, the
+// main window in front and active again, with the others open behind it (a PDF handed over by a
+// second start and dragged partly past the work area's edge, the settings window moved aside)
+// alike, whether a display was clicked or an area dragged. Places, stacking order and the active
+// window are read from the X server.
 TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     ASSERT_NE(coordinator, nullptr);
@@ -1891,8 +1897,22 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
         ASSERT_TRUE(settledOnScreen(*settings).has_value());
         ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(settings->winId()),
                              QStringLiteral("40"), QStringLiteral("60")}));
+        // The PDF window dragged towards the screen's corner, partly past the work area's edge
+        // (the window manager keeps its border's width of it past).
+        const QRect area = window_->screen()->availableGeometry();
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), QString::number(pdf->winId()),
+                             QString::number(area.right() - 200), QString::number(area.bottom() - 150)}));
+        ASSERT_TRUE(waitUntil([&] {
+            const std::optional<testing::WindowOnScreen> seen = testing::windowOnScreen(*pdf);
+            return seen && !area.contains(seen->frame);
+        })) << "the PDF window stays on the work area";
         window_->raise();
         window_->activateWindow();
+        // Bottom to top, as the user left them: the PDF window, the settings window, the main one.
+        const std::vector<unsigned long> stacked{pdf->winId(), settings->winId(), window_->winId()};
+        ASSERT_TRUE(waitUntil([&] {
+            return testing::stackedAmong(stacked) == stacked && testing::activeWindow() == window_->winId();
+        })) << testing::describeIds(testing::stackedAmong(stacked));
         for (const Case& c : cases) {
             const std::string where = std::string(c.what) + " at " + std::to_string(size.width()) + "x" +
                                       std::to_string(size.height());
@@ -1900,6 +1920,8 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
             const std::optional<testing::WindowOnScreen> second = settledOnScreen(*settings);
             const std::optional<testing::WindowOnScreen> document = settledOnScreen(*pdf);
             ASSERT_TRUE(main && second && document) << where;
+            ASSERT_EQ(testing::stackedAmong(stacked), stacked) << where;
+            ASSERT_EQ(testing::activeWindow(), window_->winId()) << where;
             const std::size_t before = coordinator->history().items().size();
             auto* card = page->findChild<QAbstractButton*>(QString::fromLatin1(c.card));
             ASSERT_NE(card, nullptr) << c.card;
@@ -1942,6 +1964,17 @@ TEST_F(RunningApplication, ACaptureGivesBackEveryWindowItHidWhereItWas) {
             EXPECT_EQ(documentAfter->frame, document->frame)
                 << where << ": the PDF window came back at " << documentAfter->describe().toStdString()
                 << ", was " << document->describe().toStdString();
+            EXPECT_TRUE(waitUntil([&] {
+                return testing::stackedAmong(stacked) == stacked &&
+                       testing::activeWindow() == window_->winId();
+            })) << where
+                << ": stacked " << testing::describeIds(testing::stackedAmong(stacked)) << ", was "
+                << testing::describeIds(stacked) << "; active 0x" << std::hex << testing::activeWindow()
+                << ", was the main window 0x" << window_->winId();
+            EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window_; }))
+                << where << ": the keyboard went to "
+                << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                 : std::string("no window"));
         }
         settings->close();
     }
@@ -2358,6 +2391,161 @@ T* shownChild(QWidget* root, const QString& name) {
 bool pointerTo(QWidget* widget) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// Whether `label` shows its whole text: as high as its wrapped lines need, and not cut by what
+// holds it or by the window.
+bool sentenceShownWhole(QLabel* label, QWidget* window) {
+    return label != nullptr && label->height() >= label->heightForWidth(label->width()) &&
+           shownWholeIn(label, window);
+}
+
+// Git's Files tab as a user meets it in the running application at the window's smallest size
+// and at 1024 x 700, in both languages: a file that is not text shows its file information with
+// its symbol drawn and its title and reason whole; the repository's folder removed outside the
+// application takes the listed files away at the page's own next refresh (no file of it is left
+// to click), the tab says why, whole; once the folder is back the tree lists it again.
+TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) {
+    const QString folder = home_->path() + QStringLiteral("/Projects/lantern-notes");
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QLocale locale(AppLanguage(language).rawValue());
+        const auto text = [&](const char* key) {
+            return localizedStringForLocale(QString::fromUtf8(key), locale);
+        };
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            const QString where =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            SCOPED_TRACE(where.toStdString());
+            QWidget* page = showRunning(QStringLiteral("git"));
+            ASSERT_NE(page, nullptr);
+            auto* tabs = shownChild<QTabBar>(page, QStringLiteral("gitWorkspaceTab"));
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            auto* files = page->findChild<GitFilesView*>();
+            ASSERT_NE(files, nullptr);
+            ASSERT_TRUE(waitUntil(
+                [&] { return files->isVisible() && files->itemFor(QStringLiteral("notes.txt")); }, kPatience))
+                << "the Files tab lists nothing";
+            const auto click = [&](QTreeWidgetItem* item) {
+                QTreeWidget* tree = files->tree();
+                tree->scrollToItem(item);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            };
+
+            // A file that is not text: its file information, its sheet drawn.
+            const QByteArray notText = QByteArray("\x89PNG\0\0\x01", 7) + "binary";
+            testing::writeFile(folder + QStringLiteral("/cover.bin"), notText);
+            shownChild<QPushButton>(page, QStringLiteral("gitFilesRefresh"))->click();
+            QTreeWidgetItem* binary = nullptr;
+            ASSERT_TRUE(
+                waitUntil([&] { return (binary = files->itemFor(QStringLiteral("cover.bin"))); }, kPatience));
+            click(binary);
+            QLabel* title = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (title = shownChild<QLabel>(page, QStringLiteral("gitFileInfoTitle"))); },
+                kPatience))
+                << "no file information for a file that is not text";
+            settle();
+            auto* reason = shownChild<QLabel>(page, QStringLiteral("gitFileInfoReason"));
+            ASSERT_NE(reason, nullptr);
+            EXPECT_EQ(title->text(), text("File information"));
+            EXPECT_EQ(reason->text(), text("Only UTF-8 text with consistent line endings can be edited."));
+            EXPECT_TRUE(sentenceShownWhole(title, window_)) << describeWidget(title).toStdString();
+            EXPECT_TRUE(sentenceShownWhole(reason, window_)) << describeWidget(reason).toStdString();
+            for (auto* icon : page->findChildren<TolmIcon*>()) {
+                if (icon->isVisible()) {
+                    EXPECT_TRUE(isKnownTolmIcon(icon->name()))
+                        << icon->name().toStdString() << " draws a square";
+                    if (icon->geometry().intersects(title->geometry()) &&
+                        icon->parentWidget() == title->parentWidget()) {
+                        ADD_FAILURE()
+                            << "the symbol " << icon->name().toStdString() << " stands over the title";
+                    }
+                }
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("git-file-information-") + where);
+            ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/cover.bin")));
+
+            // The folder goes, as a file manager moves it away: the page's own refresh finds it
+            // gone, and the tree lists none of its files.
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-moved")));
+            QLabel* gone = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    gone = shownChild<QLabel>(page, QStringLiteral("gitFilesError"));
+                    return gone != nullptr && !files->itemFor(QStringLiteral("notes.txt"));
+                },
+                kPatience))
+                << "the tree still lists the files of a folder that is gone";
+            settle();
+            EXPECT_EQ(gone->text(),
+                      text("This repository\u2019s folder is missing. Remove it from the list, or "
+                           "locate the folder if it moved."));
+            EXPECT_TRUE(sentenceShownWhole(gone, window_)) << describeWidget(gone).toStdString();
+            EXPECT_EQ(files->itemFor(QStringLiteral("README.md")), nullptr)
+                << "a file of the folder that is gone";
+            EXPECT_TRUE(shownChild(page, QStringLiteral("gitFilesTryAgain"))) << "no way to ask again";
+            testing::keepScreenshot(onScreen(), QStringLiteral("git-files-folder-gone-") + where);
+
+            // It comes back: the tree lists it again, at the page's next refresh.
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral("-moved"), folder));
+            EXPECT_TRUE(
+                waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }, kPatience))
+                << "the tree of the folder that came back lists nothing";
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The capture history's damage notice, as signing in with a damaged index says it, reads whole on
+// the Screenshot and Screen Recording pages with "Show in Files" under it, as every damage notice of
+// the application offers, at the window's smallest size and at 1024 x 700 in both languages.
+TEST_F(RunningApplication, TheCaptureHistorysDamageNoticeReadsWholeWithShowInFiles) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    // The copy's name as the store makes it: the index's name, "corrupt-" and a new UUID.
+    const QString copy =
+        home_->path() + QStringLiteral(
+                            "/History/local-322ab9b956183ada66bdf612.corrupt-D3D04664-2288-4932-"
+                            "AC3A-67416D42BE41.json");
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QString sentence = Localizer::tr(
+            "The capture history index was damaged; your saved files are unchanged. The damaged index was "
+            "kept beside it as “%@”.",
+            QFileInfo(copy).fileName());
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const char* id : {"utility.screenshot", "utility.recording"}) {
+                const QString where = QStringLiteral("%1-%2-%3")
+                                          .arg(QString::fromLatin1(id).section(u'.', 1))
+                                          .arg(AppLanguage(language).rawValue())
+                                          .arg(size.width());
+                SCOPED_TRACE(where.toStdString());
+                QWidget* page = showRunning(QString::fromLatin1(id));
+                ASSERT_NE(page, nullptr);
+                coordinator->setMessage(sentence, copy);
+                settle();
+                auto* shown = shownChild<WrappedSentence>(page, QStringLiteral("messageText"));
+                ASSERT_NE(shown, nullptr) << "the notice does not show";
+                EXPECT_EQ(shown->text(), sentence);
+                EXPECT_LE(shown->heightForWidth(shown->width()), shown->height()) << "the sentence is cut";
+                EXPECT_TRUE(shownWholeIn(shown, window_)) << describeWidget(shown).toStdString();
+                auto* reveal = shownChild<QPushButton>(page, QStringLiteral("revealMessageFile"));
+                ASSERT_NE(reveal, nullptr) << "no Show in Files under the notice";
+                EXPECT_EQ(reveal->text(), Localizer::tr("Show in Finder"));
+                EXPECT_TRUE(shownWholeIn(reveal, window_)) << describeWidget(reveal).toStdString();
+                EXPECT_TRUE(window_->currentPage()->height() <= window_->height())
+                    << "the page grew past the window";
+                testing::keepScreenshot(onScreen(), QStringLiteral("capture-history-damaged-") + where);
+                coordinator->setMessage(std::nullopt);
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // The parts of pages that a window at its smallest (880 x 620) or at 1024 x 700 cramped, in

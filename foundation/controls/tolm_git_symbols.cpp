@@ -10,15 +10,32 @@
 namespace brimvale {
 namespace {
 
-constexpr QStringView kGitSymbols[] = {u"plus_circle",     u"minus_circle",      u"checkmark_circle_fill",
-                                       u"arrow_down",      u"arrow_up",          u"arrow_clockwise",
-                                       u"terminal",        u"internaldrive",     u"arrow_down_to_line",
-                                       u"plus",            u"trash",             u"point_3_connected_trianglepath_dotted",
+constexpr QStringView kGitSymbols[] = {u"plus_circle",
+                                       u"minus_circle",
+                                       u"checkmark_circle_fill",
+                                       u"arrow_down",
+                                       u"arrow_up",
+                                       u"arrow_clockwise",
+                                       u"terminal",
+                                       u"internaldrive",
+                                       u"arrow_down_to_line",
+                                       u"plus",
+                                       u"trash",
+                                       u"point_3_connected_trianglepath_dotted",
                                        u"doc_badge_ellipsis",
-                                       u"checkmark",       u"checkmark_circle",  u"smallcircle_filled_circle",
-                                       u"cloud",           u"xmark_octagon",     u"questionmark_circle",
-                                       u"exclamationmark_triangle_fill",         u"exclamationmark_octagon_fill",
-                                       u"square",          u"checkmark_square_fill"};
+                                       u"checkmark",
+                                       u"checkmark_circle",
+                                       u"smallcircle_filled_circle",
+                                       u"cloud",
+                                       u"xmark_octagon",
+                                       u"questionmark_circle",
+                                       u"exclamationmark_triangle_fill",
+                                       u"exclamationmark_octagon_fill",
+                                       u"square",
+                                       u"checkmark_square_fill",
+                                       u"doc",
+                                       u"folder_fill",
+                                       u"link"};
 
 }  // namespace
 
@@ -111,6 +128,23 @@ bool paintGitSymbol(QPainter& p, const QString& name, const QColor& color) {
         for (const qreal x : {8.5, 12.0, 15.5}) {
             p.drawPoint(QPointF(x, 15));
         }
+    } else if (name == u"doc") {
+        // A sheet with its corner folded: a file that is not text.
+        p.drawPolygon(
+            QPolygonF({QPointF(5, 2), QPointF(14, 2), QPointF(19, 7), QPointF(19, 22), QPointF(5, 22)}));
+        p.drawPolyline(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
+    } else if (name == u"folder_fill") {
+        p.setBrush(color);
+        p.drawPolygon(QPolygonF(
+            {QPointF(3, 6), QPointF(9, 6), QPointF(11, 8), QPointF(21, 8), QPointF(21, 19), QPointF(3, 19)}));
+    } else if (name == u"link") {
+        // Two links of a chain, across the square.
+        p.save();
+        p.translate(12, 12);
+        p.rotate(-45);
+        p.drawRoundedRect(QRectF(-10, -3.5, 11.5, 7), 3.5, 3.5);
+        p.drawRoundedRect(QRectF(-1.5, -3.5, 11.5, 7), 3.5, 3.5);
+        p.restore();
     } else if (name == u"checkmark") {
         p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 6.5)}));
     } else if (name == u"checkmark_circle") {

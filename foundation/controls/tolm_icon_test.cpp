@@ -18,6 +18,24 @@ QImage drawn(QStringView name) {
     return image;
 }
 
+// Each of `symbols` is known and drawn in a shape of its own: neither the default icon nor another
+// one's shape.
+template <std::size_t count>
+void expectOwnShapes(const char16_t* const (&symbols)[count]) {
+    const QImage fallback = drawn(u"sparkles");
+    std::vector<QImage> seen;
+    for (const char16_t* symbol : symbols) {
+        const QString name = QString::fromUtf16(symbol);
+        EXPECT_TRUE(isKnownTolmIcon(name)) << name.toStdString();
+        const QImage image = drawn(name);
+        EXPECT_NE(image, fallback) << name.toStdString();
+        for (const QImage& other : seen) {
+            EXPECT_NE(image, other) << name.toStdString();
+        }
+        seen.push_back(image);
+    }
+}
+
 TEST(TolmIcon, UnknownNamesDrawTheDefaultIcon) {
     for (const char* name :
          {"chevron_up", "chevron_down", "chevron_right", "desktop", "window", "disconnect"}) {
@@ -60,21 +78,8 @@ TEST(TolmIcon, TheAccountSectionsSymbolsHaveTheirOwnShapes) {
         u"folder",          u"arrow.up.right",         u"doc.text",
         u"bubble.left",     u"waveform.path.ecg",      u"person.crop.circle.badge.minus",
         u"hand.raised"};
-    const QImage fallback = drawn(u"sparkles");
-    std::vector<QImage> seen;
-    for (const char16_t* symbol : symbols) {
-        const QString name = QString::fromUtf16(symbol);
-        EXPECT_TRUE(isKnownTolmIcon(name)) << name.toStdString();
-        const QImage image = drawn(name);
-        if (name == u"desktopcomputer") {
-            EXPECT_EQ(image, drawn(u"desktop")) << "the same screen as the remote-desktop tiles";
-        }
-        EXPECT_NE(image, fallback) << name.toStdString();
-        for (const QImage& other : seen) {
-            EXPECT_NE(image, other) << name.toStdString();
-        }
-        seen.push_back(image);
-    }
+    expectOwnShapes(symbols);
+    EXPECT_EQ(drawn(u"desktopcomputer"), drawn(u"desktop")) << "the same screen as the remote-desktop tiles";
 }
 
 // The session screens' symbols each have their own shape, none the default icon.
@@ -99,18 +104,17 @@ TEST(TolmIcon, TheSessionSymbolsHaveTheirOwnShapes) {
                                  u"pause.circle",
                                  u"play.circle",
                                  u"xmark.circle"};
-    const QImage fallback = drawn(u"sparkles");
-    std::vector<QImage> seen;
-    for (const char16_t* symbol : symbols) {
-        const QString name = QString::fromUtf16(symbol);
-        EXPECT_TRUE(isKnownTolmIcon(name)) << name.toStdString();
-        const QImage image = drawn(name);
-        EXPECT_NE(image, fallback) << name.toStdString();
-        for (const QImage& other : seen) {
-            EXPECT_NE(image, other) << name.toStdString();
-        }
-        seen.push_back(image);
-    }
+    expectOwnShapes(symbols);
+}
+
+// The Git Files tab's symbols each have a shape of their own: a row's kind (a folder, an opened
+// one, a text file, a link, a nested repository, any other file) reads from its symbol, and the
+// file information of a file that is not text shows its sheet.
+TEST(TolmIcon, TheFilesTabsSymbolsHaveTheirOwnShapes) {
+    const char16_t* symbols[] = {
+        u"folder", u"folder.fill",       u"doc.text", u"link", u"arrow.triangle.branch",
+        u"doc",    u"doc.badge.ellipsis"};
+    expectOwnShapes(symbols);
 }
 
 }  // namespace

@@ -150,11 +150,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent()) {
             auto* window = static_cast<QWidget*>(watched);
-            const bool inPlace = window->property(kInPlace).toBool();
-            if (placement_ == WorkAreaFit::Placement::overItsWindow && !inPlace && !event->spontaneous()) {
-                centreOverItsWindow(window);
+            // A window given back where it stood is neither placed nor fitted: standing partly past
+            // the work area was the user's choice.
+            if (!window->property(kInPlace).toBool()) {
+                if (placement_ == WorkAreaFit::Placement::overItsWindow && !event->spontaneous()) {
+                    centreOverItsWindow(window);
+                }
+                settle(window, placement_ == WorkAreaFit::Placement::centred && !shown_);
             }
-            settle(window, placement_ == WorkAreaFit::Placement::centred && !shown_ && !inPlace);
             shown_ = true;
         }
         return false;
@@ -254,11 +257,13 @@ bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
         nullptr) {
         return false;
     }
+    if (window->property(kInPlace).toBool()) {
+        return false;
+    }
     // Before Qt's own placing, which would centre a dialog without a parent on the screen and
     // gives none a transient parent, and which the move here would stop anyway. A dialog its
     // code moved keeps its place.
-    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved) &&
-        !window->property(kInPlace).toBool()) {
+    if (!event->spontaneous() && !window->testAttribute(Qt::WA_Moved)) {
         placeOverItsWindow(window);
         window->setProperty(kPlacedHere, true);
         window->setProperty(kBeingShown, true);

@@ -49,8 +49,9 @@ public:
     // is centred by its frame when first shown.
     static void keepWithin(QWidget* window, Placement placement);
 
-    // Shows a hidden window again where it stands now, placed by neither this filter nor its
-    // fitter: a window given back after a capture took the screen.
+    // Shows a hidden window again where it stands now, placed and fitted by neither this filter
+    // nor its fitter (partly past the work area too): a window given back after a capture took
+    // the screen.
     static void showInPlace(QWidget* window);
 
 protected:

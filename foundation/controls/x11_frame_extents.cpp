@@ -1,42 +1,20 @@
 #include "foundation/controls/x11_frame_extents.h"
 
-#include <QGuiApplication>
+#include "foundation/controls/x11_connection.h"
+
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 namespace brimvale {
 namespace {
 
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t frameExtentsAtom(xcb_connection_t* connection) {
-    // One X connection per application: the atom is asked for once.
-    static const xcb_atom_t atom = [connection] {
-        constexpr char kName[] = "_NET_FRAME_EXTENTS";
-        const Owned<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
-    return atom;
-}
-
 // The X connection `window` is shown over; none off X11 or before the window exists.
 xcb_connection_t* connectionOf(const QWidget* window) {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || window == nullptr || !window->isWindow() ||
-        !window->testAttribute(Qt::WA_WState_Created)) {
+    if (window == nullptr || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Created)) {
         return nullptr;
     }
-    // The offscreen platform answers for X11 too, with no connection.
-    return x11->connection();
+    return qtX11Connection();
 }
 
 }  // namespace
@@ -46,15 +24,13 @@ std::optional<QMargins> x11FrameExtents(const QWidget* window) {
     if (connection == nullptr) {
         return std::nullopt;
     }
-    const xcb_atom_t atom = frameExtentsAtom(connection);
+    const xcb_atom_t atom = x11Atom(connection, "_NET_FRAME_EXTENTS");
     if (atom == XCB_ATOM_NONE) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr),
-        &std::free);
+    const auto reply = ownedReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) != 4 * 4) {
         return std::nullopt;
@@ -80,18 +56,15 @@ std::optional<QRect> x11ContentsRect(const QWidget* window) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const Owned<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr),
-        &std::free);
-    const Owned<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    const auto attributes = ownedReply(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr));
+    const auto geometry =
+        ownedReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !geometry) {
         return std::nullopt;
     }
-    const Owned<xcb_translate_coordinates_reply_t> place(
-        xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr),
-        &std::free);
+    const auto place = ownedReply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
     if (!place) {
         return std::nullopt;
     }

@@ -209,6 +209,8 @@ GitFileEditorPane::GitFileEditorPane(GitFileEditorModel& editor, GitFileEditorSu
     textLayout_->setContentsMargins(0, 0, 0, 0);
     content_->addWidget(textHolder_);
     content_->addWidget(paneUnavailable(content_, QStringLiteral("doc"), infoTitle_, infoReason_));
+    infoTitle_->setObjectName(QStringLiteral("gitFileInfoTitle"));
+    infoReason_->setObjectName(QStringLiteral("gitFileInfoReason"));
     column->addWidget(content_, 1);
     column->addWidget(paneDivider(editorPage));
 

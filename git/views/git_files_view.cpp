@@ -329,8 +329,12 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
         treeError_->setText(failed ? shownError(*found->second.error) : QString());
         treeError_->setVisible(failed);
         treeTryAgain_->setVisible(failed);
-        // An empty tree would only take the room the sentence needs on a short page.
+        // An empty tree, and the choices of how to list and open its files, would only take the
+        // room the sentence needs on a short page.
         tree_->setVisible(!failed);
+        modeLabel_->setVisible(!failed);
+        mode_->setVisible(!failed);
+        showIgnored_->setVisible(!failed);
         if (failed) {
             return;
         }

@@ -622,6 +622,8 @@ QWidget* GitWorkspaceView::buildFilesPage() {
     connect(&editor, &GitFileEditorModel::stateChanged, this, &GitWorkspaceView::updateFileEditor);
     connect(&editor, &GitFileEditorModel::recoveredDraftsChanged, this,
             &GitWorkspaceView::updateRecoveredDrafts);
+    // Without drafts the panel takes no room, not even its margins.
+    updateRecoveredDrafts();
     return filesPages_;
 }
 

@@ -985,6 +985,10 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             const QString suffix = QStringLiteral("%1-%2").arg(language).arg(page.width());
             useLanguage(language);
             show();
+            // Held at the room the main window gives the page, which a page cannot grow past: a
+            // window of its own grew taller than asked once the repository showed, and its cut
+            // sentence read whole.
+            view->setFixedSize(page);
             ASSERT_TRUE(testing::resizeShownWindow(*view, page));
             const QString work = sandbox.cloneWithOrigin(QStringLiteral("alone-%1").arg(++round));
             sandbox.git(work, {QStringLiteral("remote"), QStringLiteral("remove"), QStringLiteral("origin")});
@@ -1055,10 +1059,15 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
                 text("This repository’s folder is missing. Remove it from the list, or locate the folder "
                      "if it moved."));
             settledPicture(*view);
+            ASSERT_EQ(view->size(), page);
             EXPECT_GE(filesError->height(), filesError->heightForWidth(filesError->width()))
                 << "the sentence is cut";
+            EXPECT_EQ(filesError->visibleRegion().boundingRect(), filesError->rect())
+                << "the sentence is cut by what holds it";
             EXPECT_GE(filesError->parentWidget()->width(), filesError->geometry().right())
                 << "the sentence runs past its column";
+            EXPECT_EQ(view->findChild<GitFilesView*>()->tree()->topLevelItemCount(), 0)
+                << "the tree lists the files of a folder that is gone";
             EXPECT_TRUE(find<QPushButton>(QStringLiteral("gitFilesTryAgain"))->isVisible());
             testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-folder-gone-files-") + suffix);
             model->setTab(QStringLiteral("changes"));
@@ -1074,6 +1083,8 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             GitWorkspaceModel::Operation remove{QStringLiteral("remove")};
             ASSERT_TRUE(runSync(model->perform(remove)));
             view->hide();
+            view->setMinimumSize(0, 0);
+            view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());

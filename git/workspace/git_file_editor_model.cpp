@@ -228,6 +228,16 @@ void GitFileEditorModel::refresh() {
     Q_EMIT treeChanged();
 }
 
+void GitFileEditorModel::folderGone(bool gone) {
+    refresh();
+    if (gone) {
+        // As a listing of the top folder would fail now: the tab says why, and "Try Again" asks
+        // once more. Expanded folders stay expanded for when it comes back.
+        directories_[QString()] = Directory{{}, std::nullopt, gitFolderMissingSentence()};
+        Q_EMIT treeChanged();
+    }
+}
+
 void GitFileEditorModel::reveal(const QString& path) {
     QStringList components = path.split(QLatin1Char('/'));
     components.removeLast();

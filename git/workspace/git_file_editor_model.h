@@ -115,6 +115,9 @@ public:
     void refresh();
     void reveal(const QString& path);
     void reset(bool disconnected);
+    // The repository's folder went away (`gone`) or came back: a tree of a folder that is gone
+    // lists nothing but why, and one that came back is listed anew.
+    void folderGone(bool gone);
     // Directories before everything else, names in the user's order (digits by value).
     static void sortEntries(std::vector<GitDirectoryEntry>& entries);
 

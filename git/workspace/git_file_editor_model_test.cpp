@@ -3,11 +3,14 @@
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "git/client/git_remote_client.h"
+#include "git/service/git_failure.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/workspace/git_workspace_model.h"
 #include "git/workspace/git_workspace_remote.h"
 #include "testing/support/wait_until.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +368,43 @@ TEST_F(GitFileEditorModelTest, ListingsArePagedSortedAndStaleRepliesAreDropped) 
     const std::size_t now = peer.count("listDirectory");
     runSync(editor.loadDirectory(QStringLiteral("c"), false, false));
     EXPECT_EQ(peer.count("listDirectory"), now);
+}
+
+// A refresh that finds the repository's folder gone takes its listed files away at once, the
+// expanded folders' too, and a listing still on its way lands nowhere; once a refresh finds the
+// folder again, the tree is listed anew with the folders the user had opened.
+TEST_F(GitFileEditorModelTest, TheTreeOfAFolderThatWentAwayListsNothingUntilItComesBack) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/notes/todo.txt"), "one\n");
+    GitFileEditorModel& editor = localEditor(work);
+    runSync(editor.loadDirectory(QString(), false, false));
+    editor.setExpanded(QStringLiteral("notes"), true);
+    runSync(editor.loadDirectory(QStringLiteral("notes"), false, false));
+    ASSERT_EQ(editor.directories().count(QStringLiteral("notes")), 1u);
+    ASSERT_FALSE(editor.directories().at(QString()).entries.empty());
+
+    ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
+    runSync(model->refresh());
+    ASSERT_TRUE(model->folderMissing());
+    ASSERT_EQ(editor.directories().size(), 1u) << "the folders listed before are still listed";
+    const GitFileEditorModel::Directory& gone = editor.directories().at(QString());
+    EXPECT_TRUE(gone.entries.empty());
+    EXPECT_EQ(gone.error, gitFolderMissingSentence());
+    EXPECT_TRUE(editor.expanded().contains(QStringLiteral("notes")));
+    // "Try Again" while it is still gone says so again.
+    runSync(editor.loadDirectory(QString(), false, true));
+    EXPECT_EQ(editor.directories().at(QString()).error, gitFolderMissingSentence());
+    EXPECT_TRUE(editor.directories().at(QString()).entries.empty());
+
+    ASSERT_TRUE(QDir().rename(work + QStringLiteral("-gone"), work));
+    runSync(model->refresh());
+    ASSERT_FALSE(model->folderMissing());
+    EXPECT_TRUE(editor.directories().empty()) << "the sentence of the folder that was gone stays";
+    runSync(editor.loadDirectory(QString(), false, false));
+    runSync(editor.loadDirectory(QStringLiteral("notes"), false, false));
+    EXPECT_EQ(names(editor.directories().at(QStringLiteral("notes")).entries),
+              (std::vector<QString>{"todo.txt"}));
+    EXPECT_FALSE(editor.directories().at(QString()).error.has_value());
 }
 
 TEST_F(GitFileEditorModelTest, TheLeavePromptHoldsActionsAndResetsKeepDirtyDrafts) {

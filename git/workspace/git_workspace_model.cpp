@@ -95,6 +95,8 @@ GitFileEditorModel& GitWorkspaceModel::fileEditor() {
         fileEditor_ = new GitFileEditorModel(*this, this);
         connect(this, &GitWorkspaceModel::fileEditorResetRequested, fileEditor_, &GitFileEditorModel::reset);
         connect(this, &GitWorkspaceModel::worktreeChanged, fileEditor_, &GitFileEditorModel::headChanged);
+        connect(this, &GitWorkspaceModel::folderMissingChanged, fileEditor_,
+                [this] { fileEditor_->folderGone(folderMissing_); });
     }
     return *fileEditor_;
 }

@@ -220,6 +220,53 @@ std::optional<WindowOnScreen> windowOnScreen(const QWidget& window) {
     return shown;
 }
 
+namespace {
+
+// The ids of the root window's WINDOW property `name`: "_NET_ACTIVE_WINDOW(WINDOW): window id #
+// 0x1a00007" or "… window id # 0x1a00007, 0x1c00003".
+std::vector<unsigned long> rootWindowIds(const QString& name) {
+    const std::optional<QString> text =
+        output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"), name});
+    std::vector<unsigned long> ids;
+    if (!text || !text->contains(QStringLiteral("window id #"))) {
+        return ids;
+    }
+    static const QRegularExpression id(QStringLiteral("0x([0-9a-fA-F]+)"));
+    for (auto match = id.globalMatch(text->section(QLatin1Char('#'), 1)); match.hasNext();) {
+        ids.push_back(match.next().captured(1).toULong(nullptr, 16));
+    }
+    return ids;
+}
+
+}  // namespace
+
+std::vector<unsigned long> stackingOrder() {
+    return rootWindowIds(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+}
+
+std::vector<unsigned long> stackedAmong(const std::vector<unsigned long>& windows) {
+    std::vector<unsigned long> among;
+    for (const unsigned long id : stackingOrder()) {
+        if (std::find(windows.begin(), windows.end(), id) != windows.end()) {
+            among.push_back(id);
+        }
+    }
+    return among;
+}
+
+unsigned long activeWindow() {
+    const std::vector<unsigned long> ids = rootWindowIds(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    return ids.empty() ? 0 : ids.front();
+}
+
+std::string describeIds(const std::vector<unsigned long>& ids) {
+    QStringList described;
+    for (const unsigned long id : ids) {
+        described << QStringLiteral("0x%1").arg(id, 0, 16);
+    }
+    return described.join(QLatin1Char(' ')).toStdString();
+}
+
 std::string describeRect(const QRect& rect) {
     return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
            "x" + std::to_string(rect.height());

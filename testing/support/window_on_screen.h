@@ -45,6 +45,21 @@ std::string describeWindows(const std::vector<WindowInTheWay>& windows);
 // has given it frame extents.
 std::optional<WindowOnScreen> windowOnScreen(const QWidget& window);
 
+// The windows the window manager manages, bottom to top, as it states them on the root window
+// (_NET_CLIENT_LIST_STACKING, read with xprop); empty when it states none.
+std::vector<unsigned long> stackingOrder();
+
+// Of `windows`, those the window manager lists, bottom to top ("0x…" ids, for failure messages
+// and comparisons); the others are left out.
+std::vector<unsigned long> stackedAmong(const std::vector<unsigned long>& windows);
+
+// The window the window manager states is active (_NET_ACTIVE_WINDOW, read with xprop); 0 when
+// none is.
+unsigned long activeWindow();
+
+// "0x1 0x2 …", for failure messages.
+std::string describeIds(const std::vector<unsigned long>& ids);
+
 // "x,y wxh", for failure messages.
 std::string describeRect(const QRect& rect);
 

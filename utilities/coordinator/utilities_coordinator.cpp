@@ -154,7 +154,8 @@ void UtilitiesCoordinator::handleSignedInChanged(bool signedIn) {
                 Localizer::tr("The capture history index was damaged; your saved files are unchanged. The "
                               "damaged index was "
                               "kept beside it as “%@”.",
-                              QFileInfo(*copy).fileName()));
+                              QFileInfo(*copy).fileName()),
+                *copy);
         }
     } catch (...) {
         setMessage(describeCaptureFailure(std::current_exception()));
@@ -230,12 +231,22 @@ void UtilitiesCoordinator::ensureOwner(const QString& owner, const CancellationT
     }
 }
 
-void UtilitiesCoordinator::setMessage(std::optional<QString> message) {
-    if (message_ == message) {
+void UtilitiesCoordinator::setMessage(std::optional<QString> message, std::optional<QString> copy) {
+    if (!message) {
+        copy.reset();
+    }
+    if (message_ == message && messageCopy_ == copy) {
         return;
     }
     message_ = std::move(message);
+    messageCopy_ = std::move(copy);
     Q_EMIT stateChanged();
+}
+
+void UtilitiesCoordinator::revealMessageCopy() {
+    if (messageCopy_) {
+        d_.desktop->reveal(*messageCopy_);
+    }
 }
 
 void UtilitiesCoordinator::setBusy(bool busy) {
@@ -261,6 +272,7 @@ void UtilitiesCoordinator::startOperation(CaptureMode mode,
     mode_ = mode;
     isBusy_ = true;
     message_.reset();
+    messageCopy_.reset();
     operationCancel_ = CancellationSource();
     operationRunning_ = true;
     Q_EMIT stateChanged();

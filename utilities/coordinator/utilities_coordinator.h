@@ -84,7 +84,12 @@ public:
     CaptureMode mode() const { return mode_; }
     const std::optional<QString>& message() const { return message_; }
     QString messageText() const { return message_.value_or(QString()); }
-    void setMessage(std::optional<QString> message);
+    // The status sentence; with `copy`, a file it names, which the pages offer to show in the file
+    // manager (the damaged history index set aside, as every store's damage notice offers).
+    void setMessage(std::optional<QString> message, std::optional<QString> copy = std::nullopt);
+    const std::optional<QString>& messageCopy() const { return messageCopy_; }
+    // Shows the file the status sentence names in the file manager, when it names one.
+    void revealMessageCopy();
     bool isBusy() const { return isBusy_; }
     bool isFinishingRecording() const { return finishing_; }
     // Pictures per second of the last recording kept in this run, on average over its length:
@@ -174,6 +179,7 @@ private:
     Dependencies d_;
     CaptureMode mode_ = CaptureMode::area;
     std::optional<QString> message_;
+    std::optional<QString> messageCopy_;
     bool isBusy_ = false;
     bool finishing_ = false;
     std::optional<double> lastRecordingFrameRate_;

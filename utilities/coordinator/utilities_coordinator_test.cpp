@@ -2,20 +2,24 @@
 
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_languages.h"
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/recording/recording_error.h"
+#include "utilities/recording/recording_workspace_view.h"
 #include "utilities/screenshot/screenshot_workspace_view.h"
 #include "utilities/settings/shortcut_recorder.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -376,8 +380,10 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
             "kept beside it as “%1”.")
             .arg(QFileInfo(copy).fileName()));
     EXPECT_TRUE(QFileInfo::exists(item.url.toLocalFile())) << "the capture itself stays";
+    EXPECT_EQ(world.coordinator->messageCopy(), copy) << "the notice offers no way to the copy";
 
-    // On the screenshot page, in both languages.
+    // On both capture pages, in both languages, with "Show in Files" beside it as every damage
+    // notice of the application has, which shows the copy; a later message names no file.
     testing::TestLanguages language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         language.use(shown);
@@ -394,18 +400,54 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
             "kept beside it as “%@”.",
             QFileInfo(*world.history.recoveredHistoryPath()).fileName());
         EXPECT_EQ(world.coordinator->message(), sentence);
-        ScreenshotWorkspaceView page(*world.coordinator);
-        page.resize(880, 620);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        const QList<QLabel*> labels = page.findChildren<QLabel*>();
-        // Whole, within the row's two lines.
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
-            return label->isVisible() && label->text() == sentence &&
-                   label->heightForWidth(label->width()) <= label->height();
-        })) << "the page shows the whole sentence";
-        testing::keepScreenshot(page.grab().toImage(), QStringLiteral("capture-history-damaged-") +
-                                                           (shown == AppLanguage::english ? "en" : "zh"));
+        const QString damagedCopy = *world.history.recoveredHistoryPath();
+        ScreenshotWorkspaceView screenshots(*world.coordinator);
+        RecordingWorkspaceView recordings(*world.coordinator);
+        for (QWidget* page : {static_cast<QWidget*>(&screenshots), static_cast<QWidget*>(&recordings)}) {
+            for (const QSize size : {QSize(650, 563), QSize(794, 643)}) {
+                const std::string where =
+                    page->metaObject()->className() + std::string(" at ") + std::to_string(size.width());
+                page->resize(size);
+                page->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+                // Once the layouts have caught up with the row's height for its width.
+                for (int pass = 0; pass < 3; ++pass) {
+                    QApplication::processEvents();
+                    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                }
+                // Whole, the copy's name too, and no wider than the page.
+                auto* shownSentence = page->findChild<WrappedSentence*>(QStringLiteral("messageText"));
+                ASSERT_NE(shownSentence, nullptr);
+                EXPECT_TRUE(shownSentence->isVisible()) << where;
+                EXPECT_EQ(shownSentence->text(), sentence) << where;
+                EXPECT_LE(shownSentence->heightForWidth(shownSentence->width()), shownSentence->height())
+                    << where << ": the sentence is cut";
+                EXPECT_EQ(page->width(), size.width()) << where << ": the notice widened the page";
+                auto* reveal = page->findChild<QPushButton*>(QStringLiteral("revealMessageFile"));
+                ASSERT_NE(reveal, nullptr);
+                ASSERT_TRUE(reveal->isVisible()) << where << ": no Show in Files beside the notice";
+                EXPECT_EQ(reveal->text(), Localizer::tr("Show in Finder"));
+                EXPECT_GE(reveal->width(), reveal->sizeHint().width()) << where << ": its words are cut";
+                EXPECT_EQ(reveal->visibleRegion().boundingRect(), reveal->rect()) << where << ": it is cut";
+                testing::keepScreenshot(
+                    page->grab().toImage(),
+                    QStringLiteral("capture-history-damaged-%1-%2-%3")
+                        .arg(QString::fromLatin1(page->metaObject()->className()).section(u':', -1))
+                        .arg(shown == AppLanguage::english ? "en" : "zh")
+                        .arg(size.width()));
+                world.desktop.revealed.clear();
+                reveal->click();
+                EXPECT_EQ(world.desktop.revealed, QStringList{damagedCopy}) << where;
+                page->hide();
+            }
+        }
+        world.coordinator->setMessage(QStringLiteral("File unavailable"));
+        EXPECT_FALSE(world.coordinator->messageCopy().has_value());
+        screenshots.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screenshots));
+        EXPECT_FALSE(screenshots.findChild<QPushButton*>(QStringLiteral("revealMessageFile"))->isVisible())
+            << "Show in Files beside a message that names no file";
+        screenshots.hide();
         // The recent strip's thumbnails load on their own: they end before the page goes.
         EXPECT_TRUE(finishLaunchedTasks(std::chrono::seconds(10)));
     }

@@ -188,6 +188,8 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     footer_->addWidget(footerHint_);
     footer_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(message_, &UtilityMessageRow::dismissed, this, [this] { coordinator_.setMessage(std::nullopt); });
+    connect(message_, &UtilityMessageRow::revealRequested, this,
+            [this] { coordinator_.revealMessageCopy(); });
     layout->addWidget(footer_);
     layout->addSpacing(20);
 
@@ -493,7 +495,7 @@ void RecordingWorkspaceView::refresh() {
         footerHint_->setText(Localizer::tr("MP4 · up to 30 fps · Saved automatically."));
     }
     if (const std::optional<QString>& text = coordinator_.message()) {
-        message_->setMessage(*text);
+        message_->setMessage(*text, coordinator_.messageCopy().has_value());
         footer_->setCurrentWidget(message_);
     } else {
         footer_->setCurrentWidget(footerHint_);

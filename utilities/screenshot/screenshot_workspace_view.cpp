@@ -124,6 +124,8 @@ ScreenshotWorkspaceView::ScreenshotWorkspaceView(UtilitiesCoordinator& coordinat
     status_->addWidget(hint_);
     status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(message_, &UtilityMessageRow::dismissed, this, [this] { coordinator_.setMessage(std::nullopt); });
+    connect(message_, &UtilityMessageRow::revealRequested, this,
+            [this] { coordinator_.revealMessageCopy(); });
     layout->addWidget(status_);
     layout->addSpacing(24);
 
@@ -193,7 +195,7 @@ void ScreenshotWorkspaceView::refresh() {
                             QStringLiteral("…"));
         status_->setCurrentWidget(countdown_);
     } else if (const std::optional<QString>& message = coordinator_.message()) {
-        message_->setMessage(*message);
+        message_->setMessage(*message, coordinator_.messageCopy().has_value());
         status_->setCurrentWidget(message_);
     } else {
         status_->setCurrentWidget(hint_);
