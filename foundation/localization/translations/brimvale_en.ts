@@ -9479,6 +9479,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>A document could not be read and was set aside as “%@”. The other documents are listed as before.</translation>
     </message>
     <message>
+        <source>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</source>
+        <translation>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</translation>
+    </message>
+    <message>
         <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
         <translation>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</translation>
     </message>

@@ -9466,6 +9466,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>有一个文稿无法读取，已另存为“%@”。其他文稿照常列出。</translation>
     </message>
     <message>
+        <source>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</source>
+        <translation>从文件库以外打开的文件列表无法读取，已另存为“%@”。这些文件的草稿仍可导出为副本。</translation>
+    </message>
+    <message>
         <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
         <translation>已保存的下载无法读取，已另存为“%@”。列表从空开始。</translation>
     </message>

@@ -9466,6 +9466,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>有一份文件無法讀取，已另存為「%@」。其他文件照常列出。</translation>
     </message>
     <message>
+        <source>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</source>
+        <translation>從檔案庫以外打開的檔案清單無法讀取，已另存為「%@」。這些檔案的草稿仍可匯出為副本。</translation>
+    </message>
+    <message>
         <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
         <translation>已儲存的下載無法讀取，已另存為「%@」。列表從空白開始。</translation>
     </message>
