@@ -206,17 +206,16 @@
   }
 
   // Keeps what `make` gives ({ parts } or { base64 }) as the draft of the document shown, in its
-  // turn. `ownPackage` is a save's draft of the package it writes; any other draft made while a
-  // save runs holds edits beyond that package when the editor changed since it was made. Throws
-  // when the draft could not be written.
-  function keepDraft(make, ownPackage) {
+  // turn. A draft made while a save runs holds edits beyond the package being written when the
+  // editor changed since that package was made. Throws when the draft could not be written.
+  function keepDraft(make) {
     const record = draft;
     return inDraftOrder(async () => {
       const current = editor();
       // Another document is shown: its drafts are its own.
       if (record !== draft || !current) { return; }
       const saving = state.saving;
-      const beyond = !ownPackage && current.dirty;
+      const beyond = current.dirty;
       const header = draftHeader();
       const kept = { ...header, modified: BV.now(), ...(await make(current)) };
       if (saving) { Object.assign(kept, { package: saving.package, target: saving.target, beyond }); }
@@ -442,7 +441,9 @@
       // From here on, drafts name the package being written, so a kill once the file holds it
       // leaves a draft the next start knows to be done with, or to hold what was typed since.
       state.saving = { package: await contentVersion(made.bytes), target: name };
-      drafted = await keepDraft(async () => (made.parts ? { parts: encodeParts(made.parts) } : { base64 }), true).then(() => true, () => false);
+      // Made in its turn, after any draft of keys typed meanwhile, and holding those keys too.
+      const ofThePackage = async (now) => (now.dirty ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
+      drafted = await keepDraft(ofThePackage).then(() => true, () => false);
       const body = { type: "office.write", kind: BV.kind, name, base64 };
       if (inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
