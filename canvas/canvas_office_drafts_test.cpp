@@ -2,6 +2,7 @@
 // starts anew, and dropped once their file is written; the footer says "Not saved yet" meanwhile.
 #include "canvas/canvas_office_test_support.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "platform/files/coordinated_write.h"
 
 #include <QScreen>
@@ -455,6 +456,21 @@ TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRe
     })) << page.evaluate(QStringLiteral("BV.state()")).dump();
     EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"))
         << "the other program's file is left as it wrote it";
+
+    // In Chinese, the application's sentence is said in Chinese too, before the page's own.
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    page.host.setLanguage(QStringLiteral("zh-Hans"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" again"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            return page.status() == QStringLiteral(
+                                        "文件在磁盘上已被更改。请重新打开它或导出副本。你的编辑已保留为草稿，"
+                                        "下次启动时会再次提供。");
+        },
+        std::chrono::seconds(30)))
+        << page.status().toStdString();
+    language.setLanguage(AppLanguage::english);
 }
 
 // The draft files on disk, by name, as a kill at this moment would leave them.

@@ -11,11 +11,13 @@
 #include "app/instance/single_instance.h"
 #include "canvas/canvas_office_test_support.h"
 #include "core/run_sync.h"
+#include "core/user_defaults.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
 #include "testing/devtools/web_page_driver.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
+#include "testing/support/outside_driver.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
@@ -36,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -621,6 +624,102 @@ TEST_F(OfficeDraftAfterAKill, AKillOnceTheFileHeldTheEditOffersNothingAtTheNextS
               << draftDocuments(drafts()).size() << " draft(s) left" << std::endl;
     EXPECT_TRUE(documentXml(big_).contains("Dear reader, typed before the kill"));
     offersNothingAtTheNextStart(big_);
+}
+
+// The windows the X server has under `title`, where they are.
+std::vector<QRect> windowsTitled(const QString& title) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.waitForFinished(10000);
+    std::vector<QRect> windows;
+    for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
+        if (id.isEmpty()) {
+            continue;
+        }
+        QProcess geometry;
+        geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                   QStringLiteral("--shell"), QString::fromLatin1(id)});
+        geometry.waitForFinished(10000);
+        std::map<QByteArray, int> values;
+        for (const QByteArray& line : geometry.readAllStandardOutput().split('\n')) {
+            if (const qsizetype equals = line.indexOf('='); equals > 0) {
+                values[line.left(equals)] = line.mid(equals + 1).toInt();
+            }
+        }
+        if (values.count("WIDTH") != 0 && values["WIDTH"] > 1) {
+            windows.emplace_back(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+        }
+    }
+    return windows;
+}
+
+// Ctrl+Q while the large document's save cannot succeed (another program changed the file since
+// it was opened), in either language: within a moment a window says that it is saving, over the
+// page the user is on, until the question of editors that could not save takes its place; kept
+// editing, the application goes on with neither shown.
+TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
+    struct Language {
+        const char* app;
+        const char* title;
+    };
+    for (const Language language :
+         {Language{"en", "Quitting Brimvale"}, Language{"zh-Hans", "正在退出 Brimvale"}}) {
+        SCOPED_TRACE(language.app);
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(language.app));
+        const QString title = QString::fromUtf8(language.title);
+        QElapsedTimer sinceTyping;
+        std::unique_ptr<QProcess> running = typeIntoLargeLetter(sinceTyping);
+        ASSERT_FALSE(HasFailure());
+        // The letter in the large document's place, as another program writes it.
+        QFile::remove(big_ + QStringLiteral(".other"));
+        ASSERT_TRUE(QFile::copy(letter_, big_ + QStringLiteral(".other")));
+        ASSERT_EQ(::rename(QFile::encodeName(big_ + QStringLiteral(".other")).constData(),
+                           QFile::encodeName(big_).constData()),
+                  0);
+        const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+        const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+        const auto question = [] {
+            const std::vector<QRect> alerts = windowsTitled(QStringLiteral("Brimvale"));
+            return std::any_of(alerts.begin(), alerts.end(),
+                               [](const QRect& window) { return window.width() < 800; });
+        };
+        ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+q")}));
+        QElapsedTimer sinceQuit;
+        sinceQuit.start();
+        ASSERT_TRUE(waitUntil([&] { return !windowsTitled(title).empty(); }, std::chrono::seconds(20)));
+        const qint64 noticeAt = sinceQuit.elapsed();
+        EXPECT_FALSE(question());
+        if (!shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(
+                    shots +
+                    QStringLiteral("/quit-saving-notice-app-%1.png").arg(QString::fromLatin1(language.app)));
+        }
+        ASSERT_TRUE(waitUntil(question, kPatience));
+        const qint64 questionAt = sinceQuit.elapsed();
+        std::cout << language.app << ", after Ctrl+Q: the saving notice " << noticeAt << " ms, the question "
+                  << questionAt << " ms" << std::endl;
+        EXPECT_TRUE(windowsTitled(title).empty()) << "the question takes its place";
+        if (!shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(shots +
+                      QStringLiteral("/quit-question-app-%1.png").arg(QString::fromLatin1(language.app)));
+        }
+        ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitUntil([&] { return !question(); }));
+        EXPECT_TRUE(windowsTitled(title).empty());
+        EXPECT_EQ(running->state(), QProcess::Running);
+        EXPECT_EQ(page_->evaluate(QString::fromUtf8(kFirstParagraph)),
+                  json("Dear reader, typed before the kill"));
+        running->kill();
+        running->waitForFinished(30000);
+        QFile::remove(big_);
+        for (const QString& name : draftFiles()) {
+            QFile::remove(QDir(drafts()).filePath(name));
+        }
+    }
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
 }
 
 // Quitting as a service manager asks (SIGTERM) with a Word page and the notes open ends every web

@@ -1021,6 +1021,14 @@
         <translation>Quit without saving?</translation>
     </message>
     <message>
+        <source>Saving changes before quitting…</source>
+        <translation>Saving changes before quitting…</translation>
+    </message>
+    <message>
+        <source>Quitting Brimvale</source>
+        <translation>Quitting Brimvale</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
@@ -5656,6 +5664,18 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Choose a different name for the exported copy.</source>
         <translation>Choose a different name for the exported copy.</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Reopen it or export a copy.</source>
+        <translation>The file changed on disk. Reopen it or export a copy.</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>The request is not valid.</source>
+        <translation>The request is not valid.</translation>
     </message>
     <message>
         <source>Annotate</source>

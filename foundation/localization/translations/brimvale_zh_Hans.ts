@@ -1018,6 +1018,14 @@
         <translation>不保存就退出吗？</translation>
     </message>
     <message>
+        <source>Saving changes before quitting…</source>
+        <translation>正在保存更改，随后退出…</translation>
+    </message>
+    <message>
+        <source>Quitting Brimvale</source>
+        <translation>正在退出 Brimvale</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>设置</translation>
     </message>
@@ -5650,6 +5658,18 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Choose a different name for the exported copy.</source>
         <translation>请为导出的副本选择其他名称。</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Reopen it or export a copy.</source>
+        <translation>文件在磁盘上已被更改。请重新打开它或导出副本。</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>文件太大。</translation>
+    </message>
+    <message>
+        <source>The request is not valid.</source>
+        <translation>请求无效。</translation>
     </message>
     <message>
         <source>Annotate</source>

@@ -1018,6 +1018,14 @@
         <translation>不儲存就結束嗎？</translation>
     </message>
     <message>
+        <source>Saving changes before quitting…</source>
+        <translation>正在儲存變更，隨後結束…</translation>
+    </message>
+    <message>
+        <source>Quitting Brimvale</source>
+        <translation>正在結束 Brimvale</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>設定</translation>
     </message>
@@ -5650,6 +5658,18 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Choose a different name for the exported copy.</source>
         <translation>請為匯出的副本選擇其他名稱。</translation>
+    </message>
+    <message>
+        <source>The file changed on disk. Reopen it or export a copy.</source>
+        <translation>檔案在磁碟上已被變更。請重新打開它或匯出副本。</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>檔案太大。</translation>
+    </message>
+    <message>
+        <source>The request is not valid.</source>
+        <translation>請求無效。</translation>
     </message>
     <message>
         <source>Annotate</source>
