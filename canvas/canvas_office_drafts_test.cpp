@@ -278,6 +278,7 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
                                     "The kept edits were exported as “Letter (kept edits).docx”. The "
                                     "draft stays until you discard it.");
     })) << page.status().toStdString();
+    page.screenshots(QStringLiteral("office-draft-exported"));
     std::map<QString, QByteArray> exported = zipParts(copy);
     EXPECT_EQ(exported.at(QStringLiteral("word/document.xml")), edited);
     exported.erase(QStringLiteral("word/document.xml"));
@@ -624,8 +625,12 @@ TEST(CanvasOfficeDrafts, ADraftWhoseFileChangedOrWentIsExportedAsACopy) {
                               QStringLiteral("docx:MS Word 2007 XML"), folder);
         if (c.outside) {
             page.handOver(letter);
+            // Shown once its text is on the page.
             ASSERT_TRUE(testing::waitUntil([&] {
-                return page.evaluate(QStringLiteral("BV.state().current?.outside")) != json(nullptr);
+                return page.evaluate(
+                           QStringLiteral("BV.state().current?.outside ? document.getElementById('editor')."
+                                          "contentWindow.document.querySelector('#page p')?.textContent : "
+                                          "null")) == json("Dear reader,");
             }));
         } else {
             page.open(QStringLiteral("Letter.docx"));
