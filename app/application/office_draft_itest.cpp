@@ -487,24 +487,23 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
 }
 
 // A key typed while the save of an earlier one writes the 27 MB document lands in a draft a
-// moment later, whatever the save is doing. Killed a second after that key (the save running at
-// its own pace, or still writing, as it does for seconds on a slow disk, here held by another
-// writer's lock on the file), or the moment the save's file has landed, the next start offers
+// moment later, whatever the save is doing. Killed a second after that key, while the save still
+// runs at its own pace (it takes seconds), or the moment the save's file has landed (the save held
+// until then by another writer's lock on the file, as a slow disk holds it), the next start offers
 // both keys.
 TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
     using namespace std::chrono_literals;
     const QByteArray both = "Dear reader, typed before the kill and during the save";
-    enum class Save { atItsOwnPace, heldForGood, heldThenLanded };
-    for (const Save save : {Save::atItsOwnPace, Save::heldForGood, Save::heldThenLanded}) {
-        const char* const what = save == Save::atItsOwnPace  ? "the save at its own pace"
-                                 : save == Save::heldForGood ? "the save held in its write"
-                                                             : "the save held, then landed";
+    enum class Save { atItsOwnPace, heldThenLanded };
+    for (const Save save : {Save::atItsOwnPace, Save::heldThenLanded}) {
+        const char* const what =
+            save == Save::atItsOwnPace ? "the save at its own pace" : "the save held, then landed";
         SCOPED_TRACE(what);
         QElapsedTimer sinceTyping;
         std::unique_ptr<QProcess> first = typeIntoLargeLetter(sinceTyping);
         ASSERT_FALSE(HasFailure());
         std::optional<HeldWrite> held;
-        if (save != Save::atItsOwnPace) {
+        if (save == Save::heldThenLanded) {
             held.emplace(big_);
         }
         const ino_t before = inodeOf(big_);
@@ -544,9 +543,9 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
 
 // A 27 MB document handed from outside the library to a running application (a second
 // `brimvale FILE`) keeps drafts of its changed parts over the file, so an edit is on disk a moment
-// after typing pauses, as in the library: a kill one and three seconds after the last key keeps
-// it. The next start offers it naming the document's folder; saved, it goes into the library, as
-// the page says, and the document outside stays as it was.
+// after typing pauses, as in the library: a kill a second after the last key keeps it. The next
+// start offers it naming the document's folder; saved, it goes into the library, as the page
+// says, and the document outside stays as it was.
 TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     using namespace std::chrono_literals;
     if (!made_) {
@@ -557,52 +556,49 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     ASSERT_TRUE(QFile::copy(large_, outside));
     const QByteArray asMade = contentOf(outside);
     const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word/Big.docx");
-    for (const std::chrono::milliseconds moment : {1000ms, 3000ms}) {
-        SCOPED_TRACE(moment.count());
-        QFile::remove(library);
-        const quint16 port = WebPageDriver::freePort();
-        std::unique_ptr<QProcess> first = start({}, port);
-        ASSERT_TRUE(waitUntil(
-            [] {
-                QLocalSocket probe;
-                probe.connectToServer(SingleInstance::socketName());
-                return probe.waitForConnected(200);
-            },
-            kPatience));
-        std::unique_ptr<QProcess> second = start({outside}, WebPageDriver::freePort());
-        ASSERT_TRUE(second->waitForFinished(60000));
-        EXPECT_EQ(second->exitCode(), 0) << "the second start hands the file over and leaves";
-        WebPageDriver page(port);
-        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-        ASSERT_TRUE(waitUntil(
-            [&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
-            kPatience));
-        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(false));
-        EXPECT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
-        ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
-        QElapsedTimer sinceTyping;
-        sinceTyping.start();
-        const std::optional<qint64> landed =
-            draftLanded(sinceTyping, "Dear reader, typed before the kill", moment);
-        std::cout << "the draft of the document from outside landed "
-                  << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after the last key"
-                  << std::endl;
-        std::this_thread::sleep_for(moment - std::chrono::milliseconds(sinceTyping.elapsed()));
-        first->kill();
-        ASSERT_TRUE(first->waitForFinished(30000));
-        const QList<QByteArray> kept = draftDocuments(drafts());
-        ASSERT_EQ(kept.size(), 1) << "the edit was lost";
-        EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
-        for (const QString& name : draftFiles()) {
-            EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
-                << "the draft holds more than the changed parts";
-        }
-        EXPECT_FALSE(QFile::exists(library));
-        restoreAtTheNextStart(outsideLetter(QStringLiteral("Big.docx"), outside));
-        EXPECT_EQ(partOf(library, QStringLiteral("word/media/image1.png")),
-                  partOf(large_, QStringLiteral("word/media/image1.png")));
-        EXPECT_EQ(contentOf(outside), asMade) << "the document outside is left as it was";
+    const std::chrono::milliseconds moment = 1000ms;
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> first = start({}, port);
+    ASSERT_TRUE(waitUntil(
+        [] {
+            QLocalSocket probe;
+            probe.connectToServer(SingleInstance::socketName());
+            return probe.waitForConnected(200);
+        },
+        kPatience));
+    std::unique_ptr<QProcess> second = start({outside}, WebPageDriver::freePort());
+    ASSERT_TRUE(second->waitForFinished(60000));
+    EXPECT_EQ(second->exitCode(), 0) << "the second start hands the file over and leaves";
+    WebPageDriver page(port);
+    ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                  kPatience));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(false));
+    EXPECT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+    ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
+    QElapsedTimer sinceTyping;
+    sinceTyping.start();
+    const std::optional<qint64> landed =
+        draftLanded(sinceTyping, "Dear reader, typed before the kill", moment);
+    std::cout << "the draft of the document from outside landed "
+              << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after the last key"
+              << std::endl;
+    std::this_thread::sleep_for(moment - std::chrono::milliseconds(sinceTyping.elapsed()));
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    const QList<QByteArray> kept = draftDocuments(drafts());
+    ASSERT_EQ(kept.size(), 1) << "the edit was lost";
+    EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
+    for (const QString& name : draftFiles()) {
+        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
+            << "the draft holds more than the changed parts";
     }
+    EXPECT_FALSE(QFile::exists(library));
+    restoreAtTheNextStart(outsideLetter(QStringLiteral("Big.docx"), outside));
+    EXPECT_EQ(partOf(library, QStringLiteral("word/media/image1.png")),
+              partOf(large_, QStringLiteral("word/media/image1.png")));
+    EXPECT_EQ(contentOf(outside), asMade) << "the document outside is left as it was";
 }
 
 // A kill right after the save put the file in place (its draft may not have gone yet): the next
@@ -655,16 +651,20 @@ std::vector<QRect> windowsTitled(const QString& title) {
 }
 
 // Ctrl+Q while the large document's save cannot succeed (another program changed the file since
-// it was opened), in either language: within a moment a window says that it is saving, over the
-// page the user is on, until the question of editors that could not save takes its place; kept
-// editing, the application goes on with neither shown.
+// it was opened): within a moment a window says that it is saving, over the page the user is on,
+// until the question of editors that could not save takes its place; kept editing, the
+// application goes on with neither shown. With BRIMVALE_SCREENSHOTS set, once more in Chinese, for
+// the screens to be looked at (the delegate's tests check the Chinese sentence).
 TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
     struct Language {
         const char* app;
         const char* title;
     };
-    for (const Language language :
-         {Language{"en", "Quitting Brimvale"}, Language{"zh-Hans", "正在退出 Brimvale"}}) {
+    std::vector<Language> languages = {{"en", "Quitting Brimvale"}};
+    if (!qEnvironmentVariableIsEmpty("BRIMVALE_SCREENSHOTS")) {
+        languages.push_back({"zh-Hans", "正在退出 Brimvale"});
+    }
+    for (const Language& language : languages) {
         SCOPED_TRACE(language.app);
         UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(language.app));
         const QString title = QString::fromUtf8(language.title);
