@@ -474,6 +474,32 @@ TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRe
     language.setLanguage(AppLanguage::english);
 }
 
+// Exporting a copy makes the package but saves nothing: the edits stay unsaved, so their draft
+// and the library file still get them, as they would without the export.
+TEST(CanvasOfficeDrafts, ExportingACopyLeavesTheEditsToBeSaved) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString letter =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), library);
+    page.open(QStringLiteral("Letter.docx"));
+    page.evaluate(QStringLiteral("BV.pauses.typing = 3600000, true"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" exported first"));
+    const QString copy = work.path() + QStringLiteral("/Copy.docx");
+    page.panels->target = copy;
+    page.evaluate(QStringLiteral("document.getElementById('exportFile').click(), true"));
+    ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo::exists(copy); }));
+    EXPECT_TRUE(zipParts(copy)[QStringLiteral("word/document.xml")].contains("Dear reader, exported first"));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), json(true));
+    EXPECT_EQ(page.save()["name"], "Letter.docx");
+    EXPECT_TRUE(
+        zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear reader, exported first"));
+}
+
 // The draft files on disk, by name, as a kill at this moment would leave them.
 std::map<QString, QByteArray> draftFiles(const QString& folder) {
     std::map<QString, QByteArray> files;
