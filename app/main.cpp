@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
     if (brimvale::SingleInstance::handOver(QCoreApplication::arguments())) {
         return 0;
     }
+    // The private temporary folders of runs that were killed are left behind; the first start
+    // after them clears them.
+    brimvale::archives::removeStalePrivateTemporaryFolders();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Brimvale"));

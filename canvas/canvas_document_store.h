@@ -61,6 +61,8 @@ public:
     struct SetAside {
         QString copy;
         QString title;
+        // The copy is of the list of files opened from outside the library, not of a document.
+        bool outsideList = false;
     };
 
     // One metadata object per document, in the folder's listing order; documents that cannot

@@ -80,6 +80,7 @@ void CanvasMessageDispatcher::relocate(const QString& root) {
     root_ = root;
     importedLegacy_ = false;
     store_ = std::make_unique<CanvasDocumentStore>(root_, kind_, services_.cacheRoot);
+    outsideFiles_.reset();
 }
 
 void CanvasMessageDispatcher::beginPage(const QUrl& page) {
@@ -88,17 +89,31 @@ void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     removeSaveLeftovers();
 }
 
-void CanvasMessageDispatcher::removeSaveLeftovers() const {
+void CanvasMessageDispatcher::removeSaveLeftovers() {
+    // The store writes on this thread, so none runs now.
+    const OfficeLocalFiles stored(documentStore().directory(), QStringLiteral("json"));
+    if (const int removed = stored.removeSaveLeftovers(); removed > 0) {
+        qCInfo(lcCanvasMessages) << "removed" << removed << "leftovers of stopped saves from"
+                                 << stored.directory();
+    }
     const std::optional<QString> extension = libraryExtension();
-    if (!extension) {
+    // A library save still writing on its worker keeps its staging folder until it ends.
+    if (!extension || librarySavesRunning_ > 0) {
         return;
     }
-    // Saves run one at a time on this thread, and none runs now.
     const OfficeLocalFiles library(QDir(root_).filePath(canvasToolStoreFolder(kind_)), *extension);
     if (const int removed = library.removeSaveLeftovers(); removed > 0) {
         qCInfo(lcCanvasMessages) << "removed" << removed << "leftovers of stopped saves from"
                                  << library.directory();
     }
+}
+
+OfficeOutsideFiles& CanvasMessageDispatcher::outsideFiles() {
+    if (!outsideFiles_) {
+        outsideFiles_ = std::make_unique<OfficeOutsideFiles>(documentStore().directory() +
+                                                             QStringLiteral("/outside-files.v1"));
+    }
+    return *outsideFiles_;
 }
 
 CanvasDocumentStore& CanvasMessageDispatcher::documentStore() {
@@ -246,6 +261,22 @@ json CanvasMessageDispatcher::readExternalFile(const QString& path) {
     json object = {{"name", QFileInfo(resolved).fileName().toStdString()},
                    {"base64", Base64::encode(bytes).toStdString()},
                    {"inLibrary", inLibrary}};
+    // An office file from outside the library gets a token its drafts name it by, with the folder
+    // it lies in and the version they are made over. Without a token (the drafts' folder cannot be
+    // written) the page keeps whole drafts of it.
+    if (libraryExtension() && !inLibrary) {
+        try {
+            object["outside"] = outsideFiles().remember(resolved).toStdString();
+            object["folder"] = QFileInfo(resolved).path().toStdString();
+            object["version"] = OfficeLocalFiles::contentVersion(bytes).toStdString();
+        } catch (const Error& error) {
+            qCWarning(lcCanvasMessages)
+                << "could not remember a file opened from outside:" << error.message();
+        }
+        if (const std::optional<QString> copy = outsideFiles().takeSetAside(); copy && onDocumentSetAside) {
+            onDocumentSetAside({*copy, QString(), true});
+        }
+    }
     if (kind_ == CanvasToolKind::excel && !inLibrary &&
         QFileInfo(resolved).suffix().toLower() == QLatin1String("xlsx")) {
         const QString token = sourceToken(resolved);

@@ -3,13 +3,14 @@
 #include "canvas/canvas_document_store.h"
 #include "canvas/canvas_panels.h"
 #include "canvas/canvas_tool_kind.h"
+#include "canvas/office_outside_files.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
+#include <nlohmann/json.hpp>
 
 #include <deque>
 #include <functional>
@@ -65,6 +66,10 @@ public:
     CanvasDocumentStore& documentStore(const nlohmann::json& body);
     // `<root>/<store folder>`, made when missing.
     QString documentsFolder() const;
+    // The office files this tool's page was handed from outside its library, kept beside its drafts.
+    OfficeOutsideFiles& outsideFiles();
+    // Library saves under way on their worker threads.
+    int librarySavesRunning() const { return librarySavesRunning_; }
 
     // One message; throws the error whose message the page receives.
     QCoro::Task<nlohmann::json> handle(nlohmann::json body);
@@ -81,8 +86,14 @@ private:
     QCoro::Task<nlohmann::json> openFile(nlohmann::json body);
     QCoro::Task<nlohmann::json> saveFile(nlohmann::json body);
     QCoro::Task<nlohmann::json> office(QString type, nlohmann::json body);
-    // The office library's leftovers of saves that were stopped go.
-    void removeSaveLeftovers() const;
+    // The leftovers of saves that were stopped go: the office library's and the store's own
+    // (documents, office drafts), while no save of the library runs.
+    void removeSaveLeftovers();
+    // "office.write": decoded and written on a worker thread, so that the page's other messages
+    // (the drafts of what is typed meanwhile) are answered while a large file is written.
+    QCoro::Task<nlohmann::json> writeLibraryFile(OfficeLocalFiles library, QString name, nlohmann::json body);
+    // "office.outside.read" and "office.outside.verify".
+    nlohmann::json outsideFile(const QString& type, const nlohmann::json& body);
     nlohmann::json store(const QString& type, const nlohmann::json& body);
     nlohmann::json readExternalFile(const QString& path);
     nlohmann::json consumeExternal();
@@ -103,6 +114,8 @@ private:
     CanvasServices services_;
     bool importedLegacy_ = false;
     std::unique_ptr<CanvasDocumentStore> store_;
+    std::unique_ptr<OfficeOutsideFiles> outsideFiles_;
+    int librarySavesRunning_ = 0;
     std::map<QString, QString> openedWorkbookSources_;
     std::deque<QString> pendingExternalFiles_;
     QUrl activePage_;

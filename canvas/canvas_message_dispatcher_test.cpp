@@ -55,7 +55,8 @@ QString redPngBase64() {
 // browser played by fakes and the real freedesktop Trash of that home.
 class MessageTool {
 public:
-    explicit MessageTool(CanvasToolKind kind = CanvasToolKind::word, std::optional<QString> legacyRoot = std::nullopt) {
+    explicit MessageTool(CanvasToolKind kind = CanvasToolKind::word,
+                         std::optional<QString> legacyRoot = std::nullopt) {
         panels = std::make_shared<FakeCanvasPanels>();
         CanvasServices services;
         services.panels = panels;
@@ -95,14 +96,22 @@ public:
 
 TEST(CanvasMessages, HostileBodiesAndTypesAreRefusedAsInvalid) {
     MessageTool tool(CanvasToolKind::whiteboard);
-    const std::vector<json> bodies = {
-        json::array({"store.list"}), json("store.list"), json(5), json(nullptr), json::object(),
-        json{{"type", 7}}, json{{"type", "Store.list"}, {"kind", "whiteboard"}}, json{{"type", "store.LIST"}},
-        json{{"type", "nope"}}, json{{"type", "office.list"}, {"kind", "whiteboard"}},
-        json{{"type", "store.read"}, {"kind", "whiteboard"}}, json{{"type", "store.read"}, {"kind", "whiteboard"}, {"id", 3}},
-        json{{"type", "store.write"}, {"kind", "whiteboard"}, {"id", "a"}},
-        json{{"type", "store.delete"}, {"kind", "whiteboard"}, {"id", "a"}},
-        json{{"type", "clipboard.write"}}, json{{"type", "link.open"}, {"url", 1}}};
+    const std::vector<json> bodies = {json::array({"store.list"}),
+                                      json("store.list"),
+                                      json(5),
+                                      json(nullptr),
+                                      json::object(),
+                                      json{{"type", 7}},
+                                      json{{"type", "Store.list"}, {"kind", "whiteboard"}},
+                                      json{{"type", "store.LIST"}},
+                                      json{{"type", "nope"}},
+                                      json{{"type", "office.list"}, {"kind", "whiteboard"}},
+                                      json{{"type", "store.read"}, {"kind", "whiteboard"}},
+                                      json{{"type", "store.read"}, {"kind", "whiteboard"}, {"id", 3}},
+                                      json{{"type", "store.write"}, {"kind", "whiteboard"}, {"id", "a"}},
+                                      json{{"type", "store.delete"}, {"kind", "whiteboard"}, {"id", "a"}},
+                                      json{{"type", "clipboard.write"}},
+                                      json{{"type", "link.open"}, {"url", 1}}};
     for (const json& body : bodies) {
         EXPECT_EQ(tool.failure(body), kNotValid) << body.dump();
     }
@@ -128,28 +137,40 @@ TEST(CanvasMessages, StoreMessagesOfAnotherToolAreRefusedBeforeTheLegacyImport) 
 
 TEST(CanvasMessages, DocumentsRoundTripAndStaleVersionsLoseNothing) {
     MessageTool tool(CanvasToolKind::whiteboard);
-    const std::string board = R"({"format":"brimvale.whiteboard","title":"Plan","elements":[{"type":"rect"}]})";
-    const json version = tool.send({{"type", "store.write"}, {"kind", "whiteboard"}, {"id", "plan"}, {"document", board},
+    const std::string board =
+        R"({"format":"brimvale.whiteboard","title":"Plan","elements":[{"type":"rect"}]})";
+    const json version = tool.send({{"type", "store.write"},
+                                    {"kind", "whiteboard"},
+                                    {"id", "plan"},
+                                    {"document", board},
                                     {"meta", {{"title", "Plan"}}}});
     ASSERT_TRUE(version.is_string());
     EXPECT_TRUE(version.get<std::string>().starts_with("sha256:"));
 
-    const json read = tool.send({{"type", "store.read"}, {"kind", "whiteboard"}, {"id", "plan"}, {"version", 12}});
+    const json read =
+        tool.send({{"type", "store.read"}, {"kind", "whiteboard"}, {"id", "plan"}, {"version", 12}});
     EXPECT_EQ(read["document"], board);
     EXPECT_EQ(tool.send({{"type", "store.read"}, {"kind", "whiteboard"}, {"id", "missing"}}), nullptr);
 
     const QString path = tool.root() + QStringLiteral("/Whiteboard/plan.json");
     placeFile(path, R"({"format":"brimvale.whiteboard","elements":[]})");
     const QByteArray theirs = bytesOnDisk(path);
-    EXPECT_EQ(tool.failure({{"type", "store.write"}, {"kind", "whiteboard"}, {"id", "plan"}, {"document", board},
+    EXPECT_EQ(tool.failure({{"type", "store.write"},
+                            {"kind", "whiteboard"},
+                            {"id", "plan"},
+                            {"document", board},
                             {"version", version}}),
               kChangedOnDisk);
     EXPECT_EQ(bytesOnDisk(path), theirs);
-    EXPECT_EQ(tool.failure({{"type", "store.delete"}, {"kind", "whiteboard"}, {"id", "plan"}, {"version", version}}),
+    EXPECT_EQ(tool.failure(
+                  {{"type", "store.delete"}, {"kind", "whiteboard"}, {"id", "plan"}, {"version", version}}),
               kChangedOnDisk);
 
     const json current = tool.send({{"type", "store.read"}, {"kind", "whiteboard"}, {"id", "plan"}});
-    EXPECT_EQ(tool.send({{"type", "store.delete"}, {"kind", "whiteboard"}, {"id", "plan"}, {"version", current["version"]}}),
+    EXPECT_EQ(tool.send({{"type", "store.delete"},
+                         {"kind", "whiteboard"},
+                         {"id", "plan"},
+                         {"version", current["version"]}}),
               true);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(tool.trashed().join(QLatin1Char('\n')).contains(QStringLiteral("plan.json")));
@@ -158,16 +179,20 @@ TEST(CanvasMessages, DocumentsRoundTripAndStaleVersionsLoseNothing) {
 TEST(CanvasMessages, HostileIdsAndDocumentsAreRefused) {
     MessageTool tool(CanvasToolKind::whiteboard);
     const std::string board = R"({"format":"brimvale.whiteboard","elements":[]})";
-    const std::vector<std::string> ids = {"../x", "a/b", ".x", std::string("a\x01") + "b", "", std::string(251, 'a')};
+    const std::vector<std::string> ids = {
+        "../x", "a/b", ".x", std::string("a\x01") + "b", "", std::string(251, 'a')};
     for (const std::string& id : ids) {
-        EXPECT_EQ(tool.failure({{"type", "store.write"}, {"kind", "whiteboard"}, {"id", id}, {"document", board}}), kNotValid)
+        EXPECT_EQ(
+            tool.failure({{"type", "store.write"}, {"kind", "whiteboard"}, {"id", id}, {"document", board}}),
+            kNotValid)
             << id;
     }
     const std::vector<std::string> documents = {"not json", "[]", R"({"elements":[]})",
                                                 R"({"format":"brimvale.mindmap","elements":[]})",
                                                 R"({"format":"brimvale.whiteboard","elements":{}})"};
     for (const std::string& document : documents) {
-        EXPECT_EQ(tool.failure({{"type", "store.write"}, {"kind", "whiteboard"}, {"id", "b"}, {"document", document}}),
+        EXPECT_EQ(tool.failure(
+                      {{"type", "store.write"}, {"kind", "whiteboard"}, {"id", "b"}, {"document", document}}),
                   kNotValid)
             << document;
     }
@@ -176,7 +201,8 @@ TEST(CanvasMessages, HostileIdsAndDocumentsAreRefused) {
 
 TEST(CanvasMessages, OfficeLibraryListsOnlyItsOwnFiles) {
     MessageTool tool(CanvasToolKind::word);
-    for (const char* name : {"Report.docx", "Report.DOCX", "~$Report.docx", ".hidden.docx", "Notes.txt", "Sheet.xlsx"}) {
+    for (const char* name :
+         {"Report.docx", "Report.DOCX", "~$Report.docx", ".hidden.docx", "Notes.txt", "Sheet.xlsx"}) {
         placeFile(tool.library() + QLatin1Char('/') + QString::fromLatin1(name), "x");
     }
     const json list = tool.send({{"type", "office.list"}, {"kind", "word"}});
@@ -192,10 +218,14 @@ TEST(CanvasMessages, OfficeLibraryListsOnlyItsOwnFiles) {
 TEST(CanvasMessages, OfficeFilesAreWrittenOnlyOverTheVersionRead) {
     MessageTool tool(CanvasToolKind::word);
     const QString path = tool.library() + QStringLiteral("/Report.docx");
-    const json created = tool.send({{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"},
+    const json created = tool.send({{"type", "office.write"},
+                                    {"kind", "word"},
+                                    {"name", "Report.docx"},
                                     {"base64", Base64::encode("first").toStdString()}});
     EXPECT_EQ(created["name"], "Report.docx");
-    EXPECT_EQ(tool.send({{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"},
+    EXPECT_EQ(tool.send({{"type", "office.write"},
+                         {"kind", "word"},
+                         {"name", "Report.docx"},
                          {"base64", Base64::encode("second").toStdString()}}),
               json({{"collision", "true"}}));
     EXPECT_EQ(bytesOnDisk(path), "first");
@@ -203,26 +233,44 @@ TEST(CanvasMessages, OfficeFilesAreWrittenOnlyOverTheVersionRead) {
     const json read = tool.send({{"type", "office.read"}, {"kind", "word"}, {"name", "Report.docx"}});
     EXPECT_EQ(read["version"].get<std::string>().size(), 71U);
     EXPECT_EQ(read["base64"], Base64::encode("first").toStdString());
-    EXPECT_EQ(tool.send({{"type", "office.verify"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", read["version"]}}),
+    EXPECT_EQ(tool.send({{"type", "office.verify"},
+                         {"kind", "word"},
+                         {"name", "Report.docx"},
+                         {"version", read["version"]}}),
               true);
 
     // Another program changes the file: nothing the page sends with the old version touches it.
     placeFile(path, "theirs");
-    EXPECT_EQ(tool.failure({{"type", "office.verify"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", read["version"]}}),
-              kChangedOnDisk);
-    EXPECT_EQ(tool.failure({{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", read["version"]},
-                            {"base64", Base64::encode("mine").toStdString()}}),
-              kChangedOnDisk);
-    EXPECT_EQ(tool.failure({{"type", "office.rename"}, {"kind", "word"}, {"name", "Report.docx"}, {"newName", "B.docx"},
+    EXPECT_EQ(tool.failure({{"type", "office.verify"},
+                            {"kind", "word"},
+                            {"name", "Report.docx"},
                             {"version", read["version"]}}),
               kChangedOnDisk);
-    EXPECT_EQ(tool.failure({{"type", "office.delete"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", read["version"]}}),
+    EXPECT_EQ(tool.failure({{"type", "office.write"},
+                            {"kind", "word"},
+                            {"name", "Report.docx"},
+                            {"version", read["version"]},
+                            {"base64", Base64::encode("mine").toStdString()}}),
+              kChangedOnDisk);
+    EXPECT_EQ(tool.failure({{"type", "office.rename"},
+                            {"kind", "word"},
+                            {"name", "Report.docx"},
+                            {"newName", "B.docx"},
+                            {"version", read["version"]}}),
+              kChangedOnDisk);
+    EXPECT_EQ(tool.failure({{"type", "office.delete"},
+                            {"kind", "word"},
+                            {"name", "Report.docx"},
+                            {"version", read["version"]}}),
               kChangedOnDisk);
     EXPECT_EQ(bytesOnDisk(path), "theirs");
 
     const json fresh = tool.send({{"type", "office.read"}, {"kind", "word"}, {"name", "Report.docx"}});
-    const json replaced = tool.send({{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"},
-                                     {"version", fresh["version"]}, {"base64", Base64::encode("mine").toStdString()}});
+    const json replaced = tool.send({{"type", "office.write"},
+                                     {"kind", "word"},
+                                     {"name", "Report.docx"},
+                                     {"version", fresh["version"]},
+                                     {"base64", Base64::encode("mine").toStdString()}});
     EXPECT_EQ(replaced["version"], OfficeLocalFiles::contentVersion("mine").toStdString());
     EXPECT_EQ(bytesOnDisk(path), "mine");
 
@@ -230,40 +278,57 @@ TEST(CanvasMessages, OfficeFilesAreWrittenOnlyOverTheVersionRead) {
     const json listed = tool.send({{"type", "office.list"}, {"kind", "word"}});
     ASSERT_EQ(listed.size(), 1U);
     EXPECT_TRUE(listed[0]["version"].get<std::string>().starts_with("stat:"));
-    const json overListed = tool.send({{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"},
-                                       {"version", listed[0]["version"]}, {"base64", Base64::encode("listed").toStdString()}});
+    const json overListed = tool.send({{"type", "office.write"},
+                                       {"kind", "word"},
+                                       {"name", "Report.docx"},
+                                       {"version", listed[0]["version"]},
+                                       {"base64", Base64::encode("listed").toStdString()}});
     EXPECT_EQ(overListed["version"], OfficeLocalFiles::contentVersion("listed").toStdString());
     EXPECT_EQ(bytesOnDisk(path), "listed");
     const json replacedAgain = overListed;
 
     placeFile(tool.library() + QStringLiteral("/Other.docx"), "other");
-    EXPECT_EQ(tool.send({{"type", "office.rename"}, {"kind", "word"}, {"name", "Report.docx"}, {"newName", "Other.docx"},
+    EXPECT_EQ(tool.send({{"type", "office.rename"},
+                         {"kind", "word"},
+                         {"name", "Report.docx"},
+                         {"newName", "Other.docx"},
                          {"version", replacedAgain["version"]}}),
               json({{"collision", "true"}}));
     EXPECT_EQ(bytesOnDisk(path), "listed");
     EXPECT_EQ(bytesOnDisk(tool.library() + QStringLiteral("/Other.docx")), "other");
 
-    EXPECT_EQ(tool.send({{"type", "office.delete"}, {"kind", "word"}, {"name", "Report.docx"}, {"version", replacedAgain["version"]}}),
+    EXPECT_EQ(tool.send({{"type", "office.delete"},
+                         {"kind", "word"},
+                         {"name", "Report.docx"},
+                         {"version", replacedAgain["version"]}}),
               true);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(tool.trashed().join(QLatin1Char('\n')).contains(QStringLiteral("Report.docx")));
-    EXPECT_FALSE(tool.failure({{"type", "office.delete"}, {"kind", "word"}, {"name", "Report.docx"},
+    EXPECT_FALSE(tool.failure({{"type", "office.delete"},
+                               {"kind", "word"},
+                               {"name", "Report.docx"},
                                {"version", replacedAgain["version"]}})
                      .isEmpty());
 }
 
 TEST(CanvasMessages, OfficeNamesAndKindsAreChecked) {
     MessageTool tool(CanvasToolKind::word);
-    const std::vector<std::string> names = {"../x.docx", "a/b.docx", ".x.docx", "~$x.docx", "x.xlsx", "x\\y.docx",
-                                            std::string("x\0y.docx", 8), "x"};
+    const std::vector<std::string> names = {
+        "../x.docx", "a/b.docx", ".x.docx", "~$x.docx", "x.xlsx", "x\\y.docx", std::string("x\0y.docx", 8),
+        "x"};
     for (const std::string& name : names) {
-        EXPECT_EQ(tool.failure({{"type", "office.read"}, {"kind", "word"}, {"name", name}}), kNotValid) << name;
-        EXPECT_EQ(tool.failure({{"type", "office.write"}, {"kind", "word"}, {"name", name}, {"base64", "eA=="}}), kNotValid)
+        EXPECT_EQ(tool.failure({{"type", "office.read"}, {"kind", "word"}, {"name", name}}), kNotValid)
+            << name;
+        EXPECT_EQ(
+            tool.failure({{"type", "office.write"}, {"kind", "word"}, {"name", name}, {"base64", "eA=="}}),
+            kNotValid)
             << name;
     }
     EXPECT_EQ(tool.failure({{"type", "office.read"}, {"kind", "excel"}, {"name", "a.docx"}}), kNotValid);
     EXPECT_EQ(tool.failure({{"type", "office.read"}, {"name", "a.docx"}}), kNotValid);
-    EXPECT_EQ(tool.failure({{"type", "office.write"}, {"kind", "word"}, {"name", "a.docx"}, {"base64", "!!"}}), kNotValid);
+    EXPECT_EQ(
+        tool.failure({{"type", "office.write"}, {"kind", "word"}, {"name", "a.docx"}, {"base64", "!!"}}),
+        kNotValid);
     EXPECT_EQ(tool.failure({{"type", "office.verify"}, {"kind", "word"}, {"name", "a.docx"}}), kNotValid);
     MessageTool board(CanvasToolKind::whiteboard);
     EXPECT_EQ(board.failure({{"type", "office.list"}, {"kind", "whiteboard"}}), kNotValid);
@@ -275,7 +340,8 @@ TEST(CanvasMessages, OpenPanelsOfferOnlyWellFormedExtensionsAndReadTheChosenFile
     const QString workbook = outside.path() + QStringLiteral("/Budget.xlsx");
     placeFile(workbook, "PK");
     tool.panels->files = {workbook};
-    const json file = tool.send({{"type", "file.open"}, {"extensions", {"xlsx", "XLSX", "a.b", "toolongextension", 4}}});
+    const json file =
+        tool.send({{"type", "file.open"}, {"extensions", {"xlsx", "XLSX", "a.b", "toolongextension", 4}}});
     EXPECT_EQ(tool.panels->opened.back().extensions, QStringList{QStringLiteral("xlsx")});
     EXPECT_EQ(tool.panels->opened.back().folder, tool.library());
     EXPECT_EQ(file["name"], "Budget.xlsx");
@@ -292,7 +358,9 @@ TEST(CanvasMessages, OpenPanelsOfferOnlyWellFormedExtensionsAndReadTheChosenFile
 
     // A page loaded again while the panel was open gets nothing.
     tool.panels->files = {workbook};
-    tool.panels->beforeAnswer = [&] { tool.dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=2"))); };
+    tool.panels->beforeAnswer = [&] {
+        tool.dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=2")));
+    };
     EXPECT_EQ(tool.send({{"type", "file.open"}}), nullptr);
 }
 
@@ -301,7 +369,8 @@ TEST(CanvasMessages, FilesReadForThePageStopAtTheirLimit) {
     QTemporaryDir outside;
     const QString big = outside.path() + QStringLiteral("/big.bvboard");
     placeFile(big, "");
-    ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), CanvasMessageDispatcher::kMaxPageFileBytes + 1), 0);
+    ASSERT_EQ(::truncate(QFile::encodeName(big).constData(), CanvasMessageDispatcher::kMaxPageFileBytes + 1),
+              0);
     tool.dispatcher->pendingExternalFiles().push_back(big);
     EXPECT_EQ(tool.failure({{"type", "file.consumeExternal"}}), kTooBig);
     EXPECT_EQ(tool.send({{"type", "file.consumeExternal"}}), nullptr);
@@ -321,21 +390,27 @@ TEST(CanvasMessages, FilesReadForThePageStopAtTheirLimit) {
 
 TEST(CanvasMessages, SavePanelsSuggestCleanNamesAndRefuseBadRequestsWithoutAPanel) {
     const std::vector<std::pair<QString, QString>> names = {
-        {QStringLiteral("a/b:c"), QStringLiteral("a b c")}, {QStringLiteral("/"), QStringLiteral(" ")},
-        {QString(), QStringLiteral("Untitled")}, {QStringLiteral("a\\b"), QStringLiteral("a b")}};
+        {QStringLiteral("a/b:c"), QStringLiteral("a b c")},
+        {QStringLiteral("/"), QStringLiteral(" ")},
+        {QString(), QStringLiteral("Untitled")},
+        {QStringLiteral("a\\b"), QStringLiteral("a b")}};
     for (const auto& [name, suggested] : names) {
         EXPECT_EQ(CanvasMessageDispatcher::suggestedName(name), suggested) << name.toStdString();
     }
     MessageTool tool(CanvasToolKind::word);
     for (const char* extension : {"a.b", "DOCX", "abcdefghijk", ""}) {
-        EXPECT_EQ(tool.failure({{"type", "file.save"}, {"name", "x"}, {"extension", extension}, {"base64", "eA=="}}), kNotValid)
+        EXPECT_EQ(tool.failure(
+                      {{"type", "file.save"}, {"name", "x"}, {"extension", extension}, {"base64", "eA=="}}),
+                  kNotValid)
             << extension;
     }
-    EXPECT_EQ(tool.failure({{"type", "file.save"}, {"name", "x"}, {"extension", "docx"}, {"base64", "%%"}}), kNotValid);
+    EXPECT_EQ(tool.failure({{"type", "file.save"}, {"name", "x"}, {"extension", "docx"}, {"base64", "%%"}}),
+              kNotValid);
     EXPECT_TRUE(tool.panels->saved.empty());
 
     tool.panels->target.reset();
-    EXPECT_EQ(tool.send({{"type", "file.save"}, {"name", "a/b"}, {"extension", "docx"}, {"base64", "eA=="}}), nullptr);
+    EXPECT_EQ(tool.send({{"type", "file.save"}, {"name", "a/b"}, {"extension", "docx"}, {"base64", "eA=="}}),
+              nullptr);
     EXPECT_EQ(tool.panels->saved.back().suggestedName, QStringLiteral("a b"));
 }
 
@@ -348,8 +423,11 @@ TEST(CanvasMessages, ExportedCopiesFollowTheProtectionRules) {
     const json opened = tool.send({{"type", "file.open"}});
     const std::string token = opened["sourceToken"];
 
-    const json save = {{"type", "file.save"}, {"name", "Budget"}, {"extension", "xlsx"},
-                       {"base64", Base64::encode("copy").toStdString()}, {"protectedSourceToken", token}};
+    const json save = {{"type", "file.save"},
+                       {"name", "Budget"},
+                       {"extension", "xlsx"},
+                       {"base64", Base64::encode("copy").toStdString()},
+                       {"protectedSourceToken", token}};
     tool.panels->target = source;
     EXPECT_EQ(tool.failure(save), kProtectedCopy);
     EXPECT_EQ(bytesOnDisk(source), "source");
@@ -405,9 +483,11 @@ TEST(CanvasMessages, TheClipboardKeepsItsLimitsAndRefusesWhatIsNotAnImage) {
     // A copied document carries no picture of itself for the page.
     QTemporaryDir outside;
     placeFile(outside.path() + QStringLiteral("/Report.docx"), "doc");
-    tool.pasteboard.writeData({{QStringLiteral("text/uri-list"), QUrl::fromLocalFile(outside.path() + QStringLiteral("/Report.docx")).toEncoded()},
-                               {QStringLiteral("image/png"), Base64::decode(QStringView(redPngBase64())).value()},
-                               {QStringLiteral("text/plain"), "Report.docx"}});
+    tool.pasteboard.writeData(
+        {{QStringLiteral("text/uri-list"),
+          QUrl::fromLocalFile(outside.path() + QStringLiteral("/Report.docx")).toEncoded()},
+         {QStringLiteral("image/png"), Base64::decode(QStringView(redPngBase64())).value()},
+         {QStringLiteral("text/plain"), "Report.docx"}});
     const json read = tool.send({{"type", "clipboard.read"}});
     EXPECT_FALSE(read.contains("image"));
     EXPECT_EQ(read["text"], "Report.docx");
@@ -467,15 +547,144 @@ TEST(CanvasMessages, WhatTheClipboardGivesThePageStaysWithinItsLimits) {
 
 TEST(CanvasMessages, OnlyWebAndMailLinksOpen) {
     MessageTool tool;
-    const std::vector<std::pair<std::string, bool>> links = {
-        {"https://example.com/a", true}, {"HTTP://example.com", true}, {"mailto:someone@example.com", true},
-        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"not a link", false},
-        {"brimvale-canvas://app/whiteboard.html", false}, {"", false}};
+    const std::vector<std::pair<std::string, bool>> links = {{"https://example.com/a", true},
+                                                             {"HTTP://example.com", true},
+                                                             {"mailto:someone@example.com", true},
+                                                             {"file:///etc/passwd", false},
+                                                             {"javascript:alert(1)", false},
+                                                             {"not a link", false},
+                                                             {"brimvale-canvas://app/whiteboard.html", false},
+                                                             {"", false}};
     for (const auto& [link, opens] : links) {
         tool.opened.clear();
         EXPECT_EQ(tool.failure({{"type", "link.open"}, {"url", link}}).isEmpty(), opens) << link;
         EXPECT_EQ(tool.opened.size(), opens ? 1U : 0U) << link;
     }
+}
+
+// A file handed from outside the library gets a token, its folder and its version; the page then
+// reads and checks that file by the token alone. A token this tool never gave (of any other path)
+// reads nothing. The tokens outlive the page and the process: a later dispatcher over the same
+// drafts knows them.
+TEST(CanvasMessages, FilesFromOutsideAreReadAgainOnlyByTheTokenTheyWereGiven) {
+    MessageTool tool(CanvasToolKind::word);
+    QTemporaryDir outside;
+    const QString letter = outside.path() + QStringLiteral("/Letter.docx");
+    placeFile(letter, "not a package yet");
+    const QString secret = outside.path() + QStringLiteral("/secret.docx");
+    placeFile(secret, "never handed over");
+    tool.dispatcher->pendingExternalFiles().push_back(letter);
+    const json file = tool.send({{"type", "file.consumeExternal"}});
+    const std::string token = OfficeOutsideFiles::token(letter).toStdString();
+    EXPECT_EQ(file["outside"], token);
+    EXPECT_EQ(file["folder"], QDir(outside.path()).canonicalPath().toStdString());
+    EXPECT_EQ(file["version"], OfficeLocalFiles::contentVersion("not a package yet").toStdString());
+    EXPECT_EQ(file["inLibrary"], false);
+
+    // The same storage folder, as the next start of the application has it.
+    MessageTool later(CanvasToolKind::word);
+    later.dispatcher = std::make_unique<CanvasMessageDispatcher>(CanvasToolKind::word, tool.root(),
+                                                                 std::nullopt, CanvasServices{});
+    later.dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=2")));
+    const json read = later.send({{"type", "office.outside.read"}, {"kind", "word"}, {"outside", token}});
+    EXPECT_EQ(read["name"], "Letter.docx");
+    EXPECT_EQ(read["base64"], Base64::encode("not a package yet").toStdString());
+    EXPECT_EQ(read["version"], file["version"]);
+    EXPECT_EQ(later.send({{"type", "office.outside.verify"},
+                          {"kind", "word"},
+                          {"outside", token},
+                          {"version", file["version"]}}),
+              json(true));
+    placeFile(letter, "written by another program");
+    EXPECT_EQ(later.failure({{"type", "office.outside.verify"},
+                             {"kind", "word"},
+                             {"outside", token},
+                             {"version", file["version"]}}),
+              kChangedOnDisk);
+
+    for (const std::string& never :
+         {OfficeOutsideFiles::token(secret).toStdString(),
+          OfficeOutsideFiles::token(QStringLiteral("/etc/passwd")).toStdString(), std::string("sha256:")}) {
+        EXPECT_EQ(later.failure({{"type", "office.outside.read"}, {"kind", "word"}, {"outside", never}}),
+                  kNotValid);
+        EXPECT_EQ(later.failure({{"type", "office.outside.verify"},
+                                 {"kind", "word"},
+                                 {"outside", never},
+                                 {"version", "sha256:"}}),
+                  kNotValid);
+    }
+    EXPECT_EQ(later.failure({{"type", "office.outside.read"}, {"kind", "word"}}), kNotValid);
+    EXPECT_EQ(later.failure({{"type", "office.outside.read"}, {"kind", "excel"}, {"outside", token}}),
+              kNotValid);
+}
+
+// The record of files from outside keeps the newest ones only, and a damaged record is set aside
+// with a notice and started afresh, the damaged copy untouched.
+TEST(CanvasMessages, TheRecordOfFilesFromOutsideStaysSmallAndADamagedOneIsSetAside) {
+    QTemporaryDir folder;
+    const QString record = folder.path() + QStringLiteral("/outside-files.v1");
+    {
+        OfficeOutsideFiles files(record);
+        for (int i = 0; i <= OfficeOutsideFiles::kMaxFiles; ++i) {
+            files.remember(folder.path() + QStringLiteral("/%1.docx").arg(i));
+        }
+        // Opened again, the first kept is the newest, and the next one to go is the second.
+        files.remember(folder.path() + QStringLiteral("/1.docx"));
+        files.remember(folder.path() + QStringLiteral("/65.docx"));
+    }
+    OfficeOutsideFiles reread(record);
+    EXPECT_FALSE(reread.path(OfficeOutsideFiles::token(folder.path() + QStringLiteral("/0.docx"))));
+    EXPECT_FALSE(reread.path(OfficeOutsideFiles::token(folder.path() + QStringLiteral("/2.docx"))));
+    EXPECT_EQ(reread.path(OfficeOutsideFiles::token(folder.path() + QStringLiteral("/1.docx"))),
+              folder.path() + QStringLiteral("/1.docx"));
+    EXPECT_TRUE(reread.path(OfficeOutsideFiles::token(folder.path() + QStringLiteral("/64.docx"))));
+
+    MessageTool tool(CanvasToolKind::word);
+    std::vector<CanvasDocumentStore::SetAside> setAside;
+    tool.dispatcher->onDocumentSetAside = [&](const CanvasDocumentStore::SetAside& copy) {
+        setAside.push_back(copy);
+    };
+    const QString drafts = tool.library() + QStringLiteral("/.brimvale-drafts");
+    // A record whose token does not match its path is as damaged as one cut short.
+    for (const QByteArray& damaged :
+         {QByteArray(R"({"files": [{"token": "sha256:00", "path": "/etc/passwd"}]})"),
+          QByteArray("{\"files\": [")}) {
+        placeFile(drafts + QStringLiteral("/outside-files.v1"), damaged);
+        tool.dispatcher->relocate(tool.root());
+        setAside.clear();
+        const QString letter = folder.path() + QStringLiteral("/Letter.docx");
+        placeFile(letter, "letter");
+        tool.dispatcher->pendingExternalFiles().push_back(letter);
+        EXPECT_TRUE(tool.send({{"type", "file.consumeExternal"}}).contains("outside"));
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_TRUE(setAside.front().outsideList);
+        EXPECT_EQ(bytesOnDisk(setAside.front().copy), damaged);
+        EXPECT_EQ(tool.failure(
+                      {{"type", "office.outside.read"},
+                       {"kind", "word"},
+                       {"outside", OfficeOutsideFiles::token(QStringLiteral("/etc/passwd")).toStdString()}}),
+                  kNotValid);
+        QFile::remove(setAside.front().copy);
+    }
+}
+
+// What saves stopped by a kill left (a staging folder with its copy) goes when a page starts, in
+// the library and in the drafts' folder alike; a staging folder keeping a recovery copy stays.
+TEST(CanvasMessages, APageStartClearsWhatStoppedSavesLeftInTheLibraryAndItsDrafts) {
+    MessageTool tool(CanvasToolKind::word);
+    const QString drafts = tool.library() + QStringLiteral("/.brimvale-drafts");
+    const QString staged = QStringLiteral("/.brimvale-save-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    const QString recovery = QStringLiteral("/.brimvale-save-1F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    placeFile(tool.library() + staged + QStringLiteral("/Big.docx"), "half a package");
+    placeFile(drafts + staged + QStringLiteral("/3f2a9c.json"), "{\"format\": \"brimvale.offic");
+    placeFile(drafts + recovery + QStringLiteral("/3f2a9c.json"), "{}");
+    placeFile(drafts + recovery + QStringLiteral("/2D3C4B5A-0F1E-6978-8796-A5B4C3D2E1F0.json"), "{}");
+    tool.dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=2")));
+    EXPECT_FALSE(QFileInfo::exists(tool.library() + staged));
+    EXPECT_FALSE(QFileInfo::exists(drafts + staged));
+    EXPECT_TRUE(
+        QFileInfo::exists(drafts + recovery + QStringLiteral("/2D3C4B5A-0F1E-6978-8796-A5B4C3D2E1F0.json")));
+    EXPECT_EQ(tool.send({{"type", "store.list"}, {"kind", "word"}}), json::array());
 }
 
 }  // namespace

@@ -2,8 +2,15 @@
 // starts anew, and dropped once their file is written; the footer says "Not saved yet" meanwhile.
 #include "canvas/canvas_office_test_support.h"
 
+#include "foundation/localization/app_language_model.h"
+#include "platform/files/coordinated_write.h"
+
 #include <QScreen>
 #include <QTest>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace brimvale {
 namespace {
@@ -19,15 +26,24 @@ QStringList draftTexts(const QString& folder) {
     return texts;
 }
 
-TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOfferedAgainAndDroppedOnceWritten) {
+// A file handed from outside the library keeps drafts of the parts its edits changed, over the
+// version it was read at, as a library file does: a moment after typing pauses, whatever the
+// file's size. The next start offers them naming the folder the file came from; restored, the
+// page says that saving puts them into the library and that the file itself stays as it was; saved,
+// the library's file holds them, the file outside is untouched and the draft is gone.
+TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOverItAndSaidToGoIntoTheLibrary) {
     Soffice soffice;
     OfficePage page(CanvasToolKind::word);
     QTemporaryDir work;
+    const QString outside = work.path() + QStringLiteral("/outside");
     const QString letter =
         madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
                           flatDocument("application/vnd.oasis.opendocument.text", {},
                                        "<office:text><text:p>Dear reader,</text:p></office:text>"),
-                          QStringLiteral("docx:MS Word 2007 XML"), work.path() + QStringLiteral("/outside"));
+                          QStringLiteral("docx:MS Word 2007 XML"), outside);
+    QFile original(letter);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray letterBytes = original.readAll();
     const QString drafts = page.root() + QStringLiteral("/Word/.brimvale-drafts");
     page.handOver(letter);
     // Shown once its text is on the page.
@@ -39,23 +55,37 @@ TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOfferedAgainAndDroppedOnc
 
     page.typeAtEndOfFirstParagraph(QStringLiteral(" typed before a crash"));
     EXPECT_TRUE(testing::waitUntil([&] { return page.status() == QStringLiteral("Not saved yet"); }));
-    // Once typing pauses the edits are on disk, though no file of the library holds them yet.
+    // Once typing pauses the edits are on disk, though no file of the library holds them yet: the
+    // changed parts, over the file outside as it was read.
     ASSERT_TRUE(testing::waitUntil(
         [&] { return draftTexts(drafts).join(QString()).contains(QStringLiteral("typed before a crash")); },
         std::chrono::seconds(20)))
         << page.evaluate(QStringLiteral("BV.state()")).dump();
+    const QStringList names = QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    const json kept = json::parse(textOf(QDir(drafts).filePath(names.front())).toStdString());
+    EXPECT_TRUE(kept.contains("parts")) << kept.dump();
+    EXPECT_FALSE(kept.contains("base64"));
+    EXPECT_EQ(kept["inLibrary"], false);
+    EXPECT_EQ(kept["folder"], outside.toStdString());
+    EXPECT_EQ(kept["version"], OfficeLocalFiles::contentVersion(letterBytes).toStdString());
+    EXPECT_TRUE(
+        QString::fromStdString(kept["outside"].get<std::string>()).startsWith(QStringLiteral("sha256:")));
     EXPECT_FALSE(QFileInfo::exists(page.root() + QStringLiteral("/Word/Letter.docx")));
     EXPECT_EQ(page.status(), QStringLiteral("Not saved yet"));
 
-    // The next start of the page offers them; restored, they are still not saved.
+    // The next start of the page offers them, saying where the file was; restored, they are still
+    // not saved, and the page says where saving puts them.
     page.reload();
     EXPECT_TRUE(testing::waitUntil([&] {
         return page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")) == json(false);
     }));
     const QString banner = QString::fromStdString(
         page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
-    EXPECT_TRUE(banner.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")))
+    EXPECT_TRUE(banner.startsWith(
+        QStringLiteral("Unsaved edits to “Letter.docx” (opened from %1) from ").arg(outside)))
         << banner.toStdString();
+    EXPECT_TRUE(banner.endsWith(QStringLiteral(" were kept."))) << banner.toStdString();
     page.screenshots(QStringLiteral("office-draft-offered"));
     page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
     ASSERT_TRUE(testing::waitUntil([&] {
@@ -63,19 +93,31 @@ TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOfferedAgainAndDroppedOnc
                                             "querySelector('#page p').textContent")) ==
                json("Dear reader, typed before a crash");
     })) << page.evaluate(QStringLiteral("BV.state()")).dump();
-    EXPECT_EQ(page.status(), QStringLiteral("Not saved yet"));
+    EXPECT_EQ(
+        page.status(),
+        QStringLiteral("Not saved yet. Saving puts these edits into the library as “Letter.docx”; the file "
+                       "in %1 stays as it was.")
+            .arg(outside));
+    page.screenshots(QStringLiteral("office-draft-restored-outside"));
     EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), json(true));
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(true));
 
-    // Written into the library, the file holds the edits and the draft is gone.
+    // Written into the library, the file holds the edits and the draft is gone; the file outside
+    // is as it was.
     EXPECT_EQ(page.save()["name"], "Letter.docx");
-    EXPECT_EQ(page.status(), QStringLiteral("Saved"));
+    EXPECT_EQ(page.status(),
+              QStringLiteral("Saved into the library as “Letter.docx”; the file in %1 stays as it was.")
+                  .arg(outside));
     const QString saved = page.root() + QStringLiteral("/Word/Letter.docx");
     const QString text =
         textOf(soffice.convert(saved, QStringLiteral("txt:Text"), work.path() + QStringLiteral("/text")));
     EXPECT_TRUE(text.contains(QStringLiteral("Dear reader, typed before a crash"))) << text.toStdString();
     EXPECT_TRUE(draftTexts(drafts).isEmpty());
-    EXPECT_TRUE(QDir(drafts).entryList(QDir::Files).isEmpty()) << "the draft went, not to the Trash";
+    EXPECT_TRUE(QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty())
+        << "the draft went, not to the Trash";
+    QFile after(letter);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), letterBytes);
     // Another document starts with a footer that says nothing of the last one.
     page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
     EXPECT_EQ(page.status(), QString());
@@ -193,7 +235,8 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
     const std::map<QString, QByteArray> after = zipParts(letter);
     EXPECT_TRUE(after.at(QStringLiteral("word/document.xml")).contains("Dear reader, kept as a part"));
     expectUntouchedBut(before, after, {QStringLiteral("word/document.xml")});
-    EXPECT_TRUE(testing::waitUntil([&] { return QDir(drafts).entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); }));
 
     // Kept over the file as it is now, then the file changes elsewhere.
     keepPartsDraft("over-a-file-changed-since");
@@ -207,15 +250,49 @@ TEST(CanvasOfficeDrafts, ADraftOfChangedPartsIsRestoredOverItsFileOrSaidToBeStal
     const QString banner = QString::fromStdString(
         page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
     EXPECT_TRUE(banner.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")));
-    EXPECT_TRUE(
-        banner.endsWith(QStringLiteral(" were kept, but that file has changed since, so they can no "
-                                       "longer be put into it. The draft stays until you discard it.")))
+    EXPECT_TRUE(banner.endsWith(QStringLiteral(
+        " were kept, but that file has changed since, so they can no longer be put into it. Export a copy to "
+        "keep them; the draft stays until you discard it.")))
         << banner.toStdString();
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")), json(true));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftExport').hidden")), json(false));
     page.screenshots(QStringLiteral("office-draft-stale"));
-    EXPECT_EQ(QDir(drafts).entryList(QDir::Files).size(), 1) << "the draft stays aside";
+    EXPECT_EQ(QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1)
+        << "the draft stays aside";
+
+    // Exported, the copy holds the edits over the file as the other program left it; the export
+    // never replaces a file, the changed one least of all.
+    page.panels->target = letter;
+    page.evaluate(QStringLiteral("document.getElementById('draftExport').click(), true"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.status() == QStringLiteral("Choose a different name for the exported copy.");
+    })) << page.status().toStdString();
+    EXPECT_EQ(zipParts(letter), changedElsewhere);
+    ASSERT_FALSE(page.panels->saved.empty());
+    EXPECT_EQ(page.panels->saved.back().suggestedName, QStringLiteral("Letter (kept edits).docx"));
+    const QString copy = work.path() + QStringLiteral("/Letter (kept edits).docx");
+    page.panels->target = copy;
+    page.evaluate(QStringLiteral("document.getElementById('draftExport').click(), true"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.status() == QStringLiteral(
+                                    "The kept edits were exported as “Letter (kept edits).docx”. The "
+                                    "draft stays until you discard it.");
+    })) << page.status().toStdString();
+    page.screenshots(QStringLiteral("office-draft-exported"));
+    std::map<QString, QByteArray> exported = zipParts(copy);
+    EXPECT_EQ(exported.at(QStringLiteral("word/document.xml")), edited);
+    exported.erase(QStringLiteral("word/document.xml"));
+    std::map<QString, QByteArray> rest = changedElsewhere;
+    rest.erase(QStringLiteral("word/document.xml"));
+    EXPECT_EQ(exported, rest) << "the other parts are the file's as it is now";
+    const QString copyText =
+        textOf(soffice.convert(copy, QStringLiteral("txt:Text"), work.path() + QStringLiteral("/text")));
+    EXPECT_TRUE(copyText.contains(QStringLiteral("Dear reader, kept as a part"))) << copyText.toStdString();
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(false));
+
     page.evaluate(QStringLiteral("document.getElementById('draftDiscard').click(), true"));
-    EXPECT_TRUE(testing::waitUntil([&] { return QDir(drafts).entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); }));
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(true));
     EXPECT_EQ(zipParts(letter), changedElsewhere) << "the file is left as the other program wrote it";
 }
@@ -380,6 +457,248 @@ TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRe
     })) << page.evaluate(QStringLiteral("BV.state()")).dump();
     EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"))
         << "the other program's file is left as it wrote it";
+
+    // In Chinese, the application's sentence is said in Chinese too, before the page's own.
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    page.host.setLanguage(QStringLiteral("zh-Hans"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" again"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            return page.status() == QStringLiteral(
+                                        "文件在磁盘上已被更改。请重新打开它或导出副本。你的编辑已保留为草稿，"
+                                        "下次启动时会再次提供。");
+        },
+        std::chrono::seconds(30)))
+        << page.status().toStdString();
+    language.setLanguage(AppLanguage::english);
+}
+
+// Exporting a copy makes the package but saves nothing: the edits stay unsaved, so their draft
+// and the library file still get them, as they would without the export.
+TEST(CanvasOfficeDrafts, ExportingACopyLeavesTheEditsToBeSaved) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString letter =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), library);
+    page.open(QStringLiteral("Letter.docx"));
+    page.evaluate(QStringLiteral("BV.pauses.typing = 3600000, true"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" exported first"));
+    const QString copy = work.path() + QStringLiteral("/Copy.docx");
+    page.panels->target = copy;
+    page.evaluate(QStringLiteral("document.getElementById('exportFile').click(), true"));
+    ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo::exists(copy); }));
+    EXPECT_TRUE(zipParts(copy)[QStringLiteral("word/document.xml")].contains("Dear reader, exported first"));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), json(true));
+    EXPECT_EQ(page.save()["name"], "Letter.docx");
+    EXPECT_TRUE(
+        zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear reader, exported first"));
+}
+
+// The draft files on disk, by name, as a kill at this moment would leave them.
+std::map<QString, QByteArray> draftFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            files[name] = file.readAll();
+        }
+    }
+    return files;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A key typed while a save is writing its file goes to a draft a moment later: it names the
+// package being written and holds the edits beyond it, over the file the save began from. A kill
+// at any moment (the save still writing; the file just written; the draft made again over that
+// file) leaves both keys for the next start, which offers them and shows them over the file as it
+// stands then.
+TEST(CanvasOfficeDrafts, AKeyTypedWhileASaveRunsIsKeptBeyondThePackageBeingWritten) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString drafts = library + QStringLiteral("/.brimvale-drafts");
+    const QString letter =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), library);
+    const QByteArray asRead = bytesOf(letter);
+    page.open(QStringLiteral("Letter.docx"));
+    // Saves come only when the test asks for them.
+    page.evaluate(QStringLiteral("BV.pauses.typing = 3600000, true"));
+
+    // Another writer holds the file, as a slow disk would: the save waits in its write.
+    std::promise<void> release;
+    std::atomic<bool> held{false};
+    std::thread holder([&, released = release.get_future().share()] {
+        coordinatedWrite(letter, CoordinatedWriteOption::forReplacing, [&](const QString&) {
+            held = true;
+            released.wait();
+        });
+    });
+    ASSERT_TRUE(testing::waitUntil([&] { return held.load(); }));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" first"));
+    page.evaluate(QStringLiteral("BV.save().catch(() => {}), true"));
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saving")) == json(true); }));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" second"));
+    const auto keptBeyond = [&](const std::map<QString, QByteArray>& files) {
+        if (files.size() != 1) {
+            return false;
+        }
+        const json kept = json::parse(files.begin()->second.toStdString(), nullptr, false);
+        return kept.is_object() && kept.value("beyond", false) && kept.contains("package") &&
+               draftTexts(drafts).join(QString()).contains(QStringLiteral("Dear reader, first second"));
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return keptBeyond(draftFiles(drafts)); }))
+        << page.evaluate(QStringLiteral("BV.state()")).dump();
+    const std::map<QString, QByteArray> duringTheSave = draftFiles(drafts);
+    EXPECT_EQ(bytesOf(letter), asRead) << "the save is still held";
+
+    // The file lands; the draft is made again over it, holding what the file lacks.
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saves")) == json(1); }));
+    const QByteArray written = bytesOf(letter);
+    ASSERT_NE(written, asRead);
+    const QString writtenVersion = OfficeLocalFiles::contentVersion(written);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const std::map<QString, QByteArray> files = draftFiles(drafts);
+        if (files.size() != 1) {
+            return false;
+        }
+        const json kept = json::parse(files.begin()->second.toStdString(), nullptr, false);
+        return kept.is_object() && kept.value("version", std::string()) == writtenVersion.toStdString() &&
+               !kept.contains("package");
+    })) << page.evaluate(QStringLiteral("BV.state()")).dump();
+    const std::map<QString, QByteArray> overTheWrittenFile = draftFiles(drafts);
+    EXPECT_TRUE(draftTexts(drafts).join(QString()).contains(QStringLiteral("Dear reader, first second")));
+    EXPECT_EQ(json::parse(duringTheSave.begin()->second.toStdString())["package"],
+              writtenVersion.toStdString())
+        << "the draft named the package the file now holds";
+
+    struct Moment {
+        const char* when;
+        QByteArray file;
+        std::map<QString, QByteArray> drafts;
+        QString over;
+    };
+    const Moment moments[] = {
+        {"killed while the save wrote", asRead, duringTheSave, OfficeLocalFiles::contentVersion(asRead)},
+        {"killed once the file was written", written, duringTheSave, writtenVersion},
+        {"killed once the draft was made again", written, overTheWrittenFile, writtenVersion},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.when);
+        writeText(letter, moment.file);
+        for (const auto& [name, bytes] : draftFiles(drafts)) {
+            QFile::remove(QDir(drafts).filePath(name));
+        }
+        for (const auto& [name, bytes] : moment.drafts) {
+            writeText(QDir(drafts).filePath(name), bytes);
+        }
+        page.reload();
+        ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
+        page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+        EXPECT_TRUE(testing::waitUntil([&] {
+            return page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document."
+                                                "querySelector('#page p')?.textContent ?? ''")) ==
+                   json("Dear reader, first second");
+        })) << page.evaluate(QStringLiteral("BV.state()")).dump();
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.version")),
+                  json(moment.over.toStdString()));
+        EXPECT_EQ(page.status(), QStringLiteral("Not saved yet"));
+        // The page's own draft of what it shows, kept before the next moment is put back.
+        page.evaluate(
+            QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = false, true"));
+    }
+}
+
+// A draft whose file changed or went since it was kept can still be seen: exported, a copy holds
+// its edits, over the file as it is now or, without one, over a new document of the kind; the
+// file itself is left as it is.
+TEST(CanvasOfficeDrafts, ADraftWhoseFileChangedOrWentIsExportedAsACopy) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString drafts = library + QStringLiteral("/.brimvale-drafts");
+    struct Case {
+        const char* what;
+        bool outside;
+        bool removed;
+    };
+    for (const Case c : {Case{"a file from outside, changed since", true, false},
+                         Case{"a library file, removed since", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const QString folder = c.outside ? work.path() + QStringLiteral("/outside") : library;
+        const QString letter =
+            madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                              flatDocument("application/vnd.oasis.opendocument.text", {},
+                                           "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                              QStringLiteral("docx:MS Word 2007 XML"), folder);
+        if (c.outside) {
+            page.handOver(letter);
+            // Shown once its text is on the page.
+            ASSERT_TRUE(testing::waitUntil([&] {
+                return page.evaluate(
+                           QStringLiteral("BV.state().current?.outside ? document.getElementById('editor')."
+                                          "contentWindow.document.querySelector('#page p')?.textContent : "
+                                          "null")) == json("Dear reader,");
+            }));
+        } else {
+            page.open(QStringLiteral("Letter.docx"));
+        }
+        page.evaluate(QStringLiteral("BV.pauses.typing = 3600000, true"));
+        page.typeAtEndOfFirstParagraph(QStringLiteral(" kept aside"));
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return draftTexts(drafts).join(QString()).contains(QStringLiteral("Dear reader, kept aside"));
+        }));
+        page.evaluate(
+            QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = false, true"));
+        if (c.removed) {
+            ASSERT_TRUE(QFile::remove(letter));
+        } else {
+            QByteArray theirs = zipParts(letter)[QStringLiteral("word/document.xml")];
+            theirs.replace("Dear reader,", "Dear colleague,");
+            rewritePackage(letter, letter + QStringLiteral(".new"), QStringLiteral("word/document.xml"),
+                           theirs);
+            ASSERT_TRUE(QFile::remove(letter));
+            ASSERT_TRUE(QFile::rename(letter + QStringLiteral(".new"), letter));
+        }
+        const QByteArray fileNow = bytesOf(letter);
+
+        page.reload();
+        ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
+        EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")),
+                  json(true));
+        const QString copy = work.path() + QStringLiteral("/copy-%1.docx").arg(c.outside ? 1 : 2);
+        page.panels->target = copy;
+        page.evaluate(QStringLiteral("document.getElementById('draftExport').click(), true"));
+        ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo::exists(copy); }))
+            << page.status().toStdString();
+        const QString text =
+            textOf(soffice.convert(copy, QStringLiteral("txt:Text"), work.path() + QStringLiteral("/text")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Dear reader, kept aside"))) << text.toStdString();
+        EXPECT_EQ(bytesOf(letter), fileNow);
+        EXPECT_EQ(QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 1);
+        page.evaluate(QStringLiteral("document.getElementById('draftDiscard').click(), true"));
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); }));
+        QFile::remove(letter);
+    }
 }
 
 }  // namespace

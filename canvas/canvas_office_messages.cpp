@@ -47,9 +47,11 @@ QString officeModifiedText(const QDateTime& date) {
 }  // namespace
 
 QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
-    static const QStringList kTypes = {QStringLiteral("office.list"),   QStringLiteral("office.read"),
-                                       QStringLiteral("office.verify"), QStringLiteral("office.write"),
-                                       QStringLiteral("office.rename"), QStringLiteral("office.delete")};
+    static const QStringList kTypes = {
+        QStringLiteral("office.list"),         QStringLiteral("office.read"),
+        QStringLiteral("office.verify"),       QStringLiteral("office.write"),
+        QStringLiteral("office.rename"),       QStringLiteral("office.delete"),
+        QStringLiteral("office.outside.read"), QStringLiteral("office.outside.verify")};
     if (!kTypes.contains(type)) {
         refuseOfficeRequest();
     }
@@ -70,6 +72,9 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         }
         co_return list;
     }
+    if (type.startsWith(QLatin1String("office.outside."))) {
+        co_return outsideFile(type, body);
+    }
     const QString name = requiredText(body, "name");
     if (type == QLatin1String("office.read")) {
         const QString path = library.fileURL(name);
@@ -86,26 +91,8 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         co_return true;
     }
     if (type == QLatin1String("office.write")) {
-        const auto versionField = body.find("version");
-        std::optional<QString> version;
-        if (versionField != body.end() && versionField->is_string()) {
-            version = QString::fromStdString(versionField->get<std::string>());
-        }
-        const QString encoded = requiredText(body, "base64");
-        const QString path = library.fileURL(name);
-        const std::optional<QByteArray> bytes = Base64::decode(QStringView(encoded));
-        if (!bytes) {
-            refuseOfficeRequest();
-        }
-        std::optional<OfficeLocalFiles::Entry> written;
-        try {
-            written = library.write(*bytes, path, version);
-        } catch (...) {
-            std::rethrow_exception(OfficeWriteError::forDocument(
-                std::current_exception(), QFileInfo(path).fileName(), library.directory()));
-        }
-        removeSaveLeftovers();
-        co_return officeEntry(*written);
+        json written = co_await writeLibraryFile(library, name, std::move(body));
+        co_return written;
     }
     if (type == QLatin1String("office.rename")) {
         const QString newName = requiredText(body, "newName");
@@ -115,6 +102,72 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     const QString version = requiredText(body, "version");
     library.remove(library.fileURL(name), version, services_.moveToTrash);
     co_return true;
+}
+
+QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles library, QString name,
+                                                            json body) {
+    const auto versionField = body.find("version");
+    std::optional<QString> version;
+    if (versionField != body.end() && versionField->is_string()) {
+        version = QString::fromStdString(versionField->get<std::string>());
+    }
+    const auto encoded = body.find("base64");
+    if (encoded == body.end() || !encoded->is_string()) {
+        refuseOfficeRequest();
+    }
+    const QString path = library.fileURL(name);
+    struct Outcome {
+        std::optional<OfficeLocalFiles::Entry> written;
+        std::exception_ptr failure;
+    };
+    // The text moves to the worker; the message keeps nothing of it.
+    QFuture<Outcome> writing =
+        QtConcurrent::run([library, path, version, text = std::move(encoded->get_ref<std::string&>())] {
+            Outcome outcome;
+            try {
+                const std::optional<QByteArray> bytes =
+                    Base64::decode(QByteArrayView(text.data(), text.size()));
+                if (!bytes) {
+                    refuseOfficeRequest();
+                }
+                try {
+                    outcome.written = library.write(*bytes, path, version);
+                } catch (...) {
+                    std::rethrow_exception(OfficeWriteError::forDocument(
+                        std::current_exception(), QFileInfo(path).fileName(), library.directory()));
+                }
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
+            return outcome;
+        });
+    const std::weak_ptr<bool> alive = alive_;
+    ++librarySavesRunning_;
+    const Outcome outcome = co_await writing;
+    // The tool went while its file was written; the file is whole either way.
+    if (alive.expired()) {
+        co_return json(nullptr);
+    }
+    --librarySavesRunning_;
+    removeSaveLeftovers();
+    if (outcome.failure) {
+        std::rethrow_exception(outcome.failure);
+    }
+    co_return officeEntry(*outcome.written);
+}
+
+json CanvasMessageDispatcher::outsideFile(const QString& type, const json& body) {
+    const std::optional<QString> path = outsideFiles().path(requiredText(body, "outside"));
+    // A token this tool never gave names no file it may read.
+    if (!path) {
+        refuseOfficeRequest();
+    }
+    if (type == QLatin1String("office.outside.read")) {
+        return readExternalFile(*path);
+    }
+    const QString version = requiredText(body, "version");
+    OfficeLocalFiles(QFileInfo(*path).path(), QFileInfo(*path).suffix().toLower()).verify(*path, version);
+    return true;
 }
 
 json CanvasMessageDispatcher::saveExportedFile(const QByteArray& bytes, const QString& target,

@@ -41,7 +41,15 @@ void CanvasToolView::sayDocumentsSetAside() {
         return;
     }
     QStringList sentences;
-    for (const auto& [copy, title] : copies) {
+    for (const auto& [copy, title, outsideList] : copies) {
+        if (outsideList) {
+            sentences << Localizer::tr(
+                "The list of files opened from outside the library could not be read and "
+                "was set aside as “%@”. Drafts of those files can still be exported as "
+                "copies.",
+                copy);
+            continue;
+        }
         // The copy's name is the document's id, which the user never saw: its title says which.
         sentences << (title.isEmpty()
                           ? Localizer::tr("A document could not be read and was set aside as “%@”. The other "

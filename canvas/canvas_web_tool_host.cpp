@@ -1,6 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
 #include "core/launch.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "notes/host/note_page_answer.h"
@@ -318,7 +319,9 @@ void CanvasWebToolHost::receive(const QString& body, std::function<void(bool, co
             answer(true, QString::fromStdString(value.dump()));
             co_return;
         } catch (const Error& failure) {
-            error = failure.message();
+            // The file errors' fixed sentences are said in the app's language; a sentence already
+            // made in it (a write failure naming its folder) is no key and stays as it is.
+            error = localizedStringForAppLanguage(failure.message());
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }

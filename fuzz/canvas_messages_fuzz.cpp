@@ -83,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char kWorkbook[] = "PK\x03\x04 not quite a workbook";
     placeFile(chosen, QByteArray(kWorkbook, sizeof kWorkbook - 1));
     placeFile(outside + QStringLiteral("/notes.txt"), "the user's own file");
+    // A file a file manager handed to the application, which the page takes from outside.
+    const QString handed = outside + QStringLiteral("/handed.docx");
+    placeFile(handed, "a letter from elsewhere");
     const std::map<QString, QByteArray> before = filesBelow(home);
 
     auto panels = std::make_shared<brimvale::FakeCanvasPanels>();
@@ -106,16 +109,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     CanvasMessageDispatcher dispatcher(kind, root, std::nullopt, services);
     dispatcher.beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=1")));
+    dispatcher.pendingExternalFiles().push_back(handed);
 
-    for (const QByteArray& line : input.split('\n')) {
+    // A page names a file from outside its library by the token it was given once it took the
+    // file; "@opened" in a line stands for the token of the file handed to the application.
+    const QByteArray opened =
+        brimvale::OfficeOutsideFiles::token(QFileInfo(handed).canonicalFilePath()).toUtf8();
+    for (QByteArray line : input.split('\n')) {
+        line.replace("@opened", opened);
         nlohmann::json body;
         try {
             body = brimvale::json::parse(line);
         } catch (const brimvale::Error&) {
             continue;
         }
+        const bool readsOutside =
+            body.is_object() && body.value("type", nlohmann::json()) == "office.outside.read";
         try {
-            (void)brimvale::runSync(dispatcher.handle(std::move(body)));
+            const nlohmann::json reply = brimvale::runSync(dispatcher.handle(std::move(body)));
+            // Only a file the page was handed is ever read by its token.
+            BRIMVALE_FUZZ_CHECK(!readsOutside || reply.value("name", std::string()) == "handed.docx");
         } catch (const brimvale::Error&) {
             // The page gets the error's sentence; any other exception escapes and is a finding.
         }

@@ -1,5 +1,7 @@
 #include "app/application/lattenmoor_app_delegate.h"
 
+#include "app/application/quit_saving_notice.h"
+
 #include "account/session/account_session.h"
 #include "app/application/terminal_account_binding.h"
 #include "app/lifetime/account_sign_in_handlers.h"
@@ -45,7 +47,24 @@ LattenmoorAppDelegate::LattenmoorAppDelegate(ShellServices services, QObject* pa
     : QObject(parent),
       services_(std::move(services)),
       quitAlert_(showQuitAlert),
-      exit_([] { QCoreApplication::exit(0); }) {
+      exit_([] { QCoreApplication::exit(0); }),
+      quitNoticeTimer_(new QTimer(this)) {
+    quitNotice_ = [this](bool showing) {
+        if (!savingNotice_) {
+            savingNotice_ = std::make_unique<QuitSavingNotice>();
+        }
+        if (showing) {
+            savingNotice_->show();
+        } else {
+            savingNotice_->hide();
+        }
+    };
+    quitNoticeTimer_->setSingleShot(true);
+    quitNoticeTimer_->setInterval(kQuitNoticeDelay);
+    connect(quitNoticeTimer_, &QTimer::timeout, this, [this] {
+        quitNoticeShown_ = true;
+        quitNotice_(true);
+    });
     // A check may finish before its request returns, so the answer is heard here, once for all.
     connect(this, &LattenmoorAppDelegate::terminationReplied, this, [this](bool ok) {
         if (ok) {
@@ -133,6 +152,8 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
         return TerminateReply::now;
     }
     checkingTermination_ = true;
+    // Saves of large documents take seconds: the user is told, wherever they are, that they run.
+    quitNoticeTimer_->start();
     launch(runGuardedQuitTask(), [](std::exception_ptr) {});
     return TerminateReply::later;
 }
@@ -183,6 +204,9 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
         failQuit(false);
         co_return;
     }
+    if (readiness == LocalNotes::QuitReadiness::failed) {
+        hideQuitNotice();
+    }
     if (readiness == LocalNotes::QuitReadiness::failed && !notes.confirmQuitWithoutSaving()) {
         failQuit(true);
         co_return;
@@ -204,10 +228,20 @@ QCoro::Task<> LattenmoorAppDelegate::runQuitTask() {
         co_return;
     }
     drafts.persistUnpersisted();
+    hideQuitNotice();
     Q_EMIT terminationReplied(true);
 }
 
+void LattenmoorAppDelegate::hideQuitNotice() {
+    quitNoticeTimer_->stop();
+    if (quitNoticeShown_) {
+        quitNoticeShown_ = false;
+        quitNotice_(false);
+    }
+}
+
 void LattenmoorAppDelegate::failQuit(bool canvasAnswered) {
+    hideQuitNotice();
     services_.notes.resumeAfterCancel();
     if (canvasAnswered) {
         for (const auto& [kind, host] : services_.canvasTools.hosts()) {
@@ -278,6 +312,8 @@ QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasToo
 }
 
 bool LattenmoorAppDelegate::confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors) {
+    // The question takes the notice's place: the saves have ended.
+    hideQuitNotice();
     return quitAlert_(Localizer::tr("Quit without saving?"), quitWithoutSavingText(editors));
 }
 

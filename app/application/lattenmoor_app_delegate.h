@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 
 namespace brimvale {
 
+class QuitSavingNotice;
 class TerminalAccountBinding;
 
 // Answers the application's launch, open and quit events: wires the lifetime objects together
@@ -34,6 +36,8 @@ public:
     // The modal question of editors that could not finish saving: message and informative
     // text; true when the user chose to quit without saving.
     using QuitAlert = std::function<bool(const QString& message, const QString& informative)>;
+    // Says (true) or stops saying (false) that the quit waits for the editors to save.
+    using QuitNotice = std::function<void(bool showing)>;
 
     explicit LattenmoorAppDelegate(ShellServices services, QObject* parent = nullptr);
     ~LattenmoorAppDelegate() override;
@@ -70,8 +74,13 @@ public:
     // QCoreApplication::exit(0)).
     void setQuitAlert(QuitAlert alert) { quitAlert_ = std::move(alert); }
     void setExit(std::function<void()> exit) { exit_ = std::move(exit); }
+    // For tests: what says that the quit is waiting for saves.
+    void setQuitNotice(QuitNotice notice) { quitNotice_ = std::move(notice); }
 
     static constexpr std::chrono::seconds kCanvasSaveTimeout{30};
+    // A quit whose check has not answered by then says that it is saving: at once to the user,
+    // yet no flash for checks that answer within a moment.
+    static constexpr std::chrono::milliseconds kQuitNoticeDelay{250};
 
 Q_SIGNALS:
     // Bring the application's windows forward, ignoring other applications.
@@ -86,6 +95,7 @@ private:
     QCoro::Task<> runQuitTask();
     void failQuit(bool canvasAnswered);
     void terminate();
+    void hideQuitNotice();
 
     ShellServices services_;
     std::unique_ptr<TerminalAccountBinding> terminalAccountObservation_;
@@ -93,7 +103,11 @@ private:
     bool launched_ = false;
     bool terminated_ = false;
     QuitAlert quitAlert_;
+    QuitNotice quitNotice_;
     std::function<void()> exit_;
+    QTimer* quitNoticeTimer_ = nullptr;
+    bool quitNoticeShown_ = false;
+    std::unique_ptr<QuitSavingNotice> savingNotice_;
 };
 
 }  // namespace brimvale

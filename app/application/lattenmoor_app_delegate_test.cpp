@@ -1,12 +1,17 @@
 #include "app/application/lattenmoor_app_delegate.h"
 
+#include "app/application/quit_saving_notice.h"
 #include "app/application/shell_test_doubles.h"
+#include "foundation/localization/app_language_model.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,6 +29,7 @@ class DelegateTest : public ::testing::Test {
 protected:
     DelegateTest() : delegate(world.services()) {
         delegate.setExit([this] { world.log << QStringLiteral("exit"); });
+        delegate.setQuitNotice([](bool) {});
         QObject::connect(&delegate, &LattenmoorAppDelegate::activationRequested,
                          [this] { world.log << QStringLiteral("activate"); });
         QObject::connect(&delegate, &LattenmoorAppDelegate::terminationReplied,
@@ -233,6 +239,109 @@ TEST_F(DelegateTest, ARefusalPutsTheEditorsBackAndCancelsTheQuit) {
         EXPECT_EQ(subject.applicationShouldTerminate(), Reply::later) << c.why;
         EXPECT_EQ(world.log.first(), "pdf.review") << c.why;
     }
+}
+
+// A quit that waits for the editors to save says so at once, whatever page the user is on, and
+// stops saying it before the question of editors that could not save, or before the application
+// ends; a quit whose editors answer within a moment shows nothing.
+TEST(DelegateQuitNotice, AQuitWaitingForSavesSaysSoUntilItAnswers) {
+    struct Case {
+        const char* why;
+        bool waits;
+        bool saveFails;
+        bool quitAnyway;
+    };
+    const Case cases[] = {
+        {"the editors answer at once", false, false, false},
+        {"the save ends well after a while", true, false, false},
+        {"the save fails, and the user keeps editing", true, true, false},
+        {"the save fails, and the user quits without saving", true, true, true},
+    };
+    for (const Case& c : cases) {
+        testing::TemporaryHome home;
+        ShellWorld world;
+        world.canvasTools.addHost(CanvasToolKind::word, true);
+        world.canvasTools.gate.open = !c.waits;
+        if (c.saveFails) {
+            world.canvasTools.unsaved = {CanvasToolKind::word};
+        }
+        LattenmoorAppDelegate subject(world.services());
+        subject.applicationWillFinishLaunching();
+        bool showing = false;
+        int shown = 0;
+        subject.setQuitNotice([&](bool now) {
+            showing = now;
+            shown += now ? 1 : 0;
+        });
+        std::optional<bool> showingAtTheQuestion;
+        subject.setQuitAlert([&](const QString&, const QString&) {
+            showingAtTheQuestion = showing;
+            return c.quitAnyway;
+        });
+        std::optional<bool> showingAtTheEnd;
+        subject.setExit([&] { showingAtTheEnd = showing; });
+        std::vector<bool> answers;
+        QObject::connect(&subject, &LattenmoorAppDelegate::terminationReplied,
+                         [&answers](bool ok) { answers.push_back(ok); });
+
+        subject.requestQuit();
+        if (c.waits) {
+            ASSERT_TRUE(waitUntil([&] { return showing; })) << c.why;
+            world.canvasTools.gate.release();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !answers.empty(); })) << c.why;
+        const bool quits = !c.saveFails || c.quitAnyway;
+        EXPECT_EQ(answers, std::vector<bool>{quits}) << c.why;
+        EXPECT_EQ(shown, c.waits ? 1 : 0) << c.why;
+        EXPECT_FALSE(showing) << c.why;
+        if (c.saveFails) {
+            EXPECT_EQ(showingAtTheQuestion, std::optional<bool>(false))
+                << c.why << ": the question takes its place";
+        }
+        if (quits) {
+            EXPECT_EQ(showingAtTheEnd, std::optional<bool>(false)) << c.why;
+        }
+    }
+}
+
+// The notice itself: its sentence in the app's language, over the window in use, with nothing to
+// press.
+TEST(DelegateQuitNotice, TheNoticeSaysItIsSavingOverTheWindowInUse) {
+    testing::TemporaryHome home;
+    QMainWindow window;
+    window.resize(880, 620);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    AppLanguageModel language;
+    struct Said {
+        AppLanguage language;
+        const char* title;
+        const char* sentence;
+        const char* shot;
+    };
+    for (const Said& said :
+         {Said{AppLanguage::english, "Quitting Brimvale", "Saving changes before quitting…", "en"},
+          Said{AppLanguage::simplifiedChinese, "正在退出 Brimvale", "正在保存更改，随后退出…", "zh-Hans"}}) {
+        language.setLanguage(said.language);
+        QuitSavingNotice notice;
+        notice.show();
+        ASSERT_NE(notice.dialog(), nullptr);
+        EXPECT_EQ(notice.dialog()->windowTitle(), QString::fromUtf8(said.title));
+        EXPECT_EQ(notice.dialog()->labelText(), QString::fromUtf8(said.sentence));
+        EXPECT_EQ(notice.dialog()->parentWidget(), &window);
+        EXPECT_EQ(notice.dialog()->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(notice.dialog()->findChildren<QPushButton*>().isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return notice.dialog()->isVisible(); }));
+        if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+            QTest::qWait(400);
+            notice.dialog()->grab().save(folder +
+                                         QStringLiteral("/quit-saving-notice-%1.png").arg(said.shot));
+        }
+        notice.hide();
+        EXPECT_EQ(notice.dialog(), nullptr);
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 TEST_F(DelegateTest, ShutdownRunsOnceInItsOrder) {

@@ -8,13 +8,16 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
+#include "app/instance/single_instance.h"
 #include "canvas/canvas_office_test_support.h"
 #include "core/run_sync.h"
+#include "core/user_defaults.h"
 #include "foundation/secure_storage/credential_vault.h"
 #include "platform/keychain/keychain.h"
 #include "testing/devtools/web_page_driver.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
+#include "testing/support/outside_driver.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
@@ -23,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -30,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -107,6 +114,32 @@ QString makeLargeLetter(const QString& folder) {
     return folder + QStringLiteral("/Big.docx");
 }
 
+// The write lock another program coordinating its writes takes on a file (an open file
+// description lock over the whole file): while it is held, a save of that file waits in its
+// write, as on a slow disk.
+class HeldWrite {
+public:
+    explicit HeldWrite(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(fd_, F_OFD_SETLK, &lock), 0) << path.toStdString();
+    }
+    ~HeldWrite() { ::close(fd_); }
+    HeldWrite(const HeldWrite&) = delete;
+    HeldWrite& operator=(const HeldWrite&) = delete;
+
+private:
+    int fd_;
+};
+
+// The inode a path names now: a save puts its file in place by a rename, a new inode.
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
 class OfficeDraftAfterAKill : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { standIn_ = new ProcessStandIn; }
@@ -167,6 +200,9 @@ protected:
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"),
                            QStringLiteral("127.0.0.1:%1").arg(port));
+        // The runs' private temporary folders go here, where the test can count them.
+        QDir().mkpath(home_.path() + QStringLiteral("/tmp"));
+        environment.insert(QStringLiteral("TMPDIR"), home_.path() + QStringLiteral("/tmp"));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(keepErrors ? QProcess::MergedChannels
                                                   : QProcess::ForwardedErrorChannel);
@@ -175,12 +211,22 @@ protected:
         return process;
     }
 
-    // Starts the application again for `file`: its page offers the edits typed before the kill
-    // as those to `name`, and once they are restored and saved, the library's file of that name
-    // holds them and no draft is left.
-    void restoreAtTheNextStart(const QString& file, const QString& name) {
+    // What the next start shows of the edits kept before a kill, and where they go.
+    struct NextStart {
+        QString file;   // handed to the start
+        QString name;   // the library file they are saved into
+        QString offer;  // how the offer begins
+        QString paragraph = QStringLiteral("Dear reader, typed before the kill");
+        QString restored = QStringLiteral("Not saved yet");
+        QString saved = QStringLiteral("Saved");
+    };
+
+    // Starts the application again for `next.file`: its page offers the edits typed before the
+    // kill; once they are restored and saved, the library's file of that name holds them and no
+    // draft is left, nor anything the killed run left behind.
+    void restoreAtTheNextStart(const NextStart& next) {
         const quint16 port = WebPageDriver::freePort();
-        std::unique_ptr<QProcess> process = start({file}, port);
+        std::unique_ptr<QProcess> process = start({next.file}, port);
         WebPageDriver page(port);
         ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
         ASSERT_TRUE(waitUntil(
@@ -189,30 +235,34 @@ protected:
                        json(false);
             },
             kPatience));
+        expectNothingLeftOfKilledRuns();
         const std::optional<json> offer =
             page.evaluate(QStringLiteral("document.getElementById('draftText').textContent"));
         ASSERT_TRUE(offer && offer->is_string());
-        EXPECT_TRUE(QString::fromStdString(offer->get<std::string>())
-                        .startsWith(QStringLiteral("Unsaved edits to “%1” from ").arg(name)))
+        EXPECT_TRUE(QString::fromStdString(offer->get<std::string>()).startsWith(next.offer))
             << offer->dump();
         page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
         ASSERT_TRUE(waitUntil(
             [&] {
                 return page.evaluate(QString::fromUtf8(kFirstParagraph)) ==
-                       json("Dear reader, typed before the kill");
+                       json(next.paragraph.toStdString());
             },
-            kPatience));
-        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().status")), json("Not saved yet"));
+            kPatience))
+            << page.evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().status")), json(next.restored.toStdString()));
         // A large document takes its time to save (more than one call's patience in a sanitizer
         // build): the save is started, and its end waited for.
         page.evaluate(QStringLiteral("BV.save().catch(() => {}), true"));
         EXPECT_TRUE(waitUntil(
-            [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Saved"); }, kPatience))
+            [&] {
+                return page.evaluate(QStringLiteral("BV.state().status")) == json(next.saved.toStdString());
+            },
+            kPatience))
             << page.evaluate(QStringLiteral("BV.state().status")).value_or(json()).dump();
-        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json(name.toStdString()));
-        EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + name)
-                        .contains("Dear reader, typed before the kill"));
-        EXPECT_TRUE(waitUntil([&] { return QDir(drafts()).entryList(QDir::Files).isEmpty(); }));
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json(next.name.toStdString()));
+        EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + next.name)
+                        .contains(next.paragraph.toUtf8()));
+        EXPECT_TRUE(waitUntil([&] { return draftFiles().isEmpty(); }));
         quit(*process);
     }
 
@@ -232,8 +282,65 @@ protected:
             kPatience));
         EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(true));
         EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(0));
-        EXPECT_TRUE(QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(draftFiles().isEmpty());
+        expectNothingLeftOfKilledRuns();
         quit(*process);
+    }
+
+    // The next start of a file from outside the library: offered naming its folder, and said to go
+    // into the library as `name` once restored and once saved.
+    static NextStart outsideLetter(const QString& name, const QString& file) {
+        const QString folder = QFileInfo(file).canonicalPath();
+        NextStart next{file, name,
+                       QStringLiteral("Unsaved edits to “%1” (opened from %2) from ").arg(name, folder)};
+        next.restored =
+            QStringLiteral(
+                "Not saved yet. Saving puts these edits into the library as “%1”; the file in %2 stays as "
+                "it was.")
+                .arg(name, folder);
+        next.saved = QStringLiteral("Saved into the library as “%1”; the file in %2 stays as it was.")
+                         .arg(name, folder);
+        return next;
+    }
+
+    // When a draft holding `text` landed, counted by `since`; none when it had not by `until`.
+    std::optional<qint64> draftLanded(const QElapsedTimer& since, const QByteArray& text,
+                                      std::chrono::milliseconds until) const {
+        while (since.elapsed() < until.count()) {
+            for (const QByteArray& document : draftDocuments(drafts())) {
+                if (document.contains(text)) {
+                    return since.elapsed();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    // The drafts on disk (not the record of files from outside beside them).
+    QStringList draftFiles() const {
+        return QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files);
+    }
+
+    // The private temporary folders of the runs that ended without removing theirs.
+    QStringList privateFolders() const {
+        return QDir(home_.path() + QStringLiteral("/tmp"))
+            .entryList({QStringLiteral("brimvale-??????")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    // A run that follows a kill clears what the killed one left: its private temporary folder
+    // (only the running one's is there) and the staging folders of saves it stopped, in the
+    // library and among the drafts.
+    void expectNothingLeftOfKilledRuns() const {
+        EXPECT_EQ(privateFolders().size(), 1) << privateFolders().join(u' ').toStdString();
+        const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+        for (const QString& folder : {library, drafts()}) {
+            EXPECT_TRUE(QDir(folder)
+                            .entryList({QStringLiteral(".brimvale-save-*")},
+                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                            .isEmpty())
+                << folder.toStdString();
+        }
     }
 
     // Ends the application as the user's session would, and by a kill if it does not go.
@@ -327,9 +434,11 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     EXPECT_EQ(first->exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(QFile::exists(home_.path() + QStringLiteral("/Documents/Brimvale/Word/Letter.docx")));
 
-    // The next start, for the same letter: the page offers the edits; saved, the library's file
-    // holds them and the draft is gone.
-    restoreAtTheNextStart(letter_, QStringLiteral("Letter.docx"));
+    // The next start, for the same letter: the page offers the edits, saying where the letter is;
+    // saved, the library's file holds them and the draft is gone, the letter as it was.
+    EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
+    restoreAtTheNextStart(outsideLetter(QStringLiteral("Letter.docx"), letter_));
+    EXPECT_FALSE(documentXml(letter_).contains("typed before the kill"));
 }
 
 // An edit to a 27 MB library document survives a kill at each moment after the last key: its
@@ -344,6 +453,11 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
         QElapsedTimer sinceTyping;
         std::unique_ptr<QProcess> first = typeIntoLargeLetter(sinceTyping);
         ASSERT_FALSE(HasFailure());
+        const std::optional<qint64> landed =
+            draftLanded(sinceTyping, "Dear reader, typed before the kill", moment);
+        std::cout << "the draft of the library document landed "
+                  << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after the last key"
+                  << std::endl;
         // The moment is what this test is about: the kill comes then, whatever the page is doing.
         std::this_thread::sleep_for(moment - std::chrono::milliseconds(sinceTyping.elapsed()));
         first->kill();
@@ -364,11 +478,127 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
                 EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
                     << "the draft holds more than the changed parts";
             }
-            restoreAtTheNextStart(big_, QStringLiteral("Big.docx"));
+            restoreAtTheNextStart(
+                {big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")});
         }
         EXPECT_EQ(partOf(big_, QStringLiteral("word/media/image1.png")),
                   partOf(large_, QStringLiteral("word/media/image1.png")));
     }
+}
+
+// A key typed while the save of an earlier one writes the 27 MB document lands in a draft a
+// moment later, whatever the save is doing. Killed a second after that key, while the save still
+// runs at its own pace (it takes seconds), or the moment the save's file has landed (the save held
+// until then by another writer's lock on the file, as a slow disk holds it), the next start offers
+// both keys.
+TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
+    using namespace std::chrono_literals;
+    const QByteArray both = "Dear reader, typed before the kill and during the save";
+    enum class Save { atItsOwnPace, heldThenLanded };
+    for (const Save save : {Save::atItsOwnPace, Save::heldThenLanded}) {
+        const char* const what =
+            save == Save::atItsOwnPace ? "the save at its own pace" : "the save held, then landed";
+        SCOPED_TRACE(what);
+        QElapsedTimer sinceTyping;
+        std::unique_ptr<QProcess> first = typeIntoLargeLetter(sinceTyping);
+        ASSERT_FALSE(HasFailure());
+        std::optional<HeldWrite> held;
+        if (save == Save::heldThenLanded) {
+            held.emplace(big_);
+        }
+        const ino_t before = inodeOf(big_);
+        // The save of the first key begins once typing pauses; the next key comes while it runs.
+        ASSERT_TRUE(
+            waitUntil([&] { return page_->evaluate(QStringLiteral("BV.state().status")) == json("Saving…"); },
+                      kPatience));
+        ASSERT_TRUE(page_->insertText(QStringLiteral(" and during the save")));
+        QElapsedTimer sinceLater;
+        sinceLater.start();
+        const std::optional<qint64> landed = draftLanded(sinceLater, both, 1000ms);
+        std::cout << what << ": the draft of the key typed during the save landed "
+                  << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after it"
+                  << std::endl;
+        if (save == Save::heldThenLanded) {
+            ASSERT_TRUE(landed.has_value());
+            held.reset();
+            ASSERT_TRUE(waitUntil([&] { return inodeOf(big_) != before; }, kPatience));
+        } else {
+            std::this_thread::sleep_for(1000ms - std::chrono::milliseconds(sinceLater.elapsed()));
+        }
+        first->kill();
+        const qint64 killedAt = sinceLater.elapsed();
+        ASSERT_TRUE(first->waitForFinished(30000));
+        held.reset();
+        std::cout << what << ": killed " << killedAt << " ms after the key typed during the save; the file "
+                  << (contentOf(big_) == before_ ? "held neither key" : "held the first key") << std::endl;
+        EXPECT_FALSE(documentXml(big_).contains("during the save"));
+        EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
+        NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
+        next.paragraph = QString::fromUtf8(both);
+        restoreAtTheNextStart(next);
+        EXPECT_EQ(partOf(big_, QStringLiteral("word/media/image1.png")),
+                  partOf(large_, QStringLiteral("word/media/image1.png")));
+    }
+}
+
+// A 27 MB document handed from outside the library to a running application (a second
+// `brimvale FILE`) keeps drafts of its changed parts over the file, so an edit is on disk a moment
+// after typing pauses, as in the library: a kill a second after the last key keeps it. The next
+// start offers it naming the document's folder; saved, it goes into the library, as the page
+// says, and the document outside stays as it was.
+TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
+    using namespace std::chrono_literals;
+    if (!made_) {
+        made_ = new QTemporaryDir;
+        large_ = makeLargeLetter(made_->path());
+    }
+    const QString outside = home_.path() + QStringLiteral("/outside/Big.docx");
+    ASSERT_TRUE(QFile::copy(large_, outside));
+    const QByteArray asMade = contentOf(outside);
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word/Big.docx");
+    const std::chrono::milliseconds moment = 1000ms;
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> first = start({}, port);
+    ASSERT_TRUE(waitUntil(
+        [] {
+            QLocalSocket probe;
+            probe.connectToServer(SingleInstance::socketName());
+            return probe.waitForConnected(200);
+        },
+        kPatience));
+    std::unique_ptr<QProcess> second = start({outside}, WebPageDriver::freePort());
+    ASSERT_TRUE(second->waitForFinished(60000));
+    EXPECT_EQ(second->exitCode(), 0) << "the second start hands the file over and leaves";
+    WebPageDriver page(port);
+    ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                  kPatience));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(false));
+    EXPECT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+    ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
+    QElapsedTimer sinceTyping;
+    sinceTyping.start();
+    const std::optional<qint64> landed =
+        draftLanded(sinceTyping, "Dear reader, typed before the kill", moment);
+    std::cout << "the draft of the document from outside landed "
+              << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after the last key"
+              << std::endl;
+    std::this_thread::sleep_for(moment - std::chrono::milliseconds(sinceTyping.elapsed()));
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    const QList<QByteArray> kept = draftDocuments(drafts());
+    ASSERT_EQ(kept.size(), 1) << "the edit was lost";
+    EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
+    for (const QString& name : draftFiles()) {
+        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
+            << "the draft holds more than the changed parts";
+    }
+    EXPECT_FALSE(QFile::exists(library));
+    restoreAtTheNextStart(outsideLetter(QStringLiteral("Big.docx"), outside));
+    EXPECT_EQ(partOf(library, QStringLiteral("word/media/image1.png")),
+              partOf(large_, QStringLiteral("word/media/image1.png")));
+    EXPECT_EQ(contentOf(outside), asMade) << "the document outside is left as it was";
 }
 
 // A kill right after the save put the file in place (its draft may not have gone yet): the next
@@ -390,6 +620,106 @@ TEST_F(OfficeDraftAfterAKill, AKillOnceTheFileHeldTheEditOffersNothingAtTheNextS
               << draftDocuments(drafts()).size() << " draft(s) left" << std::endl;
     EXPECT_TRUE(documentXml(big_).contains("Dear reader, typed before the kill"));
     offersNothingAtTheNextStart(big_);
+}
+
+// The windows the X server has under `title`, where they are.
+std::vector<QRect> windowsTitled(const QString& title) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.waitForFinished(10000);
+    std::vector<QRect> windows;
+    for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
+        if (id.isEmpty()) {
+            continue;
+        }
+        QProcess geometry;
+        geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                   QStringLiteral("--shell"), QString::fromLatin1(id)});
+        geometry.waitForFinished(10000);
+        std::map<QByteArray, int> values;
+        for (const QByteArray& line : geometry.readAllStandardOutput().split('\n')) {
+            if (const qsizetype equals = line.indexOf('='); equals > 0) {
+                values[line.left(equals)] = line.mid(equals + 1).toInt();
+            }
+        }
+        if (values.count("WIDTH") != 0 && values["WIDTH"] > 1) {
+            windows.emplace_back(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+        }
+    }
+    return windows;
+}
+
+// Ctrl+Q while the large document's save cannot succeed (another program changed the file since
+// it was opened): within a moment a window says that it is saving, over the page the user is on,
+// until the question of editors that could not save takes its place; kept editing, the
+// application goes on with neither shown. With BRIMVALE_SCREENSHOTS set, once more in Chinese, for
+// the screens to be looked at (the delegate's tests check the Chinese sentence).
+TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
+    struct Language {
+        const char* app;
+        const char* title;
+    };
+    std::vector<Language> languages = {{"en", "Quitting Brimvale"}};
+    if (!qEnvironmentVariableIsEmpty("BRIMVALE_SCREENSHOTS")) {
+        languages.push_back({"zh-Hans", "正在退出 Brimvale"});
+    }
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.app);
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(language.app));
+        const QString title = QString::fromUtf8(language.title);
+        QElapsedTimer sinceTyping;
+        std::unique_ptr<QProcess> running = typeIntoLargeLetter(sinceTyping);
+        ASSERT_FALSE(HasFailure());
+        // The letter in the large document's place, as another program writes it.
+        QFile::remove(big_ + QStringLiteral(".other"));
+        ASSERT_TRUE(QFile::copy(letter_, big_ + QStringLiteral(".other")));
+        ASSERT_EQ(::rename(QFile::encodeName(big_ + QStringLiteral(".other")).constData(),
+                           QFile::encodeName(big_).constData()),
+                  0);
+        const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+        const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+        const auto question = [] {
+            const std::vector<QRect> alerts = windowsTitled(QStringLiteral("Brimvale"));
+            return std::any_of(alerts.begin(), alerts.end(),
+                               [](const QRect& window) { return window.width() < 800; });
+        };
+        ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+q")}));
+        QElapsedTimer sinceQuit;
+        sinceQuit.start();
+        ASSERT_TRUE(waitUntil([&] { return !windowsTitled(title).empty(); }, std::chrono::seconds(20)));
+        const qint64 noticeAt = sinceQuit.elapsed();
+        EXPECT_FALSE(question());
+        if (!shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(
+                    shots +
+                    QStringLiteral("/quit-saving-notice-app-%1.png").arg(QString::fromLatin1(language.app)));
+        }
+        ASSERT_TRUE(waitUntil(question, kPatience));
+        const qint64 questionAt = sinceQuit.elapsed();
+        std::cout << language.app << ", after Ctrl+Q: the saving notice " << noticeAt << " ms, the question "
+                  << questionAt << " ms" << std::endl;
+        EXPECT_TRUE(windowsTitled(title).empty()) << "the question takes its place";
+        if (!shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(shots +
+                      QStringLiteral("/quit-question-app-%1.png").arg(QString::fromLatin1(language.app)));
+        }
+        ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitUntil([&] { return !question(); }));
+        EXPECT_TRUE(windowsTitled(title).empty());
+        EXPECT_EQ(running->state(), QProcess::Running);
+        EXPECT_EQ(page_->evaluate(QString::fromUtf8(kFirstParagraph)),
+                  json("Dear reader, typed before the kill"));
+        running->kill();
+        running->waitForFinished(30000);
+        QFile::remove(big_);
+        for (const QString& name : draftFiles()) {
+            QFile::remove(QDir(drafts()).filePath(name));
+        }
+    }
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
 }
 
 // Quitting as a service manager asks (SIGTERM) with a Word page and the notes open ends every web

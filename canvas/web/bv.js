@@ -12,7 +12,12 @@
       "doctype": "This file was not opened: it declares an XML document type, which office documents never do.",
       "climbing": "This file was not opened: it holds parts whose names lead outside of it.",
       "draftKept": "Unsaved edits to “{name}” from {time} were kept.",
-      "draftStale": "Unsaved edits to “{name}” from {time} were kept, but that file has changed since, so they can no longer be put into it. The draft stays until you discard it.",
+      "draftKeptOutside": "Unsaved edits to “{name}” (opened from {folder}) from {time} were kept.",
+      "draftStale": "Unsaved edits to “{name}” from {time} were kept, but that file has changed since, so they can no longer be put into it. Export a copy to keep them; the draft stays until you discard it.",
+      "restoredOutside": "Not saved yet. Saving puts these edits into the library as “{name}”; the file in {folder} stays as it was.",
+      "savedIntoLibrary": "Saved into the library as “{name}”; the file in {folder} stays as it was.",
+      "draftCopyName": "{name} (kept edits)",
+      "draftExported": "The kept edits were exported as “{name}”. The draft stays until you discard it.",
       "draftHolds": "Your edits are kept as a draft and are offered again at the next start.",
       "noDraftEither": "No draft could be kept either, so until you export a copy these edits are only in this window.",
       "onlyHere": "Until you save or export a copy, these edits are only in this window.", "restore": "Restore", "discard": "Discard",
@@ -39,7 +44,12 @@
       "doctype": "此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。",
       "climbing": "此文件未打开：其中有部件的名称指向文件之外。",
       "draftKept": "已保留 {time} 对“{name}”未保存的编辑。",
-      "draftStale": "已保留 {time} 对“{name}”未保存的编辑，但该文件此后已被更改，这些编辑无法再放回其中。在你丢弃之前，草稿会一直保留。",
+      "draftKeptOutside": "已保留 {time} 对“{name}”（从 {folder} 打开）未保存的编辑。",
+      "draftStale": "已保留 {time} 对“{name}”未保存的编辑，但该文件此后已被更改，这些编辑无法再放回其中。请导出副本来保留它们；在你丢弃之前，草稿会一直保留。",
+      "restoredOutside": "尚未保存。保存会把这些编辑放入文件库，名为“{name}”；{folder} 中的文件保持原样。",
+      "savedIntoLibrary": "已保存到文件库，名为“{name}”；{folder} 中的文件保持原样。",
+      "draftCopyName": "{name}（保留的编辑）",
+      "draftExported": "保留的编辑已导出为“{name}”。在你丢弃之前，草稿会一直保留。",
       "draftHolds": "你的编辑已保留为草稿，下次启动时会再次提供。",
       "noDraftEither": "也无法保留草稿，因此在导出副本之前，这些编辑只存在于此窗口中。",
       "onlyHere": "在保存或导出副本之前，这些编辑只存在于此窗口中。", "restore": "恢复", "discard": "丢弃",
@@ -66,7 +76,12 @@
       "doctype": "此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。",
       "climbing": "此檔案未打開：其中有部件的名稱指向檔案之外。",
       "draftKept": "已保留 {time} 對「{name}」未儲存的編輯。",
-      "draftStale": "已保留 {time} 對「{name}」未儲存的編輯，但該檔案此後已被變更，這些編輯無法再放回其中。在你丟棄之前，草稿會一直保留。",
+      "draftKeptOutside": "已保留 {time} 對「{name}」（從 {folder} 打開）未儲存的編輯。",
+      "draftStale": "已保留 {time} 對「{name}」未儲存的編輯，但該檔案此後已被變更，這些編輯無法再放回其中。請匯出副本來保留它們；在你丟棄之前，草稿會一直保留。",
+      "restoredOutside": "尚未儲存。儲存會把這些編輯放入檔案庫，名為「{name}」；{folder} 中的檔案保持原樣。",
+      "savedIntoLibrary": "已儲存到檔案庫，名為「{name}」；{folder} 中的檔案保持原樣。",
+      "draftCopyName": "{name}（保留的編輯）",
+      "draftExported": "保留的編輯已匯出為「{name}」。在你丟棄之前，草稿會一直保留。",
       "draftHolds": "你的編輯已保留為草稿，下次啟動時會再次提供。",
       "noDraftEither": "也無法保留草稿，因此在匯出副本之前，這些編輯只存在於此視窗中。",
       "onlyHere": "在儲存或匯出副本之前，這些編輯只存在於此視窗中。", "restore": "復原", "discard": "捨棄",
@@ -168,6 +183,26 @@
       let text = "";
       for (let i = 0; i < bytes.length; i += 0x8000) { text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)); }
       return btoa(text);
+    },
+    // The same text as bytesToBase64, made a slice at a time with the page let through between
+    // slices, so that keys, timers and other messages go on while a large package is encoded.
+    async bytesToBase64Yielding(bytes) {
+      const slice = 3 * 256 * 1024;
+      const pieces = [];
+      for (let i = 0; i < bytes.length; i += slice) {
+        pieces.push(BV.bytesToBase64(bytes.subarray(i, i + slice)));
+        if (i + slice < bytes.length) { await BV.letThrough(); }
+      }
+      return pieces.join("");
+    },
+    // Resolves once what waits on the page (keys, timers, replies) has run. A message, not a timer:
+    // timers of a page not shown run once a second at most.
+    letThrough() {
+      return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { channel.port1.close(); resolve(); };
+        channel.port2.postMessage(null);
+      });
     },
     base64ToBytes(base64) {
       const text = atob(base64);

@@ -12,7 +12,7 @@
   const kind = kinds[BV.kind] || kinds.word;
   const frame = document.getElementById("editor");
   const nameField = document.getElementById("nameField");
-  const state = { files: [], current: null, saves: 0, drafts: 0, busy: null, offered: [] };
+  const state = { files: [], current: null, saves: 0, drafts: 0, busy: null, saving: null, offered: [] };
   let editorReady = null;
 
   function editor() { return frame.contentWindow && frame.contentWindow.Editor; }
@@ -108,12 +108,12 @@
   async function show(bytes, parts) {
     await editorReady;
     try {
-      await editor().load(bytes, parts || null);
+      await withEditor(() => editor().load(bytes, parts || null));
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
       BV.say(refusal(error), null, true);
-      await editor().load(null);
+      await withEditor(() => editor().load(null));
       return false;
     }
   }
@@ -140,17 +140,38 @@
 
   // ---- Drafts ----------------------------------------------------------------------------------
   // Edits that no file holds yet are kept in the tool's drafts, so a crash or a kill loses at most
-  // a moment of typing: those of a library file soon after typing pauses, those of a new document
-  // or one opened from elsewhere once typing pauses for longer; those a save writes, from the
-  // moment the save has made its package until the file holds it; and those of a file whose write
-  // failed. The next start of the page offers them back. A draft goes once its file is written.
+  // a moment of typing: those made over a file (of the library, or opened from outside it) a
+  // moment after typing pauses, those of a new document once typing pauses for longer, also while
+  // a save runs; those a save writes, from the moment the save has made its package until the
+  // file holds it; and those of a file whose write failed. The next start of the page offers them
+  // back. A draft goes once its file holds every edit in it.
   //
-  // A library file's draft holds only the parts its edits changed ("parts"), over the version of
-  // the file they were made to ("version"): it is written in moments whatever the file's size, as
-  // the rest of the package is the file's. Any other draft, and one of a library file that no
-  // longer holds what the edits were made to (a save refused as changed on disk), holds the whole
-  // package ("base64").
-  const draft = { id: null, version: null, whole: false };
+  // A draft over a file holds only the parts its edits changed ("parts"), over the version of the
+  // file they were made to ("version"; "outside" names a file from outside the library by the
+  // token the application gave it): it is written in moments whatever the file's size, as the
+  // rest of the package is the file's. Any other draft, and one of a library file that no longer
+  // holds what the edits were made to (a save refused as changed on disk), holds the whole package
+  // ("base64"). While a save writes a package, drafts name it ("package", written as "target" in
+  // the library) and say whether they hold edits beyond it ("beyond").
+  const draftRecord = () => ({ id: null, version: null, whole: false });
+  let draft = draftRecord();
+
+  // One step at a time over the editor's package: a save's package and a draft's parts are never
+  // made at once.
+  let editorSteps = Promise.resolve();
+  function withEditor(step) {
+    const run = editorSteps.then(step);
+    editorSteps = run.catch(() => {});
+    return run;
+  }
+  // Drafts land in the order they were asked for, each made as the editor stands when its turn
+  // comes, so an older draft never lands over a newer one.
+  let draftSteps = Promise.resolve();
+  function inDraftOrder(step) {
+    const run = draftSteps.then(step);
+    draftSteps = run.catch(() => {});
+    return run;
+  }
 
   // The content version a file holding exactly `bytes` has ("sha256:" and the digest in hex).
   async function contentVersion(bytes) {
@@ -159,56 +180,79 @@
   }
   const encodeParts = (parts) => Object.fromEntries(Object.entries(parts).map(([name, bytes]) => [name, BV.bytesToBase64(bytes)]));
   const decodeParts = (parts) => Object.fromEntries(Object.entries(parts).map(([name, text]) => [name, BV.base64ToBytes(String(text))]));
-  // Whether the edits shown can be kept as parts over the library file they were made to.
-  const overLibraryFile = () => Boolean(state.current && state.current.inLibrary && state.current.version && !draft.whole);
+  // Whether the edits shown can be kept as parts over the file they were made to: a library file,
+  // or a file opened from outside the library.
+  const overItsFile = () => Boolean(state.current && state.current.version && (state.current.inLibrary || state.current.outside) && !draft.whole);
   // Whether the library file `name` holds `version` (read as given: a content version is checked
   // against the bytes).
   const fileHolds = (name, version) =>
     BV.post({ type: "office.verify", kind: BV.kind, name, version }).then(() => true, () => false);
+  // The same for a file opened from outside the library, named by its token.
+  const outsideHolds = (outside, version) =>
+    BV.post({ type: "office.outside.verify", kind: BV.kind, outside, version }).then(() => true, () => false);
 
-  // Keeps `content` ({ parts } or { base64 }, with the content version of the package a save is
-  // writing, "package", when there is one) as the draft of the document shown. Throws when the
-  // draft could not be written.
-  async function keepDraft(content) {
+  // What a draft of the document shown says of it besides its edits.
+  function draftHeader() {
     const shown = state.current ? state.current.name : withExtension(nameField.value || "");
-    const document = JSON.stringify({
+    const header = {
       format: "brimvale.officeDraft", title: shown, name: shown, fieldName: nameField.value,
-      inLibrary: Boolean(state.current && state.current.inLibrary), version: (state.current && state.current.version) || null,
-      modified: BV.now(), ...content
-    });
-    if (!draft.id) { draft.id = BV.newId(); }
-    const body = { type: "store.write", kind: BV.kind, id: draft.id, document, meta: { title: shown, modified: BV.now() } };
-    if (draft.version) { body.version = draft.version; }
-    draft.version = await BV.post(body);
-    state.drafts += 1;
+      inLibrary: Boolean(state.current && state.current.inLibrary), version: (state.current && state.current.version) || null
+    };
+    if (state.current && state.current.outside) {
+      header.outside = state.current.outside;
+      header.folder = state.current.folder || null;
+    }
+    return header;
   }
 
-  async function writeDraft() {
-    const current = editor();
-    if (!current || !current.dirty) { return; }
-    if (overLibraryFile()) {
-      const parts = await current.draftParts();
-      if (parts) { await keepDraft({ parts: encodeParts(parts) }); return; }
+  // Keeps what `make` gives ({ parts } or { base64 }) as the draft of the document shown, in its
+  // turn. A draft made while a save runs holds edits beyond the package being written when the
+  // editor changed since that package was made. Throws when the draft could not be written.
+  function keepDraft(make) {
+    const record = draft;
+    return inDraftOrder(async () => {
+      const current = editor();
+      // Another document is shown: its drafts are its own.
+      if (record !== draft || !current) { return; }
+      const saving = state.saving;
+      const beyond = current.dirty;
+      const header = draftHeader();
+      const kept = { ...header, modified: BV.now(), ...(await make(current)) };
+      if (saving) { Object.assign(kept, { package: saving.package, target: saving.target, beyond }); }
+      if (!record.id) { record.id = BV.newId(); }
+      const body = { type: "store.write", kind: BV.kind, id: record.id, document: JSON.stringify(kept), meta: { title: header.title, modified: kept.modified } };
+      if (record.version) { body.version = record.version; }
+      record.version = await BV.post(body);
+      state.drafts += 1;
+    });
+  }
+
+  // The editor's edits as they stand: the parts changed over its file, or the whole package.
+  async function editsNow(current) {
+    if (overItsFile()) {
+      const parts = await withEditor(() => current.draftParts());
+      if (parts) { return { parts: encodeParts(parts) }; }
     }
-    const bytes = await current.save();
+    const bytes = await withEditor(() => current.save());
     // The package is made, but no file holds it: the document stays unsaved.
     current.dirty = true;
-    await keepDraft({ package: await contentVersion(bytes), base64: BV.bytesToBase64(bytes) });
+    return { package: await contentVersion(bytes), base64: await BV.bytesToBase64Yielding(bytes) };
   }
 
   // Another document is shown: a draft left of the last one stays on disk for the next start.
   function forgetDraft() {
-    draft.id = null;
-    draft.version = null;
-    draft.whole = false;
+    draft = draftRecord();
   }
 
-  async function dropDraft() {
-    if (!draft.id) { return; }
-    const body = { type: "store.delete", kind: BV.kind, id: draft.id, version: draft.version || "" };
-    draft.id = null;
-    draft.version = null;
-    await BV.post(body).catch(() => {});
+  function dropDraft() {
+    const record = draft;
+    return inDraftOrder(async () => {
+      if (!record.id) { return; }
+      const body = { type: "store.delete", kind: BV.kind, id: record.id, version: record.version || "" };
+      record.id = null;
+      record.version = null;
+      await BV.post(body).catch(() => {});
+    });
   }
 
   const banner = document.getElementById("draftBanner");
@@ -217,19 +261,34 @@
     banner.hidden = !next;
     if (!next) { return; }
     const when = next.modified ? new Date(next.modified).toLocaleString(BV.language()) : "";
-    document.getElementById("draftText").textContent = BV.format(next.stale ? "draftStale" : "draftKept", { name: next.title || BV.t("untitled"), time: when });
+    const key = next.stale ? "draftStale" : next.folder ? "draftKeptOutside" : "draftKept";
+    document.getElementById("draftText").textContent = BV.format(key, { name: next.title || BV.t("untitled"), time: when, folder: next.folder || "" });
     document.getElementById("draftRestore").hidden = Boolean(next.stale);
+    document.getElementById("draftExport").hidden = !next.stale;
   }
 
-  // What a kept draft is now: "held" when its library file already holds its edits (a kill came
-  // after the file was written, before the draft went), "stale" when it holds parts over a
-  // library file that has changed since (they cannot be put into it), else "offered".
+  // What a kept draft is now: "held" when the library file a save was writing holds its package
+  // and the draft has nothing beyond it (a kill came after the file was written, before the draft
+  // went); "stale" when it holds parts over a file that has changed since (they cannot be put into
+  // it); else "offered", with `over` the file its parts go over.
   async function judgeDraft(read) {
     const kept = JSON.parse(read.document);
-    if (!kept || !kept.inLibrary || typeof kept.name !== "string") { return { kept, now: "offered" }; }
-    if (typeof kept.package === "string" && await fileHolds(kept.name, kept.package)) { return { kept, now: "held" }; }
-    if (kept.parts && !(typeof kept.version === "string" && await fileHolds(kept.name, kept.version))) { return { kept, now: "stale" }; }
-    return { kept, now: "offered" };
+    if (!kept || typeof kept.name !== "string") { return { kept, now: "offered" }; }
+    const target = typeof kept.target === "string" ? kept.target : kept.inLibrary ? kept.name : null;
+    if (typeof kept.package === "string" && target && await fileHolds(target, kept.package)) {
+      if (!kept.beyond) { return { kept, now: "held" }; }
+      return { kept, now: "offered", over: { name: target, version: kept.package, inLibrary: true } };
+    }
+    if (!kept.parts) { return { kept, now: "offered" }; }
+    if (typeof kept.version === "string") {
+      if (kept.inLibrary && await fileHolds(kept.name, kept.version)) {
+        return { kept, now: "offered", over: { name: kept.name, version: kept.version, inLibrary: true } };
+      }
+      if (!kept.inLibrary && typeof kept.outside === "string" && await outsideHolds(kept.outside, kept.version)) {
+        return { kept, now: "offered", over: { outside: kept.outside, version: kept.version } };
+      }
+    }
+    return { kept, now: "stale" };
   }
 
   // Drafts whose file holds their edits go without a word; the others are offered, newest first.
@@ -245,7 +304,8 @@
         await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
         continue;
       }
-      offered.push({ ...entry, stale: judged.now === "stale" });
+      const folder = judged.kept && !judged.kept.inLibrary && typeof judged.kept.folder === "string" ? judged.kept.folder : null;
+      offered.push({ ...entry, stale: judged.now === "stale", folder });
     }
     state.offered = offered;
     offerNextDraft();
@@ -260,34 +320,44 @@
     forgetDraft();
     const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
     if (!read) { return; }
-    const { kept, now } = await judgeDraft(read);
-    const whole = Boolean(kept) && typeof kept.base64 === "string";
-    if (!kept || kept.format !== "brimvale.officeDraft" || !(whole || (kept.inLibrary && kept.parts && typeof kept.parts === "object"))) {
-      throw pageError("unreadable");
-    }
+    const { kept, now, over } = await judgeDraft(read);
     // A save stopped after its file was written but before its draft went: the file holds the edits.
     if (now === "held") {
       await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
-      await openLibraryFile(kept.name);
+      await openLibraryFile(kept.target || kept.name);
       return;
     }
-    // The file changed between the offer and now: the draft stays, said so.
-    if (now === "stale") {
+    const offerStale = () => {
       state.offered.unshift({ ...entry, stale: true });
       offerNextDraft();
-      return;
+    };
+    // The file changed between the offer and now: the draft stays, said so.
+    if (now === "stale") { offerStale(); return; }
+    const whole = Boolean(kept) && typeof kept.base64 === "string";
+    if (!kept || kept.format !== "brimvale.officeDraft" || !(whole || (over && kept.parts && typeof kept.parts === "object"))) {
+      throw pageError("unreadable");
     }
     let bytes;
     let parts = null;
+    let shown;
     if (whole) {
       bytes = BV.base64ToBytes(kept.base64);
-    } else {
-      const file = await BV.post({ type: "office.read", kind: BV.kind, name: kept.name });
+      shown = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true }
+        : kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null, folder: kept.folder || null } : null;
+    } else if (over.inLibrary) {
+      const file = await BV.post({ type: "office.read", kind: BV.kind, name: over.name });
       bytes = BV.base64ToBytes(file.base64);
       parts = decodeParts(kept.parts);
+      shown = { name: over.name, version: over.version, inLibrary: true };
+    } else {
+      const file = await BV.post({ type: "office.outside.read", kind: BV.kind, outside: over.outside });
+      if (file.version !== over.version) { offerStale(); return; }
+      bytes = BV.base64ToBytes(file.base64);
+      parts = decodeParts(kept.parts);
+      shown = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null, outside: file.outside, folder: file.folder, version: file.version };
     }
-    state.current = kept.inLibrary ? { name: kept.name, version: kept.version, inLibrary: true } : (kept.name && kept.fieldName !== "" ? { name: kept.name, inLibrary: false, sourceToken: null } : null);
-    nameField.value = kept.fieldName || (kept.inLibrary ? kept.name : "");
+    state.current = shown;
+    nameField.value = kept.fieldName || (shown && shown.inLibrary ? shown.name : "");
     if (!(await show(bytes, parts))) {
       // Offered again, so that it can be discarded.
       state.offered.unshift(entry);
@@ -300,7 +370,13 @@
     draft.version = read.version;
     draft.whole = whole;
     editor().dirty = true;
-    saveState.edited();
+    // Edits to a file from outside the library go into the library when saved: said here, where
+    // the user sees them back.
+    if (shown && !shown.inLibrary && shown.folder) {
+      BV.say("restoredOutside", { name: withExtension(nameField.value || shown.name), folder: shown.folder });
+    } else {
+      saveState.edited();
+    }
     await listFiles();
   }
 
@@ -308,6 +384,36 @@
     const entry = state.offered.shift();
     offerNextDraft();
     if (entry) { await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: entry.fileVersion }); }
+  }
+
+  // The edits of a draft that can no longer be put into its file, written as a new file where the
+  // user chooses: its whole package, or its parts over the file as it is now (over a new document
+  // when the file is gone). The draft stays until it is discarded.
+  async function exportDraft() {
+    const entry = state.offered[0];
+    if (!entry) { return; }
+    const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
+    const kept = read ? JSON.parse(read.document) : null;
+    let bytes;
+    if (kept && typeof kept.base64 === "string") {
+      bytes = BV.base64ToBytes(kept.base64);
+    } else if (kept && kept.parts && typeof kept.parts === "object") {
+      const now = kept.inLibrary
+        ? await BV.post({ type: "office.read", kind: BV.kind, name: kept.name }).catch(() => null)
+        : typeof kept.outside === "string" ? await BV.post({ type: "office.outside.read", kind: BV.kind, outside: kept.outside }).catch(() => null) : null;
+      await editorReady;
+      try {
+        bytes = await frame.contentWindow.OOXML.compose(BV.kind, now ? BV.base64ToBytes(now.base64) : null, decodeParts(kept.parts));
+      } catch (error) {
+        throw pageError("unreadable");
+      }
+    } else {
+      throw pageError("unreadable");
+    }
+    const stem = String(kept.name || BV.t("untitled")).replace(/\.[^.]*$/, "");
+    const saved = await BV.post({ type: "file.save", name: `${BV.format("draftCopyName", { name: stem })}.${kind.extension}`,
+      extension: kind.extension, base64: await BV.bytesToBase64Yielding(bytes), newFileOnly: true });
+    if (saved) { BV.say("draftExported", { name: saved.name }); }
   }
 
   // Writes the editor's file into the library: over the version read, or as a new file that
@@ -319,21 +425,27 @@
     if (!current || !current.dirty) { return; }
     let drafted = false;
     const typedBefore = lastInput;
+    const from = state.current;
     const job = (async () => {
       inputKept = lastInput;
       inputDrafted = lastInput;
       BV.say("saving");
-      const bytes = await current.save();
-      const mark = current.changeMark();
-      const made = await contentVersion(bytes);
-      const base64 = BV.bytesToBase64(bytes);
-      const name = state.current && state.current.inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
-      // The draft names the package being written, so a kill once the file holds it leaves a
-      // draft the next start knows to be done with.
-      const parts = overLibraryFile() ? await current.changedParts() : null;
-      drafted = await keepDraft(parts ? { parts: encodeParts(parts), package: made } : { package: made, base64 }).then(() => true, () => false);
+      const overFile = overItsFile();
+      const made = await withEditor(async () => {
+        const bytes = await current.save();
+        return { bytes, mark: current.changeMark(), parts: overFile ? await current.changedParts() : null };
+      });
+      const inLibrary = Boolean(state.current && state.current.inLibrary);
+      const name = inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
+      const base64 = await BV.bytesToBase64Yielding(made.bytes);
+      // From here on, drafts name the package being written, so a kill once the file holds it
+      // leaves a draft the next start knows to be done with, or to hold what was typed since.
+      state.saving = { package: await contentVersion(made.bytes), target: name };
+      // Made in its turn, after any draft of keys typed meanwhile, and holding those keys too.
+      const ofThePackage = async (now) => (now.dirty ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
+      drafted = await keepDraft(ofThePackage).then(() => true, () => false);
       const body = { type: "office.write", kind: BV.kind, name, base64 };
-      if (state.current && state.current.inLibrary && state.current.version) { body.version = state.current.version; }
+      if (inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
       if (written.collision) {
         // The file that holds the name is listed, whoever put it there.
@@ -341,28 +453,36 @@
         throw pageError("nameTaken", { name });
       }
       state.current = { name: written.name, version: written.version, inLibrary: true };
+      state.saving = null;
       nameField.value = written.name;
       state.saves += 1;
       // Edits from now on are changes over this file.
-      current.settle(mark);
+      await withEditor(() => current.settle(made.mark));
       draft.whole = false;
-      await dropDraft();
-      saveState.written();
+      // What was typed while the file was written is in no file yet: its draft is now one over
+      // this file. Without it, the draft goes.
+      if (current.dirty) { await keepDraft(editsNow).catch(() => {}); } else { await dropDraft(); }
+      if (from && !from.inLibrary && from.folder) {
+        BV.say("savedIntoLibrary", { name: written.name, folder: from.folder });
+      } else {
+        saveState.written();
+      }
       await listFiles();
     })();
     state.busy = job;
     try {
       await job;
     } catch (error) {
+      state.saving = null;
       current.dirty = true;
       // A library file changed or gone since it was read no longer holds what the edits were made
       // to: their drafts hold the whole package from now on.
-      if (overLibraryFile() && !(await fileHolds(state.current.name, state.current.version))) {
+      if (overItsFile() && state.current.inLibrary && !(await fileHolds(state.current.name, state.current.version))) {
         draft.whole = true;
         drafted = false;
       }
-      // What was typed while the save ran is in no draft yet.
-      if (!drafted || lastInput > typedBefore) { drafted = await writeDraft().then(() => true, () => false); }
+      // What was typed while the save ran may be in no draft yet.
+      if (!drafted || lastInput > typedBefore) { drafted = await keepDraft(editsNow).then(() => true, () => false); }
       const failure = pageError(drafted ? "draftHolds" : "noDraftEither", {}, causeOf(error));
       saveState.failed(failure);
       throw failure;
@@ -372,56 +492,52 @@
   }
   BV.flush = save;
 
-  // Once typing pauses: a file of the library is written, as leaving the page would write it;
-  // anything else (and a library file whose write failed) goes to its draft. Only typing since
-  // the last time starts it (not changes the program makes), so a refused write is tried again
-  // only after more typing. A library file's edits go to its draft of changed parts much sooner,
-  // at the first short pause, as that takes moments whatever the file's size.
-  const TYPING_PAUSE_MS = 2000;
-  const DRAFT_PAUSE_MS = 300;
+  // Once typing pauses: a file of the library is written, as leaving the page would write it; a
+  // draft of the edits lands sooner, at the first short pause when it holds only the parts
+  // changed over a file (it takes moments whatever the file's size), once typing pauses for longer
+  // when it holds the whole package; drafts go on landing while a save runs. Only typing since the
+  // last time starts them (not changes the program makes), so a refused write is tried again only
+  // after more typing.
+  // Tests may lengthen them, to save only when they ask.
+  BV.pauses = { typing: 2000, draft: 300 };
   let lastInput = 0;
   let inputKept = 0;
   let inputDrafted = 0;
+  let drafting = false;
   frame.addEventListener("load", () => {
     frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); }, true);
     // After the editor's own listeners, which mark it changed.
     frame.contentWindow.addEventListener("input", () => { if (editor() && editor().dirty) { saveState.edited(); } });
   });
-  async function keepTyping() {
-    inputKept = lastInput;
-    if (state.current && state.current.inLibrary) {
-      try { await save(); return; } catch (error) { return; }
-    }
-    await keepDraftNow();
-  }
-  async function keepDraftNow() {
+  function keepDraftAtAPause() {
     inputDrafted = lastInput;
-    const job = writeDraft();
-    state.busy = job;
-    try {
-      await job;
-    } catch (error) {
-      saveState.failed(pageError("onlyHere", {}, causeOf(error)));
-    } finally {
-      state.busy = null;
-    }
+    drafting = true;
+    keepDraft(editsNow)
+      .catch((error) => { saveState.failed(pageError("onlyHere", {}, causeOf(error))); })
+      .finally(() => { drafting = false; });
   }
   setInterval(() => {
     const current = editor();
-    if (!current || !current.dirty || state.busy) { return; }
+    if (!current || !current.dirty) { return; }
     const paused = Date.now() - lastInput;
-    if (lastInput > inputKept && paused >= TYPING_PAUSE_MS) {
-      keepTyping().catch(() => {});
-    } else if (lastInput > inputDrafted && paused >= DRAFT_PAUSE_MS && overLibraryFile()) {
-      keepDraftNow().catch(() => {});
+    if (!state.busy && lastInput > inputKept && paused >= BV.pauses.typing && state.current && state.current.inLibrary) {
+      save().catch(() => {});
+      return;
+    }
+    if (!drafting && lastInput > inputDrafted && paused >= (overItsFile() ? BV.pauses.draft : BV.pauses.typing)) {
+      keepDraftAtAPause();
     }
   }, 100);
 
   async function exportCopy() {
     const current = editor();
-    const bytes = await current.save();
+    // Making the package is no save: edits no file holds stay unsaved.
+    const bytes = await withEditor(async () => {
+      const changed = current.dirty;
+      try { return await current.save(); } finally { current.dirty = current.dirty || changed; }
+    });
     const body = { type: "file.save", name: nameField.value || (state.current && state.current.name) || BV.t("untitled"),
-      extension: kind.extension, base64: BV.bytesToBase64(bytes) };
+      extension: kind.extension, base64: await BV.bytesToBase64Yielding(bytes) };
     if (state.current && state.current.inLibrary) { body.activeFile = state.current.name; }
     if (state.current && state.current.sourceToken) { body.protectedSourceToken = state.current.sourceToken; }
     try {
@@ -459,7 +575,10 @@
     await save().catch(() => {});
     if (file.inLibrary) { await openLibraryFile(file.name); return; }
     forgetDraft();
-    state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null };
+    // Its token and version let drafts of its changed parts be kept against it, as for a library
+    // file; saved, it goes into the library.
+    state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
+      outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
     nameField.value = file.name;
     // No file of the library is the one shown now.
     renderFiles();
@@ -474,7 +593,7 @@
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
-    drafts: state.drafts, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""),
+    drafts: state.drafts, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
     status: document.getElementById("status").textContent,
     dirty: Boolean(editor() && editor().dirty), editor: editor() ? editor().state() : null });
   BV.save = save;
@@ -488,6 +607,7 @@
   document.getElementById("deleteFile").addEventListener("click", deleteFile);
   document.getElementById("draftRestore").addEventListener("click", () => restoreDraft().catch(saveState.failed));
   document.getElementById("draftDiscard").addEventListener("click", () => discardDraft().catch(saveState.failed));
+  document.getElementById("draftExport").addEventListener("click", () => exportDraft().catch(saveState.failed));
 
   document.addEventListener("DOMContentLoaded", async () => {
     try {

@@ -109,7 +109,7 @@
     return zip;
   }
   // The parts written since the package was read and no file took yet, or null for a package
-  // made here, which no file holds at all.
+  // made here of which no package was made yet, which no file holds at all.
   async function changedParts(zip) {
     if (!zip.changes) { return null; }
     const parts = {};
@@ -1194,11 +1194,28 @@
   // Each model writes the user's edits into its package (`apply`), then makes the package, or
   // hands only the parts written since a file last took them.
   for (const Model of [DocumentModel, WorkbookModel, PresentationModel]) {
-    Model.save = async (model, ...edits) => { await Model.apply(model, ...edits); return generate(model.zip); };
+    // A package made here is followed from its first package on, so that what is written into it
+    // while a save of that package runs stays changed once its file holds the package.
+    Model.save = async (model, ...edits) => {
+      await Model.apply(model, ...edits);
+      const bytes = await generate(model.zip);
+      if (!model.zip.changes) { trackChanges(model.zip); }
+      return bytes;
+    };
     Model.draftParts = async (model, ...edits) => { await Model.apply(model, ...edits); return changedParts(model.zip); };
     Model.changedParts = (model) => changedParts(model.zip);
     Model.changeMark = (model) => (model.zip.changes ? model.zip.changes.mark() : 0);
     Model.settle = (model, mark) => settleChanges(model.zip, mark);
   }
-  window.OOXML = { Document: DocumentModel, Workbook: WorkbookModel, Presentation: PresentationModel, NS };
+  // A package of the kind (the tool's "kind") with `parts` in place of its own: over `bytes`, the
+  // file as it is now, or over a new document when there is no file. A draft's edits exported as a
+  // copy once its file no longer holds what they were made to.
+  async function compose(kindName, bytes, parts) {
+    const Model = { word: DocumentModel, excel: WorkbookModel, powerpoint: PresentationModel }[kindName];
+    if (!Model) { throw new Error("no such kind"); }
+    if (bytes) { return generate(await openPackage(Uint8Array.from(bytes), parts)); }
+    const zip = await Model.blank();
+    return generate(await openPackage(await generate(zip), parts));
+  }
+  window.OOXML = { Document: DocumentModel, Workbook: WorkbookModel, Presentation: PresentationModel, NS, compose };
 })();

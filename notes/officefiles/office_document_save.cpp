@@ -1,10 +1,10 @@
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_file_error.h"
 #include "notes/officefiles/office_local_files.h"
+#include "platform/files/content_copy.h"
 #include "platform/files/exclusive_rename.h"
 #include "platform/files/file_coordinator.h"
 #include "platform/files/metadata_copy.h"
-#include "platform/files/content_copy.h"
 #include "platform/files/posix_error.h"
 #include "platform/files/staged_copy.h"
 #include "platform/files/unique_fd.h"
@@ -48,11 +48,13 @@ bool existsAt(const QString& path) {
 
 // A new file with the bytes and settings of another; never replaces anything.
 void copyWithSettings(const QString& from, const QString& to) {
-    const UniqueFd source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd source(
+        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!source) {
         PosixError::throwErrno();
     }
-    const UniqueFd copy(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const UniqueFd copy(::open(QFile::encodeName(to).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!copy) {
         PosixError::throwErrno();
     }
@@ -61,13 +63,15 @@ void copyWithSettings(const QString& from, const QString& to) {
 }
 
 void writeNewFile(const QString& path, const QByteArray& bytes) {
-    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    const UniqueFd fd(::open(QFile::encodeName(path).constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd) {
         PosixError::throwErrno();
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t written = ::write(fd.get(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t written =
+            ::write(fd.get(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -164,7 +168,8 @@ OfficeLocalFiles::Entry OfficeLocalFiles::replace(const QByteArray& bytes, const
     const QDateTime saved = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch());
     bool done = false;
     const bool ran = coordinator().coordinate(target, true, [&](const QString& current) {
-        const QString staging = QFileInfo(current).dir().filePath(QStringLiteral(".brimvale-save-") + freshName());
+        const QString staging =
+            QFileInfo(current).dir().filePath(QStringLiteral(".brimvale-save-") + freshName());
         if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0) {
             PosixError::throwErrno();
         }
@@ -268,12 +273,14 @@ void OfficeLocalFiles::swapIn(const QString& staged, const QString& target, cons
     if (left.isEmpty()) {
         std::rethrow_exception(failure);
     }
-    throw OfficeFileError(OfficeFileError::Code::writeUnknown,
-                          messageOf(failure) + QStringLiteral(" Recovery files are in ") + left.join(QStringLiteral(", ")));
+    throw OfficeFileError(
+        OfficeFileError::Code::writeUnknown,
+        messageOf(failure) + QStringLiteral(" Recovery files are in ") + left.join(QStringLiteral(", ")));
 }
 
 OfficeLocalFiles::Exchanged OfficeLocalFiles::exchange(const QString& source, const QString& target,
-                                                       const QString& expectedVersion, const QString& backup) const {
+                                                       const QString& expectedVersion,
+                                                       const QString& backup) const {
     try {
         exchangeAt(AT_FDCWD, source, AT_FDCWD, target);
         Exchanged result{source, false};

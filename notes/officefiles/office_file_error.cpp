@@ -3,11 +3,14 @@
 namespace brimvale {
 
 OfficeFileError OfficeFileError::changedOnDisk() {
-    return OfficeFileError(Code::changedOnDisk, QStringLiteral("The file changed on disk. Reopen it or export a copy."));
+    return OfficeFileError(Code::changedOnDisk,
+                           QString::fromUtf8(QT_TRANSLATE_NOOP(
+                               "Localizable", "The file changed on disk. Reopen it or export a copy.")));
 }
 
 OfficeFileError OfficeFileError::notWritten() {
-    return OfficeFileError(Code::writeUnknown, QStringLiteral("The file could not be saved."));
+    return OfficeFileError(Code::writeUnknown, QString::fromUtf8(QT_TRANSLATE_NOOP(
+                                                   "Localizable", "The file could not be saved.")));
 }
 
 }  // namespace brimvale

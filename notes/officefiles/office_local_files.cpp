@@ -42,7 +42,9 @@ OfficeLocalFiles::Metadata OfficeLocalFiles::Metadata::fromStatus(const struct s
     metadata.size = status.st_size;
     metadata.modified = QDateTime::fromMSecsSinceEpoch(
         qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, QTimeZone::utc());
-    metadata.identity = QStringLiteral("%1:%2").arg(static_cast<qint32>(status.st_dev)).arg(static_cast<quint64>(status.st_ino));
+    metadata.identity = QStringLiteral("%1:%2")
+                            .arg(static_cast<qint32>(status.st_dev))
+                            .arg(static_cast<quint64>(status.st_ino));
     metadata.listingVersion = QStringLiteral("stat:%1:%2:%3:%4:%5:%6")
                                   .arg(metadata.identity)
                                   .arg(static_cast<qint64>(status.st_size))
@@ -73,9 +75,10 @@ QString OfficeLocalFiles::contentVersion(const QByteArray& bytes) {
 }
 
 QString OfficeLocalFiles::fileURL(const QString& name) const {
-    const bool refused = name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1String("~$")) ||
-                         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-                         name.contains(QChar(u'\0')) || QFileInfo(name).suffix().toLower() != ext_;
+    const bool refused = name.isEmpty() || name.startsWith(QLatin1Char('.')) ||
+                         name.startsWith(QLatin1String("~$")) || name.contains(QLatin1Char('/')) ||
+                         name.contains(QLatin1Char('\\')) || name.contains(QChar(u'\0')) ||
+                         QFileInfo(name).suffix().toLower() != ext_;
     if (refused) {
         throw CanvasStoreError(CanvasStoreError::Kind::invalidRequest);
     }
@@ -103,7 +106,8 @@ bool OfficeLocalFiles::listingVersionSuffices() const {
 }
 
 OfficeLocalFiles::ReadResult OfficeLocalFiles::read(const QString& path, bool includeData) const {
-    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
         PosixError::throwErrno();
     }
@@ -146,7 +150,8 @@ OfficeLocalFiles::ReadResult OfficeLocalFiles::read(const QString& path, bool in
             }
         }
     }
-    if (total != result.metadata.size || Metadata::read(path).listingVersion != result.metadata.listingVersion) {
+    if (total != result.metadata.size ||
+        Metadata::read(path).listingVersion != result.metadata.listingVersion) {
         throw OfficeFileError::changedOnDisk();
     }
     result.contentVersion = QStringLiteral("sha256:") + QString::fromLatin1(hasher.finalize().toHex());
@@ -171,8 +176,8 @@ void OfficeLocalFiles::verify(const QString& path, const QString& expectedVersio
     }
 }
 
-std::pair<OfficeLocalFiles::Metadata, QString> OfficeLocalFiles::verifyContent(const QString& path,
-                                                                               const QString& expectedVersion) const {
+std::pair<OfficeLocalFiles::Metadata, QString> OfficeLocalFiles::verifyContent(
+    const QString& path, const QString& expectedVersion) const {
     const ReadResult read = this->read(path, false);
     const QString& listing = read.metadata.listingVersion;
     if (expectedVersion != read.contentVersion && expectedVersion != listing &&
@@ -189,7 +194,8 @@ std::vector<OfficeLocalFiles::Entry> OfficeLocalFiles::list() const {
     }
     const bool fast = listingVersionSuffices();
     std::vector<Entry> entries;
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QStringList names =
+        folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString& name : names) {
         if (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1String("~$")) ||
             QFileInfo(name).suffix().toLower() != ext_) {
@@ -210,7 +216,8 @@ std::vector<OfficeLocalFiles::Entry> OfficeLocalFiles::list() const {
             try {
                 const ReadResult read = this->read(path, false);
                 entry[QStringLiteral("modified")] = modifiedText(read.metadata.modified);
-                entry[QStringLiteral("version")] = read.metadata.listingVersion + QLatin1Char(':') + read.contentVersion;
+                entry[QStringLiteral("version")] =
+                    read.metadata.listingVersion + QLatin1Char(':') + read.contentVersion;
             } catch (const Error&) {
                 entry[QStringLiteral("modified")] = modifiedText(metadata.modified);
             }

@@ -40,11 +40,14 @@ public:
     }
     // Only the time stamps change.
     void touch(const QString& name) const {
-        struct utimbuf times {1000000000, 1000000000};
+        struct utimbuf times {
+            1000000000, 1000000000
+        };
         ASSERT_EQ(::utime(QFile::encodeName(path(name)).constData(), &times), 0);
     }
     QStringList names() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -68,14 +71,15 @@ TEST(OfficeLocalFiles, NamesOfOtherKindsHiddenOrWithSeparatorsAreRefused) {
         bool accepted;
     };
     const Case cases[] = {
-        {"Report.docx", true}, {"Report.DOCX", true}, {".Report.docx", false}, {"~$Report.docx", false},
-        {"a/b.docx", false},   {"a\\b.docx", false},  {"Report.xlsx", false},  {"Report", false},
-        {"..", false},
+        {"Report.docx", true},    {"Report.DOCX", true}, {".Report.docx", false},
+        {"~$Report.docx", false}, {"a/b.docx", false},   {"a\\b.docx", false},
+        {"Report.xlsx", false},   {"Report", false},     {"..", false},
     };
     for (const Case& c : cases) {
         bool accepted = true;
         try {
-            EXPECT_EQ(folder.files.fileURL(QString::fromUtf8(c.name)), folder.path(QString::fromUtf8(c.name)));
+            EXPECT_EQ(folder.files.fileURL(QString::fromUtf8(c.name)),
+                      folder.path(QString::fromUtf8(c.name)));
         } catch (const CanvasStoreError& error) {
             EXPECT_EQ(error, CanvasStoreError(CanvasStoreError::Kind::invalidRequest));
             EXPECT_EQ(error.message(), QStringLiteral("The request is not valid."));
@@ -83,7 +87,8 @@ TEST(OfficeLocalFiles, NamesOfOtherKindsHiddenOrWithSeparatorsAreRefused) {
         }
         EXPECT_EQ(accepted, c.accepted) << c.name;
     }
-    EXPECT_THROW(folder.files.fileURL(QStringLiteral("a") + QChar(u'\0') + QStringLiteral(".docx")), CanvasStoreError);
+    EXPECT_THROW(folder.files.fileURL(QStringLiteral("a") + QChar(u'\0') + QStringLiteral(".docx")),
+                 CanvasStoreError);
     std::unordered_set<CanvasStoreError> kinds{CanvasStoreError(CanvasStoreError::Kind::tooLarge),
                                                CanvasStoreError(CanvasStoreError::Kind::tooLarge)};
     EXPECT_EQ(kinds.size(), 1u);
@@ -105,12 +110,15 @@ TEST(OfficeLocalFiles, ListingVersionsFollowTimeStampsAndContentVersionsFollowBy
         EXPECT_NO_THROW(folder.files.verify(file, version));
     }
     folder.touch(QStringLiteral("a.docx"));
-    EXPECT_EQ(officeFailure([&] { folder.files.verify(file, listing); }), OfficeFileError::Code::changedOnDisk);
-    EXPECT_EQ(officeFailure([&] { folder.files.verify(file, paired); }), OfficeFileError::Code::changedOnDisk);
+    EXPECT_EQ(officeFailure([&] { folder.files.verify(file, listing); }),
+              OfficeFileError::Code::changedOnDisk);
+    EXPECT_EQ(officeFailure([&] { folder.files.verify(file, paired); }),
+              OfficeFileError::Code::changedOnDisk);
     EXPECT_NO_THROW(folder.files.verify(file, read.contentVersion));
 
     folder.put(QStringLiteral("a.docx"), "two");
-    EXPECT_EQ(officeFailure([&] { folder.files.verify(file, read.contentVersion); }), OfficeFileError::Code::changedOnDisk);
+    EXPECT_EQ(officeFailure([&] { folder.files.verify(file, read.contentVersion); }),
+              OfficeFileError::Code::changedOnDisk);
 }
 
 TEST(OfficeLocalFiles, AFileChangingWhileItIsReadIsReportedAsChanged) {
@@ -155,7 +163,8 @@ TEST(OfficeLocalFiles, ListsDocumentsOfItsKindOnlyWithTheVersionsTheFileSystemAl
         EXPECT_EQ(versions[QStringLiteral("a.docx")].contains(QLatin1String(":sha256:")), !fast) << fast;
     }
     EXPECT_THROW(folder.files.read(folder.path(QStringLiteral("link.docx")), false), PosixError);
-    EXPECT_THROW(OfficeLocalFiles::Metadata::read(folder.path(QStringLiteral("link.docx"))), CanvasStoreError);
+    EXPECT_THROW(OfficeLocalFiles::Metadata::read(folder.path(QStringLiteral("link.docx"))),
+                 CanvasStoreError);
 }
 
 TEST(OfficeLocalFiles, ANewDocumentNeverReplacesAnotherAndLeavesNoTemporaryFile) {
@@ -221,9 +230,11 @@ TEST(OfficeLocalFiles, AReplaceKeepsTheSettingsAndIsRefusedAfterAnyChange) {
     folder.put(QStringLiteral("doc.docx"), "old");
     const QString file = folder.path(QStringLiteral("doc.docx"));
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
-    ASSERT_EQ(runTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:nobody:r"), file}).exitCode, 0);
-    ASSERT_EQ(runTool(QStringLiteral("setfattr"), {QStringLiteral("-n"), QStringLiteral("user.origin"), QStringLiteral("-v"),
-                                                   QStringLiteral("mail"), file})
+    ASSERT_EQ(runTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:nobody:r"), file})
+                  .exitCode,
+              0);
+    ASSERT_EQ(runTool(QStringLiteral("setfattr"), {QStringLiteral("-n"), QStringLiteral("user.origin"),
+                                                   QStringLiteral("-v"), QStringLiteral("mail"), file})
                   .exitCode,
               0);
     const QString listing = folder.files.read(file, false).metadata.listingVersion;
@@ -231,25 +242,28 @@ TEST(OfficeLocalFiles, AReplaceKeepsTheSettingsAndIsRefusedAfterAnyChange) {
 
     // Only the time stamps changed: the listing version no longer holds, the content one does.
     folder.touch(QStringLiteral("doc.docx"));
-    EXPECT_EQ(officeFailure([&] { folder.files.write("new", file, listing); }), OfficeFileError::Code::changedOnDisk);
+    EXPECT_EQ(officeFailure([&] { folder.files.write("new", file, listing); }),
+              OfficeFileError::Code::changedOnDisk);
     EXPECT_EQ(folder.get(QStringLiteral("doc.docx")), QByteArray("old"));
     const auto saved = folder.files.write("new", file, content);
     EXPECT_EQ(folder.get(QStringLiteral("doc.docx")), QByteArray("new"));
     EXPECT_EQ(saved.at(QStringLiteral("version")), OfficeLocalFiles::contentVersion("new"));
-    EXPECT_EQ(saved.at(QStringLiteral("modified")),
-              OfficeLocalFiles::Metadata::read(file).modified.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
+    EXPECT_EQ(saved.at(QStringLiteral("modified")), OfficeLocalFiles::Metadata::read(file).modified.toString(
+                                                        QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
     EXPECT_EQ(folder.names(), QStringList{QStringLiteral("doc.docx")});
 
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_TRUE(runTool(QStringLiteral("getfacl"), {QStringLiteral("-c"), file}).output.contains("user:nobody:r--"));
+    EXPECT_TRUE(
+        runTool(QStringLiteral("getfacl"), {QStringLiteral("-c"), file}).output.contains("user:nobody:r--"));
     EXPECT_EQ(runTool(QStringLiteral("getfattr"), {QStringLiteral("--only-values"), QStringLiteral("-n"),
                                                    QStringLiteral("user.origin"), file})
                   .output,
               QByteArray("mail"));
 
-    EXPECT_EQ(officeFailure([&] { folder.files.write("newer", file, content); }), OfficeFileError::Code::changedOnDisk);
+    EXPECT_EQ(officeFailure([&] { folder.files.write("newer", file, content); }),
+              OfficeFileError::Code::changedOnDisk);
     EXPECT_EQ(folder.get(QStringLiteral("doc.docx")), QByteArray("new"));
     EXPECT_EQ(folder.names(), QStringList{QStringLiteral("doc.docx")});
 }
@@ -263,14 +277,18 @@ TEST(OfficeLocalFiles, AnOutsideWriteBetweenTheCheckAndTheExchangeIsPutBack) {
     int reads = 0;
     folder.files.willReadChunk = [&] {
         if (++reads == 3) {
-            const QString displaced = QDir(folder.dir.path()).entryList({QStringLiteral(".brimvale-save-*")}, QDir::Dirs | QDir::Hidden).value(0);
+            const QString displaced =
+                QDir(folder.dir.path())
+                    .entryList({QStringLiteral(".brimvale-save-*")}, QDir::Dirs | QDir::Hidden)
+                    .value(0);
             QFile other(folder.path(displaced + QStringLiteral("/doc.docx")));
             ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
             other.write("theirs");
         }
     };
-    EXPECT_EQ(officeFailure([&] { folder.files.write("mine", file, OfficeLocalFiles::contentVersion("old")); }),
-              OfficeFileError::Code::changedOnDisk);
+    EXPECT_EQ(
+        officeFailure([&] { folder.files.write("mine", file, OfficeLocalFiles::contentVersion("old")); }),
+        OfficeFileError::Code::changedOnDisk);
     EXPECT_EQ(folder.get(QStringLiteral("doc.docx")), QByteArray("theirs"));
     EXPECT_EQ(folder.names(), QStringList{QStringLiteral("doc.docx")});
 }
@@ -289,18 +307,21 @@ TEST(OfficeLocalFiles, RenameAndRemovalAreGuardedByTheVersion) {
     const auto renamed = folder.files.rename(QStringLiteral("a.docx"), QStringLiteral("c.docx"), version);
     EXPECT_EQ(renamed.at(QStringLiteral("name")), QStringLiteral("c.docx"));
     EXPECT_EQ(renamed.at(QStringLiteral("version")), OfficeLocalFiles::contentVersion("a"));
-    EXPECT_THROW(folder.files.rename(QStringLiteral("c.docx"), QStringLiteral(".c.docx"), renamed.at(QStringLiteral("version"))),
+    EXPECT_THROW(folder.files.rename(QStringLiteral("c.docx"), QStringLiteral(".c.docx"),
+                                     renamed.at(QStringLiteral("version"))),
                  CanvasStoreError);
 
     const QString c = folder.path(QStringLiteral("c.docx"));
     bool removed = false;
     folder.put(QStringLiteral("c.docx"), "changed");
-    EXPECT_EQ(officeFailure([&] { folder.files.remove(c, renamed.at(QStringLiteral("version")), [&](const QString&) { removed = true; }); }),
+    EXPECT_EQ(officeFailure([&] {
+                  folder.files.remove(c, renamed.at(QStringLiteral("version")),
+                                      [&](const QString&) { removed = true; });
+              }),
               OfficeFileError::Code::changedOnDisk);
     EXPECT_FALSE(removed);
-    folder.files.remove(c, OfficeLocalFiles::contentVersion("changed"), [&](const QString& path) {
-        removed = QFile::remove(path);
-    });
+    folder.files.remove(c, OfficeLocalFiles::contentVersion("changed"),
+                        [&](const QString& path) { removed = QFile::remove(path); });
     EXPECT_TRUE(removed);
     EXPECT_EQ(folder.names(), QStringList{QStringLiteral("b.docx")});
 

@@ -1021,6 +1021,14 @@
         <translation>Quit without saving?</translation>
     </message>
     <message>
+        <source>Saving changes before quitting…</source>
+        <translation>Saving changes before quitting…</translation>
+    </message>
+    <message>
+        <source>Quitting Brimvale</source>
+        <translation>Quitting Brimvale</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
@@ -5658,6 +5666,18 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Choose a different name for the exported copy.</translation>
     </message>
     <message>
+        <source>The file changed on disk. Reopen it or export a copy.</source>
+        <translation>The file changed on disk. Reopen it or export a copy.</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>The request is not valid.</source>
+        <translation>The request is not valid.</translation>
+    </message>
+    <message>
         <source>Annotate</source>
         <translation>Annotate</translation>
     </message>
@@ -9477,6 +9497,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
         <translation>A document could not be read and was set aside as “%@”. The other documents are listed as before.</translation>
+    </message>
+    <message>
+        <source>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</source>
+        <translation>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</translation>
     </message>
     <message>
         <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>

@@ -1018,6 +1018,14 @@
         <translation>不保存就退出吗？</translation>
     </message>
     <message>
+        <source>Saving changes before quitting…</source>
+        <translation>正在保存更改，随后退出…</translation>
+    </message>
+    <message>
+        <source>Quitting Brimvale</source>
+        <translation>正在退出 Brimvale</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>设置</translation>
     </message>
@@ -5652,6 +5660,18 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>请为导出的副本选择其他名称。</translation>
     </message>
     <message>
+        <source>The file changed on disk. Reopen it or export a copy.</source>
+        <translation>文件在磁盘上已被更改。请重新打开它或导出副本。</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>文件太大。</translation>
+    </message>
+    <message>
+        <source>The request is not valid.</source>
+        <translation>请求无效。</translation>
+    </message>
+    <message>
         <source>Annotate</source>
         <translation>批注</translation>
     </message>
@@ -9464,6 +9484,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
         <translation>有一个文稿无法读取，已另存为“%@”。其他文稿照常列出。</translation>
+    </message>
+    <message>
+        <source>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</source>
+        <translation>从文件库以外打开的文件列表无法读取，已另存为“%@”。这些文件的草稿仍可导出为副本。</translation>
     </message>
     <message>
         <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>

@@ -1018,6 +1018,14 @@
         <translation>不儲存就結束嗎？</translation>
     </message>
     <message>
+        <source>Saving changes before quitting…</source>
+        <translation>正在儲存變更，隨後結束…</translation>
+    </message>
+    <message>
+        <source>Quitting Brimvale</source>
+        <translation>正在結束 Brimvale</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>設定</translation>
     </message>
@@ -5652,6 +5660,18 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>請為匯出的副本選擇其他名稱。</translation>
     </message>
     <message>
+        <source>The file changed on disk. Reopen it or export a copy.</source>
+        <translation>檔案在磁碟上已被變更。請重新打開它或匯出副本。</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>檔案太大。</translation>
+    </message>
+    <message>
+        <source>The request is not valid.</source>
+        <translation>請求無效。</translation>
+    </message>
+    <message>
         <source>Annotate</source>
         <translation>註解</translation>
     </message>
@@ -9464,6 +9484,10 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>A document could not be read and was set aside as “%@”. The other documents are listed as before.</source>
         <translation>有一份文件無法讀取，已另存為「%@」。其他文件照常列出。</translation>
+    </message>
+    <message>
+        <source>The list of files opened from outside the library could not be read and was set aside as “%@”. Drafts of those files can still be exported as copies.</source>
+        <translation>從檔案庫以外打開的檔案清單無法讀取，已另存為「%@」。這些檔案的草稿仍可匯出為副本。</translation>
     </message>
     <message>
         <source>Saved downloads could not be read and were set aside as “%@”. The list starts empty.</source>
