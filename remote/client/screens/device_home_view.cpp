@@ -182,7 +182,8 @@ void DeviceHomeView::rebuild() {
     QPalette red = error_->palette();
     red.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
     error_->setPalette(red);
-    error_->setText(source_.error.value_or(QString()));
+    // Kept in English by the client (its own sentences and the host's), said in the page's language.
+    error_->setText(source_.error ? shownSessionText(*source_.error) : QString());
     error_->setVisible(source_.error.has_value());
     column_->addWidget(error_);
 
