@@ -588,7 +588,8 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         {url(QStringLiteral("raw"), QStringLiteral("/noloc")), "The server's redirect cannot be followed.",
          "The server answered 302 without a new address."},
         {url(QStringLiteral("raw"), QStringLiteral("/cut")),
-         "The download ended before the file was complete.", "97 bytes remaining"},
+         "The download ended before the file was complete.",
+         "The response ended 97 bytes short of the 100 bytes it announced."},
         {url(QStringLiteral("raw"), QStringLiteral("/slowhead")), "The server did not answer in time.",
          "The server took more than 1 s to send the response's headers."},
         {QStringLiteral("http://127.0.0.1:%1/file").arg(refused.port()), "The server could not be reached.",
@@ -606,11 +607,11 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         {url(QStringLiteral("raw"), QStringLiteral("/reset")), "The connection failed.",
          "The connection broke while the answer was arriving."},
         {url(QStringLiteral("tls"), QStringLiteral("/file/10")), "The server's certificate is not trusted.",
-         ""},
+         "The certificate of 127.0.0.1 "},
         {url(QStringLiteral("raw"), QStringLiteral("/nothttp")), "The server sent an unexpected response.",
          "The server's answer is not HTTP."},
         {url(QStringLiteral("raw"), QStringLiteral("/badchunk")), "The server sent an unexpected response.",
-         "The body's chunked framing is broken: "},
+         "The body's chunked framing is broken 5 bytes into the body."},
         {url(QStringLiteral("fault"), QStringLiteral("/status/404")), "The server responded with an error.",
          "HTTP 404"},
     };
@@ -626,6 +627,9 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         EXPECT_EQ(failure.message, QString::fromUtf8(c.message));
         ASSERT_TRUE(failure.detail.has_value());
         EXPECT_TRUE(failure.detail->contains(QString::fromUtf8(c.detailPart)))
+            << failure.detail->toStdString();
+        // Kept as a sentence of ours, to be said in the app's language.
+        EXPECT_EQ(failure.detailSentence.has_value(), !failure.detail->startsWith(u"HTTP "))
             << failure.detail->toStdString();
     }
 }

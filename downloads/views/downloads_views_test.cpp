@@ -713,7 +713,7 @@ protected:
         const DownloadItem unpacked =
             failed("/encoded/repeated.txt", "repeated.txt",
                    {"The server's compressed answer unpacks to far more than it sent.",
-                    QStringLiteral("The body unpacked past 20.1 MB from 32.8 kB received."), std::nullopt,
+                    QStringLiteral("The body unpacked past 16.0 MB from 216 bytes received."), std::nullopt,
                     std::nullopt});
         // As this version stores one: the sentence with its values.
         const DownloadItem roomy = failed(
@@ -798,7 +798,10 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
              "Saved as the server sent it, packed with %1: it unpacks to far more than it sent.",
              {"gzip"}},
             {full_, "Free some space in %1.", {folder}},
-            {oldUnpacked_, "The body unpacked past %1 from %2 received.", {"20.1 MB", "32.8 kB"}},
+            // Its sizes, kept as English text, are said as sizes in the page's language.
+            {oldUnpacked_, "The body unpacked past %1 from %2 received.", {sizeIn(16'000'000), sizeIn(216)}},
+            // A broken framing in our words, with how far into the body it broke.
+            {framed, "The body's chunked framing is broken %1 into the body.", {sizeIn(5)}},
             {roomy_,
              "Free at least %1 more in %2. Brimvale keeps %3 free there.",
              {sizeIn(12'600'000), folder, sizeIn(64 * 1024 * 1024)}},
@@ -819,9 +822,12 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
                     .contains(said("The server's compressed answer unpacks to far more than it sent.")));
             EXPECT_TRUE(shownOn(framed).contains(said("The server sent an unexpected response.")))
                 << shownOn(framed).join(u'|').toStdString();
-            EXPECT_TRUE(detailOn(framed).startsWith(
-                said("The body's chunked framing is broken: %1").section(u'%', 0, 0)))
-                << detailOn(framed).toStdString();
+            if (!english) {
+                EXPECT_FALSE(detailOn(oldUnpacked_).contains(QStringLiteral("bytes")))
+                    << detailOn(oldUnpacked_).toStdString();
+                EXPECT_FALSE(detailOn(framed).contains(QStringLiteral("chunk")))
+                    << detailOn(framed).toStdString();
+            }
             auto* banner = page_->findChild<QLabel*>("downloadsStorageNoticeText");
             ASSERT_NE(banner, nullptr);
             EXPECT_TRUE(banner->isVisibleTo(page_.get()));
