@@ -582,7 +582,7 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
     struct Case {
         QString address;
         const char* message;
-        const char* detailPart;
+        QString detailPart;
     };
     const Case cases[] = {
         {url(QStringLiteral("raw"), QStringLiteral("/noloc")), "The server's redirect cannot be followed.",
@@ -594,6 +594,11 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
          "The server took more than 1 s to send the response's headers."},
         {QStringLiteral("http://127.0.0.1:%1/file").arg(refused.port()), "The server could not be reached.",
          "Nothing accepted a connection at 127.0.0.1:"},
+        // The server that redirected answered: the sentence names where the request then went.
+        {url(QStringLiteral("fault"),
+             QStringLiteral("/redirect/to?to=http://127.0.0.1:%1/file").arg(refused.port())),
+         "The server could not be reached.",
+         QStringLiteral("Nothing accepted a connection at 127.0.0.1:%1.").arg(refused.port())},
         {url(QStringLiteral("raw"), QStringLiteral("/nulheader")), "The server sent an unexpected response.",
          "The server's answer has a NUL byte in a header line."},
         {url(QStringLiteral("raw"), QStringLiteral("/longredirect")),
@@ -626,8 +631,7 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         }
         EXPECT_EQ(failure.message, QString::fromUtf8(c.message));
         ASSERT_TRUE(failure.detail.has_value());
-        EXPECT_TRUE(failure.detail->contains(QString::fromUtf8(c.detailPart)))
-            << failure.detail->toStdString();
+        EXPECT_TRUE(failure.detail->contains(c.detailPart)) << failure.detail->toStdString();
         // Kept as a sentence of ours, to be said in the app's language.
         EXPECT_EQ(failure.detailSentence.has_value(), !failure.detail->startsWith(u"HTTP "))
             << failure.detail->toStdString();

@@ -20,6 +20,7 @@
 #include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/private_bus.h"
+#include "testing/support/refused_port.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/test_files.h"
 #include "testing/support/test_languages.h"
@@ -393,6 +394,57 @@ TEST_F(DownloadsPageTest, OddAnswersFailWithTheirReasonOnTheRow) {
         EXPECT_TRUE(name.endsWith(QLatin1String(".part"))) << name.toStdString();
     }
     testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-page-odd-answers"));
+}
+
+// A server that answers with a redirect is up: when the address it sent the download to refuses
+// the connection, or names a host nothing resolves, the row names that address, in each language,
+// and never the first server's.
+TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo) {
+    const testing::RefusedPort refused;
+    const QString refusedAt = QStringLiteral("127.0.0.1:%1").arg(refused.port());
+    const QString nowhere = QStringLiteral("brimvale-nowhere.invalid");
+    const QString toRefused =
+        servers_->url("fault", QStringLiteral("/redirect/to?to=http://%1/report.pdf").arg(refusedAt));
+    const QString toNowhere =
+        servers_->url("fault", QStringLiteral("/redirect/to?to=http://%1/report.pdf").arg(nowhere));
+    const QUuid refusedID = model_->addLinks(toRefused)[0];
+    const QUuid nowhereID = model_->addLinks(toNowhere)[0];
+    for (const QUuid& id : {refusedID, nowhereID}) {
+        ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::failed; },
+                                       std::chrono::seconds(60)));
+    }
+    const QString firstServer = QUrl(toRefused).authority();
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        testing::TestLanguages languages;
+        languages.use(language);
+        SCOPED_TRACE(AppLanguage(language).rawValue().toStdString());
+        page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
+        page_->resize(880 - 230, 620);
+        page_->show();
+        QApplication::processEvents();
+        const auto shown = [&](const QUuid& id, const char* name) {
+            const auto* label = page_->row(id)->findChild<QLabel*>(QString::fromLatin1(name));
+            return label != nullptr && label->isVisibleTo(page_.get()) ? label->text() : QString();
+        };
+        const auto said = [](const char* format, const QString& value) {
+            return fillSentence(localizedStringForAppLanguage(QString::fromUtf8(format)), {value});
+        };
+        EXPECT_EQ(shown(refusedID, "downloadsRowDetail"),
+                  said("Nothing accepted a connection at %1.", refusedAt));
+        EXPECT_EQ(shown(nowhereID, "downloadsRowDetail"), said("The name %1 could not be found.", nowhere));
+        for (const QUuid& id : {refusedID, nowhereID}) {
+            EXPECT_EQ(shown(id, "downloadsRowFailure"),
+                      localizedStringForAppLanguage(QStringLiteral("The server could not be reached.")));
+            EXPECT_FALSE(shown(id, "downloadsRowDetail").contains(firstServer));
+        }
+        if (language != AppLanguage::english) {
+            EXPECT_FALSE(shown(refusedID, "downloadsRowDetail").contains(u"Nothing")) << "said in Chinese";
+            EXPECT_FALSE(shown(nowhereID, "downloadsRowDetail").contains(u"could not")) << "said in Chinese";
+        }
+        testing::keepScreenshot(
+            page_->grab().toImage(),
+            QStringLiteral("downloads-redirect-failures-%1").arg(AppLanguage(language).rawValue()));
+    }
 }
 
 TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {

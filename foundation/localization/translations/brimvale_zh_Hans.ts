@@ -10011,7 +10011,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The body&apos;s chunked framing is broken %1 into the body.</source>
-        <translation>正文的分块编码在第 %1 处损坏。</translation>
+        <translation>正文的分块编码在收到 %1 后损坏。</translation>
     </message>
     <message>
         <source>The response ended %1 short of the %2 it announced.</source>

@@ -10011,7 +10011,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The body&apos;s chunked framing is broken %1 into the body.</source>
-        <translation>本文的分塊編碼在第 %1 處損毀。</translation>
+        <translation>本文的分塊編碼在收到 %1 後損毀。</translation>
     </message>
     <message>
         <source>The response ended %1 short of the %2 it announced.</source>
