@@ -63,6 +63,7 @@ ApiKeyValueTable::ApiKeyValueTable(const QString& keyPlaceholder, const QString&
     const int columns = options_.allowsFiles ? 5 : 4;
     table_ = new QTableWidget(0, columns, this);
     table_->setObjectName(QStringLiteral("apiKeyValueRows"));
+    table_->setAccessibleName(options_.accessibleName);
     QStringList titles{QString(), keyPlaceholder, valuePlaceholder};
     if (options_.allowsFiles) {
         titles << QString();

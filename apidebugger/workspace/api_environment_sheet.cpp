@@ -92,6 +92,7 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     name_ = new QLineEdit(editor_);
     name_->setObjectName(QStringLiteral("apiEnvironmentName"));
     name_->setPlaceholderText(Localizer::tr("Name"));
+    name_->setAccessibleName(Localizer::tr("Environment name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const std::optional<QUuid> shown = shownEnvironment();
         if (!shown) {
@@ -121,8 +122,9 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     header->addWidget(use_);
     header->addWidget(remove);
     editor->addLayout(header);
-    variables_ = new ApiKeyValueTable(Localizer::tr("Variable"), Localizer::tr("Value"),
-                                      {.addTitle = Localizer::tr("Add Variable")}, editor_);
+    variables_ = new ApiKeyValueTable(
+        Localizer::tr("Variable"), Localizer::tr("Value"),
+        {.addTitle = Localizer::tr("Add Variable"), .accessibleName = Localizer::tr("Variables")}, editor_);
     variables_->setObjectName(QStringLiteral("apiEnvironmentVariables"));
     connect(variables_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
         const std::optional<QUuid> shown = shownEnvironment();

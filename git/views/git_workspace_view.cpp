@@ -771,6 +771,8 @@ void GitWorkspaceView::retranslate() {
     emptyTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add a Git repository")));
     commitTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit message")));
     messageField_->setAccessibleName(commitTitle_->text());
+    diffView_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Changes of the selected file")));
+    syncStrip_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Sync status")));
     messageField_->setPlaceholderText(
         lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
     openInFilesButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Files")));
