@@ -51,6 +51,7 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     auto* left = new QVBoxLayout;
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("apiEnvironmentList"));
+    list_->setAccessibleName(Localizer::tr("Environments"));
     list_->setFixedWidth(200);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(model_.library().environments.size())) {

@@ -112,6 +112,8 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
     // the tallest pane (Options, Auth) no longer decides how far the editor can shrink.
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("apiEditorPaneScroller"));
+    // The pane's controls are the keyboard's stops, and the scroller follows them; it is none itself.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10034,5 +10034,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The connection closed after %1, before the body was complete.</source>
         <translation>The connection closed after %1, before the body was complete.</translation>
     </message>
+    <message>
+        <source>Changed files</source>
+        <translation>Changed files</translation>
+    </message>
+    <message>
+        <source>Message from Git</source>
+        <translation>Message from Git</translation>
+    </message>
 </context>
 </TS>

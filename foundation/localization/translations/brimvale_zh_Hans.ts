@@ -10021,5 +10021,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The connection closed after %1, before the body was complete.</source>
         <translation>连接在收到 %1 后关闭，正文不完整。</translation>
     </message>
+    <message>
+        <source>Changed files</source>
+        <translation>已更改的文件</translation>
+    </message>
+    <message>
+        <source>Message from Git</source>
+        <translation>Git 的消息</translation>
+    </message>
 </context>
 </TS>

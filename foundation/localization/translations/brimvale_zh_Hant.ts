@@ -10021,5 +10021,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The connection closed after %1, before the body was complete.</source>
         <translation>連線在收到 %1 後關閉，本文不完整。</translation>
     </message>
+    <message>
+        <source>Changed files</source>
+        <translation>已變更的檔案</translation>
+    </message>
+    <message>
+        <source>Message from Git</source>
+        <translation>Git 的訊息</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "remote/client/screens/connection_takeover_alert.h"
 #include "remote/client/screens/session_notice.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -230,6 +231,13 @@ void DeviceHomeView::rebuild() {
                                         computer.addresses.value(0), button));
     }
     column_->addStretch(1);
+}
+
+void DeviceHomeView::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        rebuild();
+    }
 }
 
 void DeviceHomeView::chooseNearby(const DiscoveredMac& computer) {
