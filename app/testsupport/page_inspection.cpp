@@ -266,6 +266,9 @@ QStringList untranslatedAccessibleNames(QWidget* page) {
     const QLocale chinese(QStringLiteral("zh-Hans"));
     QStringList english;
     for (const auto& [widget, name] : namedWidgets(page)) {
+        if (QFileInfo(QDir::home().filePath(name)).isDir()) {
+            continue;  // a folder's name, as the file browser lists it
+        }
         const auto mapped = englishWordsOfKeys().find(name);
         const QString key = mapped != englishWordsOfKeys().end() ? mapped->second : name;
         if (localizedStringForLocale(key, chinese) != name) {

@@ -46,9 +46,9 @@ QStringList chineseTexts(QWidget* page);
 // accessibility bridge hands them to AT-SPI, each with the widget it names.
 QStringList accessibleNames(QWidget* page);
 
-// Of those, the names that are English keys with a Chinese translation: what a screen reader still
-// reads in English after a change of language to Simplified Chinese ("sidebarNavigation: Git
-// repositories").
+// Of those, the names that are English keys with a Chinese translation (folder names aside, as
+// shownTexts leaves them): what a screen reader still reads in English after a change of language
+// to Simplified Chinese ("gitNavigation: Git repositories").
 QStringList untranslatedAccessibleNames(QWidget* page);
 
 }  // namespace brimvale::testing
