@@ -150,11 +150,11 @@ void UtilitiesCoordinator::handleSignedInChanged(bool signedIn) {
         if (const std::optional<QString>& copy = d_.history->recoveredHistoryPath()) {
             // The copy's name without its folder, which is the index's own: the message row shows
             // two lines, and a whole path would push the rest of the sentence out of them.
-            setMessage(
-                Localizer::tr("The capture history index was damaged; your saved files are unchanged. The "
-                              "damaged index was "
-                              "kept beside it as “%@”.",
-                              QFileInfo(*copy).fileName()));
+            setMessage(LocalizedText::tr(
+                "The capture history index was damaged; your saved files are unchanged. The "
+                "damaged index was "
+                "kept beside it as “%@”.",
+                QFileInfo(*copy).fileName()));
         }
     } catch (...) {
         setMessage(describeCaptureFailure(std::current_exception()));
@@ -231,10 +231,21 @@ void UtilitiesCoordinator::ensureOwner(const QString& owner, const CancellationT
 }
 
 void UtilitiesCoordinator::setMessage(std::optional<QString> message) {
+    if (!message) {
+        if (message_) {
+            message_.reset();
+            Q_EMIT stateChanged();
+        }
+        return;
+    }
+    setMessage(LocalizedText::lookedUp(*message));
+}
+
+void UtilitiesCoordinator::setMessage(const LocalizedText& message) {
     if (message_ == message) {
         return;
     }
-    message_ = std::move(message);
+    message_ = message;
     Q_EMIT stateChanged();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include "core/cancellation_token.h"
 #include "utilities/coordinator/annotation_editor_opener.h"
 #include "utilities/coordinator/utilities_account.h"
@@ -82,9 +84,14 @@ public:
     UtilitiesAccount& account() const { return *d_.account; }
 
     CaptureMode mode() const { return mode_; }
-    const std::optional<QString>& message() const { return message_; }
-    QString messageText() const { return message_.value_or(QString()); }
+    // In the app language of the moment it is read.
+    std::optional<QString> message() const {
+        return message_ ? std::optional(message_->text()) : std::nullopt;
+    }
+    QString messageText() const { return message_ ? message_->text() : QString(); }
+    // An English text of the tables is said again in the language shown (other words as they are).
     void setMessage(std::optional<QString> message);
+    void setMessage(const LocalizedText& message);
     bool isBusy() const { return isBusy_; }
     bool isFinishingRecording() const { return finishing_; }
     // Pictures per second of the last recording kept in this run, on average over its length:
@@ -173,7 +180,7 @@ private:
 
     Dependencies d_;
     CaptureMode mode_ = CaptureMode::area;
-    std::optional<QString> message_;
+    std::optional<LocalizedText> message_;
     bool isBusy_ = false;
     bool finishing_ = false;
     std::optional<double> lastRecordingFrameRate_;

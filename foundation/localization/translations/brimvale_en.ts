@@ -10042,5 +10042,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Message from Git</source>
         <translation>Message from Git</translation>
     </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be read from the credential vault.</source>
+        <translation>Saved passwords, tokens and API keys could not be read from the credential vault.</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
+        <translation>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</translation>
+    </message>
 </context>
 </TS>

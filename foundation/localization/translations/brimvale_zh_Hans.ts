@@ -10029,5 +10029,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Message from Git</source>
         <translation>Git 的消息</translation>
     </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be read from the credential vault.</source>
+        <translation>无法从密钥环读取已保存的密码、令牌和 API 密钥。</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
+        <translation>已保存的密码、令牌和 API 密钥无法存入密钥环，因此未保存。</translation>
+    </message>
 </context>
 </TS>

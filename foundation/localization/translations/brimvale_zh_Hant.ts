@@ -10029,5 +10029,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Message from Git</source>
         <translation>Git 的訊息</translation>
     </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be read from the credential vault.</source>
+        <translation>無法從鑰匙圈讀取已儲存的密碼、權杖和 API 金鑰。</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
+        <translation>已儲存的密碼、權杖和 API 金鑰無法存入鑰匙圈，因此未儲存。</translation>
+    </message>
 </context>
 </TS>
