@@ -3014,5 +3014,32 @@ TEST_F(RunningApplication, TheSignOutQuestionIsAsWideAsItsTitle) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Downloads' "Save to" names the default folder as every sentence names a folder: without the
+// trailing "/" its address keeps; its tooltip names it whole the same way. Both languages, both
+// sizes.
+TEST_F(RunningApplication, DownloadsNamesItsFolderWithoutATrailingSlash) {
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            QWidget* page = showRunning(QStringLiteral("utility.downloads"));
+            ASSERT_NE(page, nullptr);
+            DownloadsModel* model = downloadsModel();
+            ASSERT_NE(model, nullptr);
+            const QString folder = model->settings().destination.toLocalFile();
+            ASSERT_TRUE(folder.endsWith(u'/')) << "the default folder's address: " << folder.toStdString();
+            auto* shown = page->findChild<TasksElidedLabel*>(QStringLiteral("downloadsDestination"));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->fullText(), folder.chopped(1));
+            EXPECT_FALSE(shown->text().endsWith(u'/')) << shown->text().toStdString();
+            testing::keepScreenshot(onScreen(), QStringLiteral("downloads-save-to-%1-%2x%3")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width())
+                                                    .arg(size.height()));
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -282,11 +282,7 @@ DownloadError DownloadError::ofTransfer(Kind kind, const HttpTransferError& erro
     if (!error.sentence()) {
         return {kind, 0, error.message(), {}};
     }
-    DownloadSentence detail{error.sentence()->format, {}};
-    for (const HttpSentenceValue& value : error.sentence()->values) {
-        detail.values.push_back({value.text, value.bytes});
-    }
-    return {kind, std::move(detail)};
+    return {kind, *error.sentence()};
 }
 
 DownloadError DownloadError::wrapping(std::exception_ptr error) {

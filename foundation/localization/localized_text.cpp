@@ -9,26 +9,19 @@
 namespace brimvale {
 
 LocalizedArgument LocalizedText::Value::said(bool english) const {
-    return std::visit(
-        [english](const auto& value) -> LocalizedArgument {
-            using Held = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Held, std::shared_ptr<const LocalizedText>>) {
-                return LocalizedArgument(value->said(english));
-            } else {
-                return LocalizedArgument(value);
-            }
-        },
-        value_);
+    if (const auto* kept = std::get_if<std::shared_ptr<const LocalizedText>>(&value_)) {
+        return LocalizedArgument((*kept)->said(english));
+    }
+    return std::get<LocalizedArgument>(value_);
 }
 
 bool LocalizedText::Value::operator==(const Value& other) const {
-    if (value_.index() != other.value_.index()) {
-        return false;
+    const auto* kept = std::get_if<std::shared_ptr<const LocalizedText>>(&value_);
+    const auto* otherKept = std::get_if<std::shared_ptr<const LocalizedText>>(&other.value_);
+    if (kept != nullptr || otherKept != nullptr) {
+        return kept != nullptr && otherKept != nullptr && **kept == **otherKept;
     }
-    if (const auto* kept = std::get_if<std::shared_ptr<const LocalizedText>>(&value_)) {
-        return **kept == *std::get<std::shared_ptr<const LocalizedText>>(other.value_);
-    }
-    return value_ == other.value_;
+    return std::get<LocalizedArgument>(value_) == std::get<LocalizedArgument>(other.value_);
 }
 
 LocalizedText::LocalizedText(QString key, std::optional<qint64> count, std::vector<Value> values,

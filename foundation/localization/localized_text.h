@@ -5,10 +5,8 @@
 #include <QString>
 
 #include <concepts>
-#include <cstdint>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -33,27 +31,20 @@ class LocalizedText {
 #endif
 
 public:
-    // One value of a kept text: a text as it is, an integer, or a kept text said in turn.
+    // One value of a kept text: a text as it is or an integer (what Localizer::tr takes), or a
+    // kept text said in turn.
     class Value {
     public:
-        Value(QString text) : value_(std::move(text)) {}
+        template <typename Argument>
+        requires std::constructible_from<LocalizedArgument, const Argument&> Value(const Argument& argument)
+            : value_(LocalizedArgument(argument)) {}
         Value(LocalizedText text) : value_(std::make_shared<const LocalizedText>(std::move(text))) {}
-        template <std::integral Number>
-        requires(!std::same_as<Number, bool> && !std::same_as<Number, char>) Value(Number number) {
-            if constexpr (std::is_signed_v<Number>) {
-                value_ = static_cast<std::int64_t>(number);
-            } else {
-                value_ = static_cast<std::uint64_t>(number);
-            }
-        }
-        // A C string's encoding is unknown here: pass a QString.
-        Value(const char*) = delete;
 
         LocalizedArgument said(bool english = false) const;
         bool operator==(const Value& other) const;
 
     private:
-        std::variant<QString, std::int64_t, std::uint64_t, std::shared_ptr<const LocalizedText>> value_;
+        std::variant<LocalizedArgument, std::shared_ptr<const LocalizedText>> value_;
     };
 
     // Nothing to say: text() is empty.

@@ -58,15 +58,6 @@ const char* const kSentences[] = {
 
 }  // namespace
 
-QString HttpSentence::english() const {
-    QStringList filled;
-    for (const HttpSentenceValue& value : values) {
-        filled << (value.bytes ? QLocale::c().formattedDataSize(*value.bytes, 1, QLocale::DataSizeSIFormat)
-                               : value.text);
-    }
-    return fillSentence(format, filled);
-}
-
 HttpTransferError::HttpTransferError(Kind kind, int code, QString description, Wording wording)
     : Error(description), kind_(kind), code_(code), wording_(wording) {
     if (wording != Wording::ours) {

@@ -2,6 +2,7 @@
 
 #include "core/cancellation_token.h"
 #include "core/error.h"
+#include "core/kept_sentence.h"
 #include "platform/http/http_receive_valve.h"
 
 #include <QByteArray>
@@ -98,25 +99,9 @@ struct HttpTransferResult {
     QByteArray undecodedEncoding;
 };
 
-// One value that fills a place of a transfer's sentence: a text said as it is (an address, a
-// coding's name), or a count of bytes, which whoever shows the sentence writes in its reader's
-// units and language.
-struct HttpSentenceValue {
-    QString text;
-    std::optional<qint64> bytes;
-    bool operator==(const HttpSentenceValue&) const = default;
-};
-
 // A sentence of ours about a transfer: its English format, one of httpTransferSentences, and the
-// values of its places ("%1", "%2").
-struct HttpSentence {
-    QString format;
-    std::vector<HttpSentenceValue> values;
-
-    // The sentence in English, sizes in SI units ("216 bytes", "32.8 kB").
-    QString english() const;
-    bool operator==(const HttpSentence&) const = default;
-};
+// values of its places (an address, a coding's name, sizes as byte counts).
+using HttpSentence = KeptSentence;
 
 // What stopped a transfer. The code numbers are libcurl's. The description is a sentence of ours
 // (one of httpTransferSentences, filled) for every failure a server or the network can cause that

@@ -19,7 +19,7 @@ QString saidInTheAppLanguage(const HttpTransferError& error) {
         return error.message();
     }
     QStringList values;
-    for (const HttpSentenceValue& value : error.sentence()->values) {
+    for (const SentenceValue& value : error.sentence()->values) {
         values << (value.bytes ? localizedDataSize(*value.bytes) : value.text);
     }
     return localizedSentence(error.sentence()->format, values);
