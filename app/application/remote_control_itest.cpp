@@ -1570,9 +1570,15 @@ void RemoteControlEndToEndTest::switchOffOnTheHost() {
                 << AppLanguage(shown).rawValue().toStdString();
             if (shown == AppLanguage::simplifiedChinese) {
                 EXPECT_FALSE(said->text().contains(QStringLiteral("turned"))) << said->text().toStdString();
-                testing::keepScreenshot(
-                    page_->grab().toImage(),
-                    QStringLiteral("remote-control-controller-after-the-host-switched-off-zh-Hans-") + road);
+            }
+            // The page's room in the main window at its smallest size and at 1024 x 700.
+            for (const QSize size : {QSize(880 - 230, 620), QSize(1024 - 230, 700)}) {
+                page_->resize(size);
+                QApplication::processEvents();
+                testing::keepScreenshot(page_->grab().toImage(),
+                                        QStringLiteral("remote-control-controller-switched-off-%1-%2-%3")
+                                            .arg(AppLanguage(shown).rawValue(), road)
+                                            .arg(size.width()));
             }
         }
         language.setLanguageRawValue(before);
