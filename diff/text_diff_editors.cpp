@@ -44,7 +44,8 @@ void TextDiffEditorSurface::nameEditor() {
 }
 
 bool TextDiffEditorSurface::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == textView_ && event->type() == QEvent::LanguageChange) {
+    // The type first: while the view is being destroyed it is no longer one to look at.
+    if (event->type() == QEvent::LanguageChange && watched == textView_) {
         nameEditor();
     }
     return QObject::eventFilter(watched, event);
