@@ -32,6 +32,9 @@ TextDiffResultList::TextDiffResultList(TextDiffModel* model, QWidget* parent)
     scrollAnimation_->setDuration(200);
     scrollAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
     setObjectName(QStringLiteral("textDiffResult"));
+    // A stop of the keyboard of its own (its rows are read through it); the page is made anew at a
+    // change of language, and this name with it.
+    setAccessibleName(Localizer::tr("Comparison result"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

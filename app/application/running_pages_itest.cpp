@@ -2815,6 +2815,10 @@ TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
 // English, the notice is English again. At the window's smallest size and at 1024 x 700.
 TEST_F(RunningApplication, KeptSentencesAndAccessibleNamesFollowALiveChangeOfLanguage) {
     app_->language().setLanguage(AppLanguage::english);
+    // Every page once in English: what outlives its page (a web editor, a shell) is made now.
+    for (const QString& id : everySidebarEntry()) {
+        showRunning(id);
+    }
     auto* terminal = dynamic_cast<LiveTerminalWorkspace*>(&TerminalWorkspace::shared());
     ASSERT_NE(terminal, nullptr);
     TerminalWorkspaceModel& model = terminal->model();
@@ -2949,10 +2953,28 @@ TEST_F(RunningApplication, EveryStopOfTheKeyboardHasAName) {
     EXPECT_EQ(name->accessibleName(), Localizer::tr("Environment name"));
     sheet->reject();
 
+    // Text Compare in both modes: its two editors, then the result of comparing what they hold.
     QWidget* compare = showRunning(QStringLiteral("utility.textDiff"));
     ASSERT_NE(compare, nullptr);
+    usableButton(compare, QStringLiteral("textDiffModeEdit"))->click();
+    settle();
     ASSERT_NE(firstStop(compare), nullptr);
-    EXPECT_EQ(unnamedStops(compare, firstStop(compare)).join(u", ").toStdString(), "") << "Text Compare";
+    EXPECT_EQ(unnamedStops(compare, firstStop(compare)).join(u", ").toStdString(), "")
+        << "Text Compare, editing";
+    for (const auto& [side, text] : {std::pair{"textDiffOriginalEditor", "one\ntwo\n"},
+                                     std::pair{"textDiffChangedEditor", "one\nthree\n"}}) {
+        auto* editor = compare->findChild<QPlainTextEdit*>(QString::fromLatin1(side));
+        ASSERT_NE(editor, nullptr) << side;
+        editor->setPlainText(QString::fromLatin1(text));
+    }
+    usableButton(compare, QStringLiteral("textDiffModeCompare"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* result = compare->findChild<QWidget*>(QStringLiteral("textDiffResult"));
+        return result != nullptr && result->isVisible();
+    })) << "no comparison shown";
+    settle();
+    EXPECT_EQ(unnamedStops(compare, firstStop(compare)).join(u", ").toStdString(), "")
+        << "Text Compare, comparing";
 
     QWidget* git = showRunning(QStringLiteral("git"));
     ASSERT_NE(git, nullptr);

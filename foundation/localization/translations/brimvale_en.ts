@@ -10050,5 +10050,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
         <translation>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</translation>
     </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>Comparison result</translation>
+    </message>
 </context>
 </TS>

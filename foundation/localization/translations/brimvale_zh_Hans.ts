@@ -10037,5 +10037,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
         <translation>已保存的密码、令牌和 API 密钥无法存入密钥环，因此未保存。</translation>
     </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>比较结果</translation>
+    </message>
 </context>
 </TS>

@@ -10037,5 +10037,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
         <translation>已儲存的密碼、權杖和 API 金鑰無法存入鑰匙圈，因此未儲存。</translation>
     </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>比較結果</translation>
+    </message>
 </context>
 </TS>

@@ -312,7 +312,7 @@ void InputSharingSession::refresh() {
 // Words from the radio, the connection or a caller: a key of the tables when they are ours in
 // English, said again in the language shown; words in another language stay as they are.
 void InputSharingSession::stop(const QString& status) {
-    stop(LocalizedText::lookedUp(status));
+    stop(status == chooseText() ? chooseKept() : LocalizedText::lookedUp(status));
 }
 
 void InputSharingSession::stop(const LocalizedText& status) {

@@ -125,6 +125,8 @@ public:
     void systemBecameInactive();
 
     static QString chooseText();
+    // The idle prompt kept, for stop(): said again in the language shown.
+    static LocalizedText choosePrompt() { return chooseKept(); }
     static QString lockoutText();
     static QString showCodeText();
 

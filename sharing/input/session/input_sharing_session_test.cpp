@@ -214,6 +214,16 @@ TEST(InputSharingSession, TheStatusFollowsAChangeOfLanguage) {
     a.session->cancelSetup();
     EXPECT_EQ(a.session->status(), InputSharingSession::chooseText());
     EXPECT_TRUE(a.session->showsChoosePrompt());
+    // Stopped with the prompt as the page's Stop gives it, and as a text: the prompt either way.
+    for (const bool kept : {true, false}) {
+        a.session->begin(Mode::browsing);
+        if (kept) {
+            a.session->stop(InputSharingSession::choosePrompt());
+        } else {
+            a.session->stop(InputSharingSession::chooseText());
+        }
+        EXPECT_TRUE(a.session->showsChoosePrompt()) << kept;
+    }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
 
