@@ -3,7 +3,7 @@
 #include "canvas/canvas_web_tool_host.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/app_language.h"
-#include "foundation/localization/localizer.h"
+#include "foundation/localization/localized_text.h"
 #include "foundation/theme/tool_palette.h"
 #include "platform/web/page_text.h"
 
@@ -28,6 +28,11 @@ CanvasToolView::CanvasToolView(CanvasWebToolHost& host, QWidget* parent)
     layout->addItem(noticeRow);
     // While the notice is hidden its row is empty and takes no room: the web view has the page.
     connect(&host, &CanvasWebToolHost::documentsSetAside, this, &CanvasToolView::sayDocumentsSetAside);
+    connect(notice_, &StoreNoticeBar::dismissed, this, [this] {
+        if (host_) {
+            host_->dismissDocumentsSetAside();
+        }
+    });
     adoptWebView();
     sayDocumentsSetAside();
 }
@@ -36,34 +41,33 @@ void CanvasToolView::sayDocumentsSetAside() {
     if (!host_) {
         return;
     }
-    const std::vector<CanvasDocumentStore::SetAside> copies = host_->takeDocumentsSetAside();
+    const std::vector<CanvasDocumentStore::SetAside>& copies = host_->documentsSetAsideNow();
     if (copies.empty()) {
+        notice_->hide();
         return;
     }
-    QStringList sentences;
+    // Each said once, in the order they were set aside, kept so that a change of language says
+    // them again in the new one.
+    std::vector<LocalizedText::Value> sentences;
     for (const auto& [copy, title, outsideList] : copies) {
         if (outsideList) {
-            sentences << Localizer::tr(
+            sentences.emplace_back(LocalizedText::tr(
                 "The list of files opened from outside the library could not be read and "
                 "was set aside as “%@”. Drafts of those files can still be exported as "
                 "copies.",
-                copy);
+                copy));
             continue;
         }
         // The copy's name is the document's id, which the user never saw: its title says which.
-        sentences << (title.isEmpty()
-                          ? Localizer::tr("A document could not be read and was set aside as “%@”. The other "
-                                          "documents are listed as before.",
-                                          copy)
-                          : Localizer::tr("“%1$@” could not be read and was set aside as “%2$@”. The other "
-                                          "documents are listed as before.",
-                                          title, copy));
+        sentences.emplace_back(
+            title.isEmpty() ? LocalizedText::tr("A document could not be read and was set aside as "
+                                                "“%@”. The other documents are listed as before.",
+                                                copy)
+                            : LocalizedText::tr("“%1$@” could not be read and was set aside as “%2$@”. "
+                                                "The other documents are listed as before.",
+                                                title, copy));
     }
-    // Said with what was said before, while it is still shown.
-    if (!notice_->sentence().isEmpty()) {
-        sentences.prepend(notice_->sentence());
-    }
-    notice_->say(sentences.join(u'\n'), copies.back().copy);
+    notice_->say(LocalizedText::joined(std::move(sentences), QStringLiteral("\n")), copies.back().copy);
 }
 
 CanvasToolView::~CanvasToolView() {

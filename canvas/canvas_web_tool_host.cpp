@@ -245,6 +245,10 @@ void CanvasWebToolHost::loadPage() {
 }
 
 void CanvasWebToolHost::setLanguage(const QString& language) {
+    // The view outlives the pages that borrow it: its name follows the app's language here.
+    if (view_) {
+        view_->setAccessibleName(Localizer::tr(titleKey(kind())));
+    }
     if (language == language_ && loaded_) {
         return;
     }

@@ -68,8 +68,12 @@ public:
     static QString pageFile(CanvasToolKind kind);
     static std::optional<QString> officeAppFolder(CanvasToolKind kind);
 
-    // The documents set aside as damaged since the page last asked: their copies and titles.
-    std::vector<CanvasDocumentStore::SetAside> takeDocumentsSetAside() { return std::exchange(documentsSetAside_, {}); }
+    // The documents set aside as damaged and not yet dismissed: their copies and titles. They are
+    // kept here, as the pages that say them are made anew (at a change of language).
+    const std::vector<CanvasDocumentStore::SetAside>& documentsSetAsideNow() const {
+        return documentsSetAside_;
+    }
+    void dismissDocumentsSetAside() { documentsSetAside_.clear(); }
 
     // Whether a batch of changes in an office library folder (paths relative to it) may change
     // what its list shows: a file of the library's extension came, went or changed there. The
@@ -78,7 +82,7 @@ public:
 
 Q_SIGNALS:
     void readyChanged(bool ready);
-    // A listing set a damaged document aside; takeDocumentsSetAside() names it.
+    // A listing set a damaged document aside; documentsSetAsideNow() names it.
     void documentsSetAside();
 
 private:

@@ -1,8 +1,10 @@
 #include "diff/text_diff_editors.h"
 
+#include "foundation/localization/localizer.h"
 #include "tasks/editor_break_keeper.h"
 #include "tasks/editor_line_breaks.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,10 +14,11 @@
 
 namespace brimvale {
 
-TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject* parent)
-    : QObject(parent), textView_(new TextDiffTextView()) {
+TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject* parent, const char* nameKey)
+    : QObject(parent), textView_(new TextDiffTextView()), nameKey_(nameKey) {
     textView_->setObjectName(identifier);
-    textView_->setAccessibleName(identifier);
+    nameEditor();
+    textView_->installEventFilter(this);
     connect(textView_->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { breaks_.noteEditStart(position); });
     connect(textView_, &QPlainTextEdit::textChanged, this, &TextDiffEditorSurface::editorChanged);
@@ -32,6 +35,20 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
             self->publish(self->visibleText());
         }
     };
+}
+
+void TextDiffEditorSurface::nameEditor() {
+    if (textView_ && nameKey_ != nullptr) {
+        textView_->setAccessibleName(Localizer::tr(nameKey_));
+    }
+}
+
+bool TextDiffEditorSurface::eventFilter(QObject* watched, QEvent* event) {
+    // The type first: while the view is being destroyed it is no longer one to look at.
+    if (event->type() == QEvent::LanguageChange && watched == textView_) {
+        nameEditor();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TextDiffEditorSurface::~TextDiffEditorSurface() {
@@ -184,8 +201,10 @@ void TextDiffEditorSurface::attach(QWidget* container) {
 
 TextDiffEditors::TextDiffEditors(QObject* parent)
     : QObject(parent),
-      original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this)),
-      changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this)) {}
+      original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this,
+                                          QT_TRANSLATE_NOOP("Localizable", "Original"))),
+      changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this,
+                                         QT_TRANSLATE_NOOP("Localizable", "Changed"))) {}
 
 void TextDiffEditors::bind(TextDiffModel* model,
                            std::function<void(TextDiffModel::Side, bool)> onDropTargetChange) {

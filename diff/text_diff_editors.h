@@ -23,7 +23,10 @@ class TextDiffEditorSurface : public QObject {
     Q_OBJECT
 
 public:
-    explicit TextDiffEditorSurface(const QString& identifier, QObject* parent = nullptr);
+    // `nameKey`: the key of what assistive tools call the editor ("Original"), said in the app's
+    // language and again at each change of it; `identifier` is its object name.
+    explicit TextDiffEditorSurface(const QString& identifier, QObject* parent = nullptr,
+                                   const char* nameKey = nullptr);
     ~TextDiffEditorSurface() override;
 
     TextDiffTextView* textView() const { return textView_; }
@@ -55,10 +58,15 @@ public:
     // Moves the editor into `container`, filling it.
     void attach(QWidget* container);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void editorChanged();
+    void nameEditor();
 
     QPointer<TextDiffTextView> textView_;
+    const char* nameKey_;
     QString syncedText_;
     std::optional<QString> pendingText_;
     // The editor's raw text and the break that ends each block.

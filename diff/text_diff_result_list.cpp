@@ -42,6 +42,10 @@ TextDiffResultList::TextDiffResultList(TextDiffModel* model, QWidget* parent)
     notice_->hide();
     setFocusPolicy(Qt::StrongFocus);
     TextDiffResultAccessible::install();
+    // A stop of the keyboard of its own (its rows are read through it); the page is made anew at a
+    // change of language, and this name with it. Named once its accessible kind is installed: the
+    // name's change makes the interface Qt keeps for the list from then on.
+    setAccessibleName(Localizer::tr("Comparison result"));
 }
 
 void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
@@ -67,7 +71,7 @@ void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> c
                 focusedItem_.reset();
             }
             if (auto* accessible =
-                    static_cast<TextDiffResultAccessible*>(QAccessible::queryAccessibleInterface(this))) {
+                    dynamic_cast<TextDiffResultAccessible*>(QAccessible::queryAccessibleInterface(this))) {
                 accessible->itemsChanged();
             }
         }

@@ -100,6 +100,10 @@ void DisplayRelayModel::setEditor(DisplayMirrorEditor editor) {
 }
 
 void DisplayRelayModel::setDisplayMessage(std::optional<QString> message) {
+    setDisplayMessage(message ? std::optional(LocalizedText::lookedUp(*message)) : std::nullopt);
+}
+
+void DisplayRelayModel::setDisplayMessage(std::optional<LocalizedText> message) {
     if (displayMessage_ == message) {
         return;
     }
@@ -108,6 +112,10 @@ void DisplayRelayModel::setDisplayMessage(std::optional<QString> message) {
 }
 
 void DisplayRelayModel::setInputMessage(std::optional<QString> message) {
+    setInputMessage(message ? std::optional(LocalizedText::lookedUp(*message)) : std::nullopt);
+}
+
+void DisplayRelayModel::setInputMessage(std::optional<LocalizedText> message) {
     if (inputMessage_ == message) {
         return;
     }
@@ -250,7 +258,7 @@ void DisplayRelayModel::takeSnapshot(const Snapshot& snapshot) {
     current_ = fresh;
     Q_EMIT currentChanged();
     setEditor(DisplayMirrorEditor{fresh});
-    setDisplayMessage(warn ? std::optional<QString>(Localizer::tr(
+    setDisplayMessage(warn ? std::optional(LocalizedText::tr(
                                  "The displays changed. Review the refreshed layout and try again."))
                            : std::nullopt);
 }
@@ -260,7 +268,7 @@ void DisplayRelayModel::applyLayout(const DisplayMirrorLayout& wanted, const Dis
         return;
     }
     setDisplayBusy(true);
-    setDisplayMessage(std::nullopt);
+    setDisplayMessage(std::optional<LocalizedText>());
     QPointer<DisplayRelayModel> self(this);
     displayQueue_->async([self, displays = services_.displays, sleep = services_.displaySleep, wanted, base] {
         std::optional<QString> failure;
@@ -300,7 +308,7 @@ void DisplayRelayModel::updateEditor(const DisplayMirrorEditor& editor) {
     if (displayBusy_ || editor.layout.online != current_.online) {
         return;
     }
-    setDisplayMessage(std::nullopt);
+    setDisplayMessage(std::optional<LocalizedText>());
     setEditor(editor);
 }
 
@@ -390,7 +398,7 @@ void DisplayRelayModel::selectInput(std::uint16_t code, const InputMonitor& moni
         return;
     }
     setInputBusy(true);
-    setInputMessage(std::nullopt);
+    setInputMessage(std::optional<LocalizedText>());
     std::vector<std::uint16_t> recent{code};
     for (const std::uint16_t earlier : recentInputs(monitor)) {
         if (earlier != code) {
@@ -432,9 +440,10 @@ void DisplayRelayModel::finishSwitch(const SwitchOutcome& outcome, std::uint16_t
         } else {
             recentByConnection_.insert(monitor.address, recent);
         }
-        setInputMessage(outcome.confirmed
-                            ? Localizer::tr("Input change confirmed on %@.", monitor.name)
-                            : Localizer::tr("Command sent. %@ has not confirmed the new input.", monitor.name));
+        setInputMessage(
+            outcome.confirmed
+                ? LocalizedText::tr("Input change confirmed on %@.", monitor.name)
+                : LocalizedText::tr("Command sent. %@ has not confirmed the new input.", monitor.name));
     }
     setInputBusy(false);
     refreshMonitors();

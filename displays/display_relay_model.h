@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include "displays/ddc_transport.h"
 #include "displays/display_inventory.h"
 #include "displays/display_layout_apply.h"
@@ -77,15 +79,24 @@ public:
     const DisplayMirrorEditor& editor() const { return editor_; }
     bool displayBusy() const { return displayBusy_; }
     bool inputBusy() const { return inputBusy_; }
-    const std::optional<QString>& displayMessage() const { return displayMessage_; }
-    const std::optional<QString>& inputMessage() const { return inputMessage_; }
+    // Both in the app language of the moment they are read.
+    std::optional<QString> displayMessage() const {
+        return displayMessage_ ? std::optional(displayMessage_->text()) : std::nullopt;
+    }
+    std::optional<QString> inputMessage() const {
+        return inputMessage_ ? std::optional(inputMessage_->text()) : std::nullopt;
+    }
     const std::optional<InputMonitor>& customInputMonitor() const { return customInputMonitor_; }
     bool isSubscribed() const { return subscribed_; }
 
     // The screens may set these directly.
     void setEditor(DisplayMirrorEditor editor);
+    // A text of the tables given as a QString (a lower layer's English) is said again in the
+    // language shown.
     void setDisplayMessage(std::optional<QString> message);
+    void setDisplayMessage(std::optional<LocalizedText> message);
     void setInputMessage(std::optional<QString> message);
+    void setInputMessage(std::optional<LocalizedText> message);
     void setCustomInputMonitor(std::optional<InputMonitor> monitor);
 
     // Follows screen changes and wake-ups (once), then refreshes the displays unless a side is busy.
@@ -143,8 +154,8 @@ private:
     DisplayMirrorEditor editor_{DisplayMirrorLayout{}};
     bool displayBusy_ = false;
     bool inputBusy_ = false;
-    std::optional<QString> displayMessage_;
-    std::optional<QString> inputMessage_;
+    std::optional<LocalizedText> displayMessage_;
+    std::optional<LocalizedText> inputMessage_;
     std::optional<InputMonitor> customInputMonitor_;
     bool subscribed_ = false;
     std::vector<QMetaObject::Connection> screenChanges_;

@@ -46,6 +46,22 @@ QColor rowTextColor(bool enabled) {
     return color;
 }
 
+// A cell's editor is named after its column ("Variable", "Value"): a screen reader reads the name
+// where the header shows it.
+class NamedCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor != nullptr) {
+            editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        }
+        return editor;
+    }
+};
+
 }  // namespace
 
 ApiKeyValueTable::ApiKeyValueTable(const QString& keyPlaceholder, const QString& valuePlaceholder, QWidget* parent)
@@ -63,6 +79,7 @@ ApiKeyValueTable::ApiKeyValueTable(const QString& keyPlaceholder, const QString&
     const int columns = options_.allowsFiles ? 5 : 4;
     table_ = new QTableWidget(0, columns, this);
     table_->setObjectName(QStringLiteral("apiKeyValueRows"));
+    table_->setAccessibleName(options_.accessibleName);
     QStringList titles{QString(), keyPlaceholder, valuePlaceholder};
     if (options_.allowsFiles) {
         titles << QString();
@@ -81,6 +98,8 @@ ApiKeyValueTable::ApiKeyValueTable(const QString& keyPlaceholder, const QString&
         table_->setColumnWidth(typeColumn(), 84);
     }
     table_->setItemDelegateForColumn(kEnabledColumn, new ApiCheckCellDelegate(table_));
+    table_->setItemDelegateForColumn(kKeyColumn, new NamedCellDelegate(table_));
+    table_->setItemDelegateForColumn(kValueColumn, new NamedCellDelegate(table_));
     table_->setFont(tasksMonospacedFont(12.5));
     table_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(table_, &QTableWidget::cellChanged, this, &ApiKeyValueTable::cellEdited);

@@ -23,6 +23,7 @@ public:
         bool allowsFiles = false;
         QString addTitle;      // "Add" when empty
         QString identifier;  // object name; the add button is "<identifier>.add"
+        QString accessibleName;  // what assistive tools call the rows
     };
 
     ApiKeyValueTable(const QString& keyPlaceholder, const QString& valuePlaceholder, QWidget* parent = nullptr);

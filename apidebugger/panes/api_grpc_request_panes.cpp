@@ -745,7 +745,8 @@ ApiGrpcEditorPanes::ApiGrpcEditorPanes(ApiRequestSession& session, QWidget* pare
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(new ApiGrpcMessageEditor(session, pages_));
-    metadata_ = new ApiKeyValueTable(Localizer::tr("Key"), Localizer::tr("Value"), pages_);
+    metadata_ = new ApiKeyValueTable(Localizer::tr("Key"), Localizer::tr("Value"),
+                                     {.accessibleName = Localizer::tr("Metadata")}, pages_);
     metadata_->setObjectName(QStringLiteral("apiGrpcMetadata"));
     // grpcurl sends the tab's headers as the call's metadata.
     connect(metadata_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {

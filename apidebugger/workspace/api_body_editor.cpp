@@ -129,9 +129,12 @@ ApiBodyEditor::ApiBodyEditor(ApiRequestSession& session, QWidget* parent) : QWid
     rawColumn->addWidget(contentType_);
 
     const auto formTable = [this](bool files, const QString& identifier) {
-        auto* table = new ApiKeyValueTable(
-            Localizer::tr("Name"), Localizer::tr("Value"),
-            {.allowsFiles = files, .addTitle = Localizer::tr("Add Field"), .identifier = identifier}, pages_);
+        auto* table = new ApiKeyValueTable(Localizer::tr("Name"), Localizer::tr("Value"),
+                                           {.allowsFiles = files,
+                                            .addTitle = Localizer::tr("Add Field"),
+                                            .identifier = identifier,
+                                            .accessibleName = Localizer::tr("Body")},
+                                           pages_);
         connect(table, &ApiKeyValueTable::rowsEdited, this, [this, files](const std::vector<ApiKeyValue>& rows) {
             ApiRequest request = session_.request();
             (files ? request.body.multipart : request.body.urlEncoded) = rows;

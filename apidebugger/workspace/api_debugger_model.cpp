@@ -361,10 +361,10 @@ void ApiDebuggerModel::saveNow() {
     }
     try {
         if (std::optional<QString> notice = store_->save(library_)) {
-            setStorageNotice(std::move(notice));
+            setStorageNotice(LocalizedText::lookedUp(*notice));
         }
     } catch (const std::exception&) {
-        setStorageNotice(Localizer::tr("API Debugger data couldn't be saved."));
+        setStorageNotice(LocalizedText::tr("API Debugger data couldn't be saved."));
     }
 }
 
@@ -392,16 +392,17 @@ void ApiDebuggerModel::loadLibrary(const std::optional<QString>& owner) {
             library_ = std::move(loaded.library);
             if (loaded.movedTo) {
                 storageCopy_ = loaded.movedTo;
-                storageNotice_ =
-                    Localizer::tr("Saved API Debugger data was damaged and has been set aside.") +
-                    QLatin1Char(' ') + Localizer::tr("The damaged copy is kept as “%@”.", *loaded.movedTo);
+                storageNotice_ = LocalizedText::joined(
+                    {LocalizedText::tr("Saved API Debugger data was damaged and has been set aside."),
+                     LocalizedText::tr("The damaged copy is kept as “%@”.", *loaded.movedTo)},
+                    QStringLiteral(" "));
             } else if (loaded.secretsNotice) {
-                storageNotice_ = loaded.secretsNotice;
+                storageNotice_ = LocalizedText::lookedUp(*loaded.secretsNotice);
             }
         } catch (const std::exception&) {
             // Nothing may ever be written over a file that could not be read.
             store_.reset();
-            storageNotice_ = Localizer::tr("API Debugger data couldn't be loaded.");
+            storageNotice_ = LocalizedText::tr("API Debugger data couldn't be loaded.");
         }
     }
     Q_EMIT sessionsChanged();
@@ -417,7 +418,7 @@ void ApiDebuggerModel::prepareForTermination() {
     }
 }
 
-void ApiDebuggerModel::setStorageNotice(std::optional<QString> notice) {
+void ApiDebuggerModel::setStorageNotice(std::optional<LocalizedText> notice) {
     if (storageNotice_ != notice) {
         storageNotice_ = std::move(notice);
         // Another notice, or none, no longer speaks of the damaged copy.

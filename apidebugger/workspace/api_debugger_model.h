@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include "apidebugger/engine/grpc/process_runner.h"
 #include "apidebugger/engine/http/http_executor.h"
 #include "apidebugger/engine/model/api_debugger_store.h"
@@ -51,7 +53,10 @@ public:
     const ApiDebuggerLibrary& library() const { return library_; }
     const std::vector<ApiRequestSession*>& sessions() const { return sessions_; }
     const std::optional<QUuid>& selectedSessionID() const { return selectedSessionID_; }
-    const std::optional<QString>& storageNotice() const { return storageNotice_; }
+    // In the app language of the moment it is read.
+    std::optional<QString> storageNotice() const {
+        return storageNotice_ ? std::optional(storageNotice_->text()) : std::nullopt;
+    }
     // The damaged library the notice names, set aside at load: the only place of what it held.
     const std::optional<QString>& storageCopy() const { return storageCopy_; }
     const std::optional<QString>& owner() const { return owner_; }
@@ -95,7 +100,7 @@ private:
     void recordHistory(const ApiHistoryEntry& entry);
     void accountChanged();
     void flushPendingSave();
-    void setStorageNotice(std::optional<QString> notice);
+    void setStorageNotice(std::optional<LocalizedText> notice);
     std::optional<QString> ownerOfAccount() const;
 
     QPointer<AccountSession> account_;
@@ -103,7 +108,7 @@ private:
     ApiDebuggerLibrary library_;
     std::vector<ApiRequestSession*> sessions_;
     std::optional<QUuid> selectedSessionID_;
-    std::optional<QString> storageNotice_;
+    std::optional<LocalizedText> storageNotice_;
     std::optional<QString> storageCopy_;
     std::optional<QString> owner_;
     std::optional<ApiDebuggerStore> store_;

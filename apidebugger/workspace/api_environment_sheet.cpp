@@ -51,6 +51,7 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     auto* left = new QVBoxLayout;
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("apiEnvironmentList"));
+    list_->setAccessibleName(Localizer::tr("Environments"));
     list_->setFixedWidth(200);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(model_.library().environments.size())) {
@@ -92,6 +93,7 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     name_ = new QLineEdit(editor_);
     name_->setObjectName(QStringLiteral("apiEnvironmentName"));
     name_->setPlaceholderText(Localizer::tr("Name"));
+    name_->setAccessibleName(Localizer::tr("Environment name"));
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const std::optional<QUuid> shown = shownEnvironment();
         if (!shown) {
@@ -121,8 +123,9 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     header->addWidget(use_);
     header->addWidget(remove);
     editor->addLayout(header);
-    variables_ = new ApiKeyValueTable(Localizer::tr("Variable"), Localizer::tr("Value"),
-                                      {.addTitle = Localizer::tr("Add Variable")}, editor_);
+    variables_ = new ApiKeyValueTable(
+        Localizer::tr("Variable"), Localizer::tr("Value"),
+        {.addTitle = Localizer::tr("Add Variable"), .accessibleName = Localizer::tr("Variables")}, editor_);
     variables_->setObjectName(QStringLiteral("apiEnvironmentVariables"));
     connect(variables_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
         const std::optional<QUuid> shown = shownEnvironment();

@@ -112,6 +112,8 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
     // the tallest pane (Options, Auth) no longer decides how far the editor can shrink.
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("apiEditorPaneScroller"));
+    // The pane's controls are the keyboard's stops, and the scroller follows them; it is none itself.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -130,7 +132,9 @@ QWidget* ApiRequestEditor::makePane(ApiEditorPane pane) {
     switch (pane) {
         case ApiEditorPane::params:
             params_ = new ApiKeyValueTable(Localizer::tr("Parameter"), Localizer::tr("Value"),
-                                           {.addTitle = Localizer::tr("Add Parameter"), .identifier = QStringLiteral("apiParams")},
+                                           {.addTitle = Localizer::tr("Add Parameter"),
+                                            .identifier = QStringLiteral("apiParams"),
+                                            .accessibleName = Localizer::tr("Params")},
                                            pages_);
             connect(params_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
                 ApiRequest request = session_.request();
@@ -142,7 +146,9 @@ QWidget* ApiRequestEditor::makePane(ApiEditorPane pane) {
         case ApiEditorPane::headers:
         case ApiEditorPane::metadata:
             headers_ = new ApiKeyValueTable(Localizer::tr("Header"), Localizer::tr("Value"),
-                                            {.addTitle = Localizer::tr("Add Header"), .identifier = QStringLiteral("apiHeaders")},
+                                            {.addTitle = Localizer::tr("Add Header"),
+                                             .identifier = QStringLiteral("apiHeaders"),
+                                             .accessibleName = Localizer::tr("Headers")},
                                             pages_);
             connect(headers_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
                 ApiRequest request = session_.request();

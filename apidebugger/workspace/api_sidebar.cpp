@@ -121,6 +121,8 @@ ApiSidebar::ApiSidebar(ApiDebuggerModel& model, std::function<void()> importCurl
     column->addLayout(filterRow);
 
     auto* scroll = new QScrollArea(this);
+    // The saved requests are the keyboard's stops; the list holding them is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

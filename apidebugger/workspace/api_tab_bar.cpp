@@ -131,6 +131,8 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("apiTabs"));
+    // The tabs are the keyboard's stops; the strip holding them is none (it was one without a name).
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -26,8 +26,12 @@
 
 #include "account/session/session_against_service.h"
 #include "core/run_sync.h"
+#include "core/sentence_format.h"
 #include "core/user_defaults.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
 #include "link/wire/session_geometry.h"
@@ -1546,6 +1550,39 @@ void RemoteControlEndToEndTest::switchOffOnTheHost() {
     }, 10s)) << "B's page shows no sentence";
     EXPECT_EQ(said->text(), *client().error());
     const QString road = overTheInternet_ ? QStringLiteral("internet") : QStringLiteral("local");
+
+    // B's language changed live: the page says it again in Chinese, and in English once more.
+    {
+        const QString before = AppLanguage::current().rawValue();
+        AppLanguageModel language;
+        for (const AppLanguage::Value shown : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+            language.setLanguage(shown);
+            const QString expected = fillSentence(
+                localizedStringForAppLanguage(QStringLiteral("%1 turned remote control off.")), {hostName});
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    said = page_->findChild<QLabel*>(QStringLiteral("homeError"));
+                    return said != nullptr && said->isVisible() && said->text() == expected;
+                },
+                10s))
+                << "B's page reads "
+                << (said != nullptr ? said->text().toStdString() : std::string("nothing")) << " in "
+                << AppLanguage(shown).rawValue().toStdString();
+            if (shown == AppLanguage::simplifiedChinese) {
+                EXPECT_FALSE(said->text().contains(QStringLiteral("turned"))) << said->text().toStdString();
+            }
+            // The page's room in the main window at its smallest size and at 1024 x 700.
+            for (const QSize size : {QSize(880 - 230, 620), QSize(1024 - 230, 700)}) {
+                page_->resize(size);
+                QApplication::processEvents();
+                testing::keepScreenshot(page_->grab().toImage(),
+                                        QStringLiteral("remote-control-controller-switched-off-%1-%2-%3")
+                                            .arg(AppLanguage(shown).rawValue(), road)
+                                            .arg(size.width()));
+            }
+        }
+        language.setLanguageRawValue(before);
+    }
     testing::keepScreenshot(page_->grab().toImage(),
                             QStringLiteral("remote-control-controller-after-the-host-switched-off-") + road);
     if (appHost_) {

@@ -11,7 +11,9 @@
 #include "app/application/scene_windows.h"
 #include "app/host/host_page.h"
 #include "app/instance/single_instance.h"
+#include "app/lifetime/live_terminal_workspace.h"
 #include "app/lifetime/shell_utilities.h"
+#include "app/lifetime/terminal_workspace.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
@@ -36,6 +38,7 @@
 #include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/store_notice_bar.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/app_language_model.h"
@@ -58,6 +61,7 @@
 #include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_text_field.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/api_test_servers.h"
@@ -75,15 +79,18 @@
 #include "utilities/settings/utilities_settings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -3110,6 +3117,260 @@ TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
             QWidget* focused = QApplication::focusWidget();
             return focused != nullptr && focused->objectName() == u"newTask" && ring->target() == focused;
         })) << "after the sheet the keyboard is on " << focusedName() << in;
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The sentences pages keep from an event and the names assistive tools read follow a live change of
+// language: the terminal's notice of its damaged layout, said again on the page made anew, and
+// every accessible name of the sidebar and of the running pages, none left in English; back in
+// English, the notice is English again. At the window's smallest size and at 1024 x 700.
+TEST_F(RunningApplication, KeptSentencesAndAccessibleNamesFollowALiveChangeOfLanguage) {
+    app_->language().setLanguage(AppLanguage::english);
+    // Every page once in English: what outlives its page (a web editor, a shell) is made now.
+    for (const QString& id : everySidebarEntry()) {
+        showRunning(id);
+    }
+    auto* terminal = dynamic_cast<LiveTerminalWorkspace*>(&TerminalWorkspace::shared());
+    ASSERT_NE(terminal, nullptr);
+    TerminalWorkspaceModel& model = terminal->model();
+    showRunning(QStringLiteral("terminal"));
+    const std::optional<QString> owner = model.ownerID();
+    ASSERT_TRUE(owner.has_value()) << "the terminal is bound to no account";
+    // The layout's file damaged, found so when the account is bound again (as at the next start).
+    const QString layout = model.layoutFilePath();
+    model.setOwner(std::nullopt);
+    testing::writeFile(layout, QByteArray(R"({"projects":[{"id":")"));
+    model.setOwner(owner);
+    ASSERT_TRUE(model.storageCopy().has_value()) << "the damaged layout was not set aside";
+    const QString copy = *model.storageCopy();
+    const auto expectedNotice = [&copy] {
+        return Localizer::tr(
+            "The terminal layout could not be read and was set aside as “%@”. The terminal starts with its "
+            "default layout, and your changes are saved again.",
+            copy);
+    };
+    const auto shownNotice = [this]() -> StoreNoticeBar* {
+        QWidget* page = window_->currentPage();
+        return page != nullptr ? page->findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"))
+                               : nullptr;
+    };
+    for (const AppLanguage::Value language :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        app_->language().setLanguage(language);
+        settle();
+        const QString in = QStringLiteral(" in ") + AppLanguage(language).rawValue();
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            showRunning(QStringLiteral("terminal"));
+            StoreNoticeBar* notice = nullptr;
+            EXPECT_TRUE(waitUntil([&] {
+                notice = shownNotice();
+                return notice != nullptr && notice->isVisible() && notice->sentence() == expectedNotice();
+            })) << "the notice reads \""
+                << (notice != nullptr ? notice->sentence().toStdString() : std::string()) << "\""
+                << in.toStdString();
+            if (notice != nullptr && language != AppLanguage::english) {
+                QString words = notice->title() + u' ' + notice->sentence();
+                words.remove(copy);
+                EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                    << words.toStdString();
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("language-switch-terminal-notice-%1-%2x%3")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width())
+                                                    .arg(size.height()));
+        }
+        if (language != AppLanguage::simplifiedChinese) {
+            continue;
+        }
+        // What a screen reader reads: the sidebar's entries and every running page's controls.
+        EXPECT_EQ(testing::untranslatedAccessibleNames(sidebarColumn()).join(u" | ").toStdString(), "");
+        for (const QString& id : everySidebarEntry()) {
+            QWidget* page = showRunning(id);
+            ASSERT_NE(page, nullptr) << id.toStdString();
+            EXPECT_EQ(testing::untranslatedAccessibleNames(page).join(u" | ").toStdString(), "")
+                << id.toStdString();
+        }
+    }
+    model.clearStorageError();
+}
+
+// The controls the keyboard stops on (with Tab, as the X server delivers it) in the API debugger,
+// Text Compare and Git, and in the sheets for a new branch and for environments: each has a name
+// an assistive tool reads, never none and never its internal identifier.
+TEST_F(RunningApplication, EveryStopOfTheKeyboardHasAName) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    app_->language().setLanguage(AppLanguage::english);
+    // The stops from `first` on, until the keyboard leaves `within` or comes back to one, each
+    // unnamed one described.
+    const auto unnamedStops = [](QWidget* within, QWidget* first) {
+        QStringList unnamed;
+        QList<QPointer<QWidget>> seen;  // a cell's editor goes when the keyboard leaves it
+        first->setFocus(Qt::TabFocusReason);
+        for (int stop = 0; stop < 80; ++stop) {
+            QWidget* focused = QApplication::focusWidget();
+            if (focused == nullptr || (focused != within && !within->isAncestorOf(focused)) ||
+                seen.contains(QPointer<QWidget>(focused))) {
+                break;
+            }
+            seen << focused;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(focused);
+            const QString name = element != nullptr ? element->text(QAccessible::Name) : QString();
+            if (name.trimmed().isEmpty() || name == focused->objectName()) {
+                unnamed << describeWidget(focused) + QStringLiteral(" \"") + name + u'"';
+            }
+            if (!pressKeys(QStringLiteral("Tab"))) {
+                break;
+            }
+            waitUntil([&] { return QApplication::focusWidget() != focused; }, std::chrono::seconds(2));
+        }
+        EXPECT_GT(seen.size(), 1) << "Tab went nowhere from " << describeWidget(first).toStdString();
+        return unnamed;
+    };
+    const auto firstStop = [](QWidget* within) -> QWidget* {
+        for (QWidget* next = within->nextInFocusChain(); next != within; next = next->nextInFocusChain()) {
+            if (within->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+                (next->focusPolicy() & Qt::TabFocus) != 0) {
+                return next;
+            }
+        }
+        return nullptr;
+    };
+
+    QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+    ASSERT_NE(api, nullptr);
+    if (api->findChild<QWidget*>(QStringLiteral("apiURLField")) == nullptr) {
+        auto* request = api->findChild<QAction*>(QStringLiteral("apiNew_http"));
+        ASSERT_NE(request, nullptr);
+        request->trigger();
+        ASSERT_TRUE(
+            waitUntil([&] { return api->findChild<QWidget*>(QStringLiteral("apiURLField")) != nullptr; }));
+        settle();
+    }
+    ASSERT_NE(firstStop(api), nullptr);
+    EXPECT_EQ(unnamedStops(api, firstStop(api)).join(u", ").toStdString(), "") << "the API debugger";
+    auto* picker = api->findChild<QComboBox*>(QStringLiteral("apiEnvironmentPicker"));
+    ASSERT_NE(picker, nullptr);
+    const std::vector<QDialog*> environments =
+        dialogsShownBy([picker] { Q_EMIT picker->activated(picker->findData(QStringLiteral("manage"))); });
+    ASSERT_FALSE(environments.empty()) << "Manage Environments opened nothing";
+    QDialog* sheet = environments.back();
+    usableButton(sheet, QStringLiteral("apiEnvironmentAdd"))->click();
+    settle();
+    auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("apiEnvironmentName"));
+    ASSERT_TRUE(name != nullptr && name->isVisible()) << "no environment to name";
+    EXPECT_EQ(unnamedStops(sheet, firstStop(sheet)).join(u", ").toStdString(), "")
+        << "the environments sheet";
+    EXPECT_EQ(name->accessibleName(), Localizer::tr("Environment name"));
+    sheet->reject();
+
+    // Text Compare in both modes: its two editors, then the result of comparing what they hold.
+    QWidget* compare = showRunning(QStringLiteral("utility.textDiff"));
+    ASSERT_NE(compare, nullptr);
+    usableButton(compare, QStringLiteral("textDiffModeEdit"))->click();
+    settle();
+    ASSERT_NE(firstStop(compare), nullptr);
+    EXPECT_EQ(unnamedStops(compare, firstStop(compare)).join(u", ").toStdString(), "")
+        << "Text Compare, editing";
+    for (const auto& [side, text] : {std::pair{"textDiffOriginalEditor", "one\ntwo\n"},
+                                     std::pair{"textDiffChangedEditor", "one\nthree\n"}}) {
+        auto* editor = compare->findChild<QPlainTextEdit*>(QString::fromLatin1(side));
+        ASSERT_NE(editor, nullptr) << side;
+        editor->setPlainText(QString::fromLatin1(text));
+    }
+    usableButton(compare, QStringLiteral("textDiffModeCompare"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* result = compare->findChild<QWidget*>(QStringLiteral("textDiffResult"));
+        return result != nullptr && result->isVisible();
+    })) << "no comparison shown";
+    settle();
+    EXPECT_EQ(unnamedStops(compare, firstStop(compare)).join(u", ").toStdString(), "")
+        << "Text Compare, comparing";
+
+    QWidget* git = showRunning(QStringLiteral("git"));
+    ASSERT_NE(git, nullptr);
+    ASSERT_NE(firstStop(git), nullptr);
+    EXPECT_EQ(unnamedStops(git, firstStop(git)).join(u", ").toStdString(), "") << "Git";
+    const std::vector<QDialog*> branch =
+        dialogsShownBy([&] { usableButton(git, QStringLiteral("gitNewBranch"))->click(); });
+    ASSERT_FALSE(branch.empty()) << "New branch opened nothing";
+    EXPECT_EQ(unnamedStops(branch.back(), firstStop(branch.back())).join(u", ").toStdString(), "")
+        << "New branch";
+    branch.back()->reject();
+}
+
+// The sign-out question's title is the whole question: the X server has its window at least as
+// wide as the title bar needs to show it whole (the title in the window manager's font, beside
+// the window menu and three buttons as wide as the bar is high), in both languages, at the
+// window's smallest size and at 1024 x 700.
+TEST_F(RunningApplication, TheSignOutQuestionIsAsWideAsItsTitle) {
+    // icewm's title font on the test desktop (testing/desktop/with-desktop).
+    QFont titleFont(QStringLiteral("sans-serif"));
+    titleFont.setPointSize(12);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
+                                   std::to_string(size.width());
+            QWidget* account = showRunning(QStringLiteral("account"));
+            ASSERT_NE(account, nullptr);
+            const std::vector<QDialog*> shown = dialogsShownBy(
+                [account] { usableButton(account, QStringLiteral("account-logout"))->click(); });
+            ASSERT_FALSE(shown.empty()) << "Sign out asked nothing" << in;
+            QDialog* question = shown.back();
+            std::optional<testing::WindowOnScreen> onScreen;
+            ASSERT_TRUE(waitUntil([&] {
+                onScreen = testing::windowOnScreen(*question);
+                return onScreen && onScreen->title == question->windowTitle();
+            })) << "the X server names it "
+                << (onScreen ? onScreen->title.toStdString() : std::string("nothing")) << in;
+            EXPECT_EQ(onScreen->title, Localizer::tr("Sign out of this device?")) << in;
+            const int bar = onScreen->contents.top() - onScreen->frame.top();
+            const int needed = QFontMetrics(titleFont).horizontalAdvance(onScreen->title) + 4 * bar;
+            EXPECT_GE(onScreen->frame.width(), needed)
+                << "the title bar cuts \"" << onScreen->title.toStdString() << "\": the window is "
+                << onScreen->frame.width() << " pixels wide" << in;
+            const QRect titleBar(onScreen->frame.topLeft(), QSize(onScreen->frame.width(), bar));
+            testing::keepScreenshot(
+                window_->screen()
+                    ->grabWindow(0, titleBar.x(), titleBar.y(), titleBar.width(), titleBar.height())
+                    .toImage(),
+                QStringLiteral("sign-out-title-%1-%2")
+                    .arg(AppLanguage(language).rawValue())
+                    .arg(size.width()));
+            const QPointer<QDialog> open(question);  // it goes as it closes
+            question->reject();
+            ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); })) << in;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Downloads' "Save to" names the default folder as every sentence names a folder: without the
+// trailing "/" its address keeps; its tooltip names it whole the same way. Both languages, both
+// sizes.
+TEST_F(RunningApplication, DownloadsNamesItsFolderWithoutATrailingSlash) {
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            QWidget* page = showRunning(QStringLiteral("utility.downloads"));
+            ASSERT_NE(page, nullptr);
+            DownloadsModel* model = downloadsModel();
+            ASSERT_NE(model, nullptr);
+            const QString folder = model->settings().destination.toLocalFile();
+            ASSERT_TRUE(folder.endsWith(u'/')) << "the default folder's address: " << folder.toStdString();
+            auto* shown = page->findChild<TasksElidedLabel*>(QStringLiteral("downloadsDestination"));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->fullText(), folder.chopped(1));
+            EXPECT_FALSE(shown->text().endsWith(u'/')) << shown->text().toStdString();
+            testing::keepScreenshot(onScreen(), QStringLiteral("downloads-save-to-%1-%2x%3")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width())
+                                                    .arg(size.height()));
+        }
     }
     app_->language().setLanguage(AppLanguage::english);
 }

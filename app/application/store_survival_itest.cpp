@@ -495,6 +495,33 @@ void canvasDocumentDamaged(StoreSurvival& t) {
     EXPECT_EQ(contentOf(copies.front()), damaged);
     EXPECT_EQ(page->evaluate(QStringLiteral("BV.state().documents")), 1) << "the other document is listed";
     keepShot(*page->view, QStringLiteral("canvas-document-damaged"));
+
+    // A change of language makes the page anew, as the shell does: the notice is said again, in
+    // the new language, until it is dismissed.
+    testing::TestLanguages language;
+    language.use(AppLanguage::simplifiedChinese);
+    page->view = std::make_unique<CanvasToolView>(*page->host);
+    page->view->resize(1100, 720);
+    page->view->show();
+    const QString title = QStringLiteral("Lost");
+    EXPECT_TRUE(waitUntil([&] {
+        return page->view->notice()->sentence() ==
+                   Localizer::tr(
+                       "A document could not be read and was set aside as “%@”. The other documents are "
+                       "listed as before.",
+                       copies.front()) ||
+               page->view->notice()->sentence() ==
+                   Localizer::tr(
+                       "“%1$@” could not be read and was set aside as “%2$@”. The other documents "
+                       "are listed as before.",
+                       title, copies.front());
+    })) << "the page made anew says "
+        << page->view->notice()->sentence().toStdString();
+    EXPECT_FALSE(page->view->notice()->sentence().contains(QStringLiteral("could not be read")));
+    keepShot(*page->view, QStringLiteral("canvas-document-damaged-zh"));
+    page->view->notice()->dismiss();
+    page->view = std::make_unique<CanvasToolView>(*page->host);
+    EXPECT_TRUE(page->view->notice()->sentence().isEmpty()) << "said again after it was dismissed";
 }
 
 void canvasDocumentKilled(StoreSurvival& t) {

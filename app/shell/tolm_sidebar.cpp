@@ -334,6 +334,13 @@ void TolmSidebarRow::paintEvent(QPaintEvent*) {
                    nested ? 6 : 7);
 }
 
+void TolmSidebarRow::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        refreshState();
+    }
+}
+
 void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
     if (!handleSidebarKey(*this, event, [this](TolmSidebarStep step) { Q_EMIT stepRequested(step); })) {
         QAbstractButton::keyPressEvent(event);
@@ -395,6 +402,13 @@ void TolmSidebarDisclosure::paintEvent(QPaintEvent*) {
     paintTolmIcon(painter, model_->isExpanded(group_) ? u"chevron_down" : u"chevron_right", rect(), color,
                   12);
     paintFocusRing(painter, *this, color, 6);
+}
+
+void TolmSidebarDisclosure::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        refreshState();
+    }
 }
 
 void TolmSidebarDisclosure::keyPressEvent(QKeyEvent* event) {

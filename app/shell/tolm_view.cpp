@@ -29,12 +29,13 @@
 #include "disk/model/disk_cleanup_model.h"
 #include "disk/views/disk_cleanup_page.h"
 #include "files/window/file_transfer_view.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
-#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localized_text.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "git/views/git_workspace_view.h"
@@ -271,10 +272,10 @@ void TolmView::showEvent(QShowEvent* event) {
     // The settings file is read before any window shows; what it could not keep is said here.
     if (const std::optional<QString> copy = UserDefaults::standard().takeSetAsideCopy()) {
         settingsNotice_->say(
-            Localizer::tr("The settings could not be read whole and were set aside as “%@”. "
-                          "The settings that could be read are kept; the others are back to their "
-                          "defaults.",
-                          *copy));
+            LocalizedText::tr("The settings could not be read whole and were set aside as “%@”. "
+                              "The settings that could be read are kept; the others are back to their "
+                              "defaults.",
+                              *copy));
     }
     // The owned models exist before the first page is shown, whether it is visited or not.
     model_->appear();

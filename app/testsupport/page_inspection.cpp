@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace brimvale::testing {
 
@@ -223,6 +226,53 @@ QStringList untranslatedTexts(QWidget* page) {
         const QString key = mapped != englishWordsOfKeys().end() ? mapped->second : text;
         if (localizedStringForLocale(key, chinese) != text) {
             english << text;
+        }
+    }
+    english.removeDuplicates();
+    return english;
+}
+
+namespace {
+
+// The visible widgets of `page` with their accessible names, the page first.
+std::vector<std::pair<QWidget*, QString>> namedWidgets(QWidget* page) {
+    std::vector<std::pair<QWidget*, QString>> named;
+    QList<QWidget*> widgets{page};
+    widgets << page->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget != page && !widget->isVisibleTo(page)) {
+            continue;
+        }
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        const QString name = element != nullptr ? element->text(QAccessible::Name) : QString();
+        if (!name.isEmpty()) {
+            named.emplace_back(widget, name);
+        }
+    }
+    return named;
+}
+
+}  // namespace
+
+QStringList accessibleNames(QWidget* page) {
+    QStringList names;
+    for (const auto& [widget, name] : namedWidgets(page)) {
+        names << describeWidget(widget) + QStringLiteral(": ") + name;
+    }
+    return names;
+}
+
+QStringList untranslatedAccessibleNames(QWidget* page) {
+    const QLocale chinese(QStringLiteral("zh-Hans"));
+    QStringList english;
+    for (const auto& [widget, name] : namedWidgets(page)) {
+        if (QFileInfo(QDir::home().filePath(name)).isDir()) {
+            continue;  // a folder's name, as the file browser lists it
+        }
+        const auto mapped = englishWordsOfKeys().find(name);
+        const QString key = mapped != englishWordsOfKeys().end() ? mapped->second : name;
+        if (localizedStringForLocale(key, chinese) != name) {
+            english << describeWidget(widget) + QStringLiteral(": ") + name;
         }
     }
     english.removeDuplicates();

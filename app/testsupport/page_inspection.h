@@ -42,4 +42,13 @@ QStringList untranslatedTexts(QWidget* page);
 // app that took the desktop's Chinese reads.
 QStringList chineseTexts(QWidget* page);
 
+// The names the visible widgets of `page` (the page included) give assistive tools, as Qt's
+// accessibility bridge hands them to AT-SPI, each with the widget it names.
+QStringList accessibleNames(QWidget* page);
+
+// Of those, the names that are English keys with a Chinese translation (folder names aside, as
+// shownTexts leaves them): what a screen reader still reads in English after a change of language
+// to Simplified Chinese ("gitNavigation: Git repositories").
+QStringList untranslatedAccessibleNames(QWidget* page);
+
 }  // namespace brimvale::testing

@@ -5,12 +5,16 @@
 #include "downloads/errors/aria2_error.h"
 #include "platform/http/http_transfer.h"
 
+#include <QLoggingCategory>
+
 #include <cerrno>
 #include <iterator>
 #include <utility>
 #include <vector>
 
 namespace brimvale {
+
+Q_LOGGING_CATEGORY(lcDownloadErrors, "brimvale.Downloads.Errors")
 
 namespace {
 
@@ -112,6 +116,9 @@ DownloadFailure failureOf(DownloadError::Kind kind, int status, const QString& t
     return {};
 }
 
+const char* const kLibcurlFailure =
+    QT_TRANSLATE_NOOP("Localizable", "The network library stopped the transfer with its error %1.");
+
 // A sentence is recognised by the first format it fills: each longer form stands before the
 // shorter one it begins with.
 const char* const kOwnFormats[] = {
@@ -133,6 +140,7 @@ const char* const kOwnFormats[] = {
                       "Saved as the server sent it, packed with %1: it unpacks to far more than it sent."),
     QT_TRANSLATE_NOOP("Localizable", "The torrent file could not be read."),
     QT_TRANSLATE_NOOP("Localizable", "The torrent file is too large."),
+    QT_TRANSLATE_NOOP("Localizable", "The network library stopped the transfer with its error %1."),
 };
 
 const std::vector<const char*>& allFormats() {
@@ -263,6 +271,20 @@ std::span<const char* const> downloadDetailFormats() {
     return allFormats();
 }
 
+DownloadError DownloadError::ofTransfer(Kind kind, const HttpTransferError& error) {
+    if (error.saysLibcurlWords()) {
+        // Only libcurl's code names these exactly; its English words stay in the log.
+        qCWarning(lcDownloadErrors).noquote()
+            << "transfer failed with libcurl's" << error.code() << error.message();
+        return {kind,
+                DownloadSentence{QString::fromUtf8(kLibcurlFailure), {{QString::number(error.code()), {}}}}};
+    }
+    if (!error.sentence()) {
+        return {kind, 0, error.message(), {}};
+    }
+    return {kind, *error.sentence()};
+}
+
 DownloadError DownloadError::wrapping(std::exception_ptr error) {
     try {
         std::rethrow_exception(std::move(error));
@@ -272,30 +294,30 @@ DownloadError DownloadError::wrapping(std::exception_ptr error) {
         using Transfer = HttpTransferError::Kind;
         switch (e.kind()) {
             case Transfer::cutShort:
-                return incomplete(e.message());
+                return ofTransfer(Kind::incomplete, e);
             case Transfer::timedOut:
             case Transfer::headTooSlow:
-                return timedOut(e.message());
+                return ofTransfer(Kind::timedOut, e);
             case Transfer::cannotConnect:
-                return unreachable(e.message());
+                return ofTransfer(Kind::unreachable, e);
             case Transfer::certificateUntrusted:
-                return untrusted(e.message());
+                return ofTransfer(Kind::untrusted, e);
             case Transfer::badRedirect:
-                return badRedirect(e.message());
+                return ofTransfer(Kind::badRedirect, e);
             case Transfer::expandedTooFar:
-                return unpacksTooFar(e.message());
+                return ofTransfer(Kind::unpacksTooFar, e);
             case Transfer::badContent:
             case Transfer::badHead:
             case Transfer::badFraming:
             case Transfer::notHTTP:
             case Transfer::headTooLarge:
-                return invalidResponse(e.message());
+                return ofTransfer(Kind::invalidResponse, e);
             case Transfer::badResponse:
             case Transfer::stoppedByCaller:
             case Transfer::other:
-                return network(e.message());
+                return ofTransfer(Kind::network, e);
         }
-        return network(e.message());
+        return ofTransfer(Kind::network, e);
     } catch (const Aria2Error& e) {
         return tool(e.message());
     } catch (const FileError& e) {

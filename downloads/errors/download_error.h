@@ -11,6 +11,8 @@
 
 namespace brimvale {
 
+class HttpTransferError;
+
 // Every failure of a download path. message() is the description a plain error shows: the
 // failure's detail when it has one, else its message.
 class DownloadError : public Error {
@@ -88,6 +90,9 @@ public:
 private:
     DownloadError(Kind kind, int status, QString text, std::optional<DownloadHelperTool> tool);
     DownloadError(Kind kind, DownloadSentence detail);
+    // A transfer's failure of `kind`, its detail the transfer's sentence with its sizes as byte
+    // counts, or ours in place of libcurl's words.
+    static DownloadError ofTransfer(Kind kind, const HttpTransferError& error);
 
     Kind kind_;
     int status_ = 0;

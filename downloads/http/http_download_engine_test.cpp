@@ -582,17 +582,23 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
     struct Case {
         QString address;
         const char* message;
-        const char* detailPart;
+        QString detailPart;
     };
     const Case cases[] = {
         {url(QStringLiteral("raw"), QStringLiteral("/noloc")), "The server's redirect cannot be followed.",
          "The server answered 302 without a new address."},
         {url(QStringLiteral("raw"), QStringLiteral("/cut")),
-         "The download ended before the file was complete.", "97 bytes remaining"},
+         "The download ended before the file was complete.",
+         "The response ended 97 bytes short of the 100 bytes it announced."},
         {url(QStringLiteral("raw"), QStringLiteral("/slowhead")), "The server did not answer in time.",
          "The server took more than 1 s to send the response's headers."},
         {QStringLiteral("http://127.0.0.1:%1/file").arg(refused.port()), "The server could not be reached.",
          "Nothing accepted a connection at 127.0.0.1:"},
+        // The server that redirected answered: the sentence names where the request then went.
+        {url(QStringLiteral("fault"),
+             QStringLiteral("/redirect/to?to=http://127.0.0.1:%1/file").arg(refused.port())),
+         "The server could not be reached.",
+         QStringLiteral("Nothing accepted a connection at 127.0.0.1:%1.").arg(refused.port())},
         {url(QStringLiteral("raw"), QStringLiteral("/nulheader")), "The server sent an unexpected response.",
          "The server's answer has a NUL byte in a header line."},
         {url(QStringLiteral("raw"), QStringLiteral("/longredirect")),
@@ -606,11 +612,11 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         {url(QStringLiteral("raw"), QStringLiteral("/reset")), "The connection failed.",
          "The connection broke while the answer was arriving."},
         {url(QStringLiteral("tls"), QStringLiteral("/file/10")), "The server's certificate is not trusted.",
-         ""},
+         "The certificate of 127.0.0.1 "},
         {url(QStringLiteral("raw"), QStringLiteral("/nothttp")), "The server sent an unexpected response.",
          "The server's answer is not HTTP."},
         {url(QStringLiteral("raw"), QStringLiteral("/badchunk")), "The server sent an unexpected response.",
-         "The body's chunked framing is broken: "},
+         "The body's chunked framing is broken 5 bytes into the body."},
         {url(QStringLiteral("fault"), QStringLiteral("/status/404")), "The server responded with an error.",
          "HTTP 404"},
     };
@@ -625,7 +631,9 @@ TEST_F(HTTPDownloadEngineTest, EachFailureClassHasItsOwnSentence) {
         }
         EXPECT_EQ(failure.message, QString::fromUtf8(c.message));
         ASSERT_TRUE(failure.detail.has_value());
-        EXPECT_TRUE(failure.detail->contains(QString::fromUtf8(c.detailPart)))
+        EXPECT_TRUE(failure.detail->contains(c.detailPart)) << failure.detail->toStdString();
+        // Kept as a sentence of ours, to be said in the app's language.
+        EXPECT_EQ(failure.detailSentence.has_value(), !failure.detail->startsWith(u"HTTP "))
             << failure.detail->toStdString();
     }
 }

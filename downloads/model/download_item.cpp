@@ -223,15 +223,6 @@ nlohmann::json toJson(const TorrentSource& source) {
     return value;
 }
 
-QString DownloadSentence::english() const {
-    QStringList filled;
-    for (const DownloadSentenceValue& value : values) {
-        filled << (value.bytes ? QLocale::c().formattedDataSize(*value.bytes, 1, QLocale::DataSizeSIFormat)
-                               : value.text);
-    }
-    return fillSentence(format, filled);
-}
-
 nlohmann::json toJson(const DownloadSentence& sentence) {
     nlohmann::json values = nlohmann::json::array();
     for (const DownloadSentenceValue& value : sentence.values) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/kept_sentence.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -85,25 +87,10 @@ struct TorrentSource {
     bool operator==(const TorrentSource&) const = default;
 };
 
-// One value of a stored sentence: a text said as it is (a folder, an address, a size written out
-// before sentences were stored this way), or a byte count, written in the units and language of
-// whoever shows it.
-struct DownloadSentenceValue {
-    QString text;
-    std::optional<std::int64_t> bytes;
-    bool operator==(const DownloadSentenceValue&) const = default;
-};
-
-// A sentence kept so it can be said in the app's language: its English format, which is its key in
-// the string tables ("Free at least %1 more in %2."), and the values that fill its places.
-struct DownloadSentence {
-    QString format;
-    std::vector<DownloadSentenceValue> values;
-
-    // The sentence in English, sizes in SI units ("12.6 MB").
-    QString english() const;
-    bool operator==(const DownloadSentence&) const = default;
-};
+// A sentence of a failure or a note, kept to be said in the app's language; a text value may be a
+// size written out before sentences were stored this way.
+using DownloadSentenceValue = SentenceValue;
+using DownloadSentence = KeptSentence;
 
 // Why an entry failed: a fixed English sentence, an optional detail and the missing tool. A detail
 // that is one of our sentences is kept as that sentence too (`detailSentence`); `detail` stays its

@@ -1,5 +1,6 @@
 #include "downloads/views/download_progress_text.h"
 
+#include "core/sentence_format.h"
 #include "downloads/errors/download_error.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_sentence.h"
@@ -7,6 +8,7 @@
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_palette.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -48,7 +50,9 @@ QString bytes(std::int64_t count) {
 QString sentence(const DownloadSentence& stored) {
     QStringList values;
     for (const DownloadSentenceValue& value : stored.values) {
-        values << (value.bytes ? bytes(*value.bytes) : value.text);
+        // A size an earlier version kept as English text ("216 bytes") is said as a size too.
+        const std::optional<std::int64_t> size = value.bytes ? value.bytes : englishDataSize(value.text);
+        values << (size ? bytes(*size) : value.text);
     }
     return localizedSentence(stored.format, values);
 }
@@ -57,7 +61,35 @@ QString detail(const DownloadFailure& failure) {
     if (failure.detailSentence) {
         return sentence(*failure.detailSentence);
     }
-    return localizedSentence(failure.detail.value_or(QString()), downloadDetailFormats());
+    const QString text = failure.detail.value_or(QString());
+    const std::optional<MatchedSentence> matched = matchSentence(text, downloadDetailFormats());
+    if (!matched) {
+        return text;
+    }
+    DownloadSentence found{matched->format, {}};
+    for (const QString& value : matched->values) {
+        found.values.push_back({value, std::nullopt});
+    }
+    return sentence(found);
+}
+
+std::optional<std::int64_t> englishDataSize(const QString& text) {
+    // What QLocale::c().formattedDataSize writes in SI units with one decimal: the same figure
+    // comes back, written in another language.
+    static const QRegularExpression kSize(QStringLiteral("^(\\d+(?:\\.\\d)?) (bytes|kB|MB|GB|TB|PB|EB)$"));
+    const QRegularExpressionMatch match = kSize.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    static const QStringList kUnits{QStringLiteral("bytes"), QStringLiteral("kB"), QStringLiteral("MB"),
+                                    QStringLiteral("GB"),    QStringLiteral("TB"), QStringLiteral("PB"),
+                                    QStringLiteral("EB")};
+    const qsizetype power = kUnits.indexOf(match.captured(2));
+    const bool whole = !match.captured(1).contains(u'.');
+    if (power == 0 && !whole) {
+        return std::nullopt;
+    }
+    return std::int64_t(std::llround(match.captured(1).toDouble() * std::pow(1000.0, double(power))));
 }
 
 QString duration(double seconds) {

@@ -27,6 +27,9 @@ QString sentence(const DownloadSentence& stored);
 // text alone (by an older version), that text read back as the sentence of ours it is; else the
 // text as it is.
 QString detail(const DownloadFailure& failure);
+// The byte count a size written in English SI units stands for ("216 bytes", "32.8 kB"); none for
+// any other text.
+std::optional<std::int64_t> englishDataSize(const QString& text);
 
 struct Bar {
     std::optional<double> fraction;  // none: indeterminate

@@ -20,6 +20,7 @@
 #include "testing/support/download_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/private_bus.h"
+#include "testing/support/refused_port.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/test_files.h"
 #include "testing/support/test_languages.h"
@@ -395,6 +396,57 @@ TEST_F(DownloadsPageTest, OddAnswersFailWithTheirReasonOnTheRow) {
     testing::keepScreenshot(page_->grab().toImage(), QStringLiteral("downloads-page-odd-answers"));
 }
 
+// A server that answers with a redirect is up: when the address it sent the download to refuses
+// the connection, or names a host nothing resolves, the row names that address, in each language,
+// and never the first server's.
+TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo) {
+    const testing::RefusedPort refused;
+    const QString refusedAt = QStringLiteral("127.0.0.1:%1").arg(refused.port());
+    const QString nowhere = QStringLiteral("brimvale-nowhere.invalid");
+    const QString toRefused =
+        servers_->url("fault", QStringLiteral("/redirect/to?to=http://%1/report.pdf").arg(refusedAt));
+    const QString toNowhere =
+        servers_->url("fault", QStringLiteral("/redirect/to?to=http://%1/report.pdf").arg(nowhere));
+    const QUuid refusedID = model_->addLinks(toRefused)[0];
+    const QUuid nowhereID = model_->addLinks(toNowhere)[0];
+    for (const QUuid& id : {refusedID, nowhereID}) {
+        ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::failed; },
+                                       std::chrono::seconds(60)));
+    }
+    const QString firstServer = QUrl(toRefused).authority();
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        testing::TestLanguages languages;
+        languages.use(language);
+        SCOPED_TRACE(AppLanguage(language).rawValue().toStdString());
+        page_ = std::make_unique<DownloadsWorkspaceView>(*model_);
+        page_->resize(880 - 230, 620);
+        page_->show();
+        QApplication::processEvents();
+        const auto shown = [&](const QUuid& id, const char* name) {
+            const auto* label = page_->row(id)->findChild<QLabel*>(QString::fromLatin1(name));
+            return label != nullptr && label->isVisibleTo(page_.get()) ? label->text() : QString();
+        };
+        const auto said = [](const char* format, const QString& value) {
+            return fillSentence(localizedStringForAppLanguage(QString::fromUtf8(format)), {value});
+        };
+        EXPECT_EQ(shown(refusedID, "downloadsRowDetail"),
+                  said("Nothing accepted a connection at %1.", refusedAt));
+        EXPECT_EQ(shown(nowhereID, "downloadsRowDetail"), said("The name %1 could not be found.", nowhere));
+        for (const QUuid& id : {refusedID, nowhereID}) {
+            EXPECT_EQ(shown(id, "downloadsRowFailure"),
+                      localizedStringForAppLanguage(QStringLiteral("The server could not be reached.")));
+            EXPECT_FALSE(shown(id, "downloadsRowDetail").contains(firstServer));
+        }
+        if (language != AppLanguage::english) {
+            EXPECT_FALSE(shown(refusedID, "downloadsRowDetail").contains(u"Nothing")) << "said in Chinese";
+            EXPECT_FALSE(shown(nowhereID, "downloadsRowDetail").contains(u"could not")) << "said in Chinese";
+        }
+        testing::keepScreenshot(
+            page_->grab().toImage(),
+            QStringLiteral("downloads-redirect-failures-%1").arg(AppLanguage(language).rawValue()));
+    }
+}
+
 TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {
     auto* field = page_->findChild<QPlainTextEdit*>("downloadsLinkField");
     field->setPlainText(QStringLiteral("no links"));
@@ -713,7 +765,7 @@ protected:
         const DownloadItem unpacked =
             failed("/encoded/repeated.txt", "repeated.txt",
                    {"The server's compressed answer unpacks to far more than it sent.",
-                    QStringLiteral("The body unpacked past 20.1 MB from 32.8 kB received."), std::nullopt,
+                    QStringLiteral("The body unpacked past 16.0 MB from 216 bytes received."), std::nullopt,
                     std::nullopt});
         // As this version stores one: the sentence with its values.
         const DownloadItem roomy = failed(
@@ -798,7 +850,10 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
              "Saved as the server sent it, packed with %1: it unpacks to far more than it sent.",
              {"gzip"}},
             {full_, "Free some space in %1.", {folder}},
-            {oldUnpacked_, "The body unpacked past %1 from %2 received.", {"20.1 MB", "32.8 kB"}},
+            // Its sizes, kept as English text, are said as sizes in the page's language.
+            {oldUnpacked_, "The body unpacked past %1 from %2 received.", {sizeIn(16'000'000), sizeIn(216)}},
+            // A broken framing in our words, with how far into the body it broke.
+            {framed, "The body's chunked framing is broken %1 into the body.", {sizeIn(5)}},
             {roomy_,
              "Free at least %1 more in %2. Brimvale keeps %3 free there.",
              {sizeIn(12'600'000), folder, sizeIn(64 * 1024 * 1024)}},
@@ -819,9 +874,12 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
                     .contains(said("The server's compressed answer unpacks to far more than it sent.")));
             EXPECT_TRUE(shownOn(framed).contains(said("The server sent an unexpected response.")))
                 << shownOn(framed).join(u'|').toStdString();
-            EXPECT_TRUE(detailOn(framed).startsWith(
-                said("The body's chunked framing is broken: %1").section(u'%', 0, 0)))
-                << detailOn(framed).toStdString();
+            if (!english) {
+                EXPECT_FALSE(detailOn(oldUnpacked_).contains(QStringLiteral("bytes")))
+                    << detailOn(oldUnpacked_).toStdString();
+                EXPECT_FALSE(detailOn(framed).contains(QStringLiteral("chunk")))
+                    << detailOn(framed).toStdString();
+            }
             auto* banner = page_->findChild<QLabel*>("downloadsStorageNoticeText");
             ASSERT_NE(banner, nullptr);
             EXPECT_TRUE(banner->isVisibleTo(page_.get()));

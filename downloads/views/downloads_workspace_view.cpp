@@ -18,6 +18,7 @@
 #include "tasks/tasks_symbol_view.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -400,7 +401,10 @@ void DownloadsWorkspaceView::retranslate() {
 }
 
 void DownloadsWorkspaceView::refreshDestination() {
-    destination_->setFullText(model_.settings().destination.toLocalFile());
+    // The folder's address ends in "/" (the default one does); a folder is named without it, as
+    // every sentence names it.
+    destination_->setFullText(
+        QDir::toNativeSeparators(QDir::cleanPath(model_.settings().destination.toLocalFile())));
 }
 
 void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {

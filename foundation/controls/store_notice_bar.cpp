@@ -71,7 +71,13 @@ StoreNoticeBar::StoreNoticeBar(QWidget* parent, std::shared_ptr<ItemRevealer> re
 
 StoreNoticeBar::~StoreNoticeBar() = default;
 
+void StoreNoticeBar::say(const LocalizedText& sentence, const std::optional<QString>& copy) {
+    say(sentence.text(), copy);
+    kept_ = sentence;
+}
+
 void StoreNoticeBar::say(const QString& sentence, const std::optional<QString>& copy) {
+    kept_.reset();
     copy_ = copy;
     sentence_ = sentence;
     reveal_->setVisible(copy.has_value());
@@ -168,6 +174,10 @@ void StoreNoticeBar::changeEvent(QEvent* event) {
 }
 
 void StoreNoticeBar::retranslate() {
+    if (kept_) {
+        sentence_ = kept_->text();
+        showSentence();
+    }
     reveal_->setText(Localizer::tr("Show in Finder"));
     close_->setToolTip(Localizer::tr("Dismiss"));
     close_->setAccessibleName(Localizer::tr("Dismiss"));

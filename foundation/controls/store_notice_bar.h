@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -30,6 +32,8 @@ public:
 
     // Shows the sentence; with `copy`, also a button that shows the copy in the file manager.
     void say(const QString& sentence, const std::optional<QString>& copy = std::nullopt);
+    // The same for a kept sentence, said again in the new language at a change of language.
+    void say(const LocalizedText& sentence, const std::optional<QString>& copy = std::nullopt);
     // A heading above the sentence that says what failed (an empty title removes it).
     void setTitle(const QString& title);
     QString title() const;
@@ -66,6 +70,8 @@ private:
     QHBoxLayout* below_ = nullptr;
     bool buttonsBelow_ = false;
     QString sentence_;
+    // What to say again at a change of language, when the sentence was given kept.
+    std::optional<LocalizedText> kept_;
     std::optional<QString> copy_;
     std::shared_ptr<ItemRevealer> revealer_;
 };

@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "core/file_error.h"
 #include "core/sentence_format.h"
-#include "foundation/localization/localizer.h"
+#include "foundation/localization/localized_text.h"
 #include "platform/files/write_failure_cause.h"
 
 #include <QFileInfo>
@@ -43,54 +43,66 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kFileFailures{{
 
 }  // namespace
 
-QString fileNotWrittenSentence(const QString& path, int code) {
+LocalizedText fileNotWrittenText(const QString& path, int code) {
     switch (writeFailureCause(code, QFileInfo(path).path())) {
         case WriteFailureCause::full:
-            return Localizer::tr("The file “%@” could not be written: the disk is full.", path);
+            return LocalizedText::tr("The file “%@” could not be written: the disk is full.", path);
         case WriteFailureCause::readOnly:
-            return Localizer::tr("The file “%@” could not be written: its disk is read-only.", path);
+            return LocalizedText::tr("The file “%@” could not be written: its disk is read-only.", path);
         case WriteFailureCause::notPermitted:
-            return Localizer::tr(
+            return LocalizedText::tr(
                 "The file “%@” could not be written: Brimvale is not allowed to write in its folder.", path);
         case WriteFailureCause::other:
             break;
     }
     switch (code) {
         case EISDIR:
-            return Localizer::tr("The file “%@” could not be written: a folder has its name.", path);
+            return LocalizedText::tr("The file “%@” could not be written: a folder has its name.", path);
         case ENOENT:
         case ENOTDIR:
-            return Localizer::tr("The file “%@” could not be written: its folder is missing.", path);
+            return LocalizedText::tr("The file “%@” could not be written: its folder is missing.", path);
         case ENAMETOOLONG:
-            return Localizer::tr("The file “%@” could not be written: its name is too long.", path);
+            return LocalizedText::tr("The file “%@” could not be written: its name is too long.", path);
         case EIO:
-            return Localizer::tr("The file “%@” could not be written: the disk reported an error.", path);
+            return LocalizedText::tr("The file “%@” could not be written: the disk reported an error.", path);
         default:
             break;
     }
-    return Localizer::tr("The file “%@” could not be written (%@).", path,
-                         QString::fromLocal8Bit(std::strerror(code)));
+    return LocalizedText::tr("The file “%@” could not be written (%@).", path,
+                             QString::fromLocal8Bit(std::strerror(code)));
 }
 
-QString fileErrorSentence(const Error& error) {
+LocalizedText fileErrorText(const Error& error) {
     // Only the plain write failure is said again from its parts; its errno names the cause.
     const auto* file = dynamic_cast<const FileError*>(&error);
     if (file != nullptr && file->code() != 0 && matchSentence(error.message(), kNotWritten)) {
-        return fileNotWrittenSentence(file->path(), file->code());
+        return fileNotWrittenText(file->path(), file->code());
     }
-    return fileErrorSentence(error.message());
+    return fileErrorText(error.message());
 }
 
-QString fileErrorSentence(const QString& sentence) {
+LocalizedText fileErrorText(const QString& sentence) {
     for (const auto& [format, key] : kFileFailures) {
         const std::optional<QStringList> values = matchSentence(sentence, QString::fromUtf8(format));
         if (!values) {
             continue;
         }
-        return values->size() == 1 ? Localizer::tr(key, values->at(0))
-                                   : Localizer::tr(key, values->at(0), values->at(1));
+        std::vector<LocalizedText::Value> kept(values->begin(), values->end());
+        return LocalizedText::lookedUp(QString::fromUtf8(key), std::move(kept));
     }
-    return sentence;
+    return LocalizedText::verbatim(sentence);
+}
+
+QString fileNotWrittenSentence(const QString& path, int code) {
+    return fileNotWrittenText(path, code).text();
+}
+
+QString fileErrorSentence(const Error& error) {
+    return fileErrorText(error).text();
+}
+
+QString fileErrorSentence(const QString& sentence) {
+    return fileErrorText(sentence).text();
 }
 
 }  // namespace brimvale

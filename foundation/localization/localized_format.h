@@ -30,6 +30,7 @@ public:
 
     // What the argument puts into the text: the text itself, or the number in decimal digits.
     QString text() const;
+    bool operator==(const LocalizedArgument& other) const = default;
 
 private:
     std::variant<QString, std::int64_t, std::uint64_t> value_;

@@ -48,6 +48,8 @@ QStringList peerTextTemplates() {
             "that program, then turn remote control off and on again."),
         // The controller's own note when the host ends what it showed, with the host's name.
         QT_TRANSLATE_NOOP("Localizable", "%1 stopped sharing this content."),
+        // The controller's own sentence when the host's user turns remote control off.
+        QT_TRANSLATE_NOOP("Localizable", "%1 turned remote control off."),
         // A source the sender could not read, by its path in the batch.
         QT_TRANSLATE_NOOP("Localizable", "“%1” could not be sent: it could not be read on this computer."),
         QT_TRANSLATE_NOOP("Localizable", "“%1” could not be sent: it was moved or deleted on this computer."),

@@ -42,6 +42,7 @@ GitBranchPrompt::GitBranchPrompt(GitWorkspaceModel& model, Submit submit, const 
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("gitBranchName"));
     name_->setPlaceholderText(QStringLiteral("feature/my-branch"));
+    name_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Branch name")));
     column->addWidget(name_);
 
     error_ = new QLabel;

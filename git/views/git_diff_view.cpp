@@ -82,7 +82,7 @@ GitDiffView::GitDiffView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setAccessibleName(QStringLiteral("gitDiff"));
+    setObjectName(QStringLiteral("gitDiff"));
     viewport()->setAutoFillBackground(false);
     setText(QString());
 }

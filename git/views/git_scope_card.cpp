@@ -29,6 +29,8 @@ void GitScopeCard::setContent(const QString& title, const QString& detail, bool 
     title_ = title;
     detail_ = detail;
     selected_ = selected;
+    // Painted, not a button's text: assistive tools read the card by these.
+    setAccessibleName(title);
     setAccessibleDescription(detail);
     updateGeometry();
     update();

@@ -126,7 +126,6 @@ GitSyncStripText GitSyncStripText::make(const std::optional<GitSync>& sync, bool
 }
 
 GitSyncStrip::GitSyncStrip(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("gitSyncStatus"));
     setObjectName(QStringLiteral("gitSyncStatus"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -773,6 +773,11 @@ void GitWorkspaceView::retranslate() {
     emptyTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Add a Git repository")));
     commitTitle_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Commit message")));
     messageField_->setAccessibleName(commitTitle_->text());
+    diffView_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Changes of the selected file")));
+    syncStrip_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Sync status")));
+    // Both take the keyboard to scroll what they hold; the reader names them.
+    changeLists_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Changed files")));
+    errorArea_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Message from Git")));
     messageField_->setPlaceholderText(
         lookup(QT_TRANSLATE_NOOP("Localizable", "Describe your changes\u2026")));
     openInFilesButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open in Files")));

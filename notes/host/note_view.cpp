@@ -1,6 +1,7 @@
 #include "notes/host/note_view.h"
 
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localizer.h"
 #include "notes/host/local_notes.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
@@ -59,7 +60,14 @@ void NoteView::changeEvent(QEvent* event) {
 
 void NoteView::sendLanguage() {
     NoteHost* editor = notes_.editor();
-    if (editor == nullptr || !editor->isReady()) {
+    if (editor == nullptr) {
+        return;
+    }
+    // The editor's view outlives the pages that show it: its name follows the language here too.
+    if (QWidget* view = editor->view()) {
+        view->setAccessibleName(Localizer::tr("Note"));
+    }
+    if (!editor->isReady()) {
         return;
     }
     editor->bridge().run(QStringLiteral("window.Note?.setLanguage(%1)")

@@ -6,7 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFuture>
-#include <QLocale>
+#include <QLoggingCategory>
 #include <QPromise>
 #include <QString>
 #include <QTimer>
@@ -28,6 +28,8 @@
 #include <sys/socket.h>
 
 namespace brimvale {
+
+Q_LOGGING_CATEGORY(lcHttp, "brimvale.Http")
 
 namespace {
 
@@ -117,6 +119,9 @@ struct CurlTransfer {
     std::exception_ptr contentError;
     // For the request's maxExpansion: wire bytes handed to the decoder, and what it gave out.
     qint64 wireDecoded = 0;
+    // Body bytes libcurl handed over and this transfer took (after the chunked framing): its own
+    // count lags behind when a read ends in an error.
+    qint64 wireTaken = 0;
     qint64 decodedOut = 0;
     // The idle clock: the time of the last byte moving either way, checked by a timer on the
     // network thread (libcurl's low-speed limit measures a rate, which a slow live body fails).
@@ -280,12 +285,10 @@ bool deliverPiece(CurlTransfer& transfer, const QByteArray& piece) {
         transfer.decodedOut += piece.size();
         const double limit = double(bound.allowance) + bound.ratio * double(transfer.wireDecoded);
         if (double(transfer.decodedOut) > limit) {
-            transfer.contentError = std::make_exception_ptr(HttpTransferError(
-                HttpTransferError::Kind::expandedTooFar, int(CURLE_WRITE_ERROR),
-                QStringLiteral("The body unpacked past %1 from %2 received.")
-                    .arg(
-                        QLocale::c().formattedDataSize(qint64(limit), 1, QLocale::DataSizeSIFormat),
-                        QLocale::c().formattedDataSize(transfer.wireDecoded, 1, QLocale::DataSizeSIFormat))));
+            transfer.contentError = std::make_exception_ptr(
+                HttpTransferError(HttpTransferError::Kind::expandedTooFar, int(CURLE_WRITE_ERROR),
+                                  HttpSentence{QStringLiteral("The body unpacked past %1 from %2 received."),
+                                               {{{}, qint64(limit)}, {{}, transfer.wireDecoded}}}));
             return false;
         }
     }
@@ -305,6 +308,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         return CURL_WRITEFUNC_PAUSE;
     }
     const auto deliver = [&transfer](const QByteArray& piece) { return deliverPiece(transfer, piece); };
+    transfer.wireTaken += qint64(length);
     if (!transfer.decoder) {
         // Handed on without a copy: a handler that keeps bytes copies them (append does).
         if (!deliver(QByteArray::fromRawData(data, qsizetype(length)))) {
@@ -452,21 +456,71 @@ HttpTransferError::Kind errorKind(CURLcode code) {
     }
 }
 
-// "host:port" of the request's address, as the user typed the host.
+// "host:port" of an address, as the user typed the host.
 QString hostAndPort(const QString& url) {
     const QUrl parsed(url);
     const int port = parsed.port(parsed.scheme() == QLatin1String("https") ? 443 : 80);
     return parsed.host() + u':' + QString::number(port);
 }
 
+// The address of the request that failed: after redirects libcurl followed, the last one it was
+// sent to, not the first (which answered).
+QString failedAddress(CURL* easy, const HttpTransferRequest& request) {
+    char* effective = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr &&
+        effective[0] != '\0') {
+        return QString::fromUtf8(effective);
+    }
+    return request.url;
+}
+
+// Why OpenSSL refused the server's certificate, from its verification result (X509_V_ERR_*).
+QString certificateSentence(long verifyResult) {
+    switch (verifyResult) {
+        case 10:  // X509_V_ERR_CERT_HAS_EXPIRED
+            return QStringLiteral("The certificate of %1 has expired.");
+        case 9:  // X509_V_ERR_CERT_NOT_YET_VALID
+            return QStringLiteral("The certificate of %1 is not valid yet.");
+        case 18:  // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+        case 19:  // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+            return QStringLiteral("The certificate of %1 is self-signed.");
+        case 20:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+        case 21:  // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        case 2:   // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+            return QStringLiteral(
+                "The certificate of %1 was issued by an authority this computer does not trust.");
+        case 62:  // X509_V_ERR_HOSTNAME_MISMATCH
+            return QStringLiteral("The certificate of %1 was made for another name.");
+        default:
+            return QStringLiteral("The certificate of %1 is not trusted.");
+    }
+}
+
 // Our sentence for a failure libcurl names by its code; nullopt where only libcurl's words say
 // what happened.
-std::optional<QString> sentenceFor(CURLcode code, const char* errorText, const HttpTransferRequest& request) {
+std::optional<QString> sentenceFor(CURLcode code, const char* errorText, const HttpTransferRequest& request,
+                                   CURL* easy) {
+    const QString address = failedAddress(easy, request);
     switch (code) {
         case CURLE_COULDNT_CONNECT:
-            return QStringLiteral("Nothing accepted a connection at %1.").arg(hostAndPort(request.url));
+            return QStringLiteral("Nothing accepted a connection at %1.").arg(hostAndPort(address));
         case CURLE_COULDNT_RESOLVE_HOST:
-            return QStringLiteral("The name %1 could not be found.").arg(QUrl(request.url).host());
+            return QStringLiteral("The name %1 could not be found.").arg(QUrl(address).host());
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return QStringLiteral("The proxy's name could not be found.");
+        case CURLE_OPERATION_TIMEDOUT:
+            // Set only for connecting: the transfer's own clock ends a transfer that stalls later.
+            return QStringLiteral("No connection to %1 could be made within the time-out (%2 s).")
+                .arg(hostAndPort(address), QString::number(request.idleTimeout, 'g', 3));
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return QStringLiteral("The address %1 is not an http or https address.").arg(address);
+        case CURLE_URL_MALFORMAT:
+            return QStringLiteral("The address %1 cannot be read.").arg(request.url);
+        case CURLE_PEER_FAILED_VERIFICATION: {
+            long verifyResult = 0;
+            curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+            return certificateSentence(verifyResult).arg(QUrl(address).host());
+        }
         case CURLE_WEIRD_SERVER_REPLY:
             // libcurl's one code for a head it will not read; its words tell a NUL byte apart.
             if (QByteArray(errorText).contains("Nul byte")) {
@@ -480,6 +534,13 @@ std::optional<QString> sentenceFor(CURLcode code, const char* errorText, const H
         case CURLE_SEND_ERROR:
             return QStringLiteral("The connection broke while the request was being sent.");
         case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
             return QStringLiteral("The secure connection could not be set up.");
         case CURLE_HTTP2:
         case CURLE_HTTP2_STREAM:
@@ -738,27 +799,39 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     }
     const QString description =
         errorText[0] != '\0' ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    // libcurl's words go to the log only; the user reads ours, which say where the body broke.
     // libcurl has no code of its own for a broken chunked framing: only its words tell it from a
     // connection that failed.
     if (code == CURLE_RECV_ERROR && QByteArray(errorText).contains("chunked-encod")) {
-        transfer.error = std::make_exception_ptr(
-            HttpTransferError(HttpTransferError::Kind::badFraming, int(code),
-                              QStringLiteral("The body's chunked framing is broken: %1").arg(description)));
+        qCInfo(lcHttp) << "chunked framing broken:" << description;
+        transfer.error = std::make_exception_ptr(HttpTransferError(
+            HttpTransferError::Kind::badFraming, int(code),
+            HttpSentence{QStringLiteral("The body's chunked framing is broken %1 into the body."),
+                         {{{}, std::max(result.wireBodyBytes, transfer.wireTaken)}}}));
         return;
     }
     const HttpTransferError::Kind kind = errorKind(code);
     if (kind == HttpTransferError::Kind::cutShort) {
-        // libcurl's words say how many bytes were missing; ours say what that means.
+        qCInfo(lcHttp) << "body cut short:" << description;
+        curl_off_t announced = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        const qint64 arrived = std::max(result.wireBodyBytes, transfer.wireTaken);
         HttpTransferError error(
             kind, int(code),
-            QStringLiteral("The response ended before the whole body arrived: %1").arg(description));
+            announced > arrived
+                ? HttpSentence{QStringLiteral("The response ended %1 short of the %2 it announced."),
+                               {{{}, qint64(announced) - arrived}, {{}, qint64(announced)}}}
+                : HttpSentence{
+                      QStringLiteral("The connection closed after %1, before the body was complete."),
+                      {{{}, arrived}}});
         if (transfer.headDelivered) {
             error.setPartial(result);  // what came is the caller's to show
         }
         transfer.error = std::make_exception_ptr(std::move(error));
         return;
     }
-    if (const std::optional<QString> sentence = sentenceFor(code, errorText, request)) {
+    if (const std::optional<QString> sentence = sentenceFor(code, errorText, request, easy)) {
+        qCInfo(lcHttp) << "transfer failed:" << description;
         transfer.error = std::make_exception_ptr(HttpTransferError(kind, int(code), *sentence));
         return;
     }

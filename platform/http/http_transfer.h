@@ -2,6 +2,7 @@
 
 #include "core/cancellation_token.h"
 #include "core/error.h"
+#include "core/kept_sentence.h"
 #include "platform/http/http_receive_valve.h"
 
 #include <QByteArray>
@@ -98,6 +99,10 @@ struct HttpTransferResult {
     QByteArray undecodedEncoding;
 };
 
+// A sentence of ours about a transfer: its English format, one of httpTransferSentences, and the
+// values of its places (an address, a coding's name, sizes as byte counts).
+using HttpSentence = KeptSentence;
+
 // What stopped a transfer. The code numbers are libcurl's. The description is a sentence of ours
 // (one of httpTransferSentences, filled) for every failure a server or the network can cause that
 // libcurl names by a code of its own; only for the rest is it libcurl's words (saysLibcurlWords).
@@ -128,12 +133,17 @@ public:
     };
     enum class Wording { ours, libcurl };
 
+    // A description of ours is one of httpTransferSentences filled, and kept as that sentence too.
     HttpTransferError(Kind kind, int code, QString description, Wording wording = Wording::ours);
+    HttpTransferError(Kind kind, int code, HttpSentence sentence);
 
     Kind kind() const { return kind_; }
     int code() const { return code_; }
     // The description is libcurl's own text, which only libcurl's code number names exactly.
     bool saysLibcurlWords() const { return wording_ == Wording::libcurl; }
+    // The description as our sentence with its values (sizes as byte counts), for the layers that
+    // say it in their user's language; none for libcurl's words.
+    const std::optional<HttpSentence>& sentence() const { return sentence_; }
     // For badContent and cutShort once the head was delivered: the exchange as far as it went,
     // for callers that show what arrived.
     const std::shared_ptr<const HttpTransferResult>& partial() const { return partial_; }
@@ -145,6 +155,7 @@ private:
     Kind kind_;
     int code_;
     Wording wording_;
+    std::optional<HttpSentence> sentence_;
     std::shared_ptr<const HttpTransferResult> partial_;
 };
 

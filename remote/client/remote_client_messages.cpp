@@ -5,7 +5,6 @@
 #include "account/session/account_session.h"
 #include "foundation/account_data/account_host_memory.h"
 #include "foundation/connections/connection_memory.h"
-#include "foundation/localization/localizer.h"
 #include "link/connection/tolm_connection.h"
 #include "sharing/assistant/app_icon_images.h"
 
@@ -389,8 +388,11 @@ void RemoteClient::handleHostDisconnect() {
     const std::optional<QString> name =
         connected_ && !computerName_.isEmpty() ? std::optional(computerName_) : std::nullopt;
     disconnect();
-    setError(name ? Localizer::tr("%@ turned remote control off.", *name)
-                  : Localizer::tr("The other computer turned remote control off."));
+    // Kept in English, as the host's own sentences are: the page says it in the language it shows
+    // then, also after a change of language (one of the peer texts' templates).
+    setError(name ? *name + QStringLiteral(" turned remote control off.")
+                  : QString::fromUtf8(
+                        QT_TRANSLATE_NOOP("Localizable", "The other computer turned remote control off.")));
 }
 
 void RemoteClient::handleHostError(const TolmMessage& message) {

@@ -5,7 +5,6 @@
 
 #include "core/error.h"
 #include "foundation/localization/localized_string.h"
-#include "foundation/localization/localizer.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/workspace_frame_generation.h"
 
@@ -346,7 +345,9 @@ void RemoteClient::start(const SessionConfiguration& configuration) {
         return;
     }
     if (!canAddWorkspace(configuration.selection, workspaces_)) {
-        failStart(Localizer::tr("End the current tabs before starting App Split or adding other windows."));
+        // Kept in English, as the client keeps its other sentences: the page says it in its language.
+        failStart(QString::fromUtf8(QT_TRANSLATE_NOOP(
+            "Localizable", "End the current tabs before starting App Split or adding other windows.")));
         return;
     }
     SessionConfiguration validated;

@@ -749,13 +749,17 @@ void TasksWorkspaceView::rebuildBanners() {
         row->setSpacing(10);
         row->addWidget(new TasksSymbolView(QStringLiteral("exclamationmark.triangle"), 12,
                                            TasksPalette::warning, banner));
-        auto* text = new TasksTextLabel(bannerMessageText(*message), 12, TasksPalette::warning, banner);
+        // The kind of message is told by its English words, whatever language shows it.
+        const QString english = store_.messageInEnglish().value_or(QString());
+        const QString shortened = bannerMessageText(english);
+        auto* text = new TasksTextLabel(shortened != english ? shortened : *message, 12,
+                                        TasksPalette::warning, banner);
         text->setObjectName(QStringLiteral("messageText"));
         text->setMaximumLines(2);
         row->addWidget(text, 1);
         auto* retry = new TasksButton(Localizer::tr("Retry"), {}, banner);
         retry->setObjectName(QStringLiteral("retry"));
-        const bool uploads = bannerRetryUploads(*message);
+        const bool uploads = bannerRetryUploads(english);
         connect(retry, &QAbstractButton::clicked, this, [this, uploads] {
             auto handler = [](std::exception_ptr) { qCWarning(lcTasksPage) << "tasks retry failed"; };
             if (uploads) {

@@ -634,6 +634,47 @@ TEST_F(TasksWorkspaceViewTest, AFailedSaveIsSaidWholeInThePagesLanguage) {
     language.setLanguage(AppLanguage::english);
 }
 
+// An upload that failed in English is said again in Chinese once the language changes (the page
+// made anew, as the shell makes it): the banner's short sentence, which it chooses by the
+// message's English words whatever language shows it, with no English left; its Retry uploads.
+TEST_F(TasksWorkspaceViewTest, AFailedUploadIsSaidAgainInTheNewLanguageAndRetryUploads) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    addTask(QStringLiteral("Waiting"));
+    showPage();
+    runSync(store->upload());  // no reply scripted: the service is out of reach
+    settle();
+    const auto bannerText = [this]() -> QString {
+        for (auto* label : view->bannerStack()->findChildren<QLabel*>(QStringLiteral("messageText"))) {
+            if (label->isVisible()) {
+                return label->text();
+            }
+        }
+        return {};
+    };
+    ASSERT_EQ(bannerText(), QStringLiteral("Could not upload. Your changes are saved on this device."));
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    closePage();
+    showPage();
+    settle();
+    EXPECT_EQ(bannerText(), Localizer::tr("Could not upload. Your changes are saved on this device."));
+    EXPECT_NE(bannerText(), QStringLiteral("Could not upload. Your changes are saved on this device."));
+    QAbstractButton* retry = nullptr;
+    for (auto* button : view->bannerStack()->findChildren<QAbstractButton*>(QStringLiteral("retry"))) {
+        if (button->isVisible()) {
+            retry = button;
+        }
+    }
+    ASSERT_NE(retry, nullptr);
+    replies_ = {applyAll()};
+    const std::size_t before = sent_.size();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent_.size() > before; }));
+    EXPECT_EQ(sent_[before].path, QStringLiteral("v1/tasks/push")) << "Retry did not upload";
+    EXPECT_TRUE(waitUntil([&] { return store->pendingChangeCount() == 0; }));
+    language.setLanguage(AppLanguage::english);
+}
+
 TEST_F(TasksWorkspaceViewTest, DeletingRespectsProtectedStatusesAndMovesTasks) {
     const QString id = addTask(QStringLiteral("In testing"), 1, QStringLiteral("testing"));
     showPage();

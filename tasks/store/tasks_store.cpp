@@ -145,7 +145,7 @@ void TasksStore::setRefreshing(bool value) {
     }
 }
 
-void TasksStore::setMessage(std::optional<QString> value) {
+void TasksStore::setMessage(std::optional<LocalizedText> value) {
     if (message_ != value) {
         message_ = std::move(value);
         Q_EMIT messageChanged();
@@ -262,8 +262,9 @@ void TasksStore::startOwner(const std::optional<QString>& next) {
                 storageReadable_ = false;
                 setMessage(tasks_texts::readFailed());
                 const auto* failure = dynamic_cast<const Error*>(&error);
-                setStorageNotice(
-                    tasks_texts::unreadable(failure ? fileErrorSentence(*failure) : QString::fromUtf8(error.what())));
+                setStorageNotice(tasks_texts::unreadable(
+                    failure ? fileErrorText(*failure)
+                            : LocalizedText::verbatim(QString::fromUtf8(error.what()))));
                 publish();
                 return;
             }
@@ -277,7 +278,7 @@ void TasksStore::startOwner(const std::optional<QString>& next) {
     updateEventStream();
 }
 
-void TasksStore::setStorageNotice(std::optional<QString> notice) {
+void TasksStore::setStorageNotice(std::optional<LocalizedText> notice) {
     if (storageNotice_ != notice) {
         storageNotice_ = std::move(notice);
         Q_EMIT storageNoticeChanged();
@@ -296,7 +297,7 @@ void TasksStore::setAsideUnreadable() {
     try {
         copy = setAsideDamaged(snapshotPath());
     } catch (const FileError& error) {
-        setStorageNotice(fileErrorSentence(error));
+        setStorageNotice(fileErrorText(error));
         return;
     }
     qCWarning(lcTasksStore).noquote() << "unreadable saved tasks set aside as" << copy;
@@ -335,7 +336,7 @@ void TasksStore::save() {
 void TasksStore::reportSaveFailure(std::exception_ptr error) {
     // The log keeps the failure's English words; the page says them in the app's language.
     QString logged;
-    QString words;
+    LocalizedText words;
     try {
         std::rethrow_exception(error);
     } catch (const AccountAPIError& failure) {
@@ -346,10 +347,10 @@ void TasksStore::reportSaveFailure(std::exception_ptr error) {
         return;
     } catch (const Error& failure) {
         logged = failure.message();
-        words = fileErrorSentence(failure);
+        words = fileErrorText(failure);
     } catch (const std::exception& failure) {
-        words = QString::fromUtf8(failure.what());
-        logged = words;
+        logged = QString::fromUtf8(failure.what());
+        words = LocalizedText::verbatim(logged);
     } catch (...) {
     }
     qCWarning(lcTasksStore) << "the tasks could not be saved:" << logged;

@@ -2,6 +2,7 @@
 
 #include "account/api/account_api.h"
 #include "core/cancellation_token.h"
+#include "foundation/localization/localized_text.h"
 #include "platform/files/write_failure_cause.h"
 #include "tasks/store/tasks_clock.h"
 #include "tasks/store/tasks_event_socket.h"
@@ -90,14 +91,23 @@ public:
     // Whether the service took a change of this board from this computer since the board was
     // opened; a refresh alone uploads nothing.
     bool uploadedChanges() const { return uploadedChanges_; }
-    const std::optional<QString>& message() const { return message_; }
+    // In the app language of the moment it is read.
+    std::optional<QString> message() const {
+        return message_ ? std::optional(message_->text()) : std::nullopt;
+    }
+    // The same in English, whatever the app language, for telling messages apart by their words.
+    std::optional<QString> messageInEnglish() const {
+        return message_ ? std::optional(message_->english()) : std::nullopt;
+    }
     bool updatesAvailable() const { return updatesAvailable_; }
     bool storageReadable() const { return storageReadable_; }
     // Why the last save of the board on this computer failed; none once a save succeeds.
     const std::optional<WriteFailureCause>& saveFailure() const { return saveFailure_; }
     // What the page says once about the saved file: that it was set aside (naming the copy), or
     // that it could not be read at all. None once dismissed.
-    const std::optional<QString>& storageNotice() const { return storageNotice_; }
+    std::optional<QString> storageNotice() const {
+        return storageNotice_ ? std::optional(storageNotice_->text()) : std::nullopt;
+    }
     void dismissStorageNotice();
     // The copy of a damaged snapshot this owner's load set aside; the only place of changes that
     // were not uploaded yet.
@@ -204,9 +214,9 @@ private:
 
     void setUploading(bool value);
     void setRefreshing(bool value);
-    void setMessage(std::optional<QString> value);
+    void setMessage(std::optional<LocalizedText> value);
     void setUpdatesAvailable(bool value);
-    void setStorageNotice(std::optional<QString> notice);
+    void setStorageNotice(std::optional<LocalizedText> notice);
     // A save of the board failed with `error`: the message names the cause, and the header says so.
     void reportSaveFailure(std::exception_ptr error);
     // Everything of the board begins again for `next` (none: signed out), its file read anew.
@@ -251,8 +261,8 @@ private:
     bool uploading_ = false;
     bool refreshing_ = false;
     bool uploadedChanges_ = false;
-    std::optional<QString> message_;
-    std::optional<QString> storageNotice_;
+    std::optional<LocalizedText> message_;
+    std::optional<LocalizedText> storageNotice_;
     std::optional<QString> setAsideCopy_;
     bool updatesAvailable_ = false;
     int generation_ = 0;

@@ -24,15 +24,15 @@ std::optional<QString> textField(const TasksFields& fields, const QString& name)
 }
 
 // "Title must be 500 characters or fewer.": the field's name with a capital, then the limit.
-QString lengthMessage(const QString& field, qsizetype limit) {
+LocalizedText lengthMessage(const QString& field, qsizetype limit) {
     const auto count = static_cast<qint64>(limit);
     if (field == QStringLiteral("title")) {
-        return Localizer::tr("Title must be %lld characters or fewer.", count);
+        return LocalizedText::tr("Title must be %lld characters or fewer.", count);
     }
     if (field == QStringLiteral("notes")) {
-        return Localizer::tr("Notes must be %lld characters or fewer.", count);
+        return LocalizedText::tr("Notes must be %lld characters or fewer.", count);
     }
-    return Localizer::tr("Name must be %lld characters or fewer.", count);
+    return LocalizedText::tr("Name must be %lld characters or fewer.", count);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool TasksStore::edit(const QString& kind, const QString& id, TasksFields fields
                       std::optional<QString> migrationStatusID, bool remembersProject) {
     reload();
     if (!owner_) {
-        setMessage(Localizer::tr("Sign in to manage your tasks."));
+        setMessage(LocalizedText::tr("Sign in to manage your tasks."));
         return false;
     }
     if (!storageReadable_) {
@@ -63,7 +63,7 @@ bool TasksStore::edit(const QString& kind, const QString& id, TasksFields fields
         }
     }
     if (const std::optional<QString> title = textField(fields, QStringLiteral("title")); title && title->trimmed().isEmpty()) {
-        setMessage(Localizer::tr("Enter a task title."));
+        setMessage(LocalizedText::tr("Enter a task title."));
         return false;
     }
     const QString key = TasksRecord::recordKey(kind, id);
@@ -348,7 +348,7 @@ std::optional<QString> TasksStore::createTask(const QString& title, const QStrin
                                               const QString& priority, const QString& notes, bool remembersProject) {
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty()) {
-        setMessage(Localizer::tr("Enter a task title."));
+        setMessage(LocalizedText::tr("Enter a task title."));
         return std::nullopt;
     }
     const QString id = newTasksID();
@@ -382,7 +382,7 @@ bool TasksStore::saveNamedRecord(const QString& kind, const QString& name, const
                                  TasksFields fields) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        setMessage(Localizer::tr("Enter a name."));
+        setMessage(LocalizedText::tr("Enter a name."));
         return false;
     }
     const QString lowered = trimmed.toLower();
@@ -391,7 +391,7 @@ bool TasksStore::saveNamedRecord(const QString& kind, const QString& name, const
             continue;
         }
         if (record.displayName().toLower() == lowered) {
-            setMessage(Localizer::tr("A %@ with this name already exists.", kind));
+            setMessage(LocalizedText::tr("A %@ with this name already exists.", kind));
             return false;
         }
     }

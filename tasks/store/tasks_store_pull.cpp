@@ -69,7 +69,9 @@ QCoro::Task<bool> TasksStore::pullLoop(QString owner, int generation, Cancellati
     bool resetHonoured = false;
     const auto report = [this, &owner, generation](std::exception_ptr error) {
         if (stillServes(owner, generation) && !isTasksCancellation(error)) {
-            setMessage(tasks_texts::refreshFailedPrefix() + AccountAPI::userMessage(error));
+            setMessage(LocalizedText::joined(
+                {tasks_texts::refreshFailedPrefix(), LocalizedText::lookedUp(AccountAPI::userMessage(error))},
+                {}));
         }
     };
     if (generation_ != generation || token.isCancelled() || !accountMatches(owner)) {

@@ -151,7 +151,9 @@ QCoro::Task<> TasksStore::upload() {
 void TasksStore::failUpload(std::exception_ptr error, const QString& owner, int generation,
                             const CancellationToken& token) {
     if (stillServes(owner, generation) && !token.isCancelled() && !isTasksCancellation(error)) {
-        setMessage(tasks_texts::uploadFailedPrefix() + AccountAPI::userMessage(error));
+        setMessage(LocalizedText::joined(
+            {tasks_texts::uploadFailedPrefix(), LocalizedText::lookedUp(AccountAPI::userMessage(error))},
+            {}));
         if (automaticUpload_ && retryCount_ <= 2) {
             ++retryCount_;
             scheduleRetry();
@@ -298,7 +300,7 @@ QCoro::Task<> TasksStore::runUpload(CancellationToken token) {
             } else if (result.status == QStringLiteral("conflict") && result.current) {
                 state_.conflicts[result.op_id] = *result.current;
             } else {
-                state_.errors[result.op_id] = result.error.value_or(tasks_texts::changeRefused());
+                state_.errors[result.op_id] = result.error.value_or(tasks_texts::changeRefused().text());
             }
         }
         pruneReferenceViews();

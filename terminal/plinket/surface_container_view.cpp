@@ -58,7 +58,7 @@ SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::IBeamCursor);
-    setAccessibleName(QStringLiteral("Terminal"));
+    setAccessibleName(Localizer::tr("Terminal"));
 
     TerminalEngine::Events events;
     events.shellBytes = [this](const QByteArray& bytes) { forwardTransportWrite(bytes); };
@@ -742,6 +742,13 @@ void SurfaceContainerView::focusInEvent(QFocusEvent* event) {
             }
         },
         Qt::QueuedConnection);
+}
+
+void SurfaceContainerView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(Localizer::tr("Terminal"));
+    }
 }
 
 void SurfaceContainerView::focusOutEvent(QFocusEvent* event) {

@@ -107,7 +107,7 @@ TerminalCommandHistoryStore::TerminalCommandHistoryStore(QObject* parent) : QObj
     connect(&saveTimer_, &QTimer::timeout, this, &TerminalCommandHistoryStore::save);
 }
 
-void TerminalCommandHistoryStore::setStorageError(const std::optional<QString>& error) {
+void TerminalCommandHistoryStore::setStorageError(const std::optional<LocalizedText>& error) {
     if (error != storageError_) {
         storageError_ = error;
         Q_EMIT storageErrorChanged();
@@ -162,7 +162,7 @@ void TerminalCommandHistoryStore::useStorage(const std::optional<QString>& path)
             }
         } catch (const Error& error) {
             readable_ = false;
-            setStorageError(fileErrorSentence(error));
+            setStorageError(fileErrorText(error));
             list_ = {};
             recording_ = true;
         }
@@ -233,7 +233,7 @@ void TerminalCommandHistoryStore::save() {
         ensureFolder(QFileInfo(*path_).absolutePath(), 0700);
         AtomicFile::write(*path_, encode(recording_, list_), AtomicFile::kOwnerOnly);
     } catch (const Error& error) {
-        setStorageError(fileErrorSentence(error));
+        setStorageError(fileErrorText(error));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -52,7 +54,10 @@ public:
 
     const TerminalHistoryList& list() const { return list_; }
     bool isRecording() const { return recording_; }
-    std::optional<QString> storageError() const { return storageError_; }
+    // In the app language of the moment it is read.
+    std::optional<QString> storageError() const {
+        return storageError_ ? std::optional(storageError_->text()) : std::nullopt;
+    }
     bool hasPendingSave() const { return saveTimer_.isActive(); }
 
     void useStorage(const std::optional<QString>& path);
@@ -76,11 +81,11 @@ Q_SIGNALS:
     void storageErrorChanged();
 
 private:
-    void setStorageError(const std::optional<QString>& error);
+    void setStorageError(const std::optional<LocalizedText>& error);
 
     TerminalHistoryList list_;
     bool recording_ = true;
-    std::optional<QString> storageError_;
+    std::optional<LocalizedText> storageError_;
     std::optional<QString> path_;
     bool readable_ = true;
     QTimer saveTimer_;

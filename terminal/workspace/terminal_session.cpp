@@ -142,7 +142,6 @@ void TerminalSession::makeSurface() {
     delete surface_.data();
     surface_ = new SurfaceContainerView(controller.get(), terminalDefaultAppearance());
     surface_->setRenderVisible(false);
-    surface_->setAccessibleName(Localizer::tr("Terminal"));
     controller_ = std::move(controller);
     Q_EMIT surfaceChanged();
 }
@@ -162,7 +161,7 @@ void TerminalSession::start(std::optional<PlinketTerminalSize> size) {
     }
     const QFileInfo folder(directory_);
     if (!folder.isDir()) {
-        failure_ = Localizer::tr("The terminal directory is unavailable.");
+        failure_ = LocalizedText::tr("The terminal directory is unavailable.");
         setStatus(Status::failed);
         return;
     }
@@ -240,7 +239,7 @@ void TerminalSession::start(std::optional<PlinketTerminalSize> size) {
     try {
         process->start(spec, launchSize);
     } catch (const PTYError& error) {
-        failure_ = error.message();
+        failure_ = LocalizedText::lookedUp(error.message());
         setStatus(Status::failed);
         return;
     }

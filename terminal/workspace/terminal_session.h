@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
 #include "terminal/plinket/local_pty_process.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/plinket/terminal_controller.h"
@@ -44,7 +45,8 @@ public:
 
     Status status() const { return status_; }
     int exitStatus() const { return exitStatus_; }
-    QString failure() const { return failure_; }
+    // Said in the app language of the moment it is read.
+    QString failure() const { return failure_.text(); }
     QString directory() const { return directory_; }
     SurfaceContainerView* surface() const { return surface_; }
     PlinketTerminalController* controller() const { return controller_.get(); }
@@ -95,7 +97,7 @@ private:
     std::optional<TerminalHistoryList::Recording> recordedRun_;
     Status status_ = Status::idle;
     int exitStatus_ = 0;
-    QString failure_;
+    LocalizedText failure_;
     std::unique_ptr<PlinketTerminalController> controller_;
     QPointer<SurfaceContainerView> surface_;
     std::unique_ptr<PlinketLocalPTYProcess> process_;

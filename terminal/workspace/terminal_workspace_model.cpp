@@ -6,7 +6,7 @@
 #include "core/launch.h"
 #include "core/store_file.h"
 #include "foundation/localization/file_error_sentence.h"
-#include "foundation/localization/localizer.h"
+#include "foundation/localization/localized_text.h"
 #include "platform/files/write_failure_cause.h"
 
 #include <QCryptographicHash>
@@ -62,23 +62,24 @@ QString TerminalWorkspaceModel::storageDirectory() const {
 }
 
 // Why the layout could not be saved, where the folder can say it; the failure's own words otherwise.
-QString TerminalWorkspaceModel::saveFailureSentence(std::exception_ptr failure, const QString& words) const {
+LocalizedText TerminalWorkspaceModel::saveFailureSentence(std::exception_ptr failure,
+                                                          const LocalizedText& words) const {
     const QString folder = storageDirectory();
     switch (writeFailureCause(failureErrno(failure), folder)) {
         case WriteFailureCause::readOnly:
-            return Localizer::tr(
+            return LocalizedText::tr(
                 "The folder “%@” is on a read-only file system. Your projects, tabs and panes work as usual, "
                 "but "
                 "the next start will not find them.",
                 folder);
         case WriteFailureCause::notPermitted:
-            return Localizer::tr(
+            return LocalizedText::tr(
                 "Brimvale is not allowed to write in the folder “%@”. Your projects, tabs and panes work as "
                 "usual, "
                 "but the next start will not find them.",
                 folder);
         case WriteFailureCause::full:
-            return Localizer::tr(
+            return LocalizedText::tr(
                 "The disk that holds the folder “%@” is full. Your projects, tabs and panes work as usual, "
                 "but the "
                 "next start will not find them.",
@@ -121,8 +122,12 @@ std::optional<QString> TerminalWorkspaceModel::historyFilePath() const {
     }
 }
 
-void TerminalWorkspaceModel::setStorageError(const std::optional<QString>& error, StorageFailure failure,
-                                             const std::optional<QString>& copy) {
+std::optional<QString> TerminalWorkspaceModel::storageError() const {
+    return storageError_ ? std::optional(storageError_->text()) : std::nullopt;
+}
+
+void TerminalWorkspaceModel::setStorageError(const std::optional<LocalizedText>& error,
+                                             StorageFailure failure, const std::optional<QString>& copy) {
     const std::optional<StorageFailure> kind = error ? std::optional(failure) : std::nullopt;
     const std::optional<QString> named = error ? copy : std::nullopt;
     if (error == storageError_ && kind == storageFailure_ && named == storageCopy_) {
@@ -148,18 +153,18 @@ TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
         if (loaded.setAside) {
             // The damaged file is kept under another name, so this account's layout is saved again
             // from now on, into a fresh file.
-            setStorageError(
-                Localizer::tr("The terminal layout could not be read and was set aside as “%@”. The "
-                              "terminal starts with its default layout, and your changes are saved again.",
-                              *loaded.setAside),
-                StorageFailure::loading, *loaded.setAside);
+            setStorageError(LocalizedText::tr(
+                                "The terminal layout could not be read and was set aside as “%@”. The "
+                                "terminal starts with its default layout, and your changes are saved again.",
+                                *loaded.setAside),
+                            StorageFailure::loading, *loaded.setAside);
         }
         return std::move(loaded.value);
     } catch (const Error& error) {
         // Not readable at all, or not movable: the file stays as it is, and nothing is written
         // for this account until it changes.
         storageReadable_ = false;
-        setStorageError(fileErrorSentence(error), StorageFailure::loading);
+        setStorageError(fileErrorText(error), StorageFailure::loading);
         return {};
     }
 }
@@ -176,7 +181,7 @@ void TerminalWorkspaceModel::saveLayout() {
             return;
         }
         saveFailureSaid_ = true;
-        setStorageError(saveFailureSentence(std::current_exception(), fileErrorSentence(error)),
+        setStorageError(saveFailureSentence(std::current_exception(), fileErrorText(error)),
                         StorageFailure::saving);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
 #include "terminal/workspace/terminal_command_history_store.h"
 #include "terminal/workspace/terminal_layout.h"
 #include "terminal/workspace/terminal_session.h"
@@ -46,9 +47,10 @@ public:
     const TerminalWorkspaceState& state() const { return state_; }
     const std::map<QUuid, QString>& branches() const { return branches_; }
     const std::set<QUuid>& unavailableProjects() const { return unavailable_; }
-    // What failed with the layout file, and the sentence that says it; saying it is the page's.
+    // What failed with the layout file, and the sentence that says it, in the app language of the
+    // moment it is read; saying it is the page's.
     enum class StorageFailure { loading, saving };
-    std::optional<QString> storageError() const { return storageError_; }
+    std::optional<QString> storageError() const;
     std::optional<StorageFailure> storageFailure() const { return storageFailure_; }
     // The damaged file's copy the sentence names, when it names one.
     std::optional<QString> storageCopy() const { return storageCopy_; }
@@ -113,18 +115,18 @@ private:
     void stopSessions(const std::vector<QUuid>& paneIDs);
     QCoro::Task<> stopSession(QUuid token, TerminalSession* session);
     void lookUpBranch(const TerminalProject& project);
-    void setStorageError(const std::optional<QString>& error, StorageFailure failure,
+    void setStorageError(const std::optional<LocalizedText>& error, StorageFailure failure,
                          const std::optional<QString>& copy = std::nullopt);
     void updateSelectedTab(const std::function<void(TerminalTab&)>& change);
     QString storageDirectory() const;
-    QString saveFailureSentence(std::exception_ptr failure, const QString& words) const;
+    LocalizedText saveFailureSentence(std::exception_ptr failure, const LocalizedText& words) const;
 
     Dependencies dependencies_;
     TerminalCommandHistoryStore history_;
     TerminalWorkspaceState state_;
     std::map<QUuid, QString> branches_;
     std::set<QUuid> unavailable_;
-    std::optional<QString> storageError_;
+    std::optional<LocalizedText> storageError_;
     std::optional<StorageFailure> storageFailure_;
     std::optional<QString> storageCopy_;
     // A save that fails fails again at every change: it is said once per account binding.

@@ -198,6 +198,8 @@ async def redirect(request):
         "ftp": "ftp://127.0.0.1/file",
         "plain": f"{base}/file/1000",
         "ok": "/file/" + request.query.get("n", "1000"),
+        # anywhere the test names: a refused port, a name nothing resolves
+        "to": request.query.get("to", "/file/1000"),
     }
     raise web.HTTPFound(targets[kind])
 

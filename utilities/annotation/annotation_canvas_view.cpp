@@ -1,9 +1,11 @@
 #include "utilities/annotation/annotation_canvas_view.h"
 
+#include "foundation/localization/localizer.h"
 #include "utilities/annotation/annotation_renderer.h"
 #include "utilities/annotation/utility_annotation_document.h"
 #include "utilities/model/crop_geometry.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -20,7 +22,7 @@ const QColor kSystemBlue(0, 122, 255);
 UtilityAnnotationCanvasView::UtilityAnnotationCanvasView(UtilityAnnotationDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("annotationCanvas"));
-    setAccessibleName(QStringLiteral("annotationCanvas"));
+    setAccessibleName(Localizer::tr("Image"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     resize(document.image().size());
@@ -66,6 +68,13 @@ QPointF UtilityAnnotationCanvasView::widgetPosition(QPointF imagePoint) const {
 QRectF UtilityAnnotationCanvasView::widgetRect(const QRectF& imageRect) const {
     const QPointF topLeft = widgetPosition(QPointF(imageRect.x(), imageRect.y() + imageRect.height()));
     return {topLeft, QSizeF(imageRect.width() * magnification_, imageRect.height() * magnification_)};
+}
+
+void UtilityAnnotationCanvasView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(Localizer::tr("Image"));
+    }
 }
 
 void UtilityAnnotationCanvasView::paintEvent(QPaintEvent*) {

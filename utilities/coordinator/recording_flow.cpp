@@ -300,9 +300,11 @@ QCoro::Task<> UtilitiesCoordinator::finishRecordingTask(bool discard) {
         co_return;
     }
     if (copyFailure) {
-        setMessage(Localizer::tr(
-                       "The recording is kept in recovery storage. Use Save As to choose another folder.") +
-                   QLatin1Char(' ') + describeCaptureFailure(copyFailure));
+        setMessage(LocalizedText::joined(
+            {LocalizedText::tr(
+                 "The recording is kept in recovery storage. Use Save As to choose another folder."),
+             LocalizedText::lookedUp(describeCaptureFailure(copyFailure))},
+            QStringLiteral(" ")));
     } else if (processingDirectory_) {
         removeItemIgnoringErrors(*processingDirectory_);
     }

@@ -150,12 +150,12 @@ void UtilitiesCoordinator::handleSignedInChanged(bool signedIn) {
         if (const std::optional<QString>& copy = d_.history->recoveredHistoryPath()) {
             // The copy's name without its folder, which is the index's own: the message row shows
             // two lines, and a whole path would push the rest of the sentence out of them.
-            setMessage(
-                Localizer::tr("The capture history index was damaged; your saved files are unchanged. The "
-                              "damaged index was "
-                              "kept beside it as “%@”.",
-                              QFileInfo(*copy).fileName()),
-                *copy);
+            setMessage(LocalizedText::tr(
+                           "The capture history index was damaged; your saved files are unchanged. The "
+                           "damaged index was "
+                           "kept beside it as “%@”.",
+                           QFileInfo(*copy).fileName()),
+                       *copy);
         }
     } catch (...) {
         setMessage(describeCaptureFailure(std::current_exception()));
@@ -233,12 +233,21 @@ void UtilitiesCoordinator::ensureOwner(const QString& owner, const CancellationT
 
 void UtilitiesCoordinator::setMessage(std::optional<QString> message, std::optional<QString> copy) {
     if (!message) {
-        copy.reset();
+        if (message_ || messageCopy_) {
+            message_.reset();
+            messageCopy_.reset();
+            Q_EMIT stateChanged();
+        }
+        return;
     }
+    setMessage(LocalizedText::lookedUp(*message), std::move(copy));
+}
+
+void UtilitiesCoordinator::setMessage(const LocalizedText& message, std::optional<QString> copy) {
     if (message_ == message && messageCopy_ == copy) {
         return;
     }
-    message_ = std::move(message);
+    message_ = message;
     messageCopy_ = std::move(copy);
     Q_EMIT stateChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include "core/cancellation_token.h"
 #include "utilities/coordinator/annotation_editor_opener.h"
 #include "utilities/coordinator/utilities_account.h"
@@ -82,11 +84,16 @@ public:
     UtilitiesAccount& account() const { return *d_.account; }
 
     CaptureMode mode() const { return mode_; }
-    const std::optional<QString>& message() const { return message_; }
-    QString messageText() const { return message_.value_or(QString()); }
-    // The status sentence; with `copy`, a file it names, which the pages offer to show in the file
-    // manager (the damaged history index set aside, as every store's damage notice offers).
+    // In the app language of the moment it is read.
+    std::optional<QString> message() const {
+        return message_ ? std::optional(message_->text()) : std::nullopt;
+    }
+    QString messageText() const { return message_ ? message_->text() : QString(); }
+    // An English text of the tables is said again in the language shown (other words as they are).
+    // With `copy`, a file it names, which the pages offer to show in the file manager (the damaged
+    // history index set aside, as every store's damage notice offers).
     void setMessage(std::optional<QString> message, std::optional<QString> copy = std::nullopt);
+    void setMessage(const LocalizedText& message, std::optional<QString> copy = std::nullopt);
     const std::optional<QString>& messageCopy() const { return messageCopy_; }
     // Shows the file the status sentence names in the file manager, when it names one.
     void revealMessageCopy();
@@ -178,7 +185,7 @@ private:
 
     Dependencies d_;
     CaptureMode mode_ = CaptureMode::area;
-    std::optional<QString> message_;
+    std::optional<LocalizedText> message_;
     std::optional<QString> messageCopy_;
     bool isBusy_ = false;
     bool finishing_ = false;

@@ -43,7 +43,8 @@ UtilitySelectionView::UtilitySelectionView(SelectionDisplay display, CaptureMode
       cancelButton_(
           localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Cancel")))) {
     setObjectName(QStringLiteral("utilityCaptureSelection"));
-    setAccessibleName(QStringLiteral("utilityCaptureSelection"));
+    setAccessibleName(
+        localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Capture area"))));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);

@@ -1,5 +1,6 @@
 #include "account/views/pages/account_confirmation.h"
 
+#include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 
 #include <QMessageBox>
@@ -25,6 +26,8 @@ void MessageBoxAccountConfirmation::confirm(QWidget* parent, const QString& titl
     QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    // The title is the whole question, longer than a title bar shows of a box sized for it.
+    keepTitleWhole(*box);
     const QPointer<QWidget> owner(parent);
     QObject::connect(box, &QMessageBox::finished, box, [box, destructive, owner, done = std::move(done)] {
         if (!owner.isNull()) {

@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/run_sync.h"
 #include "core/sentence_format.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_string.h"
 #include "platform/http/fake_http_client.h"
 #include "testing/support/api_test_servers.h"
@@ -333,8 +334,11 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
     ApiRequest broken = ApiRequest::make(ApiProtocolKind::http);
     broken.url = servers_.url("fault", "/badchunk");
     const ApiFailure framing = failureOf(broken);
-    EXPECT_TRUE(framing.detail && framing.detail->startsWith("The body's chunked framing is broken: "))
-        << framing.detail.value_or("").toStdString();
+    // In our words, with how far into the body it broke: nothing of libcurl's.
+    EXPECT_EQ(
+        framing.detail,
+        fillSentence(localizedStringForAppLanguage("The body's chunked framing is broken %1 into the body."),
+                     {localizedDataSize(0)}));
     EXPECT_FALSE(framing.detail->endsWith(u')')) << framing.detail->toStdString();
     ApiRequest badStatus = ApiRequest::make(ApiProtocolKind::http);
     badStatus.url = servers_.url("fault", "/badstatus");
@@ -390,8 +394,7 @@ TEST_F(ApiHTTPExecutorTest, OddAnswersAreShownWithNotesOfWhatWasNotDone) {
     EXPECT_EQ(shortened.statusCode, 200);
     EXPECT_TRUE(shortened.isPartial);
     EXPECT_EQ(shortened.body, "only part");
-    EXPECT_TRUE(shortened.notes.value(0).startsWith("The response ended before the whole body arrived: "))
-        << shortened.notes.value(0).toStdString();
+    EXPECT_EQ(shortened.notes.value(0), "The response ended 91 bytes short of the 100 bytes it announced.");
 
     request.url = servers_.url("fault", "/badgzip");
     const ApiHTTPResponse damaged = send(request);

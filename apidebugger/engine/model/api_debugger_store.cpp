@@ -18,10 +18,16 @@ namespace {
 
 constexpr qint64 kMaxLibraryBytes = qint64(1) << 31;
 
+// English keys of the tables: the page says them in the app's language.
 QString secretsNoticeText(bool reading) {
-    return reading ? QStringLiteral("Saved passwords, tokens and API keys could not be read from the credential vault.")
-                   : QStringLiteral("Saved passwords, tokens and API keys could not be stored in the credential "
-                                    "vault, so they were not saved.");
+    return QString::fromUtf8(
+        reading
+            ? QT_TRANSLATE_NOOP(
+                  "Localizable",
+                  "Saved passwords, tokens and API keys could not be read from the credential vault.")
+            : QT_TRANSLATE_NOOP("Localizable",
+                                "Saved passwords, tokens and API keys could not be stored in the credential "
+                                "vault, so they were not saved."));
 }
 
 struct RequestSecrets {

@@ -4,11 +4,28 @@
 #include "apidebugger/engine/http/graphql_schema.h"
 #include "apidebugger/engine/http/http_response.h"
 #include "apidebugger/engine/prepare/prepare_error.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "platform/http/http_transfer.h"
 
 namespace brimvale {
+
+namespace {
+
+// A transfer's sentence of ours in the app language, its sizes written in it too.
+QString saidInTheAppLanguage(const HttpTransferError& error) {
+    if (!error.sentence()) {
+        return error.message();
+    }
+    QStringList values;
+    for (const SentenceValue& value : error.sentence()->values) {
+        values << (value.bytes ? localizedDataSize(*value.bytes) : value.text);
+    }
+    return localizedSentence(error.sentence()->format, values);
+}
+
+}  // namespace
 
 ApiFailure ApiFailure::from(std::exception_ptr error) {
     try {
@@ -26,7 +43,7 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
         // words, for the failures we have no sentence of, are named exactly by libcurl's code.
         const QString detail = e.saysLibcurlWords()
                                    ? e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')'
-                                   : localizedSentence(e.message(), httpTransferSentences());
+                                   : saidInTheAppLanguage(e);
         switch (e.kind()) {
         case HttpTransferError::Kind::notHTTP:
             return {ApiHTTPError::notHTTP().message(), std::nullopt};

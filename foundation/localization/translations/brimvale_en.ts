@@ -9919,10 +9919,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Choose a repository folder on this computer (%@), or clone one there from a Git URL, to manage branches and commits.</translation>
     </message>
     <message>
-        <source>%@ turned remote control off.</source>
-        <translation>%@ turned remote control off.</translation>
-    </message>
-    <message>
         <source>The other computer turned remote control off.</source>
         <translation>The other computer turned remote control off.</translation>
     </message>
@@ -9985,6 +9981,102 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The folder of the file “%@” could not be synced (%@).</source>
         <translation>The folder of the file “%@” could not be synced (%@).</translation>
+    </message>
+    <message>
+        <source>Environment name</source>
+        <translation>Environment name</translation>
+    </message>
+    <message>
+        <source>The network library stopped the transfer with its error %1.</source>
+        <translation>The network library stopped the transfer with its error %1.</translation>
+    </message>
+    <message>
+        <source>%1 turned remote control off.</source>
+        <translation>%1 turned remote control off.</translation>
+    </message>
+    <message>
+        <source>Branch name</source>
+        <translation>Branch name</translation>
+    </message>
+    <message>
+        <source>Changes of the selected file</source>
+        <translation>Changes of the selected file</translation>
+    </message>
+    <message>
+        <source>Sync status</source>
+        <translation>Sync status</translation>
+    </message>
+    <message>
+        <source>No connection to %1 could be made within the time-out (%2 s).</source>
+        <translation>No connection to %1 could be made within the time-out (%2 s).</translation>
+    </message>
+    <message>
+        <source>The proxy&apos;s name could not be found.</source>
+        <translation>The proxy&apos;s name could not be found.</translation>
+    </message>
+    <message>
+        <source>The address %1 is not an http or https address.</source>
+        <translation>The address %1 is not an http or https address.</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be read.</source>
+        <translation>The address %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has expired.</source>
+        <translation>The certificate of %1 has expired.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not valid yet.</source>
+        <translation>The certificate of %1 is not valid yet.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is self-signed.</source>
+        <translation>The certificate of %1 is self-signed.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was issued by an authority this computer does not trust.</source>
+        <translation>The certificate of %1 was issued by an authority this computer does not trust.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was made for another name.</source>
+        <translation>The certificate of %1 was made for another name.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted.</source>
+        <translation>The certificate of %1 is not trusted.</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken %1 into the body.</source>
+        <translation>The body&apos;s chunked framing is broken %1 into the body.</translation>
+    </message>
+    <message>
+        <source>The response ended %1 short of the %2 it announced.</source>
+        <translation>The response ended %1 short of the %2 it announced.</translation>
+    </message>
+    <message>
+        <source>The connection closed after %1, before the body was complete.</source>
+        <translation>The connection closed after %1, before the body was complete.</translation>
+    </message>
+    <message>
+        <source>Changed files</source>
+        <translation>Changed files</translation>
+    </message>
+    <message>
+        <source>Message from Git</source>
+        <translation>Message from Git</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be read from the credential vault.</source>
+        <translation>Saved passwords, tokens and API keys could not be read from the credential vault.</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
+        <translation>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</translation>
+    </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>Comparison result</translation>
     </message>
 </context>
 </TS>

@@ -9906,10 +9906,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>选择这台电脑（%@）上的仓库文件夹，或从 Git URL 克隆一个仓库到这台电脑，以管理分支和提交。</translation>
     </message>
     <message>
-        <source>%@ turned remote control off.</source>
-        <translation>%@ 关闭了远程控制。</translation>
-    </message>
-    <message>
         <source>The other computer turned remote control off.</source>
         <translation>另一台电脑关闭了远程控制。</translation>
     </message>
@@ -9972,6 +9968,102 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The folder of the file “%@” could not be synced (%@).</source>
         <translation>无法同步文件“%@”所在的文件夹（%@）。</translation>
+    </message>
+    <message>
+        <source>Environment name</source>
+        <translation>环境名称</translation>
+    </message>
+    <message>
+        <source>The network library stopped the transfer with its error %1.</source>
+        <translation>网络库以错误 %1 中止了传输。</translation>
+    </message>
+    <message>
+        <source>%1 turned remote control off.</source>
+        <translation>%1 关闭了远程控制。</translation>
+    </message>
+    <message>
+        <source>Branch name</source>
+        <translation>分支名称</translation>
+    </message>
+    <message>
+        <source>Changes of the selected file</source>
+        <translation>所选文件的更改</translation>
+    </message>
+    <message>
+        <source>Sync status</source>
+        <translation>同步状态</translation>
+    </message>
+    <message>
+        <source>No connection to %1 could be made within the time-out (%2 s).</source>
+        <translation>在超时时间（%2 秒）内无法连接到 %1。</translation>
+    </message>
+    <message>
+        <source>The proxy&apos;s name could not be found.</source>
+        <translation>找不到代理服务器的名称。</translation>
+    </message>
+    <message>
+        <source>The address %1 is not an http or https address.</source>
+        <translation>地址 %1 不是 http 或 https 地址。</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be read.</source>
+        <translation>无法读取地址 %1。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has expired.</source>
+        <translation>%1 的证书已过期。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not valid yet.</source>
+        <translation>%1 的证书尚未生效。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is self-signed.</source>
+        <translation>%1 的证书是自签名证书。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was issued by an authority this computer does not trust.</source>
+        <translation>%1 的证书由这台电脑不信任的机构签发。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was made for another name.</source>
+        <translation>%1 的证书是为另一个名称签发的。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted.</source>
+        <translation>%1 的证书不受信任。</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken %1 into the body.</source>
+        <translation>正文的分块编码在收到 %1 后损坏。</translation>
+    </message>
+    <message>
+        <source>The response ended %1 short of the %2 it announced.</source>
+        <translation>响应提前结束：声明 %2，还差 %1。</translation>
+    </message>
+    <message>
+        <source>The connection closed after %1, before the body was complete.</source>
+        <translation>连接在收到 %1 后关闭，正文不完整。</translation>
+    </message>
+    <message>
+        <source>Changed files</source>
+        <translation>已更改的文件</translation>
+    </message>
+    <message>
+        <source>Message from Git</source>
+        <translation>Git 的消息</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be read from the credential vault.</source>
+        <translation>无法从密钥环读取已保存的密码、令牌和 API 密钥。</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
+        <translation>已保存的密码、令牌和 API 密钥无法存入密钥环，因此未保存。</translation>
+    </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>比较结果</translation>
     </message>
 </context>
 </TS>

@@ -9906,10 +9906,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>選擇這台電腦（%@）上的儲存庫檔案夾，或從 Git URL 複製一個儲存庫到這台電腦，以管理分支和提交。</translation>
     </message>
     <message>
-        <source>%@ turned remote control off.</source>
-        <translation>%@ 關閉了遠端控制。</translation>
-    </message>
-    <message>
         <source>The other computer turned remote control off.</source>
         <translation>另一台電腦關閉了遠端控制。</translation>
     </message>
@@ -9972,6 +9968,102 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The folder of the file “%@” could not be synced (%@).</source>
         <translation>無法同步檔案「%@」所在的檔案夾（%@）。</translation>
+    </message>
+    <message>
+        <source>Environment name</source>
+        <translation>環境名稱</translation>
+    </message>
+    <message>
+        <source>The network library stopped the transfer with its error %1.</source>
+        <translation>網路程式庫以錯誤 %1 中止了傳輸。</translation>
+    </message>
+    <message>
+        <source>%1 turned remote control off.</source>
+        <translation>%1 關閉了遠端控制。</translation>
+    </message>
+    <message>
+        <source>Branch name</source>
+        <translation>分支名稱</translation>
+    </message>
+    <message>
+        <source>Changes of the selected file</source>
+        <translation>所選檔案的變更</translation>
+    </message>
+    <message>
+        <source>Sync status</source>
+        <translation>同步狀態</translation>
+    </message>
+    <message>
+        <source>No connection to %1 could be made within the time-out (%2 s).</source>
+        <translation>在逾時時間（%2 秒）內無法連線到 %1。</translation>
+    </message>
+    <message>
+        <source>The proxy&apos;s name could not be found.</source>
+        <translation>找不到代理伺服器的名稱。</translation>
+    </message>
+    <message>
+        <source>The address %1 is not an http or https address.</source>
+        <translation>位址 %1 不是 http 或 https 位址。</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be read.</source>
+        <translation>無法讀取位址 %1。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has expired.</source>
+        <translation>%1 的憑證已過期。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not valid yet.</source>
+        <translation>%1 的憑證尚未生效。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is self-signed.</source>
+        <translation>%1 的憑證是自我簽署憑證。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was issued by an authority this computer does not trust.</source>
+        <translation>%1 的憑證由這台電腦不信任的機構簽發。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 was made for another name.</source>
+        <translation>%1 的憑證是為另一個名稱簽發的。</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted.</source>
+        <translation>%1 的憑證不受信任。</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken %1 into the body.</source>
+        <translation>本文的分塊編碼在收到 %1 後損毀。</translation>
+    </message>
+    <message>
+        <source>The response ended %1 short of the %2 it announced.</source>
+        <translation>回應提前結束：宣告 %2，還差 %1。</translation>
+    </message>
+    <message>
+        <source>The connection closed after %1, before the body was complete.</source>
+        <translation>連線在收到 %1 後關閉，本文不完整。</translation>
+    </message>
+    <message>
+        <source>Changed files</source>
+        <translation>已變更的檔案</translation>
+    </message>
+    <message>
+        <source>Message from Git</source>
+        <translation>Git 的訊息</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be read from the credential vault.</source>
+        <translation>無法從鑰匙圈讀取已儲存的密碼、權杖和 API 金鑰。</translation>
+    </message>
+    <message>
+        <source>Saved passwords, tokens and API keys could not be stored in the credential vault, so they were not saved.</source>
+        <translation>已儲存的密碼、權杖和 API 金鑰無法存入鑰匙圈，因此未儲存。</translation>
+    </message>
+    <message>
+        <source>Comparison result</source>
+        <translation>比較結果</translation>
     </message>
 </context>
 </TS>

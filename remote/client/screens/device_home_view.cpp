@@ -9,6 +9,7 @@
 #include "remote/client/screens/connection_takeover_alert.h"
 #include "remote/client/screens/session_notice.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -183,7 +184,8 @@ void DeviceHomeView::rebuild() {
     QPalette red = error_->palette();
     red.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
     error_->setPalette(red);
-    error_->setText(source_.error.value_or(QString()));
+    // Kept in English by the client (its own sentences and the host's), said in the page's language.
+    error_->setText(source_.error ? shownSessionText(*source_.error) : QString());
     error_->setVisible(source_.error.has_value());
     column_->addWidget(error_);
 
@@ -230,6 +232,13 @@ void DeviceHomeView::rebuild() {
                                         computer.addresses.value(0), button));
     }
     column_->addStretch(1);
+}
+
+void DeviceHomeView::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        rebuild();
+    }
 }
 
 void DeviceHomeView::chooseNearby(const DiscoveredMac& computer) {

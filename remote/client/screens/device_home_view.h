@@ -70,6 +70,10 @@ public:
     // Asks the takeover question for an offer (the controller's `connectionTakeover`).
     void offerTakeover(const QUuid& offer, std::function<void(const QUuid&)> accept, std::function<void()> dismiss);
 
+protected:
+    // Its texts, the sentence of the last failure included, said again in the new language.
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
     QWidget* section(const QString& title);

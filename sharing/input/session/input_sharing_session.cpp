@@ -18,16 +18,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcInputSharingSession, "brimvale.InputSharingSession")
 
-QString edgeWord(SharingEdge edge) {
+LocalizedText edgeWord(SharingEdge edge) {
     switch (edge) {
     case SharingEdge::left:
-        return Localizer::tr("left");
+        return LocalizedText::tr("left");
     case SharingEdge::right:
-        return Localizer::tr("right");
+        return LocalizedText::tr("right");
     case SharingEdge::top:
-        return Localizer::tr("top");
+        return LocalizedText::tr("top");
     case SharingEdge::bottom:
-        return Localizer::tr("bottom");
+        return LocalizedText::tr("bottom");
     }
     return {};
 }
@@ -42,14 +42,23 @@ std::int32_t wholePoint(double value) {
 
 }  // namespace
 
+LocalizedText InputSharingSession::chooseKept() {
+    return LocalizedText::tr("Choose how this Mac will share input.");
+}
+LocalizedText InputSharingSession::lockoutKept() {
+    return LocalizedText::tr("Too many pairing attempts. Wait one minute and try again.");
+}
+LocalizedText InputSharingSession::showCodeKept() {
+    return LocalizedText::tr("On the other Mac, select this Mac and enter the 5-character code below.");
+}
 QString InputSharingSession::chooseText() {
-    return Localizer::tr("Choose how this Mac will share input.");
+    return chooseKept().text();
 }
 QString InputSharingSession::lockoutText() {
-    return Localizer::tr("Too many pairing attempts. Wait one minute and try again.");
+    return lockoutKept().text();
 }
 QString InputSharingSession::showCodeText() {
-    return Localizer::tr("On the other Mac, select this Mac and enter the 5-character code below.");
+    return showCodeKept().text();
 }
 
 InputSharingSession::InputSharingSession(Dependencies dependencies, QObject* parent)
@@ -64,7 +73,7 @@ InputSharingSession::InputSharingSession(Dependencies dependencies, QObject* par
       currentDisplays_(std::move(dependencies.currentDisplays)),
       connectionOptions_(std::move(dependencies.connectionOptions)),
       after_(std::move(dependencies.after)),
-      status_(chooseText()) {
+      status_(chooseKept()) {
     if (!after_) {
         after_ = [this](int milliseconds, std::function<void()> action) {
             QTimer::singleShot(milliseconds, Qt::PreciseTimer, this, std::move(action));
@@ -161,9 +170,9 @@ std::vector<InputSharingSession::Permission> InputSharingSession::rolePermission
     return {Permission::bluetooth, Permission::accessibility, Permission::inputMonitoring};
 }
 
-void InputSharingSession::setStatus(const QString& status) {
+void InputSharingSession::setStatus(const LocalizedText& status) {
     status_ = status;
-    showsChoosePrompt_ = status == chooseText();
+    showsChoosePrompt_ = status == chooseKept();
     Q_EMIT changed();
 }
 
@@ -178,7 +187,7 @@ void InputSharingSession::begin(Mode mode) {
 
 void InputSharingSession::cancelSetup() {
     if (mode_ == Mode::hosting || mode_ == Mode::browsing || mode_ == Mode::connecting) {
-        stop(chooseText());
+        stop(chooseKept());
     }
 }
 
@@ -242,7 +251,7 @@ void InputSharingSession::refresh() {
     if (mode_ == Mode::connecting || mode_ == Mode::sending || mode_ == Mode::receiving) {
         if (!granted) {
             const auto missing = missingPermissions_;
-            stop(Localizer::tr("Input sharing ended because a required permission was turned off."));
+            stop(LocalizedText::tr("Input sharing ended because a required permission was turned off."));
             missingPermissions_ = missing;
             Q_EMIT changed();
         }
@@ -252,14 +261,15 @@ void InputSharingSession::refresh() {
     if (authorization == InputSharingRadio::Authorization::restricted ||
         authorization == InputSharingRadio::Authorization::denied) {
         tearDownRadio();
-        setStatus(authorization == InputSharingRadio::Authorization::restricted
-                      ? Localizer::tr("Bluetooth access is restricted on this Mac.")
-                      : Localizer::tr("Allow Brimvale to use Bluetooth in System Settings, then try again."));
+        setStatus(
+            authorization == InputSharingRadio::Authorization::restricted
+                ? LocalizedText::tr("Bluetooth access is restricted on this Mac.")
+                : LocalizedText::tr("Allow Brimvale to use Bluetooth in System Settings, then try again."));
         return;
     }
     if (mode_ == Mode::hosting && authorization == InputSharingRadio::Authorization::allowedAlways && !granted) {
         tearDownRadio();
-        setStatus(Localizer::tr("Allow control access on this Mac to show its pairing code."));
+        setStatus(LocalizedText::tr("Allow control access on this Mac to show its pairing code."));
         return;
     }
     if (!radioStarted_) {
@@ -272,12 +282,13 @@ void InputSharingSession::refresh() {
     }
     if (authorization == InputSharingRadio::Authorization::notDetermined) {
         dropConnection();
-        setStatus(Localizer::tr("Allow Bluetooth in the macOS prompt to find or be found by the other Mac."));
+        setStatus(
+            LocalizedText::tr("Allow Bluetooth in the macOS prompt to find or be found by the other Mac."));
         return;
     }
     if (mode_ == Mode::hosting) {
         if (!isAdvertising_) {
-            setStatus(Localizer::tr("Starting Bluetooth sharing…"));
+            setStatus(LocalizedText::tr("Starting Bluetooth sharing…"));
             radio_->accept();
             return;
         }
@@ -288,17 +299,24 @@ void InputSharingSession::refresh() {
             pairingCode_ = codes_->hostCode();
         } catch (const std::exception& error) {
             qCWarning(lcInputSharingSession) << "The pairing code could not be loaded:" << error.what();
-            setStatus(Localizer::tr("Couldn’t load the Bluetooth pairing code from Keychain."));
+            setStatus(LocalizedText::tr("Couldn’t load the Bluetooth pairing code from Keychain."));
             return;
         }
-        setStatus(uptime_() < pairingRetryAt_ ? lockoutText() : showCodeText());
+        setStatus(uptime_() < pairingRetryAt_ ? lockoutKept() : showCodeKept());
         return;
     }
-    setStatus(peers_.empty() ? Localizer::tr("Looking for nearby Macs… Choose Receive Control on the other Mac.")
-                             : Localizer::tr("Select the other Mac to connect."));
+    setStatus(peers_.empty()
+                  ? LocalizedText::tr("Looking for nearby Macs… Choose Receive Control on the other Mac.")
+                  : LocalizedText::tr("Select the other Mac to connect."));
 }
 
+// Words from the radio, the connection or a caller: a key of the tables when they are ours in
+// English, said again in the language shown; words in another language stay as they are.
 void InputSharingSession::stop(const QString& status) {
+    stop(status == chooseText() ? chooseKept() : LocalizedText::lookedUp(status));
+}
+
+void InputSharingSession::stop(const LocalizedText& status) {
     dropConnection();
     radioStarted_ = false;
     isAdvertising_ = false;
@@ -355,7 +373,7 @@ void InputSharingSession::updateDiagramDisplays() {
 
 void InputSharingSession::systemBecameInactive() {
     if (mode_ != Mode::idle) {
-        stop(Localizer::tr("Input sharing ended because this Mac went to sleep or became inactive."));
+        stop(LocalizedText::tr("Input sharing ended because this Mac went to sleep or became inactive."));
     }
 }
 
@@ -364,8 +382,9 @@ void InputSharingSession::peersFound(const std::vector<InputSharingRadio::Peer>&
         return;
     }
     peers_ = peers;
-    setStatus(peers_.empty() ? Localizer::tr("Looking for nearby Macs… Choose Receive Control on the other Mac.")
-                             : Localizer::tr("Select the other Mac to connect."));
+    setStatus(peers_.empty()
+                  ? LocalizedText::tr("Looking for nearby Macs… Choose Receive Control on the other Mac.")
+                  : LocalizedText::tr("Select the other Mac to connect."));
 }
 
 void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QString& typedCode, bool confirmOlder) {
@@ -373,18 +392,19 @@ void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QStr
     const auto found = std::find_if(peers_.begin(), peers_.end(),
                                     [&](const InputSharingRadio::Peer& p) { return peer && p.id == *peer; });
     if (mode_ != Mode::browsing || found == peers_.end()) {
-        setStatus(Localizer::tr("Select a Mac that is waiting to receive control."));
+        setStatus(LocalizedText::tr("Select a Mac that is waiting to receive control."));
         return;
     }
     const auto code = InputSharingCode::parse(typedCode);
     if (!code) {
-        setStatus(Localizer::tr("Enter the pairing code shown on the other Mac."));
+        setStatus(LocalizedText::tr("Enter the pairing code shown on the other Mac."));
         return;
     }
     if (code->isOlderForm() && !confirmOlder) {
         needsOlderConfirmation_ = true;
-        setStatus(Localizer::tr("This 10-character code is for an older version, which pairs without protecting the "
-                                "code against guessing. Pair with it only if the other computer cannot be updated."));
+        setStatus(LocalizedText::tr(
+            "This 10-character code is for an older version, which pairs without protecting the "
+            "code against guessing. Pair with it only if the other computer cannot be updated."));
         return;
     }
     if (!checkPermissions({Permission::bluetooth, Permission::accessibility, Permission::inputMonitoring})) {
@@ -395,7 +415,7 @@ void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QStr
     mode_ = Mode::connecting;
     peerName_ = chosen.name;
     peerID_ = chosen.id;
-    setStatus(Localizer::tr("Pairing with %@…", chosen.name));
+    setStatus(LocalizedText::tr("Pairing with %@…", chosen.name));
     radio_->connect(chosen.id);
 }
 
@@ -459,7 +479,7 @@ void InputSharingSession::connectionReady(InputSharingConnection* connection, bo
         failedPairings_ = 0;
         pairingRetryAt_ = 0;
         mode_ = Mode::receiving;
-        setStatus(Localizer::tr("Controller connected. Waiting for it to start sharing input."));
+        setStatus(LocalizedText::tr("Controller connected. Waiting for it to start sharing input."));
         return;
     }
     rememberPeerCode();
@@ -492,7 +512,7 @@ void InputSharingSession::connectionClosed(InputSharingConnection* connection, c
         pairingRetryAt_ = uptime_() + kLockoutSeconds;
         scheduleRetryWindowEnd(pairingRetryAt_);
     }
-    setStatus(uptime_() < pairingRetryAt_ ? lockoutText() : showCodeText());
+    setStatus(uptime_() < pairingRetryAt_ ? lockoutKept() : showCodeKept());
 }
 
 void InputSharingSession::scheduleRetryWindowEnd(double at) {
@@ -506,7 +526,7 @@ void InputSharingSession::scheduleRetryWindowEnd(double at) {
 }
 
 void InputSharingSession::retryWindowEnded(double at) {
-    if (pairingRetryAt_ != at || mode_ != Mode::hosting || !pairingCode_ || status_ != lockoutText()) {
+    if (pairingRetryAt_ != at || mode_ != Mode::hosting || !pairingCode_ || !(status_ == lockoutKept())) {
         return;
     }
     if (uptime_() < pairingRetryAt_) {
@@ -514,7 +534,7 @@ void InputSharingSession::retryWindowEnded(double at) {
         scheduleRetryWindowEnd(at);
         return;
     }
-    setStatus(showCodeText());
+    setStatus(showCodeKept());
 }
 
 void InputSharingSession::renewPairingCode() {
@@ -531,14 +551,14 @@ void InputSharingSession::renewPairingCode() {
         next = codes_->newHostCode(pairingCode_);
     } catch (const std::exception& error) {
         qCWarning(lcInputSharingSession) << "A new pairing code could not be stored:" << error.what();
-        setStatus(Localizer::tr("Couldn’t save the new pairing code in Keychain."));
+        setStatus(LocalizedText::tr("Couldn’t save the new pairing code in Keychain."));
         return;
     }
     dropConnection();
     pairingCode_ = next;
     failedPairings_ = 0;
     pairingRetryAt_ = 0;
-    setStatus(showCodeText());
+    setStatus(showCodeKept());
 }
 
 void InputSharingSession::rememberPeerCode() {
@@ -569,15 +589,20 @@ void InputSharingSession::startForwarding() {
     capture_->setLocalDisplays(currentDisplays_ ? currentDisplays_() : SharingDisplays());
     updateDiagramDisplays();
     const auto text = capture_->start(connection_->supportsGestures());
-    setStatus(text ? *text : sendingStatus());
+    setStatus(text ? LocalizedText::lookedUp(*text) : sendingText());
 }
 
 QString InputSharingSession::sendingStatus() const {
+    return sendingText().text();
+}
+
+LocalizedText InputSharingSession::sendingText() const {
     if (capture_->remoteDisplays().isEmpty()) {
-        return Localizer::tr("Waiting for a display on the other Mac.");
+        return LocalizedText::tr("Waiting for a display on the other Mac.");
     }
-    return Localizer::tr("Move past the %@ edge of this Mac to control the other Mac, or use a screen shortcut.",
-                         edgeWord(capture_->edge()));
+    return LocalizedText::tr(
+        "Move past the %@ edge of this Mac to control the other Mac, or use a screen shortcut.",
+        edgeWord(capture_->edge()));
 }
 
 void InputSharingSession::switchShortcutPressed(const InputSharingTarget& target) {
@@ -590,7 +615,7 @@ void InputSharingSession::switchShortcutPressed(const InputSharingTarget& target
     }
     if (capture_->hasTap() && !capture_->isStoppingAfterDrain()) {
         if (const auto text = capture_->switchTo(target)) {
-            setStatus(*text);
+            setStatus(LocalizedText::lookedUp(*text));
         }
     }
 }
@@ -603,8 +628,8 @@ void InputSharingSession::pointerEntered(QPointF point) {
         connection_->send(message);
     }
     if (capture_->isRunning()) {
-        setStatus(Localizer::tr("Controlling %@. Press %@ to return to this Mac.", peerName_,
-                                capture_->returnShortcutText()));
+        setStatus(LocalizedText::tr("Controlling %@. Press %@ to return to this Mac.", peerName_,
+                                    capture_->returnShortcutText()));
     }
 }
 
@@ -623,7 +648,7 @@ void InputSharingSession::returnControl(const std::optional<QString>& status, st
         connection_->send(InputSharingMessage::control(InputSharingControl::releaseControl));
     }
     if (mode_ == Mode::sending) {
-        setStatus(status ? *status : sendingStatus());
+        setStatus(status ? LocalizedText::lookedUp(*status) : sendingText());
     }
 }
 
@@ -655,7 +680,7 @@ void InputSharingSession::messageReceived(InputSharingConnection* connection, co
         return;
     }
     if (mode_ != Mode::receiving) {
-        stop(Localizer::tr("The other Mac sent an unexpected input message."));
+        stop(LocalizedText::tr("The other Mac sent an unexpected input message."));
         return;
     }
     if (control == InputSharingControl::takeControl || control == InputSharingControl::takeControlAt) {
@@ -663,7 +688,7 @@ void InputSharingSession::messageReceived(InputSharingConnection* connection, co
             return;
         }
         if (!(eventAccess_.canPost && eventAccess_.canPost())) {
-            stop(Localizer::tr("Accessibility access is needed to receive control."));
+            stop(LocalizedText::tr("Accessibility access is needed to receive control."));
             return;
         }
         std::optional<QPointF> position;
@@ -675,7 +700,7 @@ void InputSharingSession::messageReceived(InputSharingConnection* connection, co
         }
         receiver_->beginReceiving(position);
         isReceivingInput_ = true;
-        setStatus(Localizer::tr("Receiving keyboard and pointer input. Disconnect to end sharing."));
+        setStatus(LocalizedText::tr("Receiving keyboard and pointer input. Disconnect to end sharing."));
         return;
     }
     if (control == InputSharingControl::releaseControl) {
@@ -683,7 +708,7 @@ void InputSharingSession::messageReceived(InputSharingConnection* connection, co
             isReceivingInput_ = false;
             receiver_->endReceiving();
         }
-        setStatus(Localizer::tr("Control has returned to the other Mac. The connection is still open."));
+        setStatus(LocalizedText::tr("Control has returned to the other Mac. The connection is still open."));
         return;
     }
     if (control == InputSharingControl::sharesLayout) {
@@ -731,7 +756,7 @@ void InputSharingSession::heartbeatTick(InputSharingConnection* connection, bool
         return;
     }
     const auto missing = missingPermissions_;
-    stop(Localizer::tr("Input sharing ended because a required permission was turned off."));
+    stop(LocalizedText::tr("Input sharing ended because a required permission was turned off."));
     missingPermissions_ = missing;
     Q_EMIT changed();
 }
@@ -744,7 +769,7 @@ bool InputSharingSession::setShortcut(const InputSharingShortcut& shortcut, cons
         capture_->switchShortcuts().save(*defaults_);
     }
     if (mode_ == Mode::sending && capture_->hasTap() && !capture_->isStoppingAfterDrain() && !capture_->isRunning()) {
-        setStatus(sendingStatus());
+        setStatus(sendingText());
     } else {
         Q_EMIT changed();
     }
@@ -773,7 +798,7 @@ void InputSharingSession::setPeerEdge(SharingEdge edge) {
         defaults_->setInteger(kPeerEdgeKey, static_cast<int>(edge));
     }
     if (mode_ == Mode::sending && capture_->hasTap() && !capture_->isStoppingAfterDrain() && !capture_->isRunning()) {
-        setStatus(sendingStatus());
+        setStatus(sendingText());
     } else {
         Q_EMIT changed();
     }

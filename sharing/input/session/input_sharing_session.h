@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+
 #include "core/user_defaults.h"
 #include "sharing/input/capture/input_sharing_capture.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -71,7 +73,8 @@ public:
     ~InputSharingSession() override;
 
     Mode mode() const { return mode_; }
-    const QString& status() const { return status_; }
+    // In the app language of the moment it is read.
+    QString status() const { return status_.text(); }
     // Whether the status is the idle prompt (chooseText()), in whatever language it was made in:
     // a page made after a change of language shows the prompt in its own.
     bool showsChoosePrompt() const { return showsChoosePrompt_; }
@@ -92,6 +95,7 @@ public:
     void begin(Mode mode);
     void cancelSetup();
     void stop(const QString& status);
+    void stop(const LocalizedText& status);
     void refresh();
     void requestAccessibility();
     void requestInputMonitoring();
@@ -121,6 +125,8 @@ public:
     void systemBecameInactive();
 
     static QString chooseText();
+    // The idle prompt kept, for stop(): said again in the language shown.
+    static LocalizedText choosePrompt() { return chooseKept(); }
     static QString lockoutText();
     static QString showCodeText();
 
@@ -131,7 +137,11 @@ Q_SIGNALS:
 private:
     std::vector<Permission> rolePermissions() const;
     void tearDownRadio();
-    void setStatus(const QString& status);
+    void setStatus(const LocalizedText& status);
+    LocalizedText sendingText() const;
+    static LocalizedText chooseKept();
+    static LocalizedText lockoutKept();
+    static LocalizedText showCodeKept();
     void peersFound(const std::vector<InputSharingRadio::Peer>& peers);
     void channelOpened(std::unique_ptr<InputSharingStream> stream);
     void connectionReady(InputSharingConnection* connection, bool controller);
@@ -168,7 +178,7 @@ private:
     double pairingRetryAt_ = 0;
 
     Mode mode_ = Mode::idle;
-    QString status_;
+    LocalizedText status_;
     bool showsChoosePrompt_ = true;
     std::optional<InputSharingCode> pairingCode_;
     bool couldNotRememberPairingCode_ = false;

@@ -1,10 +1,13 @@
 #include "sharing/input/session/input_sharing_session.h"
 
+#include "core/user_defaults.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localizer.h"
 #include "platform/input/fake_input_injector.h"
 #include "sharing/input/capture/fake_input_sharing_capture.h"
 #include "sharing/input/protocol/fake_input_sharing_stream.h"
 #include "sharing/input/protocol/lan_input_radio.h"
+#include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
@@ -236,6 +239,39 @@ TEST(InputSharingSession, LocksOutAfterFiveFailedPairings) {
     b.session->renewPairingCode();
     EXPECT_NE(b.session->pairingCode()->text(), QStringLiteral("K7M2Q"));
     EXPECT_EQ(b.hostCode->data, b.session->pairingCode()->bytes());
+}
+
+// The status line is said in the language of the moment it is read: a change of language reads
+// the same state in the new one, the peer's name kept as it is.
+TEST(InputSharingSession, TheStatusFollowsAChangeOfLanguage) {
+    testing::TemporaryHome home;
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), QStringLiteral("en"));
+    ManualRadio radio;
+    Computer a(radio, {QRectF(0, 0, 1920, 1080)});
+    a.session->begin(Mode::browsing);
+    radio.onPeers({{QUuid::createUuid(), QStringLiteral("Studio")}});
+    a.session->connectTo(a.session->peers()[0].id, QStringLiteral("ABCDE-FGHJK"), true);
+    ASSERT_EQ(a.session->mode(), Mode::connecting);
+    const QString english = a.session->status();
+    EXPECT_EQ(english, Localizer::tr("Pairing with %@…", QStringLiteral("Studio")));
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), QStringLiteral("zh-Hans"));
+    EXPECT_EQ(a.session->status(), Localizer::tr("Pairing with %@…", QStringLiteral("Studio")));
+    EXPECT_NE(a.session->status(), english);
+    EXPECT_TRUE(a.session->status().contains(QStringLiteral("Studio")));
+    a.session->cancelSetup();
+    EXPECT_EQ(a.session->status(), InputSharingSession::chooseText());
+    EXPECT_TRUE(a.session->showsChoosePrompt());
+    // Stopped with the prompt as the page's Stop gives it, and as a text: the prompt either way.
+    for (const bool kept : {true, false}) {
+        a.session->begin(Mode::browsing);
+        if (kept) {
+            a.session->stop(InputSharingSession::choosePrompt());
+        } else {
+            a.session->stop(InputSharingSession::chooseText());
+        }
+        EXPECT_TRUE(a.session->showsChoosePrompt()) << kept;
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
 
 TEST(InputSharingSession, RefusesBadSelectionsAndCodes) {

@@ -133,7 +133,7 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     stopButton_ = new QPushButton(panel);
     stopButton_->setObjectName(QStringLiteral("inputSharing.stop"));
     connect(stopButton_, &QPushButton::clicked, this,
-            [this] { session_.stop(InputSharingSession::chooseText()); });
+            [this] { session_.stop(InputSharingSession::choosePrompt()); });
     panelHeader->addWidget(stopButton_);
     panelLayout->addLayout(panelHeader);
     status_ = secondaryLabel(panel);

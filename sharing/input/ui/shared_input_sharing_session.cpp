@@ -133,7 +133,7 @@ struct SharedSession {
         QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, running, displaysChanged);
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, running, displaysChanged);
         QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, running,
-                         [running] { running->stop(InputSharingSession::chooseText()); });
+                         [running] { running->stop(InputSharingSession::choosePrompt()); });
     }
 };
 
