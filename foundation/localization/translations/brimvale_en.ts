@@ -9962,5 +9962,69 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The folder of the file “%@” could not be synced (%@).</source>
         <translation>The folder of the file “%@” could not be synced (%@).</translation>
     </message>
+    <message>
+        <source>Microphone disconnected</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Connecting microphone…</source>
+        <translation>Connecting microphone…</translation>
+    </message>
+    <message>
+        <source>Reconnecting microphone…</source>
+        <translation>Reconnecting microphone…</translation>
+    </message>
+    <message>
+        <source>Voice will use this device’s microphone</source>
+        <translation>Voice will use this device’s microphone</translation>
+    </message>
+    <message>
+        <source>Using this device’s microphone</source>
+        <translation>Using this device’s microphone</translation>
+    </message>
+    <message>
+        <source>Remote microphone connection unavailable. Tap a voice button to retry.</source>
+        <translation>Remote microphone connection unavailable. Tap a voice button to retry.</translation>
+    </message>
+    <message>
+        <source>Could not connect the remote microphone.</source>
+        <translation>Could not connect the remote microphone.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to use this device’s microphone.</source>
+        <translation>Update Brimvale on the computer to use this device’s microphone.</translation>
+    </message>
+    <message>
+        <source>Timed out connecting the microphone to the computer.</source>
+        <translation>Timed out connecting the microphone to the computer.</translation>
+    </message>
+    <message>
+        <source>Install the Brimvale remote microphone component on the controlled computer, then restart control. The computer&apos;s own microphone will not be used as a fallback.</source>
+        <translation>Install the Brimvale remote microphone component on the controlled computer, then restart control. The computer&apos;s own microphone will not be used as a fallback.</translation>
+    </message>
+    <message>
+        <source>No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot be used there. Start the sound server on that computer (for example with &quot;systemctl --user start pipewire-pulse&quot; or &quot;pulseaudio --start&quot;), then restart control. The mouse and keyboard work without it.</source>
+        <translation>No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot be used there. Start the sound server on that computer (for example with &quot;systemctl --user start pipewire-pulse&quot; or &quot;pulseaudio --start&quot;), then restart control. The mouse and keyboard work without it.</translation>
+    </message>
+    <message>
+        <source>Could not switch the computer&apos;s audio input to the controlling device&apos;s microphone.</source>
+        <translation>Could not switch the computer&apos;s audio input to the controlling device&apos;s microphone.</translation>
+    </message>
+    <message>
+        <source>Could not prepare the controlling device&apos;s microphone input. Recording has not started on the computer.</source>
+        <translation>Could not prepare the controlling device&apos;s microphone input. Recording has not started on the computer.</translation>
+    </message>
+    <message>
+        <source>Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then restart control.</source>
+        <translation>Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then restart control.</translation>
+    </message>
+    <message>
+        <source>Could not prepare the remote microphone input.</source>
+        <translation>Could not prepare the remote microphone input.</translation>
+    </message>
+    <message>
+        <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
+        <translation>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</translation>
+    </message>
 </context>
 </TS>

@@ -1,19 +1,26 @@
 #include "remote/client/screens/remote_session_view.h"
 
+#include "foundation/localization/app_language_model.h"
+
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/screen_shots.h"
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
 #include "remote/client/scripted_host_fixture.h"
+#include "testing/support/pixel_contrast.h"
 
 #include "media/controller_microphone_recording.h"
 #include "media/remote_microphone_client.h"
 #include "media/system_audio_client.h"
 #include "media/system_audio_player.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QScreen>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -326,6 +333,95 @@ TEST_F(RemoteSessionViewWithMediaTest, TheAudioAndMicrophoneControlsFollowTheHos
     // The session ends: the host's offer goes with it (and the window with the session).
     client_->disconnect();
     ASSERT_TRUE(waitUntil([&] { return !voice->isVisibleTo(&viewer->window); }));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// A host whose microphone link cannot be made: no retries, so the link's failure comes at once.
+class RemoteSessionViewWithAFailingMicrophoneTest : public RemoteSessionViewWithMediaTest {
+protected:
+    void addDependencies(RemoteClient::Dependencies& d) override {
+        d.audio = &audio_;
+        d.microphone = &failing_;
+    }
+    RemoteMicrophoneClient failing_{std::make_shared<Mute>(), {}};
+};
+
+// The microphone's link fails while the desktop shows: the bar says why, and the voice menu opened
+// from the top row shows the state below the bar, inside the window, in text that reads, so the
+// bar's sentence and its Dismiss stay in view.
+TEST_F(RemoteSessionViewWithAFailingMicrophoneTest, TheVoiceMenuLeavesTheBarThatSaysWhyInView) {
+    ASSERT_TRUE(connectToHost().has_value());
+    TolmMessage welcome = welcomeWith({"nativeInput", "systemAudioV1", "remoteMicrophoneV1"});
+    welcome.audioToken = QStringLiteral("q83vEjRWeJCrze8SNFZ4kKvN7xI0VniQq83vEjRWeJA");
+    welcome.audioPort = 9;  // nothing listens: the link fails
+    host_->send(welcome);
+    ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    for (const auto& [chosen, size] : {std::pair{AppLanguage::english, QSize(880, 620)},
+                                       std::pair{AppLanguage::english, QSize(1024, 700)},
+                                       std::pair{AppLanguage::simplifiedChinese, QSize(880, 620)},
+                                       std::pair{AppLanguage::simplifiedChinese, QSize(1024, 700)}}) {
+        language.setLanguage(chosen);
+        const bool chinese = chosen == AppLanguage::simplifiedChinese;
+        SCOPED_TRACE((chinese ? "zh-Hans " : "en ") + std::to_string(size.width()));
+        auto viewer = std::make_unique<Viewer>();
+        auto* column = new QVBoxLayout(&viewer->window);
+        column->setContentsMargins(0, 0, 0, 0);
+        viewer->view = new RemoteSessionView(*client_, presentation_, std::nullopt, viewer->state,
+                                             {.audio = &audio_, .microphone = &failing_}, &viewer->window);
+        column->addWidget(viewer->view);
+        viewer->window.resize(size);
+        viewer->window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer->window));
+        if (!client_->streaming()) {
+            client_->start(desktop());
+            ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+            TolmMessage started{QString(tolm_types::kStarted)};
+            started.configuration = desktop();
+            started.sourceName = QStringLiteral("Desktop");
+            host_->send(started);
+            settle();
+            for (const QByteArray& frame : ffmpegClip(QSize(320, 240), 3)) {
+                host_->sendVideo(frame);
+            }
+        }
+        SessionNoticeBar* bar = viewer->view->noticeBar();
+        const QString failure =
+            chinese ? QStringLiteral("远程麦克风连接不可用。请点按语音按钮重试。")
+                    : QStringLiteral("Remote microphone connection unavailable. Tap a voice button to retry.");
+        ASSERT_TRUE(waitUntil([&] { return bar->shownText() == failure; })) << bar->shownText().toStdString();
+        auto* voice = viewer->view->findChild<QPushButton*>(QStringLiteral("voiceMenuButton"));
+        ASSERT_NE(voice, nullptr);
+        ASSERT_TRUE(voice->isVisible());
+
+        QTest::mouseClick(voice, Qt::LeftButton);
+        QWidget* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = QApplication::activePopupWidget()) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        auto* state = menu->findChild<QLabel*>(QStringLiteral("remoteVoiceMenuState"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->text(), failure);
+        const QRect shown = menu->frameGeometry();
+        const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        const QRect windowOnScreen(viewer->window.mapToGlobal(QPoint(0, 0)), viewer->window.size());
+        EXPECT_FALSE(shown.intersects(barOnScreen)) << "the menu covers the bar";
+        EXPECT_GE(shown.left(), windowOnScreen.left());
+        EXPECT_LE(shown.right(), windowOnScreen.right()) << "the menu runs out of the window";
+        const QImage screen = viewer->window.screen()->grabWindow(0).toImage();
+        const QRect text(state->mapToGlobal(QPoint(0, 0)), state->size());
+        EXPECT_GE(testing::areaContrast(screen, text).ratio, 4.5) << "the state does not read";
+        testing::keepScreenshot(screen, QStringLiteral("session-voice-menu-under-the-bar-%1-%2")
+                                            .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en"))
+                                            .arg(size.width()));
+        menu->close();
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
 }
 
 }  // namespace
