@@ -18,9 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QScreen>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -45,10 +45,11 @@ protected:
         auto viewer = std::make_unique<Viewer>();
         auto* column = new QVBoxLayout(&viewer->window);
         column->setContentsMargins(0, 0, 0, 0);
-        viewer->view = new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
-                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); },
-                                              .addWorkspace = [this] { ++pickersOpened_; }},
-                                             &viewer->window);
+        viewer->view =
+            new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
+                                  {.openAppWindow = [this](const QString& id) { opened_.push_back(id); },
+                                   .addWorkspace = [this] { ++pickersOpened_; }},
+                                  &viewer->window);
         column->addWidget(viewer->view);
         viewer->window.resize(720, 520);
         viewer->window.show();
@@ -91,7 +92,8 @@ TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
     auto* tools = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
     ASSERT_NE(tools, nullptr);
     tools->click();
-    ASSERT_TRUE(waitUntil([&] { return viewer->view->findChild<QWidget*>(QStringLiteral("sessionTools"))->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return viewer->view->findChild<QWidget*>(QStringLiteral("sessionTools"))->isVisible(); }));
     session_screens_test::saveShot(viewer->window, QStringLiteral("session-tools"));
     tools->click();
 
@@ -307,7 +309,8 @@ protected:
         return viewer;
     }
 
-    SystemAudioClient audio_{SystemAudioClient::Dependencies{nullptr, std::make_shared<Silence>(), nullptr, HostClock::system()}};
+    SystemAudioClient audio_{
+        SystemAudioClient::Dependencies{nullptr, std::make_shared<Silence>(), nullptr, HostClock::system()}};
     RemoteMicrophoneClient microphone_{std::make_shared<Mute>()};
 };
 
@@ -363,10 +366,10 @@ TEST_F(RemoteSessionViewWithAFailingMicrophoneTest, TheVoiceMenuLeavesTheBarThat
     ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
     AppLanguageModel language;
     const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
-    for (const auto& [chosen, size] : {std::pair{AppLanguage::english, QSize(880, 620)},
-                                       std::pair{AppLanguage::english, QSize(1024, 700)},
-                                       std::pair{AppLanguage::simplifiedChinese, QSize(880, 620)},
-                                       std::pair{AppLanguage::simplifiedChinese, QSize(1024, 700)}}) {
+    for (const auto& [chosen, size] :
+         {std::pair{AppLanguage::english, QSize(880, 620)}, std::pair{AppLanguage::english, QSize(1024, 700)},
+          std::pair{AppLanguage::simplifiedChinese, QSize(880, 620)},
+          std::pair{AppLanguage::simplifiedChinese, QSize(1024, 700)}}) {
         language.setLanguage(chosen);
         const bool chinese = chosen == AppLanguage::simplifiedChinese;
         SCOPED_TRACE((chinese ? "zh-Hans " : "en ") + std::to_string(size.width()));
@@ -393,8 +396,9 @@ TEST_F(RemoteSessionViewWithAFailingMicrophoneTest, TheVoiceMenuLeavesTheBarThat
         }
         SessionNoticeBar* bar = viewer->view->noticeBar();
         const QString failure =
-            chinese ? QStringLiteral("远程麦克风连接不可用。请点按语音按钮重试。")
-                    : QStringLiteral("Remote microphone connection unavailable. Tap a voice button to retry.");
+            chinese
+                ? QStringLiteral("远程麦克风连接不可用。请点按语音按钮重试。")
+                : QStringLiteral("Remote microphone connection unavailable. Tap a voice button to retry.");
         ASSERT_TRUE(waitUntil([&] { return bar->shownText() == failure; })) << bar->shownText().toStdString();
         auto* voice = viewer->view->findChild<QPushButton*>(QStringLiteral("voiceMenuButton"));
         ASSERT_NE(voice, nullptr);
