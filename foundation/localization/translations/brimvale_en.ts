@@ -3808,11 +3808,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Import from Files</source>
-        <translation>Import from Files</translation>
+        <translation>Import Files…</translation>
     </message>
     <message>
         <source>Import folder</source>
-        <translation>Import folder</translation>
+        <translation>Import Folders…</translation>
     </message>
     <message>
         <source>Connect a remote computer</source>
@@ -10025,6 +10025,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
         <translation>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</translation>
+    </message>
+    <message>
+        <source>Open a folder on this device first.</source>
+        <translation>Open a folder on this device first.</translation>
+    </message>
+    <message>
+        <source>What you import is copied into the folder shown.</source>
+        <translation>What you import is copied into the folder shown.</translation>
+    </message>
+    <message>
+        <source>Copy files or folders from elsewhere on this computer into “%@”?</source>
+        <translation>Copy files or folders from elsewhere on this computer into “%@”?</translation>
+    </message>
+    <message>
+        <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
+        <translation>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</translation>
     </message>
 </context>
 </TS>

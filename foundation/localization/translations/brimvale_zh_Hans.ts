@@ -3803,11 +3803,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Import from Files</source>
-        <translation>从文件导入</translation>
+        <translation>导入文件…</translation>
     </message>
     <message>
         <source>Import folder</source>
-        <translation>导入文件夹</translation>
+        <translation>导入文件夹…</translation>
     </message>
     <message>
         <source>Connect a remote computer</source>
@@ -10012,6 +10012,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
         <translation>上一个远程应用仍在录音。请先结束它的听写或语音聊天，再开始新的语音输入。</translation>
+    </message>
+    <message>
+        <source>Open a folder on this device first.</source>
+        <translation>请先打开此设备上的一个文件夹。</translation>
+    </message>
+    <message>
+        <source>What you import is copied into the folder shown.</source>
+        <translation>导入的内容会拷贝到当前显示的文件夹中。</translation>
+    </message>
+    <message>
+        <source>Copy files or folders from elsewhere on this computer into “%@”?</source>
+        <translation>要将此电脑上其他位置的文件或文件夹拷贝到“%@”吗？</translation>
+    </message>
+    <message>
+        <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
+        <translation>“%1$@”可选择一个或多个文件。“%2$@”可选择一个或多个文件夹，每个文件夹连同其中的全部内容一起拷贝。原件保留在原处；与此文件夹中已有名称相同的项目会加上编号。</translation>
     </message>
 </context>
 </TS>

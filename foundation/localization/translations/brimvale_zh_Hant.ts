@@ -3803,11 +3803,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Import from Files</source>
-        <translation>從檔案匯入</translation>
+        <translation>匯入檔案…</translation>
     </message>
     <message>
         <source>Import folder</source>
-        <translation>匯入檔案夾</translation>
+        <translation>匯入檔案夾…</translation>
     </message>
     <message>
         <source>Connect a remote computer</source>
@@ -10012,6 +10012,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
         <translation>上一個遠端應用程式仍在錄音。請先結束它的聽寫或語音聊天，再開始新的語音輸入。</translation>
+    </message>
+    <message>
+        <source>Open a folder on this device first.</source>
+        <translation>請先打開此裝置上的一個檔案夾。</translation>
+    </message>
+    <message>
+        <source>What you import is copied into the folder shown.</source>
+        <translation>匯入的內容會拷貝到目前顯示的檔案夾中。</translation>
+    </message>
+    <message>
+        <source>Copy files or folders from elsewhere on this computer into “%@”?</source>
+        <translation>要將此電腦上其他位置的檔案或檔案夾拷貝到「%@」嗎？</translation>
+    </message>
+    <message>
+        <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
+        <translation>「%1$@」可選擇一個或多個檔案。「%2$@」可選擇一個或多個檔案夾，每個檔案夾連同其中的全部內容一起拷貝。原件保留在原處；與此檔案夾中已有名稱相同的項目會加上編號。</translation>
     </message>
 </context>
 </TS>
