@@ -255,15 +255,22 @@ TEST(ScreenStreaming, AKeyframeRequestSendsTheStillScreenAgainAsAKeyframe) {
     EXPECT_EQ(counts.front(), 1);
 }
 
-// The stream reads a change as soon as the server reports it, once a frame interval has passed
-// since the last picture went out, instead of at its next tick.
-TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
-    Host host;
+// A stream of the host's patterned screen at one picture a second, started: a frame interval
+// long enough to tell a picture held for it from one that was not.
+std::unique_ptr<ScreenStreamer> startOneFramePerSecond(Host& host) {
     host.screen.paintPattern();
     auto streamer = host.services.makeStreamer(std::nullopt, false);
     ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
     start.configuration.framesPerSecond = 1;
     runSync(streamer->start(start));
+    return streamer;
+}
+
+// The stream reads a change as soon as the server reports it, once a frame interval has passed
+// since the last picture went out, instead of at its next tick.
+TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
+    Host host;
+    const auto streamer = startOneFramePerSecond(host);
     ASSERT_TRUE(host.link.waitForPayloads(1));
     host.screen.fill(QRect(100, 100, 80, 60), 0x2060c0);
     ASSERT_TRUE(host.link.waitForPayloads(2));
@@ -284,11 +291,7 @@ TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
 // repaint no longer waits for the next interval. Away from a press the interval holds.
 TEST(ScreenStreaming, AChangeRightAfterAPressGoesOutAtOnceWhereOthersWaitForTheInterval) {
     Host host;
-    host.screen.paintPattern();
-    auto streamer = host.services.makeStreamer(std::nullopt, false);
-    ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
-    start.configuration.framesPerSecond = 1;
-    runSync(streamer->start(start));
+    const auto streamer = startOneFramePerSecond(host);
     ASSERT_TRUE(host.link.waitForPayloads(1));
     const auto changeAndTime = [&](QRgb colour, bool pressed) {
         const std::size_t before = host.link.payloads().size();

@@ -60,6 +60,11 @@ class FileTransferViewTest : public ::testing::TestWithParam<bool> {
 protected:
     void open(FileWindowPeers& peers, QSize size = {1000, 760}) {
         ASSERT_TRUE(peers.connect());
+        ASSERT_NO_FATAL_FAILURE(show(peers, size));
+    }
+
+    // A window over the connected peers, in place of the one before.
+    void show(FileWindowPeers& peers, QSize size) {
         view_ = std::make_unique<FileTransferView>(peers.here(), true);
         view_->resize(size);
         view_->show();
@@ -377,12 +382,7 @@ TEST_F(FileTransferViewPeersTest, AWindowOpenedAgainShowsOnlyTheErrorsOfItsOwnTi
 
     for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
         SCOPED_TRACE(size.width());
-        view_ = std::make_unique<FileTransferView>(peers.here(), true);
-        view_->resize(size);
-        view_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
-        local_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
-        remote_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+        ASSERT_NO_FATAL_FAILURE(show(peers, size));
         // A window opens on the peer's shared folders: the user goes back to the folder.
         ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().path.isEmpty() && settled(peers); }));
         browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));

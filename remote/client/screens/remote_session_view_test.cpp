@@ -63,6 +63,17 @@ protected:
         return configuration;
     }
 
+    // The controller starts the desktop and the host says it started.
+    void startDesktop() {
+        client_->start(desktop());
+        ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+        TolmMessage started{QString(tolm_types::kStarted)};
+        started.configuration = desktop();
+        started.sourceName = QStringLiteral("Desktop");
+        host_->send(started);
+        settle();
+    }
+
     WorkspacePresentation presentation_;
     std::vector<QString> opened_;
     int pickersOpened_ = 0;
@@ -75,13 +86,7 @@ TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
     auto viewer = openViewer(std::nullopt);
     EXPECT_FALSE(viewer->view->canvas()->isVisible()) << "nothing to show before the stream";
 
-    client_->start(desktop());
-    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
-    TolmMessage started{QString(tolm_types::kStarted)};
-    started.configuration = desktop();
-    started.sourceName = QStringLiteral("Desktop");
-    host_->send(started);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     for (const QByteArray& frame : clip) {
         host_->sendVideo(frame);
     }
@@ -121,13 +126,7 @@ TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktop
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->isVisible()) << "nothing to say before the host says it";
 
-    client_->start(desktop());
-    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
-    TolmMessage started{QString(tolm_types::kStarted)};
-    started.configuration = desktop();
-    started.sourceName = QStringLiteral("Desktop");
-    host_->send(started);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     for (const QByteArray& frame : clip) {
         host_->sendVideo(frame);
     }
@@ -296,14 +295,16 @@ protected:
         d.microphone = &microphone_;
     }
 
-    std::unique_ptr<Viewer> openViewerWithMedia() {
+    std::unique_ptr<Viewer> openViewerWithMedia(RemoteMicrophoneClient* microphone = nullptr,
+                                                QSize size = QSize(720, 520)) {
         auto viewer = std::make_unique<Viewer>();
         auto* column = new QVBoxLayout(&viewer->window);
         column->setContentsMargins(0, 0, 0, 0);
-        viewer->view = new RemoteSessionView(*client_, presentation_, std::nullopt, viewer->state,
-                                             {.audio = &audio_, .microphone = &microphone_}, &viewer->window);
+        viewer->view = new RemoteSessionView(
+            *client_, presentation_, std::nullopt, viewer->state,
+            {.audio = &audio_, .microphone = microphone ? microphone : &microphone_}, &viewer->window);
         column->addWidget(viewer->view);
-        viewer->window.resize(720, 520);
+        viewer->window.resize(size);
         viewer->window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer->window));
         return viewer;
@@ -373,23 +374,9 @@ TEST_F(RemoteSessionViewWithAFailingMicrophoneTest, TheVoiceMenuLeavesTheBarThat
         language.setLanguage(chosen);
         const bool chinese = chosen == AppLanguage::simplifiedChinese;
         SCOPED_TRACE((chinese ? "zh-Hans " : "en ") + std::to_string(size.width()));
-        auto viewer = std::make_unique<Viewer>();
-        auto* column = new QVBoxLayout(&viewer->window);
-        column->setContentsMargins(0, 0, 0, 0);
-        viewer->view = new RemoteSessionView(*client_, presentation_, std::nullopt, viewer->state,
-                                             {.audio = &audio_, .microphone = &failing_}, &viewer->window);
-        column->addWidget(viewer->view);
-        viewer->window.resize(size);
-        viewer->window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer->window));
+        auto viewer = openViewerWithMedia(&failing_, size);
         if (!client_->streaming()) {
-            client_->start(desktop());
-            ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
-            TolmMessage started{QString(tolm_types::kStarted)};
-            started.configuration = desktop();
-            started.sourceName = QStringLiteral("Desktop");
-            host_->send(started);
-            settle();
+            ASSERT_NO_FATAL_FAILURE(startDesktop());
             for (const QByteArray& frame : ffmpegClip(QSize(320, 240), 3)) {
                 host_->sendVideo(frame);
             }
