@@ -5,7 +5,12 @@
 // the change itself, through an `ffmpeg -f x11grab … | ffmpeg` decoding pipe that watches the
 // host's display all along: the two figures of a round are taken together, under the same load.
 // Each repetition gives the median of 50 rounds of each and their ratio; the ratio printed is the
-// median of three repetitions. The target is ours/pipe at most 0.35.
+// median of three repetitions. The target is ours/pipe at most 0.35. The 90th percentiles are
+// printed beside the medians: a run of late pictures shows there and not in the median.
+//
+// Each mode is timed with the pointer already at the window, and Desktop on Xorg and App Windows
+// also with the pointer moved there as a hand does (18 moves over the last 300 ms before the
+// press), which makes the stream send the moving pointer every frame interval up to the click.
 //
 // Desktop streams the host's screen, with the window on it, on Xvfb and on Xorg's dummy driver
 // (the server of a host with a graphics card). App Windows streams a virtual display the session
@@ -48,6 +53,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -72,6 +78,28 @@ constexpr int kRepetitions = 3;
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The value that `fraction` of the values do not exceed (nearest rank): 0.9 for the 90th
+// percentile, which a run of late pictures moves where the median does not.
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+// The longest run of consecutive rounds above `limit`.
+std::size_t longestRunAbove(const std::vector<double>& values, double limit) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const double value : values) {
+        run = value > limit ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
 }
 
 bool near(QRgb seen, std::uint32_t wanted) {
@@ -218,14 +246,18 @@ bool waitFor(const std::function<bool()>& condition) {
 
 enum class Mode { desktop, desktopOnXorg, appWindows };
 
+// How the pointer comes to the click: already there (a click that follows one at the same place),
+// or moved there as a hand does, 60 moves a second for the last 300 ms before the press.
+enum class Approach { still, hand };
+
 const char* modeName(Mode mode) {
     switch (mode) {
-    case Mode::desktop:
-        return "Desktop";
-    case Mode::desktopOnXorg:
-        return "Desktop on Xorg";
-    case Mode::appWindows:
-        return "App Windows";
+        case Mode::desktop:
+            return "Desktop";
+        case Mode::desktopOnXorg:
+            return "Desktop on Xorg";
+        case Mode::appWindows:
+            return "App Windows";
     }
     return "";
 }
@@ -265,7 +297,7 @@ struct BenchHost {
     }
 };
 
-void clickToPicture(benchmark::State& state, Mode mode) {
+void clickToPicture(benchmark::State& state, Mode mode, Approach approach = Approach::still) {
     BenchHost host(mode);
     ClickingWindow& window = *host.window;
     const QByteArray display = host.display;
@@ -449,6 +481,15 @@ void clickToPicture(benchmark::State& state, Mode mode) {
                 const std::uint32_t before = window.colour();
                 const std::uint32_t after = before == kColours[0] ? kColours[1] : kColours[0];
                 wanted = after;
+                if (approach == Approach::hand) {
+                    constexpr int kMoves = 18;
+                    for (int move = kMoves; move > 0; --move) {
+                        QTest::mouseMove(&canvas, clickAt + QPoint(-6 * move, -4 * move));
+                        const auto next = Clock::now() + std::chrono::microseconds(16'667);
+                        waitFor([&] { return Clock::now() >= next; });
+                    }
+                    QTest::mouseMove(&canvas, clickAt);
+                }
                 shownAt = {};
                 const auto start = Clock::now();
                 QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, clickAt);
@@ -473,8 +514,11 @@ void clickToPicture(benchmark::State& state, Mode mode) {
             ratios.push_back(pipeMedian > 0 ? oursMedian / pipeMedian : 0);
             allOurs.insert(allOurs.end(), ours.begin(), ours.end());
             allPipe.insert(allPipe.end(), piped.begin(), piped.end());
-            std::printf("repetition %d: ours %.1f ms, ffmpeg x11grab pipe %.1f ms, ours/pipe %.2f\n",
-                        repetition + 1, oursMedian, pipeMedian, ratios.back());
+            std::printf(
+                "repetition %d: ours %.1f ms (90th percentile %.1f), ffmpeg x11grab pipe %.1f ms (%.1f), "
+                "ours/pipe %.2f; longest run of ours above twice its median: %zu\n",
+                repetition + 1, oursMedian, percentile(ours, 0.9), pipeMedian, percentile(piped, 0.9),
+                ratios.back(), longestRunAbove(ours, 2 * oursMedian));
         }
     }
     shared->gone = true;
@@ -484,13 +528,21 @@ void clickToPicture(benchmark::State& state, Mode mode) {
 
     const double ratio = median(ratios);
     state.counters["ours_median_ms"] = median(allOurs);
+    state.counters["ours_p90_ms"] = percentile(allOurs, 0.9);
     state.counters["pipe_median_ms"] = median(allPipe);
+    state.counters["pipe_p90_ms"] = percentile(allPipe, 0.9);
     state.counters["ours_over_pipe"] = ratio;
+    state.counters["ours_over_pipe_p90"] =
+        percentile(allPipe, 0.9) > 0 ? percentile(allOurs, 0.9) / percentile(allPipe, 0.9) : 0;
     std::printf(
-        "%s click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
-        "ours/pipe %.2f (median of %d repetitions; target at most 0.35)\n",
-        modeName(mode), median(allOurs), median(allPipe), allOurs.size(),
-        ratio, kRepetitions);
+        "%s%s click to picture: ours %.1f ms, ffmpeg x11grab pipe %.1f ms (medians of %zu paired rounds), "
+        "ours/pipe %.2f (median of %d repetitions; target at most 0.35); 90th percentiles: ours %.1f ms, "
+        "pipe "
+        "%.1f ms, ours/pipe %.2f\n",
+        modeName(mode), approach == Approach::hand ? ", the pointer moved there as a hand does," : "",
+        median(allOurs), median(allPipe), allOurs.size(), ratio, kRepetitions, percentile(allOurs, 0.9),
+        percentile(allPipe, 0.9),
+        percentile(allPipe, 0.9) > 0 ? percentile(allOurs, 0.9) / percentile(allPipe, 0.9) : 0);
 }
 
 void desktopClickToPicture(benchmark::State& state) {
@@ -499,6 +551,14 @@ void desktopClickToPicture(benchmark::State& state) {
 
 void desktopOnXorgClickToPicture(benchmark::State& state) {
     clickToPicture(state, Mode::desktopOnXorg);
+}
+
+void desktopOnXorgByHandClickToPicture(benchmark::State& state) {
+    clickToPicture(state, Mode::desktopOnXorg, Approach::hand);
+}
+
+void appWindowsByHandClickToPicture(benchmark::State& state) {
+    clickToPicture(state, Mode::appWindows, Approach::hand);
 }
 
 void appWindowsClickToPicture(benchmark::State& state) {
@@ -511,3 +571,5 @@ void appWindowsClickToPicture(benchmark::State& state) {
 BENCHMARK(brimvale::desktopClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(brimvale::desktopOnXorgClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(brimvale::appWindowsClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::desktopOnXorgByHandClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(brimvale::appWindowsByHandClickToPicture)->Iterations(1)->Unit(benchmark::kMillisecond);

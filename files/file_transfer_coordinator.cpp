@@ -151,6 +151,7 @@ void FileTransferCoordinator::send(QStringList paths, std::optional<QString> nam
                 completion();
             }
             c.state_.error = QString::fromUtf8(sentence);
+            ++c.errorsSet_;
             c.publish();
         };
         if (!c.state_.available || (connectionID && *connectionID != c.state_.connectionID)) {
@@ -200,6 +201,7 @@ void FileTransferCoordinator::download(QStringList names, std::optional<QString>
         if (destination && !c.directories_) {
             c.state_.error =
                 QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+            ++c.errorsSet_;
             c.publish();
             return;
         }
@@ -246,6 +248,8 @@ void FileTransferCoordinator::legacyChanged(const FileTransferSnapshot& snapshot
     state_ = snapshot;
     if (!errorChanged) {
         state_.error = shown;
+    } else if (state_.error) {
+        ++errorsSet_;
     }
     publish();
 }
@@ -256,11 +260,13 @@ void FileTransferCoordinator::batchesChanged(const std::vector<FileTransferItem>
     // A report without a message is progress, not the end of the error shown.
     if (message) {
         state_.error = message;
+        ++errorsSet_;
     }
     publish();
 }
 
 void FileTransferCoordinator::publish() {
+    state_.errorNumber = errorsSet_;
     state_.resumable = modern_;
     state_.directories = directories_;
     state_.peerName = peerName_;

@@ -82,6 +82,7 @@ private:
     std::vector<FileTransferItem> legacyItems_;
     // The first-generation session's error as it last reported it.
     std::optional<QString> legacyError_;
+    std::uint64_t errorsSet_ = 0;
     std::vector<FileTransferItem> batchItems_;
     bool modern_ = false;
     bool directories_ = false;

@@ -41,6 +41,9 @@ struct FileTransferSnapshot {
     std::optional<std::int64_t> nextCursor;
     bool listing = false;
     std::optional<QString> error;
+    // How many errors have been set so far, the one in `error` the last: a view tells an error set
+    // in its own time from one it was opened over (the same sentence again is a new error).
+    std::uint64_t errorNumber = 0;
     std::vector<FileTransferItem> items;
 };
 

@@ -25,13 +25,18 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// How long after a press the screen's reports are read at once: the press's window draws within
+// it, and it bounds the pictures beyond the frame rate to a few per press.
+constexpr std::chrono::milliseconds kPressReportsWindow{200};
+
 double uptimeSeconds() {
     return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
 }
 
 }  // namespace
 
-CapturingScreenStreamer::CapturingScreenStreamer(Dependencies dependencies, std::optional<std::uint32_t> generation,
+CapturingScreenStreamer::CapturingScreenStreamer(Dependencies dependencies,
+                                                 std::optional<std::uint32_t> generation,
                                                  bool awaitingAnnouncement)
     : dependencies_(std::move(dependencies)),
       generation_(generation),
@@ -84,13 +89,14 @@ QCoro::Task<> CapturingScreenStreamer::start(Start start) {
     if (adaptive) {
         rateControl_ = DesktopVideoRateControl::starting(encoding.targetBitRate);
         bufferLimit_ = videoBufferLimit(encoding.targetBitRate);
-        qCInfo(lcDesktopVideo).nospace() << "Adaptive desktop: source=" << read.width() << "x" << read.height()
-                                         << " video=" << encoding.width << "x" << encoding.height
-                                         << " codec=" << rawValue(encoding.codec)
-                                         << " fps=" << start.configuration.framesPerSecond
-                                         << " target=" << encoding.targetBitRate << " bps";
+        qCInfo(lcDesktopVideo).nospace()
+            << "Adaptive desktop: source=" << read.width() << "x" << read.height()
+            << " video=" << encoding.width << "x" << encoding.height << " codec=" << rawValue(encoding.codec)
+            << " fps=" << start.configuration.framesPerSecond << " target=" << encoding.targetBitRate
+            << " bps";
     }
-    interval_ = std::chrono::nanoseconds(1'000'000'000 / std::max<std::int64_t>(1, start.configuration.framesPerSecond));
+    interval_ = std::chrono::nanoseconds(1'000'000'000 /
+                                         std::max<std::int64_t>(1, start.configuration.framesPerSecond));
     const std::int64_t refreshesPerSecond =
         std::clamp<std::int64_t>(start.configuration.framesPerSecond, 1, 30);
     frameRefresh_ = InputFrameRefresh::make(
@@ -150,12 +156,24 @@ void CapturingScreenStreamer::noteInput() {
         if (!preferFreshInput_) {
             forceKeyframe_ = true;
         }
+        pressUntil_ = SteadyClock::now() + kPressReportsWindow;
     }
     if (frameRefresh_) {
         frameRefresh_->poke();  // its first step reads the screen now
     } else {
         wake();  // read the screen now rather than at the next tick
     }
+}
+
+void CapturingScreenStreamer::notePress() {
+    {
+        std::scoped_lock lock(lock_);
+        if (stopped_ || videoPaused_) {
+            return;
+        }
+        pressUntil_ = SteadyClock::now() + kPressReportsWindow;
+    }
+    nudge();
 }
 
 void CapturingScreenStreamer::requestFreshRead() {
@@ -178,17 +196,18 @@ QCoro::Task<> CapturingScreenStreamer::setAudioEnabled(bool enabled) {
         }
     }
     // Chunks come on the sound server's thread; the owner hears them on the main thread.
-    computerAudio_ = dependencies_.startAudio([this, alive = std::weak_ptr<bool>(alive_)](const QByteArray& chunk) {
-        runOnMain([this, alive, chunk] {
-            if (alive.expired() || !onAudio) {
-                return;
-            }
-            const Flags now = flags();
-            if (!now.stopped && !now.videoPaused) {
-                onAudio(chunk);
-            }
+    computerAudio_ =
+        dependencies_.startAudio([this, alive = std::weak_ptr<bool>(alive_)](const QByteArray& chunk) {
+            runOnMain([this, alive, chunk] {
+                if (alive.expired() || !onAudio) {
+                    return;
+                }
+                const Flags now = flags();
+                if (!now.stopped && !now.videoPaused) {
+                    onAudio(chunk);
+                }
+            });
         });
-    });
     co_return;
 }
 
@@ -208,31 +227,43 @@ void CapturingScreenStreamer::wake() {
         std::scoped_lock lock(lock_);
         woken_ = true;
     }
+    nudge();
+}
+
+void CapturingScreenStreamer::nudge() {
     const std::uint64_t one = 1;
-    // Full only after 2^64 - 2 wakes nobody took: the flag above is what counts.
+    // Full only after 2^64 - 2 wakes nobody took: the flags are what counts.
     (void)!::write(wakeDescriptor_, &one, sizeof one);
 }
 
 bool CapturingScreenStreamer::waitForTurn(TimePoint tick, TimePoint reportsFrom) {
     for (;;) {
+        std::optional<TimePoint> pressUntil;
         {
             std::scoped_lock lock(lock_);
             if (std::exchange(woken_, false) || stopped_) {
                 return true;
             }
+            pressUntil = pressUntil_;
         }
         const TimePoint now = SteadyClock::now();
         if (now >= tick) {
             return false;
         }
-        const bool reportsWake = now >= reportsFrom;
+        // After a press the reports count at once, the hold after the last picture aside.
+        const bool pressed = pressUntil && now < *pressUntil;
+        const bool reportsWake = pressed || now >= reportsFrom;
         // Reports already received count before waiting for more: they no longer show on the
         // descriptor.
         if (reportsWake && source_->changeReported()) {
             return true;
         }
-        const TimePoint until = reportsWake ? tick : std::min(tick, reportsFrom);
-        pollfd waited[2] = {{wakeDescriptor_, POLLIN, 0}, {reportsWake ? source_->changeDescriptor() : -1, POLLIN, 0}};
+        TimePoint until = reportsWake ? tick : std::min(tick, reportsFrom);
+        if (pressed) {
+            until = std::min(until, *pressUntil);
+        }
+        pollfd waited[2] = {{wakeDescriptor_, POLLIN, 0},
+                            {reportsWake ? source_->changeDescriptor() : -1, POLLIN, 0}};
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
         if (::poll(waited, 2, static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000))) <= 0) {
             continue;
@@ -392,7 +423,8 @@ void CapturingScreenStreamer::sendPayload(const QByteArray& payload) {
     }
     try {
         dependencies_.connection->sendVideo(
-            payload, bufferLimit_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*bufferLimit_)) : std::nullopt);
+            payload, bufferLimit_ ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*bufferLimit_))
+                                  : std::nullopt);
     } catch (const TolmError&) {
         // Larger than any peer takes: the link stays up, the frame goes, the next is smaller.
         lowerRateAfterRefusal();

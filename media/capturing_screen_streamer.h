@@ -40,7 +40,8 @@ public:
         std::function<std::unique_ptr<ScreenSource>(const Start&, const QRect&)> makeSource;
         // Starts the computer audio of the stream; chunks arrive on the sound server's thread.
         // Throws AudioError.
-        std::function<std::unique_ptr<ComputerAudioSource>(std::function<void(const QByteArray&)>)> startAudio;
+        std::function<std::unique_ptr<ComputerAudioSource>(std::function<void(const QByteArray&)>)>
+            startAudio;
     };
 
     CapturingScreenStreamer(Dependencies dependencies, std::optional<std::uint32_t> generation,
@@ -55,6 +56,7 @@ public:
     QCoro::Task<> stop() override;
     void requestKeyframe() override;
     void noteInput() override;
+    void notePress() override;
     QCoro::Task<> setAudioEnabled(bool enabled) override;
     void releaseAnnouncement() override;
     std::optional<VideoEncoding> videoEncoding() const override;
@@ -85,6 +87,8 @@ private:
     void report(const QString& text);
     void countSentFrame();
     void wake();
+    // Wakes the stream thread to look again at what it waits for, without a read of its own.
+    void nudge();
     void requestFreshRead();
 
     const Dependencies dependencies_;
@@ -107,6 +111,11 @@ private:
     bool forceKeyframe_ = true;
     bool woken_ = false;
     bool preferFreshInput_ = false;
+    // Until then a change the source reports is read at once, whatever went out just before: a
+    // press shows as soon as its window has drawn it. The pointer's moves send a picture every
+    // frame interval, and a click's repaint had waited for the next interval (a run of late
+    // clicks whenever a hand had moved the pointer just before).
+    std::optional<TimePoint> pressUntil_;
     std::optional<VideoEncoding> encoding_;
 
     std::unique_ptr<ComputerAudioSource> computerAudio_;  // main thread

@@ -3,19 +3,19 @@
 #include "core/user_defaults.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/remote_microphone_wire.h"
+#include "link/wire/tolm_error.h"
 #include "media/controller_microphone.h"
 #include "media/remote_microphone_client.h"
 #include "media/remote_microphone_device.h"
 #include "media/remote_microphone_host.h"
 #include "media/system_audio_host.h"
-#include "platform/audio/microphone_capture.h"
-#include "platform/dispatch/network_thread.h"
-#include "platform/net/tls_psk_network.h"
 #include "media/system_audio_player.h"
-#include "platform/audio/virtual_microphone.h"
-#include "link/wire/tolm_error.h"
 #include "platform/audio/audio_error.h"
 #include "platform/audio/computer_audio_source.h"
+#include "platform/audio/microphone_capture.h"
+#include "platform/audio/virtual_microphone.h"
+#include "platform/dispatch/network_thread.h"
+#include "platform/net/tls_psk_network.h"
 #include "testing/support/line_reading_process.h"
 #include "testing/support/wait_until.h"
 
@@ -24,8 +24,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +88,9 @@ public:
     Tone() {
         const QString wav = folder_.filePath(QStringLiteral("tone.wav"));
         QProcess make;
-        make.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=60",
-                                              "-ar", "48000", "-ac", "2", wav});
+        make.start(QStringLiteral("ffmpeg"),
+                   {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=60", "-ar", "48000",
+                    "-ac", "2", wav});
         make.waitForFinished(60000);
         player_.start(QStringLiteral("paplay"), {wav});
     }
@@ -127,8 +130,8 @@ public:
 
 private:
     void start() {
-        parec_.start(QStringLiteral("parec"), {"-d", sink_ + ".monitor", "--raw", "--format=s16le", "--rate=48000",
-                                                "--channels=2"});
+        parec_.start(QStringLiteral("parec"),
+                     {"-d", sink_ + ".monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2"});
     }
 
     QString sink_;
@@ -164,7 +167,8 @@ TEST(ComputerAudio, WhatAProgramPlaysReachesThePlayerAndItsOutputComesBackAfterw
     const QString speakers = sinkIndex(QStringLiteral("speakers"));
     ASSERT_FALSE(speakers.isEmpty()) << "the pulseaudio fixture makes the speakers output";
     Tone tone;
-    ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{speakers}; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        waitUntil([&] { return sinksOfPrograms() == QStringList{speakers}; }, std::chrono::seconds(30)));
     const QString headsetIndex = sinkIndex(QStringLiteral("headset"));
     SystemAudioPlayer player(pulsePlayback("headset"));
     std::vector<QString> errors;
@@ -185,8 +189,11 @@ TEST(ComputerAudio, WhatAProgramPlaysReachesThePlayerAndItsOutputComesBackAfterw
         EXPECT_LT(latency, 200) << "the player's output renders " << latency << " ms ahead";
     }
     // The tone is back on the speakers; the player's own stream stayed on the headset throughout.
-    EXPECT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{speakers, headsetIndex}; },
-                          std::chrono::seconds(30)))
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return sinksOfPrograms() == QStringList{speakers, headsetIndex};
+        },
+        std::chrono::seconds(30)))
         << "local playback comes back: " << sinksOfPrograms().join(',').toStdString();
     EXPECT_TRUE(captureSinkIndex().isEmpty());
     player.stop();
@@ -205,7 +212,8 @@ TEST(ComputerAudio, AProgramThatStartsDuringCaptureIsTakenTooAndReturnedToTheDef
         });
         const QString ours = captureSinkIndex();
         Tone tone;
-        ASSERT_TRUE(waitUntil([&] { return sinksOfPrograms() == QStringList{ours}; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(
+            waitUntil([&] { return sinksOfPrograms() == QStringList{ours}; }, std::chrono::seconds(30)));
         ASSERT_TRUE(waitUntil([&] {
             std::scoped_lock lock(mutex);
             return heard > 48000 * 4 / 10;
@@ -222,8 +230,10 @@ TEST(ComputerAudio, AnOutputLeftByAProcessThatDiedTakesNothing) {
     // Named as a capture of this build or of an earlier one (which used one fixed name) would.
     QStringList leftOver;
     QStringList stale;
-    for (const QString& name : {QStringLiteral("brimvale_computer_audio"), QStringLiteral("brimvale_computer_audio_1_1")}) {
-        leftOver << run(QStringLiteral("pactl"), {"load-module", "module-null-sink", "sink_name=" + name}).trimmed();
+    for (const QString& name :
+         {QStringLiteral("brimvale_computer_audio"), QStringLiteral("brimvale_computer_audio_1_1")}) {
+        leftOver << run(QStringLiteral("pactl"), {"load-module", "module-null-sink", "sink_name=" + name})
+                        .trimmed();
         stale << sinkIndex(name);
         ASSERT_FALSE(leftOver.last().isEmpty() || stale.last().isEmpty());
     }
@@ -263,8 +273,8 @@ QStringList captureSinkNames() {
 
 // A capture in a process of its own, once its output is made.
 std::unique_ptr<testing::LineReadingProcess> startHolder() {
-    auto holder = std::make_unique<testing::LineReadingProcess>(QStringLiteral(BRIMVALE_COMPUTER_AUDIO_HOLDER),
-                                                                QStringList{});
+    auto holder = std::make_unique<testing::LineReadingProcess>(
+        QStringLiteral(BRIMVALE_COMPUTER_AUDIO_HOLDER), QStringList{});
     EXPECT_FALSE(holder->waitForLine("CAPTURING").isEmpty()) << holder->output().constData();
     return holder;
 }
@@ -280,18 +290,20 @@ TEST(ComputerAudio, OutputsOfKilledCapturesGoAtTheNextStartWhileARunningOnesStay
         const auto killed = startHolder();
         killed->stop(SIGKILL);
     }
-    const QString legacy = run(QStringLiteral("pactl"), {"load-module", "module-null-sink",
-                                                         "sink_name=brimvale_computer_audio"}).trimmed();
+    const QString legacy =
+        run(QStringLiteral("pactl"), {"load-module", "module-null-sink", "sink_name=brimvale_computer_audio"})
+            .trimmed();
     ASSERT_FALSE(legacy.isEmpty());
-    ASSERT_EQ(captureSinkNames().size(), 3) << "the killed capture's output was not left behind: "
-                                            << captureSinkNames().join(' ').toStdString();
+    ASSERT_EQ(captureSinkNames().size(), 3)
+        << "the killed capture's output was not left behind: " << captureSinkNames().join(' ').toStdString();
     {
         const auto capture = startComputerAudio([](const QByteArray&) {});
         const QStringList now = captureSinkNames();
         ASSERT_EQ(now.size(), 2) << now.join(' ').toStdString();
         EXPECT_TRUE(now.contains(runningSinks.front())) << "the running capture's output was unloaded";
-        EXPECT_TRUE(now.filter(QStringLiteral("brimvale_computer_audio_%1_").arg(QCoreApplication::applicationPid()))
-                        .size() == 1)
+        EXPECT_TRUE(
+            now.filter(QStringLiteral("brimvale_computer_audio_%1_").arg(QCoreApplication::applicationPid()))
+                .size() == 1)
             << now.join(' ').toStdString();
     }
     EXPECT_EQ(captureSinkNames(), runningSinks);
@@ -320,24 +332,14 @@ QString defaultSource() {
     return {};
 }
 
-TEST(RemoteMicrophoneDevice, BlocksFromTheControllerAreRecordedAndThePreviousInputReturns) {
-    QTemporaryDir folder;
-    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults,
-                                   [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }});
-    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
-    ASSERT_EQ(defaultSource(), QStringLiteral("microphone"));
-    runSync(device.prepare());
-    EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
-    EXPECT_TRUE(device.isActive());
-    EXPECT_EQ(defaults.stringValue(RemoteMicrophoneDevice::kPreviousInputKey), QStringLiteral("microphone"));
-    EXPECT_FALSE(device.isCapturing());
-
+// Whether blocks written to the host's input reach a program that records from it: a loud square
+// wave, 100 ms a block, as the controller sends them, recorded by parecord from "brimvale_mic".
+void expectTheVoiceIsRecorded(RemoteMicrophoneDevice& device, const QString& folder) {
     QProcess record;
-    const QString wav = folder.filePath(QStringLiteral("voice.wav"));
-    record.start(QStringLiteral("parecord"), {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
+    const QString wav = folder + QStringLiteral("/voice.wav");
+    record.start(QStringLiteral("parecord"),
+                 {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
     ASSERT_TRUE(waitUntil([&] { return device.isCapturing(); }, std::chrono::seconds(30)));
-    // A loud square wave, 100 ms per block, as the controller sends them.
     QByteArray block(9600, '\0');
     for (int i = 0; i < 4800; ++i) {
         const std::int16_t sample = (i / 24) % 2 != 0 ? 12000 : -12000;
@@ -345,7 +347,7 @@ TEST(RemoteMicrophoneDevice, BlocksFromTheControllerAreRecordedAndThePreviousInp
         block[2 * i + 1] = static_cast<char>((sample >> 8) & 0xff);
     }
     for (int i = 0; i < 6; ++i) {  // what the pipe holds at once
-        device.write(block);
+        ASSERT_NO_THROW(device.write(block));
     }
     device.write(QByteArray(9601, '\1'));  // not a block: ignored
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(wav).size() > 9600 * 4; }, std::chrono::seconds(30)));
@@ -360,17 +362,142 @@ TEST(RemoteMicrophoneDevice, BlocksFromTheControllerAreRecordedAndThePreviousInp
         loud += std::abs(samples[i]) > 10000 ? 1 : 0;
     }
     EXPECT_GT(loud, 4800 * 3) << "the voice reached the recording";
+    QFile::remove(wav);
+}
+
+TEST(RemoteMicrophoneDevice, BlocksFromTheControllerAreRecordedAndThePreviousInputReturns) {
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, [](std::chrono::milliseconds d) {
+                                       return sleepFor(d, CancellationToken());
+                                   }});
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    ASSERT_EQ(defaultSource(), QStringLiteral("microphone"));
+    runSync(device.prepare());
+    EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+    EXPECT_TRUE(device.isActive());
+    EXPECT_EQ(defaults.stringValue(RemoteMicrophoneDevice::kPreviousInputKey), QStringLiteral("microphone"));
+    EXPECT_FALSE(device.isCapturing());
+    ASSERT_NO_FATAL_FAILURE(expectTheVoiceIsRecorded(device, folder.path()));
 
     device.release();
     EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
     EXPECT_FALSE(defaults.contains(RemoteMicrophoneDevice::kPreviousInputKey));
 }
 
+// The host's microphone inputs loaded now ("brimvale_mic" pipe sources): each module's index and
+// the FIFO it reads.
+std::vector<std::pair<QString, QString>> microphoneInputs() {
+    std::vector<std::pair<QString, QString>> inputs;
+    static const QRegularExpression fifo(QStringLiteral("file='?([^' ]+)"));
+    for (const QString& line : run(QStringLiteral("pactl"), {"list", "short", "modules"}).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() > 2 && fields[1] == QLatin1String("module-pipe-source") &&
+            fields[2].contains(QLatin1String("source_name=brimvale_mic"))) {
+            inputs.emplace_back(fields[0], fifo.match(fields[2]).captured(1));
+        }
+    }
+    return inputs;
+}
+
+// A host's microphone input in a process of its own, once it feeds the input.
+std::unique_ptr<testing::LineReadingProcess> startMicrophoneHolder(const QString& settings) {
+    auto holder = std::make_unique<testing::LineReadingProcess>(QStringLiteral(BRIMVALE_MICROPHONE_HOLDER),
+                                                                QStringList{settings});
+    EXPECT_FALSE(holder->waitForLine("FEEDING").isEmpty()) << holder->output().constData();
+    return holder;
+}
+
+// A host killed while the controller's voice fed its input leaves the input loaded (modules outlive
+// their client), its FIFO's folder on disk, and the input as the default one. The next run's input
+// replaces it: one input is loaded, the old folder is gone, the voice reaches a recording, and
+// the end gives back the input the killed run had replaced when its settings survived, or leaves
+// the server's own choice (never the dead input) when they did not.
+TEST(RemoteMicrophoneDevice, TheInputOfAHostKilledWhileItFedItIsReplacedAtTheNextStart) {
+    for (const bool settingsSurvived : {true, false}) {
+        SCOPED_TRACE(settingsSurvived ? "the settings survived" : "the settings were lost");
+        QTemporaryDir folder;
+        const QString settings = folder.filePath(QStringLiteral("killed.ini"));
+        run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+        {
+            const auto killed = startMicrophoneHolder(settings);
+            ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+            const QString pid = QString::number(killed->process().processId());
+            killed->stop(SIGKILL);
+            // As a host started again later finds it: the server has dropped the killed client.
+            ASSERT_TRUE(waitUntil([&] {
+                return !run(QStringLiteral("pactl"), {"list", "clients"})
+                            .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+            }));
+        }
+        const auto left = microphoneInputs();
+        ASSERT_EQ(left.size(), 1u) << "the killed run's input was not left behind";
+        const QString leftFolder = QFileInfo(left.front().second).absolutePath();
+        ASSERT_TRUE(QFileInfo(leftFolder).isDir()) << leftFolder.toStdString();
+        ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+
+        UserDefaults defaults(settingsSurvived ? settings : folder.filePath(QStringLiteral("new.ini")));
+        RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, [](std::chrono::milliseconds d) {
+                                           return sleepFor(d, CancellationToken());
+                                       }});
+        runSync(device.prepare());
+        const auto now = microphoneInputs();
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_NE(now.front().first, left.front().first) << "the dead input was taken for this run's";
+        EXPECT_FALSE(QFileInfo::exists(leftFolder)) << "the killed run's folder stays";
+        EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+        EXPECT_TRUE(device.isActive());
+        ASSERT_NO_FATAL_FAILURE(expectTheVoiceIsRecorded(device, folder.path()));
+
+        device.release();
+        EXPECT_TRUE(microphoneInputs().empty());
+        if (settingsSurvived) {
+            EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
+        } else {
+            EXPECT_NE(defaultSource(), QStringLiteral("brimvale_mic"));
+            EXPECT_FALSE(defaultSource().isEmpty());
+        }
+    }
+}
+
+// Another host of ours that runs on the same sound server keeps its input: this one's start says
+// so and changes nothing, and the other's voice still goes in.
+TEST(RemoteMicrophoneDevice, ARunningHostsInputIsLeftToIt) {
+    QTemporaryDir folder;
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    const auto running = startMicrophoneHolder(folder.filePath(QStringLiteral("running.ini")));
+    const auto inputs = microphoneInputs();
+    ASSERT_EQ(inputs.size(), 1u);
+
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, [](std::chrono::milliseconds d) {
+                                       return sleepFor(d, CancellationToken());
+                                   }});
+    try {
+        runSync(device.prepare());
+        ADD_FAILURE() << "took the running host's input";
+    } catch (const TolmError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Another Brimvale on the controlled computer is using its remote "
+                                 "microphone input. Quit it there, then restart control."));
+    }
+    EXPECT_EQ(microphoneInputs(), inputs);
+    EXPECT_FALSE(defaults.contains(RemoteMicrophoneDevice::kPreviousInputKey));
+    QTest::qWait(300);
+    EXPECT_FALSE(running->saw("WRITE-FAILED")) << running->output().constData();
+
+    running->process().closeWriteChannel();
+    EXPECT_TRUE(running->finish());
+    EXPECT_TRUE(microphoneInputs().empty());
+    EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
+}
+
 TEST(RemoteMicrophoneDevice, AnInputTheUserChoseMeanwhileIsLeftAlone) {
     QTemporaryDir folder;
     UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults,
-                                   [](std::chrono::milliseconds d) { return sleepFor(d, CancellationToken()); }});
+    RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, [](std::chrono::milliseconds d) {
+                                       return sleepFor(d, CancellationToken());
+                                   }});
     run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
     runSync(device.prepare());
     run(QStringLiteral("pactl"), {"set-default-source", "headset.monitor"});
@@ -422,12 +549,13 @@ TEST(RemoteMicrophonePath, TheControllersVoiceIsRecordedFromTheHostsInputOnlyWhi
     ASSERT_TRUE(waitUntil([&] { return host.inputPrepared(); }, std::chrono::seconds(30)));
     EXPECT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
 
-    auto recorder = std::make_shared<ControllerMicrophone>([] { return openMicrophoneCapture("speakers.monitor"); });
+    auto recorder =
+        std::make_shared<ControllerMicrophone>([] { return openMicrophoneCapture("speakers.monitor"); });
     {
         RemoteMicrophoneClient client(recorder);
         client.configure(audio.token(), [&] {
-            return TolmConnection::make(
-                network.connect(QStringLiteral("127.0.0.1"), port, TolmConnection::makeParameters(audio.token())));
+            return TolmConnection::make(network.connect(QStringLiteral("127.0.0.1"), port,
+                                                        TolmConnection::makeParameters(audio.token())));
         });
         client.updateScope(std::nullopt, 1);
         ASSERT_TRUE(waitUntil([&] { return client.ready(); }, std::chrono::seconds(30)));

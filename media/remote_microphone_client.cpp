@@ -13,22 +13,29 @@
 #include "media/task_completion.h"
 #include "platform/dispatch/main_thread.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace brimvale {
 
 namespace {
 
-const QString kDisconnected = QStringLiteral("Microphone disconnected");
-const QString kConnecting = QStringLiteral("Connecting microphone…");
-const QString kReconnecting = QStringLiteral("Reconnecting microphone…");
-const QString kLinked = QStringLiteral("Voice will use this device’s microphone");
-const QString kRecording = QStringLiteral("Using this device’s microphone");
-const QString kRetriesSpent =
-    QStringLiteral("Remote microphone connection unavailable. Tap a voice button to retry.");
-const QString kHostError = QStringLiteral("Could not connect the remote microphone.");
-const QString kUpdateHost = QStringLiteral("Update Brimvale on the computer to use this device’s microphone.");
-const QString kTimedOut = QStringLiteral("Timed out connecting the microphone to the computer.");
+// Shown on the session's screens through the string tables, in the app's language.
+const QString kDisconnected = QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Microphone disconnected"));
+const QString kConnecting = QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Connecting microphone…"));
+const QString kReconnecting = QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Reconnecting microphone…"));
+const QString kLinked =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Voice will use this device’s microphone"));
+const QString kRecording =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Using this device’s microphone"));
+const QString kRetriesSpent = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Localizable", "Remote microphone connection unavailable. Tap a voice button to retry."));
+const QString kHostError =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Could not connect the remote microphone."));
+const QString kUpdateHost = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("Localizable", "Update Brimvale on the computer to use this device’s microphone."));
+const QString kTimedOut = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("Localizable", "Timed out connecting the microphone to the computer."));
 
 QString newScopeEpoch() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -153,13 +160,18 @@ void RemoteMicrophoneClient::connect() {
         });
     };
     link->onReady = [this, onMain, id, scope] {
-        onMain([this, id, scope](const std::shared_ptr<TolmConnection>& current) { handleReady(current, id, scope); });
+        onMain([this, id, scope](const std::shared_ptr<TolmConnection>& current) {
+            handleReady(current, id, scope);
+        });
     };
     link->onPacket = [this, onMain](const TolmPacket& packet) {
-        onMain([this, packet](const std::shared_ptr<TolmConnection>& current) { handlePacket(current, packet); });
+        onMain([this, packet](const std::shared_ptr<TolmConnection>& current) {
+            handlePacket(current, packet);
+        });
     };
     link->onClose = [this, onMain](const std::optional<QString>& reason) {
-        onMain([this, reason](const std::shared_ptr<TolmConnection>& current) { handleClose(current, reason); });
+        onMain(
+            [this, reason](const std::shared_ptr<TolmConnection>& current) { handleClose(current, reason); });
     };
     watchdog_.cancel();
     watchdog_ = CancellationSource();
@@ -178,7 +190,8 @@ void RemoteMicrophoneClient::handleReady(const std::shared_ptr<TolmConnection>& 
     link->send(attach);
 }
 
-void RemoteMicrophoneClient::handlePacket(const std::shared_ptr<TolmConnection>& link, const TolmPacket& packet) {
+void RemoteMicrophoneClient::handlePacket(const std::shared_ptr<TolmConnection>& link,
+                                          const TolmPacket& packet) {
     if (packet.kind != PacketKind::control) {
         return;
     }
@@ -214,13 +227,15 @@ void RemoteMicrophoneClient::handlePacket(const std::shared_ptr<TolmConnection>&
     }
 }
 
-void RemoteMicrophoneClient::handleClose(const std::shared_ptr<TolmConnection>&, const std::optional<QString>& reason) {
-    qCInfo(lcRemoteMicrophone) << "Microphone connection closed: ready=" << ready_ << ", reason="
-                               << reason.value_or(QStringLiteral("closed"));
+void RemoteMicrophoneClient::handleClose(const std::shared_ptr<TolmConnection>&,
+                                         const std::optional<QString>& reason) {
+    qCInfo(lcRemoteMicrophone) << "Microphone connection closed: ready=" << ready_
+                               << ", reason=" << reason.value_or(QStringLiteral("closed"));
     scheduleRetry();
 }
 
-QCoro::Task<> RemoteMicrophoneClient::runWatchdog(std::weak_ptr<TolmConnection> link, CancellationToken cancel) {
+QCoro::Task<> RemoteMicrophoneClient::runWatchdog(std::weak_ptr<TolmConnection> link,
+                                                  CancellationToken cancel) {
     const MediaTaskCount::Scope counted;
     const std::weak_ptr<bool> alive = alive_;
     for (;;) {
@@ -318,8 +333,8 @@ void RemoteMicrophoneClient::startCapture() {
     launch(runCapture(capture_, peer_, id_), [](std::exception_ptr) {});
 }
 
-QCoro::Task<> RemoteMicrophoneClient::runCapture(std::shared_ptr<CaptureRun> run, std::weak_ptr<TolmConnection> link,
-                                                 QString id) {
+QCoro::Task<> RemoteMicrophoneClient::runCapture(std::shared_ptr<CaptureRun> run,
+                                                 std::weak_ptr<TolmConnection> link, QString id) {
     const MediaTaskCount::Scope counted;
     const TaskCompletion::Guard finishing(run->done);
     const std::weak_ptr<bool> alive = alive_;

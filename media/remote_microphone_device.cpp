@@ -6,35 +6,45 @@
 #include "platform/audio/audio_error.h"
 #include "platform/audio/virtual_microphone.h"
 
+#include <QCoreApplication>
+
 namespace brimvale {
 namespace {
 
-const QString kInstallText = QStringLiteral(
+// The host's sentences travel to the controller in English and are shown there through its
+// string tables.
+const QString kInstallText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Localizable",
     "Install the Brimvale remote microphone component on the controlled computer, then restart control. The "
-    "computer's own microphone will not be used as a fallback.");
+    "computer's own microphone will not be used as a fallback."));
 // What a Linux host lacks when nothing answers on the sound server's socket: no component can be
 // installed, the server must run.
-const QString kNoSoundServerText = QStringLiteral(
+const QString kNoSoundServerText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Localizable",
     "No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot "
-    "be "
-    "used there. Start the sound server on that computer (for example with \"systemctl --user start "
+    "be used there. Start the sound server on that computer (for example with \"systemctl --user start "
     "pipewire-pulse\" or \"pulseaudio --start\"), then restart control. The mouse and keyboard work without "
-    "it.");
-const QString kSwitchText =
-    QStringLiteral("Could not switch the computer's audio input to the controlling device's microphone.");
-
-QString prepareText(int status) {
-    return QStringLiteral("Could not prepare the controlling device's microphone input (%1). Recording has not "
-                          "started on the computer.")
-        .arg(status);
-}
+    "it."));
+const QString kSwitchText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Localizable", "Could not switch the computer's audio input to the controlling device's microphone."));
+// The sound server gives no status worth a number: the sentence says what did not happen.
+const QString kPrepareText =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable",
+                                        "Could not prepare the controlling device's microphone input. "
+                                        "Recording has not started on the computer."));
+// The input's name is taken by another host of ours that runs on the same sound server.
+const QString kInUseText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Localizable",
+    "Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then "
+    "restart control."));
 
 constexpr int kSwitchChecks = 100;
 constexpr std::chrono::milliseconds kSwitchCheckInterval{20};
 
 }  // namespace
 
-RemoteMicrophoneDevice::RemoteMicrophoneDevice(Dependencies dependencies) : dependencies_(std::move(dependencies)) {}
+RemoteMicrophoneDevice::RemoteMicrophoneDevice(Dependencies dependencies)
+    : dependencies_(std::move(dependencies)) {}
 
 RemoteMicrophoneDevice::~RemoteMicrophoneDevice() = default;
 
@@ -43,7 +53,7 @@ bool RemoteMicrophoneDevice::isInstalled() {
         if (!microphone_) {
             microphone_ = dependencies_.connect();
         }
-        return microphone_->ensureLoaded();
+        return microphone_->ensureLoaded() == VirtualMicrophone::Loading::loaded;
     } catch (const AudioError&) {
         return false;
     }
@@ -57,16 +67,17 @@ QCoro::Task<> RemoteMicrophoneDevice::prepare() {
             throw TolmError(kNoSoundServerText);
         }
     }
-    if (!isInstalled()) {
+    const VirtualMicrophone::Loading loading = microphone_->ensureLoaded();
+    if (loading != VirtualMicrophone::Loading::loaded) {
         microphone_.reset();
-        throw TolmError(kInstallText);
+        throw TolmError(loading == VirtualMicrophone::Loading::usedByAnotherHost ? kInUseText : kInstallText);
     }
     const QString ours = QString::fromLatin1(VirtualMicrophone::kSourceName);
     ownsLease_ = true;
     try {
         const QString current = microphone_->defaultSource();
         if (current.isEmpty()) {
-            throw TolmError(prepareText(-1));
+            throw TolmError(kPrepareText);
         }
         if (current != ours) {
             previousInput_ = current;
@@ -77,7 +88,7 @@ QCoro::Task<> RemoteMicrophoneDevice::prepare() {
             previousInput_ = !stored.isEmpty() && microphone_->sourceExists(stored) ? stored : QString();
         }
         if (!microphone_->setDefaultSource(ours)) {
-            throw TolmError(prepareText(-1));
+            throw TolmError(kPrepareText);
         }
         for (int check = 0;; ++check) {
             if (microphone_->defaultSource() == ours) {
@@ -128,7 +139,7 @@ void RemoteMicrophoneDevice::write(const QByteArray& block) {
         return;
     }
     if (!microphone_->write(block)) {
-        throw TolmError(prepareText(-1));
+        throw TolmError(kPrepareText);
     }
 }
 

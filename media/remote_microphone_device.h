@@ -37,7 +37,7 @@ public:
     // The virtual input can be made here (a sound server that takes pipe sources answers).
     bool isInstalled();
     // Makes the virtual input the default one. Throws TolmError with the no-sound-server,
-    // install, switch or prepare sentence.
+    // install, in-use, switch or prepare sentence.
     QCoro::Task<> prepare() override;
     // Lets the input go and restores the previous default input when ours is still the default.
     void release() override;

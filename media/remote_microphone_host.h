@@ -40,12 +40,17 @@ public:
     // A block that waited this long for the main thread is dropped rather than played late.
     static constexpr std::chrono::milliseconds kLargestBlockDelay{200};
 
-    static constexpr const char* kNotPreparedText = "Could not prepare the remote microphone input.";
+    // Sent to the controller in English, which shows them through its string tables.
+    static constexpr const char* kNotPreparedText =
+        QT_TRANSLATE_NOOP("Localizable", "Could not prepare the remote microphone input.");
     static constexpr const char* kStillRecordingText =
-        "The previous remote app is still recording. End its dictation or voice chat before starting new voice "
-        "input.";
+        QT_TRANSLATE_NOOP("Localizable",
+                          "The previous remote app is still recording. End its dictation or voice chat "
+                          "before starting new voice "
+                          "input.");
 
-    RemoteMicrophoneHost(std::unique_ptr<RemoteMicrophoneOutput> output, HostClock clock = HostClock::system());
+    RemoteMicrophoneHost(std::unique_ptr<RemoteMicrophoneOutput> output,
+                         HostClock clock = HostClock::system());
     ~RemoteMicrophoneHost();
     RemoteMicrophoneHost(const RemoteMicrophoneHost&) = delete;
     RemoteMicrophoneHost& operator=(const RemoteMicrophoneHost&) = delete;
@@ -79,14 +84,15 @@ private:
     QCoro::Task<> runPreparation(QString epoch, std::shared_ptr<TaskCompletion> previous,
                                  std::shared_ptr<TaskCompletion> linkTask, CancellationToken cancel,
                                  std::shared_ptr<TaskCompletion> done);
-    QCoro::Task<> runLink(std::shared_ptr<TaskCompletion> previousLink, std::shared_ptr<TaskCompletion> preparation,
-                          std::weak_ptr<TolmConnection> connection, QString scope,
-                          CancellationToken cancel, std::shared_ptr<TaskCompletion> done);
+    QCoro::Task<> runLink(std::shared_ptr<TaskCompletion> previousLink,
+                          std::shared_ptr<TaskCompletion> preparation,
+                          std::weak_ptr<TolmConnection> connection, QString scope, CancellationToken cancel,
+                          std::shared_ptr<TaskCompletion> done);
     void handlePacket(const std::shared_ptr<TolmConnection>& connection, const TolmPacket& packet,
                       std::chrono::steady_clock::time_point arrival);
     void detach();
-    void send(const std::shared_ptr<TolmConnection>& connection, const QString& op, std::optional<bool> needed = {},
-              std::optional<QString> text = {});
+    void send(const std::shared_ptr<TolmConnection>& connection, const QString& op,
+              std::optional<bool> needed = {}, std::optional<QString> text = {});
     void sendPing(const std::shared_ptr<TolmConnection>& connection);
 
     std::unique_ptr<RemoteMicrophoneOutput> output_;

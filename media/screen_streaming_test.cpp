@@ -35,17 +35,19 @@ class LoopbackLink {
 public:
     LoopbackLink() {
         const PskParameters parameters = TolmConnection::makeParameters(QStringLiteral("246810"));
-        listener_ = network_.listen(QHostAddress::LocalHost, 0, parameters, [this](PskConnectionPtr accepted) {
-            auto link = TolmConnection::make(std::move(accepted));
-            link->onReady = [state = state_] {
-                std::scoped_lock lock(state->mutex);
-                state->hostReady = true;
-            };
-            link->start();
-            std::scoped_lock lock(state_->mutex);
-            state_->host = link;
-        });
-        controller_ = TolmConnection::make(network_.connect(QStringLiteral("127.0.0.1"), listener_->port(), parameters));
+        listener_ =
+            network_.listen(QHostAddress::LocalHost, 0, parameters, [this](PskConnectionPtr accepted) {
+                auto link = TolmConnection::make(std::move(accepted));
+                link->onReady = [state = state_] {
+                    std::scoped_lock lock(state->mutex);
+                    state->hostReady = true;
+                };
+                link->start();
+                std::scoped_lock lock(state_->mutex);
+                state_->host = link;
+            });
+        controller_ = TolmConnection::make(
+            network_.connect(QStringLiteral("127.0.0.1"), listener_->port(), parameters));
         controller_->onPacket = [state = state_](const TolmPacket& packet) {
             std::scoped_lock lock(state->mutex);
             if (packet.kind == PacketKind::video) {
@@ -139,7 +141,8 @@ double meanDifference(const QImage& image, const QByteArray& bgra) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
             const unsigned char* r = raw + (qsizetype(y) * image.width() + x) * 4;
-            sum += std::abs(qBlue(pixel) - r[0]) + std::abs(qGreen(pixel) - r[1]) + std::abs(qRed(pixel) - r[2]);
+            sum +=
+                std::abs(qBlue(pixel) - r[0]) + std::abs(qGreen(pixel) - r[1]) + std::abs(qRed(pixel) - r[2]);
         }
     }
     return sum / (3.0 * image.width() * image.height());
@@ -153,7 +156,8 @@ TEST(ScreenStreaming, AScreenArrivesOverTheLinkAndDecodesToWhatX11grabSees) {
     EXPECT_EQ(streamer->videoEncoding(), (VideoEncoding{VideoCodec::h264, 640, 480, 921'600}));
     ASSERT_TRUE(host.link.waitForPayloads(1));
     const QByteArray first = host.link.payloads()[0];
-    EXPECT_TRUE(first.startsWith(QByteArray::fromHex("0000000100000001"))) << "identifier 1, then a start code";
+    EXPECT_TRUE(first.startsWith(QByteArray::fromHex("0000000100000001")))
+        << "identifier 1, then a start code";
     const std::vector<int> types = unitTypes(withoutIdentifier(first));
     ASSERT_GE(types.size(), 3u);
     EXPECT_EQ(types[0], 7);
@@ -251,15 +255,22 @@ TEST(ScreenStreaming, AKeyframeRequestSendsTheStillScreenAgainAsAKeyframe) {
     EXPECT_EQ(counts.front(), 1);
 }
 
-// The stream reads a change as soon as the server reports it, once a frame interval has passed
-// since the last picture went out, instead of at its next tick.
-TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
-    Host host;
+// A stream of the host's patterned screen at one picture a second, started: a frame interval
+// long enough to tell a picture held for it from one that was not.
+std::unique_ptr<ScreenStreamer> startOneFramePerSecond(Host& host) {
     host.screen.paintPattern();
     auto streamer = host.services.makeStreamer(std::nullopt, false);
     ScreenStreamer::Start start = host.displayStart(VideoQuality::balanced);
     start.configuration.framesPerSecond = 1;
     runSync(streamer->start(start));
+    return streamer;
+}
+
+// The stream reads a change as soon as the server reports it, once a frame interval has passed
+// since the last picture went out, instead of at its next tick.
+TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
+    Host host;
+    const auto streamer = startOneFramePerSecond(host);
     ASSERT_TRUE(host.link.waitForPayloads(1));
     host.screen.fill(QRect(100, 100, 80, 60), 0x2060c0);
     ASSERT_TRUE(host.link.waitForPayloads(2));
@@ -272,6 +283,37 @@ TEST(ScreenStreaming, AChangeToAStillScreenGoesOutAtOnceNotAtTheNextTick) {
     sinceChange.start();
     ASSERT_TRUE(host.link.waitForPayloads(3));
     EXPECT_LT(sinceChange.elapsed(), 400);
+    runSync(streamer->stop());
+}
+
+// What a press changes goes out as soon as the server reports it, though a picture went out
+// within the frame interval before (the pointer's moves send one every interval): a click's
+// repaint no longer waits for the next interval. Away from a press the interval holds.
+TEST(ScreenStreaming, AChangeRightAfterAPressGoesOutAtOnceWhereOthersWaitForTheInterval) {
+    Host host;
+    const auto streamer = startOneFramePerSecond(host);
+    ASSERT_TRUE(host.link.waitForPayloads(1));
+    const auto changeAndTime = [&](QRgb colour, bool pressed) {
+        const std::size_t before = host.link.payloads().size();
+        if (pressed) {
+            streamer->notePress();
+        }
+        host.screen.fill(QRect(100, 100, 80, 60), colour);
+        QElapsedTimer sinceChange;
+        sinceChange.start();
+        EXPECT_TRUE(host.link.waitForPayloads(before + 1));
+        return sinceChange.elapsed();
+    };
+    // A first change waits out the interval of the start's picture, which it follows at once.
+    changeAndTime(0x2060c0, false);
+    EXPECT_LT(changeAndTime(0xd04020, true), 300) << "the press's change waited for the interval";
+    // The moment of the press past (it lasts a fifth of a second), the interval holds again.
+    QTest::qWait(250);
+    EXPECT_GT(changeAndTime(0x2060c0, false), 500) << "a change with no press went out within the interval";
+    // A press long before the change is no press for it.
+    streamer->notePress();
+    QTest::qWait(500);
+    EXPECT_GT(changeAndTime(0xd04020, false), 300);
     runSync(streamer->stop());
 }
 
@@ -329,7 +371,8 @@ TEST(ScreenStreaming, SmallChangesAllShowInTheDecodedPicture) {
     ASSERT_EQ(shown.size(), QSize(640, 480));
     for (const auto& [rect, colour] : painted) {
         const QRgb pixel = shown.pixel(rect.center());
-        EXPECT_LT(std::abs(qRed(pixel) - int(colour >> 16)) + std::abs(qGreen(pixel) - int((colour >> 8) & 0xff)) +
+        EXPECT_LT(std::abs(qRed(pixel) - int(colour >> 16)) +
+                      std::abs(qGreen(pixel) - int((colour >> 8) & 0xff)) +
                       std::abs(qBlue(pixel) - int(colour & 0xff)),
                   40)
             << "the patch at " << rect.x() << "," << rect.y();

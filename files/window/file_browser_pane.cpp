@@ -11,7 +11,9 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -217,6 +219,9 @@ void FileBrowserPane::build() {
         if (onCheckbox && !inputs_.directoriesOnly) {
             toggleSelection(entry.name);
         } else {
+            if (entry.directory) {
+                openedByClick_.start();
+            }
             openOrToggle(entry);
         }
     });
@@ -232,7 +237,7 @@ void FileBrowserPane::build() {
     status_->setObjectName(QStringLiteral("filePaneStatus"));
     status_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->installEventFilter(this);
     statusColumn->addWidget(status_);
     statusColumn->addStretch(1);
     layout->addWidget(statusBox_, 1);
@@ -338,6 +343,10 @@ void FileBrowserPane::refresh() {
     }
     status_->setText(status);
     status_->setStyleSheet(style);
+    // A failure's sentence may be copied; "Loading…" and the empty folder's words are not text to
+    // select (a double-click that opened a folder selected a word of them).
+    status_->setTextInteractionFlags(in.error && !in.loading ? Qt::TextSelectableByMouse
+                                                             : Qt::NoTextInteraction);
     const bool rowsShown = rows_->rowCount() > 0;
     list_->setVisible(rowsShown || status.isEmpty());
     statusBox_->setVisible(!status.isEmpty());
@@ -353,6 +362,16 @@ void FileBrowserPane::refresh() {
                           : Localizer::tr("Destination: %@", joinedPathText(in.path, QStringLiteral(" / "))));
     overlay_->setPath(in.path);
     overlay_->raise();
+}
+
+bool FileBrowserPane::eventFilter(QObject* watched, QEvent* event) {
+    // The second click of a double-click that opened a folder lands on whatever the folder shows
+    // in its place: it selects nothing there.
+    if (watched == status_ && event->type() == QEvent::MouseButtonDblClick && openedByClick_.isValid() &&
+        openedByClick_.elapsed() <= QApplication::doubleClickInterval()) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString FileBrowserPane::selectionSummary() const {

@@ -2,6 +2,7 @@
 
 #include "link/wire/file_wire.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -88,6 +89,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -99,6 +101,7 @@ private:
     Inputs inputs_;
     QSet<QString> selection_;
     bool targeted_ = false;
+    QElapsedTimer openedByClick_;  // since a click on a row opened a folder
 
     QWidget* header_ = nullptr;
     QLabel* headerTitle_ = nullptr;

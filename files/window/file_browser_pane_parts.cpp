@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace brimvale {
 
 FileEntryListView::FileEntryListView(QWidget* parent) : QListView(parent) {
@@ -23,12 +25,24 @@ FileEntryListView::FileEntryListView(QWidget* parent) : QListView(parent) {
 
 void FileEntryListView::mousePressEvent(QMouseEvent* event) {
     pressed_ = indexAt(event->position().toPoint());
+    pressTaken_ = event->button() == Qt::LeftButton;
+    secondClick_ = false;
     QListView::mousePressEvent(event);
+}
+
+void FileEntryListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt sends this in place of the second press; the rows have nothing of their own for it.
+    pressed_ = indexAt(event->position().toPoint());
+    pressTaken_ = event->button() == Qt::LeftButton;
+    secondClick_ = true;
+    event->accept();
 }
 
 void FileEntryListView::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !isEnabled()) {
+    const bool taken = std::exchange(pressTaken_, false);
+    const bool second = std::exchange(secondClick_, false);
+    if (event->button() != Qt::LeftButton || !isEnabled() || !taken) {
         return;
     }
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -36,7 +50,11 @@ void FileEntryListView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const int x = event->position().toPoint().x() - visualRect(index).left();
-    Q_EMIT rowPressed(index, checkboxes && x < 4 + FileEntryDelegate::kCheckboxWidth);
+    const bool onCheckbox = checkboxes && x < 4 + FileEntryDelegate::kCheckboxWidth;
+    if (second && !onCheckbox) {
+        return;
+    }
+    Q_EMIT rowPressed(index, onCheckbox);
 }
 
 void FileEntryListView::startDrag(Qt::DropActions supportedActions) {
@@ -79,8 +97,10 @@ void FilePaneDropOverlay::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     const QRect textBox = painter.fontMetrics().boundingRect(QRect(0, 0, width() - 80, 200),
                                                              Qt::AlignCenter | Qt::TextWordWrap, text);
-    const QRectF label = QRectF(textBox).adjusted(-20, -20, 20, 20).translated(
-        rect().center() - QRectF(textBox).adjusted(-20, -20, 20, 20).center());
+    const QRectF label =
+        QRectF(textBox)
+            .adjusted(-20, -20, 20, 20)
+            .translated(rect().center() - QRectF(textBox).adjusted(-20, -20, 20, 20).center());
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppTheme::cardBackground.resolved());
     painter.drawRoundedRect(label, 12, 12);

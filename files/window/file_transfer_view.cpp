@@ -76,6 +76,7 @@ FileTransferView::FileTransferView(FileTransferModel& model, bool embedded, std:
     seenRemotePath_ = snapshot.path;
     seenRemoteNames_ = entryNames(snapshot.entries);
     seenFinished_ = finishedCount(snapshot.items);
+    engineErrorsBefore_ = snapshot.errorNumber;
     seenLocalPath_ = model_.local().path();
     seenLocalNames_ = entryNames(model_.local().entries());
     build();
@@ -447,7 +448,8 @@ void FileTransferView::refresh() {
                             ? remoteDeletionRefusal()
                             : Localizer::tr("Delete selected files or folders"));
 
-    const std::optional<QString> shown = error_ ? error_ : snapshot.error;
+    const std::optional<QString> shown =
+        error_ ? error_ : (snapshot.errorNumber > engineErrorsBefore_ ? snapshot.error : std::nullopt);
     banner_->setVisible(shown.has_value());
     if (shown) {
         bannerText_->setText(localizedPeerText(*shown));

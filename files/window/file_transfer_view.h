@@ -129,6 +129,9 @@ private:
     QString seenRemotePath_;
     QStringList seenRemoteNames_;
     qsizetype seenFinished_ = 0;
+    // The engine's errors this window was opened over (a sheet opened again in the same session)
+    // belong to the window that showed them: only a later one shows here.
+    std::uint64_t engineErrorsBefore_ = 0;
     QString seenLocalPath_;
     QStringList seenLocalNames_;
 

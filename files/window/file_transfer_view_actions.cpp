@@ -7,6 +7,7 @@
 #include "files/shared_folders.h"
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_model.h"
+#include "files/window/file_window_texts.h"
 #include "foundation/localization/localizer.h"
 #include "platform/dispatch/main_thread.h"
 #include "platform/dispatch/serial_queue.h"
@@ -14,6 +15,8 @@
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,6 +40,24 @@ QString failureText(const std::exception& error) {
         return ours->message();
     }
     return QString::fromLocal8Bit(error.what());
+}
+
+// What a title bar takes beside its title: the window's icon and its three buttons, with room.
+constexpr int kTitleBarButtonsWidth = 140;
+
+// The title bar shows a box's title whole: the box, which sizes itself to its text, is made at
+// least as wide as the title in a window manager's title font, with the bar's buttons. Once its
+// texts and buttons are set, which lay the box out anew.
+void keepTitleWhole(QMessageBox& box) {
+    QFont titleFont = box.font();
+    titleFont.setPointSizeF(std::max<qreal>(titleFont.pointSizeF(), 12));
+    titleFont.setBold(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width =
+            QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
 }
 
 // Imports copy whole trees: off the main thread, one at a time.
@@ -281,10 +302,33 @@ bool FileTransferView::handleDrop(FileSide side, const QMimeData& data, QObject*
 }
 
 void FileTransferView::startImport() {
-    QMessageBox choice(QMessageBox::Question, Localizer::tr("Import into the current local folder"),
-                       Localizer::tr("Import into the current local folder"), QMessageBox::Cancel, this);
-    QPushButton* files = choice.addButton(Localizer::tr("Import from Files"), QMessageBox::AcceptRole);
-    QPushButton* folder = choice.addButton(Localizer::tr("Import folder"), QMessageBox::AcceptRole);
+    const QString title = Localizer::tr("Import into the current local folder");
+    const QString folderShown = model_.local().path();
+    QMessageBox choice(QMessageBox::Question, title, QString(), QMessageBox::Cancel, this);
+    choice.setObjectName(QStringLiteral("fileImportQuestion"));
+    if (folderShown.isEmpty()) {
+        // The list of shared folders takes nothing itself.
+        choice.setIcon(QMessageBox::Information);
+        choice.setStandardButtons(QMessageBox::Ok);
+        choice.setText(Localizer::tr("Open a folder on this device first."));
+        choice.setInformativeText(Localizer::tr("What you import is copied into the folder shown."));
+        keepTitleWhole(choice);
+        choice.exec();
+        return;
+    }
+    const QString filesTitle = Localizer::tr("Import from Files");
+    const QString folderTitle = Localizer::tr("Import folder");
+    choice.setText(Localizer::tr("Copy files or folders from elsewhere on this computer into “%@”?",
+                                 joinedPathText(folderShown, QStringLiteral(" / "))));
+    choice.setInformativeText(
+        Localizer::tr("“%@” lets you choose one or more files. “%@” lets you choose one or "
+                      "more folders, each copied with everything in it. The originals stay "
+                      "where they are; a name this folder already has gets a number.",
+                      filesTitle, folderTitle));
+    QPushButton* files = choice.addButton(filesTitle, QMessageBox::AcceptRole);
+    QPushButton* folder = choice.addButton(folderTitle, QMessageBox::AcceptRole);
+    choice.setDefaultButton(files);
+    keepTitleWhole(choice);
     choice.exec();
     if (choice.clickedButton() != files && choice.clickedButton() != folder) {
         return;

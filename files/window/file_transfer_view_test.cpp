@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,6 +60,11 @@ class FileTransferViewTest : public ::testing::TestWithParam<bool> {
 protected:
     void open(FileWindowPeers& peers, QSize size = {1000, 760}) {
         ASSERT_TRUE(peers.connect());
+        ASSERT_NO_FATAL_FAILURE(show(peers, size));
+    }
+
+    // A window over the connected peers, in place of the one before.
+    void show(FileWindowPeers& peers, QSize size) {
         view_ = std::make_unique<FileTransferView>(peers.here(), true);
         view_->resize(size);
         view_->show();
@@ -351,6 +357,51 @@ TEST_F(FileTransferViewPeersTest, DroppedLinksPackagesAndHiddenNamesAreRefusedWi
         QStringList());
 }
 
+// A send the engine refused shows in the window it was made from. The window closed and opened
+// again in the same session (the session's Files sheet) starts without it, though the engine
+// still holds the sentence; the same refusal made again shows again.
+TEST_F(FileTransferViewPeersTest, AWindowOpenedAgainShowsOnlyTheErrorsOfItsOwnTime) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/small.txt")), 10);
+    QFile::link(peers.herePath(QStringLiteral("Documents/small.txt")),
+                peers.herePath(QStringLiteral("Documents/link.txt")));
+    open(peers);
+    browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));
+    ASSERT_TRUE(settled(peers));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(peers.herePath(QStringLiteral("Documents/link.txt")))});
+    const auto banner = [this] { return view_->findChild<QWidget*>(QStringLiteral("fileErrorBanner")); };
+    const auto bannerText = [this] {
+        return view_->findChild<QLabel*>(QStringLiteral("fileErrorText"))->text();
+    };
+
+    ASSERT_TRUE(view_->handleDrop(FileSide::remote, data, nullptr));
+    ASSERT_TRUE(waitUntil([&] { return banner()->isVisible(); }));
+    const QString refusal = bannerText();
+    ASSERT_EQ(std::optional<QString>(refusal), peers.here().snapshot().error);
+
+    for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
+        SCOPED_TRACE(size.width());
+        ASSERT_NO_FATAL_FAILURE(show(peers, size));
+        // A window opens on the peer's shared folders: the user goes back to the folder.
+        ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().path.isEmpty() && settled(peers); }));
+        browseBoth(peers, QStringLiteral("Documents"), QStringLiteral("Brimvale"));
+        ASSERT_TRUE(settled(peers));
+        EXPECT_FALSE(banner()->isVisible())
+            << "the last window's refusal shows: " << bannerText().toStdString();
+        EXPECT_EQ(peers.here().snapshot().error, std::optional<QString>(refusal))
+            << "the engine let go of it";
+        if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            view_->grab().save(
+                QDir(shots).filePath(QStringLiteral("file-window-opened-again-%1.png").arg(size.width())));
+        }
+        ASSERT_TRUE(view_->handleDrop(FileSide::remote, data, nullptr));
+        EXPECT_TRUE(waitUntil([&] { return banner()->isVisible(); })) << "the new refusal does not show";
+        EXPECT_EQ(bannerText(), refusal);
+    }
+}
+
 TEST_F(FileTransferViewPeersTest, ThePeersOverLongNamesNeverReachTheRemotePane) {
     FileWindowPeers peers({});
     writeTestFile(peers.peerPath(QStringLiteral("Brimvale/") + QString(241, QLatin1Char('n'))), 3);
@@ -638,8 +689,9 @@ TEST_F(FileTransferViewPeersTest, ANameInTheListsKeepsItsStartAndItsExtension) {
         EXPECT_TRUE(folder.startsWith(QStringLiteral("qu")) && folder.endsWith(QStringLiteral("rt")))
             << folder.toStdString();
         // A compressed archive keeps its whole double extension, which says what it is.
-        for (const QString& compressed : {QStringLiteral("quarterly-report-of-the-northern-region-2025.tar.gz"),
-                                          QStringLiteral("quarterly-report-of-the-northern-region-2025.TAR.XZ")}) {
+        for (const QString& compressed :
+             {QStringLiteral("quarterly-report-of-the-northern-region-2025.tar.gz"),
+              QStringLiteral("quarterly-report-of-the-northern-region-2025.TAR.XZ")}) {
             const QString cut = rows.shownName(compressed, 1'234'567, width, font);
             EXPECT_TRUE(cut.startsWith(QStringLiteral("q")) &&
                         cut.endsWith(QStringLiteral("\u2026") + compressed.right(7)))
@@ -805,8 +857,7 @@ TEST(FileTransferQueueCard, AStoppedItemsLongSentenceShowsWhole) {
                 << status->text().toStdString();
             auto* kept = queue.findChild<QLabel*>(QStringLiteral("fileTransferKept"));
             ASSERT_NE(kept, nullptr) << "nothing says that what arrived was kept";
-            EXPECT_TRUE(kept->text().contains(QStringLiteral("Payload (1)")))
-                << kept->text().toStdString();
+            EXPECT_TRUE(kept->text().contains(QStringLiteral("Payload (1)"))) << kept->text().toStdString();
             const QStringList cut = testing::cutTexts(queue);
             EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         }

@@ -16,6 +16,8 @@ TEST(DesktopWords, TheOtherPlatformsTermsReadAsThisDesktopCallsThem) {
     const Case cases[] = {
         {"Startup Disk", "System Disk"},
         {"Import from Files or Photos", "Import Files"},
+        {"Import from Files", "Import Files…"},  // the import question's answers, each opening a chooser
+        {"Import folder", "Import Folders…"},
         {"Zoom", "Maximize"},  // the Window menu's item that fills the screen with the window
         {"Display Output (%@)", "Display (%@)"},
         {"This Mac", "This computer"},

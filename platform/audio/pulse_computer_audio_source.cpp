@@ -32,24 +32,24 @@ std::string newComputerAudioSinkName() {
 // a client of the server (`connected`: the process ids of the server's clients), or the one
 // fixed-name output of earlier builds.
 bool isLeftOverSink(std::string_view arguments, const std::set<std::string, std::less<>>& connected) {
-    constexpr std::string_view key = "sink_name=";
-    const std::size_t at = arguments.find(key);
-    if (at == std::string_view::npos || (at != 0 && arguments[at - 1] != ' ')) {
+    const std::optional<std::string> sink = moduleArgument(arguments, "sink_name");
+    if (!sink) {
         return false;
     }
-    std::string_view name = arguments.substr(at + key.size());
-    name = name.substr(0, name.find(' '));
+    const std::string_view name = *sink;
     if (name == kSinkPrefix) {
         return true;
     }
-    if (!name.starts_with(kSinkPrefix) || name.size() <= kSinkPrefix.size() || name[kSinkPrefix.size()] != '_') {
+    if (!name.starts_with(kSinkPrefix) || name.size() <= kSinkPrefix.size() ||
+        name[kSinkPrefix.size()] != '_') {
         return false;
     }
     const std::string_view rest = name.substr(kSinkPrefix.size() + 1);
     const std::size_t split = rest.find('_');
     const std::string_view pid = rest.substr(0, split);
     const auto digits = [](std::string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (split == std::string_view::npos || !digits(pid) || !digits(rest.substr(split + 1))) {
         return false;
@@ -65,7 +65,8 @@ QString stepFailed(const char* step, int status) {
 class PulseComputerAudioSource final : public ComputerAudioSource {
 public:
     explicit PulseComputerAudioSource(ChunkHandler handler) : handler_(std::move(handler)) {
-        connection_ = PulseConnection::open("Brimvale computer audio", stepFailed("Create computer audio channel", -1));
+        connection_ =
+            PulseConnection::open("Brimvale computer audio", stepFailed("Create computer audio channel", -1));
         PulseConnection::Lock lock(*connection_);
         pa_context* context = connection_->context();
         connection_->finish(pa_context_get_server_info(context, &serverInfo, this));
@@ -73,21 +74,24 @@ public:
         const std::string arguments = "sink_name=" + sinkName_ +
                                       " rate=48000 channels=2 format=s16le"
                                       " sink_properties=device.description=Brimvale-computer-audio";
-        connection_->finish(pa_context_load_module(context, "module-null-sink", arguments.c_str(), &moduleLoaded, this));
+        connection_->finish(
+            pa_context_load_module(context, "module-null-sink", arguments.c_str(), &moduleLoaded, this));
         if (module_ == PA_INVALID_INDEX) {
             throw AudioError(stepFailed("Connect computer audio channel", pa_context_errno(context)));
         }
         // New programs are moved as they start; those already playing are moved now.
         pa_context_set_subscribe_callback(context, &subscription, this);
-        connection_->finish(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, &PulseConnection::signalSuccess,
-                                                 connection_.get()));
+        connection_->finish(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT,
+                                                 &PulseConnection::signalSuccess, connection_.get()));
         connection_->finish(pa_context_get_sink_input_info_list(context, &sinkInputListed, this));
         if (!startRecording()) {
             const int status = pa_context_errno(context);
             tearDown();
-            throw AudioError(stepFailed("Start computer audio streaming; allow system audio recording", status));
+            throw AudioError(
+                stepFailed("Start computer audio streaming; allow system audio recording", status));
         }
-        qCInfo(lcComputerAudioCapture) << "Computer audio transferred; local playback suppressed while tap is read";
+        qCInfo(lcComputerAudioCapture)
+            << "Computer audio transferred; local playback suppressed while tap is read";
     }
 
     ~PulseComputerAudioSource() override {
@@ -100,15 +104,13 @@ private:
     // A host that was killed while capturing left its output loaded with the server; it goes
     // before ours is made, so outputs do not pile up run after run.
     void unloadLeftOverSinks() {
-        pa_context* context = connection_->context();
-        connection_->finish(pa_context_get_client_info_list(context, &clientListed, this));
-        connection_->finish(pa_context_get_module_info_list(context, &moduleListed, this));
-        for (const std::uint32_t module : leftOver_) {
-            connection_->finish(pa_context_unload_module(context, module, &PulseConnection::signalSuccess, connection_.get()));
-            qCInfo(lcComputerAudioCapture) << "Unloaded a computer audio output left by an earlier run";
+        const std::set<std::string, std::less<>> connected = connection_->clientProcessIDs();
+        for (const PulseConnection::Module& module : connection_->modules()) {
+            if (module.name == "module-null-sink" && isLeftOverSink(module.argument, connected) &&
+                connection_->unloadModule(module.index)) {
+                qCInfo(lcComputerAudioCapture) << "Unloaded a computer audio output left by an earlier run";
+            }
         }
-        leftOver_.clear();
-        connectedProcesses_.clear();
     }
 
     bool startRecording() {
@@ -151,16 +153,18 @@ private:
         }
         pa_context_set_subscribe_callback(context, nullptr, nullptr);
         for (const auto& [input, sink] : movedFrom_) {
-            pa_operation* move = sink != PA_INVALID_INDEX
-                                     ? pa_context_move_sink_input_by_index(context, input, sink, &PulseConnection::signalSuccess,
-                                                                           connection_.get())
-                                     : pa_context_move_sink_input_by_name(context, input, defaultSink_.c_str(),
-                                                                          &PulseConnection::signalSuccess, connection_.get());
+            pa_operation* move =
+                sink != PA_INVALID_INDEX
+                    ? pa_context_move_sink_input_by_index(context, input, sink,
+                                                          &PulseConnection::signalSuccess, connection_.get())
+                    : pa_context_move_sink_input_by_name(context, input, defaultSink_.c_str(),
+                                                         &PulseConnection::signalSuccess, connection_.get());
             connection_->finish(move);
         }
         movedFrom_.clear();
         if (module_ != PA_INVALID_INDEX) {
-            connection_->finish(pa_context_unload_module(context, module_, &PulseConnection::signalSuccess, connection_.get()));
+            connection_->finish(pa_context_unload_module(context, module_, &PulseConnection::signalSuccess,
+                                                         connection_.get()));
             module_ = PA_INVALID_INDEX;
         }
     }
@@ -171,8 +175,8 @@ private:
         }
         // A program already on our output keeps the output it came from, if we know it.
         movedFrom_[info.index] = info.sink == sinkIndex() ? PA_INVALID_INDEX : info.sink;
-        pa_operation* move =
-            pa_context_move_sink_input_by_name(connection_->context(), info.index, sinkName_.c_str(), nullptr, nullptr);
+        pa_operation* move = pa_context_move_sink_input_by_name(connection_->context(), info.index,
+                                                                sinkName_.c_str(), nullptr, nullptr);
         if (move != nullptr) {
             pa_operation_unref(move);
         }
@@ -197,7 +201,8 @@ private:
         auto* source = static_cast<PulseComputerAudioSource*>(self);
         source->module_ = index;
         if (index != PA_INVALID_INDEX) {
-            pa_operation* op = pa_context_get_sink_info_by_name(context, source->sinkName_.c_str(), &sinkFound, self);
+            pa_operation* op =
+                pa_context_get_sink_info_by_name(context, source->sinkName_.c_str(), &sinkFound, self);
             if (op != nullptr) {
                 pa_operation_unref(op);
             }
@@ -208,29 +213,6 @@ private:
     static void sinkFound(pa_context*, const pa_sink_info* info, int, void* self) {
         if (info != nullptr) {
             static_cast<PulseComputerAudioSource*>(self)->ownSink_ = info->index;
-        }
-    }
-
-    static void clientListed(pa_context*, const pa_client_info* info, int last, void* self) {
-        auto* source = static_cast<PulseComputerAudioSource*>(self);
-        if (last != 0 || info == nullptr) {
-            pa_threaded_mainloop_signal(source->connection_->loop(), 0);
-            return;
-        }
-        if (const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID)) {
-            source->connectedProcesses_.insert(pid);
-        }
-    }
-
-    static void moduleListed(pa_context*, const pa_module_info* info, int last, void* self) {
-        auto* source = static_cast<PulseComputerAudioSource*>(self);
-        if (last != 0 || info == nullptr) {
-            pa_threaded_mainloop_signal(source->connection_->loop(), 0);
-            return;
-        }
-        if (info->name != nullptr && std::string_view(info->name) == "module-null-sink" && info->argument != nullptr &&
-            isLeftOverSink(info->argument, source->connectedProcesses_)) {
-            source->leftOver_.push_back(info->index);
         }
     }
 
@@ -249,7 +231,8 @@ private:
         }
     }
 
-    static void subscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self) {
+    static void subscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
+                             void* self) {
         auto* source = static_cast<PulseComputerAudioSource*>(self);
         const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
         const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
@@ -281,8 +264,9 @@ private:
                 break;
             }
             // A hole in the stream is silence of its size.
-            const QByteArray chunk = data != nullptr ? QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size))
-                                                     : QByteArray(static_cast<qsizetype>(size), '\0');
+            const QByteArray chunk =
+                data != nullptr ? QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size))
+                                : QByteArray(static_cast<qsizetype>(size), '\0');
             pa_stream_drop(stream);
             if (source->handler_ && !source->stopping_) {
                 source->handler_(chunk);
@@ -298,9 +282,6 @@ private:
     std::uint32_t ownSink_ = PA_INVALID_INDEX;
     pa_stream* record_ = nullptr;
     std::map<std::uint32_t, std::uint32_t> movedFrom_;  // sink input to the sink it came from
-    // While the outputs of earlier runs are looked for at the start.
-    std::set<std::string, std::less<>> connectedProcesses_;
-    std::vector<std::uint32_t> leftOver_;
     bool stopping_ = false;
 };
 

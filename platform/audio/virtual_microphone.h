@@ -13,10 +13,17 @@ class VirtualMicrophone {
 public:
     static constexpr const char* kSourceName = "brimvale_mic";
 
+    enum class Loading {
+        loaded,
+        refused,            // the server does not take the pipe source
+        usedByAnotherHost,  // a running process of ours on this server holds the name
+    };
+
     virtual ~VirtualMicrophone() = default;
-    // Loads the pipe source when it is not there yet; false when the server refuses it.
-    virtual bool ensureLoaded() = 0;
-    virtual bool isLoaded() = 0;
+    // Loads a pipe source of this object's own when it has none. One of that name that a process
+    // which has ended left with the server (a host killed while it fed it) is unloaded first, its
+    // folder removed: it would take the name, and nothing feeds it.
+    virtual Loading ensureLoaded() = 0;
     // Removes the pipe source if this object loaded it.
     virtual void unload() = 0;
     // The default input's name; empty when it cannot be read.

@@ -9,10 +9,14 @@
 #include "media/system_audio_client.h"
 #include "media/system_audio_player.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <mutex>
 #include <numbers>
@@ -79,7 +83,8 @@ private:
         QByteArray block(9600, Qt::Uninitialized);
         auto* samples = reinterpret_cast<std::int16_t*>(block.data());
         for (int i = 0; i < 4800; ++i, ++phase_) {
-            samples[i] = static_cast<std::int16_t>(16384 * std::sin(2 * std::numbers::pi * 440 * phase_ / 48000.0));
+            samples[i] =
+                static_cast<std::int16_t>(16384 * std::sin(2 * std::numbers::pi * 440 * phase_ / 48000.0));
         }
         if (sink_) {
             sink_(block);
@@ -104,8 +109,9 @@ public:
     Tone() {
         const QString wav = folder_.filePath(QStringLiteral("tone.wav"));
         QProcess make;
-        make.start(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=120",
-                                              "-ar", "48000", "-ac", "2", wav});
+        make.start(QStringLiteral("ffmpeg"),
+                   {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=120", "-ar", "48000",
+                    "-ac", "2", wav});
         make.waitForFinished(60000);
         player_.start(QStringLiteral("paplay"), {wav});
     }
@@ -122,13 +128,57 @@ private:
 class RemoteClientAudioWithHostProcessTest : public RemoteClientAgainstHostProcessTest {
 protected:
     void beforeHost() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("PULSE_SERVER")) << "the host needs the fixture's sound server";
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            << "the host needs the fixture's sound server";
         hostOptions_ = {QStringLiteral("--audio")};
     }
 
     void TearDown() override {
         clients_.clear();
         RemoteClientAgainstHostProcessTest::TearDown();
+    }
+
+    // A session showing the host's desktop, with this computer's microphone linked to it.
+    void startWithTheMicrophone(RemoteClient& client) {
+        int decoded = 0;
+        const auto counting =
+            QObject::connect(&client, &RemoteClient::frameDecoded, [&decoded] { ++decoded; });
+        client.connect(loopback(), code_);
+        expectConnected(client);
+        ASSERT_TRUE(waitUntil([&] { return !client.displays().empty(); }, kPatience)) << "no catalogue";
+        client.start(displayConfiguration(client.displays().front().id));
+        ASSERT_TRUE(
+            waitUntil([&] { return (client.streaming() && decoded > 0) || client.error(); }, kPatience))
+            << "no picture of the host's desktop";
+        QObject::disconnect(counting);
+        ASSERT_FALSE(client.error().has_value()) << client.error()->toStdString();
+        ASSERT_TRUE(waitUntil([&] { return microphone_.ready(); }, kPatience))
+            << microphone_.status().toStdString();
+    }
+
+    // A program on the host records from its virtual input: this computer records while it does,
+    // and the program hears the tone.
+    void expectTheHostHearsThisMicrophone() {
+        QTemporaryDir folder;
+        const QString wav = folder.filePath(QStringLiteral("voice.wav"));
+        QProcess record;
+        record.start(QStringLiteral("parecord"),
+                     {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
+        ASSERT_TRUE(waitUntil([&] { return microphone_.recording(); }, kPatience))
+            << microphone_.status().toStdString();
+        EXPECT_TRUE(voice_->recording());
+        ASSERT_TRUE(
+            waitUntil([&] { return QFileInfo(wav).size() > 96000 || !microphone_.recording(); }, kPatience));
+        record.terminate();
+        ASSERT_TRUE(record.waitForFinished(30000));
+        ASSERT_TRUE(waitUntil([&] { return !voice_->recording(); }, kPatience))
+            << "the demand ends with the recording; the microphone says: "
+            << microphone_.status().toStdString();
+        QFile file(wav);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_GT(loudSamples(file.readAll().mid(44)), 4800)
+            << "the tone reached the host's recording; the microphone says: "
+            << microphone_.status().toStdString();
     }
 
     std::shared_ptr<RecordingPlayback> player_ = std::make_shared<RecordingPlayback>();
@@ -164,25 +214,13 @@ TEST_F(RemoteClientAudioWithHostProcessTest, TheHostsSoundPlaysHereAndThisMicrop
 
     // The microphone: its side link is bound to the stream on screen; this computer records only
     // while a program on the host records from the virtual input, and that program hears it.
-    ASSERT_TRUE(waitUntil([&] { return microphone_.ready(); }, kPatience)) << microphone_.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return microphone_.ready(); }, kPatience))
+        << microphone_.status().toStdString();
     EXPECT_FALSE(voice_->recording()) << "nobody records on the host yet";
-    ASSERT_TRUE(waitUntil([] { return run(QStringLiteral("pactl"), {"get-default-source"}) == "brimvale_mic"; },
-                          kPatience))
+    ASSERT_TRUE(waitUntil(
+        [] { return run(QStringLiteral("pactl"), {"get-default-source"}) == "brimvale_mic"; }, kPatience))
         << "the host's virtual input is not the default one";
-    QTemporaryDir folder;
-    const QString wav = folder.filePath(QStringLiteral("voice.wav"));
-    QProcess record;
-    record.start(QStringLiteral("parecord"),
-                 {"-d", "brimvale_mic", "--format=s16le", "--rate=48000", "--channels=1", wav});
-    ASSERT_TRUE(waitUntil([&] { return microphone_.recording(); }, kPatience)) << microphone_.status().toStdString();
-    EXPECT_TRUE(voice_->recording());
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(wav).size() > 96000; }, kPatience));
-    record.terminate();
-    ASSERT_TRUE(record.waitForFinished(30000));
-    ASSERT_TRUE(waitUntil([&] { return !voice_->recording(); }, kPatience)) << "the demand ends with the recording";
-    QFile file(wav);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_GT(loudSamples(file.readAll().mid(44)), 4800) << "the tone reached the host's recording";
+    ASSERT_NO_FATAL_FAILURE(expectTheHostHearsThisMicrophone());
 
     // The end of the session lets both go: no link, no token kept for the next host.
     client.disconnect();
@@ -191,6 +229,49 @@ TEST_F(RemoteClientAudioWithHostProcessTest, TheHostsSoundPlaysHereAndThisMicrop
     EXPECT_FALSE(microphone_.available());
     EXPECT_FALSE(microphone_.ready());
     EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
+}
+
+// The pipe sources of the host's virtual input loaded on the sound server.
+int microphoneInputs() {
+    return static_cast<int>(run(QStringLiteral("pactl"), {"list", "short", "modules"})
+                                .split('\n')
+                                .filter(QStringLiteral("source_name=brimvale_mic"))
+                                .size());
+}
+
+// The host is killed while a program records this computer's voice from its virtual input, and
+// started again over the same home. Its next session's microphone is heard as the first one
+// was (the killed run's input, still loaded, is not taken for the new run's), and the end of that
+// session leaves no input of ours and gives back the input the host had before.
+TEST_F(RemoteClientAudioWithHostProcessTest, AHostKilledWhileItHeardThisMicrophoneHearsItAgainAfterARestart) {
+    const QString before = run(QStringLiteral("pactl"), {"get-default-source"});
+    ASSERT_NE(before, QStringLiteral("brimvale_mic")) << "left over from before";
+    RemoteClient& first = makeClient(*controller_, QStringLiteral("Desk"), nullptr, &audio_, &microphone_);
+    ASSERT_NO_FATAL_FAILURE(startWithTheMicrophone(first));
+
+    QTemporaryDir folder;
+    QProcess record;
+    record.start(QStringLiteral("parecord"), {"-d", "brimvale_mic", "--format=s16le", "--rate=48000",
+                                              "--channels=1", folder.filePath(QStringLiteral("voice.wav"))});
+    ASSERT_TRUE(waitUntil([&] { return microphone_.recording(); }, kPatience))
+        << microphone_.status().toStdString();
+    host_->stop(SIGKILL);
+    record.terminate();
+    ASSERT_TRUE(record.waitForFinished(30000));
+    ASSERT_TRUE(waitUntil([&] { return !first.connected(); }, kPatience)) << "the session outlived its host";
+    ASSERT_EQ(microphoneInputs(), 1) << "the killed host's input was not left behind";
+    ASSERT_EQ(run(QStringLiteral("pactl"), {"get-default-source"}), QStringLiteral("brimvale_mic"));
+
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    RemoteClient& second = makeClient(*controller_, QStringLiteral("Desk"), nullptr, &audio_, &microphone_);
+    ASSERT_NO_FATAL_FAILURE(startWithTheMicrophone(second));
+    EXPECT_EQ(microphoneInputs(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectTheHostHearsThisMicrophone());
+
+    second.disconnect();
+    EXPECT_FALSE(host_->waitForLine("CONTROLLER -", kPatience).isEmpty()) << host_->output().toStdString();
+    EXPECT_TRUE(waitUntil([] { return microphoneInputs() == 0; }, kPatience)) << "an input of ours stays";
+    EXPECT_EQ(run(QStringLiteral("pactl"), {"get-default-source"}), before);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
     QCoro::Task<> stop() override;
     void requestKeyframe() override { log_->append(QStringLiteral("keyframe")); }
     void noteInput() override { log_->append(QStringLiteral("noteInput")); }
+    void notePress() override { log_->append(QStringLiteral("notePress")); }
     QCoro::Task<> setAudioEnabled(bool enabled) override;
     void releaseAnnouncement() override { log_->append(QStringLiteral("releaseAnnouncement")); }
     std::optional<VideoEncoding> videoEncoding() const override { return encoding; }

@@ -49,6 +49,9 @@ public:
     virtual QCoro::Task<> stop() = 0;
     virtual void requestKeyframe() = 0;
     virtual void noteInput() = 0;
+    // A button or key was pressed or let go: what it changes goes out as soon as the screen
+    // reports it, not after the frame interval of the picture before.
+    virtual void notePress() {}
     virtual QCoro::Task<> setAudioEnabled(bool enabled) = 0;
     virtual void releaseAnnouncement() = 0;
     virtual std::optional<VideoEncoding> videoEncoding() const = 0;

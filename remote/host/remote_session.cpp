@@ -43,7 +43,8 @@ RemoteSession::RemoteSession(Dependencies dependencies, std::optional<QString> w
       supportsScreenshotPaste_(supportsScreenshotPaste) {
     if (dependencies_.accessibility != nullptr) {
         // Which assistant app a process is: the streamed target's, when it is that process.
-        auto identifierOfProcess = [this, alive = std::weak_ptr<bool>(alive_)](std::int64_t processID) -> QString {
+        auto identifierOfProcess = [this,
+                                    alive = std::weak_ptr<bool>(alive_)](std::int64_t processID) -> QString {
             if (alive.expired()) {
                 return {};  // a task outlived the session
             }
@@ -176,13 +177,20 @@ void RemoteSession::handleMessage(const TolmMessage& message) {
             return;
         }
         input_.mouseCursor().normalizedPoint.reset();
-        input_.pointer(message.phase.value_or(QStringLiteral("click")), message.clickCount,
-                       message.modifiers.value_or(0), *point);
+        const QString phase = message.phase.value_or(QStringLiteral("click"));
+        input_.pointer(phase, message.clickCount, message.modifiers.value_or(0), *point);
+        if (phase != QLatin1String("move") && phase != QLatin1String("drag") &&
+            phase != QLatin1String("rightDrag")) {
+            streamer_->notePress();
+        }
     } else if (type == QLatin1String("mouse")) {
         if (appTargeted) {
             bringTargetForward();
         }
         input_.relativePointer(message, inputFrame());
+        if (message.phase == QStringLiteral("click") || message.phase == QStringLiteral("right")) {
+            streamer_->notePress();
+        }
     } else if (type == QLatin1String("scroll")) {
         if (appTargeted) {
             bringTargetForward();
@@ -394,7 +402,8 @@ QCoro::Task<> RemoteSession::startStreamAttempt(std::optional<std::uint32_t> gen
         DesktopSize{static_cast<std::int64_t>(area.width()), static_cast<std::int64_t>(area.height())};
     if (region) {
         start.sourceRect = region;
-        start.size = DesktopSize{static_cast<std::int64_t>(region->width()), static_cast<std::int64_t>(region->height())};
+        start.size = DesktopSize{static_cast<std::int64_t>(region->width()),
+                                 static_cast<std::int64_t>(region->height())};
     }
     const auto processIsRunning = [this](std::int32_t process) {
         const auto all = dependencies_.windows->allWindows();
@@ -644,7 +653,8 @@ QCoro::Task<> RemoteSession::prepare(SessionConfiguration configuration) {
     }
     if (configuration.selection == CaptureSelection::appPanels) {
         const QString identifier = targetIdentifier();
-        if (identifier != QLatin1String("com.openai.codex") && identifier != QLatin1String("com.openai.chat")) {
+        if (identifier != QLatin1String("com.openai.codex") &&
+            identifier != QLatin1String("com.openai.chat")) {
             throw TolmError(QStringLiteral("App Windows is only supported for ChatGPT."));
         }
         makePanels();

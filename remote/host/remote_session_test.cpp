@@ -125,6 +125,25 @@ TEST(RemoteSession, PointersLandInTheFrameOfWhatIsShown) {
     EXPECT_EQ(window.injector.pointerEvents()[0].at, QRectF(placed).center()) << "the window's own frame";
 }
 
+// A press or release of a button tells the stream, so its repaint goes out at once; the pointer's
+// moves and drags do not.
+TEST(RemoteSession, PressesOfTheButtonsAreToldToTheStreamAndMovesAreNot) {
+    struct Case {
+        const char* phase;
+        bool press;
+    };
+    for (const Case& c : {Case{"click", true}, Case{"down", true}, Case{"up", true}, Case{"right", true},
+                          Case{"rightDown", true}, Case{"rightUp", true}, Case{"move", false},
+                          Case{"drag", false}, Case{"rightDrag", false}}) {
+        SessionProbe probe;
+        probe.startDesktop();
+        TolmMessage message = SessionProbe::pointer(0.5, 0.5);
+        message.phase = QString::fromLatin1(c.phase);
+        probe.session->handleMessage(message);
+        EXPECT_EQ(probe.media.log->count(QStringLiteral("notePress")), c.press ? 1 : 0) << c.phase;
+    }
+}
+
 TEST(RemoteSession, TextIsTypedInChunksAndKeysByTheirCodes) {
     SessionProbe probe;
     probe.startDesktop();

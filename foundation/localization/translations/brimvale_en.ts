@@ -3816,11 +3816,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Import from Files</source>
-        <translation>Import from Files</translation>
+        <translation>Import Files…</translation>
     </message>
     <message>
         <source>Import folder</source>
-        <translation>Import folder</translation>
+        <translation>Import Folders…</translation>
     </message>
     <message>
         <source>Connect a remote computer</source>
@@ -10077,6 +10077,86 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Comparison result</source>
         <translation>Comparison result</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected</source>
+        <translation>Microphone disconnected</translation>
+    </message>
+    <message>
+        <source>Connecting microphone…</source>
+        <translation>Connecting microphone…</translation>
+    </message>
+    <message>
+        <source>Reconnecting microphone…</source>
+        <translation>Reconnecting microphone…</translation>
+    </message>
+    <message>
+        <source>Voice will use this device’s microphone</source>
+        <translation>Voice will use this device’s microphone</translation>
+    </message>
+    <message>
+        <source>Using this device’s microphone</source>
+        <translation>Using this device’s microphone</translation>
+    </message>
+    <message>
+        <source>Remote microphone connection unavailable. Tap a voice button to retry.</source>
+        <translation>Remote microphone connection unavailable. Tap a voice button to retry.</translation>
+    </message>
+    <message>
+        <source>Could not connect the remote microphone.</source>
+        <translation>Could not connect the remote microphone.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to use this device’s microphone.</source>
+        <translation>Update Brimvale on the computer to use this device’s microphone.</translation>
+    </message>
+    <message>
+        <source>Timed out connecting the microphone to the computer.</source>
+        <translation>Timed out connecting the microphone to the computer.</translation>
+    </message>
+    <message>
+        <source>Install the Brimvale remote microphone component on the controlled computer, then restart control. The computer&apos;s own microphone will not be used as a fallback.</source>
+        <translation>Install the Brimvale remote microphone component on the controlled computer, then restart control. The computer&apos;s own microphone will not be used as a fallback.</translation>
+    </message>
+    <message>
+        <source>No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot be used there. Start the sound server on that computer (for example with &quot;systemctl --user start pipewire-pulse&quot; or &quot;pulseaudio --start&quot;), then restart control. The mouse and keyboard work without it.</source>
+        <translation>No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot be used there. Start the sound server on that computer (for example with &quot;systemctl --user start pipewire-pulse&quot; or &quot;pulseaudio --start&quot;), then restart control. The mouse and keyboard work without it.</translation>
+    </message>
+    <message>
+        <source>Could not switch the computer&apos;s audio input to the controlling device&apos;s microphone.</source>
+        <translation>Could not switch the computer&apos;s audio input to the controlling device&apos;s microphone.</translation>
+    </message>
+    <message>
+        <source>Could not prepare the controlling device&apos;s microphone input. Recording has not started on the computer.</source>
+        <translation>Could not prepare the controlling device&apos;s microphone input. Recording has not started on the computer.</translation>
+    </message>
+    <message>
+        <source>Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then restart control.</source>
+        <translation>Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then restart control.</translation>
+    </message>
+    <message>
+        <source>Could not prepare the remote microphone input.</source>
+        <translation>Could not prepare the remote microphone input.</translation>
+    </message>
+    <message>
+        <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
+        <translation>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</translation>
+    </message>
+    <message>
+        <source>Open a folder on this device first.</source>
+        <translation>Open a folder on this device first.</translation>
+    </message>
+    <message>
+        <source>What you import is copied into the folder shown.</source>
+        <translation>What you import is copied into the folder shown.</translation>
+    </message>
+    <message>
+        <source>Copy files or folders from elsewhere on this computer into “%@”?</source>
+        <translation>Copy files or folders from elsewhere on this computer into “%@”?</translation>
+    </message>
+    <message>
+        <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
+        <translation>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</translation>
     </message>
 </context>
 </TS>

@@ -3811,11 +3811,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Import from Files</source>
-        <translation>从文件导入</translation>
+        <translation>导入文件…</translation>
     </message>
     <message>
         <source>Import folder</source>
-        <translation>导入文件夹</translation>
+        <translation>导入文件夹…</translation>
     </message>
     <message>
         <source>Connect a remote computer</source>
@@ -10064,6 +10064,86 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Comparison result</source>
         <translation>比较结果</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected</source>
+        <translation>麦克风已断开</translation>
+    </message>
+    <message>
+        <source>Connecting microphone…</source>
+        <translation>正在连接麦克风…</translation>
+    </message>
+    <message>
+        <source>Reconnecting microphone…</source>
+        <translation>正在重新连接麦克风…</translation>
+    </message>
+    <message>
+        <source>Voice will use this device’s microphone</source>
+        <translation>语音将使用此设备的麦克风</translation>
+    </message>
+    <message>
+        <source>Using this device’s microphone</source>
+        <translation>正在使用此设备的麦克风</translation>
+    </message>
+    <message>
+        <source>Remote microphone connection unavailable. Tap a voice button to retry.</source>
+        <translation>远程麦克风连接不可用。请点按语音按钮重试。</translation>
+    </message>
+    <message>
+        <source>Could not connect the remote microphone.</source>
+        <translation>无法连接远程麦克风。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to use this device’s microphone.</source>
+        <translation>请在电脑上更新 Brimvale，以使用此设备的麦克风。</translation>
+    </message>
+    <message>
+        <source>Timed out connecting the microphone to the computer.</source>
+        <translation>将麦克风连接到电脑时超时。</translation>
+    </message>
+    <message>
+        <source>Install the Brimvale remote microphone component on the controlled computer, then restart control. The computer&apos;s own microphone will not be used as a fallback.</source>
+        <translation>请在被控制的电脑上安装 Brimvale 远程麦克风组件，然后重新开始控制。不会改用该电脑自己的麦克风。</translation>
+    </message>
+    <message>
+        <source>No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot be used there. Start the sound server on that computer (for example with &quot;systemctl --user start pipewire-pulse&quot; or &quot;pulseaudio --start&quot;), then restart control. The mouse and keyboard work without it.</source>
+        <translation>被控制的电脑上没有声音服务器响应（PulseAudio 或 PipeWire），因此无法在那里使用此麦克风。请在那台电脑上启动声音服务器（例如运行“systemctl --user start pipewire-pulse”或“pulseaudio --start”），然后重新开始控制。鼠标和键盘无需它也能使用。</translation>
+    </message>
+    <message>
+        <source>Could not switch the computer&apos;s audio input to the controlling device&apos;s microphone.</source>
+        <translation>无法将电脑的音频输入切换到控制设备的麦克风。</translation>
+    </message>
+    <message>
+        <source>Could not prepare the controlling device&apos;s microphone input. Recording has not started on the computer.</source>
+        <translation>无法准备控制设备的麦克风输入。电脑上尚未开始录音。</translation>
+    </message>
+    <message>
+        <source>Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then restart control.</source>
+        <translation>被控制的电脑上另一个 Brimvale 正在使用其远程麦克风输入。请先在那里退出它，然后重新开始控制。</translation>
+    </message>
+    <message>
+        <source>Could not prepare the remote microphone input.</source>
+        <translation>无法准备远程麦克风输入。</translation>
+    </message>
+    <message>
+        <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
+        <translation>上一个远程应用仍在录音。请先结束它的听写或语音聊天，再开始新的语音输入。</translation>
+    </message>
+    <message>
+        <source>Open a folder on this device first.</source>
+        <translation>请先打开此设备上的一个文件夹。</translation>
+    </message>
+    <message>
+        <source>What you import is copied into the folder shown.</source>
+        <translation>导入的内容会拷贝到当前显示的文件夹中。</translation>
+    </message>
+    <message>
+        <source>Copy files or folders from elsewhere on this computer into “%@”?</source>
+        <translation>要将此电脑上其他位置的文件或文件夹拷贝到“%@”吗？</translation>
+    </message>
+    <message>
+        <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
+        <translation>“%1$@”可选择一个或多个文件。“%2$@”可选择一个或多个文件夹，每个文件夹连同其中的全部内容一起拷贝。原件保留在原处；与此文件夹中已有名称相同的项目会加上编号。</translation>
     </message>
 </context>
 </TS>

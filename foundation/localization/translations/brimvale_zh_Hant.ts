@@ -3811,11 +3811,11 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Import from Files</source>
-        <translation>從檔案匯入</translation>
+        <translation>匯入檔案…</translation>
     </message>
     <message>
         <source>Import folder</source>
-        <translation>匯入檔案夾</translation>
+        <translation>匯入檔案夾…</translation>
     </message>
     <message>
         <source>Connect a remote computer</source>
@@ -10064,6 +10064,86 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Comparison result</source>
         <translation>比較結果</translation>
+    </message>
+    <message>
+        <source>Microphone disconnected</source>
+        <translation>麥克風已中斷連線</translation>
+    </message>
+    <message>
+        <source>Connecting microphone…</source>
+        <translation>正在連接麥克風…</translation>
+    </message>
+    <message>
+        <source>Reconnecting microphone…</source>
+        <translation>正在重新連接麥克風…</translation>
+    </message>
+    <message>
+        <source>Voice will use this device’s microphone</source>
+        <translation>語音將使用此裝置的麥克風</translation>
+    </message>
+    <message>
+        <source>Using this device’s microphone</source>
+        <translation>正在使用此裝置的麥克風</translation>
+    </message>
+    <message>
+        <source>Remote microphone connection unavailable. Tap a voice button to retry.</source>
+        <translation>遠端麥克風連線無法使用。請點按語音按鈕重試。</translation>
+    </message>
+    <message>
+        <source>Could not connect the remote microphone.</source>
+        <translation>無法連接遠端麥克風。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the computer to use this device’s microphone.</source>
+        <translation>請在電腦上更新 Brimvale，以使用此裝置的麥克風。</translation>
+    </message>
+    <message>
+        <source>Timed out connecting the microphone to the computer.</source>
+        <translation>將麥克風連接到電腦時逾時。</translation>
+    </message>
+    <message>
+        <source>Install the Brimvale remote microphone component on the controlled computer, then restart control. The computer&apos;s own microphone will not be used as a fallback.</source>
+        <translation>請在被控制的電腦上安裝 Brimvale 遠端麥克風元件，然後重新開始控制。不會改用該電腦本身的麥克風。</translation>
+    </message>
+    <message>
+        <source>No sound server answers on the controlled computer (PulseAudio or PipeWire), so this microphone cannot be used there. Start the sound server on that computer (for example with &quot;systemctl --user start pipewire-pulse&quot; or &quot;pulseaudio --start&quot;), then restart control. The mouse and keyboard work without it.</source>
+        <translation>被控制的電腦上沒有聲音伺服器回應（PulseAudio 或 PipeWire），因此無法在那裡使用此麥克風。請在那台電腦上啟動聲音伺服器（例如執行「systemctl --user start pipewire-pulse」或「pulseaudio --start」），然後重新開始控制。滑鼠和鍵盤不需要它也能使用。</translation>
+    </message>
+    <message>
+        <source>Could not switch the computer&apos;s audio input to the controlling device&apos;s microphone.</source>
+        <translation>無法將電腦的音訊輸入切換到控制裝置的麥克風。</translation>
+    </message>
+    <message>
+        <source>Could not prepare the controlling device&apos;s microphone input. Recording has not started on the computer.</source>
+        <translation>無法準備控制裝置的麥克風輸入。電腦上尚未開始錄音。</translation>
+    </message>
+    <message>
+        <source>Another Brimvale on the controlled computer is using its remote microphone input. Quit it there, then restart control.</source>
+        <translation>被控制的電腦上另一個 Brimvale 正在使用其遠端麥克風輸入。請先在那裡結束它，然後重新開始控制。</translation>
+    </message>
+    <message>
+        <source>Could not prepare the remote microphone input.</source>
+        <translation>無法準備遠端麥克風輸入。</translation>
+    </message>
+    <message>
+        <source>The previous remote app is still recording. End its dictation or voice chat before starting new voice input.</source>
+        <translation>上一個遠端應用程式仍在錄音。請先結束它的聽寫或語音聊天，再開始新的語音輸入。</translation>
+    </message>
+    <message>
+        <source>Open a folder on this device first.</source>
+        <translation>請先打開此裝置上的一個檔案夾。</translation>
+    </message>
+    <message>
+        <source>What you import is copied into the folder shown.</source>
+        <translation>匯入的內容會拷貝到目前顯示的檔案夾中。</translation>
+    </message>
+    <message>
+        <source>Copy files or folders from elsewhere on this computer into “%@”?</source>
+        <translation>要將此電腦上其他位置的檔案或檔案夾拷貝到「%@」嗎？</translation>
+    </message>
+    <message>
+        <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
+        <translation>「%1$@」可選擇一個或多個檔案。「%2$@」可選擇一個或多個檔案夾，每個檔案夾連同其中的全部內容一起拷貝。原件保留在原處；與此檔案夾中已有名稱相同的項目會加上編號。</translation>
     </message>
 </context>
 </TS>

@@ -91,7 +91,8 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
         voiceButton_ = new QPushButton(voice->title(), this);
         voiceButton_->setObjectName(QStringLiteral("voiceMenuButton"));
         applyTolmButtonStyle(voiceButton_, false);
-        voiceButton_->setMenu(voice);
+        connect(voiceButton_, &QPushButton::clicked, this,
+                [this, voice] { voice->popUpUnder(voiceButton_, noticeBar_, window()); });
         const auto follow = [this, voice] {
             voiceButton_->setText(voice->title());
             voiceButton_->setVisible(services_.microphone->available());
@@ -135,7 +136,8 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
 
     connect(toolsButton_, &QPushButton::toggled, tools_, &QWidget::setVisible);
     connect(detachButton_, &QPushButton::clicked, this, [this] {
-        const auto id = client_.displayedWorkspaceID() ? client_.displayedWorkspaceID() : client_.activeWorkspaceID();
+        const auto id =
+            client_.displayedWorkspaceID() ? client_.displayedWorkspaceID() : client_.activeWorkspaceID();
         if (id && services_.openAppWindow) {
             presentation_.detach(*id);
             services_.openAppWindow(*id);
@@ -155,16 +157,17 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
             target->restoreWindow();
         };
     }
-    attachment_->bind({},
-                      [this] {
-                          if (detachedID_) {
-                              client_.activateWorkspace(*detachedID_);
-                          }
-                      },
-                      [this] {
-                          closeDialogs();
-                          closeViewer();
-                      });
+    attachment_->bind(
+        {},
+        [this] {
+            if (detachedID_) {
+                client_.activateWorkspace(*detachedID_);
+            }
+        },
+        [this] {
+            closeDialogs();
+            closeViewer();
+        });
     refresh();
 }
 
@@ -212,7 +215,9 @@ void RemoteSessionView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-bool RemoteSessionView::showsGrid() const { return stack_->currentWidget() == grid_; }
+bool RemoteSessionView::showsGrid() const {
+    return stack_->currentWidget() == grid_;
+}
 
 std::optional<QString> RemoteSessionView::workspaceOfView() const {
     if (detachedID_) {
@@ -294,8 +299,10 @@ void RemoteSessionView::refresh() {
     if (!ready) {
         waiting_->setText(client_.connected() ? shownSessionText(client_.status())
                                               : Localizer::tr("Not connected"));
-        choose_->setVisible(!detachedID_ && services_.addWorkspace && client_.connected() && !client_.starting());
-        if (choose_->isVisibleTo(waitingPage_) && client_.status() == QStringLiteral("Choose an app or window")) {
+        choose_->setVisible(!detachedID_ && services_.addWorkspace && client_.connected() &&
+                            !client_.starting());
+        if (choose_->isVisibleTo(waitingPage_) &&
+            client_.status() == QStringLiteral("Choose an app or window")) {
             waiting_->clear();  // the button says it
         }
         stack_->setCurrentWidget(waitingPage_);

@@ -1,19 +1,26 @@
 #include "remote/client/screens/remote_session_view.h"
 
+#include "foundation/localization/app_language_model.h"
+
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/screen_shots.h"
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
 #include "remote/client/scripted_host_fixture.h"
+#include "testing/support/pixel_contrast.h"
 
 #include "media/controller_microphone_recording.h"
 #include "media/remote_microphone_client.h"
 #include "media/system_audio_client.h"
 #include "media/system_audio_player.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -38,10 +45,11 @@ protected:
         auto viewer = std::make_unique<Viewer>();
         auto* column = new QVBoxLayout(&viewer->window);
         column->setContentsMargins(0, 0, 0, 0);
-        viewer->view = new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
-                                             {.openAppWindow = [this](const QString& id) { opened_.push_back(id); },
-                                              .addWorkspace = [this] { ++pickersOpened_; }},
-                                             &viewer->window);
+        viewer->view =
+            new RemoteSessionView(*client_, presentation_, std::move(detachedID), viewer->state,
+                                  {.openAppWindow = [this](const QString& id) { opened_.push_back(id); },
+                                   .addWorkspace = [this] { ++pickersOpened_; }},
+                                  &viewer->window);
         column->addWidget(viewer->view);
         viewer->window.resize(720, 520);
         viewer->window.show();
@@ -53,6 +61,17 @@ protected:
         SessionConfiguration configuration;
         configuration.selection = CaptureSelection::desktop;
         return configuration;
+    }
+
+    // The controller starts the desktop and the host says it started.
+    void startDesktop() {
+        client_->start(desktop());
+        ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
+        TolmMessage started{QString(tolm_types::kStarted)};
+        started.configuration = desktop();
+        started.sourceName = QStringLiteral("Desktop");
+        host_->send(started);
+        settle();
     }
 
     WorkspacePresentation presentation_;
@@ -67,13 +86,7 @@ TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
     auto viewer = openViewer(std::nullopt);
     EXPECT_FALSE(viewer->view->canvas()->isVisible()) << "nothing to show before the stream";
 
-    client_->start(desktop());
-    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
-    TolmMessage started{QString(tolm_types::kStarted)};
-    started.configuration = desktop();
-    started.sourceName = QStringLiteral("Desktop");
-    host_->send(started);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     for (const QByteArray& frame : clip) {
         host_->sendVideo(frame);
     }
@@ -84,7 +97,8 @@ TEST_F(RemoteSessionViewTest, TheDesktopStreamShowsAndAClickReachesTheHost) {
     auto* tools = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
     ASSERT_NE(tools, nullptr);
     tools->click();
-    ASSERT_TRUE(waitUntil([&] { return viewer->view->findChild<QWidget*>(QStringLiteral("sessionTools"))->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return viewer->view->findChild<QWidget*>(QStringLiteral("sessionTools"))->isVisible(); }));
     session_screens_test::saveShot(viewer->window, QStringLiteral("session-tools"));
     tools->click();
 
@@ -112,13 +126,7 @@ TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktop
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->isVisible()) << "nothing to say before the host says it";
 
-    client_->start(desktop());
-    ASSERT_TRUE(host_->next(QString(tolm_types::kStart)).has_value());
-    TolmMessage started{QString(tolm_types::kStarted)};
-    started.configuration = desktop();
-    started.sourceName = QStringLiteral("Desktop");
-    host_->send(started);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
     for (const QByteArray& frame : clip) {
         host_->sendVideo(frame);
     }
@@ -287,20 +295,23 @@ protected:
         d.microphone = &microphone_;
     }
 
-    std::unique_ptr<Viewer> openViewerWithMedia() {
+    std::unique_ptr<Viewer> openViewerWithMedia(RemoteMicrophoneClient* microphone = nullptr,
+                                                QSize size = QSize(720, 520)) {
         auto viewer = std::make_unique<Viewer>();
         auto* column = new QVBoxLayout(&viewer->window);
         column->setContentsMargins(0, 0, 0, 0);
-        viewer->view = new RemoteSessionView(*client_, presentation_, std::nullopt, viewer->state,
-                                             {.audio = &audio_, .microphone = &microphone_}, &viewer->window);
+        viewer->view = new RemoteSessionView(
+            *client_, presentation_, std::nullopt, viewer->state,
+            {.audio = &audio_, .microphone = microphone ? microphone : &microphone_}, &viewer->window);
         column->addWidget(viewer->view);
-        viewer->window.resize(720, 520);
+        viewer->window.resize(size);
         viewer->window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer->window));
         return viewer;
     }
 
-    SystemAudioClient audio_{SystemAudioClient::Dependencies{nullptr, std::make_shared<Silence>(), nullptr, HostClock::system()}};
+    SystemAudioClient audio_{
+        SystemAudioClient::Dependencies{nullptr, std::make_shared<Silence>(), nullptr, HostClock::system()}};
     RemoteMicrophoneClient microphone_{std::make_shared<Mute>()};
 };
 
@@ -326,6 +337,82 @@ TEST_F(RemoteSessionViewWithMediaTest, TheAudioAndMicrophoneControlsFollowTheHos
     // The session ends: the host's offer goes with it (and the window with the session).
     client_->disconnect();
     ASSERT_TRUE(waitUntil([&] { return !voice->isVisibleTo(&viewer->window); }));
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// A host whose microphone link cannot be made: no retries, so the link's failure comes at once.
+class RemoteSessionViewWithAFailingMicrophoneTest : public RemoteSessionViewWithMediaTest {
+protected:
+    void addDependencies(RemoteClient::Dependencies& d) override {
+        d.audio = &audio_;
+        d.microphone = &failing_;
+    }
+    RemoteMicrophoneClient failing_{std::make_shared<Mute>(), {}};
+};
+
+// The microphone's link fails while the desktop shows: the bar says why, and the voice menu opened
+// from the top row shows the state below the bar, inside the window, in text that reads, so the
+// bar's sentence and its Dismiss stay in view.
+TEST_F(RemoteSessionViewWithAFailingMicrophoneTest, TheVoiceMenuLeavesTheBarThatSaysWhyInView) {
+    ASSERT_TRUE(connectToHost().has_value());
+    TolmMessage welcome = welcomeWith({"nativeInput", "systemAudioV1", "remoteMicrophoneV1"});
+    welcome.audioToken = QStringLiteral("q83vEjRWeJCrze8SNFZ4kKvN7xI0VniQq83vEjRWeJA");
+    welcome.audioPort = 9;  // nothing listens: the link fails
+    host_->send(welcome);
+    ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    for (const auto& [chosen, size] :
+         {std::pair{AppLanguage::english, QSize(880, 620)}, std::pair{AppLanguage::english, QSize(1024, 700)},
+          std::pair{AppLanguage::simplifiedChinese, QSize(880, 620)},
+          std::pair{AppLanguage::simplifiedChinese, QSize(1024, 700)}}) {
+        language.setLanguage(chosen);
+        const bool chinese = chosen == AppLanguage::simplifiedChinese;
+        SCOPED_TRACE((chinese ? "zh-Hans " : "en ") + std::to_string(size.width()));
+        auto viewer = openViewerWithMedia(&failing_, size);
+        if (!client_->streaming()) {
+            ASSERT_NO_FATAL_FAILURE(startDesktop());
+            for (const QByteArray& frame : ffmpegClip(QSize(320, 240), 3)) {
+                host_->sendVideo(frame);
+            }
+        }
+        SessionNoticeBar* bar = viewer->view->noticeBar();
+        const QString failure =
+            chinese
+                ? QStringLiteral("远程麦克风连接不可用。请点按语音按钮重试。")
+                : QStringLiteral("Remote microphone connection unavailable. Tap a voice button to retry.");
+        ASSERT_TRUE(waitUntil([&] { return bar->shownText() == failure; })) << bar->shownText().toStdString();
+        auto* voice = viewer->view->findChild<QPushButton*>(QStringLiteral("voiceMenuButton"));
+        ASSERT_NE(voice, nullptr);
+        ASSERT_TRUE(voice->isVisible());
+
+        QTest::mouseClick(voice, Qt::LeftButton);
+        QWidget* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = QApplication::activePopupWidget()) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        auto* state = menu->findChild<QLabel*>(QStringLiteral("remoteVoiceMenuState"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->text(), failure);
+        const QRect shown = menu->frameGeometry();
+        const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        const QRect windowOnScreen(viewer->window.mapToGlobal(QPoint(0, 0)), viewer->window.size());
+        EXPECT_FALSE(shown.intersects(barOnScreen)) << "the menu covers the bar";
+        EXPECT_GE(shown.left(), windowOnScreen.left());
+        EXPECT_LE(shown.right(), windowOnScreen.right()) << "the menu runs out of the window";
+        const QImage screen = viewer->window.screen()->grabWindow(0).toImage();
+        const QRect text(state->mapToGlobal(QPoint(0, 0)), state->size());
+        EXPECT_GE(testing::areaContrast(screen, text).ratio, 4.5) << "the state does not read";
+        testing::keepScreenshot(screen, QStringLiteral("session-voice-menu-under-the-bar-%1-%2")
+                                            .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en"))
+                                            .arg(size.width()));
+        menu->close();
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
 }
 
 }  // namespace

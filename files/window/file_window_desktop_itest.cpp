@@ -1,0 +1,335 @@
+// The file window as a desktop's user meets it, on a desktop of its own (Xvfb with icewm): folders
+// double-clicked with the X server's pointer, and the import question in its window manager's
+// frame.
+#include "files/window/file_browser_pane.h"
+#include "files/window/file_transfer_view.h"
+#include "files/window/file_window_test_peers.h"
+#include "foundation/localization/app_language_model.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/window_on_screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brimvale {
+namespace {
+
+using testing::FileWindowPeers;
+using testing::waitUntil;
+using testing::writeTestFile;
+
+// The X server's pointer: moved in from elsewhere, as a hand does, then `clicks` presses of the
+// left button as fast as a user double-clicks.
+bool clickThroughX(QPoint global, int clicks) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x() + 30),
+                   QString::number(global.y() + 30), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                   QString::number(global.x()), QString::number(global.y()), QStringLiteral("click"),
+                   QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
+                   QStringLiteral("90"), QStringLiteral("1")});
+    return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+}
+
+// Where `at` of `widget` is on the screen, from where the X server has the widget's window: Qt
+// learns of the window manager's placing only later.
+std::optional<QPoint> onScreen(const QWidget& widget, QPoint at) {
+    const std::optional<testing::WindowOnScreen> window = testing::windowOnScreen(*widget.window());
+    if (!window) {
+        return std::nullopt;
+    }
+    return window->contents.topLeft() + widget.mapTo(widget.window(), at);
+}
+
+bool clickThroughX(const QWidget& widget, QPoint at, int clicks) {
+    const std::optional<QPoint> global = onScreen(widget, at);
+    return global && clickThroughX(*global, clicks);
+}
+
+class FileWindowOnADesktopTest : public ::testing::Test {
+protected:
+    void open(FileWindowPeers& peers, QSize size = {1024, 700}) {
+        ASSERT_TRUE(peers.connect());
+        view_ = std::make_unique<FileTransferView>(peers.here(), true);
+        view_->resize(size);
+        view_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+        view_->activateWindow();
+        local_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
+        remote_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+    }
+
+    bool settled(FileWindowPeers& peers) {
+        return waitUntil([&] {
+            return !peers.here().snapshot().listing && !peers.here().local().loading() &&
+                   view_->transferReady();
+        });
+    }
+
+    // Where the row of `name` is on the screen, in `pane`'s list.
+    static std::optional<QPoint> rowOnScreen(FileBrowserPane& pane, const QString& name) {
+        auto* list = pane.findChild<QListView*>(QStringLiteral("filePaneList"));
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data().toString() == name) {
+                // Where an empty folder's words come when the row makes way for them.
+                const QRect rect = list->visualRect(index);
+                return onScreen(*list->viewport(), QPoint(rect.center().x(), rect.top() + 38));
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<FileTransferView> view_;
+    FileBrowserPane* local_ = nullptr;
+    FileBrowserPane* remote_ = nullptr;
+};
+
+// A folder double-clicked, on either side, opens that folder and no deeper, whatever comes under
+// the pointer once it shows: a folder of its own, or the empty folder's words, of which nothing
+// is selected. A file sent then goes to the folder the remote side shows. The second press comes
+// once the opened folder shows, as it does for a user whenever the listing is quicker than the
+// hand: the double-click interval is long here, and the second click waits for the folder.
+TEST_F(FileWindowOnADesktopTest, ADoubleClickOnAFolderOpensOneLevel) {
+    FileWindowPeers peers({});
+    for (const auto& side : {std::function([&](const QString& p) { return peers.herePath(p); }),
+                             std::function([&](const QString& p) { return peers.peerPath(p); })}) {
+        // Each folder holds one of the same name first in the list, where the pointer stays; the
+        // empty folder is the first row, where its words come.
+        writeTestFile(side(QStringLiteral("Documents/Album/Album/Album/deep.txt")), 5);
+        QDir().mkpath(side(QStringLiteral("Brimvale/Empty")));
+    }
+    writeTestFile(peers.herePath(QStringLiteral("Downloads/send.txt")), 12);
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(2000);
+    const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+    // Click, the folder shows, click again at the same place.
+    const auto doubleClick = [&](QPoint at, const std::function<bool()>& opened) {
+        if (!clickThroughX(at, 1) || !waitUntil(opened, std::chrono::milliseconds(1500))) {
+            return false;
+        }
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+    };
+    open(peers);
+    ASSERT_TRUE(settled(peers));
+
+    struct Case {
+        const char* what;
+        FileBrowserPane* pane;
+        std::function<QString()> path;
+        QString root;
+        QString folder;
+    };
+    const auto localPath = [&] { return peers.here().local().path(); };
+    const auto remotePath = [&] { return peers.here().snapshot().path; };
+    for (const Case& c :
+         {Case{"a local folder", local_, localPath, QStringLiteral("Documents"), QStringLiteral("Album")},
+          Case{"a remote folder", remote_, remotePath, QStringLiteral("Documents"), QStringLiteral("Album")},
+          Case{"an empty local folder", local_, localPath, QStringLiteral("Brimvale"),
+               QStringLiteral("Empty")},
+          Case{"an empty remote folder", remote_, remotePath, QStringLiteral("Brimvale"),
+               QStringLiteral("Empty")}}) {
+        SCOPED_TRACE(c.what);
+        Q_EMIT c.pane->browseRequested(c.root);
+        ASSERT_TRUE(waitUntil([&] { return c.path() == c.root; }));
+        ASSERT_TRUE(settled(peers));
+        std::optional<QPoint> at;
+        ASSERT_TRUE(waitUntil([&] { return (at = rowOnScreen(*c.pane, c.folder)).has_value(); }));
+        const QString opened = c.root + QLatin1Char('/') + c.folder;
+        ASSERT_TRUE(doubleClick(*at, [&] {
+            return c.path() == opened && settled(peers) && c.pane->inputs().path == opened;
+        })) << c.path().toStdString();
+        // The second click's press and release have come and gone.
+        QTest::qWait(300);
+        ASSERT_TRUE(settled(peers));
+        EXPECT_EQ(c.path(), opened) << "one double-click went deeper";
+        auto* status = c.pane->findChild<QLabel*>(QStringLiteral("filePaneStatus"));
+        EXPECT_FALSE(status->hasSelectedText()) << status->selectedText().toStdString();
+        if (c.folder == QLatin1String("Empty")) {
+            EXPECT_TRUE(status->isVisible());
+            testing::keepScreenshot(
+                view_->screen()->grabWindow(0).toImage(),
+                QStringLiteral("file-window-double-clicked-") +
+                    (c.pane == local_ ? QStringLiteral("local-empty") : QStringLiteral("remote-empty")));
+        }
+    }
+
+    // The remote side shows "Documents/Album" after a double-click: a file sent lands there.
+    Q_EMIT remote_->browseRequested(QStringLiteral("Documents"));
+    ASSERT_TRUE(waitUntil([&] { return remotePath() == QLatin1String("Documents"); }));
+    ASSERT_TRUE(settled(peers));
+    std::optional<QPoint> album;
+    ASSERT_TRUE(
+        waitUntil([&] { return (album = rowOnScreen(*remote_, QStringLiteral("Album"))).has_value(); }));
+    ASSERT_TRUE(doubleClick(*album, [&] {
+        return remotePath() == QLatin1String("Documents/Album") && settled(peers) &&
+               remote_->inputs().path == QLatin1String("Documents/Album");
+    }));
+    QTest::qWait(300);
+    ASSERT_TRUE(settled(peers));
+    ASSERT_EQ(remotePath(), QLatin1String("Documents/Album"));
+    Q_EMIT local_->browseRequested(QStringLiteral("Downloads"));
+    ASSERT_TRUE(waitUntil([&] { return localPath() == QLatin1String("Downloads"); }));
+    ASSERT_TRUE(settled(peers));
+    std::optional<QPoint> file;
+    ASSERT_TRUE(
+        waitUntil([&] { return (file = rowOnScreen(*local_, QStringLiteral("send.txt"))).has_value(); }));
+    ASSERT_TRUE(clickThroughX(*file, 1));
+    ASSERT_TRUE(waitUntil([&] { return view_->localSelection().contains(QStringLiteral("send.txt")); }));
+    auto* send = local_->findChild<QPushButton*>(QStringLiteral("filePaneAction"));
+    ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
+    ASSERT_TRUE(clickThroughX(*send, send->rect().center(), 1));
+    EXPECT_TRUE(waitUntil(
+        [&] { return QFileInfo(peers.peerPath(QStringLiteral("Documents/Album/send.txt"))).size() == 12; },
+        std::chrono::seconds(60)))
+        << "the file did not reach the folder shown";
+    EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/Album/Album/send.txt"))));
+}
+
+// The import question says what it asks and what each answer does, in a frame whose title bar
+// holds its title whole; each answer does what it says. In the list of shared folders, which
+// takes nothing itself, it says to open a folder first.
+TEST_F(FileWindowOnADesktopTest, TheImportQuestionSaysWhatEachAnswerDoes) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Documents/kept.txt")), 3);
+    QTemporaryDir outside;
+    writeTestFile(outside.filePath(QStringLiteral("report.txt")), 7);
+    open(peers);
+    ASSERT_TRUE(settled(peers));
+    std::optional<bool> askedForFolders;
+    view_->chooseFiles = [&](bool folders) {
+        askedForFolders = folders;
+        return QStringList{outside.filePath(QStringLiteral("report.txt"))};
+    };
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+
+    struct Case {
+        AppLanguage::Value language;
+        QString folder;  // the local folder shown
+        QString answer;  // the button pressed, as it reads
+        std::optional<bool> folders;
+    };
+    const QString zhFiles = QStringLiteral("导入文件…");
+    for (const Case& c :
+         {Case{AppLanguage::english, QStringLiteral("Documents"), QStringLiteral("Import Files…"), false},
+          Case{AppLanguage::english, QStringLiteral("Documents"), QStringLiteral("Import Folders…"), true},
+          Case{AppLanguage::english, QStringLiteral("Documents"), QStringLiteral("Cancel"), std::nullopt},
+          Case{AppLanguage::english, QString(), QStringLiteral("OK"), std::nullopt},
+          Case{AppLanguage::simplifiedChinese, QStringLiteral("Documents"), zhFiles, false}}) {
+        SCOPED_TRACE((c.answer + QLatin1Char(' ') + c.folder).toStdString());
+        language.setLanguage(c.language);
+        const bool chinese = c.language == AppLanguage::simplifiedChinese;
+        askedForFolders.reset();
+        QFile::remove(peers.herePath(QStringLiteral("Documents/report.txt")));
+        Q_EMIT local_->browseRequested(c.folder);
+        ASSERT_TRUE(waitUntil([&] { return peers.here().local().path() == c.folder; }));
+        ASSERT_TRUE(settled(peers));
+
+        // The question is modal: it is read and answered from within its own loop.
+        QString title;
+        QString text;
+        QString informative;
+        QStringList buttons;
+        std::optional<testing::WindowOnScreen> boxOnScreen;
+        bool answered = false;
+        int ticksShown = 0;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->objectName() != QLatin1String("fileImportQuestion") ||
+                !(boxOnScreen = testing::windowOnScreen(*box))) {
+                return;
+            }
+            // Mapped and framed; a few turns more for it to have painted, as a reader sees it.
+            if (++ticksShown < 4) {
+                return;
+            }
+            answering.stop();
+            title = box->windowTitle();
+            text = box->text();
+            informative = box->informativeText();
+            QPushButton* pressed = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+                if (button->text() == c.answer) {
+                    pressed = qobject_cast<QPushButton*>(button);
+                }
+            }
+            testing::keepScreenshot(
+                box->screen()->grabWindow(0).toImage(),
+                QStringLiteral("file-window-import-question-%1%2")
+                    .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en"),
+                         c.folder.isEmpty() ? QStringLiteral("-shared-folders") : QString()));
+            answered = pressed != nullptr && clickThroughX(*pressed, pressed->rect().center(), 1);
+            if (!answered) {
+                box->reject();
+            }
+        });
+        answering.start(50);
+        auto* entry = local_->findChild<QPushButton*>(QStringLiteral("filePaneImport"));
+        ASSERT_TRUE(entry->isVisible());
+        ASSERT_TRUE(clickThroughX(*entry, entry->rect().center(), 1));
+        ASSERT_TRUE(waitUntil([&] {
+            return !answering.isActive() && QApplication::activeModalWidget() == nullptr;
+        })) << "the question never showed or never closed";
+        ASSERT_TRUE(answered) << "no button " << c.answer.toStdString() << " among "
+                              << buttons.join(", ").toStdString();
+
+        EXPECT_EQ(title, chinese ? QStringLiteral("导入到当前本地文件夹")
+                                 : QStringLiteral("Import into the current local folder"));
+        EXPECT_NE(text, title) << "the body repeats the title";
+        // The title bar holds the title whole: icewm's title font here is sans-serif at 12 points.
+        QFont titleFont(QStringLiteral("sans-serif"));
+        titleFont.setPointSize(12);
+        titleFont.setBold(true);
+        EXPECT_GE(boxOnScreen->frame.width(), QFontMetrics(titleFont).horizontalAdvance(title) + 100)
+            << "the frame is " << testing::describeRect(boxOnScreen->frame);
+        if (c.folder.isEmpty()) {
+            EXPECT_EQ(text, QStringLiteral("Open a folder on this device first."));
+            EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+            EXPECT_FALSE(askedForFolders.has_value());
+            continue;
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("“Documents”"))) << text.toStdString();
+        // It names both answers as their buttons read.
+        for (const QString& answer : buttons) {
+            if (answer != QLatin1String("Cancel") && answer != QStringLiteral("取消")) {
+                EXPECT_TRUE(informative.contains(answer))
+                    << answer.toStdString() << " in " << informative.toStdString();
+            }
+        }
+        EXPECT_EQ(askedForFolders, c.folders);
+        if (c.folders.has_value()) {
+            EXPECT_TRUE(waitUntil([&] {
+                return QFileInfo(peers.herePath(QStringLiteral("Documents/report.txt"))).size() == 7;
+            })) << "nothing was imported";
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(peers.herePath(QStringLiteral("Documents/report.txt"))));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
