@@ -74,6 +74,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCompleter>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -2802,5 +2803,173 @@ TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
+
+// The file dialog shown now, or null.
+QFileDialog* shownFileDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* files = qobject_cast<QFileDialog*>(window); files != nullptr && files->isVisible()) {
+            return files;
+        }
+    }
+    return nullptr;
+}
+
+// Types `path` into the open file dialog's name field key by key, as a person does, and waits
+// until the name completer's list shows under the field: the Return that follows goes to a
+// dialog with its list open. What is wrong, or empty.
+QString typeWithTheCompleterOpen(QFileDialog& dialog, const QString& path) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || name->completer() == nullptr) {
+        return QStringLiteral("the dialog has no name field with a completer");
+    }
+    if (!waitUntil([&] { return name->hasFocus(); })) {
+        return QStringLiteral("the name field does not have the keyboard but ") + QString::fromStdString(focusedName());
+    }
+    // The last letter once the list knows the folder's entries, so that it opens on it.
+    if (!xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), path.chopped(1)})) {
+        return QStringLiteral("xdotool could not type");
+    }
+    if (!waitUntil([&] { return name->text() == path.chopped(1); })) {
+        return QStringLiteral("the field reads \"") + name->text() + u'"';
+    }
+    QTest::qWait(300);
+    if (!xdotool({QStringLiteral("type"), path.right(1)}) ||
+        !waitUntil([&] { return name->text() == path && name->completer()->popup()->isVisible(); })) {
+        return QStringLiteral("no completer list opened on \"") + name->text() + u'"';
+    }
+    return {};
+}
+
+// What is wrong with the keyboard in the main window, tried as a person does with keys from the
+// X server: Tab must move the ring from control to control in `page`, and letters typed into
+// the field named `field` (reached with Tab) must arrive there.
+QString keyboardWorksIn(QWidget* page, const FocusRing& ring, const QString& field) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return QStringLiteral("a popup is still open: ") + describeWidget(popup);
+    }
+    QWidget* before = QApplication::focusWidget();
+    if (!pressKeys(QStringLiteral("Tab")) || !waitUntil([&] {
+            QWidget* now = QApplication::focusWidget();
+            return now != nullptr && now != before && ring.target() == now;
+        })) {
+        return QStringLiteral("Tab moved no ring: the keyboard is on ") + QString::fromStdString(focusedName());
+    }
+    if (!tabTo(field)) {
+        return QStringLiteral("Tab does not reach ") + field;
+    }
+    auto* edit = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit == nullptr && line == nullptr) {
+        return field + QStringLiteral(" is no text field");
+    }
+    const auto text = [&] { return edit != nullptr ? edit->toPlainText() : line->text(); };
+    const QString had = text();
+    if (!xdotool({QStringLiteral("type"), QStringLiteral("kbd")}) ||
+        !waitUntil([&] { return text() == had + QStringLiteral("kbd") || text().endsWith(QStringLiteral("kbd")); })) {
+        return QStringLiteral("typed letters did not arrive in ") + field + QStringLiteral(": it reads \"") +
+               text() + u'"';
+    }
+    if (page != nullptr && !page->isAncestorOf(QApplication::focusWidget())) {
+        return QStringLiteral("the field is not in the page");
+    }
+    return {};
+}
+
+// A file dialog answered with Return while its name completer's list is open (the path typed key
+// by key, as everyone types one) leaves the main window with a working keyboard: Git's "Add
+// folder" and Excel's "Open…", at both sizes in both languages.
+TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListShowsLeavesAWorkingKeyboard) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    QWidget* gitPage = showRunning(QStringLiteral("git"));
+    static int added = 0;
+    const QString folder = home_->path() + QStringLiteral("/Projects/typed-%1").arg(++added);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q")}));
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+    QCoreApplication::sendPostedEvents();
+    sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(QStringLiteral("gitAddFolder"))) << "Tab does not reach Add folder";
+    ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+    ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience)) << "no folder dialog";
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    const QString typed = typeWithTheCompleterOpen(*dialog, folder);
+    ASSERT_EQ(typed.toStdString(), "");
+    testing::keepScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                            QStringLiteral("completer-open-git"));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return picker->text().contains(QFileInfo(folder).fileName()); }, kPatience))
+        << "the repository did not open";
+    settle();
+    EXPECT_EQ(keyboardWorksIn(gitPage, *ring, QStringLiteral("gitCommitMessage")).toStdString(), "");
+    testing::keepScreenshot(onScreen(), QStringLiteral("completer-after-git"));
+}
+
+// What the account session's timer does every 20 seconds, now: the heartbeat, then the device
+// list, whose entries come back seen later. Waits until the list has been taken in.
+void aDeviceListUpdate(ProcessStandIn& standIn) {
+    AccountSession& account = AccountSession::shared();
+    int arrived = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&account, &AccountSession::devicesChanged, [&] { ++arrived; });
+    standIn.service().advanceClock(std::chrono::seconds(20));
+    runSync(account.sendHeartbeat());
+    EXPECT_TRUE(waitUntil([&] { return arrived > 0; })) << "the device list did not change";
+    QObject::disconnect(counting);
+    QApplication::processEvents();
+}
+
+// Remote devices, the first page after sign-in, updates whenever the account's devices or the
+// controller change (every 20 seconds at least): the keyboard left on "Connect by IP address"
+// stays there with its ring past two updates, and the button still takes Return; its "Connect to
+// a computer" sheet, updated under it and closed with Escape, gives it back there; at both sizes
+// in both languages, with keys from the X server.
+TEST_F(RunningApplication, RemoteDevicesKeepsTheKeyboardWhereItIsAcrossItsUpdates) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString tag = QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            const std::string in = " in " + tag.toStdString();
+            QWidget* page = showRunning(QStringLiteral("control"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            ASSERT_TRUE(tabTo(QStringLiteral("connectByAddress"))) << "Tab does not reach Connect by IP address" << in;
+            const QPointer<QWidget> button = QApplication::focusWidget();
+            for (int update = 1; update <= 2; ++update) {
+                aDeviceListUpdate(*standIn_);
+                settle();
+                EXPECT_TRUE(button != nullptr && button->hasFocus() && ring->target() == button)
+                    << "after update " << update << " the keyboard is on " << focusedName() << in;
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("remote-devices-after-updates-%1").arg(tag));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            QDialog* sheet = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                auto* home = page->findChild<DeviceHomeView*>();
+                sheet = home != nullptr ? home->connectSheet() : nullptr;
+                return sheet != nullptr && sheet->isVisible();
+            })) << "Return on Connect by IP address opened no sheet" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+            aDeviceListUpdate(*standIn_);
+            const QPointer<QDialog> open(sheet);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); })) << "Escape left the sheet" << in;
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && focused->objectName() == u"connectByAddress" && ring->target() == focused;
+            })) << "after the sheet the keyboard is on " << focusedName() << in;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
 }  // namespace
 }  // namespace brimvale

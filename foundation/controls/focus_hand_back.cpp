@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -53,7 +54,7 @@ std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
 
 }  // namespace
 
-QWidget* firstControlIn(QWidget* area) {
+QWidget* firstControlIn(QWidget* area, const QWidget* leaving) {
     if (area == nullptr) {
         return nullptr;
     }
@@ -61,7 +62,8 @@ QWidget* firstControlIn(QWidget* area) {
     QWidget* stop = area->nextInFocusChain();
     for (int step = 0; stop != nullptr && stop != area && step < 10'000;
          ++step, stop = stop->nextInFocusChain()) {
-        if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr) {
+        if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr &&
+            (leaving == nullptr || (stop != leaving && !leaving->isAncestorOf(stop)))) {
             if (qobject_cast<QScrollArea*>(stop) != nullptr) {
                 scrolling = scrolling != nullptr ? scrolling : stop;
                 continue;
@@ -138,18 +140,30 @@ QWidget* FocusHandBack::handBack(QWidget* replacement) const {
         if (around == nullptr) {
             return nullptr;
         }
-        if (!name_.isEmpty()) {
-            for (QWidget* named : around->findChildren<QWidget*>(name_)) {
-                if (takesKeyboard(named)) {
-                    target = named;
-                    break;
-                }
+        target = inPart(around);
+    }
+    return giveTo(target);
+}
+
+QWidget* FocusHandBack::handOver(QWidget* replacement) const {
+    if (!holds() || window_ == nullptr || replacement == nullptr) {
+        return nullptr;
+    }
+    return giveTo(inPart(replacement));
+}
+
+QWidget* FocusHandBack::inPart(QWidget* part) const {
+    if (!name_.isEmpty()) {
+        for (QWidget* named : part->findChildren<QWidget*>(name_)) {
+            if (takesKeyboard(named)) {
+                return named;
             }
         }
-        if (target == nullptr) {
-            target = firstControlIn(around);
-        }
     }
+    return firstControlIn(part);
+}
+
+QWidget* FocusHandBack::giveTo(QWidget* target) const {
     if (target == nullptr) {
         return nullptr;
     }
@@ -169,6 +183,31 @@ QWidget* FocusHandBack::handBack(QWidget* replacement) const {
         target->setFocus(Qt::OtherFocusReason);
     }
     return target;
+}
+
+void replaceKeepingKeyboard(QWidget* old, QWidget* replacement) {
+    QWidget* parent = old->parentWidget();
+    const FocusHandBack place(old);
+    // Found in the parent's layout or one nested in it.
+    QLayoutItem* replaced = parent != nullptr && parent->layout() != nullptr
+                                ? parent->layout()->replaceWidget(old, replacement)
+                                : nullptr;
+    if (replaced != nullptr) {
+        delete replaced;
+    } else {
+        replacement->setParent(parent);
+    }
+    if (parent != nullptr && parent->isVisible()) {
+        replacement->show();
+    }
+    if (place.holds() && place.handOver(replacement) == nullptr && parent != nullptr) {
+        // Nothing in the new part takes the keyboard: the first control around it that does.
+        if (QWidget* around = firstControlIn(parent, old)) {
+            around->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    old->hide();
+    old->deleteLater();
 }
 
 WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
@@ -202,7 +241,8 @@ void WindowFocusHandBack::giveBackWhenUsable(const FocusHandBack& place, int tri
     QWidget* control = place.focused();
     if (control != nullptr && control->isVisible() && !control->isEnabled() && triesLeft > 0) {
         // Still turned off while the work that hid the window ends.
-        QTimer::singleShot(kRetryMs, this, [this, place, triesLeft] { giveBackWhenUsable(place, triesLeft - 1); });
+        QTimer::singleShot(kRetryMs, this,
+                           [this, place, triesLeft] { giveBackWhenUsable(place, triesLeft - 1); });
         return;
     }
     if (QApplication::focusWidget() != control) {

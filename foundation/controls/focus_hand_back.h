@@ -15,8 +15,9 @@ namespace brimvale {
 
 // The first control Tab reaches inside `area`, in its window's focus order. A scrolling area is
 // no control: the keyboard lands on the first one in it or after it, and on the area only when
-// nothing else in `area` takes the keyboard. Null when nothing does.
-QWidget* firstControlIn(QWidget* area);
+// nothing else in `area` takes the keyboard. Null when nothing does. Controls inside `leaving`
+// (a part about to go) are passed over.
+QWidget* firstControlIn(QWidget* area, const QWidget* leaving = nullptr);
 
 // Where the keyboard was in a part of a window, and how far the scrolling areas around it were
 // scrolled, when something took it or made that part anew (a dialog, a page built again in
@@ -42,8 +43,15 @@ public:
     // `replacement` stands in for the area when that was made anew (and nothing around the
     // control stands): the control of the same name, or its first control, is looked for there.
     QWidget* handBack(QWidget* replacement = nullptr) const;
+    // Gives the keyboard to the control of the same name in `replacement`, else to its first
+    // control, while the part it was in still stands (about to be replaced by `replacement`), and
+    // the scroll positions back; what it gave the keyboard to, or null.
+    QWidget* handOver(QWidget* replacement) const;
 
 private:
+    QWidget* inPart(QWidget* part) const;
+    QWidget* giveTo(QWidget* target) const;
+
     struct Scrolled {
         QPointer<QAbstractScrollArea> area;
         int value = 0;
@@ -59,6 +67,13 @@ private:
     // The vertical positions of the scrolling areas around the control, innermost first.
     std::vector<Scrolled> scrolled_;
 };
+
+// Puts `replacement` in the place of `old` in the layout that holds `old`, shows it, and deletes
+// `old`. When the keyboard was in `old` it goes straight to the control of the same name in
+// `replacement`, else to its first control, before `old` goes: Qt would pass it on from the hidden
+// part to whatever comes next in the window (the sidebar's first entry), and a key pressed
+// meanwhile would land there. Main thread.
+void replaceKeepingKeyboard(QWidget* old, QWidget* replacement);
 
 // Installed on the application: when a dialog closes (a sheet, a question, a file dialog), the
 // keyboard goes back where it was in the window the dialog was opened over if it was lost there
