@@ -2959,6 +2959,12 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
             auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
             ASSERT_NE(host, nullptr);
             const QString saved = host->root() + QStringLiteral("/Excel/Ledger.xlsx");
+            // A new workbook, not the one other tests left open under their name.
+            runInPage(page, QStringLiteral("document.getElementById('newFile').click(); true"));
+            ASSERT_TRUE(waitUntil([&] {
+                return runInPage(page, QStringLiteral("document.getElementById('nameField').value === '' ? 'new' : ''")) ==
+                       u"new";
+            })) << in;
             runInPage(
                 page,
                 QStringLiteral(
@@ -2990,7 +2996,7 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
         ASSERT_TRUE(waitUntil(
             [&] {
                 return runInPage(page, QStringLiteral("document.getElementById('nameField').value"))
-                    .contains(u"Ledger");
+                    .contains(QFileInfo(workbook).completeBaseName());
             },
             kPatience))
             << "the workbook did not open" << in;

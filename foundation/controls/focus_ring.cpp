@@ -438,14 +438,12 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                     // program while the keyboard is in use (a form that opens at its first field,
                     // the nearest control when the focused one went), keeps the ring; after the
                     // mouse there is none to keep. A dialog the keyboard closed gives the ring
-                    // back to the window it was opened over, whatever its own controls wore, and
-                    // so does any window the keyboard comes back to.
+                    // back to the window it was opened over, whatever its own controls wore.
                     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                     const bool keeps =
                         (target_ != nullptr && target_->window() == widget->window()) ||
                         (keyboardLast && leftWindow_ != nullptr && leftWindow_ == widget->window()) ||
-                        (keyboardLast &&
-                         (reason != Qt::OtherFocusReason || lastFocusWindow_ == widget->window()));
+                        (keyboardLast && reason == Qt::OtherFocusReason && lastFocusWindow_ == widget->window());
                     if (target_ != nullptr && target_->window() != widget->window()) {
                         leftWindow_ = target_->window();
                     }
