@@ -8,6 +8,7 @@
 #include "apidebugger/workspace/api_sidebar.h"
 #include "apidebugger/workspace/api_tab_bar.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/file_manager_revealer.h"
@@ -16,6 +17,7 @@
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_separator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -138,11 +140,11 @@ void ApiDebuggerView::showSelected() {
     if (content_ != nullptr && content_->property("sessionID").toUuid() == (selected ? selected->id() : QUuid())) {
         return;
     }
-    if (content_ != nullptr) {
-        contentHolder_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
+    // The keyboard in the editor (on a start card, say) goes on to the new one, to its address
+    // field; the old editor goes only after that, so Qt does not pass it on to the sidebar.
+    QWidget* focused = QApplication::focusWidget();
+    const bool hadKeyboard = content_ != nullptr && focused != nullptr && content_->isAncestorOf(focused);
+    QWidget* old = content_;
     // A new editor for every selected tab, so no view state carries over between tabs.
     if (selected != nullptr) {
         auto* session = new ApiSessionView(model_, *selected, sideBySide(), this);
@@ -155,6 +157,18 @@ void ApiDebuggerView::showSelected() {
     }
     contentHolder_->addWidget(content_);
     content_->show();
+    if (hadKeyboard) {
+        if (auto* session = qobject_cast<ApiSessionView*>(content_)) {
+            session->focusAddress();
+        } else if (QWidget* first = firstControlIn(content_)) {
+            first->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (old != nullptr) {
+        contentHolder_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 void ApiDebuggerView::showNotice() {

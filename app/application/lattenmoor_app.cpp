@@ -28,6 +28,7 @@
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/editor_focus_escape.h"
+#include "foundation/controls/file_dialog_completer.h"
 #include "foundation/controls/file_dialog_language.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
@@ -83,6 +84,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
+        new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };

@@ -675,16 +675,18 @@ QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* pag
     if (pageLast == nullptr || !page->isAncestorOf(pageLast)) {
         faults
             << QStringLiteral("Shift+Tab from the first entry reached %1, not the page").arg(name(pageLast));
-    } else if (QWidget* back = step(pageLast, false); back != first) {
-        faults << QStringLiteral("Tab from %1, the page's last stop, reached %2, not the first entry")
+    } else if (QWidget* back = step(pageLast, false); back != sidebar.selectedRow()) {
+        // Not round to the first entry: the sidebar is entered where the page is.
+        faults << QStringLiteral("Tab from %1, the page's last stop, reached %2, not the section's entry")
                       .arg(name(pageLast), name(back));
     }
     return faults;
 }
 
 // The sidebar's rows are made with it and anew when a group opens or closes; pages may be made
-// before or after that. Whichever, the keyboard goes down the entries, to Account, into the page
-// and round to the first entry again, and back the same way.
+// before or after that. Whichever, the keyboard goes down the entries, to Account and into the
+// page, and back the same way; Shift+Tab from the first entry goes to the page's last control,
+// and Tab from there to the shown section's entry.
 TEST_F(AppTest, TheSidebarKeepsItsTabOrderBeforeThePageWhenItsRowsAreMadeAnew) {
     ASSERT_NO_FATAL_FAILURE(launchSettled());
     auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));

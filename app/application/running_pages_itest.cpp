@@ -26,6 +26,7 @@
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
 #include "account/views/signin/turnstile_result_scheme.h"
+#include "apidebugger/workspace/api_debugger_model.h"
 #include "canvas/canvas_office_test_support.h"
 #include "canvas/canvas_tool_host.h"
 #include "canvas/canvas_tools.h"
@@ -84,6 +85,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -3370,6 +3372,569 @@ TEST_F(RunningApplication, DownloadsNamesItsFolderWithoutATrailingSlash) {
                                                     .arg(AppLanguage(language).rawValue())
                                                     .arg(size.width())
                                                     .arg(size.height()));
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The file dialog shown now, or null.
+QFileDialog* shownFileDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* files = qobject_cast<QFileDialog*>(window); files != nullptr && files->isVisible()) {
+            return files;
+        }
+    }
+    return nullptr;
+}
+
+// Types `path` into the open file dialog's name field key by key, as a person does, and waits
+// until the name completer's list shows under the field: the Return that follows goes to a
+// dialog with its list open. What is wrong, or empty.
+QString typeWithTheCompleterOpen(QFileDialog& dialog, const QString& path) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || name->completer() == nullptr) {
+        return QStringLiteral("the dialog has no name field with a completer");
+    }
+    if (!waitUntil([&] { return name->hasFocus(); })) {
+        return QStringLiteral("the name field does not have the keyboard but ") +
+               QString::fromStdString(focusedName());
+    }
+    // The last letter once the list knows the folder's entries, so that it opens on it.
+    if (!xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), path.chopped(1)})) {
+        return QStringLiteral("xdotool could not type");
+    }
+    if (!waitUntil([&] { return name->text() == path.chopped(1); })) {
+        return QStringLiteral("the field reads \"") + name->text() + u'"';
+    }
+    QTest::qWait(300);
+    if (!xdotool({QStringLiteral("type"), path.right(1)}) ||
+        !waitUntil([&] { return name->text() == path && name->completer()->popup()->isVisible(); })) {
+        return QStringLiteral("no completer list opened on \"") + name->text() + u'"';
+    }
+    return {};
+}
+
+// What is wrong with the keyboard in the main window, tried as a person does with keys from the
+// X server: Tab must move the ring from control to control in `page`, and letters typed into
+// the field named `field` (reached with Tab) must arrive there.
+QString keyboardWorksIn(QWidget* page, const FocusRing& ring, const QString& field) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return QStringLiteral("a popup is still open: ") + describeWidget(popup);
+    }
+    QWidget* before = QApplication::focusWidget();
+    if (!pressKeys(QStringLiteral("Tab")) || !waitUntil([&] {
+            QWidget* now = QApplication::focusWidget();
+            return now != nullptr && now != before && ring.target() == now;
+        })) {
+        return QStringLiteral("Tab moved no ring: the keyboard is on ") +
+               QString::fromStdString(focusedName());
+    }
+    if (!tabTo(field)) {
+        return QStringLiteral("Tab does not reach ") + field;
+    }
+    auto* edit = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit == nullptr && line == nullptr) {
+        return field + QStringLiteral(" is no text field");
+    }
+    const auto text = [&] { return edit != nullptr ? edit->toPlainText() : line->text(); };
+    const QString had = text();
+    if (!xdotool({QStringLiteral("type"), QStringLiteral("kbd")}) || !waitUntil([&] {
+            return text() == had + QStringLiteral("kbd") || text().endsWith(QStringLiteral("kbd"));
+        })) {
+        return QStringLiteral("typed letters did not arrive in ") + field + QStringLiteral(": it reads \"") +
+               text() + u'"';
+    }
+    if (page != nullptr && !page->isAncestorOf(QApplication::focusWidget())) {
+        return QStringLiteral("the field is not in the page");
+    }
+    return {};
+}
+
+// Stands for a window manager quicker than the application: when `dialog` hides, the events of
+// the window system are taken in until it has given the window under the dialog the keyboard,
+// before the application goes on with what the dialog's answer set off. On a desktop where that
+// happens first the keyboard died in 3 of 3 tries.
+class QuickWindowManager : public QObject {
+public:
+    QuickWindowManager(QWidget& dialog, QWidget& under) : QObject(&dialog), under_(&under) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && under_ != nullptr) {
+            waitUntil(
+                [this] {
+                    return under_ != nullptr && QGuiApplication::focusWindow() == under_->windowHandle();
+                },
+                std::chrono::seconds(5));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> under_;
+};
+
+// A file dialog answered with Return while its name completer's list is open (the path typed key
+// by key, as everyone types one) leaves the main window with a working keyboard: Tab moves the
+// ring, typed letters arrive, F6 goes to the sidebar; Git's "Add folder" and Excel's "Open…", in
+// both languages, with the window manager giving the main window its keyboard before the
+// application has gone on.
+TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListShowsLeavesAWorkingKeyboard) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    static int added = 0;
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const QString tag = AppLanguage(language).rawValue();
+        const std::string in = " in " + tag.toStdString();
+
+        // Git: Add folder, from the keyboard.
+        QWidget* gitPage = showRunning(QStringLiteral("git"));
+        const QString folder = home_->path() + QStringLiteral("/Projects/typed-%1").arg(++added);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q")}));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("gitAddFolder"))) << "Tab does not reach Add folder" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+        ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience))
+            << "no folder dialog" << in;
+        QFileDialog* dialog = shownFileDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        new QuickWindowManager(*dialog, *window_);
+        ASSERT_EQ(typeWithTheCompleterOpen(*dialog, folder).toStdString(), "") << in;
+        testing::keepScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                                QStringLiteral("completer-open-git-%1").arg(tag));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(
+            waitUntil([&] { return picker->text().contains(QFileInfo(folder).fileName()); }, kPatience))
+            << "the repository did not open" << in;
+        settle();
+        EXPECT_EQ(keyboardWorksIn(gitPage, *ring, QStringLiteral("gitCommitMessage")).toStdString(), "")
+            << in;
+        testing::keepScreenshot(onScreen(), QStringLiteral("completer-after-git-%1").arg(tag));
+
+        // Excel: Open…, with the mouse, a workbook of the user's typed into it.
+        QWidget* excel = showRunning(QStringLiteral("utility.excel"));
+        QWebEnginePage* page = editorPage(QStringLiteral("utility.excel"));
+        ASSERT_NE(page, nullptr);
+        const QString workbook = home_->path() + QStringLiteral("/Documents/Ledger-%1.xlsx").arg(added);
+        if (!QFileInfo::exists(workbook)) {
+            auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
+            ASSERT_NE(host, nullptr);
+            const QString saved = host->root() + QStringLiteral("/Excel/Ledger.xlsx");
+            // A new workbook, not the one other tests left open under their name.
+            runInPage(page, QStringLiteral("document.getElementById('newFile').click(); true"));
+            ASSERT_TRUE(waitUntil([&] {
+                return runInPage(page, QStringLiteral("document.getElementById('nameField').value === '' ? 'new' : ''")) ==
+                       u"new";
+            })) << in;
+            runInPage(
+                page,
+                QStringLiteral(
+                    "document.getElementById('editor').contentWindow.Editor.setCell(0, 'A1', 'Ledger'); "
+                    "document.getElementById('nameField').value = 'Ledger'; BV.save(); true"));
+            ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(saved); }, kPatience))
+                << "the workbook was not saved" << in;
+            QDir().mkpath(QFileInfo(workbook).path());
+            ASSERT_TRUE(QFile::copy(saved, workbook));
+        }
+        const QStringList at =
+            runInPage(page, QStringLiteral("(() => { const r = document.getElementById('openFile')"
+                                           ".getBoundingClientRect(); return [Math.round(r.x + r.width / 2), "
+                                           "Math.round(r.y + r.height / 2)].join(','); })()"))
+                .split(u',');
+        ASSERT_EQ(at.size(), 2) << in;
+        auto* view =
+            qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel))->webView();
+        const QPoint open = view->mapToGlobal(QPoint(at[0].toInt(), at[1].toInt()));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(open.x()),
+                             QString::number(open.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience))
+            << "Open… opened no dialog" << in;
+        dialog = shownFileDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        new QuickWindowManager(*dialog, *window_);
+        ASSERT_EQ(typeWithTheCompleterOpen(*dialog, workbook).toStdString(), "") << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return runInPage(page, QStringLiteral("document.getElementById('nameField').value"))
+                    .contains(QFileInfo(workbook).completeBaseName());
+            },
+            kPatience))
+            << "the workbook did not open" << in;
+        settle();
+        // The keyboard: F6 to Excel's entry, Tab on to the next, Shift+F6 back into the page, and
+        // letters typed into its name field.
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << "a popup is still open: "
+                                  << (popup ? describeWidget(popup).toStdString() : "") << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        EXPECT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"utility.excel";
+        })) << "F6 after Open… went to "
+            << focusedName() << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        EXPECT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id != u"utility.excel";
+        })) << "Tab after Open… is on "
+            << focusedName() << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
+        ASSERT_TRUE(waitUntil([&] { return excel->isAncestorOf(QApplication::focusWidget()); })) << in;
+        runInPage(page, QStringLiteral("document.getElementById('nameField').focus(); true"));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("kbd")}));
+        EXPECT_TRUE(waitUntil([&] {
+            return runInPage(page, QStringLiteral("document.getElementById('nameField').value"))
+                .contains(u"kbd");
+        })) << "typed letters did not arrive in the workbook's name"
+            << in;
+        testing::keepScreenshot(onScreen(), QStringLiteral("completer-after-excel-%1").arg(tag));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// What the account session's timer does every 20 seconds, now: the heartbeat, then the device
+// list, whose entries come back seen later. Waits until the list has been taken in.
+void aDeviceListUpdate(ProcessStandIn& standIn) {
+    AccountSession& account = AccountSession::shared();
+    int arrived = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&account, &AccountSession::devicesChanged, [&] { ++arrived; });
+    standIn.service().advanceClock(std::chrono::seconds(20));
+    runSync(account.sendHeartbeat());
+    EXPECT_TRUE(waitUntil([&] { return arrived > 0; })) << "the device list did not change";
+    QObject::disconnect(counting);
+    QApplication::processEvents();
+}
+
+// Remote devices, the first page after sign-in, updates whenever the account's devices or the
+// controller change (every 20 seconds at least): the keyboard left on "Connect by IP address"
+// stays there with its ring past two updates, and the button still takes Return; its "Connect to
+// a computer" sheet, updated under it and closed with Escape, gives it back there; at both sizes
+// in both languages, with keys from the X server.
+TEST_F(RunningApplication, RemoteDevicesKeepsTheKeyboardWhereItIsAcrossItsUpdates) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString tag =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            const std::string in = " in " + tag.toStdString();
+            QWidget* page = showRunning(QStringLiteral("control"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            ASSERT_TRUE(tabTo(QStringLiteral("connectByAddress")))
+                << "Tab does not reach Connect by IP address" << in;
+            const QPointer<QWidget> button = QApplication::focusWidget();
+            for (int update = 1; update <= 2; ++update) {
+                aDeviceListUpdate(*standIn_);
+                settle();
+                EXPECT_TRUE(button != nullptr && button->hasFocus() && ring->target() == button)
+                    << "after update " << update << " the keyboard is on " << focusedName() << in;
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("remote-devices-after-updates-%1").arg(tag));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            QDialog* sheet = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                auto* home = page->findChild<DeviceHomeView*>();
+                sheet = home != nullptr ? home->connectSheet() : nullptr;
+                return sheet != nullptr && sheet->isVisible();
+            })) << "Return on Connect by IP address opened no sheet"
+                << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+            aDeviceListUpdate(*standIn_);
+            const QPointer<QDialog> open(sheet);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); }))
+                << "Escape left the sheet" << in;
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && focused->objectName() == u"connectByAddress" &&
+                       ring->target() == focused;
+            })) << "after the sheet the keyboard is on "
+                << focusedName() << in;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// A repository of the user's whose owner has told git who commits, with a first commit and a
+// branch of its own, added through "Add folder" as a person adds one; on the Git page.
+void openCommittingRepository(QWidget* gitPage, const QString& home) {
+    static const QString folder = [&] {
+        const QString made = home + QStringLiteral("/Projects/lantern-site");
+        QDir().mkpath(made);
+        EXPECT_TRUE(git(made, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                               QStringLiteral("main")}));
+        EXPECT_TRUE(
+            git(made, {QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("Ada")}));
+        EXPECT_TRUE(git(made, {QStringLiteral("config"), QStringLiteral("user.email"),
+                               QStringLiteral("ada@example.com")}));
+        QFile first(made + QStringLiteral("/index.html"));
+        first.open(QIODevice::WriteOnly);
+        first.write("<h1>Lantern</h1>\n");
+        first.close();
+        EXPECT_TRUE(git(made, {QStringLiteral("add"), QStringLiteral("index.html")}));
+        EXPECT_TRUE(git(made, {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+                               QStringLiteral("First")}));
+        return made;
+    }();
+    auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+    ASSERT_NE(picker, nullptr);
+    if (picker->text() == QFileInfo(folder).fileName()) {
+        return;
+    }
+    auto* add = gitPage->findChild<QPushButton*>(QStringLiteral("gitAddFolder"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(clickOn(add));
+    ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience)) << "no folder dialog";
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_EQ(typeWithTheCompleterOpen(*dialog, folder).toStdString(), "");
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return picker->text() == QFileInfo(folder).fileName(); }, kPatience))
+        << "the repository did not open";
+}
+
+// The control with the keyboard named `name` wearing the ring, or what is wrong.
+QString onWithRing(const QString& name, const FocusRing& ring) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused->objectName() != name) {
+        return QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName()) +
+               QStringLiteral(", not ") + name;
+    }
+    if (ring.target() != focused) {
+        return QStringLiteral("no ring on ") + name;
+    }
+    return {};
+}
+
+// An action that takes the focused control away hands the keyboard to the nearest control that
+// stands, and the sidebar stays where it was: a branch made with Return in the New branch sheet
+// (opened from the branch picker's popover) leaves it on the branch picker; a commit made with
+// Return on "Commit" (which goes then) on the message field; a request opened with Space on the
+// API debugger's start card on its address field; Stop & Save pressed with Return on a control of
+// the recording page. Tab past a page's last control goes to the section's own entry, the sidebar
+// left where it was. Keys from the X server, at both sizes in both languages.
+TEST_F(RunningApplication, AnActionThatTakesTheFocusedControlAwayHandsTheKeyboardToTheNearestThatStands) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    coordinator->settings().setRecordingDelay(0);
+    auto* scroll = sidebar()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    int made = 0;
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString tag =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            const std::string in = " in " + tag.toStdString();
+            ++made;
+
+            // A new branch from the branch picker's popover, named in its sheet, made with Return.
+            QWidget* gitPage = showRunning(QStringLiteral("git"));
+            openCommittingRepository(gitPage, home_->path());
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            auto* branches = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitBranchPicker"));
+            ASSERT_NE(branches, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return branches->isEnabled(); }, kPatience));
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            QCoreApplication::sendPostedEvents();
+            branches->setFocus(Qt::TabFocusReason);
+            const int listed = bar->value();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            QWidget* popover = nullptr;
+            // The popover opens once the page has asked the repository for its branches again.
+            ASSERT_TRUE(waitUntil(
+                [&] { return (popover = shownWindow(QStringLiteral("gitBranchPopover"))) != nullptr; },
+                kPatience))
+                << "Return on the branch picker opened no popover; the keyboard is on " << focusedName()
+                << in;
+            ASSERT_TRUE(waitUntil([&] {
+                return QApplication::focusWidget() != nullptr &&
+                       popover->isAncestorOf(QApplication::focusWidget());
+            })) << "the popover did not take the keyboard"
+                << in;
+            ASSERT_TRUE(tabTo(QStringLiteral("gitBranchPopoverNewBranch")))
+                << "Tab does not reach New branch" << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+            QWidget* prompt = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (prompt = shownWindow(QStringLiteral("gitBranchPrompt"))) != nullptr; },
+                kPatience))
+                << "no New branch sheet" << in;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+            if (QApplication::focusWidget() == nullptr ||
+                QApplication::focusWidget()->objectName() != u"gitBranchName") {
+                ASSERT_TRUE(tabTo(QStringLiteral("gitBranchName"))) << in;
+            }
+            const QString branch = QStringLiteral("idea-%1").arg(made);
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), branch}));
+            auto* name = prompt->findChild<QLineEdit*>(QStringLiteral("gitBranchName"));
+            ASSERT_TRUE(name != nullptr && waitUntil([&] { return name->text() == branch; }))
+                << "the name did not arrive" << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return branches->text().contains(branch); }, kPatience))
+                << "no branch made" << in;
+            EXPECT_TRUE(waitUntil([&] {
+                return onWithRing(QStringLiteral("gitBranchPicker"), *ring).isEmpty();
+            })) << "after New branch: "
+                << onWithRing(QStringLiteral("gitBranchPicker"), *ring).toStdString() << in;
+            EXPECT_EQ(bar->value(), listed) << "New branch scrolled the sidebar" << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-new-branch-%1").arg(tag));
+
+            // A commit made with Return on "Commit", which is turned off once nothing is staged.
+            QFile staged(home_->path() + QStringLiteral("/Projects/lantern-site/page-%1.html").arg(made));
+            ASSERT_TRUE(staged.open(QIODevice::WriteOnly));
+            staged.write("<p>page</p>\n");
+            staged.close();
+            ASSERT_TRUE(git(home_->path() + QStringLiteral("/Projects/lantern-site"),
+                            {QStringLiteral("add"), QFileInfo(staged).fileName()}));
+            auto* message = gitPage->findChild<QPlainTextEdit*>(QStringLiteral("gitCommitMessage"));
+            auto* commit = gitPage->findChild<QPushButton*>(QStringLiteral("gitCommit"));
+            ASSERT_TRUE(message != nullptr && commit != nullptr);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return shownChild<QWidget>(gitPage, QStringLiteral("gitStagedRow:") +
+                                                            QFileInfo(staged).fileName()) != nullptr;
+                },
+                kPatience))
+                << "the staged file is not listed" << in;
+            message->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("Page %1").arg(made)}));
+            ASSERT_TRUE(waitUntil([&] { return commit->isEnabled(); })) << "Commit stays off" << in;
+            ASSERT_TRUE(tabTo(QStringLiteral("gitCommit"))) << "Tab does not reach Commit" << in;
+            const int committing = bar->value();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return message->toPlainText().isEmpty() && !commit->isEnabled(); },
+                                  kPatience))
+                << "no commit made" << in;
+            EXPECT_TRUE(waitUntil([&] {
+                return onWithRing(QStringLiteral("gitCommitMessage"), *ring).isEmpty();
+            })) << "after Commit: "
+                << onWithRing(QStringLiteral("gitCommitMessage"), *ring).toStdString() << in;
+            EXPECT_EQ(bar->value(), committing) << "Commit scrolled the sidebar" << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-commit-%1").arg(tag));
+
+            // "HTTP Request" on the API debugger's start page, with Space.
+            QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+            // The requests other tests opened, closed: the start page shows again.
+            ApiDebuggerModel& requests = window_->content()->model()->apiDebugger();
+            while (!requests.sessions().empty()) {
+                requests.closeTab(requests.sessions().front());
+            }
+            QWidget* card = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (card = shownChild<QWidget>(api, QStringLiteral("apiEmptyNew_http"))) != nullptr;
+            })) << "no start page"
+                << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            card->setFocus(Qt::TabFocusReason);
+            const int requesting = bar->value();
+            ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+            EXPECT_TRUE(waitUntil([&] { return onWithRing(QStringLiteral("apiURLField"), *ring).isEmpty(); }))
+                << "after HTTP Request: " << onWithRing(QStringLiteral("apiURLField"), *ring).toStdString()
+                << in;
+            EXPECT_EQ(bar->value(), requesting) << "a new request scrolled the sidebar" << in;
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("example.org")}));
+            auto* address = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            EXPECT_TRUE(address != nullptr &&
+                        waitUntil([&] { return address->text().contains(QStringLiteral("example.org")); }))
+                << "the address typed did not arrive" << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-new-request-%1").arg(tag));
+
+            // Tab past the page's last control: the API debugger's own entry, the list left where
+            // it was.
+            ASSERT_TRUE(waitUntil([&] { return currentEntryInView(*sidebar()); })) << in;
+            const int wrapped = bar->value();
+            for (int step = 0; step < 80 && api->isAncestorOf(QApplication::focusWidget()); ++step) {
+                QWidget* before = QApplication::focusWidget();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }))
+                    << "Tab went nowhere" << in;
+            }
+            EXPECT_EQ(focusedRow(), sidebar()->selectedRow())
+                << "Tab past the page's last control went to " << focusedName() << in;
+            EXPECT_EQ(bar->value(), wrapped) << "Tab past the page scrolled the sidebar" << in;
+            EXPECT_TRUE(currentEntryInView(*sidebar())) << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-tab-wrap-%1").arg(tag));
+
+            // A recording stopped with Return on "Stop & Save".
+            if (size != window_->minimumSize()) {
+                continue;  // once per language: a recording takes its time
+            }
+            QWidget* recording = showRunning(QStringLiteral("utility.recording"));
+            const std::size_t movies = coordinator->history().items().size();
+            auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+            ASSERT_NE(record, nullptr);
+            ASSERT_TRUE(clickOn(record));
+            ASSERT_TRUE(waitUntil(
+                [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
+            ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+            ASSERT_TRUE(waitUntil(
+                [] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
+            ASSERT_TRUE(clickOn(
+                shownWindow(QStringLiteral("utilityPreparationPanel"))
+                    ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
+            ASSERT_TRUE(waitUntil(
+                [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+                << coordinator->messageText().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+            auto* stop = recording->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
+            ASSERT_TRUE(stop != nullptr && waitUntil([&] { return stop->isVisible(); })) << in;
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            stop->setFocus(Qt::TabFocusReason);
+            const int stopping = bar->value();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return coordinator->recorder().phase() == RecordingPhase::idle &&
+                           !coordinator->isFinishingRecording() &&
+                           coordinator->history().items().size() > movies;
+                },
+                kPatience))
+                << coordinator->messageText().toStdString();
+            settle();
+            // On a control of the page (the card it was started from draws its own mark).
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && recording->isAncestorOf(focused) && focused->isVisible() &&
+                       focused->isEnabled() && qobject_cast<QScrollArea*>(focused) == nullptr &&
+                       (ring->target() == focused || qobject_cast<QAbstractButton*>(focused) != nullptr);
+            })) << "after Stop & Save the keyboard is on "
+                << focusedName() << in;
+            EXPECT_EQ(bar->value(), stopping) << "Stop & Save scrolled the sidebar" << in;
+            testing::keepScreenshot(onScreen(), QStringLiteral("handback-stop-and-save-%1").arg(tag));
+            // The recording's preview card, closed with its own button as a user does, so that
+            // no window stands over the next pages.
+            if (waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
+                auto* closePreview =
+                    shownWindow(QStringLiteral("utilityPreviewPanel"))
+                        ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
+                ASSERT_NE(closePreview, nullptr);
+                closePreview->click();
+                ASSERT_TRUE(
+                    waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+            }
         }
     }
     app_->language().setLanguage(AppLanguage::english);

@@ -158,6 +158,8 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     railDivider->setFrameShadow(QFrame::Plain);
     railDivider->hide();
     pages_ = new QStackedWidget(detail_);
+    // The keyboard handed back to the nearest control of a page stays in the page.
+    pages_->setProperty(FocusHandBack::kKeyboardStaysWithin, true);
     body->addWidget(railHolder_);
     body->addWidget(railDivider);
     body->addWidget(pages_, 1);
@@ -258,6 +260,45 @@ void TolmView::focusSidebar() {
     if (TolmSidebarRow* row = sidebar->selectedRow()) {
         row->setFocus(Qt::TabFocusReason);
     }
+}
+
+bool TolmView::focusNextPrevChild(bool next) {
+    QWidget* page = pages_->currentWidget();
+    QWidget* from = window()->focusWidget();
+    if (!next || page == nullptr || !page->isVisible() || from == nullptr || !page->isAncestorOf(from)) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    QWidget* following = nextTabStop(from);
+    if (following != nullptr && page->isAncestorOf(following)) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const bool intoSidebar = following == nullptr || column_->isAncestorOf(following) ||
+                             (rail_ != nullptr && rail_->isAncestorOf(following));
+    if (from->isVisible() && from->isEnabled()) {
+        if (!intoSidebar) {
+            return QWidget::focusNextPrevChild(next);
+        }
+        // Tab past the page's last control: the section's own row, the list left where it is
+        // but for bringing that row into view.
+        focusSidebar();
+        return true;
+    }
+    // Qt passes the keyboard on from a control that went or turned off (what it did took it
+    // away: a recording stopped, a commit made), and the next control is outside the page.
+    const FocusHandBack place(page);
+    if (from->isVisible()) {
+        // Turned off while its page is at work: nothing has it meanwhile, and the application's
+        // hand-back gives it back to the control once it is on again, or to the nearest control
+        // once the page has settled without it.
+        from->clearFocus();
+        return true;
+    }
+    if (QWidget* nearest = place.nearest()) {
+        nearest->setFocus(Qt::OtherFocusReason);
+    } else {
+        from->clearFocus();  // given back once something in the page stands
+    }
+    return true;
 }
 
 void TolmView::openExternalFiles() {

@@ -85,6 +85,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Where the keyboard goes on from the page: Tab past its last control goes to the sidebar's
+    // row of the shown section, and a control that goes or turns off while it has the keyboard
+    // hands it to the nearest control of the page that stands, never to the sidebar's first.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* pageFor(const TolmDetail& detail);

@@ -1,9 +1,13 @@
 #include "foundation/controls/focus_hand_back.h"
 
+#include "foundation/controls/focus_ring.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -14,14 +18,13 @@ namespace {
 
 // How long a scrolling area made anew may take to grow back to the length it was scrolled in.
 constexpr int kScrollPatienceMs = 2000;
-// How long a control turned off while its window was hidden may take to be usable again.
-constexpr int kRetryMs = 50;
-constexpr int kRetries = 40;
-
-bool takesKeyboard(const QWidget* widget) {
-    return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
-           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-}
+// How often a window waiting for its keyboard's place looks again, and for how long at most.
+constexpr int kWaitLookMs = 50;
+constexpr int kMostWaitLooks = 1200;
+// A control turned off is waited for until the page has settled for this many looks after
+// something in it was turned on again (its work ended), or for this many looks at most.
+constexpr int kSettledLooks = 4;
+constexpr int kTurnedOffLooks = 60;
 
 // Scrolls `area` to `value`, now or, for an area whose content is still being laid out, as soon
 // as it is long enough.
@@ -53,7 +56,27 @@ std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
 
 }  // namespace
 
-QWidget* firstControlIn(QWidget* area) {
+bool takesKeyboard(const QWidget* widget) {
+    return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+QWidget* nextTabStop(QWidget* from, bool forward) {
+    if (from == nullptr) {
+        return nullptr;
+    }
+    QWidget* window = from->window();
+    QWidget* stop = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+    for (int step = 0; stop != nullptr && stop != from && step < 10'000; ++step) {
+        if (stop->window() == window && takesKeyboard(stop) && stop->focusProxy() == nullptr) {
+            return stop;
+        }
+        stop = forward ? stop->nextInFocusChain() : stop->previousInFocusChain();
+    }
+    return nullptr;
+}
+
+QWidget* firstControlIn(QWidget* area, const QWidget* leaving) {
     if (area == nullptr) {
         return nullptr;
     }
@@ -61,7 +84,8 @@ QWidget* firstControlIn(QWidget* area) {
     QWidget* stop = area->nextInFocusChain();
     for (int step = 0; stop != nullptr && stop != area && step < 10'000;
          ++step, stop = stop->nextInFocusChain()) {
-        if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr) {
+        if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr &&
+            (leaving == nullptr || (stop != leaving && !leaving->isAncestorOf(stop)))) {
             if (qobject_cast<QScrollArea*>(stop) != nullptr) {
                 scrolling = scrolling != nullptr ? scrolling : stop;
                 continue;
@@ -118,38 +142,75 @@ bool FocusHandBack::lost() const {
         return false;
     }
     QWidget* now = window_->focusWidget();
-    if (now == nullptr || !now->isVisible()) {
+    if (now == nullptr || !now->isVisible() || !now->isEnabled()) {
         return true;
     }
-    if (now == focused_ || takesKeyboard(focused_)) {
-        return false;  // still there, or the program moved it on purpose
+    if (now == focused_ || (!name_.isEmpty() && now->objectName() == name_)) {
+        return false;  // on it, or on the control made anew in its place
+    }
+    if (takesKeyboard(focused_)) {
+        // The program may have moved it on purpose, within the part that bounds it (a dialog's
+        // answer opening what it asked for); out of that part while it still shows, it went where
+        // Qt puts it when it has nowhere else, the window's first control.
+        QWidget* bound = nullptr;
+        for (const QPointer<QWidget>& up : ancestors_) {
+            if (up != nullptr && up->property(kKeyboardStaysWithin).toBool()) {
+                bound = up;
+                break;
+            }
+        }
+        return bound != nullptr && bound->isVisible() && !bound->isAncestorOf(now);
     }
     QWidget* around = holder(nullptr);
     return around == nullptr || (now != around && !around->isAncestorOf(now));
 }
 
 QWidget* FocusHandBack::handBack(QWidget* replacement) const {
+    return giveTo(nearest(replacement));
+}
+
+QWidget* FocusHandBack::nearest(QWidget* replacement) const {
     if (!holds() || window_ == nullptr) {
         return nullptr;
     }
-    QWidget* target = takesKeyboard(focused_) && focused_->window() == window_ ? focused_.data() : nullptr;
-    if (target == nullptr) {
-        QWidget* around = holder(replacement);
-        if (around == nullptr) {
-            return nullptr;
+    if (takesKeyboard(focused_) && focused_->window() == window_) {
+        return focused_.data();
+    }
+    for (const QPointer<QWidget>& up : ancestors_) {
+        if (up == nullptr) {
+            continue;
         }
-        if (!name_.isEmpty()) {
-            for (QWidget* named : around->findChildren<QWidget*>(name_)) {
-                if (takesKeyboard(named)) {
-                    target = named;
-                    break;
-                }
+        if (up->isVisible()) {
+            if (QWidget* found = inPart(up)) {
+                return found;
             }
         }
-        if (target == nullptr) {
-            target = firstControlIn(around);
+        if (up->property(kKeyboardStaysWithin).toBool()) {
+            break;
         }
     }
+    return replacement != nullptr ? inPart(replacement) : nullptr;
+}
+
+QWidget* FocusHandBack::handOver(QWidget* replacement) const {
+    if (!holds() || window_ == nullptr || replacement == nullptr) {
+        return nullptr;
+    }
+    return giveTo(inPart(replacement));
+}
+
+QWidget* FocusHandBack::inPart(QWidget* part) const {
+    if (!name_.isEmpty()) {
+        for (QWidget* named : part->findChildren<QWidget*>(name_)) {
+            if (takesKeyboard(named)) {
+                return named;
+            }
+        }
+    }
+    return firstControlIn(part);
+}
+
+QWidget* FocusHandBack::giveTo(QWidget* target) const {
     if (target == nullptr) {
         return nullptr;
     }
@@ -158,7 +219,9 @@ QWidget* FocusHandBack::handBack(QWidget* replacement) const {
     const std::vector<QAbstractScrollArea*> now = scrollingAround(target);
     for (std::size_t at = 0; at < scrolled_.size(); ++at) {
         QAbstractScrollArea* area = scrolled_[at].area;
-        if ((area == nullptr || !area->isVisible()) && at < now.size()) {
+        // One that no longer holds the control (gone, or about to go beside its new part): the one
+        // around the control now.
+        if ((area == nullptr || !area->isVisible() || !area->isAncestorOf(target)) && at < now.size()) {
             area = now[at];
         }
         if (area != nullptr && area->isVisible()) {
@@ -171,6 +234,31 @@ QWidget* FocusHandBack::handBack(QWidget* replacement) const {
     return target;
 }
 
+void replaceKeepingKeyboard(QWidget* old, QWidget* replacement) {
+    QWidget* parent = old->parentWidget();
+    const FocusHandBack place(old);
+    // Found in the parent's layout or one nested in it.
+    QLayoutItem* replaced = parent != nullptr && parent->layout() != nullptr
+                                ? parent->layout()->replaceWidget(old, replacement)
+                                : nullptr;
+    if (replaced != nullptr) {
+        delete replaced;
+    } else {
+        replacement->setParent(parent);
+    }
+    if (parent != nullptr && parent->isVisible()) {
+        replacement->show();
+    }
+    if (place.holds() && place.handOver(replacement) == nullptr && parent != nullptr) {
+        // Nothing in the new part takes the keyboard: the first control around it that does.
+        if (QWidget* around = firstControlIn(parent, old)) {
+            around->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    old->hide();
+    old->deleteLater();
+}
+
 WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
     if (QCoreApplication::instance() == nullptr) {
         return;
@@ -180,7 +268,26 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
     // (a card while its capture runs) keeps that place: Qt passes the keyboard on from it to the
     // next control, and on again as that one turns off, until nothing in the window has it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now == nullptr || (old != nullptr && old->window() == now->window() && !old->isEnabled())) {
+        if (now == nullptr) {
+            // The focused control was deleted, or turned off with the part around it: Qt leaves the
+            // active window's keyboard nowhere. Looked at once the change is over (`old` may be
+            // being destroyed now). After the mouse the keyboard has nowhere to be until it is used
+            // (a click on a sidebar entry takes none).
+            if (QWidget* active = QApplication::activeWindow();
+                active != nullptr && FocusRing::keyboardInUse()) {
+                QTimer::singleShot(0, this, [this, active = QPointer<QWidget>(active)] {
+                    if (active == nullptr || !active->isActiveWindow() || active->focusWidget() != nullptr ||
+                        QApplication::activePopupWidget() != nullptr) {
+                        return;
+                    }
+                    if (const auto found = last_.find(active); found != last_.end()) {
+                        restore(found->second, Kind::leftNowhere);
+                    }
+                });
+            }
+            return;
+        }
+        if (old != nullptr && old->window() == now->window() && !old->isEnabled()) {
             return;
         }
         QWidget* window = now->window();
@@ -196,24 +303,101 @@ void WindowFocusHandBack::forget(QObject* window) {
     open_.erase(window);
     last_.erase(window);
     hidden_.erase(window);
+    waiting_.erase(window);
 }
 
-void WindowFocusHandBack::giveBackWhenUsable(const FocusHandBack& place, int triesLeft) {
-    QWidget* control = place.focused();
-    if (control != nullptr && control->isVisible() && !control->isEnabled() && triesLeft > 0) {
-        // Still turned off while the work that hid the window ends.
-        QTimer::singleShot(kRetryMs, this, [this, place, triesLeft] { giveBackWhenUsable(place, triesLeft - 1); });
+void WindowFocusHandBack::restore(const FocusHandBack& place, Kind kind) {
+    QWidget* window = place.window();
+    if (window == nullptr || !place.holds()) {
         return;
     }
-    if (QApplication::focusWidget() != control) {
-        place.handBack();
+    connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+    const quint64 turn = ++turns_;
+    waiting_.insert_or_assign(window, Waiting{.place = place,
+                                              .turn = turn,
+                                              .kind = kind,
+                                              .enabledAtStart = enabled_,
+                                              .enabledLastSeen = enabled_});
+    look(window, turn);
+}
+
+void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
+    const auto found = waiting_.find(windowObject);
+    if (found == waiting_.end() || found->second.turn != turn) {
+        return;  // given back, or taken over by the user or the program
     }
+    Waiting& waiting = found->second;
+    // A copy: giving the keyboard back ends the wait, and the entry with it.
+    const FocusHandBack place = waiting.place;
+    QWidget* control = place.focused();
+    const bool settled = enabled_ != waiting.enabledAtStart && waiting.quietTicks >= kSettledLooks;
+    const bool turnedOff = control != nullptr && control->isVisible() && !control->isEnabled();
+    if (waiting.ticks > kMostWaitLooks || place.window() == nullptr) {
+        waiting_.erase(found);
+        return;
+    }
+    if (!turnedOff || settled || waiting.ticks >= kTurnedOffLooks) {
+        // The program may have given the keyboard somewhere on purpose meanwhile.
+        QWidget* now = place.window()->focusWidget();
+        const bool given = waiting.kind == Kind::afterDialog ? !place.lost()
+                           : waiting.kind == Kind::leftNowhere
+                               ? now != nullptr && now->isVisible() && now->isEnabled()
+                               : false;
+        if (given) {
+            waiting_.erase(found);
+            return;
+        }
+        if (QWidget* target = place.nearest()) {
+            const bool promptly = waiting.ticks == 0;
+            waiting_.erase(found);
+            if (place.window()->focusWidget() != target) {
+                // The scroll positions too while they are the ones left; later the user may have
+                // scrolled since.
+                if (promptly) {
+                    place.handBack();
+                } else {
+                    target->setFocus(Qt::OtherFocusReason);
+                }
+            }
+            return;
+        }
+        // Nothing around it takes the keyboard yet.
+    }
+    ++waiting.ticks;
+    waiting.quietTicks = enabled_ == waiting.enabledLastSeen ? waiting.quietTicks + 1 : 0;
+    waiting.enabledLastSeen = enabled_;
+    QTimer::singleShot(kWaitLookMs, this, [this, window = QPointer<QObject>(windowObject), turn] {
+        if (window != nullptr) {
+            look(window, turn);
+        }
+    });
 }
 
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) ||
-        !watched->isWidgetType()) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The user works where the keyboard or the pointer is now: nothing waited for is
+            // given back over that. (What this press sets off may start a wait of its own.)
+            if (event->spontaneous()) {
+                waiting_.clear();
+            }
+            return QObject::eventFilter(watched, event);
+        case QEvent::EnabledChange:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isEnabled()) {
+                ++enabled_;
+            }
+            return QObject::eventFilter(watched, event);
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowActivate:
+            break;
+        default:
+            return QObject::eventFilter(watched, event);
+    }
+    if (!watched->isWidgetType()) {
         return QObject::eventFilter(watched, event);
     }
     auto* window = static_cast<QWidget*>(watched);
@@ -238,11 +422,7 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             const FocusHandBack place = found->second;
             open_.erase(found);
             // After what the dialog's answer set off has run (a page made anew, a control turned off).
-            QTimer::singleShot(0, this, [place] {
-                if (place.lost()) {
-                    place.handBack();
-                }
-            });
+            QTimer::singleShot(0, this, [this, place] { restore(place, Kind::afterDialog); });
         }
     } else if (dialog == nullptr && type == QEvent::Hide && !event->spontaneous()) {
         hidden_.insert(window);
@@ -251,7 +431,7 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         // Read before Qt gives the activated window its focus, and given back after it.
         if (const auto found = last_.find(window); found != last_.end()) {
             const FocusHandBack place = found->second;
-            QTimer::singleShot(0, this, [this, place] { giveBackWhenUsable(place, kRetries); });
+            QTimer::singleShot(0, this, [this, place] { restore(place, Kind::shownAgain); });
         }
     }
     return QObject::eventFilter(watched, event);

@@ -15,18 +15,31 @@ namespace brimvale {
 
 // The first control Tab reaches inside `area`, in its window's focus order. A scrolling area is
 // no control: the keyboard lands on the first one in it or after it, and on the area only when
-// nothing else in `area` takes the keyboard. Null when nothing does.
-QWidget* firstControlIn(QWidget* area);
+// nothing else in `area` takes the keyboard. Null when nothing does. Controls inside `leaving`
+// (a part about to go) are passed over.
+QWidget* firstControlIn(QWidget* area, const QWidget* leaving = nullptr);
+
+// Whether `widget` takes the keyboard now: shown, turned on and reached with Tab.
+bool takesKeyboard(const QWidget* widget);
+
+// The control Tab goes to next from `from` (or back to, with `forward` false) in its window's
+// focus order, as Qt finds it; null when there is none.
+QWidget* nextTabStop(QWidget* from, bool forward = true);
 
 // Where the keyboard was in a part of a window, and how far the scrolling areas around it were
 // scrolled, when something took it or made that part anew (a dialog, a page built again in
-// another language); handBack() gives both back. The keyboard goes to the same control if it
-// still stands and takes the keyboard, else to the control of the same name made anew in its
-// place, else to the first control of the nearest part that still stands around it; never to the
-// window's first widget by accident. In a window that is not active this sets the control its
-// window focuses when it is active again.
+// another language, a control turned off or hidden by what it did); handBack() gives both back.
+// The keyboard goes to the same control if it still stands and takes the keyboard, else to the
+// control of the same name made anew in its place, else to the first control of the nearest part
+// around it that still has one; never to the window's first widget by accident, and never out of
+// a part marked with kKeyboardStaysWithin (the main window's page). In a window that is not
+// active this sets the control its window focuses when it is active again.
 class FocusHandBack {
 public:
+    // A widget with this property set to true bounds the search for the nearest control: the
+    // keyboard is not handed out of it.
+    static constexpr const char* kKeyboardStaysWithin = "brimvaleKeyboardStaysWithin";
+
     // Reads the keyboard's place within `area` now: the focused control, or while another window
     // has the keyboard, the control `area`'s window will focus. Nothing when it is elsewhere.
     explicit FocusHandBack(QWidget* area);
@@ -35,15 +48,30 @@ public:
     bool holds() const { return !ancestors_.empty(); }
     // The control that had the keyboard while it still stands.
     QWidget* focused() const { return focused_.data(); }
-    // Whether the keyboard has been lost from its place since: its control no longer stands or
-    // no longer takes the keyboard, and the window's focus is not inside the part around it.
+    // The window of that control.
+    QWidget* window() const { return window_.data(); }
+    // Whether the keyboard has been lost from its place since: the window's focus is nowhere or
+    // on nothing usable; or its control no longer takes the keyboard and the focus is not inside
+    // the part around it; or its control takes it again but the focus left the part marked with
+    // kKeyboardStaysWithin around it while that shows (Qt gave it to the window's first control).
     bool lost() const;
     // Gives the keyboard and the scroll positions back; what it gave the keyboard to, or null.
     // `replacement` stands in for the area when that was made anew (and nothing around the
     // control stands): the control of the same name, or its first control, is looked for there.
     QWidget* handBack(QWidget* replacement = nullptr) const;
+    // Gives the keyboard to the control of the same name in `replacement`, else to its first
+    // control, while the part it was in still stands (about to be replaced by `replacement`), and
+    // the scroll positions back; what it gave the keyboard to, or null.
+    QWidget* handOver(QWidget* replacement) const;
+
+    // The nearest control that takes the keyboard now around where it was (the control itself
+    // when it still does), without giving it; null when none does.
+    QWidget* nearest(QWidget* replacement = nullptr) const;
 
 private:
+    QWidget* inPart(QWidget* part) const;
+    QWidget* giveTo(QWidget* target) const;
+
     struct Scrolled {
         QPointer<QAbstractScrollArea> area;
         int value = 0;
@@ -60,12 +88,24 @@ private:
     std::vector<Scrolled> scrolled_;
 };
 
+// Puts `replacement` in the place of `old` in the layout that holds `old`, shows it, and deletes
+// `old`. When the keyboard was in `old` it goes straight to the control of the same name in
+// `replacement`, else to its first control, before `old` goes: Qt would pass it on from the hidden
+// part to whatever comes next in the window (the sidebar's first entry), and a key pressed
+// meanwhile would land there. Main thread.
+void replaceKeepingKeyboard(QWidget* old, QWidget* replacement);
+
 // Installed on the application: when a dialog closes (a sheet, a question, a file dialog), the
 // keyboard goes back where it was in the window the dialog was opened over if it was lost there
-// meanwhile (the control that opened it made anew or gone), and that window's page keeps its
-// scroll positions; Qt alone gives it to the window's first control then, the sidebar's first
-// entry. A window the application hid and shows again (for a capture or a recording) gets it
-// back the same way once it is active again. Main thread.
+// meanwhile (the control that opened it made anew, gone or turned off), and that window's page
+// keeps its scroll positions; Qt alone gives it to the window's first control then, the sidebar's
+// first entry. A window the application hid and shows again (for a capture or a recording) gets
+// it back the same way once it is active again, and so does a window whose focused control was
+// deleted or turned off with the part around it (Qt leaves its keyboard nowhere then). A control
+// turned off for a while (its page busy) is waited for; once the page has settled with it still
+// off, the nearest control that stands takes the keyboard. A key or a click of the user's ends
+// the wait; so does the program giving the keyboard to a control in the same part. After the
+// mouse a keyboard left nowhere stays so. Main thread.
 class WindowFocusHandBack : public QObject {
     Q_OBJECT
 
@@ -76,14 +116,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // When a wait gives the keyboard back: after a dialog, when it was lost (FocusHandBack::lost);
+    // to a window shown again, wherever it is meanwhile; when it was left nowhere, while it is
+    // still nowhere.
+    enum class Kind { afterDialog, shownAgain, leftNowhere };
+    struct Waiting {
+        FocusHandBack place;
+        quint64 turn = 0;
+        Kind kind = Kind::afterDialog;
+        int ticks = 0;
+        // How many controls had been turned on when the wait began, and at the last look.
+        quint64 enabledAtStart = 0;
+        quint64 enabledLastSeen = 0;
+        int quietTicks = 0;
+    };
+
     void forget(QObject* window);
-    void giveBackWhenUsable(const FocusHandBack& place, int triesLeft);
+    // Gives `place` back in its window once it can be, as the cases above say.
+    void restore(const FocusHandBack& place, Kind kind);
+    void look(QObject* window, quint64 turn);
 
     // Under each open dialog; the last place in each window; the windows the program hid, until
-    // they are active again.
+    // they are active again; what each window waits to be given back.
     std::map<QObject*, FocusHandBack> open_;
     std::map<QObject*, FocusHandBack> last_;
     std::set<QObject*> hidden_;
+    std::map<QObject*, Waiting> waiting_;
+    quint64 turns_ = 0;
+    // Controls turned on so far, in any window.
+    quint64 enabled_ = 0;
 };
 
 }  // namespace brimvale

@@ -318,6 +318,12 @@ QColor FocusRing::color(const QPalette& palette) {
 FocusRing::FocusRing(QObject* parent) : QObject(parent) {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(this);
+        // After the focus-in events of the change, so these read the window it came from.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr) {
+                lastFocusWindow_ = now->window();
+            }
+        });
     }
 }
 
@@ -429,12 +435,15 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                 case Qt::PopupFocusReason:
                 case Qt::OtherFocusReason: {
                     // The focus coming back after another window or a menu, or passed on by the
-                    // program while the keyboard is in use (a form that opens at its first field),
-                    // keeps the ring; after the mouse there is none to keep. A dialog the keyboard
-                    // closed gives the ring back to the window it was opened over, whatever its
-                    // own controls wore.
-                    const bool keeps = (target_ != nullptr && target_->window() == widget->window()) ||
-                                       (keyboardLast && leftWindow_ != nullptr && leftWindow_ == widget->window());
+                    // program while the keyboard is in use (a form that opens at its first field,
+                    // the nearest control when the focused one went), keeps the ring; after the
+                    // mouse there is none to keep. A dialog the keyboard closed gives the ring
+                    // back to the window it was opened over, whatever its own controls wore.
+                    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    const bool keeps =
+                        (target_ != nullptr && target_->window() == widget->window()) ||
+                        (keyboardLast && leftWindow_ != nullptr && leftWindow_ == widget->window()) ||
+                        (keyboardLast && reason == Qt::OtherFocusReason && lastFocusWindow_ == widget->window());
                     if (target_ != nullptr && target_->window() != widget->window()) {
                         leftWindow_ = target_->window();
                     }

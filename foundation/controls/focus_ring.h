@@ -60,6 +60,9 @@ private:
     QPointer<QWidget> overlay_;
     // The window the ring stood in when the focus went to another one (a dialog over it).
     QPointer<QWidget> leftWindow_;
+    // The window of the control that had the keyboard last; it keeps that while the keyboard is
+    // nowhere for a moment (its control went, or was turned off).
+    QPointer<QWidget> lastFocusWindow_;
 };
 
 }  // namespace brimvale

@@ -250,25 +250,23 @@ void AccountDevicesView::render() {
         }
     }
     // The same page drawn again (the session's devices or notice changed, a question over it
-    // closed) keeps the keyboard on the same control and its scroll position.
-    const std::optional<FocusHandBack> place =
-        renderedPage_ == page_ && current_ != nullptr ? std::optional(FocusHandBack(current_)) : std::nullopt;
-    if (current_ != nullptr) {
-        if (place && place->focused() != nullptr && place->focused() == QApplication::focusWidget()) {
-            // Held here meanwhile: Qt would pass it on from the hidden content to the next control
-            // in the window, the sidebar's.
-            setFocus(Qt::OtherFocusReason);
-        }
-        current_->hide();
-        current_->deleteLater();
-    }
-    current_ = next;
+    // closed) keeps the keyboard on the same control and its scroll position: the new content
+    // takes it before the old one goes, so no key pressed meanwhile lands elsewhere.
+    const bool again = renderedPage_ == page_ && current_ != nullptr;
     renderedPage_ = page_;
-    content_->addWidget(current_);
-    // A widget added to a shown layout would otherwise appear only on the next turn of the loop.
-    current_->show();
-    if (place) {
-        place->handBack(current_);
+    if (again) {
+        QWidget* old = current_;
+        current_ = next;
+        replaceKeepingKeyboard(old, current_);
+    } else {
+        if (current_ != nullptr) {
+            current_->hide();
+            current_->deleteLater();
+        }
+        current_ = next;
+        content_->addWidget(current_);
+        // A widget added to a shown layout would otherwise appear only on the next turn of the loop.
+        current_->show();
     }
     Q_EMIT navigationTitleChanged(navigationTitle());
 }

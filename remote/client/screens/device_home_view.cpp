@@ -1,6 +1,7 @@
 #include "remote/client/screens/device_home_view.h"
 
 #include "account/session/account_session.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_card.h"
 #include "foundation/controls/tolm_icon.h"
@@ -63,22 +64,56 @@ QWidget* computerCard(QWidget* parent, const QString& symbol, const QString& nam
 }  // namespace
 
 DeviceHomeView::DeviceHomeView(Actions actions, QWidget* parent)
-    : QScrollArea(parent), actions_(std::move(actions)), content_(new QWidget(this)),
-      column_(new QVBoxLayout(content_)), error_(new QLabel(this)) {
+    : QScrollArea(parent),
+      actions_(std::move(actions)),
+      content_(new QWidget(this)),
+      column_(new QVBoxLayout(content_)),
+      top_(new QWidget(content_)),
+      topRow_(new QHBoxLayout(top_)),
+      title_(new QLabel(Localizer::tr("Remote devices"), top_)),
+      byAddress_(new QPushButton(Localizer::tr("Connect by IP address"), top_)),
+      error_(new QLabel(content_)) {
     setObjectName(QStringLiteral("deviceHome"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setWidget(content_);
     column_->setContentsMargins(24, 20, 24, 20);
     column_->setSpacing(10);
-    rebuild();
+
+    QFont titleFont = title_->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
+    topRow_->setContentsMargins(0, 0, 0, 0);
+    topRow_->addWidget(title_, 1);
+    byAddress_->setObjectName(QStringLiteral("connectByAddress"));
+    applyTolmButtonStyle(byAddress_, false);
+    connect(byAddress_, &QPushButton::clicked, this,
+            [this] { openSheet(std::nullopt, QString(), QString()); });
+    topRow_->addWidget(byAddress_);
+    column_->addWidget(top_);
+
+    error_->setWordWrap(true);
+    error_->setObjectName(QStringLiteral("homeError"));
+    QPalette red = error_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
+    error_->setPalette(red);
+    error_->hide();
+    column_->addWidget(error_);
+    for (const Section which : {Section::account, Section::saved, Section::nearby}) {
+        shown_[which] = shownIn(which);
+        sections_[which] = makeSection(which);
+        column_->addWidget(sections_[which]);
+    }
+    column_->addStretch(1);
 }
 
 DeviceHomeView::DeviceHomeView(AccountSession* account, RemoteClient& client, QWidget* parent)
     : DeviceHomeView(Actions{}, parent) {
     RemoteClient* target = &client;
     actions_ = Actions{
-        .connect = [target](const SavedMacEndpoint& endpoint, const QString& code) { target->connect(endpoint, code); },
+        .connect = [target](const SavedMacEndpoint& endpoint,
+                            const QString& code) { target->connect(endpoint, code); },
         .connectOverInternet = [target](const QString& device,
                                         const QString& code) { target->connectOverInternet(device, code); },
         .savedCode = [target](const QString& device) { return target->savedCode(device); },
@@ -119,126 +154,203 @@ DeviceHomeView::DeviceHomeView(AccountSession* account, RemoteClient& client, QW
 
 void DeviceHomeView::show(const Source& source) {
     source_ = source;
-    rebuild();
+    update();
 }
 
-QWidget* DeviceHomeView::section(const QString& title) {
-    auto* label = new QLabel(title, content_);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.1);
-    label->setFont(font);
-    column_->addSpacing(6);
-    column_->addWidget(label);
-    return label;
-}
-
-void DeviceHomeView::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget(); widget != nullptr && widget != error_) {
-            // Out of the page at once; deleted later, as its own button may be the one clicked.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
+void DeviceHomeView::update(bool remakeSections) {
+    updateAttempt();
+    // Kept in English by the client (its own sentences and the host's), said in the page's language.
+    error_->setText(source_.error ? shownSessionText(*source_.error) : QString());
+    error_->setVisible(source_.error.has_value());
+    for (const Section which : {Section::account, Section::saved, Section::nearby}) {
+        updateSection(which, remakeSections);
     }
-    auto* title = new QLabel(Localizer::tr("Remote devices"), content_);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* top = new QWidget(content_);
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(0, 0, 0, 0);
-    topRow->addWidget(title, 1);
-    auto* byAddress = new QPushButton(Localizer::tr("Connect by IP address"), top);
-    byAddress->setObjectName(QStringLiteral("connectByAddress"));
-    applyTolmButtonStyle(byAddress, false);
-    connect(byAddress, &QPushButton::clicked, this, [this] { openSheet(std::nullopt, QString(), QString()); });
-    topRow->addWidget(byAddress);
-    if (source_.connecting) {
-        auto* cancel = new QPushButton(Localizer::tr("Cancel"), top);
-        cancel->setObjectName(QStringLiteral("cancelConnecting"));
-        applyTolmButtonStyle(cancel, false);
-        connect(cancel, &QPushButton::clicked, this, [this] {
+}
+
+void DeviceHomeView::updateAttempt() {
+    if (source_.connecting && cancel_ == nullptr) {
+        cancel_ = new QPushButton(Localizer::tr("Cancel"), top_);
+        cancel_->setObjectName(QStringLiteral("cancelConnecting"));
+        applyTolmButtonStyle(cancel_, false);
+        connect(cancel_, &QPushButton::clicked, this, [this] {
             if (actions_.disconnect) {
                 actions_.disconnect();
             }
         });
-        topRow->addWidget(cancel);
-    }
-    column_->addWidget(top);
-    if (source_.connecting) {
-        // The attempt says what it waits for; it ends with a sentence after its time limit.
-        auto* connecting = new QLabel(
-            source_.status.isEmpty() ? Localizer::tr("Connecting…") : shownSessionText(source_.status),
-            content_);
-        connecting->setObjectName(QStringLiteral("homeConnecting"));
-        connecting->setWordWrap(true);
-        column_->addWidget(connecting);
-    }
-
-    error_->setWordWrap(true);
-    error_->setObjectName(QStringLiteral("homeError"));
-    QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
-    error_->setPalette(red);
-    // Kept in English by the client (its own sentences and the host's), said in the page's language.
-    error_->setText(source_.error ? shownSessionText(*source_.error) : QString());
-    error_->setVisible(source_.error.has_value());
-    column_->addWidget(error_);
-
-    if (!source_.account.empty()) {
-        section(Localizer::tr("Your account"));
-        for (const AccountDevice& device : source_.account) {
-            auto* button = new QPushButton(Localizer::tr("Connect"));
-            button->setObjectName(QStringLiteral("accountComputer-") + device.id);
-            connect(button, &QPushButton::clicked, this, [this, device] { chooseAccountComputer(device); });
-            column_->addWidget(computerCard(content_, QStringLiteral("desktopcomputer"), device.name,
-                                            Localizer::tr("Over the internet"), button));
+        topRow_->addWidget(cancel_);
+    } else if (!source_.connecting && cancel_ != nullptr) {
+        if (cancel_->hasFocus()) {
+            // The attempt ended under the keyboard: it goes to the button beside.
+            byAddress_->setFocus(Qt::OtherFocusReason);
         }
+        // Out of the page at once; deleted later, as it may be the button pressed.
+        cancel_->hide();
+        cancel_->setParent(nullptr);
+        cancel_->deleteLater();
+        cancel_ = nullptr;
     }
-    if (!source_.saved.empty()) {
-        section(Localizer::tr("Saved computers"));
-        for (const SavedComputer& computer : source_.saved) {
-            auto* button = new QPushButton(Localizer::tr("Connect"));
-            button->setObjectName(QStringLiteral("savedComputer-") + computer.id);
-            connect(button, &QPushButton::clicked, this, [this, computer] { chooseSaved(computer); });
-            auto* forget = new QPushButton(Localizer::tr("Forget"));
-            forget->setObjectName(QStringLiteral("forgetComputer-") + computer.id);
-            const QString id = computer.id;
-            connect(forget, &QPushButton::clicked, this, [this, id] {
-                if (actions_.forgetDevice) {
-                    actions_.forgetDevice(id);
-                }
-            });
-            column_->addWidget(computerCard(content_, QStringLiteral("desktopcomputer"),
-                                            computer.connection.computerName, savedAddress(computer), button,
-                                            forget));
+    if (!source_.connecting) {
+        if (connecting_ != nullptr) {
+            connecting_->hide();
+            connecting_->setParent(nullptr);
+            connecting_->deleteLater();
+            connecting_ = nullptr;
         }
+        return;
     }
-    section(Localizer::tr("Nearby"));
-    if (source_.nearby.empty()) {
-        auto* none = new QLabel(Localizer::tr("No computers found nearby."), content_);
-        none->setForegroundRole(QPalette::PlaceholderText);
-        column_->addWidget(none);
+    if (connecting_ == nullptr) {
+        connecting_ = new QLabel(content_);
+        connecting_->setObjectName(QStringLiteral("homeConnecting"));
+        connecting_->setWordWrap(true);
+        column_->insertWidget(column_->indexOf(top_) + 1, connecting_);
     }
-    for (const DiscoveredMac& computer : source_.nearby) {
-        auto* button = new QPushButton(Localizer::tr("Connect"));
-        button->setObjectName(QStringLiteral("nearbyComputer-") + computer.id);
-        connect(button, &QPushButton::clicked, this, [this, computer] { chooseNearby(computer); });
-        column_->addWidget(computerCard(content_, QStringLiteral("desktopcomputer"), computer.name,
-                                        computer.addresses.value(0), button));
+    // The attempt says what it waits for; it ends with a sentence after its time limit.
+    connecting_->setText(source_.status.isEmpty() ? Localizer::tr("Connecting…")
+                                                  : shownSessionText(source_.status));
+}
+
+DeviceHomeView::Shown DeviceHomeView::shownIn(Section which) const {
+    Shown shown;
+    switch (which) {
+        case Section::account:
+            for (const AccountDevice& device : source_.account) {
+                shown << device.id + u'\n' + device.name;
+            }
+            break;
+        case Section::saved:
+            for (const SavedComputer& computer : source_.saved) {
+                shown << computer.id + u'\n' + computer.connection.computerName + u'\n' +
+                             savedAddress(computer);
+            }
+            break;
+        case Section::nearby:
+            for (const DiscoveredMac& computer : source_.nearby) {
+                shown << computer.id + u'\n' + computer.name + u'\n' + computer.addresses.value(0);
+            }
+            break;
     }
-    column_->addStretch(1);
+    return shown;
+}
+
+void DeviceHomeView::updateSection(Section which, bool remake) {
+    Shown now = shownIn(which);
+    if (!remake && now == shown_[which]) {
+        return;
+    }
+    shown_[which] = std::move(now);
+    QWidget* made = makeSection(which);
+    replaceKeepingKeyboard(sections_[which], made);
+    sections_[which] = made;
+    // An empty section takes no room; "Nearby" always shows.
+    made->setVisible(which == Section::nearby || !shown_[which].isEmpty());
+}
+
+QWidget* DeviceHomeView::makeSection(Section which) {
+    auto* part = new QWidget(content_);
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(10);
+    const auto heading = [part, layout](const QString& title) {
+        auto* label = new QLabel(title, part);
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.1);
+        label->setFont(font);
+        layout->addWidget(label);
+    };
+    // The cards' buttons find their computer when pressed, in what is shown then.
+    switch (which) {
+        case Section::account:
+            part->setObjectName(QStringLiteral("homeAccountComputers"));
+            if (source_.account.empty()) {
+                part->hide();
+                break;
+            }
+            heading(Localizer::tr("Your account"));
+            for (const AccountDevice& device : source_.account) {
+                auto* button = new QPushButton(Localizer::tr("Connect"));
+                button->setObjectName(QStringLiteral("accountComputer-") + device.id);
+                connect(button, &QPushButton::clicked, this, [this, id = device.id] {
+                    for (const AccountDevice& shown : source_.account) {
+                        if (shown.id == id) {
+                            chooseAccountComputer(shown);
+                            return;
+                        }
+                    }
+                });
+                layout->addWidget(computerCard(part, QStringLiteral("desktopcomputer"), device.name,
+                                               Localizer::tr("Over the internet"), button));
+            }
+            break;
+        case Section::saved:
+            part->setObjectName(QStringLiteral("homeSavedComputers"));
+            if (source_.saved.empty()) {
+                part->hide();
+                break;
+            }
+            heading(Localizer::tr("Saved computers"));
+            for (const SavedComputer& computer : source_.saved) {
+                auto* button = new QPushButton(Localizer::tr("Connect"));
+                button->setObjectName(QStringLiteral("savedComputer-") + computer.id);
+                connect(button, &QPushButton::clicked, this, [this, id = computer.id] {
+                    for (const SavedComputer& shown : source_.saved) {
+                        if (shown.id == id) {
+                            chooseSaved(shown);
+                            return;
+                        }
+                    }
+                });
+                auto* forget = new QPushButton(Localizer::tr("Forget"));
+                forget->setObjectName(QStringLiteral("forgetComputer-") + computer.id);
+                connect(forget, &QPushButton::clicked, this, [this, id = computer.id] {
+                    if (actions_.forgetDevice) {
+                        actions_.forgetDevice(id);
+                    }
+                });
+                layout->addWidget(computerCard(part, QStringLiteral("desktopcomputer"),
+                                               computer.connection.computerName, savedAddress(computer),
+                                               button, forget));
+            }
+            break;
+        case Section::nearby:
+            part->setObjectName(QStringLiteral("homeNearbyComputers"));
+            heading(Localizer::tr("Nearby"));
+            if (source_.nearby.empty()) {
+                auto* none = new QLabel(Localizer::tr("No computers found nearby."), part);
+                none->setForegroundRole(QPalette::PlaceholderText);
+                layout->addWidget(none);
+            }
+            for (const DiscoveredMac& computer : source_.nearby) {
+                auto* button = new QPushButton(Localizer::tr("Connect"));
+                button->setObjectName(QStringLiteral("nearbyComputer-") + computer.id);
+                connect(button, &QPushButton::clicked, this, [this, id = computer.id] {
+                    for (const DiscoveredMac& shown : source_.nearby) {
+                        if (shown.id == id) {
+                            chooseNearby(shown);
+                            return;
+                        }
+                    }
+                });
+                layout->addWidget(computerCard(part, QStringLiteral("desktopcomputer"), computer.name,
+                                               computer.addresses.value(0), button));
+            }
+            break;
+    }
+    return part;
 }
 
 void DeviceHomeView::changeEvent(QEvent* event) {
     QScrollArea::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        rebuild();
+    if (event->type() != QEvent::LanguageChange) {
+        return;
     }
+    title_->setText(Localizer::tr("Remote devices"));
+    byAddress_->setText(Localizer::tr("Connect by IP address"));
+    if (cancel_ != nullptr) {
+        cancel_->setText(Localizer::tr("Cancel"));
+    }
+    // Every section is made anew in the new language; the keyboard stays on its button.
+    update(true);
 }
 
 void DeviceHomeView::chooseNearby(const DiscoveredMac& computer) {
@@ -266,17 +378,19 @@ void DeviceHomeView::chooseAccountComputer(const AccountDevice& device) {
     if (actions_.clearError) {
         actions_.clearError();
     }
-    openSheet(DeviceConnectSheet::AccountComputer{device.id, device.name}, QString(), code.value_or(QString()));
+    openSheet(DeviceConnectSheet::AccountComputer{device.id, device.name}, QString(),
+              code.value_or(QString()));
 }
 
-void DeviceHomeView::openSheet(std::optional<DeviceConnectSheet::AccountComputer> computer, const QString& address,
-                               const QString& code) {
+void DeviceHomeView::openSheet(std::optional<DeviceConnectSheet::AccountComputer> computer,
+                               const QString& address, const QString& code) {
     if (sheet_) {
         sheet_->close();
         sheet_->deleteLater();
     }
-    sheet_ = new DeviceConnectSheet({.connect = actions_.connect, .connectOverInternet = actions_.connectOverInternet},
-                                    std::move(computer), this);
+    sheet_ = new DeviceConnectSheet(
+        {.connect = actions_.connect, .connectOverInternet = actions_.connectOverInternet},
+        std::move(computer), this);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     sheet_->setAddress(address);
     sheet_->setCode(code);

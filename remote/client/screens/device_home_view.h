@@ -2,19 +2,22 @@
 
 #include "account/models/account_device.h"
 #include "link/discovery/discovered_mac.h"
-#include "remote/client/workspace_library.h"
 #include "remote/client/screens/connection_takeover_alert.h"
 #include "remote/client/screens/device_connect_sheet.h"
+#include "remote/client/workspace_library.h"
 
 #include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace brimvale {
 
@@ -26,7 +29,9 @@ class RemoteClient;
 // remembered code connects over the internet at once unless the error showing came from an
 // attempt the host did not let in (a refused code among them); anything else opens the connect
 // sheet, prefilled with what is known. A takeover offer of the controller is asked with the
-// takeover alert.
+// takeover alert. Each update of the controller or of the account's devices
+// changes only the parts whose contents changed, so the keyboard stays where it was; a section
+// made anew hands it to its button of the same name.
 class DeviceHomeView : public QScrollArea {
     Q_OBJECT
 
@@ -68,21 +73,39 @@ public:
     DeviceConnectSheet* connectSheet() const { return sheet_; }
     ConnectionTakeoverAlert* takeoverAlert() const { return alert_; }
     // Asks the takeover question for an offer (the controller's `connectionTakeover`).
-    void offerTakeover(const QUuid& offer, std::function<void(const QUuid&)> accept, std::function<void()> dismiss);
+    void offerTakeover(const QUuid& offer, std::function<void(const QUuid&)> accept,
+                       std::function<void()> dismiss);
 
 protected:
     // Its texts, the sentence of the last failure included, said again in the new language.
     void changeEvent(QEvent* event) override;
 
 private:
-    void rebuild();
-    QWidget* section(const QString& title);
+    // What a section shows, one line per card: a section is made anew only when this changes.
+    using Shown = QStringList;
+    enum class Section { account, saved, nearby };
+
+    // `remakeSections`: each section is made anew even where its cards are the same (a change of
+    // language).
+    void update(bool remakeSections = false);
+    void updateAttempt();
+    void updateSection(Section which, bool remake = false);
+    Shown shownIn(Section which) const;
+    QWidget* makeSection(Section which);
 
     Actions actions_;
     Source source_;
     QWidget* content_;
     QVBoxLayout* column_;
+    QWidget* top_;
+    QHBoxLayout* topRow_;
+    QLabel* title_;
+    QPushButton* byAddress_;
+    QPointer<QPushButton> cancel_;
+    QPointer<QLabel> connecting_;
     QLabel* error_;
+    std::map<Section, QWidget*> sections_;
+    std::map<Section, Shown> shown_;
     QPointer<DeviceConnectSheet> sheet_;
     QPointer<ConnectionTakeoverAlert> alert_;
 };

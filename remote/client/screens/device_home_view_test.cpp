@@ -4,12 +4,15 @@
 #include "remote/client/screens/screen_shots.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace brimvale {
 namespace {
@@ -45,8 +48,8 @@ protected:
     }
 
     static SavedComputer savedComputer(const char* host, const char* code, const char* name) {
-        SavedMacConnection connection{SavedMacEndpoint::address(QString::fromLatin1(host)), QString::fromLatin1(code),
-                                      QString::fromLatin1(name), std::nullopt};
+        SavedMacConnection connection{SavedMacEndpoint::address(QString::fromLatin1(host)),
+                                      QString::fromLatin1(code), QString::fromLatin1(name), std::nullopt};
         const QString id = SavedComputer::identifier(connection);
         return SavedComputer{id, std::move(connection), false, QDateTime(), {}};
     }
@@ -104,7 +107,8 @@ TEST_F(DeviceHomeViewTest, AnAccountComputerConnectsAtOnceWithACodeTheHostStillT
         EXPECT_EQ(cleared_, 1) << c.why;
         ASSERT_NE(home_->connectSheet(), nullptr) << c.why;
         EXPECT_EQ(home_->connectSheet()->addressField(), nullptr) << "an account computer needs no address";
-        EXPECT_EQ(home_->connectSheet()->codeField()->text(), c.hasCode ? QStringLiteral("135790") : QString())
+        EXPECT_EQ(home_->connectSheet()->codeField()->text(),
+                  c.hasCode ? QStringLiteral("135790") : QString())
             << c.why;
         home_->connectSheet()->close();
     }
@@ -132,11 +136,14 @@ TEST_F(DeviceHomeViewTest, AnAttemptShowsWhatItDoesBesideCancelAndItsEndingSente
 
 TEST_F(DeviceHomeViewTest, SavedComputersConnectWithTheirCodeAndCanBeForgotten) {
     DeviceHomeView::Source source;
-    source.saved = {savedComputer("192.168.1.20", "246810", "Studio"), savedComputer("10.0.0.4", "", "Attic")};
-    const DiscoveredMac nearby{QStringLiteral("nearby-1"), QStringLiteral("Kitchen"),
-                               SavedMacEndpoint::service(QStringLiteral("Kitchen"), SavedMacEndpoint::kServiceType,
-                                                         QStringLiteral("local.")),
-                               {QStringLiteral("192.168.1.33")}};
+    source.saved = {savedComputer("192.168.1.20", "246810", "Studio"),
+                    savedComputer("10.0.0.4", "", "Attic")};
+    const DiscoveredMac nearby{
+        QStringLiteral("nearby-1"),
+        QStringLiteral("Kitchen"),
+        SavedMacEndpoint::service(QStringLiteral("Kitchen"), SavedMacEndpoint::kServiceType,
+                                  QStringLiteral("local.")),
+        {QStringLiteral("192.168.1.33")}};
     source.nearby = {nearby};
     source.account = {accountComputer("host-1", "Studio Mac")};
     home_->show(source);
@@ -162,13 +169,86 @@ TEST_F(DeviceHomeViewTest, SavedComputersConnectWithTheirCodeAndCanBeForgotten) 
     EXPECT_EQ(local_.size(), 1u);
 }
 
+// The controller and the account send updates all the time (the account's device list every
+// 20 seconds, with new last-seen times): the keyboard stays where it is, on the same control
+// when its card is unchanged, on its card's button made anew when its section changed, on the
+// nearest control left when its card went; and it never passes through anything else meanwhile,
+// where a key pressed in that instant would land.
+TEST_F(DeviceHomeViewTest, UpdatesLeaveTheKeyboardWhereItWas) {
+    SavedComputer studio = savedComputer("192.168.1.20", "246810", "Studio");
+    const QString studioButton = QStringLiteral("savedComputer-") + studio.id;
+    const auto base = [&] {
+        DeviceHomeView::Source source;
+        source.account = {accountComputer("host-1", "Attic Mac")};
+        source.saved = {studio};
+        return source;
+    };
+    struct Case {
+        const char* why;
+        QString focused;
+        std::function<void(DeviceHomeView::Source&)> change;
+        QString lands;     // where the keyboard is after the update
+        bool sameControl;  // the very widget, not one made anew
+    };
+    const Case cases[] = {
+        {"the device list again, seen later", QStringLiteral("accountComputer-host-1"),
+         [](DeviceHomeView::Source& s) { s.account[0].lastSeenAt += 20; },
+         QStringLiteral("accountComputer-host-1"), true},
+        {"a computer added to the account", QStringLiteral("connectByAddress"),
+         [](DeviceHomeView::Source& s) { s.account.push_back(accountComputer("host-2", "Den Mac")); },
+         QStringLiteral("connectByAddress"), true},
+        {"a computer added beside the focused one", QStringLiteral("accountComputer-host-1"),
+         [](DeviceHomeView::Source& s) { s.account.push_back(accountComputer("host-2", "Den Mac")); },
+         QStringLiteral("accountComputer-host-1"), false},
+        {"the focused computer forgotten", studioButton, [](DeviceHomeView::Source& s) { s.saved.clear(); },
+         QStringLiteral("connectByAddress"), false},
+        {"an error shown", QStringLiteral("connectByAddress"),
+         [](DeviceHomeView::Source& s) { s.error = QStringLiteral("The computer did not answer."); },
+         QStringLiteral("connectByAddress"), true},
+        {"the attempt ended under Cancel", QStringLiteral("cancelConnecting"),
+         [](DeviceHomeView::Source& s) { s.connecting = false; }, QStringLiteral("connectByAddress"), false},
+    };
+    home_->QWidget::show();
+    home_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(home_.get()));
+    for (const Case& c : cases) {
+        DeviceHomeView::Source source = base();
+        source.connecting = c.focused == u"cancelConnecting";
+        home_->show(source);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* focused = home_->findChild<QWidget*>(c.focused);
+        ASSERT_NE(focused, nullptr) << c.why;
+        focused->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return focused->hasFocus(); })) << c.why;
+        QStringList passedBy;
+        const QMetaObject::Connection watching =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now == nullptr || !home_->isAncestorOf(now) || now->objectName() != c.lands) {
+                    passedBy << (now != nullptr ? now->objectName() : QStringLiteral("nothing"));
+                }
+            });
+        c.change(source);
+        home_->show(source);
+        QCoreApplication::processEvents();
+        QObject::disconnect(watching);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr) << c.why;
+        EXPECT_EQ(now->objectName(), c.lands) << c.why;
+        EXPECT_TRUE(now->isVisible() && home_->isAncestorOf(now)) << c.why;
+        EXPECT_EQ(now == focused, c.sameControl) << c.why;
+        EXPECT_TRUE(passedBy.isEmpty())
+            << c.why << ": the keyboard passed by " << passedBy.join(u' ').toStdString();
+    }
+}
+
 TEST_F(DeviceHomeViewTest, ATakeoverOfferIsAskedOverTheSheet) {
     home_->QWidget::show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(home_.get()));
     home_->openSheet(std::nullopt, QStringLiteral("127.0.0.1"), QStringLiteral("123456"));
     const QUuid offer = QUuid::createUuid();
     std::vector<QUuid> accepted;
-    home_->offerTakeover(offer, [&](const QUuid& id) { accepted.push_back(id); }, [] {});
+    home_->offerTakeover(
+        offer, [&](const QUuid& id) { accepted.push_back(id); }, [] {});
     ASSERT_NE(home_->takeoverAlert(), nullptr);
     EXPECT_EQ(home_->takeoverAlert()->parentWidget(), home_->connectSheet());
     home_->takeoverAlert()->takeoverButton()->click();

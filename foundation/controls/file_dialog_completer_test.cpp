@@ -1,0 +1,60 @@
+#include "foundation/controls/file_dialog_completer.h"
+
+#include "testing/support/wait_until.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+// Answered with Return while the name completer's list is open, Qt's own dialog hides with the
+// list still open, and the application stays in the list's hold (its window system's activation
+// of the window underneath then goes by): the list closes with the dialog, whichever way the
+// dialog goes.
+TEST(FileDialogCompleter, TheCompleterListClosesWithTheDialog) {
+    FileDialogCompleter closing;
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Projects/lantern")));
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const bool accept : {true, false}) {
+        QFileDialog dialog(&window);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setDirectory(home.path());
+        dialog.open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name != nullptr && name->completer() != nullptr);
+        name->setFocus();
+        // The last letter once the list knows the folder's entries, as a person types.
+        QTest::keyClicks(name, QStringLiteral("Projects/lanter"));
+        QTest::qWait(300);
+        QTest::keyClick(name, Qt::Key_N);
+        ASSERT_TRUE(waitUntil([&] { return name->completer()->popup()->isVisible(); })) << "no list opened";
+        ASSERT_EQ(QApplication::activePopupWidget(), name->completer()->popup());
+        if (accept) {
+            static_cast<QDialog&>(dialog).accept();
+        } else {
+            dialog.reject();
+        }
+        EXPECT_FALSE(name->completer()->popup()->isVisible()) << (accept ? "accepted" : "rejected");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << (accept ? "accepted" : "rejected");
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,188 @@
+#include "foundation/controls/focus_hand_back.h"
+
+#include "foundation/controls/focus_ring.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+// A window as the main window stands: a sidebar whose first entry comes first in the focus order,
+// then a page (the part the keyboard stays in) with a form of a field and a button in a box, and
+// a toolbar of two buttons.
+struct Window {
+    QWidget window;
+    QPushButton* entry;
+    QWidget* page;
+    QWidget* form;
+    QLineEdit* field;
+    QPushButton* commit;
+    QWidget* toolbar;
+    QPushButton* picker;
+    QPushButton* branch;
+
+    Window() {
+        auto* layout = new QVBoxLayout(&window);
+        entry = new QPushButton(QStringLiteral("Remote devices"));
+        entry->setObjectName(QStringLiteral("controlNavigation"));
+        layout->addWidget(entry);
+        page = new QWidget;
+        page->setProperty(FocusHandBack::kKeyboardStaysWithin, true);
+        layout->addWidget(page);
+        auto* inPage = new QVBoxLayout(page);
+        toolbar = new QWidget;
+        auto* bar = new QVBoxLayout(toolbar);
+        picker = new QPushButton(QStringLiteral("main"));
+        picker->setObjectName(QStringLiteral("picker"));
+        branch = new QPushButton(QStringLiteral("New branch"));
+        branch->setObjectName(QStringLiteral("newBranch"));
+        bar->addWidget(picker);
+        bar->addWidget(branch);
+        inPage->addWidget(toolbar);
+        form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        field = new QLineEdit;
+        field->setObjectName(QStringLiteral("message"));
+        commit = new QPushButton(QStringLiteral("Commit"));
+        commit->setObjectName(QStringLiteral("commit"));
+        fields->addWidget(field);
+        fields->addWidget(commit);
+        inPage->addWidget(form);
+    }
+};
+
+// Gives `widget` the keyboard in its shown, active window, the keyboard in use.
+::testing::AssertionResult focus(QWidget* widget) {
+    QWidget* window = widget->window();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
+        return ::testing::AssertionFailure() << "the window did not become active";
+    }
+    QTest::keyClick(window, Qt::Key_Shift);
+    widget->setFocus(Qt::TabFocusReason);
+    if (!waitUntil([widget] { return widget->hasFocus(); })) {
+        return ::testing::AssertionFailure() << "no focus";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string focusedName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused->objectName().toStdString() : std::string("nothing");
+}
+
+// What takes the control that has the keyboard away, in the ways pages do it: the keyboard never
+// ends on the sidebar's first entry, and goes back to the control when it comes back.
+TEST(WindowFocusHandBack, AControlThatGoesOrTurnsOffHandsTheKeyboardToTheNearestThatStands) {
+    FocusRing ring;  // tells the keyboard's use from the mouse's
+    WindowFocusHandBack handBack;
+    struct Case {
+        const char* why;
+        std::function<QWidget*(Window&)> focused;
+        // Takes the control away; what the page does once its work is over.
+        std::function<void(Window&)> takeAway;
+        std::function<void(Window&)> workDone;
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"the toolbar turned off while its page works, and on again", [](Window& w) { return w.branch; },
+         [](Window& w) { w.toolbar->setEnabled(false); }, [](Window& w) { w.toolbar->setEnabled(true); },
+         "newBranch"},
+        {"the form turned off while it commits; the commit button stays off after",
+         [](Window& w) { return w.commit; }, [](Window& w) { w.form->setEnabled(false); },
+         [](Window& w) {
+             w.form->setEnabled(true);
+             w.commit->setEnabled(false);
+         },
+         "message"},
+        {"the focused button deleted", [](Window& w) { return w.commit; }, [](Window& w) { delete w.commit; },
+         [](Window&) {}, "message"},
+        {"its whole form deleted", [](Window& w) { return w.field; }, [](Window& w) { delete w.form; },
+         [](Window&) {}, "picker"},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        w.window.resize(300, 300);
+        ASSERT_TRUE(focus(c.focused(w))) << c.why;
+        c.takeAway(w);
+        QTest::qWait(100);  // the page at work
+        EXPECT_NE(focusedName(), "controlNavigation") << c.why << ": the sidebar took it meanwhile";
+        c.workDone(w);
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; }))
+            << c.why << ": it is on " << focusedName();
+    }
+}
+
+// A key or a click of the user's while the control is off ends the wait: the keyboard stays where
+// the user put it.
+TEST(WindowFocusHandBack, TheUsersOwnChoiceEndsTheWait) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    Window w;
+    w.window.resize(300, 300);
+    ASSERT_TRUE(focus(w.branch));
+    w.toolbar->setEnabled(false);
+    QTest::qWait(100);
+    QTest::mouseClick(w.field, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return w.field->hasFocus(); }));
+    w.toolbar->setEnabled(true);
+    QTest::qWait(400);
+    EXPECT_EQ(focusedName(), "message");
+}
+
+// A part made anew takes the keyboard before the old one goes: straight to its control of the same
+// name, else to its first control; nothing else has it meanwhile.
+TEST(ReplaceKeepingKeyboard, TheNewPartTakesTheKeyboardBeforeTheOldOneGoes) {
+    struct Case {
+        const char* why;
+        const char* newName;  // the new part's button
+        const char* lands;
+    };
+    const Case cases[] = {
+        {"the same button made anew", "commit", "commit"},
+        {"another button in its place", "push", "push"},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        w.window.resize(300, 300);
+        ASSERT_TRUE(focus(w.commit));
+        auto* made = new QWidget;
+        auto* layout = new QVBoxLayout(made);
+        auto* button = new QPushButton(QStringLiteral("Commit"));
+        button->setObjectName(QString::fromLatin1(c.newName));
+        layout->addWidget(new QLineEdit);  // its first control is a field without a name
+        layout->itemAt(0)->widget()->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+        QStringList passedBy;
+        const QMetaObject::Connection watching =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now != button) {
+                    passedBy << (now != nullptr ? now->objectName() : QStringLiteral("nothing"));
+                }
+            });
+        const QPointer<QWidget> old(w.form);
+        replaceKeepingKeyboard(w.form, made);
+        QObject::disconnect(watching);
+        EXPECT_EQ(focusedName(), c.lands) << c.why;
+        EXPECT_TRUE(passedBy.isEmpty()) << c.why << ": passed by " << passedBy.join(u' ').toStdString();
+        EXPECT_TRUE(made->isVisible()) << c.why;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(old, nullptr) << c.why << ": the old part stays";
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
