@@ -2802,5 +2802,95 @@ TEST_F(RunningApplication, ReturnPressesThePagesFocusedButton) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Return and Enter typed on the pages' main buttons of other kinds than push and tool buttons
+// press them, as Space does: the Screenshot and Screen Recording cards open their display
+// choice, a card of the Utilities hub opens its tool, the API debugger's start card opens a
+// request. Each is reached with Tab, as a user reaches it.
+TEST_F(RunningApplication, ReturnAndEnterPressThePagesCards) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    const auto choiceOfDisplays = [this](const QPointer<QWidget>& card) {
+        const bool shown = waitUntil(
+            [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience);
+        // Left unchosen: the window comes back as it was.
+        pressKeys(QStringLiteral("Escape"));
+        waitUntil(
+            [&] {
+                return shownWindow(QStringLiteral("utilityCaptureSelection")) == nullptr &&
+                       window_->isVisible();
+            },
+            kPatience);
+        // Left without a choice, the card has the keyboard again.
+        EXPECT_TRUE(waitUntil([&] {
+            return window_->isActiveWindow() && card != nullptr && QApplication::focusWidget() == card;
+        })) << "after the choice left with Escape the keyboard is on "
+            << focusedName();
+        return shown;
+    };
+    // The API debugger's tabs: their close buttons.
+    const auto requestTabs = [this] {
+        QList<QAbstractButton*> shown;
+        for (QAbstractButton* close :
+             window_->currentPage()->findChildren<QAbstractButton*>(QStringLiteral("apiTabClose"))) {
+            if (close->isVisible()) {
+                shown << close;
+            }
+        }
+        return shown;
+    };
+    struct Case {
+        const char* section;
+        const char* card;
+        std::function<void()> before;
+        // Whether pressing the card, which had the keyboard, did what it does.
+        std::function<bool(const QPointer<QWidget>& card)> pressed;
+    };
+    const Case cases[] = {
+        {"utility.screenshot", "utilitiesCapture.display", [] {}, choiceOfDisplays},
+        {"utility.recording", "utilitiesRecord.display", [] {}, choiceOfDisplays},
+        {"utilities", "utility.jsonFormatterCard", [] {},
+         [this](const QPointer<QWidget>&) {
+             return waitUntil(
+                 [&] { return window_->content()->model()->selection() == u"utility.jsonFormatter"; });
+         }},
+        {"utility.apiClient", "apiEmptyNew_http",
+         [requestTabs] {
+             // The start page shows while no request is open.
+             for (int open = 0; open < 20 && !requestTabs().isEmpty(); ++open) {
+                 requestTabs().constFirst()->click();
+                 settle();
+             }
+         },
+         [requestTabs](const QPointer<QWidget>&) {
+             return waitUntil([&] { return requestTabs().size() == 1; });
+         }},
+    };
+    for (const char* key : {"Return", "KP_Enter"}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(key) + " on " + c.card;
+            showRunning(QString::fromLatin1(c.section));
+            c.before();
+            settle();
+            TolmSidebarRow* row = sidebar()->rowFor(QString::fromLatin1(c.section));
+            ASSERT_NE(row, nullptr) << c.section;
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            row->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; })) << what;
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
+            })) << what
+                << ": Return on the entry left the keyboard on " << focusedName();
+            ASSERT_TRUE(tabTo(QString::fromLatin1(c.card))) << what << ": Tab does not reach the card";
+            const QPointer<QWidget> card = QApplication::focusWidget();
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+            EXPECT_TRUE(c.pressed(card)) << what << " pressed nothing; the keyboard is on " << focusedName();
+            ASSERT_TRUE(waitUntil([&] { return !coordinator->isBusy(); }, kPatience)) << what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

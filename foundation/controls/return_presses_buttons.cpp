@@ -1,10 +1,11 @@
 #include "foundation/controls/return_presses_buttons.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QToolButton>
+#include <QRadioButton>
 
 namespace brimvale {
 
@@ -23,16 +24,20 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         return QObject::eventFilter(watched, event);
     }
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (button == nullptr || (qobject_cast<QPushButton*>(button) == nullptr &&
-                              qobject_cast<QToolButton*>(button) == nullptr)) {
+    // Seen as the key passes from the focused button to its parent: the button let it through
+    // (a card, a link, a sidebar entry that answers Return itself keeps it).
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button == nullptr || watched != button->parentWidget()) {
         return QObject::eventFilter(watched, event);
     }
-    // The key reaches the focused button first and its parents after it, if it lets it through.
+    // A box or a choice is checked with Space; Return there stays the window's.
+    if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
     // Pages stand in ordinary windows; dialogs, tool panels and popups answer Return themselves
     // (a default button, the recording panel's start wherever its focus is, a popover's apply).
     const QWidget* window = button->window();
-    if (!button->hasFocus() || !button->isEnabled() || qobject_cast<const QDialog*>(window) != nullptr ||
+    if (!button->isEnabled() || !button->isVisible() || qobject_cast<const QDialog*>(window) != nullptr ||
         window->windowType() != Qt::Window) {
         return QObject::eventFilter(watched, event);
     }
