@@ -2892,5 +2892,46 @@ TEST_F(RunningApplication, ReturnAndEnterPressThePagesCards) {
     }
 }
 
+// Ctrl+, typed in the terminal opens Settings, as from any page, and leaves the shell's line as
+// it was: the application's shortcuts come before the terminal's own encoding of a Ctrl key the
+// shell reads no control character from.
+TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    QWidget* page = showRunning(QStringLiteral("terminal"));
+    SurfaceContainerView* surface = nullptr;
+    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
+        surface = shown->isVisible() ? shown : surface;
+    }
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(clickOn(surface));
+    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+    // Read across the rows a narrow terminal wraps the line onto.
+    const auto shown = [surface] { return surface->engine().visibleText().remove(u'\n'); };
+    const auto shows = [&shown](const QString& text) {
+        return waitUntil([&] { return shown().contains(text); });
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("echo before")}));
+    ASSERT_TRUE(shows(QStringLiteral("echo before"))) << shown().toStdString();
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+comma")));
+    QWidget* settings = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        return (settings = shownWindow(QStringLiteral("settingsWindow"))) != nullptr;
+    })) << "Ctrl+, in the terminal opened no settings window";
+    if (settings != nullptr) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        testing::keepScreenshot(settings->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("terminal-ctrl-comma"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); })) << "the keyboard is on " << focusedName();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral(" after")}));
+    EXPECT_TRUE(shows(QStringLiteral("echo before after")))
+        << "the shell's line reads: " << shown().toStdString();
+    // The line is left unsent.
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+u")));
+}
+
 }  // namespace
 }  // namespace brimvale
