@@ -2933,5 +2933,37 @@ TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
     ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+u")));
 }
 
+// Return on the "Quit without saving?" question keeps editing, in both languages: the keyboard
+// starts on "Keep Editing", the first answer, and never on the destructive one.
+TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        QString startsOn;
+        QTimer answer;
+        answer.setInterval(50);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
+                return;
+            }
+            answer.stop();
+            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
+            testing::keepScreenshot(box->screen()->grabWindow(0).toImage(),
+                                    QStringLiteral("quit-question-%1").arg(AppLanguage(language).rawValue()));
+            pressKeys(QStringLiteral("Return"));
+        });
+        answer.start();
+        const bool quits = app_->delegate().confirmQuitWithoutSaving(
+            {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
+        answer.stop();
+        EXPECT_FALSE(quits) << "Return quit without saving" << in;
+        EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 }  // namespace
 }  // namespace brimvale
