@@ -23,6 +23,7 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
+#include "account/views/signin/account_login_view.h"
 #include "account/views/signin/turnstile_result_scheme.h"
 #include "canvas/canvas_tool_host.h"
 #include "canvas/canvas_tools.h"
@@ -531,6 +532,76 @@ TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTime
     }
     app_->language().setLanguage(AppLanguage::english);
 }
+QString wholeOrHidden(QWidget* area, QWidget* focused);
+
+// What is wrong with where the keyboard is on `page`: it must be on one of its controls, shown.
+QString notOnOneControlOf(QWidget* page) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || page == nullptr || (focused != page && !page->isAncestorOf(focused))) {
+        return QStringLiteral("the keyboard is not in the page but on ") +
+               (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
+    }
+    return wholeOrHidden(page, focused);
+}
+
+// Each page takes the keyboard on its first control as it opens from its entry with Return, while
+// it still loads (Git with no repository yet, before any other test adds one, the displays, the
+// volumes), never the page as a whole; and no part of the page is a stop of its own: Shift+Tab
+// from that control goes to the sidebar's last entry and Tab from there to a control of the page.
+// Every page at the window's smallest size in English, the pages that load at both sizes in both
+// languages.
+TEST_F(RunningApplication, EveryPageTakesTheKeyboardOnItsFirstControlAsItOpens) {
+    const QStringList loading{QStringLiteral("git"), QStringLiteral("utility.displayRelay"),
+                              QStringLiteral("utility.diskCleanup")};
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
+                                   std::to_string(size.width());
+            sidebar()->model()->setExpanded(ToolGroup::office, true);
+            sidebar()->model()->setExpanded(ToolGroup::utilities, true);
+            const bool every = size == window_->minimumSize() && language == AppLanguage::english;
+            for (const QString& id : every ? everySidebarEntry() : loading) {
+                settle();  // rows made anew as a group opened or the language changed
+                TolmSidebarRow* row = sidebar()->rowFor(id);
+                ASSERT_NE(row, nullptr) << id.toStdString();
+                ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                row->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; })) << id.toStdString();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                EXPECT_TRUE(
+                    waitUntil([&] { return notOnOneControlOf(window_->currentPage()).isEmpty(); }, kPatience))
+                    << "Return into " << id.toStdString() << ": "
+                    << notOnOneControlOf(window_->currentPage()).toStdString() << in;
+                if (loading.contains(id)) {
+                    testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-into-%1-%2-%3")
+                                                            .arg(id.section(u'.', -1))
+                                                            .arg(AppLanguage(language).rawValue())
+                                                            .arg(size.width()));
+                }
+                // A web page's Tab walks its own controls, and the terminal's goes to the shell.
+                auto* focused = QApplication::focusWidget();
+                if (kOfficeEditors.contains(id) || id == u"localNote" ||
+                    qobject_cast<SurfaceContainerView*>(focused) != nullptr) {
+                    continue;
+                }
+                ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+                EXPECT_TRUE(waitUntil([&] { return focusedRow() != nullptr; }))
+                    << "Shift+Tab from the first control of " << id.toStdString() << " is on "
+                    << focusedName() << in;
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+                EXPECT_TRUE(waitUntil([&] {
+                    return focusedRow() == nullptr && notOnOneControlOf(window_->currentPage()).isEmpty();
+                })) << "Tab from the sidebar's last entry into "
+                    << id.toStdString() << ": " << notOnOneControlOf(window_->currentPage()).toStdString()
+                    << in;
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
 // sidebar, running, shows all of its labels, buttons and fields whole and with room for their
 // text: pages rearrange themselves below a width instead of cutting their right side off. The
@@ -1129,16 +1200,47 @@ TolmSidebarRow* focusedRow() {
     return qobject_cast<TolmSidebarRow*>(QApplication::focusWidget());
 }
 
+// What is wrong with `focused` as the one control the keyboard is on within `area` (a page, a
+// sheet, the sign-in screen): the area itself, a part of it that holds controls of its own (a
+// scrolling area, a panel), or a control that is not shown (hidden, or nothing of it on screen).
+QString wholeOrHidden(QWidget* area, QWidget* focused) {
+    // The part of it its parents show, up to the window.
+    QRect shown = focused->rect();
+    for (const QWidget* at = focused; !at->isWindow() && !shown.isEmpty(); at = at->parentWidget()) {
+        shown = shown.translated(at->pos()).intersected(at->parentWidget()->rect());
+    }
+    if (!focused->isVisible() || shown.isEmpty()) {
+        return QStringLiteral("the keyboard is on %1, which is not shown (%2 x %3)")
+            .arg(describeWidget(focused))
+            .arg(focused->width())
+            .arg(focused->height());
+    }
+    if (focused == area) {
+        return QStringLiteral("the keyboard is on the whole of ") + describeWidget(focused);
+    }
+    if (qobject_cast<QScrollArea*>(focused) != nullptr) {
+        return QStringLiteral("the keyboard is on the scrolling area ") + describeWidget(focused);
+    }
+    for (QWidget* inside : focused->findChildren<QWidget*>()) {
+        if (inside->isVisible() && inside->isEnabled() &&
+            (inside->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && inside->focusProxy() == nullptr) {
+            return QStringLiteral("the keyboard is on %1, a part that holds %2")
+                .arg(describeWidget(focused), describeWidget(inside));
+        }
+    }
+    return {};
+}
+
 // What is wrong with where the keyboard landed on entering `page`: it must be one of the page's
-// controls, not the page itself nor a scrolling area around its controls, and wear the ring.
+// controls, shown, not the page itself nor a part around its controls, and wear the ring.
 QString notOnAControl(QWidget* page, const FocusRing& ring) {
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || page == nullptr || !page->isAncestorOf(focused)) {
         return QStringLiteral("the keyboard is not in the page but on ") +
                (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
     }
-    if (qobject_cast<QScrollArea*>(focused) != nullptr) {
-        return QStringLiteral("the keyboard is on the scrolling area ") + describeWidget(focused);
+    if (const QString wrong = wholeOrHidden(page, focused); !wrong.isEmpty()) {
+        return wrong;
     }
     if (!focused->property(FocusRing::kOwnRingProperty).toBool() && ring.target() != focused) {
         return QStringLiteral("no ring on ") + describeWidget(focused);
@@ -1655,11 +1757,37 @@ QWidget* shownWindow(const QString& name) {
     return nullptr;
 }
 
+// The control of `dialog` the keyboard is on: its name, or that of the named part it belongs to
+// (a field's editor), a button's text, or its kind; what is wrong when it is no shown control of
+// the dialog of its own (the whole dialog, a part that holds controls, a control not shown).
+QString startsOn(QWidget* dialog) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || !dialog->isAncestorOf(focused)) {
+        return QStringLiteral("not in the dialog but on ") +
+               (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
+    }
+    if (const QString wrong = wholeOrHidden(dialog, focused); !wrong.isEmpty()) {
+        return wrong;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(focused);
+        button != nullptr && focused->objectName().isEmpty()) {
+        return button->text();
+    }
+    for (QWidget* named = focused; named != dialog; named = named->parentWidget()) {
+        if (!named->objectName().isEmpty() && !named->objectName().startsWith(u"qt_")) {
+            return named->objectName();
+        }
+    }
+    return QString::fromLatin1(focused->metaObject()->className());
+}
+
 // The dialog that opens while `open` runs, as the X server shows it once the window manager has
 // framed it and left it in place; the dialog is dismissed then. Dialogs run with exec() are seen
 // from inside their own event loop, those opened with open() after `open` returns.
 struct OpenedDialog {
     QString kind;
+    // The control the keyboard started on (`startsOn`).
+    QString focused;
     std::optional<testing::WindowOnScreen> shown;
     QImage screen;  // the whole screen with the dialog on it
 };
@@ -1695,6 +1823,7 @@ OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
             return;
         }
         opened.kind = QString::fromLatin1(dialog->metaObject()->className());
+        opened.focused = startsOn(dialog);
         opened.shown = now;
         opened.screen = dialog->screen()->grabWindow(0).toImage();
         look.stop();
@@ -1709,7 +1838,7 @@ OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
 
 // Every kind of dialog the pages open (their sheets, Qt's file dialogs and message boxes, the
 // questions of the shell) opens as a transient of the main window, centred over it, wherever the
-// window stands and whatever its size.
+// window stands and whatever its size, with the keyboard on its first field or answer.
 TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     const auto click = [this](const char* name) {
         return [this, name] {
@@ -1721,13 +1850,15 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     struct Case {
         const char* section;
         const char* what;
+        // Where the keyboard starts: the dialog's first field or answer (`startsOn`).
+        std::string first;
         std::function<void()> open;
         std::function<void()> after = {};
     };
     const Case cases[] = {
-        {"tasks", "New task", click("newTask")},
-        {"utility.containers", "Run Container", click("containersRun")},
-        {"utility.apiClient", "Save Request",
+        {"tasks", "New task", "taskTitle", click("newTask")},
+        {"utility.containers", "Run Container", "containersRunImage", click("containersRun")},
+        {"utility.apiClient", "Save Request", "QLineEdit",
          [this, click] {
              QWidget* page = window_->currentPage();
              if (page->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) == nullptr) {
@@ -1740,11 +1871,11 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
              }
              click("apiSaveButton")();
          }},
-        {"git", "New branch", click("gitNewBranch")},
-        {"account", "the sign-out question", click("account-logout")},
-        {"control", "the IP-address sheet", click("connectByAddress")},
-        {"utility.downloads", "the torrent file dialog", click("downloadsAddTorrent")},
-        {"terminal", "the terminal's paste question",
+        {"git", "New branch", "gitBranchName", click("gitNewBranch")},
+        {"account", "the sign-out question", "Cancel", click("account-logout")},
+        {"control", "the IP-address sheet", "connectAddress", click("connectByAddress")},
+        {"utility.downloads", "the torrent file dialog", "fileNameEdit", click("downloadsAddTorrent")},
+        {"terminal", "the terminal's paste question", "Cancel",
          [this] {
              auto* surface = window_->currentPage()->findChild<SurfaceContainerView*>();
              ASSERT_NE(surface, nullptr);
@@ -1763,7 +1894,7 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
              }
          },
          [] { pressKeys(QStringLiteral("ctrl+c")); }},
-        {"host", "the quit question",
+        {"host", "the quit question", "Keep Editing",
          [this] {
              app_->delegate().confirmQuitWithoutSaving(
                  {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
@@ -1781,6 +1912,7 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
                                       std::to_string(size.height());
             const OpenedDialog opened = dialogOpenedBy(c.open);
             ASSERT_TRUE(opened.shown.has_value()) << where << ": no dialog shown";
+            EXPECT_EQ(opened.focused.toStdString(), c.first) << where << ": the keyboard starts elsewhere";
             testing::keepScreenshot(
                 opened.screen,
                 QStringLiteral("dialog-%1-%2").arg(QString::fromLatin1(c.section)).arg(size.width()));
@@ -2961,6 +3093,104 @@ TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
         answer.stop();
         EXPECT_FALSE(quits) << "Return quit without saving" << in;
         EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Signing out and in again by keyboard, as a user does it: the sign-out question answered with
+// Tab and Return, the sign-in screen with the keyboard on its first button (not the screen as a
+// whole), the address and the code the service sent typed key by key, and then the keyboard on
+// the window's first entry, shown (not on the code field of the screen that went). Last of the
+// suite: the window's content is made anew.
+TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFirstControl) {
+    const QString email = QStringLiteral("ada@example.com");
+    const struct {
+        AppLanguage::Value language;
+        QSize size;
+    } rounds[] = {{AppLanguage::english, window_->minimumSize()},
+                  {AppLanguage::simplifiedChinese, QSize(1024, 700)}};
+    for (const auto& round : rounds) {
+        app_->language().setLanguage(round.language);
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, round.size));
+        const QString language = AppLanguage(round.language).rawValue();
+        const std::string in = " in " + language.toStdString();
+        showRunning(QStringLiteral("account"));
+        TolmSidebarRow* row = sidebar()->rowFor(QStringLiteral("account"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QMessageBox* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return question != nullptr && question->isActiveWindow();
+        })) << "Return on Sign out asked nothing"
+            << in;
+        const auto onSignOut = [] {
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            return button != nullptr && button->text() == Localizer::tr("Sign out");
+        };
+        for (int step = 0; step < 4 && !onSignOut(); ++step) {
+            QWidget* before = QApplication::focusWidget();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            waitUntil([&] { return QApplication::focusWidget() != before; });
+        }
+        ASSERT_TRUE(onSignOut()) << "Tab does not reach the question's Sign out" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+
+        AccountLoginView* login = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                login = window_->findChild<AccountLoginView*>();
+                return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+            },
+            kPatience))
+            << "the sign-in screen does not show" << in;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && focused->objectName() == u"account-apple" &&
+                   wholeOrHidden(login, focused).isEmpty();
+        })) << "after the sign-out the keyboard is on "
+            << focusedName() << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-signed-out-%1-%2").arg(language).arg(round.size.width()));
+
+        ASSERT_TRUE(tabTo(QStringLiteral("account-email-toggle"))) << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([] {
+            return QApplication::focusWidget() != nullptr &&
+                   QApplication::focusWidget()->objectName() == u"account-email";
+        })) << "Sign in with email leaves the keyboard on "
+            << focusedName() << in;
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), email}));
+        auto* send = login->findChild<QAbstractButton*>(QStringLiteral("account-send-code"));
+        ASSERT_NE(send, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }, kPatience))
+            << "the verification page gave no token" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        auto* code = login->findChild<QLineEdit*>(QStringLiteral("account-code"));
+        ASSERT_NE(code, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return code->isVisible() && code->hasFocus(); }, kPatience))
+            << "no code to type; the keyboard is on " << focusedName() << in;
+        const std::optional<QString> sent = standIn_->service().lastCode(email);
+        ASSERT_TRUE(sent.has_value());
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), *sent}));
+        ASSERT_TRUE(waitUntil([&] { return code->text() == *sent; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return window_->content() != nullptr && window_->content()->isVisible(); }, kPatience))
+            << "the code did not sign in" << in;
+        EXPECT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"control" &&
+                   wholeOrHidden(window_->content(), focusedRow()).isEmpty();
+        })) << "after the sign-in the keyboard is on "
+            << focusedName() << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-signed-in-%1-%2").arg(language).arg(round.size.width()));
     }
     app_->language().setLanguage(AppLanguage::english);
 }
