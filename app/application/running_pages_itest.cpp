@@ -1875,7 +1875,7 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
         {"account", "the sign-out question", "Cancel", click("account-logout")},
         {"control", "the IP-address sheet", "connectAddress", click("connectByAddress")},
         {"utility.downloads", "the torrent file dialog", "fileNameEdit", click("downloadsAddTorrent")},
-        {"terminal", "the terminal's paste question", "Cancel",
+        {"terminal", "the terminal's paste question", "Paste",
          [this] {
              auto* surface = window_->currentPage()->findChild<SurfaceContainerView*>();
              ASSERT_NE(surface, nullptr);
@@ -3068,31 +3068,36 @@ TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
 // Return on the "Quit without saving?" question keeps editing, in both languages: the keyboard
 // starts on "Keep Editing", the first answer, and never on the destructive one.
 TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
-    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
-    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-        app_->language().setLanguage(language);
-        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
-        QString startsOn;
-        QTimer answer;
-        answer.setInterval(50);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
-                return;
-            }
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
+                                   std::to_string(size.width());
+            QString startsOn;
+            QTimer answer;
+            answer.setInterval(50);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
+                    return;
+                }
+                answer.stop();
+                auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
+                testing::keepScreenshot(box->screen()->grabWindow(0).toImage(),
+                                        QStringLiteral("quit-question-%1-%2")
+                                            .arg(AppLanguage(language).rawValue())
+                                            .arg(size.width()));
+                pressKeys(QStringLiteral("Return"));
+            });
+            answer.start();
+            const bool quits = app_->delegate().confirmQuitWithoutSaving(
+                {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
             answer.stop();
-            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-            startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
-            testing::keepScreenshot(box->screen()->grabWindow(0).toImage(),
-                                    QStringLiteral("quit-question-%1").arg(AppLanguage(language).rawValue()));
-            pressKeys(QStringLiteral("Return"));
-        });
-        answer.start();
-        const bool quits = app_->delegate().confirmQuitWithoutSaving(
-            {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
-        answer.stop();
-        EXPECT_FALSE(quits) << "Return quit without saving" << in;
-        EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+            EXPECT_FALSE(quits) << "Return quit without saving" << in;
+            EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+        }
     }
     app_->language().setLanguage(AppLanguage::english);
 }
@@ -3108,6 +3113,8 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
         AppLanguage::Value language;
         QSize size;
     } rounds[] = {{AppLanguage::english, window_->minimumSize()},
+                  {AppLanguage::simplifiedChinese, window_->minimumSize()},
+                  {AppLanguage::english, QSize(1024, 700)},
                   {AppLanguage::simplifiedChinese, QSize(1024, 700)}};
     for (const auto& round : rounds) {
         app_->language().setLanguage(round.language);

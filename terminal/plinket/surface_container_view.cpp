@@ -499,8 +499,6 @@ void SurfaceContainerView::confirmPaste(const QString& text) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    // Nor does Space paste: the keyboard starts on the first answer, Cancel.
-    cancel->setFocus(Qt::OtherFocusReason);
 }
 
 void SurfaceContainerView::dismissPasteConfirmation() {
