@@ -547,7 +547,8 @@ QString notOnOneControlOf(QWidget* page) {
 // Each page takes the keyboard on its first control as it opens from its entry with Return, while
 // it still loads (Git with no repository yet, before any other test adds one, the displays, the
 // volumes), never the page as a whole; and no part of the page is a stop of its own: Shift+Tab
-// from that control goes to the sidebar's last entry and Tab from there to a control of the page.
+// from that control goes to the sidebar's last entry (past the controls before it the page turned
+// on meanwhile) and Tab from there to a control of the page.
 // Every page at the window's smallest size in English, the pages that load at both sizes in both
 // languages.
 TEST_F(RunningApplication, EveryPageTakesTheKeyboardOnItsFirstControlAsItOpens) {
@@ -586,10 +587,19 @@ TEST_F(RunningApplication, EveryPageTakesTheKeyboardOnItsFirstControlAsItOpens) 
                     qobject_cast<SurfaceContainerView*>(focused) != nullptr) {
                     continue;
                 }
-                ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
-                EXPECT_TRUE(waitUntil([&] { return focusedRow() != nullptr; }))
-                    << "Shift+Tab from the first control of " << id.toStdString() << " is on "
-                    << focusedName() << in;
+                // Back to the sidebar, past the controls before it that the page turned on
+                // meanwhile (Tasks' refresh while it loads), none of them a part of the page.
+                for (int step = 0; step < 6 && focusedRow() == nullptr; ++step) {
+                    QWidget* before = QApplication::focusWidget();
+                    ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+                    waitUntil([&] { return QApplication::focusWidget() != before; });
+                    EXPECT_TRUE(focusedRow() != nullptr ||
+                                notOnOneControlOf(window_->currentPage()).isEmpty())
+                        << "Shift+Tab in " << id.toStdString() << ": "
+                        << notOnOneControlOf(window_->currentPage()).toStdString() << in;
+                }
+                EXPECT_NE(focusedRow(), nullptr) << "Shift+Tab from the first control of " << id.toStdString()
+                                                 << " is on " << focusedName() << in;
                 ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
                 EXPECT_TRUE(waitUntil([&] {
                     return focusedRow() == nullptr && notOnOneControlOf(window_->currentPage()).isEmpty();
