@@ -16,7 +16,9 @@ ReturnPressesButtons::ReturnPressesButtons(QObject* parent) : QObject(parent) {
 }
 
 bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+    // Told by address, with no call on the object: keys also reach the web views' scene items,
+    // whose classes carry no type information for the sanitizer's checks.
+    if (event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -27,7 +29,7 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
     // Seen as the key passes from the focused button to its parent: the button let it through
     // (a card, a link, a sidebar entry that answers Return itself keeps it).
     auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (button == nullptr || watched != button->parentWidget()) {
+    if (button == nullptr || watched != static_cast<QObject*>(button->parentWidget())) {
         return QObject::eventFilter(watched, event);
     }
     // A box or a choice is checked with Space; Return there stays the window's.

@@ -1,6 +1,6 @@
 #include "foundation/controls/scroll_area_tab_stops.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -75,24 +75,24 @@ void ScrollAreaTabStops::refresh(QWidget* window) {
 }
 
 bool ScrollAreaTabStops::eventFilter(QObject* watched, QEvent* event) {
-    if (!watched->isWidgetType()) {
-        return QObject::eventFilter(watched, event);
-    }
-    auto* widget = static_cast<QWidget*>(watched);
+    // Told by address, with no call on the object: events also reach the web views' scene items,
+    // whose classes carry no type information for the sanitizer's checks.
     switch (event->type()) {
         case QEvent::KeyPress: {
             // Seen first by the focused control, before Qt moves the keyboard on.
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && widget->hasFocus()) {
-                refresh(widget->window());
+            QWidget* focused = QApplication::focusWidget();
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && focused != nullptr &&
+                static_cast<QObject*>(focused) == watched) {
+                refresh(focused->window());
             }
             break;
         }
-        case QEvent::Show:
         case QEvent::WindowActivate:
             // Before Qt gives an opening window's keyboard to its first stop.
-            if (widget->isWindow()) {
-                refresh(widget);
+            if (QWidget* window = QApplication::activeWindow();
+                window != nullptr && static_cast<QObject*>(window) == watched) {
+                refresh(window);
             }
             break;
         default:

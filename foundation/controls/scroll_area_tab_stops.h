@@ -14,8 +14,8 @@ namespace brimvale {
 // with nothing that takes the keyboard (a long text) keeps its stop while it has something to
 // scroll, so the keys still scroll it; one that shows all it holds is no stop either. Nor does a
 // click on an area that is no stop take the keyboard to it. Installed on the application, this
-// sets each shown area's stop from what it holds as a window opens or becomes active and before
-// each Tab; an area whose stop the program turned off is left alone. Main thread.
+// sets each shown area's stop from what it holds as a window becomes active and before each
+// Tab; an area whose stop the program turned off is left alone. Main thread.
 class ScrollAreaTabStops : public QObject {
     Q_OBJECT
 
