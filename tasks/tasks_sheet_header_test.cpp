@@ -5,10 +5,16 @@
 #include "tasks/tasks_separator.h"
 #include "testing/support/temporary_home.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace brimvale {
 namespace {
@@ -45,6 +51,37 @@ TEST(TasksSheetHeader, ReadsInTheAppLanguageWhateverTheDesktopsIs) {
         EXPECT_EQ(header.closeButton()->accessibleName(), QString::fromUtf8(c.closeName)) << c.app;
     }
     QLocale::setDefault(desktop);
+}
+
+// The sheet opens on its first field: the header's close button, made first, is its last stop.
+TEST(TasksSheetHeader, TheCloseButtonIsTheSheetsLastStop) {
+    QDialog sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    auto* header = new TasksSheetHeader(
+        QStringLiteral("Run Container"), [&sheet] { sheet.reject(); }, &sheet);
+    column->addWidget(header);
+    auto* image = new QLineEdit(&sheet);
+    image->setObjectName(QStringLiteral("image"));
+    column->addWidget(image);
+    auto* run = new QPushButton(QStringLiteral("Run"), &sheet);
+    run->setObjectName(QStringLiteral("run"));
+    column->addWidget(run);
+    header->closeButton()->setObjectName(QStringLiteral("close"));
+    const auto stops = [&sheet] {
+        QStringList order;
+        for (QWidget* next = sheet.nextInFocusChain(); next != &sheet; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                order << next->objectName();
+            }
+        }
+        return order.join(u' ').toStdString();
+    };
+    ASSERT_EQ(stops(), "close image run");
+    for (int opened = 0; opened < 2; ++opened) {
+        sheet.show();
+        EXPECT_EQ(stops(), "image run close") << "opened " << opened + 1 << " times";
+        sheet.hide();
+    }
 }
 
 TEST(TasksIconButton, TitleIsTooltipAndNameAndADisabledButtonIgnoresClicks) {

@@ -33,6 +33,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/return_presses_buttons.h"
+#include "foundation/controls/scroll_area_tab_stops.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
@@ -82,6 +83,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new FocusRing(this);    // installs itself
         new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
         new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
+        new ScrollAreaTabStops(this);   // and this: a scrolling area with controls is no stop of its own
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
         new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it

@@ -35,8 +35,10 @@ Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 bool showQuitAlert(const QString& message, const QString& informative) {
     QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message);
     alert.setInformativeText(informative);
-    alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
+    QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);
+    // Return keeps the work: the keyboard starts on the first answer, never on the destructive one.
+    alert.setDefaultButton(keep);
     alert.exec();
     return alert.clickedButton() == quit;
 }

@@ -492,7 +492,8 @@ bool showsItsFocus(QWidget& window, QWidget* fromWidget, QWidget* stop, QWidget*
 }
 
 // Tab from the sidebar through a page (Ctrl+Tab out of a text editor, whose Tab is a character):
-// every stop is a widget the user can see, shows that it has the focus, and comes after the one
+// every stop is a widget the user can see and one control, not a part round others, shows that it
+// has the focus, and comes after the one
 // before it in the reading order; every enabled button and field the page shows is one of the
 // stops, a group of choices at its chosen button.
 QStringList keyboardFaults(MainWindow& window, QWidget* page) {
@@ -539,6 +540,16 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         const std::optional<bool> whole = showsWhole(now, page);
         if (!now->isVisible() || now->width() <= 1 || now->height() <= 1 || (whole && !*whole)) {
             faults << describeWidget(now) + QStringLiteral(" (focused out of sight)");
+        }
+        // No part of the page is a stop of its own beside its controls: a scrolling area round
+        // them once rang the whole page one Tab before its first control.
+        for (QWidget* inside : now->findChildren<QWidget*>()) {
+            if (inside->isVisible() && inside->isEnabled() &&
+                (inside->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && inside->focusProxy() == nullptr) {
+                faults << describeWidget(now) +
+                              QStringLiteral(" (a stop round %1)").arg(describeWidget(inside));
+                break;
+            }
         }
         const QRect box = layoutBox(now, page);
         if (last && box.bottom() < last->second.top() && box.left() < last->second.right() &&

@@ -25,6 +25,7 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
+#include "account/views/signin/account_login_view.h"
 #include "account/views/signin/turnstile_result_scheme.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "canvas/canvas_office_test_support.h"
@@ -545,6 +546,86 @@ TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTime
     }
     app_->language().setLanguage(AppLanguage::english);
 }
+QString wholeOrHidden(QWidget* area, QWidget* focused);
+
+// What is wrong with where the keyboard is on `page`: it must be on one of its controls, shown.
+QString notOnOneControlOf(QWidget* page) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || page == nullptr || (focused != page && !page->isAncestorOf(focused))) {
+        return QStringLiteral("the keyboard is not in the page but on ") +
+               (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
+    }
+    return wholeOrHidden(page, focused);
+}
+
+// Each page takes the keyboard on its first control as it opens from its entry with Return, while
+// it still loads (Git with no repository yet, before any other test adds one, the displays, the
+// volumes), never the page as a whole; and no part of the page is a stop of its own: Shift+Tab
+// from that control goes to the sidebar's last entry (past the controls before it the page turned
+// on meanwhile) and Tab from there to a control of the page.
+// Every page at the window's smallest size in English, the pages that load at both sizes in both
+// languages.
+TEST_F(RunningApplication, EveryPageTakesTheKeyboardOnItsFirstControlAsItOpens) {
+    const QStringList loading{QStringLiteral("git"), QStringLiteral("utility.displayRelay"),
+                              QStringLiteral("utility.diskCleanup")};
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
+                                   std::to_string(size.width());
+            sidebar()->model()->setExpanded(ToolGroup::office, true);
+            sidebar()->model()->setExpanded(ToolGroup::utilities, true);
+            const bool every = size == window_->minimumSize() && language == AppLanguage::english;
+            for (const QString& id : every ? everySidebarEntry() : loading) {
+                settle();  // rows made anew as a group opened or the language changed
+                TolmSidebarRow* row = sidebar()->rowFor(id);
+                ASSERT_NE(row, nullptr) << id.toStdString();
+                ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                row->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; })) << id.toStdString();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                EXPECT_TRUE(
+                    waitUntil([&] { return notOnOneControlOf(window_->currentPage()).isEmpty(); }, kPatience))
+                    << "Return into " << id.toStdString() << ": "
+                    << notOnOneControlOf(window_->currentPage()).toStdString() << in;
+                if (loading.contains(id)) {
+                    testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-into-%1-%2-%3")
+                                                            .arg(id.section(u'.', -1))
+                                                            .arg(AppLanguage(language).rawValue())
+                                                            .arg(size.width()));
+                }
+                // A web page's Tab walks its own controls, and the terminal's goes to the shell.
+                auto* focused = QApplication::focusWidget();
+                if (kOfficeEditors.contains(id) || id == u"localNote" ||
+                    qobject_cast<SurfaceContainerView*>(focused) != nullptr) {
+                    continue;
+                }
+                // Back to the sidebar, past the controls before it that the page turned on
+                // meanwhile (Tasks' refresh while it loads), none of them a part of the page.
+                for (int step = 0; step < 6 && focusedRow() == nullptr; ++step) {
+                    QWidget* before = QApplication::focusWidget();
+                    ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+                    waitUntil([&] { return QApplication::focusWidget() != before; });
+                    EXPECT_TRUE(focusedRow() != nullptr ||
+                                notOnOneControlOf(window_->currentPage()).isEmpty())
+                        << "Shift+Tab in " << id.toStdString() << ": "
+                        << notOnOneControlOf(window_->currentPage()).toStdString() << in;
+                }
+                EXPECT_NE(focusedRow(), nullptr) << "Shift+Tab from the first control of " << id.toStdString()
+                                                 << " is on " << focusedName() << in;
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+                EXPECT_TRUE(waitUntil([&] {
+                    return focusedRow() == nullptr && notOnOneControlOf(window_->currentPage()).isEmpty();
+                })) << "Tab from the sidebar's last entry into "
+                    << id.toStdString() << ": " << notOnOneControlOf(window_->currentPage()).toStdString()
+                    << in;
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // At the window's smallest size and at 1024 x 700, in English and in Chinese, every page of the
 // sidebar, running, shows all of its labels, buttons and fields whole and with room for their
 // text: pages rearrange themselves below a width instead of cutting their right side off. The
@@ -1143,16 +1224,47 @@ TolmSidebarRow* focusedRow() {
     return qobject_cast<TolmSidebarRow*>(QApplication::focusWidget());
 }
 
+// What is wrong with `focused` as the one control the keyboard is on within `area` (a page, a
+// sheet, the sign-in screen): the area itself, a part of it that holds controls of its own (a
+// scrolling area, a panel), or a control that is not shown (hidden, or nothing of it on screen).
+QString wholeOrHidden(QWidget* area, QWidget* focused) {
+    // The part of it its parents show, up to the window.
+    QRect shown = focused->rect();
+    for (const QWidget* at = focused; !at->isWindow() && !shown.isEmpty(); at = at->parentWidget()) {
+        shown = shown.translated(at->pos()).intersected(at->parentWidget()->rect());
+    }
+    if (!focused->isVisible() || shown.isEmpty()) {
+        return QStringLiteral("the keyboard is on %1, which is not shown (%2 x %3)")
+            .arg(describeWidget(focused))
+            .arg(focused->width())
+            .arg(focused->height());
+    }
+    if (focused == area) {
+        return QStringLiteral("the keyboard is on the whole of ") + describeWidget(focused);
+    }
+    if (qobject_cast<QScrollArea*>(focused) != nullptr) {
+        return QStringLiteral("the keyboard is on the scrolling area ") + describeWidget(focused);
+    }
+    for (QWidget* inside : focused->findChildren<QWidget*>()) {
+        if (inside->isVisible() && inside->isEnabled() &&
+            (inside->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && inside->focusProxy() == nullptr) {
+            return QStringLiteral("the keyboard is on %1, a part that holds %2")
+                .arg(describeWidget(focused), describeWidget(inside));
+        }
+    }
+    return {};
+}
+
 // What is wrong with where the keyboard landed on entering `page`: it must be one of the page's
-// controls, not the page itself nor a scrolling area around its controls, and wear the ring.
+// controls, shown, not the page itself nor a part around its controls, and wear the ring.
 QString notOnAControl(QWidget* page, const FocusRing& ring) {
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || page == nullptr || !page->isAncestorOf(focused)) {
         return QStringLiteral("the keyboard is not in the page but on ") +
                (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
     }
-    if (qobject_cast<QScrollArea*>(focused) != nullptr) {
-        return QStringLiteral("the keyboard is on the scrolling area ") + describeWidget(focused);
+    if (const QString wrong = wholeOrHidden(page, focused); !wrong.isEmpty()) {
+        return wrong;
     }
     if (!focused->property(FocusRing::kOwnRingProperty).toBool() && ring.target() != focused) {
         return QStringLiteral("no ring on ") + describeWidget(focused);
@@ -1669,11 +1781,37 @@ QWidget* shownWindow(const QString& name) {
     return nullptr;
 }
 
+// The control of `dialog` the keyboard is on: its name, or that of the named part it belongs to
+// (a field's editor), a button's text, or its kind; what is wrong when it is no shown control of
+// the dialog of its own (the whole dialog, a part that holds controls, a control not shown).
+QString startsOn(QWidget* dialog) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || !dialog->isAncestorOf(focused)) {
+        return QStringLiteral("not in the dialog but on ") +
+               (focused != nullptr ? describeWidget(focused) : QStringLiteral("nothing"));
+    }
+    if (const QString wrong = wholeOrHidden(dialog, focused); !wrong.isEmpty()) {
+        return wrong;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(focused);
+        button != nullptr && focused->objectName().isEmpty()) {
+        return button->text();
+    }
+    for (QWidget* named = focused; named != dialog; named = named->parentWidget()) {
+        if (!named->objectName().isEmpty() && !named->objectName().startsWith(u"qt_")) {
+            return named->objectName();
+        }
+    }
+    return QString::fromLatin1(focused->metaObject()->className());
+}
+
 // The dialog that opens while `open` runs, as the X server shows it once the window manager has
 // framed it and left it in place; the dialog is dismissed then. Dialogs run with exec() are seen
 // from inside their own event loop, those opened with open() after `open` returns.
 struct OpenedDialog {
     QString kind;
+    // The control the keyboard started on (`startsOn`).
+    QString focused;
     std::optional<testing::WindowOnScreen> shown;
     QImage screen;  // the whole screen with the dialog on it
 };
@@ -1709,6 +1847,7 @@ OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
             return;
         }
         opened.kind = QString::fromLatin1(dialog->metaObject()->className());
+        opened.focused = startsOn(dialog);
         opened.shown = now;
         opened.screen = dialog->screen()->grabWindow(0).toImage();
         look.stop();
@@ -1723,7 +1862,7 @@ OpenedDialog dialogOpenedBy(const std::function<void()>& open) {
 
 // Every kind of dialog the pages open (their sheets, Qt's file dialogs and message boxes, the
 // questions of the shell) opens as a transient of the main window, centred over it, wherever the
-// window stands and whatever its size.
+// window stands and whatever its size, with the keyboard on its first field or answer.
 TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     const auto click = [this](const char* name) {
         return [this, name] {
@@ -1735,13 +1874,15 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
     struct Case {
         const char* section;
         const char* what;
+        // Where the keyboard starts: the dialog's first field or answer (`startsOn`).
+        std::string first;
         std::function<void()> open;
         std::function<void()> after = {};
     };
     const Case cases[] = {
-        {"tasks", "New task", click("newTask")},
-        {"utility.containers", "Run Container", click("containersRun")},
-        {"utility.apiClient", "Save Request",
+        {"tasks", "New task", "taskTitle", click("newTask")},
+        {"utility.containers", "Run Container", "containersRunImage", click("containersRun")},
+        {"utility.apiClient", "Save Request", "QLineEdit",
          [this, click] {
              QWidget* page = window_->currentPage();
              if (page->findChild<QAbstractButton*>(QStringLiteral("apiSaveButton")) == nullptr) {
@@ -1754,11 +1895,11 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
              }
              click("apiSaveButton")();
          }},
-        {"git", "New branch", click("gitNewBranch")},
-        {"account", "the sign-out question", click("account-logout")},
-        {"control", "the IP-address sheet", click("connectByAddress")},
-        {"utility.downloads", "the torrent file dialog", click("downloadsAddTorrent")},
-        {"terminal", "the terminal's paste question",
+        {"git", "New branch", "gitBranchName", click("gitNewBranch")},
+        {"account", "the sign-out question", "Cancel", click("account-logout")},
+        {"control", "the IP-address sheet", "connectAddress", click("connectByAddress")},
+        {"utility.downloads", "the torrent file dialog", "fileNameEdit", click("downloadsAddTorrent")},
+        {"terminal", "the terminal's paste question", "Paste",
          [this] {
              auto* surface = window_->currentPage()->findChild<SurfaceContainerView*>();
              ASSERT_NE(surface, nullptr);
@@ -1777,7 +1918,7 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
              }
          },
          [] { pressKeys(QStringLiteral("ctrl+c")); }},
-        {"host", "the quit question",
+        {"host", "the quit question", "Keep Editing",
          [this] {
              app_->delegate().confirmQuitWithoutSaving(
                  {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
@@ -1795,6 +1936,7 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
                                       std::to_string(size.height());
             const OpenedDialog opened = dialogOpenedBy(c.open);
             ASSERT_TRUE(opened.shown.has_value()) << where << ": no dialog shown";
+            EXPECT_EQ(opened.focused.toStdString(), c.first) << where << ": the keyboard starts elsewhere";
             testing::keepScreenshot(
                 opened.screen,
                 QStringLiteral("dialog-%1-%2").arg(QString::fromLatin1(c.section)).arg(size.width()));
@@ -3936,6 +4078,274 @@ TEST_F(RunningApplication, AnActionThatTakesTheFocusedControlAwayHandsTheKeyboar
                     waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
             }
         }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Return and Enter typed on the pages' main buttons of other kinds than push and tool buttons
+// press them, as Space does: the Screenshot and Screen Recording cards open their display
+// choice, a card of the Utilities hub opens its tool, the API debugger's start card opens a
+// request. Each is reached with Tab, as a user reaches it.
+TEST_F(RunningApplication, ReturnAndEnterPressThePagesCards) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    const auto choiceOfDisplays = [this](const QPointer<QWidget>& card) {
+        const bool shown = waitUntil(
+            [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience);
+        // Left unchosen: the window comes back as it was.
+        pressKeys(QStringLiteral("Escape"));
+        waitUntil(
+            [&] {
+                return shownWindow(QStringLiteral("utilityCaptureSelection")) == nullptr &&
+                       window_->isVisible();
+            },
+            kPatience);
+        // Left without a choice, the card has the keyboard again.
+        EXPECT_TRUE(waitUntil([&] {
+            return window_->isActiveWindow() && card != nullptr && QApplication::focusWidget() == card;
+        })) << "after the choice left with Escape the keyboard is on "
+            << focusedName();
+        return shown;
+    };
+    // The API debugger's tabs: their close buttons.
+    const auto requestTabs = [this] {
+        QList<QAbstractButton*> shown;
+        for (QAbstractButton* close :
+             window_->currentPage()->findChildren<QAbstractButton*>(QStringLiteral("apiTabClose"))) {
+            if (close->isVisible()) {
+                shown << close;
+            }
+        }
+        return shown;
+    };
+    struct Case {
+        const char* section;
+        const char* card;
+        std::function<void()> before;
+        // Whether pressing the card, which had the keyboard, did what it does.
+        std::function<bool(const QPointer<QWidget>& card)> pressed;
+    };
+    const Case cases[] = {
+        {"utility.screenshot", "utilitiesCapture.display", [] {}, choiceOfDisplays},
+        {"utility.recording", "utilitiesRecord.display", [] {}, choiceOfDisplays},
+        {"utilities", "utility.jsonFormatterCard", [] {},
+         [this](const QPointer<QWidget>&) {
+             return waitUntil(
+                 [&] { return window_->content()->model()->selection() == u"utility.jsonFormatter"; });
+         }},
+        {"utility.apiClient", "apiEmptyNew_http",
+         [requestTabs] {
+             // The start page shows while no request is open.
+             for (int open = 0; open < 20 && !requestTabs().isEmpty(); ++open) {
+                 requestTabs().constFirst()->click();
+                 settle();
+             }
+         },
+         [requestTabs](const QPointer<QWidget>&) {
+             return waitUntil([&] { return requestTabs().size() == 1; });
+         }},
+    };
+    for (const char* key : {"Return", "KP_Enter"}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(key) + " on " + c.card;
+            showRunning(QString::fromLatin1(c.section));
+            c.before();
+            settle();
+            TolmSidebarRow* row = sidebar()->rowFor(QString::fromLatin1(c.section));
+            ASSERT_NE(row, nullptr) << c.section;
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            row->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; })) << what;
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] {
+                QWidget* focused = QApplication::focusWidget();
+                return focused != nullptr && window_->currentPage()->isAncestorOf(focused);
+            })) << what
+                << ": Return on the entry left the keyboard on " << focusedName();
+            ASSERT_TRUE(tabTo(QString::fromLatin1(c.card))) << what << ": Tab does not reach the card";
+            const QPointer<QWidget> card = QApplication::focusWidget();
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+            EXPECT_TRUE(c.pressed(card)) << what << " pressed nothing; the keyboard is on " << focusedName();
+            ASSERT_TRUE(waitUntil([&] { return !coordinator->isBusy(); }, kPatience)) << what;
+        }
+    }
+}
+
+// Ctrl+, typed in the terminal opens Settings, as from any page, and leaves the shell's line as
+// it was: the application's shortcuts come before the terminal's own encoding of a Ctrl key the
+// shell reads no control character from.
+TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    QWidget* page = showRunning(QStringLiteral("terminal"));
+    SurfaceContainerView* surface = nullptr;
+    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
+        surface = shown->isVisible() ? shown : surface;
+    }
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(clickOn(surface));
+    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+    // Read across the rows a narrow terminal wraps the line onto.
+    const auto shown = [surface] { return surface->engine().visibleText().remove(u'\n'); };
+    const auto shows = [&shown](const QString& text) {
+        return waitUntil([&] { return shown().contains(text); });
+    };
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("echo before")}));
+    ASSERT_TRUE(shows(QStringLiteral("echo before"))) << shown().toStdString();
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+comma")));
+    QWidget* settings = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        return (settings = shownWindow(QStringLiteral("settingsWindow"))) != nullptr;
+    })) << "Ctrl+, in the terminal opened no settings window";
+    if (settings != nullptr) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        testing::keepScreenshot(settings->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("terminal-ctrl-comma"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); })) << "the keyboard is on " << focusedName();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral(" after")}));
+    EXPECT_TRUE(shows(QStringLiteral("echo before after")))
+        << "the shell's line reads: " << shown().toStdString();
+    // The line is left unsent.
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+u")));
+}
+
+// Return on the "Quit without saving?" question keeps editing, in both languages: the keyboard
+// starts on "Keep Editing", the first answer, and never on the destructive one.
+TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
+                                   std::to_string(size.width());
+            QString startsOn;
+            QTimer answer;
+            answer.setInterval(50);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
+                    return;
+                }
+                answer.stop();
+                auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
+                testing::keepScreenshot(box->screen()->grabWindow(0).toImage(),
+                                        QStringLiteral("quit-question-%1-%2")
+                                            .arg(AppLanguage(language).rawValue())
+                                            .arg(size.width()));
+                pressKeys(QStringLiteral("Return"));
+            });
+            answer.start();
+            const bool quits = app_->delegate().confirmQuitWithoutSaving(
+                {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
+            answer.stop();
+            EXPECT_FALSE(quits) << "Return quit without saving" << in;
+            EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Signing out and in again by keyboard, as a user does it: the sign-out question answered with
+// Tab and Return, the sign-in screen with the keyboard on its first button (not the screen as a
+// whole), the address and the code the service sent typed key by key, and then the keyboard on
+// the window's first entry, shown (not on the code field of the screen that went). Last of the
+// suite: the window's content is made anew.
+TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFirstControl) {
+    const QString email = QStringLiteral("ada@example.com");
+    const struct {
+        AppLanguage::Value language;
+        QSize size;
+    } rounds[] = {{AppLanguage::english, window_->minimumSize()},
+                  {AppLanguage::simplifiedChinese, window_->minimumSize()},
+                  {AppLanguage::english, QSize(1024, 700)},
+                  {AppLanguage::simplifiedChinese, QSize(1024, 700)}};
+    for (const auto& round : rounds) {
+        app_->language().setLanguage(round.language);
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, round.size));
+        const QString language = AppLanguage(round.language).rawValue();
+        const std::string in = " in " + language.toStdString();
+        showRunning(QStringLiteral("account"));
+        TolmSidebarRow* row = sidebar()->rowFor(QStringLiteral("account"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QMessageBox* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return question != nullptr && question->isActiveWindow();
+        })) << "Return on Sign out asked nothing"
+            << in;
+        const auto onSignOut = [] {
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            return button != nullptr && button->text() == Localizer::tr("Sign out");
+        };
+        for (int step = 0; step < 4 && !onSignOut(); ++step) {
+            QWidget* before = QApplication::focusWidget();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            waitUntil([&] { return QApplication::focusWidget() != before; });
+        }
+        ASSERT_TRUE(onSignOut()) << "Tab does not reach the question's Sign out" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+
+        AccountLoginView* login = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                login = window_->findChild<AccountLoginView*>();
+                return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+            },
+            kPatience))
+            << "the sign-in screen does not show" << in;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && focused->objectName() == u"account-apple" &&
+                   wholeOrHidden(login, focused).isEmpty();
+        })) << "after the sign-out the keyboard is on "
+            << focusedName() << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-signed-out-%1-%2").arg(language).arg(round.size.width()));
+
+        ASSERT_TRUE(tabTo(QStringLiteral("account-email-toggle"))) << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([] {
+            return QApplication::focusWidget() != nullptr &&
+                   QApplication::focusWidget()->objectName() == u"account-email";
+        })) << "Sign in with email leaves the keyboard on "
+            << focusedName() << in;
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), email}));
+        auto* send = login->findChild<QAbstractButton*>(QStringLiteral("account-send-code"));
+        ASSERT_NE(send, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }, kPatience))
+            << "the verification page gave no token" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        auto* code = login->findChild<QLineEdit*>(QStringLiteral("account-code"));
+        ASSERT_NE(code, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return code->isVisible() && code->hasFocus(); }, kPatience))
+            << "no code to type; the keyboard is on " << focusedName() << in;
+        const std::optional<QString> sent = standIn_->service().lastCode(email);
+        ASSERT_TRUE(sent.has_value());
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), *sent}));
+        ASSERT_TRUE(waitUntil([&] { return code->text() == *sent; }));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return window_->content() != nullptr && window_->content()->isVisible(); }, kPatience))
+            << "the code did not sign in" << in;
+        EXPECT_TRUE(waitUntil([&] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"control" &&
+                   wholeOrHidden(window_->content(), focusedRow()).isEmpty();
+        })) << "after the sign-in the keyboard is on "
+            << focusedName() << in;
+        testing::keepScreenshot(
+            onScreen(), QStringLiteral("keyboard-signed-in-%1-%2").arg(language).arg(round.size.width()));
     }
     app_->language().setLanguage(AppLanguage::english);
 }

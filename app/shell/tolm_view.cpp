@@ -56,6 +56,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,6 +64,10 @@
 namespace brimvale {
 
 namespace {
+
+// How long a page chosen with the keyboard may take to turn its first control on: 5 s.
+constexpr int kPageFocusRetryMs = 50;
+constexpr int kPageFocusTries = 100;
 
 // The colour behind the toolbar in the light appearance, in both appearances the same.
 QColor toolbarBlue() {
@@ -239,20 +244,26 @@ QWidget* TolmView::currentPage() {
 }
 
 void TolmView::focusPage() {
-    // After the page has been laid out and shown: a page made just now has no visible controls yet.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QWidget* page = pages_->currentWidget();
-            if (page == nullptr) {
-                return;
-            }
-            // The first control Tab would reach inside the page, never a scrolling area around
-            // the controls while there are any.
-            QWidget* first = firstControlIn(page);
-            (first != nullptr ? first : page)->setFocus(Qt::TabFocusReason);
-        },
-        Qt::QueuedConnection);
+    focusPageWhenUsable(pages_->currentWidget(), QApplication::focusWidget(), kPageFocusTries);
+}
+
+void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft) {
+    // After the page has been laid out and shown: a page made just now has no visible controls
+    // yet, and one that loads as it shows (Git's repositories, the displays, the volumes) turns
+    // them on a moment later.
+    const int wait = triesLeft == kPageFocusTries ? 0 : kPageFocusRetryMs;
+    QTimer::singleShot(wait, this, [this, page, from, triesLeft] {
+        if (page == nullptr || page != pages_->currentWidget() || QApplication::focusWidget() != from) {
+            return;  // another page, or the keyboard went elsewhere meanwhile
+        }
+        // The first control Tab would reach inside the page, never a scrolling area around the
+        // controls while there are any.
+        if (QWidget* first = firstControlIn(page)) {
+            first->setFocus(Qt::TabFocusReason);
+        } else if (triesLeft > 0) {
+            focusPageWhenUsable(page, from, triesLeft - 1);
+        }
+    });
 }
 
 void TolmView::focusSidebar() {

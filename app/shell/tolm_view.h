@@ -76,7 +76,9 @@ public:
     void refreshChrome();
 
     // The keyboard goes to the shown page's first control, as after choosing a sidebar entry
-    // with Space or Return; F6 and Shift+F6 also move it between the sidebar and the page.
+    // with Space or Return; F6 and Shift+F6 also move it between the sidebar and the page. A page
+    // whose controls are not usable yet (made just now, or turned off while it loads) gets it
+    // once one is, unless the user moved the keyboard meanwhile; the page as a whole never does.
     void focusPage();
     // The keyboard goes to the sidebar's row of the shown section.
     void focusSidebar();
@@ -96,6 +98,7 @@ private:
     // Drops the built pages that take their texts only when they are made, so each is made again
     // in the new language (the shown one at once, the others when next shown).
     void rebuildPagesForLanguage();
+    void focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft);
     void updateWindowTitle();
     void splitterMoved();
     void updateRail();

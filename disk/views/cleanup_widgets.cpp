@@ -113,7 +113,7 @@ void DisclosureArrow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DisclosureArrow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Q_EMIT toggled(!open_);
         return;
     }

@@ -1,10 +1,11 @@
 #include "foundation/controls/return_presses_buttons.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QToolButton>
+#include <QRadioButton>
 
 namespace brimvale {
 
@@ -15,7 +16,9 @@ ReturnPressesButtons::ReturnPressesButtons(QObject* parent) : QObject(parent) {
 }
 
 bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+    // Told by address, with no call on the object: keys also reach the web views' scene items,
+    // whose classes carry no type information for the sanitizer's checks.
+    if (event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -23,16 +26,20 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         return QObject::eventFilter(watched, event);
     }
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (button == nullptr || (qobject_cast<QPushButton*>(button) == nullptr &&
-                              qobject_cast<QToolButton*>(button) == nullptr)) {
+    // Seen as the key passes from the focused button to its parent: the button let it through
+    // (a card, a link, a sidebar entry that answers Return itself keeps it).
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button == nullptr || watched != static_cast<QObject*>(button->parentWidget())) {
         return QObject::eventFilter(watched, event);
     }
-    // The key reaches the focused button first and its parents after it, if it lets it through.
+    // A box or a choice is checked with Space; Return there stays the window's.
+    if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
     // Pages stand in ordinary windows; dialogs, tool panels and popups answer Return themselves
     // (a default button, the recording panel's start wherever its focus is, a popover's apply).
     const QWidget* window = button->window();
-    if (!button->hasFocus() || !button->isEnabled() || qobject_cast<const QDialog*>(window) != nullptr ||
+    if (!button->isEnabled() || !button->isVisible() || qobject_cast<const QDialog*>(window) != nullptr ||
         window->windowType() != Qt::Window) {
         return QObject::eventFilter(watched, event);
     }

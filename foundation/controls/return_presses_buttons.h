@@ -4,11 +4,12 @@
 
 namespace brimvale {
 
-// Qt's push and tool buttons take Return only as a dialog's default button, so in a page Return
-// on a focused button did nothing and only Space pressed it. Installed on the application, this
-// lets Return and Enter press the focused push or tool button of a page (its menu opens, as with
-// Space), as users of other desktop programs expect. Dialogs keep Qt's own rules (Return presses
-// the focused or the default button there), tool panels and popups their own handling of Return,
+// Qt's buttons take Return only as a dialog's default button, so in a page Return on a focused
+// button did nothing and only Space pressed it. Installed on the application, this lets Return
+// and Enter press the focused button of a page, of any kind (push and tool buttons, cards, rows
+// drawn as buttons; its menu opens, as with Space), as users of other desktop programs expect.
+// A button that answers Return itself keeps it. Dialogs keep Qt's own rules (Return presses the
+// focused or the default button there), tool panels and popups their own handling of Return,
 // and keys with Ctrl, Alt or Shift, check boxes, radio buttons and every other control (a
 // multi-line field's new line) are left alone.
 class ReturnPressesButtons : public QObject {

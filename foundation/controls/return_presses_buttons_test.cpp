@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -38,7 +39,33 @@ using testing::waitUntil;
     return ::testing::AssertionSuccess();
 }
 
-// In a page, Return and Enter on a focused push or tool button press it, as Space does, and open
+// A button of its own kind, drawn as a card: what the pages' start cards are.
+class CardButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+// A button that answers Return itself, as the sidebar's entries do.
+class OwnReturnButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+    int ownReturns = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return) {
+            ++ownReturns;
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+};
+
+// In a page, Return and Enter on a focused button of any kind press it, as Space does, and open
 // its menu; with a modifier, on a check box, and in a multi-line field they do what they did.
 TEST(ReturnPressesButtons, ReturnPressesAPagesFocusedButtonAndLeavesEverythingElseAsItWas) {
     ReturnPressesButtons filter;
@@ -46,34 +73,47 @@ TEST(ReturnPressesButtons, ReturnPressesAPagesFocusedButtonAndLeavesEverythingEl
     auto* layout = new QHBoxLayout(&page);
     auto* push = new QPushButton(QStringLiteral("New"));
     auto* tool = new QToolButton;
+    // Inside a part of the page, as a hub's cards stand in their grid.
+    auto* grid = new QWidget;
+    auto* card = new CardButton(grid);
+    card->setFocusPolicy(Qt::StrongFocus);
+    card->setFixedSize(120, 80);
     auto* withMenu = new QToolButton;
     withMenu->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(withMenu);
     menu->addAction(QStringLiteral("HTTP Request"));
     withMenu->setMenu(menu);
+    auto* own = new OwnReturnButton;
+    own->setFocusPolicy(Qt::StrongFocus);
+    own->setFixedSize(40, 20);
     auto* check = new QCheckBox(QStringLiteral("System audio"));
+    auto* radio = new QRadioButton(QStringLiteral("Area"));
     auto* editor = new QPlainTextEdit;
-    for (QWidget* widget : std::initializer_list<QWidget*>{push, tool, withMenu, check, editor}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{push, tool, grid, withMenu, own, check, radio, editor}) {
         layout->addWidget(widget);
     }
-    QSignalSpy pushed(push, &QAbstractButton::clicked);
-    QSignalSpy tooled(tool, &QAbstractButton::clicked);
 
-    ASSERT_TRUE(focus(push));
-    QTest::keyClick(push, Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return pushed.count() == 1; })) << "Return";
-    QTest::keyClick(push, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(waitUntil([&] { return pushed.count() == 2; })) << "Enter";
-    ASSERT_TRUE(waitUntil([&] { return !push->isDown(); }));
-    QTest::keyClick(push, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClick(push, Qt::Key_Return, Qt::ShiftModifier);
-    // A press shows at once and is released a moment later: none began.
-    EXPECT_FALSE(push->isDown()) << "a modified Return is the window's";
-    EXPECT_EQ(pushed.count(), 2);
-
-    ASSERT_TRUE(focus(tool));
-    QTest::keyClick(tool, Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return tooled.count() == 1; }));
+    struct Kind {
+        QAbstractButton* button;
+        const char* kind;
+    };
+    for (const Kind& c : {Kind{push, "push button"}, Kind{tool, "tool button"}, Kind{card, "card"}}) {
+        QAbstractButton* button = c.button;
+        const char* kind = c.kind;
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        ASSERT_TRUE(focus(button)) << kind;
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on a " << kind;
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on a " << kind;
+        ASSERT_TRUE(waitUntil([&] { return !button->isDown(); }));
+        QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(button, Qt::Key_Return, Qt::ShiftModifier);
+        // A press shows at once and is released a moment later: none began.
+        EXPECT_FALSE(button->isDown()) << "a modified Return is the window's, on a " << kind;
+        EXPECT_EQ(pressed.count(), 2) << kind;
+    }
 
     int menusShown = 0;
     QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
@@ -84,17 +124,27 @@ TEST(ReturnPressesButtons, ReturnPressesAPagesFocusedButtonAndLeavesEverythingEl
     QTest::keyClick(withMenu, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return menusShown == 1; })) << "the menu did not open";
 
-    ASSERT_TRUE(focus(check));
-    QTest::keyClick(check, Qt::Key_Return);
-    EXPECT_FALSE(check->isDown());
-    EXPECT_FALSE(check->isChecked()) << "Space checks a box; Return is left to the window";
+    QSignalSpy ownClicks(own, &QAbstractButton::clicked);
+    ASSERT_TRUE(focus(own));
+    QTest::keyClick(own, Qt::Key_Return);
+    EXPECT_EQ(own->ownReturns, 1);
+    EXPECT_FALSE(own->isDown()) << "a button that answers Return itself was pressed as well";
+    EXPECT_EQ(ownClicks.count(), 0);
 
+    for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{check, radio}) {
+        ASSERT_TRUE(focus(choice));
+        QTest::keyClick(choice, Qt::Key_Return);
+        EXPECT_FALSE(choice->isDown());
+        EXPECT_FALSE(choice->isChecked()) << "Space checks a box or a choice; Return is left to the window";
+    }
+
+    QSignalSpy pushed(push, &QAbstractButton::clicked);
     ASSERT_TRUE(focus(editor));
     QTest::keyClicks(editor, QStringLiteral("a"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::keyClicks(editor, QStringLiteral("b"));
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("a\nb"));
-    EXPECT_EQ(pushed.count(), 2);
+    EXPECT_EQ(pushed.count(), 0);
 }
 
 // In a dialog Qt's rules stay: Return presses the focused button, or the default one from a field.

@@ -83,7 +83,25 @@ SurfaceShortcut surfaceShortcut(const QKeyEvent& event) {
 
 bool isShellControlKey(const QKeyEvent& event) {
     const auto m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    return m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::AltModifier);
+    if (m != Qt::ControlModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
+        return false;
+    }
+    // The keys a shell reads with Ctrl: the letters and the few signs that make a control
+    // character (Ctrl+@ to Ctrl+_), and the keys of no character (an arrow moves a word). Any other
+    // Ctrl key reaches a program only in an extended encoding shells type as text.
+    const int key = event.key();
+    switch (key) {
+        case Qt::Key_Space:
+        case Qt::Key_At:
+        case Qt::Key_BracketLeft:
+        case Qt::Key_Backslash:
+        case Qt::Key_BracketRight:
+        case Qt::Key_AsciiCircum:
+        case Qt::Key_Underscore:
+            return true;
+        default:
+            return (key >= Qt::Key_A && key <= Qt::Key_Z) || specialKey(key).has_value();
+    }
 }
 
 bool sendKeyToEngine(TerminalEngine& engine, const QKeyEvent& event) {

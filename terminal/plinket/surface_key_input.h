@@ -12,8 +12,10 @@ enum class SurfaceShortcut { none, copy, paste, zoomIn, zoomOut, zoomReset };
 // Ctrl+=, Ctrl++), Ctrl+- and Ctrl+0 make the font larger, smaller and the theme's size again.
 SurfaceShortcut surfaceShortcut(const QKeyEvent& event);
 
-// A Ctrl key without Shift or Alt (or with Alt only): the shell gets it, so the window's
-// shortcuts (Ctrl+W, Ctrl+Q, Ctrl+D among them) must not take it while the terminal has focus.
+// A Ctrl key (or Ctrl+Alt key) the shell reads: a letter, Ctrl+@ to Ctrl+_ and the keys of no
+// character (arrows, Enter, Tab, F-keys). The window's shortcuts (Ctrl+W, Ctrl+Q, Ctrl+D among
+// them) must not take these while the terminal has focus; other Ctrl keys (Ctrl+, for Settings)
+// are the application's first, and reach the terminal when no shortcut takes them.
 bool isShellControlKey(const QKeyEvent& event);
 
 // Sends one key press to the engine; false when the key means nothing to a terminal (a lone

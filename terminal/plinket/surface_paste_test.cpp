@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -101,27 +102,51 @@ TEST(SurfaceClipboard, FilesPasteAsQuotedPaths) {
     EXPECT_EQ(pasteText(&web), QStringLiteral("https://example.com/"));
 }
 
-TEST(SurfaceKeys, ControlKeysBelongToTheShell) {
+// The Ctrl keys a shell reads go to it before the window's shortcuts; a Ctrl key that makes no
+// control character (Ctrl+, for Settings) is the window's, and the shell's when no shortcut takes it.
+TEST(SurfaceKeys, ControlKeysBelongToTheShellAndOtherCtrlKeysToTheWindowFirst) {
     SurfaceWindow window;
     window.view.setFocus();
+    QStringList fired;
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+          QKeySequence(Qt::CTRL | Qt::Key_Left)}) {
+        auto* shortcut = new QShortcut(keys, &window.view);
+        QObject::connect(shortcut, &QShortcut::activated, &window.view,
+                         [&fired, keys] { fired << keys.toString(); });
+    }
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         QByteArray bytes;
+        bool shells;  // whether the terminal keeps it from the window's shortcuts
     };
     const Case cases[] = {
-        {Qt::Key_W, Qt::ControlModifier, "\x17"},  {Qt::Key_D, Qt::ControlModifier, "\x04"},
-        {Qt::Key_Q, Qt::ControlModifier, "\x11"},  {Qt::Key_Tab, Qt::NoModifier, "\t"},
-        {Qt::Key_Left, Qt::NoModifier, "\x1b[D"},  {Qt::Key_Return, Qt::NoModifier, "\r"},
-        {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_F1, Qt::NoModifier, "\x1bOP"},
+        {Qt::Key_W, Qt::ControlModifier, "\x17", true},
+        {Qt::Key_D, Qt::ControlModifier, "\x04", true},
+        {Qt::Key_Q, Qt::ControlModifier, "\x11", true},
+        {Qt::Key_BracketRight, Qt::ControlModifier, "\x1d", true},
+        {Qt::Key_Left, Qt::ControlModifier, "\x1b[1;5D", true},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", false},
+        {Qt::Key_Left, Qt::NoModifier, "\x1b[D", false},
+        {Qt::Key_Return, Qt::NoModifier, "\r", false},
+        {Qt::Key_A, Qt::NoModifier, "a", false},
+        {Qt::Key_F1, Qt::NoModifier, "\x1bOP", false},
+        {Qt::Key_Comma, Qt::ControlModifier, "", false},
+        // No shortcut takes it: the terminal sends it as it always did.
+        {Qt::Key_Period, Qt::ControlModifier, "\x1b[46;5u", false},
     };
     for (const auto& c : cases) {
+        const std::string what = QKeySequence(c.key | c.modifiers).toString().toStdString();
         window.sent.clear();
+        fired.clear();
         QTest::keyClick(&window.view, c.key, c.modifiers);
-        EXPECT_EQ(window.sent, c.bytes) << c.key;
+        EXPECT_EQ(window.sent, c.bytes) << what << ": " << window.sent.toHex().constData();
+        EXPECT_EQ(fired.isEmpty(), c.shells || c.bytes.size() > 0)
+            << what << " fired " << fired.join(u' ').toStdString();
         QKeyEvent shortcut(QEvent::ShortcutOverride, c.key, c.modifiers);
         QCoreApplication::sendEvent(&window.view, &shortcut);
-        EXPECT_EQ(shortcut.isAccepted(), c.modifiers == Qt::ControlModifier) << c.key;
+        EXPECT_EQ(shortcut.isAccepted(), c.shells) << what;
     }
 }
 

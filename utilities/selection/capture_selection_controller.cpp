@@ -9,6 +9,7 @@
 #include "utilities/panels/utility_capture_windows.h"
 #include "utilities/selection/overlay_departure.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -17,6 +18,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 #include <qcoro/qcorosignal.h>
 
@@ -198,6 +200,7 @@ void CaptureSelectionController::present(CaptureMode mode, bool captureOnRelease
                 co_return;
             }
             const QPoint pointer = QCursor::pos();
+            self->activeBefore_ = QApplication::activeWindow();
             for (const auto& panel : self->panels_) {
                 panel->show();
                 panel->raise();
@@ -230,6 +233,13 @@ void CaptureSelectionController::finish(std::variant<CaptureTarget, std::excepti
     pending_.reset();
     std::vector<std::unique_ptr<UtilitySelectionView>> closing = std::move(panels_);
     panels_.clear();
+    // Left without a choice, the window the user came from has the keyboard again (after a
+    // choice, the capture or recording that follows decides).
+    const QPointer<QWidget> before = std::exchange(activeBefore_, nullptr);
+    if (!closing.empty() && std::holds_alternative<std::exception_ptr>(result) && before != nullptr &&
+        before->isVisible() && !before->isMinimized()) {
+        giveKeyboardBackFromOverlays(*before);
+    }
     for (auto& panel : closing) {
         dependencies_.registry->remove(panel.get());
         panel->releaseKeyboard();

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QUuid>
 
 #include <exception>
@@ -91,6 +92,8 @@ private:
     Dependencies dependencies_;
     std::shared_ptr<SelectionAnswer> pending_;
     std::vector<std::unique_ptr<UtilitySelectionView>> panels_;
+    // The window that had the keyboard before the overlays took it.
+    QPointer<QWidget> activeBefore_;
     QUuid generation_ = QUuid::createUuid();
 };
 

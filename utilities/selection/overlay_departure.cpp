@@ -41,4 +41,15 @@ QCoro::Task<> waitForOverlaysToLeaveScreen() {
     co_await sleepFor(kOthersRepaint, {});
 }
 
+void giveKeyboardBackFromOverlays(QWidget& window) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+        window.activateWindow();
+        return;
+    }
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+}
+
 }  // namespace brimvale

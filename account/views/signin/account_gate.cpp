@@ -2,16 +2,24 @@
 
 #include "account/session/account_session.h"
 #include "core/launch.h"
+#include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/focus_ring.h"
 
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 
 namespace brimvale {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcGate, "brimvale.AccountGate")
+
+// How long the screen shown after a sign-in or sign-out may take to turn its first control on.
+constexpr int kKeyboardRetryMs = 50;
+constexpr int kKeyboardRetries = 40;
 
 void logFailure(std::exception_ptr) {
     qCWarning(lcGate) << "a session step started by the sign-in gate failed";
@@ -25,6 +33,19 @@ QCoro::Task<> restoreThen(QPointer<AccountSession> account, std::function<void()
     }
 }
 
+// The first stop Tab reaches in `area`, usable or not yet: a scrolling area around controls is
+// none.
+QWidget* firstStopIn(QWidget* area) {
+    for (QWidget* next = area->nextInFocusChain();
+         next != nullptr && next != area && area->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if (next->isVisible() && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+            next->focusProxy() == nullptr && qobject_cast<QScrollArea*>(next) == nullptr) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 AccountGate::AccountGate(AccountSession& account, ContentFactory makeContent, QWidget* parent)
@@ -35,6 +56,8 @@ AccountGate::AccountGate(AccountSession& account, ContentFactory makeContent, Op
     : QWidget(parent), account_(account), makeContent_(std::move(makeContent)), options_(std::move(options)) {
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
+    // It holds the keyboard only for the moment of a switch, and wears no ring round the window.
+    setProperty(FocusRing::kOwnRingProperty, true);
     connect(&account_, &AccountSession::isSignedInChanged, this, &AccountGate::refresh);
     refresh();
 }
@@ -50,10 +73,51 @@ void AccountGate::retire(QWidget* widget) {
     widget->deleteLater();
 }
 
+bool AccountGate::holdsKeyboard() const {
+    // A window not shown gives its keyboard out itself when it is.
+    const QWidget* focused = window()->focusWidget();
+    return window()->isVisible() && (focused == nullptr || focused == this || isAncestorOf(focused));
+}
+
+void AccountGate::holdKeyboardDuringSwitch() {
+    // Held by the gate meanwhile: else Qt passes it on from the hidden screen to whatever stop
+    // follows it, or leaves it on a field of the screen that goes (a hidden code field, with
+    // nothing to show where keys go), and what hands the keyboard back after a dialog finds it
+    // lost and gives it to the first usable control it finds.
+    if (window()->focusWidget() != this) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AccountGate::handKeyboardTo(QPointer<QWidget> shown, int triesLeft) {
+    if (shown == nullptr || stack_->currentWidget() != shown) {
+        return;
+    }
+    const QWidget* focused = window()->focusWidget();
+    if (focused != nullptr && focused != this) {
+        return;  // placed meanwhile, by the screen itself or by the user
+    }
+    // Its first control, the sign-in screen's first button or the content's first entry, once it
+    // is usable: the sign-in screen turns its buttons off while the sign-out still ends.
+    QWidget* first = firstStopIn(shown);
+    if (first != nullptr && first->isEnabled()) {
+        first->setFocus(Qt::TabFocusReason);
+    } else if (triesLeft > 0) {
+        QTimer::singleShot(kKeyboardRetryMs, this,
+                           [this, shown, triesLeft] { handKeyboardTo(shown, triesLeft - 1); });
+    } else if (QWidget* usable = firstControlIn(shown)) {
+        usable->setFocus(Qt::TabFocusReason);
+    }
+}
+
 void AccountGate::refresh() {
     if (account_.isSignedIn()) {
         if (content_ != nullptr) {
             return;
+        }
+        const bool keyboard = holdsKeyboard();
+        if (keyboard) {
+            holdKeyboardDuringSwitch();
         }
         if (login_ != nullptr) {
             retire(login_);
@@ -65,10 +129,17 @@ void AccountGate::refresh() {
         content_ = makeContent_ ? makeContent_(this) : new QWidget(this);
         stack_->addWidget(content_);
         stack_->setCurrentWidget(content_);
+        if (keyboard) {
+            handKeyboardTo(content_, kKeyboardRetries);
+        }
         return;
     }
     if (login_ != nullptr) {
         return;
+    }
+    const bool keyboard = holdsKeyboard();
+    if (keyboard) {
+        holdKeyboardDuringSwitch();
     }
     if (content_ != nullptr) {
         retire(content_);
@@ -80,6 +151,9 @@ void AccountGate::refresh() {
     login_ = new AccountLoginView(account_, options_.login, this);
     stack_->addWidget(login_);
     stack_->setCurrentWidget(login_);
+    if (keyboard) {
+        handKeyboardTo(login_.data(), kKeyboardRetries);
+    }
 }
 
 void AccountGate::showEvent(QShowEvent* event) {

@@ -18,7 +18,8 @@ class AccountSession;
 // session, so signing in or out in one window opens or covers all of them. The gate also drives
 // the session from the screen: the first time it is shown it restores the stored sign-in, and
 // whenever its window becomes active it restores (not yet done), retries a pending recovery or
-// sends the device heartbeat. Main thread only.
+// sends the device heartbeat. The keyboard goes with a switch made while it was in the gate: to
+// the first control of the screen or content shown now. Main thread only.
 class AccountGate : public QWidget {
     Q_OBJECT
 
@@ -49,6 +50,11 @@ protected:
 
 private:
     void refresh();
+    // Whether the shown window's keyboard is in the gate, or nowhere in the window.
+    bool holdsKeyboard() const;
+    void holdKeyboardDuringSwitch();
+    // The keyboard to the first control of `shown` once it has one.
+    void handKeyboardTo(QPointer<QWidget> shown, int triesLeft);
     void retire(QWidget* widget);
     void windowActivated();
     void watchWindow();
