@@ -8,6 +8,7 @@
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_window_texts.h"
+#include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 #include "platform/dispatch/main_thread.h"
 #include "platform/dispatch/serial_queue.h"
@@ -15,8 +16,6 @@
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -40,24 +39,6 @@ QString failureText(const std::exception& error) {
         return ours->message();
     }
     return QString::fromLocal8Bit(error.what());
-}
-
-// What a title bar takes beside its title: the window's icon and its three buttons, with room.
-constexpr int kTitleBarButtonsWidth = 140;
-
-// The title bar shows a box's title whole: the box, which sizes itself to its text, is made at
-// least as wide as the title in a window manager's title font, with the bar's buttons. Once its
-// texts and buttons are set, which lay the box out anew.
-void keepTitleWhole(QMessageBox& box) {
-    QFont titleFont = box.font();
-    titleFont.setPointSizeF(std::max<qreal>(titleFont.pointSizeF(), 12));
-    titleFont.setBold(true);
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int width =
-            QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
-                      0, 1, grid->columnCount());
-    }
 }
 
 // Imports copy whole trees: off the main thread, one at a time.

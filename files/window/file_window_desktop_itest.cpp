@@ -291,9 +291,11 @@ TEST_F(FileWindowOnADesktopTest, TheImportQuestionSaysWhatEachAnswerDoes) {
         auto* entry = local_->findChild<QPushButton*>(QStringLiteral("filePaneImport"));
         ASSERT_TRUE(entry->isVisible());
         ASSERT_TRUE(clickThroughX(*entry, entry->rect().center(), 1));
-        ASSERT_TRUE(waitUntil([&] {
-            return !answering.isActive() && QApplication::activeModalWidget() == nullptr;
-        })) << "the question never showed or never closed";
+        // A guard against a hang: on a loaded machine the window manager frames the first box
+        // and xdotool's pointer arrives seconds later.
+        ASSERT_TRUE(waitUntil([&] { return !answering.isActive() && QApplication::activeModalWidget() == nullptr; },
+                              std::chrono::seconds(40)))
+            << "the question never showed or never closed";
         ASSERT_TRUE(answered) << "no button " << c.answer.toStdString() << " among "
                               << buttons.join(", ").toStdString();
 
