@@ -3,10 +3,13 @@
 // no display.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #ifndef BRIMVALE_TEST_GUI
 #define BRIMVALE_TEST_GUI 0
@@ -16,6 +19,17 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
+    }
+    // Each test program keeps its settings in a folder of its own unless its environment names
+    // one: programs run side by side, and one that changes a setting (the app's language among
+    // them) must not change what another reads as it starts, nor the settings of whoever runs the
+    // tests. Child programs inherit the folder; a test with a home of its own still sets one.
+    std::optional<QTemporaryDir> settings;
+    if (qEnvironmentVariableIsEmpty("BRIMVALE_HOME") && qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")) {
+        settings.emplace();
+        if (settings->isValid()) {
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings->path()));
+        }
     }
     std::unique_ptr<QCoreApplication> app;
     if (BRIMVALE_TEST_GUI) {

@@ -5,6 +5,7 @@
 #include "files/window/file_transfer_view.h"
 #include "files/window/file_window_test_peers.h"
 #include "foundation/localization/app_language_model.h"
+#include "link/wire/file_wire.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/window_on_screen.h"
 
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -327,6 +329,13 @@ TEST_F(FileWindowOnADesktopTest, TheImportQuestionSaysWhatEachAnswerDoes) {
             EXPECT_TRUE(waitUntil([&] {
                 return QFileInfo(peers.herePath(QStringLiteral("Documents/report.txt"))).size() == 7;
             })) << "nothing was imported";
+            // The pane lists what came in: the import has ended on the main thread too.
+            EXPECT_TRUE(waitUntil([&] {
+                const auto& entries = peers.here().local().entries();
+                return !peers.here().local().loading() &&
+                       std::any_of(entries.begin(), entries.end(),
+                                   [](const RemoteFileEntry& listed) { return listed.name == u"report.txt"; });
+            })) << "the pane does not list what was imported";
         } else {
             EXPECT_FALSE(QFileInfo::exists(peers.herePath(QStringLiteral("Documents/report.txt"))));
         }
