@@ -28,6 +28,8 @@
 #include "core/run_sync.h"
 #include "core/sentence_format.h"
 #include "core/user_defaults.h"
+#include "files/window/file_browser_pane.h"
+#include "files/window/file_transfer_model.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/app_language_model.h"
@@ -54,14 +56,18 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -69,7 +75,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -806,6 +816,106 @@ protected:
         return sheet;
     }
 
+    // The text of the error banner of B's "Files" sheet; none while it shows none.
+    static std::optional<QString> shownFileError(const QDialog* sheet) {
+        const auto* text = sheet->findChild<QLabel*>(QStringLiteral("fileErrorText"));
+        if (text == nullptr || !text->isVisible() || text->text().isEmpty()) {
+            return std::nullopt;
+        }
+        return text->text();
+    }
+
+    // A click through the X server on the row of `name` in `pane` once the pane lists it, in the
+    // row's middle, clear of its checkbox: a folder opens, a file is selected.
+    static void clickRow(const FileBrowserPane* pane, const QString& name) {
+        const auto* list = pane->findChild<QListView*>(QStringLiteral("filePaneList"));
+        ASSERT_NE(list, nullptr);
+        QRect row;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int r = 0; r < list->model()->rowCount(); ++r) {
+                const QModelIndex index = list->model()->index(r, 0);
+                if (index.data().toString() == name) {
+                    row = list->visualRect(index);
+                    return true;
+                }
+            }
+            return false;
+        }, kPatience)) << "no row " << name.toStdString();
+        ASSERT_TRUE(list->viewport()->visibleRegion().contains(row.center()))
+            << name.toStdString() << " is out of sight";
+        // A hand's pause after the last click: two clicks near one place within the interval are a
+        // double-click, whose second click the rows leave alone.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(list->viewport(), row.center()));
+    }
+
+    // From the shared folders of `pane` (its folder button) into `folders`, one click each;
+    // `shown` is the side's folder once it is listed, none while it is being read.
+    static void openFolders(const FileBrowserPane* pane, const std::function<std::optional<QString>()>& shown,
+                            const QStringList& folders) {
+        const auto* roots = pane->findChild<QAbstractButton*>(QStringLiteral("filePaneRoots"));
+        ASSERT_NE(roots, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(roots, roots->rect().center()));
+        QString path;
+        const auto arrived = [&] { return shown() == path && pane->inputs().path == path; };
+        ASSERT_TRUE(waitUntil(arrived, kPatience)) << "the shared folders never showed";
+        for (const QString& folder : folders) {
+            ASSERT_NO_FATAL_FAILURE(clickRow(pane, folder));
+            path += (path.isEmpty() ? QString() : QStringLiteral("/")) + folder;
+            ASSERT_TRUE(waitUntil(arrived, kPatience))
+                << path.toStdString() << " never opened; the side shows "
+                << shown().value_or(QStringLiteral("(reading)")).toStdString() << ", the pane "
+                << pane->inputs().path.toStdString() << " with " << pane->inputs().entries.size() << " rows "
+                << pane->inputs().error.value_or(QString()).toStdString();
+        }
+    }
+
+    // Every thread of process `pid` is stopped.
+    static bool stopped(qint64 pid) {
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return !threads.isEmpty() && std::all_of(threads.begin(), threads.end(), [&](const QString& thread) {
+            QFile stat(tasks.filePath(thread + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                return true;  // ended meanwhile
+            }
+            // "pid (name) state ...": the name may hold spaces and brackets, the state follows the last.
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        });
+    }
+
+    // Sends `file`, selected in B's sheet, and deletes it after B offered it and before A takes
+    // the offer, as when it is deleted while a slow link carries the offer: B's engine fails as it
+    // opens the file for its first chunk. A is held still meanwhile (stopped, and continued once
+    // the file is gone) so that its answer cannot come first.
+    void sendAndDeleteBeforeTheHostTakesIt(const QDialog* sheet, const QString& file) {
+        const FileTransferModel& files = controller_->files();
+        const QString name = QFileInfo(file).fileName();
+        const auto rows = [&](bool activeOnly) {
+            const std::vector<FileTransferItem>& items = files.snapshot().items;
+            return std::count_if(items.begin(), items.end(), [&](const FileTransferItem& item) {
+                return item.sending && item.name == name && (item.active || !activeOnly);
+            });
+        };
+        const auto before = rows(false);
+        const auto* send = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"))
+                               ->findChild<QPushButton*>(QStringLiteral("filePaneAction"));
+        ASSERT_NE(send, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return send->isVisible() && send->isEnabled(); }, kPatience))
+            << "Send stays off";
+        const qint64 host = appHostProcess_->processId();
+        ASSERT_EQ(::kill(static_cast<pid_t>(host), SIGSTOP), 0);
+        const auto resume = qScopeGuard([host] { ::kill(static_cast<pid_t>(host), SIGCONT); });
+        ASSERT_TRUE(waitUntil([&] { return stopped(host); }, 10s)) << "A never stopped";
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(send, send->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return rows(false) > before && rows(true) == 1; }, kPatience))
+            << "B never offered " << name.toStdString();
+        const std::optional<QString> early = shownFileError(sheet);
+        EXPECT_FALSE(early) << "an error shows before the send failed: " << early->toStdString();
+        ASSERT_TRUE(QFile::remove(file));
+    }
+
     // How many of A's lines start with `prefix`, and the last of them.
     int hostLines(const QByteArray& prefix, QByteArray* last = nullptr) const {
         int count = 0;
@@ -1485,6 +1595,109 @@ TEST_F(RemoteControlSessionWindowTest, AFilesSheetGoesWithItsSessionAndTheNextWi
         EXPECT_FALSE(testWindow_->waitForLine("CLICKS " + QByteArray::number(clicks), kPatience).isEmpty())
             << "the click never reached A: " << testWindow_->output().toStdString();
     }
+    client().disconnect();
+}
+
+// The user's road with a send that fails: in B's session window "Files" is opened, a file is sent
+// to A and deleted on B before A took it, and the sheet says so. The sheet closed with its ✕ and
+// opened again in the same session says nothing of that failure, also once it has read both
+// sides' folders again and a few seconds have passed; a send that fails in it then shows.
+TEST_F(RemoteControlAppHostTest, AFilesSheetOpenedAgainShowsOnlyTheSendErrorsOfItsOwnTime) {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+
+    // B's file, in a folder of its own in B's Downloads.
+    const QString downloads = QDir::home().filePath(QStringLiteral("Downloads"));
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    QTemporaryDir outbox(downloads + QStringLiteral("/outbox-XXXXXX"));
+    ASSERT_TRUE(outbox.isValid());
+    const QString file = outbox.filePath(QStringLiteral("small.txt"));
+    const auto write = [&](const QByteArray& content) {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+    };
+    ASSERT_TRUE(write("small"));
+    const QString failure = QString::fromUtf8(
+        "\u201Csmall.txt\u201D could not be sent: it was moved or deleted on this computer.");
+
+    const FileTransferModel& files = controller_->files();
+    const std::function<std::optional<QString>()> localFolder = [&]() -> std::optional<QString> {
+        return files.local().loading() ? std::nullopt : std::optional(files.local().path());
+    };
+    const std::function<std::optional<QString>()> remoteFolder = [&]() -> std::optional<QString> {
+        return files.snapshot().listing ? std::nullopt : std::optional(files.snapshot().path);
+    };
+    // The user opens both sides' folders, picks the file and sends it; it fails.
+    const auto failASend = [&](QDialog* sheet) {
+        const auto* local = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
+        const auto* remote = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+        ASSERT_TRUE(local && remote);
+        ASSERT_NO_FATAL_FAILURE(openFolders(remote, remoteFolder, {QStringLiteral("Brimvale")}));
+        const QStringList outboxFolders{QStringLiteral("Downloads"), QFileInfo(outbox.path()).fileName()};
+        ASSERT_NO_FATAL_FAILURE(openFolders(local, localFolder, outboxFolders));
+        ASSERT_NO_FATAL_FAILURE(clickRow(local, QStringLiteral("small.txt")));
+        const QSet<QString> picked{QStringLiteral("small.txt")};
+        ASSERT_TRUE(waitUntil([&] { return local->selection() == picked; }, 10s))
+            << "the file was not selected";
+        ASSERT_NO_FATAL_FAILURE(sendAndDeleteBeforeTheHostTakesIt(sheet, file));
+        std::optional<QString> shown;
+        EXPECT_TRUE(waitUntil([&] { return (shown = shownFileError(sheet)) == failure; }, kPatience))
+            << "the sheet shows " << shown.value_or(QStringLiteral("no error")).toStdString();
+    };
+
+    QDialog* sheet = openFiles();
+    ASSERT_NE(sheet, nullptr) << "no File transfer sheet";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(waitUntil([&] { return files.snapshot().available; }, kPatience)) << "A offers no files";
+    ASSERT_NO_FATAL_FAILURE(failASend(sheet));
+
+    // Closed with its ✕, through the X server, and opened again.
+    QAbstractButton* cross = nullptr;
+    for (auto* button : sheet->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Close file transfer") && button->isVisible()) {
+            cross = button;
+        }
+    }
+    ASSERT_NE(cross, nullptr) << "the sheet has no ✕";
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(cross, cross->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return shownFilesSheet() == nullptr; }, 10s)) << "the ✕ left the sheet open";
+    sheet = openFiles();
+    ASSERT_NE(sheet, nullptr) << "no File transfer sheet the second time";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const std::optional<QString> opened = shownFileError(sheet);
+    EXPECT_FALSE(opened) << "the last sheet's failure shows as it opens: " << opened->toStdString();
+
+    // Whatever the model publishes next, the sheet reads it without bringing the failure back: the
+    // lists read anew as it opens, the folders the user opens, and what comes later.
+    int updates = 0;
+    std::optional<QString> cameBack;
+    const QMetaObject::Connection watch =
+        QObject::connect(&files, &FileTransferModel::snapshotChanged, sheet, [&] {
+            ++updates;
+            cameBack = cameBack ? cameBack : shownFileError(sheet);
+        });
+    const auto* remote = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+    ASSERT_NE(remote, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openFolders(remote, remoteFolder, {QStringLiteral("Brimvale")}));
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 3000 && !cameBack) {
+        QTest::qWait(50);
+        cameBack = shownFileError(sheet);
+    }
+    QObject::disconnect(watch);
+    EXPECT_GT(updates, 0) << "the model published nothing while the sheet was watched";
+    EXPECT_FALSE(cameBack) << "the last sheet's failure came back: " << cameBack->toStdString();
+    testing::keepScreenshot(sheet->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("remote-control-controller-files-sheet-opened-again"));
+
+    // The same file sent again from the reopened sheet fails again: that failure shows.
+    ASSERT_TRUE(write("small, once more"));
+    ASSERT_NO_FATAL_FAILURE(failASend(sheet));
+    testing::keepScreenshot(sheet->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("remote-control-controller-files-sheet-new-failure"));
     client().disconnect();
 }
 

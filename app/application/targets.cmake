@@ -52,6 +52,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
                           RemoteControlAppToAppFilesTest.AppToAppFiles
                           RemoteControlSessionWindowTest.AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks
                           RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow
+                          RemoteControlAppHostTest.AFilesSheetOpenedAgainShowsOnlyTheSendErrorsOfItsOwnTime
                           RemoteControlAppHostSwitchesOffTest.HostSwitchesOff
                           RemoteControlOverTheInternetSwitchedOffTest.InternetSwitchedOff)
         string(REGEX REPLACE ".*\\." "" name ${road})
