@@ -10145,5 +10145,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
         <translation>“%1$@”可选择一个或多个文件。“%2$@”可选择一个或多个文件夹，每个文件夹连同其中的全部内容一起拷贝。原件保留在原处；与此文件夹中已有名称相同的项目会加上编号。</translation>
     </message>
+    <message>
+        <source>The folder or connection changed. Select the files to delete again.</source>
+        <translation>文件夹或连接已更改。请重新选择要删除的文件。</translation>
+    </message>
+    <message>
+        <source>Unsupported filename.</source>
+        <translation>不支持的文件名。</translation>
+    </message>
+    <message>
+        <source>choose destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>正在发送</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>正在接收</translation>
+    </message>
+    <message>
+        <source>Waiting to transfer</source>
+        <translation>等待传输</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
 </context>
 </TS>

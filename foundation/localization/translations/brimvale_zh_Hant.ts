@@ -10145,5 +10145,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
         <translation>「%1$@」可選擇一個或多個檔案。「%2$@」可選擇一個或多個檔案夾，每個檔案夾連同其中的全部內容一起拷貝。原件保留在原處；與此檔案夾中已有名稱相同的項目會加上編號。</translation>
     </message>
+    <message>
+        <source>The folder or connection changed. Select the files to delete again.</source>
+        <translation>檔案夾或連線已變更。請重新選擇要刪除的檔案。</translation>
+    </message>
+    <message>
+        <source>Unsupported filename.</source>
+        <translation>不支援的檔案名稱。</translation>
+    </message>
+    <message>
+        <source>choose destination folder</source>
+        <translation>選擇目的地檔案夾</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>正在傳送</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>正在接收</translation>
+    </message>
+    <message>
+        <source>Waiting to transfer</source>
+        <translation>等待傳輸</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -46,6 +47,7 @@ QColor SessionHeader::bandColor(int band) {
 }
 
 void SessionHeader::setStatistics(const StreamStatistics& statistics) {
+    statistics_ = statistics;
     figures_->setText(Localizer::tr("%@ Mbps · %@ fps", QString::number(statistics.videoMbps, 'f', 1),
                                     QString::number(statistics.receivedFPS, 'f', 0)));
     const auto text = roundTripText(statistics.roundTripMilliseconds);
@@ -59,6 +61,13 @@ void SessionHeader::setStatistics(const StreamStatistics& statistics) {
     QPalette warningPalette = warning_->palette();
     warningPalette.setColor(QPalette::WindowText, bandColor(4));
     warning_->setPalette(warningPalette);
+}
+
+void SessionHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setStatistics(statistics_);
+    }
 }
 
 QString SessionHeader::roundTripShown() const { return roundTrip_->text(); }
