@@ -135,6 +135,7 @@ void FileBrowserPane::build() {
     titles->addWidget(headerSubtitle_);
     headerRow->addLayout(titles, 1);
     connectedDot_ = new QLabel(QStringLiteral("\u25CF"), header_);
+    connectedDot_->setObjectName(QStringLiteral("filePaneConnected"));
     connectedDot_->setStyleSheet(QStringLiteral("color: #30C050; font-size: 8px;"));
     headerRow->addWidget(connectedDot_);
     layout->addWidget(header_);
