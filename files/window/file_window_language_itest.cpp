@@ -325,6 +325,11 @@ TEST_F(FileWindowLanguageTest, ALiveSwitchSaysEveryWordAgainAndKeepsWhatTheUserO
         testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
                                 QStringLiteral("file-window-language-%1-after-switch")
                                     .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en")));
+        // All of the window's content, the part below the fold too.
+        testing::keepScreenshot(
+            view_->findChild<QWidget*>(QStringLiteral("fileWindowContent"))->grab().toImage(),
+            QStringLiteral("file-window-language-%1-whole")
+                .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en")));
     }
 
     // The connection ends after the switches: the panel in the remote pane's place says the
@@ -345,6 +350,18 @@ TEST_F(FileWindowLanguageTest, ALiveSwitchSaysEveryWordAgainAndKeepsWhatTheUserO
          QStringLiteral("\u24D8  离线时也可使用本地文件和传输历史。")},
     };
     EXPECT_EQ(unsaid(disconnected, true), QStringList());
+    const auto fitsThePanel = [&] {
+        const QRect room = panel->rect();
+        for (const char* name : {"fileDisconnectedTitle", "fileDisconnectedText"}) {
+            const QLabel* text = panel->findChild<QLabel*>(QString::fromLatin1(name));
+            if (!room.contains(QRect(text->mapTo(panel, QPoint(0, 0)), text->size())) ||
+                !testing::cutTexts(*panel).isEmpty()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(fitsThePanel)) << testing::cutTexts(*panel).join(QLatin1Char('\n')).toStdString();
     testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
                             QStringLiteral("file-window-language-zh-Hans-disconnected"));
     language.setLanguage(AppLanguage::english);
