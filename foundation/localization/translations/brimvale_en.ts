@@ -10186,5 +10186,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Canceled</source>
         <translation>Canceled</translation>
     </message>
+    <message>
+        <source>Switching to %@</source>
+        <translation>Switching to %@</translation>
+    </message>
+    <message>
+        <source>Audio off</source>
+        <translation>Audio off</translation>
+    </message>
+    <message>
+        <source>Connecting audio…</source>
+        <translation>Connecting audio…</translation>
+    </message>
+    <message>
+        <source>Playing computer audio</source>
+        <translation>Playing computer audio</translation>
+    </message>
+    <message>
+        <source>Audio connected. Waiting for computer audio…</source>
+        <translation>Audio connected. Waiting for computer audio…</translation>
+    </message>
+    <message>
+        <source>Audio connection interrupted. Turn it on to reconnect.</source>
+        <translation>Audio connection interrupted. Turn it on to reconnect.</translation>
+    </message>
+    <message>
+        <source>Audio connection timed out. Turn it on to reconnect.</source>
+        <translation>Audio connection timed out. Turn it on to reconnect.</translation>
+    </message>
 </context>
 </TS>

@@ -10173,5 +10173,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Canceled</source>
         <translation>已取消</translation>
     </message>
+    <message>
+        <source>Switching to %@</source>
+        <translation>正在切换到 %@</translation>
+    </message>
+    <message>
+        <source>Audio off</source>
+        <translation>音频已关闭</translation>
+    </message>
+    <message>
+        <source>Connecting audio…</source>
+        <translation>正在连接音频…</translation>
+    </message>
+    <message>
+        <source>Playing computer audio</source>
+        <translation>正在播放电脑音频</translation>
+    </message>
+    <message>
+        <source>Audio connected. Waiting for computer audio…</source>
+        <translation>音频已连接。正在等待电脑音频…</translation>
+    </message>
+    <message>
+        <source>Audio connection interrupted. Turn it on to reconnect.</source>
+        <translation>音频连接已中断。请重新打开以重新连接。</translation>
+    </message>
+    <message>
+        <source>Audio connection timed out. Turn it on to reconnect.</source>
+        <translation>音频连接超时。请重新打开以重新连接。</translation>
+    </message>
 </context>
 </TS>

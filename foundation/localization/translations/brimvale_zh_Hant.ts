@@ -10173,5 +10173,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Canceled</source>
         <translation>已取消</translation>
     </message>
+    <message>
+        <source>Switching to %@</source>
+        <translation>正在切換到 %@</translation>
+    </message>
+    <message>
+        <source>Audio off</source>
+        <translation>音訊已關閉</translation>
+    </message>
+    <message>
+        <source>Connecting audio…</source>
+        <translation>正在連接音訊…</translation>
+    </message>
+    <message>
+        <source>Playing computer audio</source>
+        <translation>正在播放電腦音訊</translation>
+    </message>
+    <message>
+        <source>Audio connected. Waiting for computer audio…</source>
+        <translation>音訊已連接。正在等待電腦音訊…</translation>
+    </message>
+    <message>
+        <source>Audio connection interrupted. Turn it on to reconnect.</source>
+        <translation>音訊連接已中斷。請重新開啟以重新連接。</translation>
+    </message>
+    <message>
+        <source>Audio connection timed out. Turn it on to reconnect.</source>
+        <translation>音訊連接逾時。請重新開啟以重新連接。</translation>
+    </message>
 </context>
 </TS>

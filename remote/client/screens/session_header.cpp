@@ -51,7 +51,7 @@ void SessionHeader::setStatistics(const StreamStatistics& statistics) {
     figures_->setText(Localizer::tr("%@ Mbps · %@ fps", QString::number(statistics.videoMbps, 'f', 1),
                                     QString::number(statistics.receivedFPS, 'f', 0)));
     const auto text = roundTripText(statistics.roundTripMilliseconds);
-    roundTrip_->setText(text ? Localizer::tr("%@ ms", *text) : QStringLiteral("– ms"));
+    roundTrip_->setText(Localizer::tr("%@ ms", text.value_or(QStringLiteral("–"))));
     roundTripColor_ = bandColor(latencyBand(statistics.roundTripMilliseconds));
     QPalette palette = roundTrip_->palette();
     palette.setColor(QPalette::WindowText, roundTripColor_);

@@ -60,7 +60,7 @@ QString SessionNoticeBar::shownText() const {
 void SessionNoticeBar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        follow();  // a notice dismissed stays dismissed in the new language
+        follow();
     }
 }
 
