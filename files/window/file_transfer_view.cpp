@@ -19,7 +19,6 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -589,9 +588,12 @@ void FileTransferView::showTransfersSheet() {
     sheetQueue_ = new FileTransferQueueView(sheet);
     sheetQueue_->setExpanded(true);
     column->addWidget(sheetQueue_, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, sheet);
-    QPushButton* done = buttons->button(QDialogButtonBox::Ok);
-    done->setIcon(QIcon());
+    // A button of our own: the box says its standard buttons again in Qt's words ("OK") on each
+    // change of language.
+    auto* buttons = new QDialogButtonBox(sheet);
+    QPushButton* done = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    done->setObjectName(QStringLiteral("fileTransfersDone"));
+    done->setDefault(true);
     sayNowAndOnLanguageChange(*sheet, [sheet, done] {
         sheet->setWindowTitle(Localizer::tr("Transfers"));
         done->setText(Localizer::tr("Done"));

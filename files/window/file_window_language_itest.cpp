@@ -2,6 +2,7 @@
 // icewm): what the user opened, selected and scrolled with the X server's pointer stays, and every
 // word the window shows or speaks is said again in the new language.
 #include "files/window/elided_label.h"
+#include "files/window/file_destination_picker.h"
 #include "files/window/file_entry_delegate.h"
 #include "files/window/file_window_on_a_desktop.h"
 #include "files/window/file_window_strips.h"
@@ -12,10 +13,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -75,6 +78,21 @@ struct ViewState {
 
     friend bool operator==(const ViewState&, const ViewState&) = default;
 };
+
+// Readers of the words of the control named `name` inside `in`: a label's text, a tip, a spoken
+// name, a button's text.
+std::function<QString()> label(QWidget* in, const char* name) {
+    return [in, name] { return in->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+}
+std::function<QString()> tip(QWidget* in, const char* name) {
+    return [in, name] { return in->findChild<QWidget*>(QString::fromLatin1(name))->toolTip(); };
+}
+std::function<QString()> spoken(QWidget* in, const char* name) {
+    return [in, name] { return in->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName(); };
+}
+std::function<QString()> button(QWidget* in, const char* name) {
+    return [in, name] { return in->findChild<QAbstractButton*>(QString::fromLatin1(name))->text(); };
+}
 
 // Each row whose text is not yet the one of `chinese` (or English), as "what: shown".
 QStringList unsaid(const std::vector<Said>& words, bool chinese) {
@@ -202,18 +220,6 @@ TEST_F(FileWindowLanguageTest, ALiveSwitchSaysEveryWordAgainAndKeepsWhatTheUserO
     const QString refusalZh =
         QStringLiteral("%1 已关闭删除文件。请在该设备上打开“允许已连接的设备删除文件”，然后重新连接。")
             .arg(peer);
-    const auto label = [&](QWidget* in, const char* name) {
-        return [in, name] { return in->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
-    };
-    const auto tip = [&](QWidget* in, const char* name) {
-        return [in, name] { return in->findChild<QWidget*>(QString::fromLatin1(name))->toolTip(); };
-    };
-    const auto spoken = [&](QWidget* in, const char* name) {
-        return [in, name] { return in->findChild<QWidget*>(QString::fromLatin1(name))->accessibleName(); };
-    };
-    const auto button = [&](QWidget* in, const char* name) {
-        return [in, name] { return in->findChild<QAbstractButton*>(QString::fromLatin1(name))->text(); };
-    };
     const auto inQueue = [&](const char* name) {
         return [this, name] {
             return view_->findChild<QWidget*>(QStringLiteral("fileTransferQueue"))
@@ -369,6 +375,141 @@ TEST_F(FileWindowLanguageTest, ALiveSwitchSaysEveryWordAgainAndKeepsWhatTheUserO
         << unsaid(disconnected, false).join(QLatin1Char('\n')).toStdString();
     testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
                             QStringLiteral("file-window-language-en-disconnected"));
+}
+
+// The narrow window shows one side at a time, with the switch between the sides and the strip of
+// where the selection goes. With a file selected and the sheet of the destination left open in
+// another folder than the one it opened in, a live switch says the switch's, the strip's and the
+// sheet's words again, the title bar's too, and the sheet stays where it was; so does the
+// transfers sheet of a short window, opened after the switch and told of the switch back.
+TEST_F(FileWindowLanguageTest, ANarrowWindowsSwitchStripAndSheetsFollowALiveSwitch) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Downloads/report.txt")), 12);
+    QDir().mkpath(peers.peerPath(QStringLiteral("Documents/Inbox")));
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    open(peers, QSize(700, 700));
+    ASSERT_TRUE(settled(peers));
+    ASSERT_TRUE(waitUntil([&] { return peers.here().local().path() == QLatin1String("Downloads"); }));
+    std::optional<QPoint> report;
+    ASSERT_TRUE(waitUntil([&] {
+        return (report = rowOnScreen(*local_, QStringLiteral("report.txt"), kRowMiddle)).has_value();
+    }));
+    ASSERT_TRUE(clickThroughX(*report, 1));
+    ASSERT_TRUE(
+        waitUntil([&] { return view_->localSelection() == QSet<QString>{QStringLiteral("report.txt")}; }));
+
+    auto* row = view_->findChild<QPushButton*>(QStringLiteral("fileDestinationRow"));
+    ASSERT_TRUE(row->isVisible());
+    ASSERT_TRUE(clickThroughX(*row, row->rect().center(), 1));
+    FileDestinationPicker* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        picker = view_->findChild<FileDestinationPicker*>(QStringLiteral("fileDestinationPicker"));
+        return picker != nullptr && testing::windowOnScreen(*picker).has_value();
+    }));
+    auto* pane = picker->findChild<FileBrowserPane*>(QStringLiteral("fileDestinationPane"));
+    ASSERT_TRUE(waitUntil([&] { return !picker->isLoading(); }));
+    std::optional<QPoint> documents;
+    ASSERT_TRUE(waitUntil([&] {
+        return (documents = rowOnScreen(*pane, QStringLiteral("Documents"), kRowMiddle)).has_value();
+    }));
+    ASSERT_TRUE(clickThroughX(*documents, 1));
+    ASSERT_TRUE(waitUntil(
+        [&] { return picker->currentPath() == QLatin1String("Documents") && !picker->isLoading(); }));
+
+    const QString peer = peers.here().snapshot().peerName;
+    const QString host = view_->hostName();
+    QWidget* window = view_.get();
+    const auto titleBar = [](QWidget* dialog) {
+        return [dialog] {
+            const std::optional<testing::WindowOnScreen> shown = testing::windowOnScreen(*dialog);
+            return shown ? shown->title : QString();
+        };
+    };
+    const std::vector<Said> words = {
+        {"this side", button(window, "fileDeviceLocal"), QStringLiteral("This device \u00B7 ") + host,
+         QStringLiteral("此设备 · ") + host},
+        {"the other side", button(window, "fileDeviceRemote"), QStringLiteral("Remote \u00B7 ") + peer,
+         QStringLiteral("远程 · ") + peer},
+        {"the switch, spoken", spoken(window, "file-device-switch"), QStringLiteral("Browse device"),
+         QStringLiteral("浏览设备")},
+        {"where it goes", label(window, "fileDestinationCaption"), QStringLiteral("Send to \u00B7 ") + peer,
+         QStringLiteral("发送到 · ") + peer},
+        {"Change", label(window, "fileDestinationChange"), QStringLiteral("Change"), QStringLiteral("更改")},
+        {"where it goes, spoken", spoken(window, "fileDestinationRow"),
+         QStringLiteral("Send to %1, Documents").arg(peer), QStringLiteral("发送到 %1，Documents").arg(peer)},
+        {"send", button(window, "fileStripTransfer"), QStringLiteral("\u2191  Send \u00B7 1 selected"),
+         QStringLiteral("\u2191  发送 · 已选择 1 项")},
+        {"the sheet's heading", label(picker, "fileDestinationTitle"), QStringLiteral("Remote destination"),
+         QStringLiteral("远程目标位置")},
+        {"the sheet's title bar", titleBar(picker), QStringLiteral("Remote destination"),
+         QStringLiteral("远程目标位置")},
+        {"Cancel", button(picker, "fileDestinationCancel"), QStringLiteral("Cancel"), QStringLiteral("取消")},
+        {"Use this folder", button(picker, "fileDestinationUse"), QStringLiteral("Use this folder"),
+         QStringLiteral("使用此文件夹")},
+        {"the sheet's destination", label(pane, "filePaneFooter"), QStringLiteral("Destination: Documents"),
+         QStringLiteral("目标位置：Documents")},
+        {"the sheet's Up", tip(pane, "filePaneUp"), QStringLiteral("Up one level"), QStringLiteral("上一级")},
+    };
+    ASSERT_TRUE(waitUntil([&] { return unsaid(words, false).isEmpty(); }))
+        << unsaid(words, false).join(QLatin1Char('\n')).toStdString();
+    testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("file-window-language-narrow-en"));
+
+    for (const bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese ? "to zh-Hans" : "back to English");
+        language.setLanguage(chinese ? AppLanguage::simplifiedChinese : AppLanguage::english);
+        EXPECT_TRUE(waitUntil([&] { return unsaid(words, chinese).isEmpty(); }))
+            << unsaid(words, chinese).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(view_->findChild<FileDestinationPicker*>(QStringLiteral("fileDestinationPicker")), picker);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->currentPath(), QStringLiteral("Documents")) << "the sheet went back";
+        EXPECT_EQ(picker->original(), QString());
+        EXPECT_EQ(view_->localSelection(), QSet<QString>{QStringLiteral("report.txt")});
+        EXPECT_EQ(view_->side(), FileSide::local);
+        EXPECT_TRUE(waitUntil([&] { return testing::cutTexts(*picker).isEmpty(); }))
+            << testing::cutTexts(*picker).join(QLatin1Char('\n')).toStdString();
+        testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("file-window-language-narrow-%1-after-switch")
+                                    .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en")));
+    }
+
+    // The folder chosen is where the selection goes.
+    auto* use = picker->findChild<QPushButton*>(QStringLiteral("fileDestinationUse"));
+    const QPointer<FileDestinationPicker> closing(picker);
+    ASSERT_TRUE(clickThroughX(*use, use->rect().center(), 1));
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
+    EXPECT_EQ(peers.here().snapshot().path, QStringLiteral("Documents"));
+
+    // Short, the window keeps its transfers in a sheet of their own.
+    view_->resize(700, 500);
+    auto* transfers = view_->findChild<QPushButton*>(QStringLiteral("file-transfers"));
+    ASSERT_TRUE(waitUntil([&] { return view_->layoutFlags().compact && transfers->isVisible(); }));
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    ASSERT_TRUE(waitUntil([&] { return unsaid({words[0]}, true).isEmpty(); }));
+    ASSERT_TRUE(clickThroughX(*transfers, transfers->rect().center(), 1));
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = view_->findChild<QDialog*>(QStringLiteral("fileTransfersSheet"));
+        return sheet != nullptr && testing::windowOnScreen(*sheet).has_value();
+    }));
+    const std::vector<Said> sheetWords = {
+        {"the transfers sheet's title bar", titleBar(sheet), QStringLiteral("Transfers"),
+         QStringLiteral("传输")},
+        {"Done", button(sheet, "fileTransfersDone"), QStringLiteral("Done"), QStringLiteral("完成")},
+        {"the empty history", label(sheet, "fileTransferQueueEmpty"),
+         QStringLiteral("No transfers yet \u00B7 Transfers continue when this window is closed"),
+         QStringLiteral("尚无传输 · 关闭此窗口后传输仍会继续")},
+    };
+    EXPECT_TRUE(waitUntil([&] { return unsaid(sheetWords, true).isEmpty(); }))
+        << unsaid(sheetWords, true).join(QLatin1Char('\n')).toStdString();
+    testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("file-window-language-transfers-sheet-zh-Hans"));
+    language.setLanguage(AppLanguage::english);
+    EXPECT_TRUE(waitUntil([&] { return unsaid(sheetWords, false).isEmpty(); }))
+        << unsaid(sheetWords, false).join(QLatin1Char('\n')).toStdString();
+    sheet->close();
 }
 
 }  // namespace

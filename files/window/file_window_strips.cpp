@@ -163,11 +163,13 @@ FileDestinationStrip::FileDestinationStrip(QWidget* parent) : QWidget(parent) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     rowCaption_ = secondaryLabel(QString(), 9, row_);
+    rowCaption_->setObjectName(QStringLiteral("fileDestinationCaption"));
     rowText_ = new QLabel(row_);
     rowText_->setObjectName(QStringLiteral("fileDestinationText"));
     texts->addWidget(rowCaption_);
     texts->addWidget(rowText_);
     rowChange_ = new QLabel(row_);
+    rowChange_->setObjectName(QStringLiteral("fileDestinationChange"));
     rowChange_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent.resolved().name()));
     auto* chevron = new QLabel(QStringLiteral("\u203A"), row_);
     rowLayout->addWidget(rowIcon_);

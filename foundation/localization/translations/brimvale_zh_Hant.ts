@@ -3795,7 +3795,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>This device · %@</source>
-        <translation>這部裝置 · %@</translation>
+        <translation>此裝置 · %@</translation>
     </message>
     <message>
         <source>Remote · %@</source>
@@ -3847,7 +3847,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Save to this device</source>
-        <translation>儲存到這部裝置</translation>
+        <translation>儲存到此裝置</translation>
     </message>
     <message>
         <source>Send to · %@</source>
@@ -3859,7 +3859,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Save to this device, %@</source>
-        <translation>儲存到這部裝置，%@</translation>
+        <translation>儲存到此裝置，%@</translation>
     </message>
     <message>
         <source>Send to %@, %@</source>
