@@ -25,6 +25,7 @@ SessionHeader::SessionHeader(QWidget* parent)
     row->addWidget(figures_);
     row->addWidget(roundTrip_);
     roundTrip_->setObjectName(QStringLiteral("roundTrip"));
+    warning_->setObjectName(QStringLiteral("sessionHighLatency"));
     warning_->hide();
     setStatistics({});
 }
