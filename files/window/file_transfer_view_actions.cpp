@@ -8,6 +8,7 @@
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_window_texts.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 #include "platform/dispatch/main_thread.h"
@@ -163,8 +164,9 @@ void FileTransferView::requestDeletion() {
     request.path = currentFolder(request.side);
     request.names = sortedNames(request.side == FileSide::local ? localSelection_ : remoteSelection_);
     request.connectionID = snapshot.connectionID;
-    request.location = request.side == FileSide::local ? QStringLiteral("This device")
-                                                       : QStringLiteral("Remote \u00B7 ") + snapshot.peerName;
+    request.location = request.side == FileSide::local
+                           ? LocalizedText::tr("This device")
+                           : LocalizedText::tr("Remote \u00B7 %@", snapshot.peerName);
     deletion_ = request;
     if (confirm) {
         const bool confirmed = confirm(request);
@@ -174,13 +176,20 @@ void FileTransferView::requestDeletion() {
         }
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, request.title(), request.message(),
-                                QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("fileDeletionAlert"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(Localizer::tr("Delete"), QMessageBox::DestructiveRole);
+    QPushButton* remove = box->addButton(QString(), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmFileDeletion"));
-    box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(QString(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelFileDeletion"));
+    // The question may stay open through a change of language.
+    sayNowAndOnLanguageChange(*box, [box, remove, cancel, request] {
+        box->setWindowTitle(request.title());
+        box->setText(request.message());
+        remove->setText(Localizer::tr("Delete"));
+        cancel->setText(Localizer::tr("Cancel"));
+    });
     deletionBox_ = box;
     connect(box, &QMessageBox::finished, this, [this, box, remove, request] {
         const bool confirmed = box->clickedButton() == remove;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -510,6 +511,72 @@ TEST_F(FileWindowLanguageTest, ANarrowWindowsSwitchStripAndSheetsFollowALiveSwit
     EXPECT_TRUE(waitUntil([&] { return unsaid(sheetWords, false).isEmpty(); }))
         << unsaid(sheetWords, false).join(QLatin1Char('\n')).toStdString();
     sheet->close();
+}
+
+// The question before a deletion, left open, says its title (in the window manager's bar too),
+// its sentence and its answers again on a live switch, and stays open on the same files; its
+// Cancel deletes nothing.
+TEST_F(FileWindowLanguageTest, TheDeletionQuestionLeftOpenFollowsALiveSwitch) {
+    FileWindowPeers peers({});
+    writeTestFile(peers.herePath(QStringLiteral("Downloads/a.txt")), 5);
+    writeTestFile(peers.herePath(QStringLiteral("Downloads/b.txt")), 5);
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    open(peers);
+    ASSERT_TRUE(settled(peers));
+    ASSERT_TRUE(waitUntil([&] { return peers.here().local().path() == QLatin1String("Downloads"); }));
+    for (const QString& name : {QStringLiteral("a.txt"), QStringLiteral("b.txt")}) {
+        std::optional<QPoint> at;
+        ASSERT_TRUE(waitUntil([&] { return (at = rowOnScreen(*local_, name, kRowMiddle)).has_value(); }));
+        ASSERT_TRUE(clickThroughX(*at, 1));
+        ASSERT_TRUE(waitUntil([&] { return view_->localSelection().contains(name); }));
+    }
+    auto* deleteFiles = view_->findChild<QPushButton*>(QStringLiteral("deleteFiles"));
+    ASSERT_TRUE(waitUntil([&] { return deleteFiles->isEnabled(); }));
+    ASSERT_TRUE(clickThroughX(*deleteFiles, deleteFiles->rect().center(), 1));
+    QWidget* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        question = view_->findChild<QWidget*>(QStringLiteral("fileDeletionAlert"));
+        return question != nullptr && testing::windowOnScreen(*question).has_value();
+    }));
+    const std::vector<Said> words = {
+        {"the title bar",
+         [question] {
+             const std::optional<testing::WindowOnScreen> shown = testing::windowOnScreen(*question);
+             return shown ? shown->title : QString();
+         },
+         QStringLiteral("Delete 2 items?"), QStringLiteral("删除 2 个项目？")},
+        {"the question", [question] { return qobject_cast<QMessageBox*>(question)->text(); },
+         QStringLiteral(
+             "This device\nDownloads\n\nThe selected files and folders, including folder contents, "
+             "will be permanently deleted."),
+         QStringLiteral("此设备\nDownloads\n\n所选文件和文件夹（包括文件夹中的内容）将被永久删除。")},
+        {"Delete", button(question, "confirmFileDeletion"), QStringLiteral("Delete"), QStringLiteral("删除")},
+        {"Cancel", button(question, "cancelFileDeletion"), QStringLiteral("Cancel"), QStringLiteral("取消")},
+    };
+    ASSERT_TRUE(waitUntil([&] { return unsaid(words, false).isEmpty(); }))
+        << unsaid(words, false).join(QLatin1Char('\n')).toStdString();
+    const QPointer<QWidget> open(question);
+    for (const bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese ? "to zh-Hans" : "back to English");
+        language.setLanguage(chinese ? AppLanguage::simplifiedChinese : AppLanguage::english);
+        EXPECT_TRUE(waitUntil([&] { return unsaid(words, chinese).isEmpty(); }))
+            << unsaid(words, chinese).join(QLatin1Char('\n')).toStdString();
+        ASSERT_FALSE(open.isNull());
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_EQ(view_->pendingDeletion()->names,
+                  (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        testing::keepScreenshot(question->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("file-window-language-deletion-question-%1")
+                                    .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en")));
+    }
+    auto* cancel = question->findChild<QPushButton*>(QStringLiteral("cancelFileDeletion"));
+    ASSERT_TRUE(clickThroughX(*cancel, cancel->rect().center(), 1));
+    ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
+    EXPECT_FALSE(view_->pendingDeletion().has_value());
+    EXPECT_TRUE(QFileInfo::exists(peers.herePath(QStringLiteral("Downloads/a.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(peers.herePath(QStringLiteral("Downloads/b.txt"))));
 }
 
 }  // namespace

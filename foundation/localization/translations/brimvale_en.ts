@@ -10214,5 +10214,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Audio connection timed out. Turn it on to reconnect.</source>
         <translation>Audio connection timed out. Turn it on to reconnect.</translation>
     </message>
+    <message>
+        <source>Delete &quot;%@&quot;?</source>
+        <translation>Delete &quot;%@&quot;?</translation>
+    </message>
+    <message>
+        <source>Delete %lld items?</source>
+        <translation>Delete %lld items?</translation>
+    </message>
 </context>
 </TS>

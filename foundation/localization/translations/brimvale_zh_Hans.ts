@@ -10201,5 +10201,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Audio connection timed out. Turn it on to reconnect.</source>
         <translation>音频连接超时。请重新打开以重新连接。</translation>
     </message>
+    <message>
+        <source>Delete &quot;%@&quot;?</source>
+        <translation>删除“%@”？</translation>
+    </message>
+    <message>
+        <source>Delete %lld items?</source>
+        <translation>删除 %lld 个项目？</translation>
+    </message>
 </context>
 </TS>

@@ -10201,5 +10201,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Audio connection timed out. Turn it on to reconnect.</source>
         <translation>音訊連接逾時。請重新開啟以重新連接。</translation>
     </message>
+    <message>
+        <source>Delete &quot;%@&quot;?</source>
+        <translation>刪除「%@」？</translation>
+    </message>
+    <message>
+        <source>Delete %lld items?</source>
+        <translation>刪除 %lld 個項目？</translation>
+    </message>
 </context>
 </TS>
