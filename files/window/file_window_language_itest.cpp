@@ -76,8 +76,6 @@ struct ViewState {
     std::optional<QString> error;
     bool queueExpanded = false;
     QWidget* focused = nullptr;
-
-    friend bool operator==(const ViewState&, const ViewState&) = default;
 };
 
 // Readers of the words of the control named `name` inside `in`: a label's text, a tip, a spoken
