@@ -17,11 +17,12 @@ brimvale_keep_openssl_to_the_end(files_itests)
 gtest_discover_tests(files_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files."
     PROPERTIES TIMEOUT 300)
 
-# "Show in Finder" against Thunar, folders double-clicked with the X server's pointer and the import
-# question in its frame, on a desktop of its own (testing/desktop/with-desktop: Xvfb and icewm,
-# whose window list the tests read).
+# "Show in Finder" against Thunar, folders double-clicked with the X server's pointer, the import
+# question in its frame and the window through a live switch of the language, on a desktop of its
+# own (testing/desktop/with-desktop: Xvfb and icewm, whose window list the tests read).
 add_executable(files_window_desktop_tests ${CMAKE_CURRENT_LIST_DIR}/window/reveal_in_file_manager_itest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window/file_window_desktop_itest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/window/file_window_desktop_itest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window/file_window_language_itest.cpp)
 target_link_libraries(files_window_desktop_tests PRIVATE brimvale_files_window brimvale_link brimvale_testing
     brimvale_testing_gui_main Qt6::Test Qt6::Widgets)
 set_target_properties(files_window_desktop_tests PROPERTIES

@@ -15,7 +15,7 @@ namespace brimvale {
 
 namespace {
 
-const QString kAudioOff = QStringLiteral("Audio off");
+const QString kAudioOff = QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Audio off"));
 
 void sendMessageOfType(const std::shared_ptr<TolmConnection>& link, QLatin1String type) {
     TolmMessage message;
@@ -109,7 +109,7 @@ void SystemAudioClient::start() {
     qCInfo(lcSystemAudioClient) << "Connecting computer audio";
     lastMessage_ = dependencies_.clock.now();
     peer_ = link;
-    setStatus(QStringLiteral("Connecting audio…"));
+    setStatus(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Connecting audio…")));
 
     const std::weak_ptr<bool> alive = alive_;
     const std::weak_ptr<TolmConnection> weakLink = link;
@@ -162,7 +162,7 @@ void SystemAudioClient::handlePacket(const TolmPacket& packet) {
         if (!receivedAudio_) {
             receivedAudio_ = true;
             qCInfo(lcSystemAudioClient) << "First audio packet received: bytes=" << packet.payload.size();
-            setStatus(QStringLiteral("Playing computer audio"));
+            setStatus(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Playing computer audio")));
         }
         if (dependencies_.player) {
             dependencies_.player->enqueue(packet.payload);
@@ -177,7 +177,8 @@ void SystemAudioClient::handlePacket(const TolmPacket& packet) {
     }
     if (message.type == tolm_types::kAudioReady && !receivedAudio_) {
         qCInfo(lcSystemAudioClient) << "Audio channel authenticated";
-        setStatus(QStringLiteral("Audio connected. Waiting for computer audio…"));
+        setStatus(QString::fromUtf8(
+            QT_TRANSLATE_NOOP("Localizable", "Audio connected. Waiting for computer audio…")));
     } else if (message.type == tolm_types::kPing) {
         sendMessageOfType(peer_, tolm_types::kPong);
     }
@@ -186,7 +187,8 @@ void SystemAudioClient::handlePacket(const TolmPacket& packet) {
 void SystemAudioClient::handleClose() {
     qCInfo(lcSystemAudioClient) << "Audio channel closed";
     stop();
-    setStatus(QStringLiteral("Audio connection interrupted. Turn it on to reconnect."));
+    setStatus(QString::fromUtf8(
+        QT_TRANSLATE_NOOP("Localizable", "Audio connection interrupted. Turn it on to reconnect.")));
 }
 
 QCoro::Task<> SystemAudioClient::runHeartbeat(CancellationToken cancel) {
@@ -203,7 +205,8 @@ QCoro::Task<> SystemAudioClient::runHeartbeat(CancellationToken cancel) {
         }
         if (dependencies_.clock.now() - lastMessage_ > kSilenceLimit) {
             stop();
-            setStatus(QStringLiteral("Audio connection timed out. Turn it on to reconnect."));
+            setStatus(QString::fromUtf8(
+                QT_TRANSLATE_NOOP("Localizable", "Audio connection timed out. Turn it on to reconnect.")));
             co_return;
         }
         if (peer_) {

@@ -1,6 +1,7 @@
 #include "app/host/host_page.h"
 
 #include "app/keepawake/keep_awake_controls.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_card.h"
 #include "foundation/controls/tolm_icon.h"
@@ -483,7 +484,7 @@ void HostPage::showFiles() {
     sheet->setObjectName(QStringLiteral("hostFilesSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->setWindowTitle(Localizer::tr("File transfer"));
+    sayNowAndOnLanguageChange(*sheet, [sheet] { sheet->setWindowTitle(Localizer::tr("File transfer")); });
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<QDialog> guard(sheet);

@@ -25,17 +25,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace brimvale {
 
 namespace {
 
-QToolButton* pathButton(const QString& text, const QString& help, const QString& objectName,
-                        QWidget* parent) {
+QToolButton* pathButton(const QString& text, const QString& objectName, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(text);
-    button->setToolTip(help);
-    button->setAccessibleName(help);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
     button->setMinimumSize(40, 44);
@@ -78,10 +76,39 @@ FileBrowserPane::FileBrowserPane(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
     setAttribute(Qt::WA_StyledBackground);
     build();
+    retranslate();
     refresh();
 }
 
 FileBrowserPane::~FileBrowserPane() = default;
+
+void FileBrowserPane::retranslate() {
+    connectedDot_->setAccessibleName(Localizer::tr("Connected"));
+    // What the path bar's symbols do, shown and spoken.
+    const std::pair<QToolButton*, QString> helps[] = {
+        {up_, Localizer::tr("Up one level")},
+        {roots_, Localizer::tr("Shared folders")},
+        {refresh_, Localizer::tr("Refresh")},
+        {actionsMenu_, Localizer::tr("File actions")},
+    };
+    for (const auto& [button, help] : helps) {
+        button->setToolTip(help);
+        button->setAccessibleName(help);
+    }
+    nameHeading_->setText(Localizer::tr("Name"));
+    sizeHeading_->setText(Localizer::tr("Size"));
+    modifiedHeading_->setText(Localizer::tr("Modified"));
+    more_->setText(Localizer::tr("Load more"));
+    import_->setText(QStringLiteral("\u2295  ") + Localizer::tr("Import from Files or Photos"));
+}
+
+void FileBrowserPane::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        refresh();
+    }
+}
 
 void FileBrowserPane::build() {
     auto* layout = new QVBoxLayout(this);
@@ -108,7 +135,7 @@ void FileBrowserPane::build() {
     titles->addWidget(headerSubtitle_);
     headerRow->addLayout(titles, 1);
     connectedDot_ = new QLabel(QStringLiteral("\u25CF"), header_);
-    connectedDot_->setAccessibleName(Localizer::tr("Connected"));
+    connectedDot_->setObjectName(QStringLiteral("filePaneConnected"));
     connectedDot_->setStyleSheet(QStringLiteral("color: #30C050; font-size: 8px;"));
     headerRow->addWidget(connectedDot_);
     layout->addWidget(header_);
@@ -116,9 +143,8 @@ void FileBrowserPane::build() {
     auto* pathBar = new QHBoxLayout;
     pathBar->setSpacing(6);
     pathBar->setContentsMargins(8, 4, 8, 4);
-    up_ = pathButton(QStringLiteral("\u2039"), Localizer::tr("Up one level"), QStringLiteral("filePaneUp"),
-                     this);
-    roots_ = pathButton(QString(), Localizer::tr("Shared folders"), QStringLiteral("filePaneRoots"), this);
+    up_ = pathButton(QStringLiteral("\u2039"), QStringLiteral("filePaneUp"), this);
+    roots_ = pathButton(QString(), QStringLiteral("filePaneRoots"), this);
     roots_->setMinimumSize(36, 44);
     auto* rootsIcon = new TolmIcon(QStringLiteral("folder"), 18, roots_);
     rootsIcon->setColor(AppTheme::accent.resolved());
@@ -126,10 +152,8 @@ void FileBrowserPane::build() {
     rootsIcon->setGeometry(7, 11, 22, 22);
     location_ = new ElidedLabel(this);
     location_->setObjectName(QStringLiteral("filePaneLocation"));
-    refresh_ = pathButton(QStringLiteral("\u21BB"), Localizer::tr("Refresh"),
-                          QStringLiteral("filePaneRefresh"), this);
-    actionsMenu_ = pathButton(QStringLiteral("\u2630"), Localizer::tr("File actions"),
-                              QStringLiteral("filePaneActions"), this);
+    refresh_ = pathButton(QStringLiteral("\u21BB"), QStringLiteral("filePaneRefresh"), this);
+    actionsMenu_ = pathButton(QStringLiteral("\u2630"), QStringLiteral("filePaneActions"), this);
     actionsMenu_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(actionsMenu_);
     actionsMenu_->setMenu(menu);
@@ -180,18 +204,18 @@ void FileBrowserPane::build() {
     setCardBackground(headings_);
     auto* headingRow = new QHBoxLayout(headings_);
     headingRow->setContentsMargins(16, 9, 16, 9);
-    auto* name = captionLabel(headings_);
-    name->setText(Localizer::tr("Name"));
-    auto* size = captionLabel(headings_);
-    size->setText(Localizer::tr("Size"));
-    size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    size->setFixedWidth(70);
+    nameHeading_ = captionLabel(headings_);
+    nameHeading_->setObjectName(QStringLiteral("filePaneNameHeading"));
+    sizeHeading_ = captionLabel(headings_);
+    sizeHeading_->setObjectName(QStringLiteral("filePaneSizeHeading"));
+    sizeHeading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sizeHeading_->setFixedWidth(70);
     modifiedHeading_ = captionLabel(headings_);
-    modifiedHeading_->setText(Localizer::tr("Modified"));
+    modifiedHeading_->setObjectName(QStringLiteral("filePaneModifiedHeading"));
     modifiedHeading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     modifiedHeading_->setFixedWidth(120);
-    headingRow->addWidget(name, 1);
-    headingRow->addWidget(size);
+    headingRow->addWidget(nameHeading_, 1);
+    headingRow->addWidget(sizeHeading_);
     headingRow->addWidget(modifiedHeading_);
     layout->addWidget(headings_);
     layout->addWidget(divider(this));
@@ -242,13 +266,12 @@ void FileBrowserPane::build() {
     statusColumn->addStretch(1);
     layout->addWidget(statusBox_, 1);
 
-    more_ = new QPushButton(Localizer::tr("Load more"), this);
+    more_ = new QPushButton(this);
     more_->setObjectName(QStringLiteral("filePaneMore"));
     more_->setFlat(true);
     connect(more_, &QPushButton::clicked, this, &FileBrowserPane::moreRequested);
     layout->addWidget(more_);
-    import_ =
-        new QPushButton(QStringLiteral("\u2295  ") + Localizer::tr("Import from Files or Photos"), this);
+    import_ = new QPushButton(this);
     import_->setObjectName(QStringLiteral("filePaneImport"));
     import_->setFlat(true);
     import_->setStyleSheet(QStringLiteral("text-align: left; padding: 16px;"));

@@ -89,10 +89,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    // The texts set once, said again in the language of the moment.
+    void retranslate();
     void refresh();
     void editSelection(QSet<QString> selection);
     void setTargeted(bool targeted);
@@ -118,6 +121,8 @@ private:
     QPushButton* action_ = nullptr;
     QPushButton* selectAll_ = nullptr;
     QWidget* headings_ = nullptr;
+    QLabel* nameHeading_ = nullptr;
+    QLabel* sizeHeading_ = nullptr;
     QLabel* modifiedHeading_ = nullptr;
     FileEntryListModel* rows_ = nullptr;
     FileEntryDelegate* delegate_ = nullptr;

@@ -7,15 +7,15 @@ namespace brimvale {
 
 QString FileDeletionRequest::title() const {
     if (names.size() == 1) {
-        return QStringLiteral("Delete \"%1\"?").arg(names.front());
+        return Localizer::tr("Delete \"%@\"?", names.front());
     }
-    return QStringLiteral("Delete %1 items?").arg(names.size());
+    return Localizer::tr("Delete %lld items?", qint64(names.size()));
 }
 
 QString FileDeletionRequest::message() const {
     return Localizer::tr(
-        "%@\n%@\n\nThe selected files and folders, including folder contents, will be permanently deleted.", location,
-        joinedPathText(path, QStringLiteral(" / ")));
+        "%@\n%@\n\nThe selected files and folders, including folder contents, will be permanently deleted.",
+        location.text(), joinedPathText(path, QStringLiteral(" / ")));
 }
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/window/file_side.h"
+#include "foundation/localization/localized_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,10 @@ struct FileDeletionRequest {
     QString path;
     QStringList names;  // in ascending text order
     QUuid connectionID;
-    QString location;   // "This device", or "Remote · " and the peer's name
+    LocalizedText location;  // "This device", or "Remote · " and the peer's name
 
-    // "Delete "a.txt"?" for one name, "Delete 3 items?" for more.
+    // In the app language of the moment: "Delete "a.txt"?" for one name, "Delete 3 items?" for
+    // more.
     QString title() const;
     // The location, the folder with " / " between its parts, and the warning.
     QString message() const;

@@ -5,6 +5,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,29 +26,28 @@ FileDestinationPicker::FileDestinationPicker(FileTransferModel& model, FileSide 
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
-    auto* cancel = new QPushButton(Localizer::tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("fileDestinationCancel"));
-    auto* title = new QLabel(side == FileSide::remote ? Localizer::tr("Remote destination")
-                                                      : Localizer::tr("Local destination"),
-                             this);
-    QFont bold = title->font();
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QStringLiteral("fileDestinationCancel"));
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("fileDestinationTitle"));
+    QFont bold = title_->font();
     bold.setBold(true);
-    title->setFont(bold);
-    use_ = new QPushButton(Localizer::tr("Use this folder"), this);
+    title_->setFont(bold);
+    use_ = new QPushButton(this);
     use_->setObjectName(QStringLiteral("fileDestinationUse"));
     use_->setDefault(true);
-    header->addWidget(cancel);
+    header->addWidget(cancel_);
     header->addStretch(1);
-    header->addWidget(title);
+    header->addWidget(title_);
     header->addStretch(1);
     header->addWidget(use_);
     column->addLayout(header);
     pane_ = new FileBrowserPane(this);
     pane_->setObjectName(QStringLiteral("fileDestinationPane"));
     column->addWidget(pane_, 1);
-    setWindowTitle(title->text());
+    retranslate();
 
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(use_, &QPushButton::clicked, this, [this] {
         confirmed_ = true;
         accept();
@@ -100,6 +100,22 @@ void FileDestinationPicker::refresh() {
     inputs.showDeviceHeader = true;
     pane_->setInputs(std::move(inputs));
     use_->setEnabled(!currentPath().isEmpty() && !isLoading());
+}
+
+void FileDestinationPicker::retranslate() {
+    cancel_->setText(Localizer::tr("Cancel"));
+    title_->setText(side_ == FileSide::remote ? Localizer::tr("Remote destination")
+                                              : Localizer::tr("Local destination"));
+    setWindowTitle(title_->text());
+    use_->setText(Localizer::tr("Use this folder"));
+}
+
+void FileDestinationPicker::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        refresh();
+    }
 }
 
 void FileDestinationPicker::done(int result) {

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 
 namespace brimvale {
@@ -28,16 +29,20 @@ public:
 
 protected:
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void browse(const QString& path);
     void refresh();
+    void retranslate();
 
     FileTransferModel& model_;
     FileSide side_;
     QString original_;
     bool confirmed_ = false;
     FileBrowserPane* pane_ = nullptr;
+    QLabel* title_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     QPushButton* use_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/localization/peer_texts.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -311,6 +312,13 @@ QWidget* FileTransferQueueView::makeRow(const FileTransferItem& item) {
         line->addWidget(show);
     }
     return row;
+}
+
+void FileTransferQueueView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        refresh();  // every word of the card and its rows comes from here
+    }
 }
 
 void FileTransferQueueView::paintEvent(QPaintEvent*) {

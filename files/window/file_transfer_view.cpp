@@ -8,6 +8,7 @@
 #include "files/window/file_window_scroll_area.h"
 #include "files/window/file_window_strips.h"
 #include "files/window/window_computer_name.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/localization/peer_texts.h"
@@ -16,8 +17,8 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -113,14 +114,14 @@ void FileTransferView::build() {
     auto* header = new QHBoxLayout;
     auto* folder = new TolmIcon(QStringLiteral("folder"), 20, this);
     folder->setColor(AppTheme::accent.resolved());
-    title_ = new QLabel(Localizer::tr("File transfer"), this);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("fileWindowTitle"));
     QFont titleFont = title_->font();
     titleFont.setPixelSize(20);
     titleFont.setBold(true);
     title_->setFont(titleFont);
     delete_ = new QPushButton(this);
     delete_->setObjectName(QStringLiteral("deleteFiles"));
-    delete_->setToolTip(Localizer::tr("Delete selected files or folders"));
     delete_->setMinimumHeight(44);
     transfers_ = new QPushButton(this);
     transfers_->setObjectName(QStringLiteral("file-transfers"));
@@ -129,8 +130,8 @@ void FileTransferView::build() {
     close_ = new QToolButton(this);
     close_->setText(QStringLiteral("\u2715"));
     close_->setAutoRaise(true);
+    close_->setObjectName(QStringLiteral("fileWindowClose"));
     close_->setFixedSize(44, 44);
-    close_->setAccessibleName(Localizer::tr("Close file transfer"));
     close_->setVisible(!embedded_);
     header->addWidget(folder);
     header->addWidget(title_);
@@ -161,15 +162,14 @@ void FileTransferView::build() {
     bannerText_->setObjectName(QStringLiteral("fileErrorText"));
     bannerText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bannerText_->setWordWrap(true);
-    auto* bannerClose = new QToolButton(banner_);
-    bannerClose->setObjectName(QStringLiteral("fileErrorClose"));
-    bannerClose->setText(QStringLiteral("\u2715"));
-    bannerClose->setAutoRaise(true);
-    bannerClose->setAccessibleName(Localizer::tr("Close"));
+    bannerClose_ = new QToolButton(banner_);
+    bannerClose_->setObjectName(QStringLiteral("fileErrorClose"));
+    bannerClose_->setText(QStringLiteral("\u2715"));
+    bannerClose_->setAutoRaise(true);
     bannerRow->addWidget(bannerText_, 1);
-    bannerRow->addWidget(bannerClose);
+    bannerRow->addWidget(bannerClose_);
     column->addWidget(banner_);
-    connect(bannerClose, &QToolButton::clicked, this, [this] {
+    connect(bannerClose_, &QToolButton::clicked, this, [this] {
         setError(std::nullopt);
         model_.session().clearError();
     });
@@ -186,12 +186,11 @@ void FileTransferView::build() {
     column->addWidget(switches_);
     addedFolders_ = new FileAddedFolders(model_, this);
     connect(addedFolders_, &FileAddedFolders::failed, this,
-            [this](const QString& sentence) { setError(sentence); });
+            [this](const QString& sentence) { setError(LocalizedText::written(sentence)); });
     column->addWidget(addedFolders_);
 
     deviceSwitch_ = new QWidget(this);
     deviceSwitch_->setObjectName(QStringLiteral("file-device-switch"));
-    deviceSwitch_->setAccessibleName(Localizer::tr("Browse device"));
     auto* segments = new QHBoxLayout(deviceSwitch_);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
@@ -248,10 +247,7 @@ void FileTransferView::build() {
     });
     connect(remotePane_, &FileBrowserPane::transferRequested, this, &FileTransferView::receiveSelection);
 
-    caption_ =
-        new QLabel(Localizer::tr("Select and transfer, or drag to the other side \u00B7 Files are copied; "
-                                 "originals are kept"),
-                   this);
+    caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("filePanesCaption"));
     QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, AppTheme::secondaryText.resolved());
@@ -259,7 +255,7 @@ void FileTransferView::build() {
     caption_->setAlignment(Qt::AlignCenter);
     column->addWidget(caption_);
 
-    deletingLabel_ = new QLabel(Localizer::tr("Deleting\u2026"), this);
+    deletingLabel_ = new QLabel(this);
     column->addWidget(deletingLabel_, 0, Qt::AlignHCenter);
 
     strip_ = new FileDestinationStrip(this);
@@ -286,6 +282,31 @@ void FileTransferView::build() {
     connect(queue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);
     connect(queue_, &FileTransferQueueView::pauseRequested, this,
             [this](const QString& id, bool pause) { model_.session().setPaused(id, pause); });
+    retranslate();
+}
+
+void FileTransferView::retranslate() {
+    title_->setText(Localizer::tr("File transfer"));
+    close_->setAccessibleName(Localizer::tr("Close file transfer"));
+    bannerClose_->setAccessibleName(Localizer::tr("Close"));
+    deviceSwitch_->setAccessibleName(Localizer::tr("Browse device"));
+    caption_->setText(
+        Localizer::tr("Select and transfer, or drag to the other side \u00B7 Files are copied; "
+                      "originals are kept"));
+    deletingLabel_->setText(Localizer::tr("Deleting\u2026"));
+}
+
+void FileTransferView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // Everything else the window says comes from refresh(); the view state stays as it is.
+        retranslate();
+        refresh();
+    }
+}
+
+std::optional<QString> FileTransferView::error() const {
+    return error_ ? std::optional<QString>(error_->english()) : std::nullopt;
 }
 
 bool FileTransferView::transferReady() const {
@@ -311,7 +332,7 @@ QString FileTransferView::currentFolder(FileSide side) const {
     return side == FileSide::remote ? model_.snapshot().path : model_.local().path();
 }
 
-void FileTransferView::setError(std::optional<QString> error) {
+void FileTransferView::setError(std::optional<LocalizedText> error) {
     error_ = std::move(error);
     refresh();
 }
@@ -448,11 +469,15 @@ void FileTransferView::refresh() {
                             ? remoteDeletionRefusal()
                             : Localizer::tr("Delete selected files or folders"));
 
-    const std::optional<QString> shown =
-        error_ ? error_ : (snapshot.errorNumber > engineErrorsBefore_ ? snapshot.error : std::nullopt);
+    std::optional<QString> shown;
+    if (error_) {
+        shown = error_->text();
+    } else if (snapshot.errorNumber > engineErrorsBefore_ && snapshot.error) {
+        shown = localizedPeerText(*snapshot.error);
+    }
     banner_->setVisible(shown.has_value());
     if (shown) {
-        bannerText_->setText(localizedPeerText(*shown));
+        bannerText_->setText(*shown);
     }
     note_->setVisible(!(available && snapshot.directories));
     note_->setText(
@@ -553,7 +578,6 @@ void FileTransferView::refresh() {
 void FileTransferView::showTransfersSheet() {
     auto* sheet = new QDialog(this);
     sheet->setObjectName(QStringLiteral("fileTransfersSheet"));
-    sheet->setWindowTitle(Localizer::tr("Transfers"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPalette palette = sheet->palette();
     palette.setColor(QPalette::Window, AppTheme::pageBackground.resolved());
@@ -564,9 +588,16 @@ void FileTransferView::showTransfersSheet() {
     sheetQueue_ = new FileTransferQueueView(sheet);
     sheetQueue_->setExpanded(true);
     column->addWidget(sheetQueue_, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, sheet);
-    buttons->button(QDialogButtonBox::Ok)->setText(Localizer::tr("Done"));
-    buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon());
+    // A button of our own: the box says its standard buttons again in Qt's words ("OK") on each
+    // change of language.
+    auto* buttons = new QDialogButtonBox(sheet);
+    QPushButton* done = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    done->setObjectName(QStringLiteral("fileTransfersDone"));
+    done->setDefault(true);
+    sayNowAndOnLanguageChange(*sheet, [sheet, done] {
+        sheet->setWindowTitle(Localizer::tr("Transfers"));
+        done->setText(Localizer::tr("Done"));
+    });
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
     connect(sheetQueue_, &FileTransferQueueView::cancelRequested, this, &FileTransferView::cancelTransfer);

@@ -3,6 +3,7 @@
 #include "files/window/file_deletion_request.h"
 #include "files/window/file_side.h"
 #include "files/window/file_window_layout.h"
+#include "foundation/localization/localized_text.h"
 
 #include <QPointer>
 #include <QSet>
@@ -49,7 +50,8 @@ public:
     FileSide side() const { return side_; }
     const QSet<QString>& localSelection() const { return localSelection_; }
     const QSet<QString>& remoteSelection() const { return remoteSelection_; }
-    const std::optional<QString>& error() const { return error_; }
+    // The sentence of the error banner, in the English it was written in; none while it is hidden.
+    std::optional<QString> error() const;
     const std::optional<FileDeletionRequest>& pendingDeletion() const { return deletion_; }
     const FileWindowLayout& layoutFlags() const { return layout_; }
     bool queueExpanded() const { return queueExpanded_; }
@@ -93,15 +95,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
+    // The texts set once, said again in the language of the moment.
+    void retranslate();
     void refresh();
     void applyLayout();
     void snapshotChanged();
     void localChanged();
     void listInitialRemote();
-    void setError(std::optional<QString> error);
+    void setError(std::optional<LocalizedText> error);
+    LocalizedText remoteDeletionRefusalText() const;
     void showTransfersSheet();
     void startImport();
     QString currentFolder(FileSide side) const;
@@ -120,7 +126,8 @@ private:
     QSet<QString> localSelection_;
     QSet<QString> remoteSelection_;
     bool queueExpanded_ = false;
-    std::optional<QString> error_;
+    // Kept, not looked up, so that a change of language says it again in the new one.
+    std::optional<LocalizedText> error_;
     std::optional<FileDeletionRequest> deletion_;
 
     // What the reactions compare with.
@@ -145,6 +152,7 @@ private:
     QToolButton* close_ = nullptr;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
+    QToolButton* bannerClose_ = nullptr;
     QLabel* note_ = nullptr;
     FileServingSwitches* switches_ = nullptr;
     FileAddedFolders* addedFolders_ = nullptr;

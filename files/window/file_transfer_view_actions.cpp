@@ -8,6 +8,7 @@
 #include "files/window/file_drag_selection.h"
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_window_texts.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 #include "platform/dispatch/main_thread.h"
@@ -100,7 +101,7 @@ QCoro::Task<> FileTransferView::runSend(QStringList names, QString from, QString
         co_await model_.send(std::move(names), std::move(from), std::move(to), connectionID);
     } catch (const std::exception& error) {
         if (*alive) {
-            setError(failureText(error));
+            setError(LocalizedText::written(failureText(error)));
         }
     }
 }
@@ -137,20 +138,25 @@ bool FileTransferView::canDelete() const {
 }
 
 QString FileTransferView::remoteDeletionRefusal() const {
+    return remoteDeletionRefusalText().text();
+}
+
+LocalizedText FileTransferView::remoteDeletionRefusalText() const {
     const FileTransferSnapshot& snapshot = model_.snapshot();
     // A peer that speaks resumable batches announces deletion whenever its switch is on, so its
     // silence means the switch is off there; an older peer cannot delete at all.
-    return snapshot.resumable ? Localizer::tr(
-                                    "Deleting files is turned off on %@. Turn on “Allow the connected device "
-                                    "to delete files\u201D there, then connect again.",
-                                    snapshot.peerName)
-                              : Localizer::tr("Update Brimvale on the remote computer to delete its files.");
+    return snapshot.resumable
+               ? LocalizedText::tr(
+                     "Deleting files is turned off on %@. Turn on “Allow the connected device "
+                     "to delete files\u201D there, then connect again.",
+                     snapshot.peerName)
+               : LocalizedText::tr("Update Brimvale on the remote computer to delete its files.");
 }
 
 void FileTransferView::requestDeletion() {
     const FileTransferSnapshot& snapshot = model_.snapshot();
     if (localSelection_.isEmpty() && !snapshot.deletionSupported) {
-        setError(remoteDeletionRefusal());
+        setError(remoteDeletionRefusalText());
         return;
     }
     FileDeletionRequest request;
@@ -158,8 +164,9 @@ void FileTransferView::requestDeletion() {
     request.path = currentFolder(request.side);
     request.names = sortedNames(request.side == FileSide::local ? localSelection_ : remoteSelection_);
     request.connectionID = snapshot.connectionID;
-    request.location = request.side == FileSide::local ? QStringLiteral("This device")
-                                                       : QStringLiteral("Remote \u00B7 ") + snapshot.peerName;
+    request.location = request.side == FileSide::local
+                           ? LocalizedText::tr("This device")
+                           : LocalizedText::tr("Remote \u00B7 %@", snapshot.peerName);
     deletion_ = request;
     if (confirm) {
         const bool confirmed = confirm(request);
@@ -169,13 +176,20 @@ void FileTransferView::requestDeletion() {
         }
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, request.title(), request.message(),
-                                QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("fileDeletionAlert"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(Localizer::tr("Delete"), QMessageBox::DestructiveRole);
+    QPushButton* remove = box->addButton(QString(), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmFileDeletion"));
-    box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(QString(), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelFileDeletion"));
+    // The question may stay open through a change of language.
+    sayNowAndOnLanguageChange(*box, [box, remove, cancel, request] {
+        box->setWindowTitle(request.title());
+        box->setText(request.message());
+        remove->setText(Localizer::tr("Delete"));
+        cancel->setText(Localizer::tr("Cancel"));
+    });
     deletionBox_ = box;
     connect(box, &QMessageBox::finished, this, [this, box, remove, request] {
         const bool confirmed = box->clickedButton() == remove;
@@ -188,11 +202,9 @@ void FileTransferView::requestDeletion() {
 }
 
 void FileTransferView::confirmDeletion(const FileDeletionRequest& request) {
-    const QString changed =
-        QStringLiteral("The folder or connection changed. Select the files to delete again.");
     if (currentFolder(request.side) != request.path ||
         (request.side == FileSide::remote && model_.snapshot().connectionID != request.connectionID)) {
-        setError(changed);
+        setError(LocalizedText::tr("The folder or connection changed. Select the files to delete again."));
         return;
     }
     performDeletion(request);
@@ -210,10 +222,11 @@ QCoro::Task<> FileTransferView::performDeletion(FileDeletionRequest request) {
         for (const QString& name : result.deleted) {
             selection.remove(name);
         }
-        setError(deletionSummary(result));
+        const std::optional<QString> summary = deletionSummary(result);
+        setError(summary ? std::optional(LocalizedText::written(*summary)) : std::nullopt);
     } catch (const std::exception& error) {
         if (*alive) {
-            setError(failureText(error));
+            setError(LocalizedText::written(failureText(error)));
         }
     }
     if (*alive) {
@@ -271,7 +284,7 @@ bool FileTransferView::handleDrop(FileSide side, const QMimeData& data, QObject*
         }
         // What other programs drop is named as the user sees it: a hidden item stays here.
         if (!isValidFileName(QFileInfo(url.toLocalFile()).fileName(), false)) {
-            setError(QStringLiteral("Unsupported filename."));
+            setError(LocalizedText::tr("Unsupported filename."));
             continue;
         }
         if (model_.snapshot().connectionID != connectionID || model_.snapshot().path != folder) {
@@ -341,7 +354,7 @@ QCoro::Task<> FileTransferView::runImport(QStringList paths, QString destination
         co_return;
     }
     if (failure) {
-        setError(failure);
+        setError(LocalizedText::written(*failure));
     } else {
         model_.local().browse();
     }

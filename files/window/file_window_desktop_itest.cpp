@@ -1,9 +1,7 @@
 // The file window as a desktop's user meets it, on a desktop of its own (Xvfb with icewm): folders
 // double-clicked with the X server's pointer, and the import question in its window manager's
 // frame.
-#include "files/window/file_browser_pane.h"
-#include "files/window/file_transfer_view.h"
-#include "files/window/file_window_test_peers.h"
+#include "files/window/file_window_on_a_desktop.h"
 #include "foundation/localization/app_language_model.h"
 #include "link/wire/file_wire.h"
 #include "testing/support/pixel_contrast.h"
@@ -35,76 +33,15 @@
 namespace brimvale {
 namespace {
 
+using testing::clickThroughX;
 using testing::FileWindowPeers;
 using testing::waitUntil;
 using testing::writeTestFile;
 
-// The X server's pointer: moved in from elsewhere, as a hand does, then `clicks` presses of the
-// left button as fast as a user double-clicks.
-bool clickThroughX(QPoint global, int clicks) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x() + 30),
-                   QString::number(global.y() + 30), QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                   QString::number(global.x()), QString::number(global.y()), QStringLiteral("click"),
-                   QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
-                   QStringLiteral("90"), QStringLiteral("1")});
-    return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
-}
+// Where an empty folder's words come when the row of a folder makes way for them.
+constexpr int kWhereTheWordsCome = 38;
 
-// Where `at` of `widget` is on the screen, from where the X server has the widget's window: Qt
-// learns of the window manager's placing only later.
-std::optional<QPoint> onScreen(const QWidget& widget, QPoint at) {
-    const std::optional<testing::WindowOnScreen> window = testing::windowOnScreen(*widget.window());
-    if (!window) {
-        return std::nullopt;
-    }
-    return window->contents.topLeft() + widget.mapTo(widget.window(), at);
-}
-
-bool clickThroughX(const QWidget& widget, QPoint at, int clicks) {
-    const std::optional<QPoint> global = onScreen(widget, at);
-    return global && clickThroughX(*global, clicks);
-}
-
-class FileWindowOnADesktopTest : public ::testing::Test {
-protected:
-    void open(FileWindowPeers& peers, QSize size = {1024, 700}) {
-        ASSERT_TRUE(peers.connect());
-        view_ = std::make_unique<FileTransferView>(peers.here(), true);
-        view_->resize(size);
-        view_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
-        view_->activateWindow();
-        local_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
-        remote_ = view_->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
-    }
-
-    bool settled(FileWindowPeers& peers) {
-        return waitUntil([&] {
-            return !peers.here().snapshot().listing && !peers.here().local().loading() &&
-                   view_->transferReady();
-        });
-    }
-
-    // Where the row of `name` is on the screen, in `pane`'s list.
-    static std::optional<QPoint> rowOnScreen(FileBrowserPane& pane, const QString& name) {
-        auto* list = pane.findChild<QListView*>(QStringLiteral("filePaneList"));
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            const QModelIndex index = list->model()->index(row, 0);
-            if (index.data().toString() == name) {
-                // Where an empty folder's words come when the row makes way for them.
-                const QRect rect = list->visualRect(index);
-                return onScreen(*list->viewport(), QPoint(rect.center().x(), rect.top() + 38));
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::unique_ptr<FileTransferView> view_;
-    FileBrowserPane* local_ = nullptr;
-    FileBrowserPane* remote_ = nullptr;
-};
+using FileWindowOnADesktopTest = testing::FileWindowOnADesktop;
 
 // A folder double-clicked, on either side, opens that folder and no deeper, whatever comes under
 // the pointer once it shows: a folder of its own, or the empty folder's words, of which nothing
@@ -157,7 +94,8 @@ TEST_F(FileWindowOnADesktopTest, ADoubleClickOnAFolderOpensOneLevel) {
         ASSERT_TRUE(waitUntil([&] { return c.path() == c.root; }));
         ASSERT_TRUE(settled(peers));
         std::optional<QPoint> at;
-        ASSERT_TRUE(waitUntil([&] { return (at = rowOnScreen(*c.pane, c.folder)).has_value(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (at = rowOnScreen(*c.pane, c.folder, kWhereTheWordsCome)).has_value(); }));
         const QString opened = c.root + QLatin1Char('/') + c.folder;
         ASSERT_TRUE(doubleClick(*at, [&] {
             return c.path() == opened && settled(peers) && c.pane->inputs().path == opened;
@@ -182,8 +120,9 @@ TEST_F(FileWindowOnADesktopTest, ADoubleClickOnAFolderOpensOneLevel) {
     ASSERT_TRUE(waitUntil([&] { return remotePath() == QLatin1String("Documents"); }));
     ASSERT_TRUE(settled(peers));
     std::optional<QPoint> album;
-    ASSERT_TRUE(
-        waitUntil([&] { return (album = rowOnScreen(*remote_, QStringLiteral("Album"))).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return (album = rowOnScreen(*remote_, QStringLiteral("Album"), kWhereTheWordsCome)).has_value();
+    }));
     ASSERT_TRUE(doubleClick(*album, [&] {
         return remotePath() == QLatin1String("Documents/Album") && settled(peers) &&
                remote_->inputs().path == QLatin1String("Documents/Album");
@@ -195,8 +134,9 @@ TEST_F(FileWindowOnADesktopTest, ADoubleClickOnAFolderOpensOneLevel) {
     ASSERT_TRUE(waitUntil([&] { return localPath() == QLatin1String("Downloads"); }));
     ASSERT_TRUE(settled(peers));
     std::optional<QPoint> file;
-    ASSERT_TRUE(
-        waitUntil([&] { return (file = rowOnScreen(*local_, QStringLiteral("send.txt"))).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return (file = rowOnScreen(*local_, QStringLiteral("send.txt"), kWhereTheWordsCome)).has_value();
+    }));
     ASSERT_TRUE(clickThroughX(*file, 1));
     ASSERT_TRUE(waitUntil([&] { return view_->localSelection().contains(QStringLiteral("send.txt")); }));
     auto* send = local_->findChild<QPushButton*>(QStringLiteral("filePaneAction"));

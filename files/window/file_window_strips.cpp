@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,19 +35,29 @@ public:
     // The centred column of texts: as wide as the panel allows, up to 360 px, so its wrapped
     // title is measured at the width it is drawn at.
     QWidget* stack = nullptr;
+    QLabel* title = nullptr;
+    QLabel* text = nullptr;
+    QPushButton* connectButton = nullptr;
+
+    void retranslate() {
+        title->setText(Localizer::tr("Connect a remote computer"));
+        text->setText(Localizer::tr("Connect to browse remote files and transfer files."));
+        if (connectButton != nullptr) {
+            connectButton->setText(Localizer::tr("Connect remote computer"));
+        }
+        fitTexts();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        if (stack != nullptr) {
-            const int inner = std::clamp(width() - 48, 0, 360);
-            stack->setFixedWidth(inner);
-            // A wrapped label in a column is otherwise given the height of its one-line hint.
-            for (QLabel* label : stack->findChildren<QLabel*>()) {
-                if (label->wordWrap()) {
-                    label->setMinimumHeight(label->heightForWidth(inner));
-                }
-            }
+        fitTexts();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange) {
+            retranslate();
         }
     }
 
@@ -60,6 +71,21 @@ protected:
         line.setAlphaF(0.12);
         painter.setPen(QPen(line, 1));
         painter.drawPath(shape);
+    }
+
+private:
+    void fitTexts() {
+        if (stack == nullptr) {
+            return;
+        }
+        const int inner = std::clamp(width() - 48, 0, 360);
+        stack->setFixedWidth(inner);
+        // A wrapped label in a column is otherwise given the height of its one-line hint.
+        for (QLabel* label : stack->findChildren<QLabel*>()) {
+            if (label->wordWrap()) {
+                label->setMinimumHeight(label->heightForWidth(inner));
+            }
+        }
     }
 };
 
@@ -92,7 +118,9 @@ QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidg
     icon->setColor(AppTheme::accent.resolved());
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(24);
-    auto* title = new QLabel(Localizer::tr("Connect a remote computer"), stack);
+    auto* title = new QLabel(stack);
+    title->setObjectName(QStringLiteral("fileDisconnectedTitle"));
+    panel->title = title;
     QFont big = title->font();
     big.setPixelSize(22);
     big.setWeight(QFont::DemiBold);
@@ -101,14 +129,16 @@ QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidg
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(12);
-    auto* text =
-        secondaryLabel(Localizer::tr("Connect to browse remote files and transfer files."), 10.5, stack);
+    auto* text = secondaryLabel(QString(), 10.5, stack);
+    text->setObjectName(QStringLiteral("fileDisconnectedText"));
+    panel->text = text;
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
     if (onConnect) {
         column->addSpacing(24);
-        auto* connect = new QPushButton(Localizer::tr("Connect remote computer"), stack);
+        auto* connect = new QPushButton(stack);
+        panel->connectButton = connect;
         connect->setObjectName(QStringLiteral("fileRemoteConnect"));
         connect->setMaximumWidth(230 + 32);
         applyFileActionStyle(connect, true);
@@ -117,6 +147,7 @@ QWidget* makeDisconnectedFilePanel(const std::function<void()>& onConnect, QWidg
     }
     outer->addWidget(stack, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+    panel->retranslate();
     return panel;
 }
 
@@ -132,11 +163,13 @@ FileDestinationStrip::FileDestinationStrip(QWidget* parent) : QWidget(parent) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     rowCaption_ = secondaryLabel(QString(), 9, row_);
+    rowCaption_->setObjectName(QStringLiteral("fileDestinationCaption"));
     rowText_ = new QLabel(row_);
     rowText_->setObjectName(QStringLiteral("fileDestinationText"));
     texts->addWidget(rowCaption_);
     texts->addWidget(rowText_);
-    rowChange_ = new QLabel(Localizer::tr("Change"), row_);
+    rowChange_ = new QLabel(row_);
+    rowChange_->setObjectName(QStringLiteral("fileDestinationChange"));
     rowChange_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::accent.resolved().name()));
     auto* chevron = new QLabel(QStringLiteral("\u203A"), row_);
     rowLayout->addWidget(rowIcon_);
@@ -172,14 +205,12 @@ void FileDestinationStrip::setInputs(const Inputs& inputs) {
 void FileDestinationStrip::arrange() {
     const bool remote = inputs_.side == FileSide::remote;
     const QString joined = joinedPathText(inputs_.destinationFolder, QStringLiteral(" / "));
-    const QString count = QString::number(inputs_.count);
     const QString word = remote ? Localizer::tr("Receive") : Localizer::tr("Send");
     // The row and the button side by side only when short and when both fit at their own widths.
     const QString compactLabel = Localizer::tr("%@ (%lld)", word, qint64(inputs_.count));
     const QFontMetrics metrics(transfer_->font());
-    const int rowNeed =
-        44 + QFontMetrics(rowText_->font())
-                 .horizontalAdvance(joined.isEmpty() ? QStringLiteral("Choose destination folder") : joined);
+    const QString shownFolder = joined.isEmpty() ? Localizer::tr("Choose destination folder") : joined;
+    const int rowNeed = 44 + QFontMetrics(rowText_->font()).horizontalAdvance(shownFolder);
     const int buttonNeed = metrics.horizontalAdvance(compactLabel) + 32 + 28;
     const bool side = inputs_.shortHeight && rowNeed + buttonNeed + 8 + 24 <= width();
     const bool compact = inputs_.shortHeight;
@@ -188,16 +219,16 @@ void FileDestinationStrip::arrange() {
     rowCaption_->setVisible(!compact);
     rowCaption_->setText(remote ? Localizer::tr("Save to this device")
                                 : Localizer::tr("Send to \u00B7 %@", inputs_.peerName));
-    rowText_->setText(joined.isEmpty() ? Localizer::tr("Choose destination folder") : joined);
+    rowText_->setText(shownFolder);
+    rowChange_->setText(Localizer::tr("Change"));
     rowChange_->setVisible(!compact);
     row_->setMinimumHeight(compact ? 44 : 48);
-    const QString spoken = joined.isEmpty() ? QStringLiteral("choose destination folder") : joined;
+    const QString spoken = joined.isEmpty() ? Localizer::tr("choose destination folder") : joined;
     row_->setAccessibleName(remote ? Localizer::tr("Save to this device, %@", spoken)
                                    : Localizer::tr("Send to %@, %@", inputs_.peerName, spoken));
     transfer_->setText(
         (remote ? QStringLiteral("\u2193  ") : QStringLiteral("\u2191  ")) +
         (side ? compactLabel : Localizer::tr("%@ \u00B7 %lld selected", word, qint64(inputs_.count))));
-    Q_UNUSED(count);
     transfer_->setEnabled(inputs_.canTransfer);
 
     if (side != inRow_ || (sideBySide_->count() == 0 && stacked_->count() == 0)) {
@@ -222,6 +253,13 @@ void FileDestinationStrip::resizeEvent(QResizeEvent* event) {
     arrange();
 }
 
+void FileDestinationStrip::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        arrange();
+    }
+}
+
 void FileDestinationStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -237,14 +275,14 @@ FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* pare
     row_ = row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    const auto add = [this, row](const QString& title, const QString& sentence, const QString& name) {
+    const auto add = [this, row](const QString& name) {
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        auto* box = new QCheckBox(title, this);
+        auto* box = new QCheckBox(this);
         box->setObjectName(name);
-        auto* text = secondaryLabel(sentence, 9, this);
+        auto* text = secondaryLabel(QString(), 9, this);
+        text->setObjectName(name + QStringLiteral("Sentence"));
         text->setWordWrap(true);
-        box->setToolTip(sentence);
         sentences_.push_back(text);
         text->setContentsMargins(24, 0, 0, 0);
         column->addWidget(box);
@@ -252,15 +290,9 @@ FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* pare
         row->addLayout(column, 1);
         return box;
     };
-    share_ = add(
-        Localizer::tr("Share my folders with the connected device"),
-        Localizer::tr("It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, "
-                      "not only the Brimvale folder."),
-        QStringLiteral("fileShareMyFolders"));
-    deletion_ = add(
-        Localizer::tr("Allow the connected device to delete files"),
-        Localizer::tr("It can then permanently delete files and folders in the folders it can reach here."),
-        QStringLiteral("fileAllowRemoteDeletion"));
+    share_ = add(QStringLiteral("fileShareMyFolders"));
+    deletion_ = add(QStringLiteral("fileAllowRemoteDeletion"));
+    retranslate();
     const auto apply = [this] {
         FileSharingPolicy policy;
         policy.shareMyFolders = share_->isChecked();
@@ -271,6 +303,27 @@ FileServingSwitches::FileServingSwitches(FileTransferModel& model, QWidget* pare
     connect(deletion_, &QCheckBox::toggled, this, apply);
     connect(&model_, &FileTransferModel::policyChanged, this, &FileServingSwitches::refresh);
     refresh();
+}
+
+void FileServingSwitches::retranslate() {
+    share_->setText(Localizer::tr("Share my folders with the connected device"));
+    deletion_->setText(Localizer::tr("Allow the connected device to delete files"));
+    const QString sentences[] = {
+        Localizer::tr("It can then browse, fetch and write into Desktop, Documents, Downloads and Pictures, "
+                      "not only the Brimvale folder."),
+        Localizer::tr("It can then permanently delete files and folders in the folders it can reach here.")};
+    // Condensed, the sentences are the switches' tooltips.
+    share_->setToolTip(sentences[0]);
+    deletion_->setToolTip(sentences[1]);
+    sentences_[0]->setText(sentences[0]);
+    sentences_[1]->setText(sentences[1]);
+}
+
+void FileServingSwitches::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 void FileServingSwitches::setCondensed(bool condensed) {
@@ -298,28 +351,57 @@ FileAddedFolders::FileAddedFolders(FileTransferModel& model, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* caption = new QLabel(Localizer::tr("Added folders"), this);
-    QFont bold = caption->font();
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("fileAddedFoldersCaption"));
+    QFont bold = caption_->font();
     bold.setPointSizeF(10);
     bold.setWeight(QFont::DemiBold);
-    caption->setFont(bold);
-    row->addWidget(caption);
+    caption_->setFont(bold);
+    row->addWidget(caption_);
     chips_ = new QHBoxLayout;
     chips_->setSpacing(6);
     row->addLayout(chips_);
-    empty_ = secondaryLabel(Localizer::tr("Add a folder to offer it beside the shared folders."), 9, this);
+    empty_ = secondaryLabel(QString(), 9, this);
+    empty_->setObjectName(QStringLiteral("fileAddedFoldersEmpty"));
     // Beside the sidebar of a narrow main window the hint takes two lines rather than pushing
     // "Add Folder…" out of sight.
     empty_->setWordWrap(true);
     row->addWidget(empty_, 4);
     row->addStretch(1);
-    add_ = new QPushButton(Localizer::tr("Add Folder\u2026"), this);
+    add_ = new QPushButton(this);
     add_->setObjectName(QStringLiteral("fileAddFolder"));
     applyFileActionStyle(add_, false);
     row->addWidget(add_);
     connect(add_, &QPushButton::clicked, this, &FileAddedFolders::addChosenFolder);
     connect(&model_, &FileTransferModel::localFoldersChanged, this, &FileAddedFolders::rebuild);
     rebuild();
+}
+
+void FileAddedFolders::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+// The chips stay (one may hold the keyboard); only their words are said again.
+void FileAddedFolders::retranslate() {
+    caption_->setText(Localizer::tr("Added folders"));
+    empty_->setText(Localizer::tr("Add a folder to offer it beside the shared folders."));
+    add_->setText(Localizer::tr("Add Folder\u2026"));
+    const std::vector<LocalFileFolder>& folders = model_.localFolders();
+    for (int i = 0; i < chips_->count() && i < static_cast<int>(folders.size()); ++i) {
+        QWidget* chip = chips_->itemAt(i)->widget();
+        const LocalFileFolder& folder = folders[static_cast<std::size_t>(i)];
+        // Its trouble, in place of its path.
+        if (folder.error) {
+            chip->findChild<QLabel*>(QStringLiteral("fileAddedFolderName"))
+                ->setToolTip(Localizer::tr(folder.error->toUtf8().constData()));
+        }
+        auto* remove = chip->findChild<QToolButton*>(QStringLiteral("fileRemoveFolder"));
+        remove->setToolTip(Localizer::tr("Remove %1").arg(folder.alias));
+        remove->setAccessibleName(Localizer::tr("Remove %1").arg(folder.alias));
+    }
 }
 
 void FileAddedFolders::addChosenFolder() {
@@ -356,12 +438,12 @@ void FileAddedFolders::rebuild() {
         inside->setContentsMargins(8, 2, 2, 2);
         inside->setSpacing(2);
         auto* name = new QLabel(folder.alias, chip);
+        name->setObjectName(QStringLiteral("fileAddedFolderName"));
         if (folder.error) {
             QPalette warning = name->palette();
             // The deeper red that reads on the light card as on the dark one.
             warning.setColor(QPalette::WindowText, QColor(0xC4, 0x14, 0x1B));
             name->setPalette(warning);
-            name->setToolTip(Localizer::tr(folder.error->toUtf8().constData()));
         } else {
             name->setToolTip(folder.originalPath);
         }
@@ -370,13 +452,12 @@ void FileAddedFolders::rebuild() {
         remove->setObjectName(QStringLiteral("fileRemoveFolder"));
         remove->setText(QStringLiteral("\u2715"));
         remove->setAutoRaise(true);
-        remove->setToolTip(Localizer::tr("Remove %1").arg(folder.alias));
-        remove->setAccessibleName(Localizer::tr("Remove %1").arg(folder.alias));
         const QString alias = folder.alias;
         connect(remove, &QToolButton::clicked, this, [this, alias] { model_.removeLocalFolder(alias); });
         inside->addWidget(remove);
         chips_->addWidget(chip);
     }
+    retranslate();
 }
 
 }  // namespace brimvale

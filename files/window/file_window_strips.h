@@ -49,6 +49,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void arrange();
@@ -79,8 +80,12 @@ public:
     // One switch under the other, for narrow windows: side by side they need about 580 points.
     void setStacked(bool stacked);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    void retranslate();
 
     FileTransferModel& model_;
     QBoxLayout* row_ = nullptr;
@@ -105,10 +110,15 @@ Q_SIGNALS:
     // An added folder was refused, with the sentence to show.
     void failed(const QString& sentence);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
+    void retranslate();
 
     FileTransferModel& model_;
+    QLabel* caption_ = nullptr;
     QHBoxLayout* chips_ = nullptr;
     QLabel* empty_ = nullptr;
     QPushButton* add_ = nullptr;

@@ -62,17 +62,18 @@ QString byteCountText(std::int64_t bytes) {
 }
 
 QString transferStatusLabel(const QString& status) {
+    // Keys of the tables: the card says them in the app language.
     if (status == QLatin1String("Sending") || status == QLatin1String("Sending (resumable)")) {
-        return QStringLiteral("Sending");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending"));
     }
     if (status == QLatin1String("Receiving") || status == QLatin1String("Receiving (resumable)")) {
-        return QStringLiteral("Receiving");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving"));
     }
     if (status == QLatin1String("Waiting to send") || status == QStringLiteral("Waiting for the other device\u2026")) {
-        return QStringLiteral("Waiting to transfer");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting to transfer"));
     }
     if (status == QLatin1String("Canceled") || status == QLatin1String("Canceled by the other device")) {
-        return QStringLiteral("Canceled");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Canceled"));
     }
     return status;
 }

@@ -19,6 +19,7 @@ constexpr StatusPrefix kStatusPrefixes[] = {
     {u"Controlling ", QT_TRANSLATE_NOOP("Localizable", "Controlling %@")},
     {u"Preparing ", QT_TRANSLATE_NOOP("Localizable", "Preparing %@")},
     {u"Updated from ", QT_TRANSLATE_NOOP("Localizable", "Updated from %@")},
+    {u"Switching to ", QT_TRANSLATE_NOOP("Localizable", "Switching to %@")},
     {u"Could not start remote control: ",
      QT_TRANSLATE_NOOP("Localizable", "Could not start remote control: %@")},
 };

@@ -37,7 +37,7 @@ QString localizedCountForAppLanguage(const QString& key, qint64 count,
 // localizedStringForLocale does and the rest of the line is put into it as it is, never looked up
 // or read as a format. A line with no known prefix is looked up whole. The prefixes, tried in
 // order and matched with letter case: "Connected to ", "Controlling ", "Preparing ",
-// "Updated from ", "Could not start remote control: ".
+// "Updated from ", "Switching to ", "Could not start remote control: ".
 QString localizedStatusMessage(const QString& line, const QLocale& locale,
                                const LocalizationBundle& bundle = LocalizationBundle::main());
 

@@ -134,6 +134,7 @@ TEST(LocalizedStatusMessage, TranslatesThePrefixAndKeepsTheRest) {
          "the rest is never a format"},
         {"Controlling Studio", QLocale("zh-Hant"), "正在控制 Studio", "second prefix"},
         {"Updated from iPad", QLocale("zh-Hant"), "已從 iPad 更新", "the rest may sit mid-sentence"},
+        {"Switching to Editor…", QLocale("zh-Hans"), "正在切换到 Editor…", "the rest keeps its ellipsis"},
         {"Could not start remote control: The Mac is locked.", QLocale("zh-Hans"),
          "无法开始远程控制：The Mac is locked.", "prefix with a colon"},
         {"Preparing ", QLocale("zh-Hans"), "正在准备 ", "line equal to a prefix fills an empty text"},

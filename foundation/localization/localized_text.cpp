@@ -1,6 +1,7 @@
 #include "foundation/localization/localized_text.h"
 
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/peer_texts.h"
 
 #include <QStringList>
 
@@ -36,6 +37,12 @@ LocalizedText LocalizedText::verbatim(QString words) {
     return LocalizedText(std::move(words), std::nullopt, {}, true);
 }
 
+LocalizedText LocalizedText::written(QString sentence) {
+    LocalizedText text(std::move(sentence), std::nullopt, {});
+    text.written_ = true;
+    return text;
+}
+
 LocalizedText LocalizedText::joined(std::vector<Value> parts, QString separator) {
     LocalizedText text(QString(), std::nullopt, std::move(parts));
     text.separator_ = std::move(separator);
@@ -61,6 +68,9 @@ QString LocalizedText::said(bool english) const {
     if (verbatim_ || key_.isEmpty()) {
         return key_;
     }
+    if (written_) {
+        return english ? key_ : localizedPeerText(key_);
+    }
     const QLocale inEnglish(QLocale::English);
     QString format;
     if (count_) {
@@ -79,7 +89,7 @@ QString LocalizedText::said(bool english) const {
 
 bool LocalizedText::operator==(const LocalizedText& other) const {
     return key_ == other.key_ && count_ == other.count_ && verbatim_ == other.verbatim_ &&
-           separator_ == other.separator_ && values_ == other.values_;
+           written_ == other.written_ && separator_ == other.separator_ && values_ == other.values_;
 }
 
 }  // namespace brimvale

@@ -65,6 +65,11 @@ public:
     static LocalizedText lookedUp(QString key, std::vector<Value> values = {});
     // Words said as they are, in every language.
     static LocalizedText verbatim(QString words);
+    // An English sentence written where no table is at hand (by another computer, or by a layer
+    // below this one), said as localizedPeerText says it: a filled-in template of
+    // peerTextTemplates() with its value, any other sentence as its key's text. english() gives
+    // it as it was written.
+    static LocalizedText written(QString sentence);
     // Texts said one after the other, `separator` between them (sentences of one notice).
     static LocalizedText joined(std::vector<Value> parts, QString separator);
 
@@ -87,6 +92,7 @@ private:
     // The count whose plural form is looked up, for a counted text.
     std::optional<qint64> count_;
     bool verbatim_ = false;
+    bool written_ = false;
     // For joined texts: the values are the parts, and the key is unused.
     std::optional<QString> separator_;
     std::vector<Value> values_;

@@ -48,6 +48,37 @@ TEST(LocalizedText, IsSaidInTheLanguageOfTheMomentItIsRead) {
     EXPECT_TRUE(LocalizedText().text().isEmpty());
 }
 
+// A sentence another computer wrote in English is found again in the tables each time it is read,
+// a filled-in template with its value as it came; its English is what was written.
+TEST(LocalizedText, ASentenceWrittenElsewhereIsFoundAgainInTheLanguageOfTheMoment) {
+    testing::TemporaryHome home;
+    const LocalizedText moved = LocalizedText::written(
+        QStringLiteral("“Album/%1 one.txt” could not be sent: it was moved or deleted on this computer."));
+    const LocalizedText fullscreen = LocalizedText::written(
+        QStringLiteral("Exit fullscreen for this window on the Mac before starting control."));
+    const LocalizedText unknown = LocalizedText::written(QStringLiteral("No sound server answers %@."));
+    struct Case {
+        const char* language;
+        const LocalizedText* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en", &moved, "“Album/%1 one.txt” could not be sent: it was moved or deleted on this computer."},
+        {"en", &fullscreen,
+         "Exit fullscreen for this window on the remote computer before starting control."},
+        {"en", &unknown, "No sound server answers %@."},
+        {"zh-Hans", &moved, "无法发送“Album/%1 one.txt”：它已在这台电脑上被移动或删除。"},
+        {"zh-Hans", &fullscreen, "开始控制前，请在远程电脑上退出此窗口的全屏。"},
+        {"zh-Hans", &unknown, "No sound server answers %@."},
+    };
+    for (const Case& c : cases) {
+        UserDefaults::standard().setString("app.language", QString::fromUtf8(c.language));
+        EXPECT_EQ(c.text->text(), QString::fromUtf8(c.expected)) << c.language << " " << c.expected;
+    }
+    EXPECT_EQ(fullscreen.english(),
+              QStringLiteral("Exit fullscreen for this window on the Mac before starting control."));
+}
+
 // Two kept texts are the same when their keys and values are, whatever language reads them.
 TEST(LocalizedText, IsTheSameTextWhenKeyAndValuesAreTheSame) {
     const QString name = QStringLiteral("Studio");

@@ -10158,5 +10158,69 @@ The selected files and folders, including folder contents, will be permanently d
         <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
         <translation>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</translation>
     </message>
+    <message>
+        <source>The folder or connection changed. Select the files to delete again.</source>
+        <translation>The folder or connection changed. Select the files to delete again.</translation>
+    </message>
+    <message>
+        <source>Unsupported filename.</source>
+        <translation>Unsupported filename.</translation>
+    </message>
+    <message>
+        <source>choose destination folder</source>
+        <translation>choose destination folder</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>Receiving</translation>
+    </message>
+    <message>
+        <source>Waiting to transfer</source>
+        <translation>Waiting to transfer</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>Canceled</translation>
+    </message>
+    <message>
+        <source>Switching to %@</source>
+        <translation>Switching to %@</translation>
+    </message>
+    <message>
+        <source>Audio off</source>
+        <translation>Audio off</translation>
+    </message>
+    <message>
+        <source>Connecting audio…</source>
+        <translation>Connecting audio…</translation>
+    </message>
+    <message>
+        <source>Playing computer audio</source>
+        <translation>Playing computer audio</translation>
+    </message>
+    <message>
+        <source>Audio connected. Waiting for computer audio…</source>
+        <translation>Audio connected. Waiting for computer audio…</translation>
+    </message>
+    <message>
+        <source>Audio connection interrupted. Turn it on to reconnect.</source>
+        <translation>Audio connection interrupted. Turn it on to reconnect.</translation>
+    </message>
+    <message>
+        <source>Audio connection timed out. Turn it on to reconnect.</source>
+        <translation>Audio connection timed out. Turn it on to reconnect.</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%@&quot;?</source>
+        <translation>Delete &quot;%@&quot;?</translation>
+    </message>
+    <message>
+        <source>Delete %lld items?</source>
+        <translation>Delete %lld items?</translation>
+    </message>
 </context>
 </TS>

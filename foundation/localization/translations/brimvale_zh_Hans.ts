@@ -3795,7 +3795,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>This device · %@</source>
-        <translation>这台设备 · %@</translation>
+        <translation>此设备 · %@</translation>
     </message>
     <message>
         <source>Remote · %@</source>
@@ -3847,7 +3847,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Save to this device</source>
-        <translation>保存到这台设备</translation>
+        <translation>保存到此设备</translation>
     </message>
     <message>
         <source>Send to · %@</source>
@@ -3859,7 +3859,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Save to this device, %@</source>
-        <translation>保存到这台设备，%@</translation>
+        <translation>保存到此设备，%@</translation>
     </message>
     <message>
         <source>Send to %@, %@</source>
@@ -10144,6 +10144,70 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
         <translation>“%1$@”可选择一个或多个文件。“%2$@”可选择一个或多个文件夹，每个文件夹连同其中的全部内容一起拷贝。原件保留在原处；与此文件夹中已有名称相同的项目会加上编号。</translation>
+    </message>
+    <message>
+        <source>The folder or connection changed. Select the files to delete again.</source>
+        <translation>文件夹或连接已更改。请重新选择要删除的文件。</translation>
+    </message>
+    <message>
+        <source>Unsupported filename.</source>
+        <translation>不支持的文件名。</translation>
+    </message>
+    <message>
+        <source>choose destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>正在发送</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>正在接收</translation>
+    </message>
+    <message>
+        <source>Waiting to transfer</source>
+        <translation>等待传输</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Switching to %@</source>
+        <translation>正在切换到 %@</translation>
+    </message>
+    <message>
+        <source>Audio off</source>
+        <translation>音频已关闭</translation>
+    </message>
+    <message>
+        <source>Connecting audio…</source>
+        <translation>正在连接音频…</translation>
+    </message>
+    <message>
+        <source>Playing computer audio</source>
+        <translation>正在播放电脑音频</translation>
+    </message>
+    <message>
+        <source>Audio connected. Waiting for computer audio…</source>
+        <translation>音频已连接。正在等待电脑音频…</translation>
+    </message>
+    <message>
+        <source>Audio connection interrupted. Turn it on to reconnect.</source>
+        <translation>音频连接已中断。请重新打开以重新连接。</translation>
+    </message>
+    <message>
+        <source>Audio connection timed out. Turn it on to reconnect.</source>
+        <translation>音频连接超时。请重新打开以重新连接。</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%@&quot;?</source>
+        <translation>删除“%@”？</translation>
+    </message>
+    <message>
+        <source>Delete %lld items?</source>
+        <translation>删除 %lld 个项目？</translation>
     </message>
 </context>
 </TS>

@@ -3795,7 +3795,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>This device · %@</source>
-        <translation>這部裝置 · %@</translation>
+        <translation>此裝置 · %@</translation>
     </message>
     <message>
         <source>Remote · %@</source>
@@ -3847,7 +3847,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Save to this device</source>
-        <translation>儲存到這部裝置</translation>
+        <translation>儲存到此裝置</translation>
     </message>
     <message>
         <source>Send to · %@</source>
@@ -3859,7 +3859,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Save to this device, %@</source>
-        <translation>儲存到這部裝置，%@</translation>
+        <translation>儲存到此裝置，%@</translation>
     </message>
     <message>
         <source>Send to %@, %@</source>
@@ -10144,6 +10144,70 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%@” lets you choose one or more files. “%@” lets you choose one or more folders, each copied with everything in it. The originals stay where they are; a name this folder already has gets a number.</source>
         <translation>「%1$@」可選擇一個或多個檔案。「%2$@」可選擇一個或多個檔案夾，每個檔案夾連同其中的全部內容一起拷貝。原件保留在原處；與此檔案夾中已有名稱相同的項目會加上編號。</translation>
+    </message>
+    <message>
+        <source>The folder or connection changed. Select the files to delete again.</source>
+        <translation>檔案夾或連線已變更。請重新選擇要刪除的檔案。</translation>
+    </message>
+    <message>
+        <source>Unsupported filename.</source>
+        <translation>不支援的檔案名稱。</translation>
+    </message>
+    <message>
+        <source>choose destination folder</source>
+        <translation>選擇目的地檔案夾</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>正在傳送</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>正在接收</translation>
+    </message>
+    <message>
+        <source>Waiting to transfer</source>
+        <translation>等待傳輸</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Switching to %@</source>
+        <translation>正在切換到 %@</translation>
+    </message>
+    <message>
+        <source>Audio off</source>
+        <translation>音訊已關閉</translation>
+    </message>
+    <message>
+        <source>Connecting audio…</source>
+        <translation>正在連接音訊…</translation>
+    </message>
+    <message>
+        <source>Playing computer audio</source>
+        <translation>正在播放電腦音訊</translation>
+    </message>
+    <message>
+        <source>Audio connected. Waiting for computer audio…</source>
+        <translation>音訊已連接。正在等待電腦音訊…</translation>
+    </message>
+    <message>
+        <source>Audio connection interrupted. Turn it on to reconnect.</source>
+        <translation>音訊連接已中斷。請重新開啟以重新連接。</translation>
+    </message>
+    <message>
+        <source>Audio connection timed out. Turn it on to reconnect.</source>
+        <translation>音訊連接逾時。請重新開啟以重新連接。</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%@&quot;?</source>
+        <translation>刪除「%@」？</translation>
+    </message>
+    <message>
+        <source>Delete %lld items?</source>
+        <translation>刪除 %lld 個項目？</translation>
     </message>
 </context>
 </TS>

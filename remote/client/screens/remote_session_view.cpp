@@ -1,5 +1,6 @@
 #include "remote/client/screens/remote_session_view.h"
 
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 #include "media/remote_microphone_client.h"
@@ -15,6 +16,7 @@
 #include "remote/client/screens/workspace_switcher.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,9 +49,9 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
       gridLayout_(new QGridLayout(grid_)),
       waitingPage_(new QWidget(this)),
       waiting_(new QLabel(waitingPage_)),
-      choose_(new QPushButton(Localizer::tr("Choose an app or window"), waitingPage_)),
-      toolsButton_(new QPushButton(Localizer::tr("Tools"), this)),
-      detachButton_(new QPushButton(Localizer::tr("Open in New Window"), this)),
+      choose_(new QPushButton(waitingPage_)),
+      toolsButton_(new QPushButton(this)),
+      detachButton_(new QPushButton(this)),
       attachment_(new RemoteWindowAttachment(&windowState, this)) {
     setObjectName(detachedID_ ? QStringLiteral("remoteAppSession") : QStringLiteral("remoteDesktopSession"));
     RemoteClient* target = &client_;
@@ -79,7 +81,7 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
     toolsButton_->setObjectName(QStringLiteral("sessionToolsButton"));
     toolsButton_->setCheckable(true);
     if (services_.makeFiles) {
-        filesButton_ = new QPushButton(Localizer::tr("Files"), this);
+        filesButton_ = new QPushButton(this);
         filesButton_->setObjectName(QStringLiteral("sessionFilesButton"));
         applyTolmButtonStyle(filesButton_, false);
         connect(filesButton_, &QPushButton::clicked, this, &RemoteSessionView::showFiles);
@@ -93,10 +95,9 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
         applyTolmButtonStyle(voiceButton_, false);
         connect(voiceButton_, &QPushButton::clicked, this,
                 [this, voice] { voice->popUpUnder(voiceButton_, noticeBar_, window()); });
-        const auto follow = [this, voice] {
-            voiceButton_->setText(voice->title());
-            voiceButton_->setVisible(services_.microphone->available());
-        };
+        // The menu says its title anew on a change of the microphone or of the language.
+        connect(voice, &RemoteVoiceMenu::retitled, voiceButton_, &QPushButton::setText);
+        const auto follow = [this] { voiceButton_->setVisible(services_.microphone->available()); };
         connect(services_.microphone, &RemoteMicrophoneClient::changed, this, follow);
         follow();
         top->addWidget(voiceButton_);
@@ -133,6 +134,7 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
     column->addLayout(body, 1);
     gridLayout_->setContentsMargins(4, 4, 4, 4);
     gridLayout_->setSpacing(4);
+    retranslate();
 
     connect(toolsButton_, &QPushButton::toggled, tools_, &QWidget::setVisible);
     connect(detachButton_, &QPushButton::clicked, this, [this] {
@@ -213,6 +215,23 @@ void RemoteSessionView::showEvent(QShowEvent* event) {
         presentation_.viewerOpened(this);
     }
     QWidget::showEvent(event);
+}
+
+void RemoteSessionView::retranslate() {
+    choose_->setText(Localizer::tr("Choose an app or window"));
+    toolsButton_->setText(Localizer::tr("Tools"));
+    detachButton_->setText(Localizer::tr("Open in New Window"));
+    if (filesButton_ != nullptr) {
+        filesButton_->setText(Localizer::tr("Files"));
+    }
+}
+
+void RemoteSessionView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        refresh();  // the waiting text and the notices
+    }
 }
 
 bool RemoteSessionView::showsGrid() const {
@@ -380,7 +399,7 @@ void RemoteSessionView::showFiles() {
     sheet->setObjectName(QStringLiteral("sessionFilesSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->setWindowTitle(Localizer::tr("File transfer"));
+    sayNowAndOnLanguageChange(*sheet, [sheet] { sheet->setWindowTitle(Localizer::tr("File transfer")); });
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<QDialog> guard(sheet);

@@ -76,8 +76,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The texts set once, said again in the language of the moment.
+    void retranslate();
     void refresh();
     void refreshPicture();
     void rebuildGrid();

@@ -1,10 +1,13 @@
 #include "remote/client/screens/remote_session_view.h"
 
+#include "files/window/file_transfer_model.h"
+#include "files/window/file_transfer_view.h"
 #include "foundation/localization/app_language_model.h"
 
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/remote_window_state.h"
 #include "remote/client/screens/screen_shots.h"
+#include "remote/client/screens/session_header.h"
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
 #include "remote/client/scripted_host_fixture.h"
@@ -15,12 +18,15 @@
 #include "media/system_audio_client.h"
 #include "media/system_audio_player.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -337,6 +343,149 @@ TEST_F(RemoteSessionViewWithMediaTest, TheAudioAndMicrophoneControlsFollowTheHos
     // The session ends: the host's offer goes with it (and the window with the session).
     client_->disconnect();
     ASSERT_TRUE(waitUntil([&] { return !voice->isVisibleTo(&viewer->window); }));
+}
+
+// A live switch of the app language, made as Settings makes it, says the session window's words
+// again: the top row's buttons, the host's notice and its Dismiss, the waiting page's offer, the
+// tools left open and the title of the File transfer sheet left open over the window, whose
+// keyboard stays where the click left it. Back in English, each reads as before.
+TEST_F(RemoteSessionViewWithMediaTest, ALiveLanguageSwitchSaysTheWindowsWordsAgainAndKeepsWhatIsOpen) {
+    ASSERT_TRUE(connectToHost().has_value());
+    TolmMessage welcome = welcomeWith({"nativeInput", "systemAudioV1", "remoteMicrophoneV1"});
+    welcome.audioToken = QStringLiteral("q83vEjRWeJCrze8SNFZ4kKvN7xI0VniQq83vEjRWeJA");
+    welcome.audioPort = 9;
+    host_->send(welcome);
+    ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
+    QTemporaryDir home;
+    FileTransferModel::Options options;
+    options.roots = SharedRoots{{QStringLiteral("Brimvale"), home.path()}};
+    options.destination = home.path();
+    options.engine.tick = false;
+    FileTransferModel files(options);
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+
+    Viewer viewer;
+    auto* column = new QVBoxLayout(&viewer.window);
+    column->setContentsMargins(0, 0, 0, 0);
+    viewer.view =
+        new RemoteSessionView(*client_, presentation_, std::nullopt, viewer.state,
+                              {.audio = &audio_,
+                               .microphone = &microphone_,
+                               .openAppWindow = [](const QString&) {},
+                               .addWorkspace = [] {},
+                               .makeFiles = [&files](QWidget* sheet, std::function<void()>) -> QWidget* {
+                                   return new FileTransferView(files, false, {}, sheet);
+                               }},
+                              &viewer.window);
+    column->addWidget(viewer.view);
+    viewer.window.resize(880, 620);
+    viewer.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer.window));
+    RemoteSessionView& view = *viewer.view;
+    const auto find = [&view](const char* name) {
+        return view.findChild<QWidget*>(QString::fromLatin1(name));
+    };
+
+    TolmMessage notice{QStringLiteral("sessionNotice")};
+    notice.text = QStringLiteral("Exit fullscreen for this window on the Mac before starting control.");
+    host_->send(notice);
+    ASSERT_TRUE(waitUntil([&] { return view.noticeBar()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return find("sessionChooseContent")->isVisible(); }));
+    QTest::mouseClick(find("sessionToolsButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return find("sessionTools")->isVisible(); }));
+    QTest::mouseClick(find("sessionFilesButton"), Qt::LeftButton);
+    QDialog* sheet = view.filesSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto* share = sheet->findChild<QCheckBox*>(QStringLiteral("fileShareMyFolders"));
+    QTest::mouseClick(share, Qt::LeftButton, {}, QPoint(8, share->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == share; }));
+    const bool shared = share->isChecked();
+
+    struct Said {
+        const char* what;
+        std::function<QString()> read;
+        QString english;
+        QString chinese;
+    };
+    const auto text = [&](const char* name) {
+        return [&find, name] {
+            QWidget* widget = find(name);
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                return button->text();
+            }
+            return qobject_cast<QLabel*>(widget)->text();
+        };
+    };
+    const std::vector<Said> words = {
+        {"Tools", text("sessionToolsButton"), QStringLiteral("Tools"), QStringLiteral("工具")},
+        {"Files", text("sessionFilesButton"), QStringLiteral("Files"), QStringLiteral("文件")},
+        {"Open in New Window, once a workspace shows", text("openInWindow"),
+         QStringLiteral("Open in New Window"), QStringLiteral("在新窗口中打开")},
+        {"the voice menu", text("voiceMenuButton"), QStringLiteral("Microphone off"),
+         QStringLiteral("麦克风已关闭")},
+        {"the offer of content", text("sessionChooseContent"), QStringLiteral("Choose an app or window"),
+         QStringLiteral("选择应用或窗口")},
+        {"the waiting page", text("sessionWaiting"), QStringLiteral("Connected to Studio"),
+         QStringLiteral("已连接到 Studio")},
+        {"the host's notice", [&view] { return view.noticeBar()->shownText(); },
+         QStringLiteral("Exit fullscreen for this window on the remote computer before starting control."),
+         QStringLiteral("开始控制前，请在远程电脑上退出此窗口的全屏。")},
+        {"Dismiss", text("sessionNoticeDismiss"), QStringLiteral("Dismiss"), QStringLiteral("关闭")},
+        {"the figures", [&view] { return view.header()->figuresShown(); }, QStringLiteral("0.0 Mbps · 0 fps"),
+         QStringLiteral("0.0 Mbps · 0 帧/秒")},
+        {"the round trip without a sample", [&view] { return view.header()->roundTripShown(); },
+         QStringLiteral("– ms"), QStringLiteral("– 毫秒")},
+        {"dialogs", text("showDialogs"), QStringLiteral("Show the desktop to handle dialogs"),
+         QStringLiteral("显示桌面以处理对话框")},
+        {"restore", text("restoreWindows"), QStringLiteral("Restore windows and stop control"),
+         QStringLiteral("恢复窗口并停止控制")},
+        {"computer audio", text("playComputerAudio"), QStringLiteral("Play computer audio"),
+         QStringLiteral("播放电脑音频")},
+        {"microphone access", text("microphoneAccess"), QStringLiteral("Allow microphone access"),
+         QStringLiteral("允许访问麦克风")},
+        {"computer audio's state", text("computerAudioStatus"), QStringLiteral("Audio off"),
+         QStringLiteral("音频已关闭")},
+        {"the microphone's state", text("microphoneStatus"), QStringLiteral("Microphone disconnected"),
+         QStringLiteral("麦克风已断开")},
+        {"the sheet's title bar", [sheet] { return sheet->windowTitle(); }, QStringLiteral("File transfer"),
+         QStringLiteral("文件传输")},
+        {"the file window's title",
+         [sheet] { return sheet->findChild<QLabel*>(QStringLiteral("fileWindowTitle"))->text(); },
+         QStringLiteral("File transfer"), QStringLiteral("文件传输")},
+    };
+    const auto unsaid = [&words](bool chinese) {
+        QStringList wrong;
+        for (const Said& said : words) {
+            if (const QString shown = said.read(); shown != (chinese ? said.chinese : said.english)) {
+                wrong << QString::fromUtf8(said.what) + QStringLiteral(": ") + shown;
+            }
+        }
+        return wrong;
+    };
+    ASSERT_EQ(unsaid(false), QStringList());
+    testing::keepScreenshot(viewer.window.grab().toImage(), QStringLiteral("session-language-en"));
+
+    for (const bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese ? "to zh-Hans" : "back to English");
+        language.setLanguage(chinese ? AppLanguage::simplifiedChinese : AppLanguage::english);
+        EXPECT_TRUE(waitUntil([&] { return unsaid(chinese).isEmpty(); }))
+            << unsaid(chinese).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(view.filesSheet(), sheet) << "the sheet was made anew";
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), share) << "the keyboard left the switch it was on";
+        EXPECT_EQ(share->isChecked(), shared);
+        EXPECT_TRUE(find("sessionTools")->isVisible()) << "the tools closed";
+        EXPECT_TRUE(find("sessionChooseContent")->isVisible());
+        testing::keepScreenshot(viewer.window.grab().toImage(),
+                                QStringLiteral("session-language-%1-after-switch")
+                                    .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en")));
+        testing::keepScreenshot(sheet->grab().toImage(),
+                                QStringLiteral("session-language-%1-files-sheet")
+                                    .arg(chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en")));
+    }
 }
 
 }  // namespace

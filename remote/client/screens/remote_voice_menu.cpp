@@ -4,6 +4,7 @@
 #include "media/remote_microphone_client.h"
 #include "remote/client/screens/session_notice.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QWidgetAction>
 
@@ -50,6 +51,14 @@ void RemoteVoiceMenu::refresh() {
     state_->setText(on ? Localizer::tr("The remote computer hears this microphone.")
                        : shownSessionText(microphone_.status()));
     adjustSize();
+    Q_EMIT retitled(title());
+}
+
+void RemoteVoiceMenu::changeEvent(QEvent* event) {
+    QMenu::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        refresh();
+    }
 }
 
 }  // namespace brimvale

@@ -21,6 +21,13 @@ public:
     // menu over it hid the sentence it had said and its Dismiss.
     void popUpUnder(const QWidget* button, const QWidget* keepInView, const QWidget* window);
 
+Q_SIGNALS:
+    // The title was said anew: the microphone changed, or the app language did.
+    void retitled(const QString& title);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -24,6 +25,7 @@ SessionHeader::SessionHeader(QWidget* parent)
     row->addWidget(figures_);
     row->addWidget(roundTrip_);
     roundTrip_->setObjectName(QStringLiteral("roundTrip"));
+    warning_->setObjectName(QStringLiteral("sessionHighLatency"));
     warning_->hide();
     setStatistics({});
 }
@@ -46,10 +48,11 @@ QColor SessionHeader::bandColor(int band) {
 }
 
 void SessionHeader::setStatistics(const StreamStatistics& statistics) {
+    statistics_ = statistics;
     figures_->setText(Localizer::tr("%@ Mbps · %@ fps", QString::number(statistics.videoMbps, 'f', 1),
                                     QString::number(statistics.receivedFPS, 'f', 0)));
     const auto text = roundTripText(statistics.roundTripMilliseconds);
-    roundTrip_->setText(text ? Localizer::tr("%@ ms", *text) : QStringLiteral("– ms"));
+    roundTrip_->setText(Localizer::tr("%@ ms", text.value_or(QStringLiteral("–"))));
     roundTripColor_ = bandColor(latencyBand(statistics.roundTripMilliseconds));
     QPalette palette = roundTrip_->palette();
     palette.setColor(QPalette::WindowText, roundTripColor_);
@@ -59,6 +62,13 @@ void SessionHeader::setStatistics(const StreamStatistics& statistics) {
     QPalette warningPalette = warning_->palette();
     warningPalette.setColor(QPalette::WindowText, bandColor(4));
     warning_->setPalette(warningPalette);
+}
+
+void SessionHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setStatistics(statistics_);
+    }
 }
 
 QString SessionHeader::roundTripShown() const { return roundTrip_->text(); }

@@ -26,12 +26,17 @@ public:
     // The colour of a latency band (0 to 4).
     static QColor bandColor(int band);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QLabel* name_;
     QLabel* figures_;
     QLabel* roundTrip_;
     QLabel* warning_;
     QColor roundTripColor_;
+    // The figures shown, said again when the language changes.
+    StreamStatistics statistics_;
 };
 
 }  // namespace brimvale

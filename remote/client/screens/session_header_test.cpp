@@ -1,7 +1,11 @@
 #include "remote/client/screens/session_header.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "remote/client/screens/screen_shots.h"
+#include "testing/support/wait_until.h"
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +56,45 @@ TEST(SessionHeaderTest, TheFiguresAndTheWarningOfASustainedHighLatency) {
     header.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
     session_screens_test::saveShot(header, QStringLiteral("session-header"));
+}
+
+// The strip's words follow a live switch of the app language: the figures, the round trip and the
+// warning, with the figures as they were.
+TEST(SessionHeaderTest, ItsWordsFollowALiveSwitchOfTheLanguage) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    SessionHeader header;
+    header.setStatistics({.videoMbps = 12.345,
+                          .receivedFPS = 59.6,
+                          .roundTripMilliseconds = 812,
+                          .sustainedHighLatency = true});
+    header.resize(640, 40);
+    header.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    auto* warning = header.findChild<QLabel*>(QStringLiteral("sessionHighLatency"));
+    struct Case {
+        AppLanguage::Value language;
+        const char* figures;
+        const char* roundTrip;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {AppLanguage::simplifiedChinese, "12.3 Mbps · 60 帧/秒", "812 毫秒", "延迟较高"},
+        {AppLanguage::english, "12.3 Mbps · 60 fps", "812 ms", "High latency"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        language.setLanguage(c.language);
+        EXPECT_TRUE(testing::waitUntil([&] {
+            return header.figuresShown() == QString::fromUtf8(c.figures) &&
+                   header.roundTripShown() == QString::fromUtf8(c.roundTrip) &&
+                   warning->text() == QString::fromUtf8(c.warning);
+        })) << header.figuresShown().toStdString()
+            << " / " << header.roundTripShown().toStdString() << " / " << warning->text().toStdString();
+        EXPECT_TRUE(warning->isVisible());
+        EXPECT_EQ(header.roundTripColor(), SessionHeader::bandColor(4));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "remote/client/screens/session_notice.h"
 
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/peer_texts.h"
 
 namespace brimvale {
@@ -37,7 +39,12 @@ std::optional<QString> desktopAvailabilityMessage(RemoteDesktopAvailability avai
 }
 
 QString shownSessionText(const QString& text) {
-    return localizedPeerText(text);
+    const QString peer = localizedPeerText(text);
+    if (peer != text) {
+        return peer;
+    }
+    // The controller's own status lines join a fixed start and a name ("Connected to Studio").
+    return localizedStatusMessage(text, AppLanguage::current().locale());
 }
 
 }  // namespace brimvale

@@ -23,8 +23,9 @@ SessionNotice sessionNotice(const std::optional<QString>& error, RemoteDesktopAv
 // The sentence of a blocked desktop state, as the host's own reports say it; none for "available".
 std::optional<QString> desktopAvailabilityMessage(RemoteDesktopAvailability availability);
 
-// A text the host or the controller wrote, in the words this desktop shows: host sentences are
-// keys of the string tables like any other.
+// A text the host or the controller wrote, in the words this desktop shows and the app language:
+// host sentences are keys of the string tables like any other, and the controller's status lines
+// ("Connected to Studio") are said as localizedStatusMessage says them.
 QString shownSessionText(const QString& text);
 
 }  // namespace brimvale

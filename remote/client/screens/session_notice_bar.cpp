@@ -3,6 +3,7 @@
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +21,7 @@ const QString kErrorStyle =
 }  // namespace
 
 SessionNoticeBar::SessionNoticeBar(QWidget* parent)
-    : QWidget(parent), text_(new QLabel(this)), dismiss_(new QPushButton(Localizer::tr("Dismiss"), this)) {
+    : QWidget(parent), text_(new QLabel(this)), dismiss_(new QPushButton(this)) {
     setObjectName(QStringLiteral("sessionNoticeBar"));
     setAttribute(Qt::WA_StyledBackground);
     text_->setObjectName(QStringLiteral("sessionNoticeText"));
@@ -56,7 +57,15 @@ QString SessionNoticeBar::shownText() const {
     return isVisibleTo(parentWidget()) ? text_->text() : QString();
 }
 
+void SessionNoticeBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        follow();
+    }
+}
+
 void SessionNoticeBar::follow() {
+    dismiss_->setText(Localizer::tr("Dismiss"));
     const bool visible = notice_.message && !notice_.message->isEmpty() && notice_.message != dismissed_;
     if (visible) {
         text_->setText(shownSessionText(*notice_.message));

@@ -22,6 +22,9 @@ public:
     // The text on screen; empty while the bar is hidden.
     QString shownText() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void follow();
 

@@ -11,6 +11,7 @@
 #include "sharing/clipboard/clipboard_section.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,27 +44,27 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
 
-    auto* dialogs = new QPushButton(Localizer::tr("Show the desktop to handle dialogs"), this);
-    dialogs->setObjectName(QStringLiteral("showDialogs"));
-    applyTolmButtonStyle(dialogs, false);
-    connect(dialogs, &QPushButton::clicked, this, [this] {
+    dialogs_ = new QPushButton(this);
+    dialogs_->setObjectName(QStringLiteral("showDialogs"));
+    applyTolmButtonStyle(dialogs_, false);
+    connect(dialogs_, &QPushButton::clicked, this, [this] {
         if (actions_.showWindowsAndDialogs) {
             actions_.showWindowsAndDialogs();
         }
     });
-    column->addWidget(dialogs);
-    auto* restore = new QPushButton(Localizer::tr("Restore windows and stop control"), this);
-    restore->setObjectName(QStringLiteral("restoreWindows"));
-    applyTolmButtonStyle(restore, false);
-    connect(restore, &QPushButton::clicked, this, [this] {
+    column->addWidget(dialogs_);
+    restore_ = new QPushButton(this);
+    restore_->setObjectName(QStringLiteral("restoreWindows"));
+    applyTolmButtonStyle(restore_, false);
+    connect(restore_, &QPushButton::clicked, this, [this] {
         if (actions_.restoreWindow) {
             actions_.restoreWindow();
         }
     });
-    column->addWidget(restore);
+    column->addWidget(restore_);
 
     if (audio_) {
-        audioSwitch_ = new QCheckBox(Localizer::tr("Play computer audio"), this);
+        audioSwitch_ = new QCheckBox(this);
         audioSwitch_->setObjectName(QStringLiteral("playComputerAudio"));
         audioStatus_ = new QLabel(this);
         audioStatus_->setObjectName(QStringLiteral("computerAudioStatus"));
@@ -77,7 +78,6 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
             }
         });
         connect(audio_, &SystemAudioClient::changed, this, [this] { refreshAudio(); });
-        refreshAudio();
     }
     if (microphone_) {
         column->addWidget(new TolmLabel(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Microphone")),
@@ -86,14 +86,13 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
         microphoneStatus_->setObjectName(QStringLiteral("microphoneStatus"));
         microphoneStatus_->setWordWrap(true);
         column->addWidget(microphoneStatus_);
-        microphoneAccess_ = new QPushButton(Localizer::tr("Allow microphone access"), this);
+        microphoneAccess_ = new QPushButton(this);
         microphoneAccess_->setObjectName(QStringLiteral("microphoneAccess"));
         applyTolmButtonStyle(microphoneAccess_, false);
         column->addWidget(microphoneAccess_);
         connect(microphoneAccess_, &QPushButton::clicked, this,
                 [this] { askMicrophonePermission(QPointer<RemoteMicrophoneClient>(microphone_)); });
         connect(microphone_, &RemoteMicrophoneClient::changed, this, [this] { refreshMicrophone(); });
-        refreshMicrophone();
     }
     if (notifications != nullptr) {
         auto* approvals = new ApprovalNotificationControls(*notifications, this);
@@ -102,6 +101,27 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
         column->addWidget(approvals);
     }
     column->addStretch(1);
+    retranslate();
+}
+
+void SessionToolsView::retranslate() {
+    dialogs_->setText(Localizer::tr("Show the desktop to handle dialogs"));
+    restore_->setText(Localizer::tr("Restore windows and stop control"));
+    if (audio_) {
+        audioSwitch_->setText(Localizer::tr("Play computer audio"));
+        refreshAudio();
+    }
+    if (microphone_) {
+        microphoneAccess_->setText(Localizer::tr("Allow microphone access"));
+        refreshMicrophone();
+    }
+}
+
+void SessionToolsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 void SessionToolsView::addClipboard(TextClipboard& clipboard, DesktopClipboard* desktop) {

@@ -38,13 +38,20 @@ public:
     void addClipboard(TextClipboard& clipboard, DesktopClipboard* desktop);
     ClipboardSection* clipboardSection() const { return clipboard_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The texts set once, and the rows' states, said again in the language of the moment.
+    void retranslate();
     void refreshAudio();
     void refreshMicrophone();
 
     Actions actions_;
     SystemAudioClient* audio_;
     RemoteMicrophoneClient* microphone_;
+    QPushButton* dialogs_ = nullptr;
+    QPushButton* restore_ = nullptr;
     QCheckBox* audioSwitch_ = nullptr;
     QLabel* audioStatus_ = nullptr;
     QLabel* microphoneStatus_ = nullptr;

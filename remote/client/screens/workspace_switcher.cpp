@@ -5,6 +5,7 @@
 #include "foundation/localization/localizer.h"
 #include "remote/client/remote_client.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -139,8 +140,6 @@ void WorkspaceSwitcher::rebuild() {
         auto* remove = labelButton(new TolmIcon(QStringLiteral("xmark"), 24), chip);
         remove->setObjectName(QStringLiteral("removeWorkspace-") + workspace.id);
         remove->setFixedSize(32, 36);
-        remove->setAccessibleName(Localizer::tr("Remove ") + title);
-        remove->setToolTip(Localizer::tr("Restore and remove the windows without quitting the app"));
         remove->setEnabled(!source_.starting);
         connect(remove, &QPushButton::clicked, this, [this, id] {
             if (actions_.remove) {
@@ -153,7 +152,6 @@ void WorkspaceSwitcher::rebuild() {
     if (actions_.onAdd && source_.onlyAppWorkspaces) {
         add_ = labelButton(new TolmLabel(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Add")), QStringLiteral("plus"), true), row_);
         add_->setObjectName(QStringLiteral("addWorkspace"));
-        add_->setAccessibleName(Localizer::tr("Add"));
         const bool atLimit = static_cast<int>(source_.workspaces.size()) >= source_.workspaceLimit;
         add_->setEnabled(!atLimit && !source_.starting);
         connect(add_, &QPushButton::clicked, this, [this] {
@@ -164,6 +162,29 @@ void WorkspaceSwitcher::rebuild() {
         layout_->addWidget(add_);
     }
     layout_->addStretch(1);
+    retranslate();
+}
+
+void WorkspaceSwitcher::retranslate() {
+    for (std::size_t i = 0; i < source_.workspaces.size(); ++i) {
+        const RemoteWorkspace& workspace = source_.workspaces[i];
+        const QString title = i < source_.titles.size() ? source_.titles[i] : workspace.name;
+        auto* remove = row_->findChild<QPushButton*>(QStringLiteral("removeWorkspace-") + workspace.id);
+        if (remove != nullptr) {
+            remove->setAccessibleName(Localizer::tr("Remove ") + title);
+            remove->setToolTip(Localizer::tr("Restore and remove the windows without quitting the app"));
+        }
+    }
+    if (add_ != nullptr) {
+        add_->setAccessibleName(Localizer::tr("Add"));
+    }
+}
+
+void WorkspaceSwitcher::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 }  // namespace brimvale

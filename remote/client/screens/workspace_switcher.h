@@ -52,8 +52,13 @@ public:
     // For tests and screen readers: the add button, or null when not shown.
     QPushButton* addButton() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
+    // The buttons' spoken names and tips in the language of the moment; the chips stay.
+    void retranslate();
 
     Actions actions_;
     bool compact_;

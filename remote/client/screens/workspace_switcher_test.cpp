@@ -1,15 +1,21 @@
 #include "remote/client/screens/workspace_switcher.h"
 
 #include "foundation/controls/tolm_label.h"
+#include "foundation/localization/app_language_model.h"
 #include "remote/client/screens/screen_shots.h"
+#include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace brimvale {
 namespace {
+
+using testing::waitUntil;
 
 RemoteWorkspace workspace(const QString& id, CaptureSelection selection = CaptureSelection::application) {
     RemoteWorkspace w;
@@ -151,6 +157,51 @@ TEST_F(WorkspaceSwitcherTest, ChoosingTheCurrentChipStillActivatesAndSelects) {
               QString::fromUtf8("Editor — notes.txt"));
     switcher.addButton()->click();
     EXPECT_EQ(added_, 1);
+}
+
+// A live switch of the app language says the row's spoken names and tips again, the titles as they
+// stand; the chips are not made anew, so the keyboard stays on the chip the user chose.
+TEST_F(WorkspaceSwitcherTest, ALiveLanguageSwitchSaysTheButtonsAgainAndKeepsTheKeyboard) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    auto& switcher = make(true);
+    auto s = source({workspace("a"), workspace("b")});
+    s.titles = {QStringLiteral("Editor"), QStringLiteral("Notes")};
+    switcher.show(s);
+    switcher.QWidget::show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&switcher));
+    switcher.activateWindow();
+    QPushButton* chosen = button(QStringLiteral("workspace-b"));
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == chosen; }));
+
+    struct Case {
+        AppLanguage::Value language;
+        const char* removeEditor;
+        const char* removeTip;
+        const char* add;
+    };
+    const Case cases[] = {
+        {AppLanguage::simplifiedChinese, "移除 Editor", "恢复并移除窗口，不退出应用", "添加"},
+        {AppLanguage::english, "Remove Editor", "Restore and remove the windows without quitting the app",
+         "Add"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.add);
+        language.setLanguage(c.language);
+        QPushButton* remove = button(QStringLiteral("removeWorkspace-a"));
+        EXPECT_TRUE(waitUntil([&] {
+            return remove->accessibleName() == QString::fromUtf8(c.removeEditor) &&
+                   remove->toolTip() == QString::fromUtf8(c.removeTip) &&
+                   switcher.addButton()->accessibleName() == QString::fromUtf8(c.add) &&
+                   switcher.addButton()->findChild<TolmLabel*>()->shownText() == QString::fromUtf8(c.add);
+        })) << remove->accessibleName().toStdString()
+            << " / " << remove->toolTip().toStdString();
+        EXPECT_EQ(chosen->findChild<TolmLabel*>()->shownText(), QStringLiteral("Notes"))
+            << "a title was looked up";
+        EXPECT_EQ(QApplication::focusWidget(), chosen) << "the chips were made anew";
+    }
 }
 
 }  // namespace
