@@ -40,9 +40,20 @@ inline bool clickThroughX(QPoint global, int clicks) {
 }
 
 // Where `at` of `widget` is on the screen, from where the X server has the widget's window: Qt
-// learns of the window manager's placing only later.
+// learns of the window manager's placing only later. A hand aims at a window that stands still,
+// so the place is read until two readings a moment apart agree: on a loaded machine the window
+// manager may still be placing a window that was just shown, and a click aimed at the first
+// place would land beside it.
 inline std::optional<QPoint> onScreen(const QWidget& widget, QPoint at) {
-    const std::optional<WindowOnScreen> window = windowOnScreen(*widget.window());
+    std::optional<WindowOnScreen> window;
+    waitUntil(
+        [&] {
+            const std::optional<WindowOnScreen> before = windowOnScreen(*widget.window());
+            QTest::qWait(150);
+            window = windowOnScreen(*widget.window());
+            return before && window && before->frame == window->frame;
+        },
+        std::chrono::seconds(10));
     if (!window) {
         return std::nullopt;
     }
