@@ -26,7 +26,8 @@ QByteArray encodedRelative(const QString& relative) {
 
 [[noreturn]] void failFor(const QString& path, int code, const char* failed = "could not be read") {
     if (code == ELOOP || code == EXDEV) {
-        throw TolmError(QStringLiteral("Links and app packages are not supported."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Links and app packages are not supported.")));
     }
     throw FileError::forErrno(QStringLiteral("The item"), path, QString::fromUtf8(failed), code);
 }

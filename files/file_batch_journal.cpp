@@ -33,27 +33,28 @@ std::optional<FileBatchJournal> readJournalIn(const BeneathRoot& folder, const Q
     try {
         found = folder.statusIfExists(name);
     } catch (const TolmError&) {
-        refuseJournal("The receiving path is not a safe folder.");  // a link on the way there
+        refuseJournal(QT_TRANSLATE_NOOP(
+            "Localizable", "The receiving path is not a safe folder."));  // a link on the way there
     }
     if (!found) {
         return std::nullopt;
     }
     if (!S_ISREG(found->st_mode)) {
-        refuseJournal("Links and special files are not supported.");
+        refuseJournal(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
     }
     if (found->st_size > kMaxJournalBytes) {
-        refuseJournal("The saved transfer record is too large.");
+        refuseJournal(QT_TRANSLATE_NOOP("Localizable", "The saved transfer record is too large."));
     }
     UniqueFd file;
     try {
         // O_NONBLOCK: a pipe put in the journal's place meanwhile must not hold the queue.
         file = folder.open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     } catch (const TolmError&) {
-        refuseJournal("Links and special files are not supported.");
+        refuseJournal(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
     }
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        refuseJournal("Links and special files are not supported.");
+        refuseJournal(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
     }
     QByteArray bytes;
     char buffer[1 << 16];
@@ -71,7 +72,7 @@ std::optional<FileBatchJournal> readJournalIn(const BeneathRoot& folder, const Q
         }
         bytes.append(buffer, got);
         if (bytes.size() > kMaxJournalBytes) {
-            refuseJournal("The saved transfer record is too large.");
+            refuseJournal(QT_TRANSLATE_NOOP("Localizable", "The saved transfer record is too large."));
         }
     }
     FileBatchJournal journal = decodeJournal(bytes);
@@ -129,13 +130,13 @@ std::shared_ptr<const BeneathRoot> FileBatchJournalStore::staging(const QString&
                 found = destination->statusIfExists(below);
             }
             if (!found || !S_ISDIR(found->st_mode)) {
-                refuseJournal("The receiving path is not a safe folder.");
+                refuseJournal(QT_TRANSLATE_NOOP("Localizable", "The receiving path is not a safe folder."));
             }
         }
         return destination->subfolder(below);
     } catch (const TolmError& error) {
         if (error.message() == QLatin1String("Links and app packages are not supported.")) {
-            refuseJournal("The receiving path is not a safe folder.");
+            refuseJournal(QT_TRANSLATE_NOOP("Localizable", "The receiving path is not a safe folder."));
         }
         throw;
     }

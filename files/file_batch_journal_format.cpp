@@ -65,7 +65,10 @@ FileBatchJournal decodeJournal(const QByteArray& text) {
 }
 
 void validateJournal(const FileBatchJournal& journal) {
-    const auto damaged = [] { throw TolmError(QStringLiteral("The saved transfer record is damaged.")); };
+    const auto damaged = [] {
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The saved transfer record is damaged.")));
+    };
     if (!isValidFileName(journal.root, true) || !isValidFileName(journal.output, true)) {
         damaged();
     }

@@ -67,7 +67,7 @@ QString parentOf(const QString& relative) {
 }
 
 [[noreturn]] void refuseUnsafeStaging() {
-    refuseReceiving("The receiving path is not a safe folder.");
+    refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "The receiving path is not a safe folder."));
 }
 
 // Runs a step that reaches a batch entry's place below the destination through descriptors. A
@@ -225,7 +225,8 @@ void FileBatchSession::checkUnrequestedDestination(const std::optional<QString>&
     const QString home = QFileInfo(destination_).canonicalFilePath();
     const QString target = QFileInfo(folder).canonicalFilePath();
     if (home.isEmpty() || (target != home && !target.startsWith(home + QLatin1Char('/')))) {
-        refuseReceiving("Choose a receiving folder after updating both devices.");
+        refuseReceiving(
+            QT_TRANSLATE_NOOP("Localizable", "Choose a receiving folder after updating both devices."));
     }
 }
 
@@ -303,14 +304,16 @@ QString FileBatchSession::chooseOutputName(const QString& name, bool isFolder, c
                                       QStringLiteral("could not be created"), errno);
         }
     }
-    refuseReceiving("Too many items share the same name. Clean up the receiving folder.");
+    refuseReceiving(QT_TRANSLATE_NOOP("Localizable",
+                                      "Too many items share the same name. Clean up the receiving folder."));
 }
 
 void FileBatchSession::publishReceivingItem(const QString& batchID, const FileBatchJournal& journal) {
     const bool paused = pausedReceiving_.contains(batchID);
     upsertItem(FileTransferItem{batchID, journal.root, false, journal.total, completedBytes(journal),
-                                paused ? QStringLiteral("Paused") : QStringLiteral("Receiving"), true,
-                                std::nullopt, journal.destination, paused});
+                                paused ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paused"))
+                                       : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving")),
+                                true, std::nullopt, journal.destination, paused});
     lastPublished_ = now();
     if (onChange) {
         onChange(items_, std::nullopt);
@@ -376,7 +379,9 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         sendWire(cancel);
         return;
     }
-    const auto invalid = [] { refuseReceiving("Cannot receive invalid file information."); };
+    const auto invalid = [] {
+        refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Cannot receive invalid file information."));
+    };
     if (!wire.path || wire.path->isEmpty() || !isValidRelativePath(*wire.path, true) ||
         wire.id != itemID(batchID, *wire.path) || !wire.size || *wire.size < 0 ||
         *wire.size > kMaxOfferedFileBytes || !wire.directory || !wire.hash || !wire.totalSize ||
@@ -396,12 +401,14 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         const auto journal = loadJournal(batchID);
         if (!journal || journal->root != rootName || journal->total != *wire.totalSize ||
             !destinationsAgree(journal->destination, wire.destination) || (!journal->directory && !isRoot)) {
-            refuseReceiving("The source does not match the saved transfer.");
+            refuseReceiving(
+                QT_TRANSLATE_NOOP("Localizable", "The source does not match the saved transfer."));
         }
         if (const auto record = journal->records.find(path); record != journal->records.end()) {
             if (record->second.size != *wire.size || record->second.hash != *wire.hash ||
                 record->second.directory != directory) {
-                refuseReceiving("The saved transfer does not match the file contents.");
+                refuseReceiving(
+                    QT_TRANSLATE_NOOP("Localizable", "The saved transfer does not match the file contents."));
             }
         }
         FileWire pause(QStringLiteral("pause2"), batchID);
@@ -437,7 +444,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     if (journal) {
         if (journal->root != rootName || journal->total != *wire.totalSize ||
             !destinationsAgree(journal->destination, wire.destination)) {
-            refuseReceiving("The source does not match the saved transfer.");
+            refuseReceiving(
+                QT_TRANSLATE_NOOP("Localizable", "The source does not match the saved transfer."));
         }
         const auto record = journal->records.find(path);
         if (isRoot && record != journal->records.end() && record->second.complete &&
@@ -451,7 +459,7 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     }
     if (!journal) {
         if (!isRoot) {
-            refuseReceiving("Create the folder first.");
+            refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Create the folder first."));
         }
         if (!QDir().mkpath(destination_)) {
             throw FileError::forErrno(QStringLiteral("The folder"), destination_,
@@ -473,7 +481,7 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     }
     if (!(isRoot || journal->directory) ||
         (journal->records.size() >= kMaxJournalRecords && !journal->records.contains(path))) {
-        refuseReceiving("Too many folder items or an invalid path.");
+        refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Too many folder items or an invalid path."));
     }
     const QString folder = destinationFolder(*journal);
     const QString place = finalPlace(folder, *journal, path);
@@ -483,12 +491,13 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
             recorded += r.size;
         }
         if (recorded + *wire.size > journal->total) {
-            refuseReceiving("The folder exceeds its declared size.");
+            refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "The folder exceeds its declared size."));
         }
         journal->records[path] = FileBatchRecord{*wire.size, *wire.hash, directory, false};
     } else if (record->second.size != *wire.size || record->second.hash != *wire.hash ||
                record->second.directory != directory) {
-        refuseReceiving("The saved transfer does not match the file contents.");
+        refuseReceiving(
+            QT_TRANSLATE_NOOP("Localizable", "The saved transfer does not match the file contents."));
     }
     // The entry's place is reached only through the destination's descriptor, never by its path,
     // so a folder swapped for a link meanwhile is refused rather than followed.
@@ -520,7 +529,8 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
                                             anchor->open(parentOf(below), O_RDONLY | O_DIRECTORY)};
         });
         if (batchwire::hashFile(*anchor, below) != *wire.hash) {
-            refuseReceiving("A received file changed. Cancel the transfer and send it again.");
+            refuseReceiving(QT_TRANSLATE_NOOP(
+                "Localizable", "A received file changed. Cancel the transfer and send it again."));
         }
         placeEntry(wire, batchID, *journal, fresh, std::move(placed));
         return;
@@ -541,18 +551,18 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
         try {
             staging->open(partName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
         } catch (const Error&) {
-            refuseReceiving("Could not create the received file.");
+            refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Could not create the received file."));
         }
     }
     UniqueFd opened;
     try {
         opened = staging->open(partName, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
     } catch (const TolmError&) {
-        refuseReceiving("Links and special files are not supported.");
+        refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
     }
     struct stat partStatus {};
     if (::fstat(opened.get(), &partStatus) != 0 || !S_ISREG(partStatus.st_mode)) {
-        refuseReceiving("Links and special files are not supported.");
+        refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
     }
     std::int64_t held = partStatus.st_size;
     OwnedFd handle(opened.release());
@@ -583,7 +593,9 @@ void FileBatchSession::handleOffer(const FileWire& wire, const QString& batchID)
     const QString digest = receiving->hash.currentHexDigest();
     incoming_ = std::move(receiving);
     publishReceivingItem(batchID, *journal);
-    updateItem(batchID, held > 0 ? QStringLiteral("Resuming") : QStringLiteral("Receiving"),
+    updateItem(batchID,
+               held > 0 ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Resuming"))
+                        : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving")),
                completedBytes(*journal) + held);
     FileWire accept(QStringLiteral("accept2"), wire.id);
     accept.offset = held;
@@ -607,7 +619,7 @@ void FileBatchSession::handleChunk(const FileWire& wire) {
     }
     if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes ||
         bytes->size() > receiving.size - receiving.offset) {
-        refuseReceiving("Invalid file data.");
+        refuseReceiving(QT_TRANSLATE_NOOP("Localizable", "Invalid file data."));
     }
     // The chunk is valid: it is acknowledged before it is written and hashed, so the peer reads and
     // sends the next one meanwhile. The part file's length stays the resume point, so a failure
@@ -635,7 +647,7 @@ void FileBatchSession::storeChunk(const QByteArray& bytes) {
     receiving.hash.update(bytes);
     receiving.offset += bytes.size();
     receiving.touched = now();
-    updateItem(receiving.batchID, QStringLiteral("Receiving (resumable)"),
+    updateItem(receiving.batchID, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving (resumable)")),
                completedBytes(receiving.journal) + receiving.offset);
     publish(std::nullopt, true);
 }
@@ -667,7 +679,8 @@ void FileBatchSession::handleFinish(const FileWire& wire) {
     if (receiving.offset != receiving.size || wire.hash != receiving.expectedHash ||
         receiving.hash.currentHexDigest() != receiving.expectedHash) {
         ::ftruncate(receiving.handle.get(), 0);  // the next offer starts the file over
-        refuseReceiving("File verification failed. Select the source again to resume.");
+        refuseReceiving(
+            QT_TRANSLATE_NOOP("Localizable", "File verification failed. Select the source again to resume."));
     }
     // The file is placed unsynced and the next one offered at once; the settler syncs it before
     // the journal claims it.
@@ -688,7 +701,7 @@ void FileBatchSession::handleFinish(const FileWire& wire) {
                  {std::move(placedFile), anchor->open(parent, O_RDONLY | O_DIRECTORY)});
     const QString batchID = receiving.batchID;
     const std::int64_t done = completedBytes(receiving.journal);
-    updateItem(batchID, QStringLiteral("Receiving next item…"), done);
+    updateItem(batchID, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving next item…")), done);
     incoming_.reset();
     FileWire reply(QStringLiteral("done2"), wire.id);
     reply.batchID = batchID;
@@ -712,7 +725,8 @@ void FileBatchSession::handleBatchDone(const FileWire& wire) {
     if (!complete || completedBytes(*journal) != journal->total) {
         // Items placed just before this side stopped may not be recorded; sent again, the batch
         // finds them in place, checks their content and goes on.
-        refuseReceiving("The saved transfer does not match the file contents.");
+        refuseReceiving(
+            QT_TRANSLATE_NOOP("Localizable", "The saved transfer does not match the file contents."));
     }
     journal->finished = true;
     settler_.write(journals(), batchID, *journal);
@@ -722,7 +736,7 @@ void FileBatchSession::handleBatchDone(const FileWire& wire) {
     if (!findItem(batchID)) {
         publishReceivingItem(batchID, *journal);
     }
-    updateItem(batchID, QStringLiteral("Received"), journal->total, false,
+    updateItem(batchID, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Received")), journal->total, false,
                folder + QLatin1Char('/') + journal->output);
     FileWire ack(QStringLiteral("batchAck2"), batchID);
     ack.batchID = batchID;

@@ -69,7 +69,7 @@ Sha256 hashOpened(int fd, const QString& path, std::int64_t length) {
                                   errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        refuseBatch("Links and special files are not supported.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
     }
     Sha256 hash;
     QByteArray buffer(
@@ -87,7 +87,7 @@ Sha256 hashOpened(int fd, const QString& path, std::int64_t length) {
                                       errno);
         }
         if (got == 0) {
-            refuseBatch("The source file changed.");
+            refuseBatch(QT_TRANSLATE_NOOP("Localizable", "The source file changed."));
         }
         hash.update(QByteArrayView(buffer.constData(), got));
         offset += got;
@@ -101,7 +101,7 @@ Sha256 hashPrefix(const QString& path, std::int64_t length) {
     OwnedFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ELOOP) {
-            refuseBatch("Links and special files are not supported.");
+            refuseBatch(QT_TRANSLATE_NOOP("Localizable", "Links and special files are not supported."));
         }
         throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
                                   errno);
@@ -143,7 +143,7 @@ ChunkAhead readChunk(int fd, std::int64_t offset, std::int64_t remaining, const 
                                   errno);
     }
     if (got == 0) {
-        refuseBatch("The source file changed. Select it again.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "The source file changed. Select it again."));
     }
     piece.truncate(got);
     return ChunkAhead{offset, got, Base64::encodeAscii(piece)};
@@ -425,19 +425,24 @@ void FileBatchSession::applyPause(const QString& id, bool paused) {
         incoming_.reset();
     }
     item->paused = paused;
-    item->status = paused ? QStringLiteral("Paused") : QStringLiteral("Waiting to send");
+    item->status = paused ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paused"))
+                          : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting to send"));
 }
 
 void FileBatchSession::pauseAll() {
     if (incoming_) {
         ::fsync(incoming_->handle.get());
-        updateItem(incoming_->batchID, QStringLiteral("Paused. Select the same source to resume."),
-                   std::nullopt, true);
+        updateItem(
+            incoming_->batchID,
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paused. Select the same source to resume.")),
+            std::nullopt, true);
     }
     for (const std::shared_ptr<Batch>& batch : pending_) {
         batch->awaitingReceipt = false;
-        updateItem(batch->id, QStringLiteral("Paused. Reconnect to the same device to resume."), std::nullopt,
-                   true);
+        updateItem(batch->id,
+                   QStringLiteral(
+                       QT_TRANSLATE_NOOP("Localizable", "Paused. Reconnect to the same device to resume.")),
+                   std::nullopt, true);
     }
     incoming_.reset();
     outgoing_.reset();
@@ -513,14 +518,15 @@ void FileBatchSession::cancel(QString id) {
             // A relationship that is not connected: nothing can be told, its staging goes.
             std::erase_if(s.pending_, [&id](const std::shared_ptr<Batch>& b) { return b->id == id; });
             s.removeCancelledBatch(s.journals(scope->second), id);
-            s.updateItem(id, QStringLiteral("Canceled"), std::nullopt, false);
+            s.updateItem(id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Canceled")), std::nullopt,
+                         false);
             s.publish();
             return;
         }
         FileWire wire(QStringLiteral("cancel2"), id);
         wire.batchID = id;
         s.sendWire(wire);
-        s.endBatch(id, QStringLiteral("Canceled"), true);
+        s.endBatch(id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Canceled")), true);
         s.pump();
         s.publish();
     });
@@ -535,15 +541,18 @@ void FileBatchSession::timeoutCheck(Clock::time_point at) {
         if (batch->scope == scope_ && !batch->paused && batch->awaitingReceipt &&
             at - batch->touched > kStallLimit) {
             const QString id = batch->id;
-            endBatch(id,
-                     QStringLiteral("Receipt confirmation timed out. Reconnect and select the source again."),
-                     false);
+            endBatch(
+                id,
+                QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable", "Receipt confirmation timed out. Reconnect and select the source again.")),
+                false);
             pump();
             publish();
             break;
         }
     }
-    const QString stalled = QStringLiteral("Transfer timed out. Select the source again to resume.");
+    const QString stalled = QStringLiteral(
+        QT_TRANSLATE_NOOP("Localizable", "Transfer timed out. Select the source again to resume."));
     if (outgoing_ && at - outgoing_->touched > kStallLimit) {
         FileWire wire(QStringLiteral("error2"), outgoing_->id);
         wire.error = stalled;
@@ -611,13 +620,15 @@ std::shared_ptr<FileBatchSession::Batch> FileBatchSession::makeBatch(
 void FileBatchSession::collectEntries(Batch& batch, const QString& source, const QString& path, int depth) {
     if (depth > kMaxBatchDepth || batch.entries.size() >= kMaxBatchEntries ||
         !isValidRelativePath(path, true)) {
-        refuseBatch("The folder depth, item count or names exceed supported limits.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable",
+                                      "The folder depth, item count or names exceed supported limits."));
     }
     const BeneathRoot& anchor = *batch.anchor;
     const struct stat found = anchor.status(source);
     const bool directory = S_ISDIR(found.st_mode);
     if (S_ISLNK(found.st_mode) || (directory && isPackageFolder(source.isEmpty() ? anchor.path() : source))) {
-        refuseBatch(QStringLiteral("Cannot send links or app packages: ") + path);
+        refuseBatch(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Cannot send links or app packages: %1"))
+                        .arg(path));
     }
     if (directory) {
         batch.entries.push_back(Entry{path, 0, QString(), true, source});
@@ -631,11 +642,12 @@ void FileBatchSession::collectEntries(Batch& batch, const QString& source, const
     }
     const auto size = static_cast<std::int64_t>(found.st_size);
     if (!S_ISREG(found.st_mode) || size > kMaxBatchFileBytes) {
-        refuseBatch(QStringLiteral("Files cannot exceed 2 GB: ") + path);
+        refuseBatch(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Files cannot exceed 2 GB: %1")).arg(path));
     }
     batch.total += size;
     if (batch.total > kMaxBatchBytes) {
-        refuseBatch("Folders cannot exceed 16 GB.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "Folders cannot exceed 16 GB."));
     }
     batch.entries.push_back(Entry{path, size, QString(), false, source});  // hashed once all are found
 }
@@ -647,7 +659,8 @@ void FileBatchSession::enqueue(const QStringList& sources, const std::optional<Q
     try {
         if (!send_ || sources.isEmpty() || static_cast<std::size_t>(sources.size()) > kMaxPending ||
             pending_.size() + static_cast<std::size_t>(sources.size()) > kMaxPending) {
-            refuseBatch("Not connected, or more than 100 items are queued.");
+            refuseBatch(
+                QT_TRANSLATE_NOOP("Localizable", "Not connected, or more than 100 items are queued."));
         }
         std::vector<std::shared_ptr<Batch>> made;
         for (qsizetype index = 0; index < sources.size(); ++index) {
@@ -673,8 +686,8 @@ void FileBatchSession::enqueue(const QStringList& sources, const std::optional<Q
                 continue;
             }
             upsertItem(FileTransferItem{batch->id, batch->entries.front().path, true, batch->total, 0,
-                                        QStringLiteral("Waiting to send"), true, std::nullopt, destination,
-                                        false});
+                                        QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting to send")),
+                                        true, std::nullopt, destination, false});
             pending_.push_back(std::move(batch));
         }
         made.clear();
@@ -741,7 +754,8 @@ void FileBatchSession::pump() {
     FileWire done(QStringLiteral("batchDone2"), batch->id);
     done.batchID = batch->id;
     sendWire(done);
-    updateItem(batch->id, QStringLiteral("Confirming receipt…"), batch->total);
+    updateItem(batch->id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Confirming receipt…")),
+               batch->total);
 }
 
 // ---- Incoming messages ----
@@ -841,12 +855,12 @@ void FileBatchSession::handle(const FileWire& wire) {
     if (op == QLatin1String("error2") && !wire.batchID) {
         lastPublished_ = now();
         if (onChange) {
-            onChange(items_, cutPeerText(wire.error, "Could not download"));
+            onChange(items_, cutPeerText(wire.error, QT_TRANSLATE_NOOP("Localizable", "Could not download")));
         }
         return;
     }
     if (!wire.batchID || !isBatchID(*wire.batchID)) {
-        refuseBatch("Invalid transfer identifier.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "Invalid transfer identifier."));
     }
     const QString& batchID = *wire.batchID;
     for (auto retired = retiredReplies_.begin(); retired != retiredReplies_.end(); ++retired) {
@@ -886,11 +900,15 @@ void FileBatchSession::handle(const FileWire& wire) {
     } else if (op == QLatin1String("batchAck2")) {
         takeBatchAck(wire);
     } else if (op == QLatin1String("cancel2")) {
-        endBatch(batchID, QStringLiteral("Canceled by the other device"), true);
+        endBatch(batchID, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Canceled by the other device")),
+                 true);
         pump();
         publish();
     } else if (op == QLatin1String("error2")) {
-        endBatch(batchID, cutPeerText(wire.error, "Transfer paused. Select the source again."), false);
+        endBatch(batchID,
+                 cutPeerText(wire.error,
+                             QT_TRANSLATE_NOOP("Localizable", "Transfer paused. Select the source again.")),
+                 false);
         pump();
         publish();
     }
@@ -899,11 +917,11 @@ void FileBatchSession::handle(const FileWire& wire) {
 void FileBatchSession::serveDownload(const FileWire& wire) {
     const QString path = wire.path.value_or(QString());
     if (!isValidRelativePath(path, false)) {
-        refuseBatch("Only shared folders are accessible.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "Only shared folders are accessible."));
     }
     const SharedItem item = resolveSharedItem(path, servedRoots(), false);
     if (pending_.size() > kMaxPending - 1) {
-        refuseBatch("The transfer queue is full.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "The transfer queue is full."));
     }
     std::shared_ptr<Batch> batch =
         makeBatch(item, std::nullopt, std::make_shared<Lease>(nullptr), wire.destination);
@@ -913,9 +931,10 @@ void FileBatchSession::serveDownload(const FileWire& wire) {
     if (queued) {
         return;
     }
-    upsertItem(FileTransferItem{batch->id, lastPathComponent(item.path()), true, batch->total, 0,
-                                QStringLiteral("Waiting for the other device…"), true, std::nullopt,
-                                wire.destination, false});
+    upsertItem(
+        FileTransferItem{batch->id, lastPathComponent(item.path()), true, batch->total, 0,
+                         QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting for the other device…")),
+                         true, std::nullopt, wire.destination, false});
     pending_.push_back(std::move(batch));
     pump();
     publish();
@@ -930,7 +949,7 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
     if (!wire.offset || *wire.offset < 0 || *wire.offset > sending.entry.size ||
         (accept && sending.phase != QLatin1String("offer")) ||
         (!accept && (sending.phase != QLatin1String("chunk") || *wire.offset != sending.offset))) {
-        refuseBatch("Invalid file transfer sequence.");
+        refuseBatch(QT_TRANSLATE_NOOP("Localizable", "Invalid file transfer sequence."));
     }
     if (accept) {
         std::erase_if(retiredReplies_,
@@ -950,7 +969,8 @@ void FileBatchSession::takeAcceptOrAck(const FileWire& wire) {
     }
     sending.touched = now();
     updateItem(sending.batch->id,
-               sending.offset == 0 ? QStringLiteral("Sending") : QStringLiteral("Sending (resumable)"),
+               sending.offset == 0 ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending"))
+                                   : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending (resumable)")),
                sending.batch->completed + sending.offset);
     if (sending.offset == sending.entry.size) {
         sending.phase = QStringLiteral("finish");
@@ -1038,7 +1058,7 @@ void FileBatchSession::takeAnsweredAck(const FileWire& wire, const FileBatchSend
     }
     Sending& sending = *outgoing_;
     sending.touched = now();
-    updateItem(sending.batch->id, QStringLiteral("Sending (resumable)"),
+    updateItem(sending.batch->id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending (resumable)")),
                sending.batch->completed + sending.offset);
     if (sent.bytes == 0) {
         sending.phase = QStringLiteral("finish");
@@ -1063,7 +1083,7 @@ void FileBatchSession::takeDone(const FileWire& wire) {
     Batch& batch = *outgoing_->batch;
     batch.completed += outgoing_->entry.size;
     batch.index += 1;
-    updateItem(batch.id, QStringLiteral("Sending"), batch.completed);
+    updateItem(batch.id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending")), batch.completed);
     outgoing_.reset();
     pump();
     publish();
@@ -1076,7 +1096,8 @@ void FileBatchSession::takeBatchAck(const FileWire& wire) {
     if (found == pending_.end()) {
         return;
     }
-    updateItem((*found)->id, QStringLiteral("Sent"), (*found)->total, false);
+    updateItem((*found)->id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sent")), (*found)->total,
+               false);
     pending_.erase(found);
     pump();
     publish();

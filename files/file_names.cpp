@@ -11,7 +11,8 @@
 namespace brimvale {
 namespace {
 
-const QString kTooLong = QStringLiteral("The receiving filename or path is too long.");
+const QString kTooLong =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The receiving filename or path is too long."));
 
 bool isReservedDeviceName(QStringView name) {
     static const std::array<QLatin1StringView, 4> kPlain = {

@@ -155,10 +155,12 @@ void FileTransferCoordinator::send(QStringList paths, std::optional<QString> nam
             c.publish();
         };
         if (!c.state_.available || (connectionID && *connectionID != c.state_.connectionID)) {
-            return refuse("The connection changed. Select the files to send again.");
+            return refuse(
+                QT_TRANSLATE_NOOP("Localizable", "The connection changed. Select the files to send again."));
         }
         if (destination && !c.directories_) {
-            return refuse("Update Brimvale on the other device to choose a receiving folder.");
+            return refuse(QT_TRANSLATE_NOOP(
+                "Localizable", "Update Brimvale on the other device to choose a receiving folder."));
         }
         if (c.modern_) {
             c.batches_->queue().async([batches = c.batches_, paths, name, destination, completion] {
@@ -199,8 +201,8 @@ void FileTransferCoordinator::download(QStringList names, std::optional<QString>
             return;
         }
         if (destination && !c.directories_) {
-            c.state_.error =
-                QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+            c.state_.error = QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "Update Brimvale on the other device to choose a receiving folder."));
             ++c.errorsSet_;
             c.publish();
             return;
@@ -229,7 +231,8 @@ void FileTransferCoordinator::requestDeletion(
                                              [](const FileTransferItem& item) { return item.active; });
         if (batchActive) {
             if (completion) {
-                completion(QStringLiteral("Wait for the current transfer before deleting files."));
+                completion(QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable", "Wait for the current transfer before deleting files.")));
             }
             return;
         }

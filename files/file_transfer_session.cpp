@@ -208,7 +208,8 @@ void FileTransferSession::reportProgress(const Transfer& transfer, const QString
     for (FileTransferItem& item : state_.items) {
         if (item.id == transfer.id) {
             item.completed = transfer.offset;
-            item.status = transfer.paused ? QStringLiteral("Paused") : status;
+            item.status =
+                transfer.paused ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paused")) : status;
             return;
         }
     }
@@ -258,11 +259,13 @@ void FileTransferSession::failTransfer(const QString& id, const QString& message
 
 void FileTransferSession::resetConnection() {
     state_.available = false;
-    finishDeletion(QStringLiteral("The connection changed. Select the files to delete again."));
+    finishDeletion(QStringLiteral(
+        QT_TRANSLATE_NOOP("Localizable", "The connection changed. Select the files to delete again.")));
     state_.deletionSupported = false;
     deletionReplies_.clear();
     if (outgoingDirectory_) {
-        finishItem(outgoingDirectory_->id, QStringLiteral("Disconnected"), std::nullopt);
+        finishItem(outgoingDirectory_->id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Disconnected")),
+                   std::nullopt);
         outgoingDirectory_.reset();
     }
     std::deque<QueuedUpload> dropped = std::exchange(queuedUploads_, {});
@@ -275,7 +278,8 @@ void FileTransferSession::resetConnection() {
     state_.directories = false;
     for (const Transfer* transfer : {outgoing_.get(), incoming_.get()}) {
         if (transfer != nullptr) {
-            finishItem(transfer->id, QStringLiteral("Disconnected"), std::nullopt);
+            finishItem(transfer->id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Disconnected")),
+                       std::nullopt);
         }
     }
     if (incoming_) {
@@ -283,7 +287,8 @@ void FileTransferSession::resetConnection() {
         QFile::remove(incoming_->path);
     }
     if (pendingDownload_) {
-        finishItem(*pendingDownload_, QStringLiteral("Disconnected"), std::nullopt);
+        finishItem(*pendingDownload_, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Disconnected")),
+                   std::nullopt);
     }
     rejectedIDs_.clear();
     state_.error.reset();
@@ -302,22 +307,24 @@ void FileTransferSession::resetConnection() {
 void FileTransferSession::timeoutCheck(Clock::time_point now) {
     using std::chrono::seconds;
     if (deletion_ && now - deletion_->started > seconds(30)) {
-        finishDeletion(
-            QStringLiteral("The delete request timed out. Refresh the folder to check which items remain."));
+        finishDeletion(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "The delete request timed out. Refresh the folder to check which items remain.")));
         publish();
     }
     if (incoming_) {
         pendingAt_ = now;  // a pending request does not expire while a file comes in
     }
     if (outgoingDirectory_ && now - outgoingDirectory_->touched > seconds(120)) {
-        failTransfer(outgoingDirectory_->id, QStringLiteral("Folder creation timed out."));
+        failTransfer(outgoingDirectory_->id,
+                     QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Folder creation timed out.")));
         publish();
     }
     for (Transfer* transfer : {outgoing_.get(), incoming_.get()}) {
         if (transfer != nullptr && !transfer->paused && now - transfer->touched > seconds(120)) {
             const QString id = transfer->id;
             sendWire(FileWire(QStringLiteral("cancel"), id));
-            failTransfer(id, QStringLiteral("Transfer timed out. Try again."));
+            failTransfer(id,
+                         QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Transfer timed out. Try again.")));
             publish();
             break;  // the other one is looked at on the next tick
         }
@@ -325,13 +332,13 @@ void FileTransferSession::timeoutCheck(Clock::time_point now) {
     if (listingID_ && now - listingAt_ > seconds(30)) {
         listingID_.reset();
         state_.listing = false;
-        state_.error = QStringLiteral("Reading the folder timed out.");
+        state_.error = QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Reading the folder timed out."));
         publish();
     }
     if (pendingDownload_ && !pendingQueued_ && now - pendingAt_ > seconds(30)) {
         const QString id = *pendingDownload_;
         sendWire(FileWire(QStringLiteral("cancel"), id));
-        failTransfer(id, QStringLiteral("The download request timed out."));
+        failTransfer(id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The download request timed out.")));
         publish();
     }
 }
@@ -363,8 +370,8 @@ void FileTransferSession::download(QStringList names, std::optional<QString> pat
             return;
         }
         if (destination && !s.state_.directories) {
-            s.state_.error =
-                QStringLiteral("Update Brimvale on the other device to choose a receiving folder.");
+            s.state_.error = QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "Update Brimvale on the other device to choose a receiving folder."));
             s.publish();
             return;
         }
@@ -393,9 +400,10 @@ void FileTransferSession::startNextDownload() {
     pendingDownload_ = newID();
     pendingAt_ = dependencies_.now();
     pendingQueued_ = false;
-    upsertItem(FileTransferItem{*pendingDownload_, lastPathComponent(path), false, 0, 0,
-                                QStringLiteral("Waiting for the other device…"), true, std::nullopt,
-                                destination, false});
+    upsertItem(
+        FileTransferItem{*pendingDownload_, lastPathComponent(path), false, 0, 0,
+                         QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting for the other device…")),
+                         true, std::nullopt, destination, false});
     FileWire wire(QStringLiteral("get"), *pendingDownload_);
     wire.path = path;
     wire.destination = destination;
@@ -462,15 +470,16 @@ void FileTransferSession::startNextUpload() {
             const struct stat info = item.root->status(item.relative);
             if (S_ISDIR(info.st_mode)) {
                 if (!state_.directories || !upload.destination) {
-                    throw TolmError(
-                        QStringLiteral("Update the other device to send folders to a selected directory."));
+                    throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP(
+                        "Localizable", "Update the other device to send folders to a selected directory.")));
                 }
                 const QString name = lastPathComponent(upload.path);
                 outgoingDirectory_ = std::make_unique<SendingDirectory>(
                     SendingDirectory{id, upload.path, item, *upload.destination, std::move(upload.cleanup),
                                      dependencies_.now()});
-                upsertItem(FileTransferItem{id, name, true, 0, 0, QStringLiteral("Creating folder"), true,
-                                            std::nullopt, upload.destination, false});
+                upsertItem(FileTransferItem{
+                    id, name, true, 0, 0, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Creating folder")),
+                    true, std::nullopt, upload.destination, false});
                 FileWire wire(QStringLiteral("mkdir"), id);
                 wire.name = name;
                 wire.destination = upload.destination;
@@ -499,13 +508,15 @@ void FileTransferSession::offerFile(const SharedItem& item, const QString& name,
                                     const std::optional<QString>& destination,
                                     std::function<void()> cleanup) {
     if (!state_.available || outgoing_) {
-        throw TolmError(QStringLiteral("Wait for the current transfer before selecting another file."));
+        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Wait for the current transfer before selecting another file.")));
     }
     if (destination && !state_.directories) {
-        throw TolmError(QStringLiteral("Update Brimvale on the other device to choose a receiving folder."));
+        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Update Brimvale on the other device to choose a receiving folder.")));
     }
     if (!isValidFileName(name, state_.directories)) {
-        throw TolmError(QStringLiteral("Unsupported filename."));
+        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Unsupported filename.")));
     }
     // Opened through its folder's descriptor, then looked at on the descriptor: what is sent is the
     // regular file checked. O_NONBLOCK keeps a pipe put in its place from holding the queue.
@@ -513,7 +524,8 @@ void FileTransferSession::offerFile(const SharedItem& item, const QString& name,
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size > kMaxSentFileBytes) {
-        throw TolmError(QStringLiteral("Choose a single file no larger than 2 GB."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a single file no larger than 2 GB.")));
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
@@ -524,9 +536,10 @@ void FileTransferSession::offerFile(const SharedItem& item, const QString& name,
     transfer->cleanup = std::move(cleanup);
     transfer->touched = dependencies_.now();
     outgoing_ = std::move(transfer);
-    upsertItem(FileTransferItem{id, name, true, outgoing_->size, 0,
-                                QStringLiteral("Waiting for the other device…"), true, std::nullopt,
-                                destination, false});
+    upsertItem(
+        FileTransferItem{id, name, true, outgoing_->size, 0,
+                         QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting for the other device…")),
+                         true, std::nullopt, destination, false});
     FileWire wire(QStringLiteral("offer"), id);
     wire.name = name;
     wire.size = outgoing_->size;
@@ -541,22 +554,25 @@ void FileTransferSession::requestDeletion(QUuid connectionID, QString path, QStr
          completion = std::move(completion)](FileTransferSession& s) {
         const auto refuse = [&](const char* sentence) { completion(QString::fromUtf8(sentence)); };
         if (!s.state_.available || connectionID != s.state_.connectionID) {
-            return refuse("The connection changed. Select the files to delete again.");
+            return refuse(QT_TRANSLATE_NOOP("Localizable",
+                                            "The connection changed. Select the files to delete again."));
         }
         if (!s.state_.deletionSupported) {
-            return refuse("Update Brimvale on the other device to delete remote files.");
+            return refuse(QT_TRANSLATE_NOOP("Localizable",
+                                            "Update Brimvale on the other device to delete remote files."));
         }
         const bool active = std::any_of(s.state_.items.begin(), s.state_.items.end(),
                                         [](const FileTransferItem& item) { return item.active; });
         if (s.deletion_ || active) {
-            return refuse("Wait for the current operation before deleting files.");
+            return refuse(
+                QT_TRANSLATE_NOOP("Localizable", "Wait for the current operation before deleting files."));
         }
         const bool distinct = QSet<QString>(names.begin(), names.end()).size() == names.size();
         const bool valid = std::all_of(names.begin(), names.end(),
                                        [](const QString& name) { return isValidFileName(name, true); });
         if (!isValidRelativePath(path, true) || names.isEmpty() || names.size() > kMaxSelectedNames ||
             !distinct || !valid) {
-            return refuse("Select up to 100 items inside a shared folder.");
+            return refuse(QT_TRANSLATE_NOOP("Localizable", "Select up to 100 items inside a shared folder."));
         }
         s.deletion_ =
             std::make_unique<Deletion>(Deletion{newID(), path, names, completion, s.dependencies_.now()});
@@ -598,9 +614,10 @@ void FileTransferSession::applyPause(const QString& id, bool paused) {
             }
         }
         const bool sending = transfer == outgoing_.get();
-        reportProgress(*transfer, paused
-                                      ? QStringLiteral("Paused")
-                                      : (sending ? QStringLiteral("Sending") : QStringLiteral("Receiving")));
+        reportProgress(*transfer,
+                       paused ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paused"))
+                              : (sending ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending"))
+                                         : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving"))));
         if (!paused && sending && transfer->phase == QLatin1String("paused")) {
             transfer->phase = QStringLiteral("chunk");
             FileWire ack(QStringLiteral("ack"), id);
@@ -614,7 +631,7 @@ void FileTransferSession::applyPause(const QString& id, bool paused) {
 void FileTransferSession::cancel(QString id) {
     hop([id = std::move(id)](FileTransferSession& s) {
         s.sendWire(FileWire(QStringLiteral("cancel"), id));
-        s.failTransfer(id, QStringLiteral("Canceled"));
+        s.failTransfer(id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Canceled")));
         s.publish();
     });
 }

@@ -42,7 +42,7 @@ void FileTransferSession::handleReceived(const FileWire& wire, bool batchActive)
     }
     try {
         if (wire.op == QLatin1String("delete") && batchActive) {
-            fail("Wait for the current transfer before deleting files.");
+            fail(QT_TRANSLATE_NOOP("Localizable", "Wait for the current transfer before deleting files."));
         }
         std::optional<QString> path;
         if (wire.op == QLatin1String("finish")) {
@@ -124,7 +124,7 @@ void FileTransferSession::handleIncoming(const FileWire& wire) {
 void FileTransferSession::serveList(const FileWire& wire) {
     const std::int64_t cursor = wire.cursor.value_or(0);
     if (cursor < 0 || cursor > kMaxListCursor) {
-        fail("Invalid file list.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "Invalid file list."));
     }
     const QString path = wire.path.value_or(QString());
     if (path.isEmpty()) {
@@ -171,7 +171,8 @@ void FileTransferSession::takeListResult(const FileWire& wire) {
 
 SharedItem FileTransferSession::resolveRequestedItem(const QString& path) const {
     if (!path.isEmpty() && !isValidRelativePath(path, false)) {
-        throw TolmError(QStringLiteral("Only shared folders are accessible."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Only shared folders are accessible.")));
     }
     return resolveSharedItem(path, servedRoots(), false);
 }
@@ -185,7 +186,7 @@ void FileTransferSession::serveGet(const FileWire& wire) {
         std::count_if(queuedUploads_.begin(), queuedUploads_.end(),
                       [](const QueuedUpload& upload) { return upload.requestID.has_value(); });
     if (waiting > 99) {
-        fail("The transfer queue is full.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "The transfer queue is full."));
     }
     const SharedItem item = resolveRequestedItem(wire.path.value_or(QString()));
     SendableCount count;
@@ -199,14 +200,14 @@ void FileTransferSession::serveDelete(const FileWire& wire) {
     // This side's own switch decides: the peer's "fileDeletionV1" says whether the peer's files may
     // be deleted, which has nothing to do with whether it may delete ours.
     if (!policy_.allowRemoteDeletion || !wire.path || !wire.names) {
-        fail("Remote deletion is not supported on this connection.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "Remote deletion is not supported on this connection."));
     }
     for (const DeletionReply& reply : deletionReplies_) {
         if (reply.id != wire.id) {
             continue;
         }
         if (reply.path != *wire.path || reply.names != *wire.names) {
-            fail("The delete request changed. Select the files again.");
+            fail(QT_TRANSLATE_NOOP("Localizable", "The delete request changed. Select the files again."));
         }
         FileWire again(QStringLiteral("deleteResult"), wire.id);
         again.path = reply.path;
@@ -217,7 +218,7 @@ void FileTransferSession::serveDelete(const FileWire& wire) {
     const bool active = std::any_of(state_.items.begin(), state_.items.end(),
                                     [](const FileTransferItem& item) { return item.active; });
     if (active || deletion_) {
-        fail("Wait for the current operation before deleting files.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "Wait for the current operation before deleting files."));
     }
     const FileDeletionResult result = deleteSharedItems(*wire.names, *wire.path, servedRoots());
     deletionReplies_.push_back(DeletionReply{wire.id, *wire.path, *wire.names, result});
@@ -251,7 +252,7 @@ void FileTransferSession::takeDeleteResult(const FileWire& wire) {
                 hasValidFailureMessages(result.failures);
     }
     if (!valid) {
-        fail("The other device returned an invalid deletion result.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "The other device returned an invalid deletion result."));
     }
     finishDeletion(*wire.deletion);
     publish();
@@ -266,7 +267,7 @@ void FileTransferSession::checkUnrequestedDestination(const FileWire& wire, cons
     const QString home = QFileInfo(destination_).canonicalFilePath();
     const QString target = QFileInfo(folder).canonicalFilePath();
     if (home.isEmpty() || (target != home && !target.startsWith(home + QLatin1Char('/')))) {
-        fail("Choose a receiving folder after updating both devices.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "Choose a receiving folder after updating both devices."));
     }
 }
 
@@ -294,7 +295,7 @@ std::shared_ptr<const BeneathRoot> FileTransferSession::openReceivingFolder(
 
 void FileTransferSession::serveMkdir(const FileWire& wire) {
     if (!state_.directories || !wire.destination || !wire.name || !isValidFileName(*wire.name, true)) {
-        fail("Invalid folder destination.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "Invalid folder destination."));
     }
     const std::shared_ptr<const BeneathRoot> folder = openReceivingFolder(wire.destination);
     checkUnrequestedDestination(wire, folder->path());
@@ -311,7 +312,7 @@ void FileTransferSession::serveMkdir(const FileWire& wire) {
         const QString candidate =
             collisionName(*wire.name, attempt, true, 1023 - text::utf8Length(destination));
         if (!isValidRelativePath(joinRemotePath(destination, candidate), true)) {
-            fail("Invalid receiving folder path.");
+            fail(QT_TRANSLATE_NOOP("Localizable", "Invalid receiving folder path."));
         }
         if (folder->statusIfExists(candidate)) {
             continue;
@@ -324,9 +325,10 @@ void FileTransferSession::serveMkdir(const FileWire& wire) {
         }
     }
     if (!created) {
-        fail("Too many folders share the same name.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "Too many folders share the same name."));
     }
-    upsertItem(FileTransferItem{wire.id, *wire.name, false, 0, 0, QStringLiteral("Folder created"), false,
+    upsertItem(FileTransferItem{wire.id, *wire.name, false, 0, 0,
+                                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Folder created")), false,
                                 created, destination, false});
     FileWire reply(QStringLiteral("mkdirResult"), wire.id);
     reply.path = joinRemotePath(destination, lastPathComponent(*created));
@@ -339,12 +341,12 @@ void FileTransferSession::takeMkdirResult(const FileWire& wire) {
         return;
     }
     if (!wire.path || !isValidRelativePath(*wire.path, true)) {
-        fail("The other device returned an invalid receiving folder.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "The other device returned an invalid receiving folder."));
     }
     QStringList parent = wire.path->split(QLatin1Char('/'), Qt::SkipEmptyParts);
     parent.removeLast();
     if (parent.join(QLatin1Char('/')) != outgoingDirectory_->target) {
-        fail("The other device returned an invalid receiving folder.");
+        fail(QT_TRANSLATE_NOOP("Localizable", "The other device returned an invalid receiving folder."));
     }
     const SharedItem& folder = outgoingDirectory_->item;
     QStringList children = folder.root->childNames(folder.relative);
@@ -373,25 +375,27 @@ void FileTransferSession::takeMkdirResult(const FileWire& wire) {
         }
     }
     outgoingDirectory_.reset();
-    finishItem(wire.id, QStringLiteral("Folder created"), std::nullopt);
+    finishItem(wire.id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Folder created")), std::nullopt);
     publish();
 }
 
 void FileTransferSession::takeCancelOrError(const FileWire& wire) {
     const bool isCancel = wire.op == QLatin1String("cancel");
     if (deletion_ && deletion_->id == wire.id) {
-        finishDeletion(wire.error.value_or(QStringLiteral("Could not delete the selected items.")));
+        finishDeletion(wire.error.value_or(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Could not delete the selected items."))));
     }
     // A peer's words are shown, never logged, and cut to a length the window can hold.
     const QString message =
-        isCancel ? QStringLiteral("Canceled by the other device")
+        isCancel ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Canceled by the other device"))
                  : (wire.error ? text::truncatedToGraphemes(*wire.error, kMaxPeerErrorCharacters)
-                               : QStringLiteral("Transfer failed"));
+                               : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Transfer failed")));
     failTransfer(wire.id, message);
     if (listingID_ == wire.id) {
         listingID_.reset();
         state_.listing = false;
-        state_.error = wire.error.value_or(QStringLiteral("Could not read the folder."));
+        state_.error = wire.error.value_or(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Could not read the folder.")));
     }
     publish();
 }

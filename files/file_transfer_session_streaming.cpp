@@ -33,10 +33,12 @@ void FileTransferSession::receiveOffer(const FileWire& wire) {
     }
     if (incoming_ || !wire.name || !isValidFileName(*wire.name, state_.directories) || !wire.size ||
         *wire.size < 0 || *wire.size > kMaxSentFileBytes) {
-        refuse("Cannot receive: invalid filename, file exceeds 2 GB, or a download is already active.");
+        refuse(QT_TRANSLATE_NOOP(
+            "Localizable",
+            "Cannot receive: invalid filename, file exceeds 2 GB, or a download is already active."));
     }
     if (wire.destination && !state_.directories) {
-        refuse("Choose a receiving folder after updating both devices.");
+        refuse(QT_TRANSLATE_NOOP("Localizable", "Choose a receiving folder after updating both devices."));
     }
     checkUnrequestedDestination(wire, resolveReceivingFolder(wire.destination));  // reachable and allowed now
     resolveReceivingFolder(std::nullopt);  // the partial file lives in the default folder
@@ -47,7 +49,8 @@ void FileTransferSession::receiveOffer(const FileWire& wire) {
     OwnedFd fd(::open(QFile::encodeName(partial).constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (fd.get() < 0) {
-        refuse("Could not create the received file. Check available storage.");
+        refuse(
+            QT_TRANSLATE_NOOP("Localizable", "Could not create the received file. Check available storage."));
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->id = wire.id;
@@ -61,7 +64,8 @@ void FileTransferSession::receiveOffer(const FileWire& wire) {
     if (pendingDownload_ == wire.id) {
         pendingDownload_.reset();
     }
-    upsertItem(FileTransferItem{wire.id, *wire.name, false, *wire.size, 0, QStringLiteral("Receiving"), true,
+    upsertItem(FileTransferItem{wire.id, *wire.name, false, *wire.size, 0,
+                                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving")), true,
                                 std::nullopt, wire.destination, false});
     FileWire reply(QStringLiteral("accept"), wire.id);
     reply.offset = 0;
@@ -77,16 +81,16 @@ void FileTransferSession::sendNextPiece(const FileWire& wire) {
     const bool accept = wire.op == QLatin1String("accept");
     if (wire.offset != transfer.offset || (accept && transfer.phase != QLatin1String("offer")) ||
         (!accept && transfer.phase != QLatin1String("chunk"))) {
-        refuse("Invalid file transfer sequence. Try again.");
+        refuse(QT_TRANSLATE_NOOP("Localizable", "Invalid file transfer sequence. Try again."));
     }
     transfer.touched = dependencies_.now();
     if (transfer.paused) {
         transfer.phase = QStringLiteral("paused");
-        reportProgress(transfer, QStringLiteral("Paused"));
+        reportProgress(transfer, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paused")));
         publish();
         return;
     }
-    reportProgress(transfer, QStringLiteral("Sending"));
+    reportProgress(transfer, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sending")));
     if (transfer.offset == transfer.size) {
         transfer.phase = QStringLiteral("finish");
         FileWire finish(QStringLiteral("finish"), transfer.id);
@@ -108,7 +112,7 @@ void FileTransferSession::sendNextPiece(const FileWire& wire) {
                                   QStringLiteral("could not be read"), errno);
     }
     if (got == 0) {
-        refuse("The source file changed. Select it again.");
+        refuse(QT_TRANSLATE_NOOP("Localizable", "The source file changed. Select it again."));
     }
     piece.truncate(got);
     const std::int64_t at = transfer.offset;
@@ -133,7 +137,7 @@ void FileTransferSession::receiveChunk(const FileWire& wire) {
     }
     if (!bytes || bytes->isEmpty() || bytes->size() > kChunkBytes ||
         bytes->size() > transfer.size - transfer.offset) {
-        refuse("Invalid file data. Try again.");
+        refuse(QT_TRANSLATE_NOOP("Localizable", "Invalid file data. Try again."));
     }
     qsizetype written = 0;
     while (written < bytes->size()) {
@@ -151,7 +155,7 @@ void FileTransferSession::receiveChunk(const FileWire& wire) {
     transfer.hash.update(*bytes);
     transfer.offset += bytes->size();
     transfer.touched = dependencies_.now();
-    reportProgress(transfer, QStringLiteral("Receiving"));
+    reportProgress(transfer, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving")));
     FileWire ack(QStringLiteral("ack"), transfer.id);
     ack.offset = transfer.offset;
     sendWire(ack);
@@ -164,7 +168,7 @@ void FileTransferSession::receiveFinish(const FileWire& wire) {
     }
     Transfer& transfer = *incoming_;
     if (transfer.offset != transfer.size || !wire.hash || *wire.hash != transfer.hash.currentHexDigest()) {
-        refuse("File verification failed. Send it again.");
+        refuse(QT_TRANSLATE_NOOP("Localizable", "File verification failed. Send it again."));
     }
     if (::fsync(transfer.handle.get()) != 0) {
         throw FileError::forErrno(QStringLiteral("The file"), transfer.path,
@@ -183,10 +187,11 @@ void FileTransferSession::receiveFinish(const FileWire& wire) {
         }
     }
     if (!placed) {
-        refuse("Too many files share the same name. Clean up the receiving folder.");
+        refuse(QT_TRANSLATE_NOOP("Localizable",
+                                 "Too many files share the same name. Clean up the receiving folder."));
     }
     incoming_.reset();
-    finishItem(wire.id, QStringLiteral("Received"), placed);
+    finishItem(wire.id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Received")), placed);
     sendWire(FileWire(QStringLiteral("done"), wire.id));
     publish();
 }
@@ -195,7 +200,7 @@ void FileTransferSession::takeDone(const FileWire& wire) {
     if (!outgoing_ || outgoing_->id != wire.id || outgoing_->phase != QLatin1String("finish")) {
         return;
     }
-    finishItem(wire.id, QStringLiteral("Sent"), std::nullopt);
+    finishItem(wire.id, QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Sent")), std::nullopt);
     outgoing_.reset();
     publish();
 }

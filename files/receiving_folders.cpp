@@ -128,7 +128,8 @@ void FileReceivingFolders::runReceiving(const std::optional<QString>& path,
         body(roots);
     });
     if (!ran) {
-        throw TolmError(QStringLiteral("Could not write to the folder. Check its access in Files."));
+        throw TolmError(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Could not write to the folder. Check its access in Files.")));
     }
 }
 
@@ -145,7 +146,8 @@ std::vector<RemoteFileEntry> FileReceivingFolders::listFolder(const QString& pat
         entries = listSharedFolder(path, roots);
     });
     if (!ran) {
-        throw TolmError(QStringLiteral("Could not access the folder. Add it again to restore access."));
+        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Could not access the folder. Add it again to restore access.")));
     }
     return entries;
 }

@@ -99,14 +99,16 @@ void copyFileBytes(const QString& source, const QString& destination, mode_t mod
 void FileReceivingFolders::stageCopy(const QString& source, const QString& destination, StagingCount& count, int depth) {
     count.items += 1;
     if (count.items > kMaxStagedEntries || depth > kMaxStagedDepth || !isValidFileName(lastPathComponent(source), true)) {
-        throw TolmError(QStringLiteral("The folder depth, item count or names exceed supported limits."));
+        throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "The folder depth, item count or names exceed supported limits.")));
     }
     struct stat info {};
     if (::lstat(QFile::encodeName(source).constData(), &info) != 0) {
         throw FileError::forErrno(QStringLiteral("The item"), source, QStringLiteral("could not be read"), errno);
     }
     if (S_ISLNK(info.st_mode) || (S_ISDIR(info.st_mode) && isPackageFolder(source))) {
-        throw TolmError(QStringLiteral("Links and app packages are not supported."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Links and app packages are not supported.")));
     }
     if (S_ISDIR(info.st_mode)) {
         batchfs::makeFolder(destination);
@@ -118,11 +120,13 @@ void FileReceivingFolders::stageCopy(const QString& source, const QString& desti
         return;
     }
     if (!S_ISREG(info.st_mode) || info.st_size > kMaxStagedFileBytes) {
-        throw TolmError(QStringLiteral("Each file must be no larger than 2 GB."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Each file must be no larger than 2 GB.")));
     }
     count.bytes += info.st_size;
     if (count.bytes > kMaxStagedBytes) {
-        throw TolmError(QStringLiteral("Folders must be no larger than 16 GB."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Folders must be no larger than 16 GB.")));
     }
     copyFileBytes(source, destination, info.st_mode);
 }
@@ -130,7 +134,8 @@ void FileReceivingFolders::stageCopy(const QString& source, const QString& desti
 FileReceivingFolders::PreparedUpload FileReceivingFolders::prepareUpload(const QStringList& names,
                                                                           const QString& basePath) const {
     if (names.isEmpty() || names.size() > kMaxSelectedNames) {
-        throw TolmError(QStringLiteral("Select between 1 and 100 items to send."));
+        throw TolmError(
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Select between 1 and 100 items to send.")));
     }
     QStringList paths;
     for (const QString& name : names) {
@@ -159,7 +164,8 @@ FileReceivingFolders::PreparedUpload FileReceivingFolders::prepareUpload(const Q
             }
         });
         if (!ran) {
-            throw TolmError(QStringLiteral("Could not access the folder. Add it again to restore access."));
+            throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "Could not access the folder. Add it again to restore access.")));
         }
         PreparedUpload prepared;
         for (const QString& item : resolved) {
@@ -183,7 +189,7 @@ void FileReceivingFolders::importItems(const QStringList& sources, const QString
             const QString& source = sources[n];
             const QString name = lastPathComponent(source);
             if (!isValidFileName(name, false)) {
-                throw TolmError(QStringLiteral("Unsupported filename."));
+                throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Unsupported filename.")));
             }
             const QString staged = staging + QLatin1Char('/') + QString::number(n);
             StagingCount count;
@@ -210,7 +216,8 @@ void FileReceivingFolders::importItems(const QStringList& sources, const QString
                         // another writer took the name meanwhile: try the next
                     }
                 }
-                throw TolmError(QStringLiteral("Too many files share the same name."));
+                throw TolmError(
+                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Too many files share the same name.")));
             });
         }
     } catch (...) {

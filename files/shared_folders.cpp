@@ -23,8 +23,10 @@
 namespace brimvale {
 namespace {
 
-const QString kOnlyShared = QStringLiteral("Only shared folders are accessible.");
-const QString kNoLinks = QStringLiteral("Links and app packages are not supported.");
+const QString kOnlyShared =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Only shared folders are accessible."));
+const QString kNoLinks =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Links and app packages are not supported."));
 const QString kStagingFolderName = QStringLiteral(".incoming-v2");
 
 struct ItemStatus {
@@ -163,7 +165,7 @@ SharedItem resolveSharedItem(const QString& path, const SharedRoots& roots, bool
             throw TolmError(kNoLinks);
         }
         if (requireFolder && !status.directory) {
-            throw TolmError(QStringLiteral("Choose a receiving folder."));
+            throw TolmError(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a receiving folder.")));
         }
     }
     return item;
@@ -237,7 +239,8 @@ void countSendableName(const QString& path, int depth, SendableCount& count) {
     ++count.items;
     if (depth > kMaxSentDepth || count.items > kMaxSentEntries ||
         !isValidFileName(lastPathComponent(path), true)) {
-        throw TolmError(QStringLiteral("Folder names, depth or item count exceed supported limits."));
+        throw TolmError(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Folder names, depth or item count exceed supported limits.")));
     }
 }
 
@@ -247,11 +250,13 @@ bool countSendableStatus(const ItemStatus& status, SendableCount& count) {
     }
     if (!status.directory) {
         if (!status.regular || status.size > kMaxSentFileBytes) {
-            throw TolmError(QStringLiteral("Each file must be no larger than 2 GB."));
+            throw TolmError(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Each file must be no larger than 2 GB.")));
         }
         count.bytes += status.size;
         if (count.bytes > kMaxSentItemBytes) {
-            throw TolmError(QStringLiteral("Folders must be no larger than 16 GB."));
+            throw TolmError(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Folders must be no larger than 16 GB.")));
         }
         return false;
     }
@@ -296,14 +301,16 @@ std::vector<std::pair<QString, SharedItem>> resolveSelection(const QStringList& 
                                         [](const QString& name) { return isValidFileName(name, true); });
     if (basePath.isEmpty() || !isValidRelativePath(basePath, true) || names.isEmpty() ||
         names.size() > kMaxSelectedNames || !distinct || !namesValid) {
-        throw TolmError(QStringLiteral("Select up to 100 files or folders inside a shared folder."));
+        throw TolmError(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Select up to 100 files or folders inside a shared folder.")));
     }
     resolveSharedItem(basePath, roots, true);
     std::vector<std::pair<QString, SharedItem>> resolved;
     for (const QString& name : names) {
         const QString path = basePath + QLatin1Char('/') + name;
         if (!isValidRelativePath(path, true)) {
-            throw TolmError(QStringLiteral("The selected path is too long."));
+            throw TolmError(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The selected path is too long.")));
         }
         resolved.emplace_back(name, resolveSharedItem(path, roots, false));
     }

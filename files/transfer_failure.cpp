@@ -11,10 +11,8 @@ namespace {
 // Names longer than this are cut, so the sentence stays within what the peer keeps of it.
 constexpr qsizetype kMaxItemCharacters = 120;
 
-QString quoted(const QString& item) {
-    const QString shown =
-        item.size() > kMaxItemCharacters ? item.left(kMaxItemCharacters - 1) + QChar(0x2026) : item;
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+QString cut(const QString& item) {
+    return item.size() > kMaxItemCharacters ? item.left(kMaxItemCharacters - 1) + QChar(0x2026) : item;
 }
 
 bool isOutOfSpace(int code) {
@@ -31,9 +29,7 @@ QString readFailureSentence(int code, const QString& item) {
     } else if (code == EACCES || code == EPERM) {
         sentence = "\u201C%1\u201D could not be sent: this computer is not allowed to read it.";
     }
-    const QString shown =
-        item.size() > kMaxItemCharacters ? item.left(kMaxItemCharacters - 1) + QChar(0x2026) : item;
-    return QString::fromUtf8(sentence).replace(QLatin1String("%1"), shown);
+    return QString::fromUtf8(sentence).replace(QLatin1String("%1"), cut(item));
 }
 
 }  // namespace
@@ -43,20 +39,54 @@ TransferFailure TransferFailure::of(const Error& error, const QString& item, boo
     if (file == nullptr) {
         return {error.message(), error.message()};
     }
-    const QString what = item.isEmpty() ? QStringLiteral("the transfer") : quoted(item);
+    // Each form is one key of the string tables, so both sides can say it in their user's language:
+    // the item quoted in "%1", the system's reason after it.
+    const bool named = !item.isEmpty();
+    const QString shown = named ? cut(item) : QString();
     if (isOutOfSpace(file->code())) {
-        return {QStringLiteral("This computer has no space left for %1.").arg(what),
-                QStringLiteral("The other device has no space left for %1.").arg(what)};
+        if (!named) {
+            return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                     "This computer has no space left for the transfer.")),
+                    QStringLiteral(QT_TRANSLATE_NOOP(
+                        "Localizable", "The other device has no space left for the transfer."))};
+        }
+        return {
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This computer has no space left for \"%1\"."))
+                .arg(shown),
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The other device has no space left for \"%1\"."))
+                .arg(shown)};
     }
-    QString forPeer = writing ? QStringLiteral("The other device could not save %1").arg(what)
-                              : QStringLiteral("The other device could not read %1").arg(what);
-    if (file->code() != 0) {
-        forPeer += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(file->code())));
+    const QString reason =
+        file->code() != 0 ? QString::fromLocal8Bit(std::strerror(file->code())) : QString();
+    QString forPeer;
+    if (named && !reason.isEmpty()) {
+        forPeer = writing ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                             "The other device could not save \"%1\" (%2)."))
+                          : QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                             "The other device could not read \"%1\" (%2)."));
+        forPeer = forPeer.arg(shown, reason);
+    } else if (named) {
+        forPeer =
+            writing
+                ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The other device could not save \"%1\"."))
+                : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The other device could not read \"%1\"."));
+        forPeer = forPeer.arg(shown);
+    } else if (!reason.isEmpty()) {
+        forPeer = writing ? QStringLiteral(QT_TRANSLATE_NOOP(
+                                "Localizable", "The other device could not save the transfer (%1)."))
+                          : QStringLiteral(QT_TRANSLATE_NOOP(
+                                "Localizable", "The other device could not read the transfer (%1)."));
+        forPeer = forPeer.arg(reason);
+    } else {
+        forPeer = writing ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                             "The other device could not save the transfer."))
+                          : QStringLiteral(QT_TRANSLATE_NOOP(
+                                "Localizable", "The other device could not read the transfer."));
     }
-    if (!writing && !item.isEmpty()) {
-        return {readFailureSentence(file->code(), item), forPeer + QLatin1Char('.')};
+    if (!writing && named) {
+        return {readFailureSentence(file->code(), item), forPeer};
     }
-    return {error.message(), forPeer + QLatin1Char('.')};
+    return {error.message(), forPeer};
 }
 
 }  // namespace brimvale

@@ -222,8 +222,7 @@ QCoro::Task<> FileTransferView::performDeletion(FileDeletionRequest request) {
         for (const QString& name : result.deleted) {
             selection.remove(name);
         }
-        const std::optional<QString> summary = deletionSummary(result);
-        setError(summary ? std::optional(LocalizedText::written(*summary)) : std::nullopt);
+        setError(deletionSummaryText(result));
     } catch (const std::exception& error) {
         if (*alive) {
             setError(LocalizedText::written(failureText(error)));

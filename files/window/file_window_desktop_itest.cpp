@@ -1,6 +1,6 @@
 // The file window as a desktop's user meets it, on a desktop of its own (Xvfb with icewm): folders
-// double-clicked with the X server's pointer, and the import question in its window manager's
-// frame.
+// double-clicked with the X server's pointer, the import question in its window manager's frame,
+// and the engine's refusals in the banner in the user's language.
 #include "files/window/file_window_on_a_desktop.h"
 #include "foundation/localization/app_language_model.h"
 #include "link/wire/file_wire.h"
@@ -235,8 +235,9 @@ TEST_F(FileWindowOnADesktopTest, TheImportQuestionSaysWhatEachAnswerDoes) {
         ASSERT_TRUE(clickThroughX(*entry, entry->rect().center(), 1));
         // A guard against a hang: on a loaded machine the window manager frames the first box
         // and xdotool's pointer arrives seconds later.
-        ASSERT_TRUE(waitUntil([&] { return !answering.isActive() && QApplication::activeModalWidget() == nullptr; },
-                              std::chrono::seconds(40)))
+        ASSERT_TRUE(
+            waitUntil([&] { return !answering.isActive() && QApplication::activeModalWidget() == nullptr; },
+                      std::chrono::seconds(40)))
             << "the question never showed or never closed";
         ASSERT_TRUE(answered) << "no button " << c.answer.toStdString() << " among "
                               << buttons.join(", ").toStdString();
@@ -273,13 +274,62 @@ TEST_F(FileWindowOnADesktopTest, TheImportQuestionSaysWhatEachAnswerDoes) {
             EXPECT_TRUE(waitUntil([&] {
                 const auto& entries = peers.here().local().entries();
                 return !peers.here().local().loading() &&
-                       std::any_of(entries.begin(), entries.end(),
-                                   [](const RemoteFileEntry& listed) { return listed.name == u"report.txt"; });
+                       std::any_of(entries.begin(), entries.end(), [](const RemoteFileEntry& listed) {
+                           return listed.name == u"report.txt";
+                       });
             })) << "the pane does not list what was imported";
         } else {
             EXPECT_FALSE(QFileInfo::exists(peers.herePath(QStringLiteral("Documents/report.txt"))));
         }
     }
+}
+
+// A file over the limit, chosen and sent as a user does in a window set to Chinese: the engine
+// refuses it by its name and the banner says why in Chinese with the name as it is, then in
+// English once the language is switched; nothing reaches the other computer.
+TEST_F(FileWindowOnADesktopTest, TheEnginesRefusalReadsInTheAppLanguage) {
+    FileWindowPeers peers({});
+    QFile huge(peers.herePath(QStringLiteral("Downloads/film.mov")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize((qint64{1} << 31) + 1));  // sparse: no disk spent
+    huge.close();
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    open(peers);
+    ASSERT_TRUE(settled(peers));
+
+    const auto clickRow = [&](FileBrowserPane& pane, const QString& name) {
+        std::optional<QPoint> at;
+        return waitUntil([&] { return (at = rowOnScreen(pane, name, kWhereTheWordsCome)).has_value(); }) &&
+               clickThroughX(*at, 1);
+    };
+    // The local side starts in Downloads; the remote side opens Documents with one click.
+    ASSERT_TRUE(waitUntil([&] { return peers.here().local().path() == QLatin1String("Downloads"); }));
+    ASSERT_TRUE(clickRow(*remote_, QStringLiteral("Documents")));
+    ASSERT_TRUE(waitUntil([&] { return peers.here().snapshot().path == QLatin1String("Documents"); }));
+    ASSERT_TRUE(settled(peers));
+    ASSERT_TRUE(clickRow(*local_, QStringLiteral("film.mov")));
+    ASSERT_TRUE(waitUntil([&] { return view_->localSelection().contains(QStringLiteral("film.mov")); }));
+    auto* send = local_->findChild<QPushButton*>(QStringLiteral("filePaneAction"));
+    ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
+    ASSERT_TRUE(clickThroughX(*send, send->rect().center(), 1));
+
+    auto* banner = view_->findChild<QWidget*>(QStringLiteral("fileErrorBanner"));
+    auto* sentence = view_->findChild<QLabel*>(QStringLiteral("fileErrorText"));
+    ASSERT_TRUE(waitUntil([&] { return banner->isVisible(); })) << "no banner";
+    EXPECT_EQ(sentence->text().toStdString(), "文件不能超过 2 GB：film.mov");
+    testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("file-window-engine-refusal-zh-Hans"));
+
+    language.setLanguage(AppLanguage::english);
+    EXPECT_TRUE(waitUntil([&] {
+        return sentence->text() == QLatin1String("Files cannot exceed 2 GB: film.mov");
+    })) << sentence->text().toStdString();
+    testing::keepScreenshot(view_->screen()->grabWindow(0).toImage(),
+                            QStringLiteral("file-window-engine-refusal-en"));
+    EXPECT_TRUE(peers.here().snapshot().items.empty());
+    EXPECT_FALSE(QFileInfo::exists(peers.peerPath(QStringLiteral("Documents/film.mov"))));
 }
 
 }  // namespace

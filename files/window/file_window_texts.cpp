@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace brimvale {
 
@@ -69,7 +70,8 @@ QString transferStatusLabel(const QString& status) {
     if (status == QLatin1String("Receiving") || status == QLatin1String("Receiving (resumable)")) {
         return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Receiving"));
     }
-    if (status == QLatin1String("Waiting to send") || status == QStringLiteral("Waiting for the other device\u2026")) {
+    if (status == QLatin1String("Waiting to send") ||
+        status == QStringLiteral("Waiting for the other device\u2026")) {
         return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Waiting to transfer"));
     }
     if (status == QLatin1String("Canceled") || status == QLatin1String("Canceled by the other device")) {
@@ -92,6 +94,27 @@ QString percentText(std::int64_t completed, std::int64_t size) {
 
 QString joinedPathText(const QString& path, const QString& separator) {
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(separator);
+}
+
+std::optional<LocalizedText> deletionSummaryText(const FileDeletionResult& result) {
+    if (result.failures.empty()) {
+        return std::nullopt;
+    }
+    const auto failed = static_cast<qint64>(result.failures.size());
+    std::vector<LocalizedText::Value> lines{LocalizedText::tr(
+        "Deleted %lld items. Could not delete %lld:", static_cast<qint64>(result.deleted.size()), failed)};
+    constexpr size_t kNamedFailures = 3;
+    for (const auto& failure : result.failures) {  // a std::map: names in code-point order
+        if (lines.size() > kNamedFailures) {
+            break;
+        }
+        lines.emplace_back(
+            LocalizedText::tr("%@: %@", failure.first, LocalizedText::written(failure.second)));
+    }
+    if (failed > static_cast<qint64>(kNamedFailures)) {
+        lines.emplace_back(LocalizedText::tr("And %lld more.", failed - static_cast<qint64>(kNamedFailures)));
+    }
+    return LocalizedText::joined(std::move(lines), QStringLiteral("\n"));
 }
 
 }  // namespace brimvale

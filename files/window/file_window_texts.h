@@ -1,9 +1,13 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
+#include "link/wire/file_wire.h"
+
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace brimvale {
 
@@ -23,5 +27,11 @@ QString percentText(std::int64_t completed, std::int64_t size);
 
 // A "/"-separated path shown with `separator` between its non-empty parts.
 QString joinedPathText(const QString& path, const QString& separator);
+
+// What a deletion with failures leaves to read: how many items went and how many did not, the first
+// three failed names in code-point order with their messages (sentences of the engine or of the
+// peer, said as written sentences are), and how many more failed. Nothing when nothing failed.
+// In English it reads as the engine's deletionSummary.
+std::optional<LocalizedText> deletionSummaryText(const FileDeletionResult& result);
 
 }  // namespace brimvale

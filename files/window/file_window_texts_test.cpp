@@ -1,11 +1,22 @@
 #include "files/window/file_window_texts.h"
 
+#include "core/file_error.h"
 #include "core/user_defaults.h"
+#include "files/shared_folders.h"
+#include "files/transfer_failure.h"
+#include "foundation/localization/app_language_model.h"
+#include "link/wire/tolm_error.h"
 #include "testing/support/temporary_home.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace brimvale {
 namespace {
@@ -85,6 +96,120 @@ TEST(FileWindowTexts, DatesNameTheMonthDayAndTimeWithTheDayHalf) {
     const QDateTime local(QDate(2024, 3, 5), QTime(14, 7));
     EXPECT_EQ(modifiedDateText(static_cast<double>(local.toSecsSinceEpoch()), QLocale(QLocale::English)),
               QStringLiteral("Mar 5, 2:07 PM"));
+}
+
+// The sentence a step of the engine failed with.
+QString refusal(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return QStringLiteral("(no failure)");
+}
+
+// The engine writes its sentences in English, and some go to the other computer as they are; the
+// window says each in the app's language, the values (a path, the system's reason) as they came,
+// never read as a format.
+TEST(FileWindowTexts, TheEnginesSentencesAreSaidInTheAppLanguage) {
+    testing::TemporaryHome home;
+    QTemporaryDir shared;
+    ASSERT_TRUE(QDir(shared.path()).mkpath(QStringLiteral("Documents")));
+    const SharedRoots roots{{QStringLiteral("Documents"), shared.filePath(QStringLiteral("Documents"))}};
+    QFile huge(shared.filePath(QStringLiteral("Documents/huge.bin")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(kMaxSentFileBytes + 1));  // sparse: no disk spent
+    huge.close();
+    const QString staging = shared.filePath(QStringLiteral(".incoming-v2/ab12/cd34.part"));
+    const auto failed = [&](int code, const QString& item, bool writing) {
+        return TransferFailure::of(FileError::forErrno(QStringLiteral("The file"), staging,
+                                                       QStringLiteral("could not be written"), code),
+                                   item, writing);
+    };
+    struct Case {
+        const char* what;
+        std::function<QString()> sentence;
+        QString english;
+        QString chinese;
+    };
+    const Case cases[] = {
+        {"a path outside the shared folders",
+         [&] { return refusal([&] { resolveSharedPath(QStringLiteral("Elsewhere/a.txt"), roots, false); }); },
+         QStringLiteral("Only shared folders are accessible."), QStringLiteral("只能访问共享文件夹。")},
+        {"a file over the limit, chosen to send",
+         [&] {
+             return refusal([&] {
+                 SendableCount count;
+                 validateSendableItem(resolveSharedItem(QStringLiteral("Documents/huge.bin"), roots, false),
+                                      0, count);
+             });
+         },
+         QStringLiteral("Each file must be no larger than 2 GB."), QStringLiteral("每个文件不能超过 2 GB。")},
+        {"the peer's disk full, for an item",
+         [&] { return failed(ENOSPC, QStringLiteral("Big/film.bin"), true).forPeer; },
+         QStringLiteral("The other device has no space left for \"Big/film.bin\"."),
+         QStringLiteral("另一台设备没有足够的空间存放“Big/film.bin”。")},
+        {"the peer could not save an item whose name looks like a format",
+         [&] { return failed(EIO, QStringLiteral("Sale/100%2 off %1.txt"), true).forPeer; },
+         QStringLiteral("The other device could not save \"Sale/100%2 off %1.txt\" (Input/output error)."),
+         QStringLiteral("另一台设备无法保存“Sale/100%2 off %1.txt”（Input/output error）。")},
+        {"the peer could not read, for no item", [&] { return failed(EIO, QString(), false).forPeer; },
+         QStringLiteral("The other device could not read the transfer (Input/output error)."),
+         QStringLiteral("另一台设备无法读取传输的内容（Input/output error）。")},
+        {"this computer's disk full, for the transfer", [&] { return failed(EDQUOT, QString(), true).local; },
+         QStringLiteral("This computer has no space left for the transfer."),
+         QStringLiteral("这台电脑没有足够的空间来完成传输。")},
+    };
+    AppLanguageModel language;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sentence = c.sentence();
+        EXPECT_EQ(sentence.toStdString(), c.english.toStdString()) << "the engine's English changed";
+        const LocalizedText shown = LocalizedText::written(sentence);
+        language.setLanguage(AppLanguage::simplifiedChinese);
+        EXPECT_EQ(shown.text().toStdString(), c.chinese.toStdString());
+        EXPECT_EQ(shown.english().toStdString(), c.english.toStdString());
+        language.setLanguage(AppLanguage::english);
+        EXPECT_EQ(shown.text().toStdString(), c.english.toStdString());
+    }
+}
+
+// After a deletion with failures the window says the counts, the first three names with their
+// messages and how many more in the app's language; in English it reads as the engine's summary.
+// The names and a message no table knows stay as they are.
+TEST(FileWindowTexts, ADeletionSummaryIsSaidInTheAppLanguage) {
+    testing::TemporaryHome home;
+    FileDeletionResult result;
+    result.deleted = QStringList{QStringLiteral("gone.txt")};
+    result.failures = {
+        {QStringLiteral("b %@.txt"), QStringLiteral("Only shared folders are accessible.")},
+        {QStringLiteral("a.txt"), QStringLiteral("Busy for now.")},
+        {QStringLiteral("c.txt"), QStringLiteral("Links and app packages are not supported.")},
+        {QStringLiteral("d.txt"), QStringLiteral("Busy for now.")},
+        {QStringLiteral("e.txt"), QStringLiteral("Busy for now.")},
+    };
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const std::optional<LocalizedText> summary = deletionSummaryText(result);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->text(), deletionSummary(result));
+    EXPECT_EQ(summary->text().toStdString(),
+              "Deleted 1 items. Could not delete 5:\na.txt: Busy for now.\nb %@.txt: Only shared folders are "
+              "accessible.\nc.txt: Links and app packages are not supported.\nAnd 2 more.");
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    EXPECT_EQ(summary->text().toStdString(),
+              "已删除 1 个项目。无法删除 5 个：\na.txt：Busy for now.\nb %@.txt：只能访问共享文件夹。\n"
+              "c.txt：不支持链接和应用程序包。\n另有 2 个。");
+    EXPECT_EQ(summary->english(), deletionSummary(result));
+
+    result.failures.erase(QStringLiteral("d.txt"));
+    result.failures.erase(QStringLiteral("e.txt"));
+    EXPECT_EQ(deletionSummaryText(result)->text().toStdString(),
+              "已删除 1 个项目。无法删除 3 个：\na.txt：Busy for now.\nb %@.txt：只能访问共享文件夹。\n"
+              "c.txt：不支持链接和应用程序包。");
+    language.setLanguage(AppLanguage::english);
+    EXPECT_EQ(deletionSummaryText(result)->text(), deletionSummary(result));
+    EXPECT_EQ(deletionSummaryText(FileDeletionResult{{QStringLiteral("a.txt")}, {}}), std::nullopt);
 }
 
 }  // namespace

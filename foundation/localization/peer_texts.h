@@ -8,7 +8,7 @@
 namespace brimvale {
 
 // Sentences another computer sends with a value in them (a port, an item's path inside a batch):
-// keys of the string tables with one "%1". The computer that makes one sends it filled in, in
+// keys of the string tables with "%1" (and "%2" for a second value), each standing once. The computer that makes one sends it filled in, in
 // English, as every peer does; the one that shows it finds the key again here. A status this
 // computer keeps in English with a value in it (the host's taken port) is found the same way.
 QStringList peerTextTemplates();

@@ -10222,5 +10222,409 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete %lld items?</source>
         <translation>Delete %lld items?</translation>
     </message>
+    <message>
+        <source>Links and app packages are not supported.</source>
+        <translation>Links and app packages are not supported.</translation>
+    </message>
+    <message>
+        <source>The receiving path is not a safe folder.</source>
+        <translation>The receiving path is not a safe folder.</translation>
+    </message>
+    <message>
+        <source>Links and special files are not supported.</source>
+        <translation>Links and special files are not supported.</translation>
+    </message>
+    <message>
+        <source>The saved transfer record is too large.</source>
+        <translation>The saved transfer record is too large.</translation>
+    </message>
+    <message>
+        <source>The saved transfer record is damaged.</source>
+        <translation>The saved transfer record is damaged.</translation>
+    </message>
+    <message>
+        <source>Choose a receiving folder after updating both devices.</source>
+        <translation>Choose a receiving folder after updating both devices.</translation>
+    </message>
+    <message>
+        <source>Too many items share the same name. Clean up the receiving folder.</source>
+        <translation>Too many items share the same name. Clean up the receiving folder.</translation>
+    </message>
+    <message>
+        <source>Cannot receive invalid file information.</source>
+        <translation>Cannot receive invalid file information.</translation>
+    </message>
+    <message>
+        <source>The source does not match the saved transfer.</source>
+        <translation>The source does not match the saved transfer.</translation>
+    </message>
+    <message>
+        <source>The saved transfer does not match the file contents.</source>
+        <translation>The saved transfer does not match the file contents.</translation>
+    </message>
+    <message>
+        <source>Create the folder first.</source>
+        <translation>Create the folder first.</translation>
+    </message>
+    <message>
+        <source>Too many folder items or an invalid path.</source>
+        <translation>Too many folder items or an invalid path.</translation>
+    </message>
+    <message>
+        <source>The folder exceeds its declared size.</source>
+        <translation>The folder exceeds its declared size.</translation>
+    </message>
+    <message>
+        <source>A received file changed. Cancel the transfer and send it again.</source>
+        <translation>A received file changed. Cancel the transfer and send it again.</translation>
+    </message>
+    <message>
+        <source>Could not create the received file.</source>
+        <translation>Could not create the received file.</translation>
+    </message>
+    <message>
+        <source>Resuming</source>
+        <translation>Resuming</translation>
+    </message>
+    <message>
+        <source>Invalid file data.</source>
+        <translation>Invalid file data.</translation>
+    </message>
+    <message>
+        <source>Receiving (resumable)</source>
+        <translation>Receiving (resumable)</translation>
+    </message>
+    <message>
+        <source>File verification failed. Select the source again to resume.</source>
+        <translation>File verification failed. Select the source again to resume.</translation>
+    </message>
+    <message>
+        <source>Receiving next item…</source>
+        <translation>Receiving next item…</translation>
+    </message>
+    <message>
+        <source>The source file changed.</source>
+        <translation>The source file changed.</translation>
+    </message>
+    <message>
+        <source>The source file changed. Select it again.</source>
+        <translation>The source file changed. Select it again.</translation>
+    </message>
+    <message>
+        <source>Waiting to send</source>
+        <translation>Waiting to send</translation>
+    </message>
+    <message>
+        <source>Paused. Select the same source to resume.</source>
+        <translation>Paused. Select the same source to resume.</translation>
+    </message>
+    <message>
+        <source>Paused. Reconnect to the same device to resume.</source>
+        <translation>Paused. Reconnect to the same device to resume.</translation>
+    </message>
+    <message>
+        <source>Receipt confirmation timed out. Reconnect and select the source again.</source>
+        <translation>Receipt confirmation timed out. Reconnect and select the source again.</translation>
+    </message>
+    <message>
+        <source>Transfer timed out. Select the source again to resume.</source>
+        <translation>Transfer timed out. Select the source again to resume.</translation>
+    </message>
+    <message>
+        <source>The folder depth, item count or names exceed supported limits.</source>
+        <translation>The folder depth, item count or names exceed supported limits.</translation>
+    </message>
+    <message>
+        <source>Cannot send links or app packages: %1</source>
+        <translation>Cannot send links or app packages: %1</translation>
+    </message>
+    <message>
+        <source>Files cannot exceed 2 GB: %1</source>
+        <translation>Files cannot exceed 2 GB: %1</translation>
+    </message>
+    <message>
+        <source>Folders cannot exceed 16 GB.</source>
+        <translation>Folders cannot exceed 16 GB.</translation>
+    </message>
+    <message>
+        <source>Not connected, or more than 100 items are queued.</source>
+        <translation>Not connected, or more than 100 items are queued.</translation>
+    </message>
+    <message>
+        <source>Confirming receipt…</source>
+        <translation>Confirming receipt…</translation>
+    </message>
+    <message>
+        <source>Could not download</source>
+        <translation>Could not download</translation>
+    </message>
+    <message>
+        <source>Invalid transfer identifier.</source>
+        <translation>Invalid transfer identifier.</translation>
+    </message>
+    <message>
+        <source>Canceled by the other device</source>
+        <translation>Canceled by the other device</translation>
+    </message>
+    <message>
+        <source>Transfer paused. Select the source again.</source>
+        <translation>Transfer paused. Select the source again.</translation>
+    </message>
+    <message>
+        <source>Only shared folders are accessible.</source>
+        <translation>Only shared folders are accessible.</translation>
+    </message>
+    <message>
+        <source>The transfer queue is full.</source>
+        <translation>The transfer queue is full.</translation>
+    </message>
+    <message>
+        <source>Invalid file transfer sequence.</source>
+        <translation>Invalid file transfer sequence.</translation>
+    </message>
+    <message>
+        <source>Sending (resumable)</source>
+        <translation>Sending (resumable)</translation>
+    </message>
+    <message>
+        <source>The receiving filename or path is too long.</source>
+        <translation>The receiving filename or path is too long.</translation>
+    </message>
+    <message>
+        <source>The connection changed. Select the files to send again.</source>
+        <translation>The connection changed. Select the files to send again.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose a receiving folder.</source>
+        <translation>Update Brimvale on the other device to choose a receiving folder.</translation>
+    </message>
+    <message>
+        <source>Wait for the current transfer before deleting files.</source>
+        <translation>Wait for the current transfer before deleting files.</translation>
+    </message>
+    <message>
+        <source>The connection changed. Select the files to delete again.</source>
+        <translation>The connection changed. Select the files to delete again.</translation>
+    </message>
+    <message>
+        <source>The delete request timed out. Refresh the folder to check which items remain.</source>
+        <translation>The delete request timed out. Refresh the folder to check which items remain.</translation>
+    </message>
+    <message>
+        <source>Folder creation timed out.</source>
+        <translation>Folder creation timed out.</translation>
+    </message>
+    <message>
+        <source>Transfer timed out. Try again.</source>
+        <translation>Transfer timed out. Try again.</translation>
+    </message>
+    <message>
+        <source>Reading the folder timed out.</source>
+        <translation>Reading the folder timed out.</translation>
+    </message>
+    <message>
+        <source>The download request timed out.</source>
+        <translation>The download request timed out.</translation>
+    </message>
+    <message>
+        <source>Update the other device to send folders to a selected directory.</source>
+        <translation>Update the other device to send folders to a selected directory.</translation>
+    </message>
+    <message>
+        <source>Creating folder</source>
+        <translation>Creating folder</translation>
+    </message>
+    <message>
+        <source>Wait for the current transfer before selecting another file.</source>
+        <translation>Wait for the current transfer before selecting another file.</translation>
+    </message>
+    <message>
+        <source>Choose a single file no larger than 2 GB.</source>
+        <translation>Choose a single file no larger than 2 GB.</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to delete remote files.</source>
+        <translation>Update Brimvale on the other device to delete remote files.</translation>
+    </message>
+    <message>
+        <source>Wait for the current operation before deleting files.</source>
+        <translation>Wait for the current operation before deleting files.</translation>
+    </message>
+    <message>
+        <source>Select up to 100 items inside a shared folder.</source>
+        <translation>Select up to 100 items inside a shared folder.</translation>
+    </message>
+    <message>
+        <source>Invalid file list.</source>
+        <translation>Invalid file list.</translation>
+    </message>
+    <message>
+        <source>Remote deletion is not supported on this connection.</source>
+        <translation>Remote deletion is not supported on this connection.</translation>
+    </message>
+    <message>
+        <source>The delete request changed. Select the files again.</source>
+        <translation>The delete request changed. Select the files again.</translation>
+    </message>
+    <message>
+        <source>The other device returned an invalid deletion result.</source>
+        <translation>The other device returned an invalid deletion result.</translation>
+    </message>
+    <message>
+        <source>Invalid folder destination.</source>
+        <translation>Invalid folder destination.</translation>
+    </message>
+    <message>
+        <source>Invalid receiving folder path.</source>
+        <translation>Invalid receiving folder path.</translation>
+    </message>
+    <message>
+        <source>Too many folders share the same name.</source>
+        <translation>Too many folders share the same name.</translation>
+    </message>
+    <message>
+        <source>Folder created</source>
+        <translation>Folder created</translation>
+    </message>
+    <message>
+        <source>The other device returned an invalid receiving folder.</source>
+        <translation>The other device returned an invalid receiving folder.</translation>
+    </message>
+    <message>
+        <source>Could not delete the selected items.</source>
+        <translation>Could not delete the selected items.</translation>
+    </message>
+    <message>
+        <source>Transfer failed</source>
+        <translation>Transfer failed</translation>
+    </message>
+    <message>
+        <source>Could not read the folder.</source>
+        <translation>Could not read the folder.</translation>
+    </message>
+    <message>
+        <source>Cannot receive: invalid filename, file exceeds 2 GB, or a download is already active.</source>
+        <translation>Cannot receive: invalid filename, file exceeds 2 GB, or a download is already active.</translation>
+    </message>
+    <message>
+        <source>Could not create the received file. Check available storage.</source>
+        <translation>Could not create the received file. Check available storage.</translation>
+    </message>
+    <message>
+        <source>Invalid file transfer sequence. Try again.</source>
+        <translation>Invalid file transfer sequence. Try again.</translation>
+    </message>
+    <message>
+        <source>Invalid file data. Try again.</source>
+        <translation>Invalid file data. Try again.</translation>
+    </message>
+    <message>
+        <source>File verification failed. Send it again.</source>
+        <translation>File verification failed. Send it again.</translation>
+    </message>
+    <message>
+        <source>Too many files share the same name. Clean up the receiving folder.</source>
+        <translation>Too many files share the same name. Clean up the receiving folder.</translation>
+    </message>
+    <message>
+        <source>Could not write to the folder. Check its access in Files.</source>
+        <translation>Could not write to the folder. Check its access in Files.</translation>
+    </message>
+    <message>
+        <source>Could not access the folder. Add it again to restore access.</source>
+        <translation>Could not access the folder. Add it again to restore access.</translation>
+    </message>
+    <message>
+        <source>Each file must be no larger than 2 GB.</source>
+        <translation>Each file must be no larger than 2 GB.</translation>
+    </message>
+    <message>
+        <source>Folders must be no larger than 16 GB.</source>
+        <translation>Folders must be no larger than 16 GB.</translation>
+    </message>
+    <message>
+        <source>Select between 1 and 100 items to send.</source>
+        <translation>Select between 1 and 100 items to send.</translation>
+    </message>
+    <message>
+        <source>Too many files share the same name.</source>
+        <translation>Too many files share the same name.</translation>
+    </message>
+    <message>
+        <source>Choose a receiving folder.</source>
+        <translation>Choose a receiving folder.</translation>
+    </message>
+    <message>
+        <source>Folder names, depth or item count exceed supported limits.</source>
+        <translation>Folder names, depth or item count exceed supported limits.</translation>
+    </message>
+    <message>
+        <source>Select up to 100 files or folders inside a shared folder.</source>
+        <translation>Select up to 100 files or folders inside a shared folder.</translation>
+    </message>
+    <message>
+        <source>The selected path is too long.</source>
+        <translation>The selected path is too long.</translation>
+    </message>
+    <message>
+        <source>This computer has no space left for the transfer.</source>
+        <translation>This computer has no space left for the transfer.</translation>
+    </message>
+    <message>
+        <source>The other device has no space left for the transfer.</source>
+        <translation>The other device has no space left for the transfer.</translation>
+    </message>
+    <message>
+        <source>This computer has no space left for &quot;%1&quot;.</source>
+        <translation>This computer has no space left for &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The other device has no space left for &quot;%1&quot;.</source>
+        <translation>The other device has no space left for &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The other device could not save &quot;%1&quot; (%2).</source>
+        <translation>The other device could not save &quot;%1&quot; (%2).</translation>
+    </message>
+    <message>
+        <source>The other device could not read &quot;%1&quot; (%2).</source>
+        <translation>The other device could not read &quot;%1&quot; (%2).</translation>
+    </message>
+    <message>
+        <source>The other device could not save &quot;%1&quot;.</source>
+        <translation>The other device could not save &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The other device could not read &quot;%1&quot;.</source>
+        <translation>The other device could not read &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The other device could not save the transfer (%1).</source>
+        <translation>The other device could not save the transfer (%1).</translation>
+    </message>
+    <message>
+        <source>The other device could not read the transfer (%1).</source>
+        <translation>The other device could not read the transfer (%1).</translation>
+    </message>
+    <message>
+        <source>The other device could not save the transfer.</source>
+        <translation>The other device could not save the transfer.</translation>
+    </message>
+    <message>
+        <source>The other device could not read the transfer.</source>
+        <translation>The other device could not read the transfer.</translation>
+    </message>
+    <message>
+        <source>Deleted %lld items. Could not delete %lld:</source>
+        <translation>Deleted %lld items. Could not delete %lld:</translation>
+    </message>
+    <message>
+        <source>%@: %@</source>
+        <translation>%@: %@</translation>
+    </message>
+    <message>
+        <source>And %lld more.</source>
+        <translation>And %lld more.</translation>
+    </message>
 </context>
 </TS>

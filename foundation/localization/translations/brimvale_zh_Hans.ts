@@ -10209,5 +10209,409 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete %lld items?</source>
         <translation>删除 %lld 个项目？</translation>
     </message>
+    <message>
+        <source>Links and app packages are not supported.</source>
+        <translation>不支持链接和应用程序包。</translation>
+    </message>
+    <message>
+        <source>The receiving path is not a safe folder.</source>
+        <translation>接收路径不是安全的文件夹。</translation>
+    </message>
+    <message>
+        <source>Links and special files are not supported.</source>
+        <translation>不支持链接和特殊文件。</translation>
+    </message>
+    <message>
+        <source>The saved transfer record is too large.</source>
+        <translation>保存的传输记录过大。</translation>
+    </message>
+    <message>
+        <source>The saved transfer record is damaged.</source>
+        <translation>保存的传输记录已损坏。</translation>
+    </message>
+    <message>
+        <source>Choose a receiving folder after updating both devices.</source>
+        <translation>请在更新两台设备后选择接收文件夹。</translation>
+    </message>
+    <message>
+        <source>Too many items share the same name. Clean up the receiving folder.</source>
+        <translation>同名项目过多。请清理接收文件夹。</translation>
+    </message>
+    <message>
+        <source>Cannot receive invalid file information.</source>
+        <translation>无法接收无效的文件信息。</translation>
+    </message>
+    <message>
+        <source>The source does not match the saved transfer.</source>
+        <translation>来源与保存的传输不一致。</translation>
+    </message>
+    <message>
+        <source>The saved transfer does not match the file contents.</source>
+        <translation>保存的传输与文件内容不一致。</translation>
+    </message>
+    <message>
+        <source>Create the folder first.</source>
+        <translation>请先创建文件夹。</translation>
+    </message>
+    <message>
+        <source>Too many folder items or an invalid path.</source>
+        <translation>文件夹项目过多或路径无效。</translation>
+    </message>
+    <message>
+        <source>The folder exceeds its declared size.</source>
+        <translation>文件夹超出了其声明的大小。</translation>
+    </message>
+    <message>
+        <source>A received file changed. Cancel the transfer and send it again.</source>
+        <translation>收到的文件已更改。请取消传输并重新发送。</translation>
+    </message>
+    <message>
+        <source>Could not create the received file.</source>
+        <translation>无法创建收到的文件。</translation>
+    </message>
+    <message>
+        <source>Resuming</source>
+        <translation>正在继续</translation>
+    </message>
+    <message>
+        <source>Invalid file data.</source>
+        <translation>文件数据无效。</translation>
+    </message>
+    <message>
+        <source>Receiving (resumable)</source>
+        <translation>正在接收（可继续）</translation>
+    </message>
+    <message>
+        <source>File verification failed. Select the source again to resume.</source>
+        <translation>文件校验失败。请重新选择来源以继续。</translation>
+    </message>
+    <message>
+        <source>Receiving next item…</source>
+        <translation>正在接收下一个项目…</translation>
+    </message>
+    <message>
+        <source>The source file changed.</source>
+        <translation>源文件已更改。</translation>
+    </message>
+    <message>
+        <source>The source file changed. Select it again.</source>
+        <translation>源文件已更改。请重新选择它。</translation>
+    </message>
+    <message>
+        <source>Waiting to send</source>
+        <translation>等待发送</translation>
+    </message>
+    <message>
+        <source>Paused. Select the same source to resume.</source>
+        <translation>已暂停。请选择相同的来源以继续。</translation>
+    </message>
+    <message>
+        <source>Paused. Reconnect to the same device to resume.</source>
+        <translation>已暂停。请重新连接到同一台设备以继续。</translation>
+    </message>
+    <message>
+        <source>Receipt confirmation timed out. Reconnect and select the source again.</source>
+        <translation>接收确认超时。请重新连接并再次选择来源。</translation>
+    </message>
+    <message>
+        <source>Transfer timed out. Select the source again to resume.</source>
+        <translation>传输超时。请重新选择来源以继续。</translation>
+    </message>
+    <message>
+        <source>The folder depth, item count or names exceed supported limits.</source>
+        <translation>文件夹层级、项目数量或名称超出了支持的限制。</translation>
+    </message>
+    <message>
+        <source>Cannot send links or app packages: %1</source>
+        <translation>无法发送链接或应用程序包：%1</translation>
+    </message>
+    <message>
+        <source>Files cannot exceed 2 GB: %1</source>
+        <translation>文件不能超过 2 GB：%1</translation>
+    </message>
+    <message>
+        <source>Folders cannot exceed 16 GB.</source>
+        <translation>文件夹不能超过 16 GB。</translation>
+    </message>
+    <message>
+        <source>Not connected, or more than 100 items are queued.</source>
+        <translation>未连接，或排队的项目超过 100 个。</translation>
+    </message>
+    <message>
+        <source>Confirming receipt…</source>
+        <translation>正在确认接收…</translation>
+    </message>
+    <message>
+        <source>Could not download</source>
+        <translation>无法下载</translation>
+    </message>
+    <message>
+        <source>Invalid transfer identifier.</source>
+        <translation>传输标识符无效。</translation>
+    </message>
+    <message>
+        <source>Canceled by the other device</source>
+        <translation>已被另一台设备取消</translation>
+    </message>
+    <message>
+        <source>Transfer paused. Select the source again.</source>
+        <translation>传输已暂停。请重新选择来源。</translation>
+    </message>
+    <message>
+        <source>Only shared folders are accessible.</source>
+        <translation>只能访问共享文件夹。</translation>
+    </message>
+    <message>
+        <source>The transfer queue is full.</source>
+        <translation>传输队列已满。</translation>
+    </message>
+    <message>
+        <source>Invalid file transfer sequence.</source>
+        <translation>文件传输顺序无效。</translation>
+    </message>
+    <message>
+        <source>Sending (resumable)</source>
+        <translation>正在发送（可继续）</translation>
+    </message>
+    <message>
+        <source>The receiving filename or path is too long.</source>
+        <translation>接收的文件名或路径过长。</translation>
+    </message>
+    <message>
+        <source>The connection changed. Select the files to send again.</source>
+        <translation>连接已更改。请重新选择要发送的文件。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose a receiving folder.</source>
+        <translation>请在另一台设备上更新 Brimvale，以选择接收文件夹。</translation>
+    </message>
+    <message>
+        <source>Wait for the current transfer before deleting files.</source>
+        <translation>请等待当前传输完成后再删除文件。</translation>
+    </message>
+    <message>
+        <source>The connection changed. Select the files to delete again.</source>
+        <translation>连接已更改。请重新选择要删除的文件。</translation>
+    </message>
+    <message>
+        <source>The delete request timed out. Refresh the folder to check which items remain.</source>
+        <translation>删除请求超时。请刷新文件夹以查看还剩哪些项目。</translation>
+    </message>
+    <message>
+        <source>Folder creation timed out.</source>
+        <translation>创建文件夹超时。</translation>
+    </message>
+    <message>
+        <source>Transfer timed out. Try again.</source>
+        <translation>传输超时。请重试。</translation>
+    </message>
+    <message>
+        <source>Reading the folder timed out.</source>
+        <translation>读取文件夹超时。</translation>
+    </message>
+    <message>
+        <source>The download request timed out.</source>
+        <translation>下载请求超时。</translation>
+    </message>
+    <message>
+        <source>Update the other device to send folders to a selected directory.</source>
+        <translation>请更新另一台设备，以将文件夹发送到所选目录。</translation>
+    </message>
+    <message>
+        <source>Creating folder</source>
+        <translation>正在创建文件夹</translation>
+    </message>
+    <message>
+        <source>Wait for the current transfer before selecting another file.</source>
+        <translation>请等待当前传输完成后再选择其他文件。</translation>
+    </message>
+    <message>
+        <source>Choose a single file no larger than 2 GB.</source>
+        <translation>请选择一个不超过 2 GB 的文件。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to delete remote files.</source>
+        <translation>请在另一台设备上更新 Brimvale，以删除远程文件。</translation>
+    </message>
+    <message>
+        <source>Wait for the current operation before deleting files.</source>
+        <translation>请等待当前操作完成后再删除文件。</translation>
+    </message>
+    <message>
+        <source>Select up to 100 items inside a shared folder.</source>
+        <translation>请在共享文件夹中选择最多 100 个项目。</translation>
+    </message>
+    <message>
+        <source>Invalid file list.</source>
+        <translation>文件列表无效。</translation>
+    </message>
+    <message>
+        <source>Remote deletion is not supported on this connection.</source>
+        <translation>此连接不支持远程删除。</translation>
+    </message>
+    <message>
+        <source>The delete request changed. Select the files again.</source>
+        <translation>删除请求已更改。请重新选择文件。</translation>
+    </message>
+    <message>
+        <source>The other device returned an invalid deletion result.</source>
+        <translation>另一台设备返回了无效的删除结果。</translation>
+    </message>
+    <message>
+        <source>Invalid folder destination.</source>
+        <translation>文件夹目标位置无效。</translation>
+    </message>
+    <message>
+        <source>Invalid receiving folder path.</source>
+        <translation>接收文件夹路径无效。</translation>
+    </message>
+    <message>
+        <source>Too many folders share the same name.</source>
+        <translation>同名文件夹过多。</translation>
+    </message>
+    <message>
+        <source>Folder created</source>
+        <translation>已创建文件夹</translation>
+    </message>
+    <message>
+        <source>The other device returned an invalid receiving folder.</source>
+        <translation>另一台设备返回了无效的接收文件夹。</translation>
+    </message>
+    <message>
+        <source>Could not delete the selected items.</source>
+        <translation>无法删除所选项目。</translation>
+    </message>
+    <message>
+        <source>Transfer failed</source>
+        <translation>传输失败</translation>
+    </message>
+    <message>
+        <source>Could not read the folder.</source>
+        <translation>无法读取文件夹。</translation>
+    </message>
+    <message>
+        <source>Cannot receive: invalid filename, file exceeds 2 GB, or a download is already active.</source>
+        <translation>无法接收：文件名无效、文件超过 2 GB，或已有下载正在进行。</translation>
+    </message>
+    <message>
+        <source>Could not create the received file. Check available storage.</source>
+        <translation>无法创建收到的文件。请检查可用存储空间。</translation>
+    </message>
+    <message>
+        <source>Invalid file transfer sequence. Try again.</source>
+        <translation>文件传输顺序无效。请重试。</translation>
+    </message>
+    <message>
+        <source>Invalid file data. Try again.</source>
+        <translation>文件数据无效。请重试。</translation>
+    </message>
+    <message>
+        <source>File verification failed. Send it again.</source>
+        <translation>文件校验失败。请重新发送。</translation>
+    </message>
+    <message>
+        <source>Too many files share the same name. Clean up the receiving folder.</source>
+        <translation>同名文件过多。请清理接收文件夹。</translation>
+    </message>
+    <message>
+        <source>Could not write to the folder. Check its access in Files.</source>
+        <translation>无法写入该文件夹。请在“文件”中检查其访问权限。</translation>
+    </message>
+    <message>
+        <source>Could not access the folder. Add it again to restore access.</source>
+        <translation>无法访问该文件夹。请重新添加以恢复访问。</translation>
+    </message>
+    <message>
+        <source>Each file must be no larger than 2 GB.</source>
+        <translation>每个文件不能超过 2 GB。</translation>
+    </message>
+    <message>
+        <source>Folders must be no larger than 16 GB.</source>
+        <translation>文件夹不能超过 16 GB。</translation>
+    </message>
+    <message>
+        <source>Select between 1 and 100 items to send.</source>
+        <translation>请选择 1 到 100 个要发送的项目。</translation>
+    </message>
+    <message>
+        <source>Too many files share the same name.</source>
+        <translation>同名文件过多。</translation>
+    </message>
+    <message>
+        <source>Choose a receiving folder.</source>
+        <translation>请选择接收文件夹。</translation>
+    </message>
+    <message>
+        <source>Folder names, depth or item count exceed supported limits.</source>
+        <translation>文件夹名称、层级或项目数量超出了支持的限制。</translation>
+    </message>
+    <message>
+        <source>Select up to 100 files or folders inside a shared folder.</source>
+        <translation>请在共享文件夹中选择最多 100 个文件或文件夹。</translation>
+    </message>
+    <message>
+        <source>The selected path is too long.</source>
+        <translation>所选路径过长。</translation>
+    </message>
+    <message>
+        <source>This computer has no space left for the transfer.</source>
+        <translation>这台电脑没有足够的空间来完成传输。</translation>
+    </message>
+    <message>
+        <source>The other device has no space left for the transfer.</source>
+        <translation>另一台设备没有足够的空间来完成传输。</translation>
+    </message>
+    <message>
+        <source>This computer has no space left for &quot;%1&quot;.</source>
+        <translation>这台电脑没有足够的空间存放“%1”。</translation>
+    </message>
+    <message>
+        <source>The other device has no space left for &quot;%1&quot;.</source>
+        <translation>另一台设备没有足够的空间存放“%1”。</translation>
+    </message>
+    <message>
+        <source>The other device could not save &quot;%1&quot; (%2).</source>
+        <translation>另一台设备无法保存“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The other device could not read &quot;%1&quot; (%2).</source>
+        <translation>另一台设备无法读取“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The other device could not save &quot;%1&quot;.</source>
+        <translation>另一台设备无法保存“%1”。</translation>
+    </message>
+    <message>
+        <source>The other device could not read &quot;%1&quot;.</source>
+        <translation>另一台设备无法读取“%1”。</translation>
+    </message>
+    <message>
+        <source>The other device could not save the transfer (%1).</source>
+        <translation>另一台设备无法保存传输的内容（%1）。</translation>
+    </message>
+    <message>
+        <source>The other device could not read the transfer (%1).</source>
+        <translation>另一台设备无法读取传输的内容（%1）。</translation>
+    </message>
+    <message>
+        <source>The other device could not save the transfer.</source>
+        <translation>另一台设备无法保存传输的内容。</translation>
+    </message>
+    <message>
+        <source>The other device could not read the transfer.</source>
+        <translation>另一台设备无法读取传输的内容。</translation>
+    </message>
+    <message>
+        <source>Deleted %lld items. Could not delete %lld:</source>
+        <translation>已删除 %lld 个项目。无法删除 %lld 个：</translation>
+    </message>
+    <message>
+        <source>%@: %@</source>
+        <translation>%@：%@</translation>
+    </message>
+    <message>
+        <source>And %lld more.</source>
+        <translation>另有 %lld 个。</translation>
+    </message>
 </context>
 </TS>

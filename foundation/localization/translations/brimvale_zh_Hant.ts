@@ -10209,5 +10209,409 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Delete %lld items?</source>
         <translation>刪除 %lld 個項目？</translation>
     </message>
+    <message>
+        <source>Links and app packages are not supported.</source>
+        <translation>不支援連結和應用程式套件。</translation>
+    </message>
+    <message>
+        <source>The receiving path is not a safe folder.</source>
+        <translation>接收路徑不是安全的檔案夾。</translation>
+    </message>
+    <message>
+        <source>Links and special files are not supported.</source>
+        <translation>不支援連結和特殊檔案。</translation>
+    </message>
+    <message>
+        <source>The saved transfer record is too large.</source>
+        <translation>儲存的傳輸記錄過大。</translation>
+    </message>
+    <message>
+        <source>The saved transfer record is damaged.</source>
+        <translation>儲存的傳輸記錄已損毀。</translation>
+    </message>
+    <message>
+        <source>Choose a receiving folder after updating both devices.</source>
+        <translation>請在更新兩部裝置後選擇接收檔案夾。</translation>
+    </message>
+    <message>
+        <source>Too many items share the same name. Clean up the receiving folder.</source>
+        <translation>同名項目過多。請清理接收檔案夾。</translation>
+    </message>
+    <message>
+        <source>Cannot receive invalid file information.</source>
+        <translation>無法接收無效的檔案資訊。</translation>
+    </message>
+    <message>
+        <source>The source does not match the saved transfer.</source>
+        <translation>來源與儲存的傳輸不一致。</translation>
+    </message>
+    <message>
+        <source>The saved transfer does not match the file contents.</source>
+        <translation>儲存的傳輸與檔案內容不一致。</translation>
+    </message>
+    <message>
+        <source>Create the folder first.</source>
+        <translation>請先建立檔案夾。</translation>
+    </message>
+    <message>
+        <source>Too many folder items or an invalid path.</source>
+        <translation>檔案夾項目過多或路徑無效。</translation>
+    </message>
+    <message>
+        <source>The folder exceeds its declared size.</source>
+        <translation>檔案夾超出了其宣告的大小。</translation>
+    </message>
+    <message>
+        <source>A received file changed. Cancel the transfer and send it again.</source>
+        <translation>收到的檔案已變更。請取消傳輸並重新傳送。</translation>
+    </message>
+    <message>
+        <source>Could not create the received file.</source>
+        <translation>無法建立收到的檔案。</translation>
+    </message>
+    <message>
+        <source>Resuming</source>
+        <translation>正在繼續</translation>
+    </message>
+    <message>
+        <source>Invalid file data.</source>
+        <translation>檔案資料無效。</translation>
+    </message>
+    <message>
+        <source>Receiving (resumable)</source>
+        <translation>正在接收（可繼續）</translation>
+    </message>
+    <message>
+        <source>File verification failed. Select the source again to resume.</source>
+        <translation>檔案驗證失敗。請重新選擇來源以繼續。</translation>
+    </message>
+    <message>
+        <source>Receiving next item…</source>
+        <translation>正在接收下一個項目…</translation>
+    </message>
+    <message>
+        <source>The source file changed.</source>
+        <translation>來源檔案已變更。</translation>
+    </message>
+    <message>
+        <source>The source file changed. Select it again.</source>
+        <translation>來源檔案已變更。請重新選擇它。</translation>
+    </message>
+    <message>
+        <source>Waiting to send</source>
+        <translation>等待傳送</translation>
+    </message>
+    <message>
+        <source>Paused. Select the same source to resume.</source>
+        <translation>已暫停。請選擇相同的來源以繼續。</translation>
+    </message>
+    <message>
+        <source>Paused. Reconnect to the same device to resume.</source>
+        <translation>已暫停。請重新連線到同一部裝置以繼續。</translation>
+    </message>
+    <message>
+        <source>Receipt confirmation timed out. Reconnect and select the source again.</source>
+        <translation>接收確認逾時。請重新連線並再次選擇來源。</translation>
+    </message>
+    <message>
+        <source>Transfer timed out. Select the source again to resume.</source>
+        <translation>傳輸逾時。請重新選擇來源以繼續。</translation>
+    </message>
+    <message>
+        <source>The folder depth, item count or names exceed supported limits.</source>
+        <translation>檔案夾層級、項目數量或名稱超出了支援的限制。</translation>
+    </message>
+    <message>
+        <source>Cannot send links or app packages: %1</source>
+        <translation>無法傳送連結或應用程式套件：%1</translation>
+    </message>
+    <message>
+        <source>Files cannot exceed 2 GB: %1</source>
+        <translation>檔案不能超過 2 GB：%1</translation>
+    </message>
+    <message>
+        <source>Folders cannot exceed 16 GB.</source>
+        <translation>檔案夾不能超過 16 GB。</translation>
+    </message>
+    <message>
+        <source>Not connected, or more than 100 items are queued.</source>
+        <translation>未連線，或排隊的項目超過 100 個。</translation>
+    </message>
+    <message>
+        <source>Confirming receipt…</source>
+        <translation>正在確認接收…</translation>
+    </message>
+    <message>
+        <source>Could not download</source>
+        <translation>無法下載</translation>
+    </message>
+    <message>
+        <source>Invalid transfer identifier.</source>
+        <translation>傳輸識別碼無效。</translation>
+    </message>
+    <message>
+        <source>Canceled by the other device</source>
+        <translation>已被另一部裝置取消</translation>
+    </message>
+    <message>
+        <source>Transfer paused. Select the source again.</source>
+        <translation>傳輸已暫停。請重新選擇來源。</translation>
+    </message>
+    <message>
+        <source>Only shared folders are accessible.</source>
+        <translation>只能存取共享檔案夾。</translation>
+    </message>
+    <message>
+        <source>The transfer queue is full.</source>
+        <translation>傳輸佇列已滿。</translation>
+    </message>
+    <message>
+        <source>Invalid file transfer sequence.</source>
+        <translation>檔案傳輸順序無效。</translation>
+    </message>
+    <message>
+        <source>Sending (resumable)</source>
+        <translation>正在傳送（可繼續）</translation>
+    </message>
+    <message>
+        <source>The receiving filename or path is too long.</source>
+        <translation>接收的檔案名稱或路徑過長。</translation>
+    </message>
+    <message>
+        <source>The connection changed. Select the files to send again.</source>
+        <translation>連線已變更。請重新選擇要傳送的檔案。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to choose a receiving folder.</source>
+        <translation>請在另一部裝置上更新 Brimvale，以選擇接收檔案夾。</translation>
+    </message>
+    <message>
+        <source>Wait for the current transfer before deleting files.</source>
+        <translation>請等待目前的傳輸完成後再刪除檔案。</translation>
+    </message>
+    <message>
+        <source>The connection changed. Select the files to delete again.</source>
+        <translation>連線已變更。請重新選擇要刪除的檔案。</translation>
+    </message>
+    <message>
+        <source>The delete request timed out. Refresh the folder to check which items remain.</source>
+        <translation>刪除請求逾時。請重新整理檔案夾以查看還剩哪些項目。</translation>
+    </message>
+    <message>
+        <source>Folder creation timed out.</source>
+        <translation>建立檔案夾逾時。</translation>
+    </message>
+    <message>
+        <source>Transfer timed out. Try again.</source>
+        <translation>傳輸逾時。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Reading the folder timed out.</source>
+        <translation>讀取檔案夾逾時。</translation>
+    </message>
+    <message>
+        <source>The download request timed out.</source>
+        <translation>下載請求逾時。</translation>
+    </message>
+    <message>
+        <source>Update the other device to send folders to a selected directory.</source>
+        <translation>請更新另一部裝置，以將檔案夾傳送到所選目錄。</translation>
+    </message>
+    <message>
+        <source>Creating folder</source>
+        <translation>正在建立檔案夾</translation>
+    </message>
+    <message>
+        <source>Wait for the current transfer before selecting another file.</source>
+        <translation>請等待目前的傳輸完成後再選擇其他檔案。</translation>
+    </message>
+    <message>
+        <source>Choose a single file no larger than 2 GB.</source>
+        <translation>請選擇一個不超過 2 GB 的檔案。</translation>
+    </message>
+    <message>
+        <source>Update Brimvale on the other device to delete remote files.</source>
+        <translation>請在另一部裝置上更新 Brimvale，以刪除遠端檔案。</translation>
+    </message>
+    <message>
+        <source>Wait for the current operation before deleting files.</source>
+        <translation>請等待目前的操作完成後再刪除檔案。</translation>
+    </message>
+    <message>
+        <source>Select up to 100 items inside a shared folder.</source>
+        <translation>請在共享檔案夾中選擇最多 100 個項目。</translation>
+    </message>
+    <message>
+        <source>Invalid file list.</source>
+        <translation>檔案列表無效。</translation>
+    </message>
+    <message>
+        <source>Remote deletion is not supported on this connection.</source>
+        <translation>此連線不支援遠端刪除。</translation>
+    </message>
+    <message>
+        <source>The delete request changed. Select the files again.</source>
+        <translation>刪除請求已變更。請重新選擇檔案。</translation>
+    </message>
+    <message>
+        <source>The other device returned an invalid deletion result.</source>
+        <translation>另一部裝置傳回了無效的刪除結果。</translation>
+    </message>
+    <message>
+        <source>Invalid folder destination.</source>
+        <translation>檔案夾目的地無效。</translation>
+    </message>
+    <message>
+        <source>Invalid receiving folder path.</source>
+        <translation>接收檔案夾路徑無效。</translation>
+    </message>
+    <message>
+        <source>Too many folders share the same name.</source>
+        <translation>同名檔案夾過多。</translation>
+    </message>
+    <message>
+        <source>Folder created</source>
+        <translation>已建立檔案夾</translation>
+    </message>
+    <message>
+        <source>The other device returned an invalid receiving folder.</source>
+        <translation>另一部裝置傳回了無效的接收檔案夾。</translation>
+    </message>
+    <message>
+        <source>Could not delete the selected items.</source>
+        <translation>無法刪除所選項目。</translation>
+    </message>
+    <message>
+        <source>Transfer failed</source>
+        <translation>傳輸失敗</translation>
+    </message>
+    <message>
+        <source>Could not read the folder.</source>
+        <translation>無法讀取檔案夾。</translation>
+    </message>
+    <message>
+        <source>Cannot receive: invalid filename, file exceeds 2 GB, or a download is already active.</source>
+        <translation>無法接收：檔案名稱無效、檔案超過 2 GB，或已有下載正在進行。</translation>
+    </message>
+    <message>
+        <source>Could not create the received file. Check available storage.</source>
+        <translation>無法建立收到的檔案。請檢查可用儲存空間。</translation>
+    </message>
+    <message>
+        <source>Invalid file transfer sequence. Try again.</source>
+        <translation>檔案傳輸順序無效。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Invalid file data. Try again.</source>
+        <translation>檔案資料無效。請再試一次。</translation>
+    </message>
+    <message>
+        <source>File verification failed. Send it again.</source>
+        <translation>檔案驗證失敗。請重新傳送。</translation>
+    </message>
+    <message>
+        <source>Too many files share the same name. Clean up the receiving folder.</source>
+        <translation>同名檔案過多。請清理接收檔案夾。</translation>
+    </message>
+    <message>
+        <source>Could not write to the folder. Check its access in Files.</source>
+        <translation>無法寫入該檔案夾。請在「檔案」中檢查其存取權限。</translation>
+    </message>
+    <message>
+        <source>Could not access the folder. Add it again to restore access.</source>
+        <translation>無法存取該檔案夾。請重新加入以恢復存取。</translation>
+    </message>
+    <message>
+        <source>Each file must be no larger than 2 GB.</source>
+        <translation>每個檔案不能超過 2 GB。</translation>
+    </message>
+    <message>
+        <source>Folders must be no larger than 16 GB.</source>
+        <translation>檔案夾不能超過 16 GB。</translation>
+    </message>
+    <message>
+        <source>Select between 1 and 100 items to send.</source>
+        <translation>請選擇 1 到 100 個要傳送的項目。</translation>
+    </message>
+    <message>
+        <source>Too many files share the same name.</source>
+        <translation>同名檔案過多。</translation>
+    </message>
+    <message>
+        <source>Choose a receiving folder.</source>
+        <translation>請選擇接收檔案夾。</translation>
+    </message>
+    <message>
+        <source>Folder names, depth or item count exceed supported limits.</source>
+        <translation>檔案夾名稱、層級或項目數量超出了支援的限制。</translation>
+    </message>
+    <message>
+        <source>Select up to 100 files or folders inside a shared folder.</source>
+        <translation>請在共享檔案夾中選擇最多 100 個檔案或檔案夾。</translation>
+    </message>
+    <message>
+        <source>The selected path is too long.</source>
+        <translation>所選路徑過長。</translation>
+    </message>
+    <message>
+        <source>This computer has no space left for the transfer.</source>
+        <translation>這台電腦沒有足夠的空間來完成傳輸。</translation>
+    </message>
+    <message>
+        <source>The other device has no space left for the transfer.</source>
+        <translation>另一部裝置沒有足夠的空間來完成傳輸。</translation>
+    </message>
+    <message>
+        <source>This computer has no space left for &quot;%1&quot;.</source>
+        <translation>這台電腦沒有足夠的空間存放「%1」。</translation>
+    </message>
+    <message>
+        <source>The other device has no space left for &quot;%1&quot;.</source>
+        <translation>另一部裝置沒有足夠的空間存放「%1」。</translation>
+    </message>
+    <message>
+        <source>The other device could not save &quot;%1&quot; (%2).</source>
+        <translation>另一部裝置無法儲存「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The other device could not read &quot;%1&quot; (%2).</source>
+        <translation>另一部裝置無法讀取「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The other device could not save &quot;%1&quot;.</source>
+        <translation>另一部裝置無法儲存「%1」。</translation>
+    </message>
+    <message>
+        <source>The other device could not read &quot;%1&quot;.</source>
+        <translation>另一部裝置無法讀取「%1」。</translation>
+    </message>
+    <message>
+        <source>The other device could not save the transfer (%1).</source>
+        <translation>另一部裝置無法儲存傳輸的內容（%1）。</translation>
+    </message>
+    <message>
+        <source>The other device could not read the transfer (%1).</source>
+        <translation>另一部裝置無法讀取傳輸的內容（%1）。</translation>
+    </message>
+    <message>
+        <source>The other device could not save the transfer.</source>
+        <translation>另一部裝置無法儲存傳輸的內容。</translation>
+    </message>
+    <message>
+        <source>The other device could not read the transfer.</source>
+        <translation>另一部裝置無法讀取傳輸的內容。</translation>
+    </message>
+    <message>
+        <source>Deleted %lld items. Could not delete %lld:</source>
+        <translation>已刪除 %lld 個項目。無法刪除 %lld 個：</translation>
+    </message>
+    <message>
+        <source>%@: %@</source>
+        <translation>%@：%@</translation>
+    </message>
+    <message>
+        <source>And %lld more.</source>
+        <translation>另有 %lld 個。</translation>
+    </message>
 </context>
 </TS>
