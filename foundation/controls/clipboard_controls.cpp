@@ -4,6 +4,7 @@
 #include "foundation/localization/localizer.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,15 +26,15 @@ ClipboardControls::ClipboardControls(std::optional<Clipboard> clipboard, QWidget
     status_->setTextFormat(Qt::PlainText);
     column->addWidget(status_);
     auto* row = new QHBoxLayout;
-    send_ = new QPushButton(Localizer::tr("Send local text"), this);
-    get_ = new QPushButton(Localizer::tr("Get remote text"), this);
+    send_ = new QPushButton(this);
+    get_ = new QPushButton(this);
     applyTolmButtonStyle(send_, false);
     applyTolmButtonStyle(get_, false);
     row->addWidget(send_);
     row->addWidget(get_);
     row->addStretch(1);
     column->addLayout(row);
-    automatic_ = new QCheckBox(Localizer::tr("Send copied text automatically"), this);
+    automatic_ = new QCheckBox(this);
     column->addWidget(automatic_);
     connect(send_, &QPushButton::clicked, this, [this] {
         if (clipboard_->sendLocalText) {
@@ -50,7 +51,21 @@ ClipboardControls::ClipboardControls(std::optional<Clipboard> clipboard, QWidget
             clipboard_->setAutomatic(on);
         }
     });
+    retranslate();
+}
+
+void ClipboardControls::retranslate() {
+    send_->setText(Localizer::tr("Send local text"));
+    get_->setText(Localizer::tr("Get remote text"));
+    automatic_->setText(Localizer::tr("Send copied text automatically"));
     refresh();
+}
+
+void ClipboardControls::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && clipboard_) {
+        retranslate();
+    }
 }
 
 void ClipboardControls::refresh() {

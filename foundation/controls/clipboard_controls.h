@@ -14,7 +14,8 @@ namespace brimvale {
 // The controls of a session's one-shot text clipboard: its status while available, "Send local
 // text", "Get remote text" and the automatic switch. Made over the clipboard's operations, so
 // this layer does not depend on the clipboard itself; without a clipboard it shows nothing.
-// Whoever binds it calls `refresh` when the clipboard changes.
+// Whoever binds it calls `refresh` when the clipboard changes; a change of the app language says
+// every text again, the status asked anew.
 class ClipboardControls : public QWidget {
     Q_OBJECT
 
@@ -37,7 +38,12 @@ public:
     QCheckBox* automaticSwitch() const { return automatic_; }
     QString statusShown() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+
     std::optional<Clipboard> clipboard_;
     QLabel* status_ = nullptr;
     QPushButton* send_ = nullptr;

@@ -63,9 +63,9 @@ LocalApprovalNotifications::LocalApprovalNotifications(DesktopNotifications& des
     connect(&desktop_, &DesktopNotifications::closed, this, &LocalApprovalNotifications::onClosed);
 }
 
-void LocalApprovalNotifications::setStatus(const QString& status) {
+void LocalApprovalNotifications::setStatus(LocalizedText status) {
     if (status_ != status) {
-        status_ = status;
+        status_ = std::move(status);
         Q_EMIT statusChanged();
     }
 }
@@ -90,7 +90,7 @@ void LocalApprovalNotifications::requestPermissionIfNeeded() {
 }
 
 bool LocalApprovalNotifications::refresh() {
-    setStatus(QStringLiteral("New approval requests appear as notifications on this device."));
+    setStatus(LocalizedText::tr("New approval requests appear as notifications on this device."));
     return true;
 }
 
@@ -123,7 +123,7 @@ QCoro::Task<> LocalApprovalNotifications::deliver(QString identifier, QString ti
     }
     const auto id = answer->id();
     if (!id) {
-        setStatus(QStringLiteral("Could not deliver a notification. Check notification settings."));
+        setStatus(LocalizedText::tr("Could not deliver a notification. Check notification settings."));
         co_return;
     }
     shown_[*id] = identifier;

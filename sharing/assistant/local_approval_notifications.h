@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
 #include "sharing/assistant/approval_notifier.h"
 
 #include <QObject>
@@ -36,7 +37,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    const QString& status() const { return status_; }
+    // What the desktop does with the notices, in the app language of the moment.
+    QString status() const { return status_.text(); }
     bool denied() const { return false; }
     QUuid openRequest() const { return openRequest_; }
     std::function<void()> onOpen;
@@ -55,14 +57,15 @@ Q_SIGNALS:
     void openRequestChanged(const QUuid& request);
 
 private:
-    void setStatus(const QString& status);
+    void setStatus(LocalizedText status);
     void onAction(std::uint32_t id, const QString& action);
     void onClosed(std::uint32_t id);
 
     DesktopNotifications& desktop_;
     UserDefaults& defaults_;
     bool enabled_ = true;
-    QString status_ = QStringLiteral("Notification permission is requested when connecting to a remote app.");
+    LocalizedText status_ =
+        LocalizedText::tr("Notification permission is requested when connecting to a remote app.");
     QUuid openRequest_;
     // Our identifier for each notification the desktop shows, by the desktop's id.
     std::map<std::uint32_t, QString> shown_;

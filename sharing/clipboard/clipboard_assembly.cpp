@@ -8,9 +8,15 @@
 namespace brimvale {
 namespace {
 
-const QString kTooLarge = QStringLiteral("Clipboard text cannot exceed 1 MB.");
-const QString kIncomplete = QStringLiteral("Clipboard transfer is incomplete. Try again.");
-const QString kVerification = QStringLiteral("Clipboard text verification failed. Try again.");
+// English, as the error carries them; the clipboard shows them through the tables.
+const QString kTooLarge =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Clipboard text cannot exceed 1 MB."));
+const QString kIncomplete =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Clipboard transfer is incomplete. Try again."));
+const QString kVerification =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Clipboard text verification failed. Try again."));
+const QString kInvalid =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Invalid clipboard transaction."));
 
 bool withinWindow(ClipboardAssembly::Clock::time_point started, ClipboardAssembly::Clock::time_point now) {
     return started != ClipboardAssembly::Clock::time_point::min() && now < started + kClipboardTransferWindow;
@@ -21,7 +27,7 @@ bool withinWindow(ClipboardAssembly::Clock::time_point started, ClipboardAssembl
 std::optional<QString> ClipboardAssembly::accept(const ClipboardWire& wire, Clock::time_point now) {
     const qsizetype idBytes = text::utf8Length(wire.id);
     if (idBytes < 1 || idBytes > kClipboardIdLimit) {
-        throw TolmError(QStringLiteral("Invalid clipboard transaction."));
+        throw TolmError(kInvalid);
     }
     if (wire.op == QLatin1String("begin")) {
         if (!wire.size || *wire.size < 0 || *wire.size > kClipboardTextLimit) {

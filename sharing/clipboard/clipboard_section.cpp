@@ -7,6 +7,7 @@
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,9 +42,9 @@ ClipboardSection::ClipboardSection(TextClipboard& clipboard, DesktopClipboard* d
     prompt_->setTextFormat(Qt::PlainText);
     column->addWidget(prompt_);
     auto* answers = new QHBoxLayout;
-    accept_ = new QPushButton(Localizer::tr("Copy"), this);
+    accept_ = new QPushButton(this);
     accept_->setObjectName(QStringLiteral("clipboardAccept"));
-    decline_ = new QPushButton(Localizer::tr("Not Now"), this);
+    decline_ = new QPushButton(this);
     decline_->setObjectName(QStringLiteral("clipboardDecline"));
     applyTolmButtonStyle(accept_, true);
     applyTolmButtonStyle(decline_, false);
@@ -70,7 +71,20 @@ ClipboardSection::ClipboardSection(TextClipboard& clipboard, DesktopClipboard* d
     if (desktop_ != nullptr) {
         connect(desktop_, &DesktopClipboard::changed, this, &ClipboardSection::refresh);
     }
-    refresh();
+    retranslate();
+}
+
+void ClipboardSection::retranslate() {
+    accept_->setText(Localizer::tr("Copy"));
+    decline_->setText(Localizer::tr("Not Now"));
+    refresh();  // the question is said from the clipboards' state, in the language of now
+}
+
+void ClipboardSection::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 bool ClipboardSection::desktopAsks() const {

@@ -14,7 +14,7 @@ class TextClipboard;
 // The clipboard rows of a session, in the controller's session tools and on the host page: the
 // one-shot text clipboard's controls, and the question a copy from the other computer waits on
 // ("Text from <peer> – Copy?") with its two answers. Follows the clipboards it is given, which
-// outlive it.
+// outlive it, and says its texts again when the app language changes.
 class ClipboardSection : public QWidget {
     Q_OBJECT
 
@@ -26,7 +26,11 @@ public:
     QPushButton* acceptButton() const { return accept_; }
     QPushButton* declineButton() const { return decline_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
     void refresh();
     // The clipboard whose copy waits for the user: the desktop clipboard's first.
     bool desktopAsks() const;

@@ -2,6 +2,7 @@
 
 #include "core/text_measures.h"
 #include "files/clipboard_transfer_ids.h"
+#include "foundation/localization/localizer.h"
 #include "link/wire/tolm_error.h"
 
 #include <QUuid>
@@ -40,10 +41,10 @@ DesktopClipboard::DesktopClipboard(Hooks hooks, std::function<Clock::time_point(
 
 QString DesktopClipboard::prompt() const {
     if (pendingFiles_) {
-        return QStringLiteral("Files from %1 – Copy?").arg(peerName_);
+        return Localizer::tr("Files from %@ – Copy?", peerName_);
     }
     if (pendingText_) {
-        return QStringLiteral("Text from %1 – Copy?").arg(peerName_);
+        return Localizer::tr("Text from %@ – Copy?", peerName_);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "sharing/clipboard/text_clipboard.h"
 
 #include "core/text_measures.h"
+#include "foundation/localization/localizer.h"
 #include "link/wire/tolm_error.h"
 #include "platform/pasteboard/pasteboard.h"
 
@@ -9,7 +10,10 @@
 namespace brimvale {
 namespace {
 
-const QString kIdle = QStringLiteral("Shares text only, without images or files.");
+// Kept, not said: the sentence shows in the language of the moment it is read.
+LocalizedText idle() {
+    return LocalizedText::tr("Shares text only, without images or files.");
+}
 
 QString freshId() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -37,7 +41,7 @@ TextClipboard::Hooks TextClipboard::hooksFor(Pasteboard& pasteboard) {
 }
 
 TextClipboard::TextClipboard(Hooks hooks, std::function<Clock::time_point()> now, QObject* parent)
-    : QObject(parent), hooks_(std::move(hooks)), now_(std::move(now)), status_(kIdle) {
+    : QObject(parent), hooks_(std::move(hooks)), now_(std::move(now)), status_(idle()) {
     timer_.setInterval(kPollInterval);
     connect(&timer_, &QTimer::timeout, this, &TextClipboard::poll);
 }
@@ -54,7 +58,7 @@ QString TextClipboard::prompt() const {
     if (!pendingText_) {
         return {};
     }
-    return QStringLiteral("Text from %1 – Copy?").arg(peerName_);
+    return Localizer::tr("Text from %@ – Copy?", peerName_);
 }
 
 void TextClipboard::start(Send send, QString peerName) {
@@ -73,7 +77,7 @@ void TextClipboard::stop() {
     available_ = false;
     automatic_ = false;
     assembly_.reset();
-    status_ = kIdle;
+    status_ = idle();
     lastText_.reset();
     readRequestedAt_.reset();
     pendingText_.reset();
@@ -104,7 +108,7 @@ void TextClipboard::sendText(const QString& text) {
     try {
         wires = clipboardTextWires(text, freshId());
     } catch (const TolmError& error) {
-        setStatus(error.message());
+        setStatus(LocalizedText::written(error.message()));
         return;
     }
     for (const ClipboardWire& wire : wires) {
@@ -112,7 +116,7 @@ void TextClipboard::sendText(const QString& text) {
     }
     lastText_ = text;
     lastChange_ = hooks_.version();
-    setStatus(QStringLiteral("Text sent to the other device’s clipboard."));
+    setStatus(LocalizedText::tr("Text sent to the other device’s clipboard."));
 }
 
 void TextClipboard::sendLocalText() {
@@ -122,7 +126,7 @@ void TextClipboard::sendLocalText() {
     if (const auto text = readUnlessPrivate()) {
         sendText(*text);
     } else {
-        setStatus(QStringLiteral("No text on this device’s clipboard."));
+        setStatus(LocalizedText::tr("No text on this device’s clipboard."));
     }
 }
 
@@ -130,7 +134,7 @@ void TextClipboard::requestRemoteText() {
     if (!usable()) {
         return;
     }
-    setStatus(QStringLiteral("Getting remote clipboard…"));
+    setStatus(LocalizedText::tr("Getting remote clipboard…"));
     if (send_) {
         readRequestedAt_ = now_();
         sendWire(ClipboardWire{QStringLiteral("read"), freshId(), {}, {}, {}, {}, {}});
@@ -153,22 +157,22 @@ void TextClipboard::receive(const ClipboardWire& wire) {
         return;
     }
     if (wire.op == QLatin1String("unavailable")) {
-        setStatus(QStringLiteral("Tap Send local text on the other device."));
+        setStatus(LocalizedText::tr("Tap Send local text on the other device."));
         return;
     }
     if (wire.op == QLatin1String("empty")) {
-        setStatus(QStringLiteral("No text on the other device’s clipboard."));
+        setStatus(LocalizedText::tr("No text on the other device’s clipboard."));
         return;
     }
     if (wire.op == QLatin1String("oversize")) {
-        setStatus(QStringLiteral("The remote clipboard exceeds 1 MB. Copy smaller sections."));
+        setStatus(LocalizedText::tr("The remote clipboard exceeds 1 MB. Copy smaller sections."));
         return;
     }
     std::optional<QString> text;
     try {
         text = assembly_.accept(wire, now_());
     } catch (const TolmError& error) {
-        setStatus(error.message());
+        setStatus(LocalizedText::written(error.message()));
         return;
     }
     if (!text) {
@@ -188,7 +192,7 @@ void TextClipboard::apply(const QString& text) {
     hooks_.write(text);
     lastText_ = text;
     lastChange_ = hooks_.version();  // so the automatic mode does not send it back
-    setStatus(QStringLiteral("Copied to this device’s clipboard."));
+    setStatus(LocalizedText::tr("Copied to this device’s clipboard."));
 }
 
 void TextClipboard::answeredElsewhere(bool copied) {
@@ -196,7 +200,7 @@ void TextClipboard::answeredElsewhere(bool copied) {
         return;
     }
     readRequestedAt_.reset();
-    setStatus(copied ? QStringLiteral("Copied to this device’s clipboard.") : kIdle);
+    setStatus(copied ? LocalizedText::tr("Copied to this device’s clipboard.") : idle());
 }
 
 void TextClipboard::acceptPrompt() {
@@ -252,8 +256,8 @@ void TextClipboard::setPrivacyPaused(bool paused) {
     Q_EMIT changed();
 }
 
-void TextClipboard::setStatus(const QString& status) {
-    status_ = status;
+void TextClipboard::setStatus(LocalizedText status) {
+    status_ = std::move(status);
     Q_EMIT changed();
 }
 

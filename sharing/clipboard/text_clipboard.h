@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/localization/localized_text.h"
 #include "link/wire/tolm_message.h"
 #include "sharing/clipboard/clipboard_assembly.h"
 
@@ -53,7 +54,8 @@ public:
                            QObject* parent = nullptr);
 
     bool available() const { return available_; }
-    const QString& status() const { return status_; }
+    // The last status sentence, in the app language of the moment.
+    QString status() const { return status_.text(); }
     bool automatic() const { return automatic_; }
     void setAutomatic(bool on);
     // "Text from <peer> – Copy?" while a text waits for the user; empty otherwise.
@@ -84,12 +86,12 @@ private:
     std::optional<QString> readUnlessPrivate() const;
     void sendWire(const ClipboardWire& wire);
     void apply(const QString& text);
-    void setStatus(const QString& status);
+    void setStatus(LocalizedText status);
 
     Hooks hooks_;
     std::function<Clock::time_point()> now_;
     bool available_ = false;
-    QString status_;
+    LocalizedText status_;
     bool automatic_ = false;
     Send send_;
     QString peerName_;

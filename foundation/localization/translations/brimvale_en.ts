@@ -4143,6 +4143,74 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Send copied text automatically</translation>
     </message>
     <message>
+        <source>Shares text only, without images or files.</source>
+        <translation>Shares text only, without images or files.</translation>
+    </message>
+    <message>
+        <source>Text sent to the other device’s clipboard.</source>
+        <translation>Text sent to the other device’s clipboard.</translation>
+    </message>
+    <message>
+        <source>No text on this device’s clipboard.</source>
+        <translation>No text on this device’s clipboard.</translation>
+    </message>
+    <message>
+        <source>Getting remote clipboard…</source>
+        <translation>Getting remote clipboard…</translation>
+    </message>
+    <message>
+        <source>Tap Send local text on the other device.</source>
+        <translation>Tap Send local text on the other device.</translation>
+    </message>
+    <message>
+        <source>No text on the other device’s clipboard.</source>
+        <translation>No text on the other device’s clipboard.</translation>
+    </message>
+    <message>
+        <source>The remote clipboard exceeds 1 MB. Copy smaller sections.</source>
+        <translation>The remote clipboard exceeds 1 MB. Copy smaller sections.</translation>
+    </message>
+    <message>
+        <source>Copied to this device’s clipboard.</source>
+        <translation>Copied to this device’s clipboard.</translation>
+    </message>
+    <message>
+        <source>Text from %@ – Copy?</source>
+        <translation>Text from %@ – Copy?</translation>
+    </message>
+    <message>
+        <source>Files from %@ – Copy?</source>
+        <translation>Files from %@ – Copy?</translation>
+    </message>
+    <message>
+        <source>Clipboard text cannot exceed 1 MB.</source>
+        <translation>Clipboard text cannot exceed 1 MB.</translation>
+    </message>
+    <message>
+        <source>Clipboard transfer is incomplete. Try again.</source>
+        <translation>Clipboard transfer is incomplete. Try again.</translation>
+    </message>
+    <message>
+        <source>Clipboard text verification failed. Try again.</source>
+        <translation>Clipboard text verification failed. Try again.</translation>
+    </message>
+    <message>
+        <source>Invalid clipboard transaction.</source>
+        <translation>Invalid clipboard transaction.</translation>
+    </message>
+    <message>
+        <source>New approval requests appear as notifications on this device.</source>
+        <translation>New approval requests appear as notifications on this device.</translation>
+    </message>
+    <message>
+        <source>Could not deliver a notification. Check notification settings.</source>
+        <translation>Could not deliver a notification. Check notification settings.</translation>
+    </message>
+    <message>
+        <source>Notification permission is requested when connecting to a remote app.</source>
+        <translation>Notification permission is requested when connecting to a remote app.</translation>
+    </message>
+    <message>
         <source>Connect by IP address</source>
         <translation>Connect by IP address</translation>
     </message>

@@ -4138,6 +4138,74 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>自动发送复制的文本</translation>
     </message>
     <message>
+        <source>Shares text only, without images or files.</source>
+        <translation>仅共享文本，不含图片或文件。</translation>
+    </message>
+    <message>
+        <source>Text sent to the other device’s clipboard.</source>
+        <translation>文本已发送到另一台设备的剪贴板。</translation>
+    </message>
+    <message>
+        <source>No text on this device’s clipboard.</source>
+        <translation>本机剪贴板上没有文本。</translation>
+    </message>
+    <message>
+        <source>Getting remote clipboard…</source>
+        <translation>正在获取远程剪贴板…</translation>
+    </message>
+    <message>
+        <source>Tap Send local text on the other device.</source>
+        <translation>请在另一台设备上点按“发送本机文本”。</translation>
+    </message>
+    <message>
+        <source>No text on the other device’s clipboard.</source>
+        <translation>另一台设备的剪贴板上没有文本。</translation>
+    </message>
+    <message>
+        <source>The remote clipboard exceeds 1 MB. Copy smaller sections.</source>
+        <translation>远程剪贴板超过 1 MB。请复制较小的部分。</translation>
+    </message>
+    <message>
+        <source>Copied to this device’s clipboard.</source>
+        <translation>已复制到本机剪贴板。</translation>
+    </message>
+    <message>
+        <source>Text from %@ – Copy?</source>
+        <translation>来自 %@ 的文本 – 要复制吗？</translation>
+    </message>
+    <message>
+        <source>Files from %@ – Copy?</source>
+        <translation>来自 %@ 的文件 – 要复制吗？</translation>
+    </message>
+    <message>
+        <source>Clipboard text cannot exceed 1 MB.</source>
+        <translation>剪贴板文本不能超过 1 MB。</translation>
+    </message>
+    <message>
+        <source>Clipboard transfer is incomplete. Try again.</source>
+        <translation>剪贴板传输不完整。请重试。</translation>
+    </message>
+    <message>
+        <source>Clipboard text verification failed. Try again.</source>
+        <translation>剪贴板文本校验失败。请重试。</translation>
+    </message>
+    <message>
+        <source>Invalid clipboard transaction.</source>
+        <translation>无效的剪贴板传输。</translation>
+    </message>
+    <message>
+        <source>New approval requests appear as notifications on this device.</source>
+        <translation>新的批准请求会以通知的形式显示在本机上。</translation>
+    </message>
+    <message>
+        <source>Could not deliver a notification. Check notification settings.</source>
+        <translation>无法发送通知。请检查通知设置。</translation>
+    </message>
+    <message>
+        <source>Notification permission is requested when connecting to a remote app.</source>
+        <translation>连接远程应用时会请求通知权限。</translation>
+    </message>
+    <message>
         <source>Connect by IP address</source>
         <translation>通过 IP 地址连接</translation>
     </message>

@@ -4138,6 +4138,74 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>自動傳送複製的文字</translation>
     </message>
     <message>
+        <source>Shares text only, without images or files.</source>
+        <translation>僅共享文字，不含圖片或檔案。</translation>
+    </message>
+    <message>
+        <source>Text sent to the other device’s clipboard.</source>
+        <translation>文字已傳送到另一部裝置的剪貼簿。</translation>
+    </message>
+    <message>
+        <source>No text on this device’s clipboard.</source>
+        <translation>本機剪貼簿上沒有文字。</translation>
+    </message>
+    <message>
+        <source>Getting remote clipboard…</source>
+        <translation>正在取得遠端剪貼簿…</translation>
+    </message>
+    <message>
+        <source>Tap Send local text on the other device.</source>
+        <translation>請在另一部裝置上點按「傳送本機文字」。</translation>
+    </message>
+    <message>
+        <source>No text on the other device’s clipboard.</source>
+        <translation>另一部裝置的剪貼簿上沒有文字。</translation>
+    </message>
+    <message>
+        <source>The remote clipboard exceeds 1 MB. Copy smaller sections.</source>
+        <translation>遠端剪貼簿超過 1 MB。請複製較小的部分。</translation>
+    </message>
+    <message>
+        <source>Copied to this device’s clipboard.</source>
+        <translation>已複製到本機剪貼簿。</translation>
+    </message>
+    <message>
+        <source>Text from %@ – Copy?</source>
+        <translation>來自 %@ 的文字 – 要複製嗎？</translation>
+    </message>
+    <message>
+        <source>Files from %@ – Copy?</source>
+        <translation>來自 %@ 的檔案 – 要複製嗎？</translation>
+    </message>
+    <message>
+        <source>Clipboard text cannot exceed 1 MB.</source>
+        <translation>剪貼簿文字不能超過 1 MB。</translation>
+    </message>
+    <message>
+        <source>Clipboard transfer is incomplete. Try again.</source>
+        <translation>剪貼簿傳輸不完整。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Clipboard text verification failed. Try again.</source>
+        <translation>剪貼簿文字驗證失敗。請再試一次。</translation>
+    </message>
+    <message>
+        <source>Invalid clipboard transaction.</source>
+        <translation>無效的剪貼簿傳輸。</translation>
+    </message>
+    <message>
+        <source>New approval requests appear as notifications on this device.</source>
+        <translation>新的核准請求會以通知的形式顯示在本機上。</translation>
+    </message>
+    <message>
+        <source>Could not deliver a notification. Check notification settings.</source>
+        <translation>無法傳送通知。請檢查通知設定。</translation>
+    </message>
+    <message>
+        <source>Notification permission is requested when connecting to a remote app.</source>
+        <translation>連線遠端應用程式時會請求通知權限。</translation>
+    </message>
+    <message>
         <source>Connect by IP address</source>
         <translation>透過 IP 位址連線</translation>
     </message>

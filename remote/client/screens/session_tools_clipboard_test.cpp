@@ -1,14 +1,26 @@
 #include "remote/client/screens/session_tools_view.h"
 
+#include "core/user_defaults.h"
 #include "foundation/controls/clipboard_controls.h"
+#include "platform/notifications/fake_desktop_notifications.h"
 #include "platform/pasteboard/fake_pasteboard.h"
 #include "remote/client/screens/screen_shots.h"
+#include "sharing/assistant/local_approval_notifications.h"
 #include "sharing/clipboard/clipboard_section.h"
 #include "sharing/clipboard/desktop_clipboard.h"
 #include "sharing/clipboard/text_clipboard.h"
+#include "testing/support/cut_texts.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/test_languages.h"
+#include "testing/support/wait_until.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +58,95 @@ TEST(SessionToolsClipboard, TheToolsShowTheSessionsClipboardRowsOnce) {
     text.stop();
     desktop.stop();
     EXPECT_FALSE(section->controls()->sendButton()->isEnabled());
+}
+
+// The whole Tools panel of a session, its clipboard rows and approval setting included, switched
+// live to Chinese while a copy from the host waits and the automatic switch is on: no English
+// text is left, nothing is cut in the narrow panel, and the clipboard and the setting keep their
+// state; back in English every text reads as before.
+TEST(SessionToolsClipboard, TheToolsPanelFollowsALiveLanguageSwitchWholeAndKeepsItsState) {
+    testing::TemporaryHome home;
+    testing::TestLanguages language;
+    language.use(AppLanguage::english);
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.ini"));
+    FakeDesktopNotifications notices;
+    LocalApprovalNotifications notifications(notices, defaults);
+    FakePasteboard board;
+    TextClipboard text(TextClipboard::hooksFor(board));
+    DesktopClipboard desktop(DesktopClipboard::hooksFor(board), &DesktopClipboard::Clock::now, false);
+    text.start([](const TolmMessage&) {}, QStringLiteral("Studio"));
+    desktop.start(
+        true, [](const TolmMessage&) {},
+        [](const QStringList&, const QString&, std::function<void()> done) { done(); },
+        QStringLiteral("Studio"));
+    SessionToolsView tools({}, nullptr, nullptr, &notifications);
+    tools.addClipboard(text, &desktop);
+    tools.setFixedWidth(260);
+    tools.resize(260, 640);
+    tools.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    ClipboardSection* section = tools.clipboardSection();
+    QTest::mouseClick(section->controls()->automaticSwitch(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, section->controls()->automaticSwitch()->height() / 2));
+    ASSERT_TRUE(text.automatic());
+    // The host's copy arrives as its desktop clipboard sends it.
+    desktop.receive(ClipboardWire{QStringLiteral("begin"), QStringLiteral("H1"), 5, {}, {}, {}, {}});
+    desktop.receive(ClipboardWire{
+        QStringLiteral("chunk"), QStringLiteral("H1"), {}, 0, QStringLiteral("aGVsbG8="), {}, {}});
+    desktop.receive(
+        ClipboardWire{QStringLiteral("commit"),
+                      QStringLiteral("H1"),
+                      {},
+                      {},
+                      {},
+                      QStringLiteral("2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824"),
+                      {}});
+    ASSERT_FALSE(section->prompt()->isHidden());
+
+    const auto shownTexts = [&tools] {
+        QStringList texts;
+        for (const QAbstractButton* button : tools.findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(&tools)) {
+                texts << button->text();
+            }
+        }
+        for (const QLabel* label : tools.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&tools) && !label->text().isEmpty()) {
+                texts << label->text();
+            }
+        }
+        return texts;
+    };
+    const QStringList english = shownTexts();
+    ASSERT_TRUE(english.contains(QStringLiteral("Text from Studio – Copy?")))
+        << english.join(u'|').toStdString();
+    testing::keepScreenshot(tools.grab().toImage(), QStringLiteral("session-tools-clipboard-en"));
+
+    language.use(AppLanguage::simplifiedChinese);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return section->prompt()->text() == QStringLiteral("来自 Studio 的文本 – 要复制吗？");
+    })) << section->prompt()->text().toStdString();
+    const QStringList chinese = shownTexts();
+    EXPECT_EQ(chinese.size(), english.size());
+    for (const QString& said : chinese) {
+        const QString words = QString(said).remove(QStringLiteral("Studio")).remove(QStringLiteral("MB"));
+        EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+            << said.toStdString();
+    }
+    const QStringList cut = testing::cutTexts(tools);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(section->controls()->automaticSwitch()->isChecked());
+    EXPECT_TRUE(notifications.enabled());
+    EXPECT_FALSE(section->prompt()->isHidden()) << "the host's copy still waits";
+    testing::keepScreenshot(tools.grab().toImage(), QStringLiteral("session-tools-clipboard-zh-Hans"));
+    session_screens_test::saveShot(tools, QStringLiteral("session-tools-clipboard-zh-Hans"));
+
+    language.use(AppLanguage::english);
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return section->prompt()->text() == QStringLiteral("Text from Studio – Copy?"); }));
+    EXPECT_EQ(shownTexts(), english);
+    QTest::mouseClick(section->acceptButton(), Qt::LeftButton);
+    EXPECT_EQ(board.readContent().text, QStringLiteral("hello"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "sharing/assistant/local_approval_notifications.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,24 +17,22 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
     : QWidget(parent), notifications_(notifications), openSettings_(std::move(openSettings)) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    toggle_ = new QCheckBox(Localizer::tr("Approval notifications"), this);
+    toggle_ = new QCheckBox(this);
     toggle_->setObjectName(QStringLiteral("approvalNotificationsToggle"));
     toggle_->setChecked(notifications_.enabled());
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("approvalNotificationsStatus"));
     status_->setWordWrap(true);
-    settingsButton_ = new QPushButton(Localizer::tr("Notification settings"), this);
+    settingsButton_ = new QPushButton(this);
     settingsButton_->setObjectName(QStringLiteral("notificationSettings"));
     applyTolmButtonStyle(settingsButton_, false);
-    auto* caption = new QLabel(
-        Localizer::tr("Notifications come from this device and remain available in other apps while remote "
-                      "control is connected."),
-        this);
-    caption->setWordWrap(true);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("approvalNotificationsCaption"));
+    caption_->setWordWrap(true);
     layout->addWidget(toggle_);
     layout->addWidget(status_);
     layout->addWidget(settingsButton_, 0, Qt::AlignLeft);
-    layout->addWidget(caption);
+    layout->addWidget(caption_);
     layout->addStretch();
 
     connect(toggle_, &QCheckBox::toggled, &notifications_, &LocalApprovalNotifications::setEnabled);
@@ -48,7 +47,23 @@ ApprovalNotificationControls::ApprovalNotificationControls(LocalApprovalNotifica
         refreshStatus();
     });
     notifications_.refresh();
+    retranslate();
+}
+
+void ApprovalNotificationControls::retranslate() {
+    toggle_->setText(Localizer::tr("Approval notifications"));
+    settingsButton_->setText(Localizer::tr("Notification settings"));
+    caption_->setText(
+        Localizer::tr("Notifications come from this device and remain available in other apps while remote "
+                      "control is connected."));
     refreshStatus();
+}
+
+void ApprovalNotificationControls::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
 }
 
 void ApprovalNotificationControls::refreshStatus() {

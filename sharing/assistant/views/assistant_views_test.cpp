@@ -7,10 +7,14 @@
 #include "sharing/assistant/local_approval_notifications.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/test_languages.h"
+#include "testing/support/wait_until.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -67,6 +71,70 @@ TEST(ApprovalNotificationControls, TheSettingsButtonOpensTheDesktopsPageOrSaysTh
             testing::keepScreenshot(controls.grab().toImage(), QStringLiteral("approval-notification-controls-no-settings"));
         }
     }
+}
+
+QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// Turned off in English, then switched live to Chinese: every text is said again and the switch
+// stays off; turned on in Chinese the desktop's status reads in Chinese; a settings page found
+// missing stays said through the switch back to English.
+TEST(ApprovalNotificationControls, ALiveLanguageSwitchSaysEveryTextAgainAndKeepsTheState) {
+    testing::TemporaryHome home;
+    UserDefaults defaults(home.path() + QStringLiteral("/defaults.ini"));
+    testing::TestLanguages language;
+    language.use(AppLanguage::english);
+    FakeDesktopNotifications desktop;
+    LocalApprovalNotifications notifications(desktop, defaults);
+    ApprovalNotificationControls controls(notifications, nullptr, [] { return false; });
+    controls.resize(420, 220);
+    controls.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controls));
+    auto* toggle = controls.findChild<QCheckBox*>(QStringLiteral("approvalNotificationsToggle"));
+    auto* status = controls.findChild<QLabel*>(QStringLiteral("approvalNotificationsStatus"));
+    auto* caption = controls.findChild<QLabel*>(QStringLiteral("approvalNotificationsCaption"));
+    ASSERT_TRUE(toggle && status && caption);
+    QTest::mouseClick(toggle, Qt::LeftButton, Qt::NoModifier, QPoint(8, toggle->height() / 2));
+    ASSERT_FALSE(notifications.enabled());
+
+    language.use(AppLanguage::simplifiedChinese);
+    struct Said {
+        QWidget* widget;
+        QString text;
+        QString shown;
+    };
+    EXPECT_TRUE(testing::waitUntil([&] { return toggle->text() == QStringLiteral("批准通知"); }))
+        << toggle->text().toStdString();
+    const Said chinese[] = {
+        {toggle, QStringLiteral("批准通知"), toggle->text()},
+        {status, QStringLiteral("批准通知已关闭。"), status->text()},
+        {controls.settingsButton(), QStringLiteral("通知设置"), controls.settingsButton()->text()},
+        {caption, QStringLiteral("通知来自这台设备，远程控制连接期间在其他应用中也可使用。"),
+         caption->text()},
+    };
+    for (const Said& said : chinese) {
+        EXPECT_EQ(said.shown, said.text);
+        EXPECT_EQ(accessibleName(said.widget), said.text);
+    }
+    EXPECT_FALSE(toggle->isChecked()) << "the switch is the setting's";
+    testing::keepScreenshot(controls.grab().toImage(),
+                            QStringLiteral("approval-notification-controls-zh-Hans"));
+
+    QTest::mouseClick(toggle, Qt::LeftButton, Qt::NoModifier, QPoint(8, toggle->height() / 2));
+    EXPECT_TRUE(notifications.enabled());
+    EXPECT_EQ(status->text(), QStringLiteral("新的批准请求会以通知的形式显示在本机上。"));
+    QTest::mouseClick(controls.settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(status->text(), QStringLiteral("此桌面没有可打开的通知设置。"));
+
+    language.use(AppLanguage::english);
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return status->text() == QStringLiteral("This desktop has no notification settings to open.");
+    })) << status->text().toStdString();
+    EXPECT_EQ(toggle->text(), QStringLiteral("Approval notifications"));
+    EXPECT_EQ(controls.settingsButton()->text(), QStringLiteral("Notification settings"));
+    EXPECT_TRUE(toggle->isChecked());
 }
 
 TEST(NotificationSettingsCommand, EachDesktopOpensItsOwnPage) {
