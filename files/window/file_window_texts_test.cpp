@@ -5,6 +5,7 @@
 #include "files/shared_folders.h"
 #include "files/transfer_failure.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/peer_texts.h"
 #include "link/wire/tolm_error.h"
 #include "testing/support/temporary_home.h"
 
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 namespace brimvale {
 namespace {
@@ -172,6 +175,70 @@ TEST(FileWindowTexts, TheEnginesSentencesAreSaidInTheAppLanguage) {
         language.setLanguage(AppLanguage::english);
         EXPECT_EQ(shown.text().toStdString(), c.english.toStdString());
     }
+}
+
+// A file-system step the system refused reads in the app's language: the path as it came (quotes
+// and format marks in it never read as a format), the system's reason kept in its brackets. In
+// English it stays the engine's sentence, as the other computer gets it.
+TEST(FileWindowTexts, TheEnginesFileSystemFailuresAreSaidInTheAppLanguage) {
+    testing::TemporaryHome home;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Q3 \"%2\" (draft) %1.txt"));
+    struct Case {
+        const char* what;
+        const char* failed;
+        int code;
+        // The Chinese sentence around the path and the reason.
+        const char* before;
+        const char* between;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"The file", "could not be read", EACCES, "无法读取文件“", "”（", "）。"},
+        {"The file", "could not be written", ENOSPC, "无法写入文件“", "”（", "）。"},
+        {"The file", "could not be removed", EBUSY, "无法移除文件“", "”（", "）。"},
+        {"The file", "could not be moved into place", EXDEV, "无法将文件“", "”移到目标位置（", "）。"},
+        {"The folder of the file", "could not be synced", EIO, "无法同步文件“", "”所在的文件夹（", "）。"},
+        {"The folder", "could not be created", EEXIST, "无法创建文件夹“", "”（", "）。"},
+        {"The folder", "could not be read", ENOENT, "无法读取文件夹“", "”（", "）。"},
+        {"The folder", "could not be removed", ENOTEMPTY, "无法移除文件夹“", "”（", "）。"},
+        {"The item", "could not be deleted", EPERM, "无法删除项目“", "”（", "）。"},
+        {"The item", "could not be read", ENOTDIR, "无法读取项目“", "”（", "）。"},
+        {"The item", "could not be written", EROFS, "无法写入项目“", "”（", "）。"},
+    };
+    AppLanguageModel language;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.failed);
+        const QString sentence =
+            FileError::forErrno(QString::fromUtf8(c.what), path, QString::fromUtf8(c.failed), c.code).message();
+        const QString reason = QString::fromLocal8Bit(std::strerror(c.code));
+        language.setLanguage(AppLanguage::simplifiedChinese);
+        EXPECT_EQ(localizedPeerText(sentence).toStdString(),
+                  (QString::fromUtf8(c.before) + path + QString::fromUtf8(c.between) + reason +
+                   QString::fromUtf8(c.after))
+                      .toStdString());
+        EXPECT_EQ(LocalizedText::written(sentence).english(), sentence);
+        language.setLanguage(AppLanguage::english);
+        EXPECT_EQ(localizedPeerText(sentence).toStdString(), sentence.toStdString());
+    }
+
+    // A real refusal of the engine's, for an item chosen to send that is not there.
+    const QString gone = dir.filePath(QStringLiteral("gone %2 %1.txt"));
+    std::optional<QString> refused;
+    try {
+        SendableCount count;
+        validateSendableItem(gone, 0, count);
+    } catch (const FileError& error) {
+        refused = error.message();
+    }
+    ASSERT_TRUE(refused.has_value());
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    EXPECT_EQ(localizedPeerText(*refused).toStdString(),
+              (QStringLiteral("无法读取项目“") + gone + QStringLiteral("”（") +
+               QString::fromLocal8Bit(std::strerror(ENOENT)) + QStringLiteral("）。"))
+                  .toStdString());
+    language.setLanguage(AppLanguage::english);
+    EXPECT_EQ(localizedPeerText(*refused), *refused);
 }
 
 // After a deletion with failures the window says the counts, the first three names with their

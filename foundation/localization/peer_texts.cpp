@@ -97,6 +97,19 @@ QStringList peerTextTemplates() {
         QT_TRANSLATE_NOOP("Localizable", "The other device could not read \"%1\"."),
         QT_TRANSLATE_NOOP("Localizable", "The other device could not save the transfer (%1)."),
         QT_TRANSLATE_NOOP("Localizable", "The other device could not read the transfer (%1)."),
+        // A file-system step of the transfer engine the system refused, by the item's path and
+        // the system's reason; both computers show it, as the engine sends its refusals on.
+        QT_TRANSLATE_NOOP("Localizable", "The file \"%1\" could not be read (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The file \"%1\" could not be written (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The file \"%1\" could not be removed (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The file \"%1\" could not be moved into place (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The folder of the file \"%1\" could not be synced (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The folder \"%1\" could not be created (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The folder \"%1\" could not be read (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The folder \"%1\" could not be removed (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The item \"%1\" could not be deleted (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The item \"%1\" could not be read (%2)."),
+        QT_TRANSLATE_NOOP("Localizable", "The item \"%1\" could not be written (%2)."),
     };
     QStringList keys;
     for (const char* key : kTemplates) {

@@ -10694,5 +10694,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>And %lld more.</source>
         <translation>And %lld more.</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read (%2).</source>
+        <translation>The file &quot;%1&quot; could not be read (%2).</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written (%2).</source>
+        <translation>The file &quot;%1&quot; could not be written (%2).</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be removed (%2).</source>
+        <translation>The file &quot;%1&quot; could not be removed (%2).</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be moved into place (%2).</source>
+        <translation>The file &quot;%1&quot; could not be moved into place (%2).</translation>
+    </message>
+    <message>
+        <source>The folder of the file &quot;%1&quot; could not be synced (%2).</source>
+        <translation>The folder of the file &quot;%1&quot; could not be synced (%2).</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created (%2).</source>
+        <translation>The folder &quot;%1&quot; could not be created (%2).</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be read (%2).</source>
+        <translation>The folder &quot;%1&quot; could not be read (%2).</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be removed (%2).</source>
+        <translation>The folder &quot;%1&quot; could not be removed (%2).</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be deleted (%2).</source>
+        <translation>The item &quot;%1&quot; could not be deleted (%2).</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be read (%2).</source>
+        <translation>The item &quot;%1&quot; could not be read (%2).</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be written (%2).</source>
+        <translation>The item &quot;%1&quot; could not be written (%2).</translation>
+    </message>
 </context>
 </TS>

@@ -10681,5 +10681,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>And %lld more.</source>
         <translation>另有 %lld 个。</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read (%2).</source>
+        <translation>无法读取文件“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written (%2).</source>
+        <translation>无法写入文件“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be removed (%2).</source>
+        <translation>无法移除文件“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be moved into place (%2).</source>
+        <translation>无法将文件“%1”移到目标位置（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder of the file &quot;%1&quot; could not be synced (%2).</source>
+        <translation>无法同步文件“%1”所在的文件夹（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created (%2).</source>
+        <translation>无法创建文件夹“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be read (%2).</source>
+        <translation>无法读取文件夹“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be removed (%2).</source>
+        <translation>无法移除文件夹“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be deleted (%2).</source>
+        <translation>无法删除项目“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be read (%2).</source>
+        <translation>无法读取项目“%1”（%2）。</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be written (%2).</source>
+        <translation>无法写入项目“%1”（%2）。</translation>
+    </message>
 </context>
 </TS>

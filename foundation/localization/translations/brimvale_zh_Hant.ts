@@ -10681,5 +10681,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>And %lld more.</source>
         <translation>另有 %lld 個。</translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read (%2).</source>
+        <translation>無法讀取檔案「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be written (%2).</source>
+        <translation>無法寫入檔案「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be removed (%2).</source>
+        <translation>無法移除檔案「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be moved into place (%2).</source>
+        <translation>無法將檔案「%1」移到目標位置（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder of the file &quot;%1&quot; could not be synced (%2).</source>
+        <translation>無法同步檔案「%1」所在的檔案夾（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created (%2).</source>
+        <translation>無法建立檔案夾「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be read (%2).</source>
+        <translation>無法讀取檔案夾「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be removed (%2).</source>
+        <translation>無法移除檔案夾「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be deleted (%2).</source>
+        <translation>無法刪除項目「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be read (%2).</source>
+        <translation>無法讀取項目「%1」（%2）。</translation>
+    </message>
+    <message>
+        <source>The item &quot;%1&quot; could not be written (%2).</source>
+        <translation>無法寫入項目「%1」（%2）。</translation>
+    </message>
 </context>
 </TS>
