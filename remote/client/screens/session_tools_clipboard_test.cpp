@@ -133,8 +133,9 @@ TEST(SessionToolsClipboard, TheToolsPanelFollowsALiveLanguageSwitchWholeAndKeeps
         EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
             << said.toStdString();
     }
-    const QStringList cut = testing::cutTexts(tools);
-    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    // The new words are laid out once the layouts' posted requests run, after the texts change.
+    EXPECT_TRUE(testing::waitUntil([&] { return testing::cutTexts(tools).isEmpty(); }))
+        << testing::cutTexts(tools).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(section->controls()->automaticSwitch()->isChecked());
     EXPECT_TRUE(notifications.enabled());
     EXPECT_FALSE(section->prompt()->isHidden()) << "the host's copy still waits";

@@ -11,8 +11,8 @@
 #include "testing/support/cut_texts.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -84,10 +84,9 @@ TEST(SessionToolsView, EveryComputerAudioSentenceShowsWholeInTheNarrowPanel) {
                                      "Audio connection timed out. Turn it on to reconnect."}) {
             SCOPED_TRACE(std::string(sentence) + " in " + chosen.rawValue().toStdString());
             audio.markUnavailable(QString::fromUtf8(sentence));
-            QApplication::processEvents();
             EXPECT_FALSE(status->text().isEmpty());
-            const QStringList cut = testing::cutTexts(tools);
-            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(testing::waitUntil([&] { return testing::cutTexts(tools).isEmpty(); }))
+                << testing::cutTexts(tools).join(QLatin1Char('\n')).toStdString();
         }
         session_screens_test::saveShot(tools, QStringLiteral("session-tools-audio-") + chosen.rawValue());
     }
