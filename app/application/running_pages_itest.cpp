@@ -4172,19 +4172,26 @@ TEST_F(RunningApplication, ReturnAndEnterPressThePagesCards) {
     }
 }
 
+// The terminal page's shown shell, clicked so that it has the keyboard; null when none does.
+SurfaceContainerView* focusedShell(QWidget* page) {
+    SurfaceContainerView* surface = nullptr;
+    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
+        surface = shown->isVisible() ? shown : surface;
+    }
+    if (surface == nullptr || !clickOn(surface) || !waitUntil([&] { return surface->hasFocus(); })) {
+        return nullptr;
+    }
+    return surface;
+}
+
 // Ctrl+, typed in the terminal opens Settings, as from any page, and leaves the shell's line as
 // it was: the application's shortcuts come before the terminal's own encoding of a Ctrl key the
 // shell reads no control character from.
 TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
     ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
     QWidget* page = showRunning(QStringLiteral("terminal"));
-    SurfaceContainerView* surface = nullptr;
-    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
-        surface = shown->isVisible() ? shown : surface;
-    }
-    ASSERT_NE(surface, nullptr);
-    ASSERT_TRUE(clickOn(surface));
-    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+    SurfaceContainerView* surface = focusedShell(page);
+    ASSERT_NE(surface, nullptr) << "no shell took the keyboard on the terminal page";
     // Read across the rows a narrow terminal wraps the line onto.
     const auto shown = [surface] { return surface->engine().visibleText().remove(u'\n'); };
     const auto shows = [&shown](const QString& text) {
@@ -4219,13 +4226,8 @@ TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
 TEST_F(RunningApplication, TheShellsSavedCursorComesBackWithItsCharacterSets) {
     ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
     QWidget* page = showRunning(QStringLiteral("terminal"));
-    SurfaceContainerView* surface = nullptr;
-    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
-        surface = shown->isVisible() ? shown : surface;
-    }
-    ASSERT_NE(surface, nullptr);
-    ASSERT_TRUE(clickOn(surface));
-    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+    SurfaceContainerView* surface = focusedShell(page);
+    ASSERT_NE(surface, nullptr) << "no shell took the keyboard on the terminal page";
     TerminalEngine& engine = surface->engine();
     ASSERT_GE(engine.columns(), 30) << "too narrow a terminal for the clock";
     const auto line = [&engine](int row) { return engine.lineText(row); };
