@@ -277,33 +277,74 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
     const Case cases[] = {
         // CSI s and CSI u save and restore the cursor while left and right margins are off.
         {"bin\r\nboot\r\ndev\r\netc\r\nhome\r\nstatus: \x1b[s\x1b[1;60H[12:00:00]\x1b[udone\r\n",
-         clock + QStringLiteral("\nboot\ndev\netc\nhome\nstatus: done"), {6, 0}, "a status corner"},
+         clock + QStringLiteral("\nboot\ndev\netc\nhome\nstatus: done"),
+         {6, 0},
+         "a status corner"},
         {"C\r\n12345\x1b[s678\x1b[uX\r\n", QStringLiteral("C\n12345X78"), {2, 0}, "CSI u after CSI s"},
-        {"\x1b[?69h\x1b[2;8Hab\x1b[s\x1b[1;1H\x1b[uX", QStringLiteral("X\n       ab"), {0, 1},
+        {"\x1b[?69h\x1b[2;8Hab\x1b[s\x1b[1;1H\x1b[uX",
+         QStringLiteral("X\n       ab"),
+         {0, 1},
          "with DECLRMM on CSI s sets the margins and saves nothing"},
         // A restored cursor brings back the character sets saved with it.
-        {"\x1b" "7\x1b(0lqqk\x1b" "8abc|\r\nq", QStringLiteral("abc|\nq"), {1, 1}, "G0 after DECRC"},
-        {"\x1b)0\x1b" "7\x0eq\x1b" "8q", QStringLiteral("q"), {0, 1}, "the shift out after DECRC"},
-        {"\x1b(0\x1b" "7\x1b(B\x1b" "8q", QStringLiteral("\u2500"), {0, 1}, "line drawing saved and restored"},
+        {"\x1b"
+         "7\x1b(0lqqk\x1b"
+         "8abc|\r\nq",
+         QStringLiteral("abc|\nq"),
+         {1, 1},
+         "G0 after DECRC"},
+        {"\x1b)0\x1b"
+         "7\x0eq\x1b"
+         "8q",
+         QStringLiteral("q"),
+         {0, 1},
+         "the shift out after DECRC"},
+        {"\x1b(0\x1b"
+         "7\x1b(B\x1b"
+         "8q",
+         QStringLiteral("\u2500"),
+         {0, 1},
+         "line drawing saved and restored"},
         {"\x1b[?1049h\x1b(0lqk\x1b[?1049lq", QStringLiteral("q"), {0, 1}, "G0 after leaving 1049"},
         // Insert and delete line put the cursor at the left margin, inside the region only.
         {"line1\r\nline2\r\nline3\r\nline4\x1b[2;4H\x1b[L*\x1b[4;4H\x1b[M#\x1b[7;1H",
-         QStringLiteral("line1\n*\nline2\n#ine4"), {6, 0}, "IL and DL"},
+         QStringLiteral("line1\n*\nline2\n#ine4"),
+         {6, 0},
+         "IL and DL"},
         {"\x1b[2;3r\x1b[5;4H\x1b[LX", QStringLiteral("\n\n\n\n   X"), {4, 4}, "IL outside the region"},
         // Only 1048 and 1049 save and restore the cursor; each screen keeps its own DECSC.
-        {"\x1b[2;5H\x1b[?1047h\x1b[4;7H\x1b[?1047lX", QStringLiteral("\n\n\n      X"), {3, 7},
+        {"\x1b[2;5H\x1b[?1047h\x1b[4;7H\x1b[?1047lX",
+         QStringLiteral("\n\n\n      X"),
+         {3, 7},
          "leaving 1047 leaves the cursor"},
-        {"\x1b[2;5H\x1b[?47h\x1b[4;7H\x1b[?47lX", QStringLiteral("\n\n\n      X"), {3, 7},
+        {"\x1b[2;5H\x1b[?47h\x1b[4;7H\x1b[?47lX",
+         QStringLiteral("\n\n\n      X"),
+         {3, 7},
          "leaving 47 leaves the cursor"},
-        {"\x1b[2;5H\x1b" "7\x1b[?47h\x1b[4;7H\x1b" "7\x1b[?47l\x1b" "8X", QStringLiteral("\n    X"), {1, 5},
+        {"\x1b[2;5H\x1b"
+         "7\x1b[?47h\x1b[4;7H\x1b"
+         "7\x1b[?47l\x1b"
+         "8X",
+         QStringLiteral("\n    X"),
+         {1, 5},
          "DECRC after the alternate screen's own DECSC"},
         {"\x1b[2;5H\x1b[?1048h\x1b[4;7H\x1b[?1048lX", QStringLiteral("\n    X"), {1, 5}, "1048"},
-        {"\x1b[2;5H\x1b[?1049h\x1b[4;7H\x1b" "7\x1b[1;1H\x1b[?1049lX", QStringLiteral("\n    X"), {1, 5},
+        {"\x1b[2;5H\x1b[?1049h\x1b[4;7H\x1b"
+         "7\x1b[1;1H\x1b[?1049lX",
+         QStringLiteral("\n    X"),
+         {1, 5},
          "1049 after a DECSC on the alternate screen"},
-        {"\x1b[3;3Hab\x1b" "8X", QStringLiteral("X\n\n  ab"), {0, 1}, "DECRC with nothing saved goes home"},
+        {"\x1b[3;3Hab\x1b"
+         "8X",
+         QStringLiteral("X\n\n  ab"),
+         {0, 1},
+         "DECRC with nothing saved goes home"},
         // Concealed text is hidden, and kept for a copy.
-        {"shown[\x1b[8msecret\x1b[28m]shown", QStringLiteral("shown[      ]shown"), {0, 18}, "SGR 8",
-         {}, QStringLiteral("shown[secret]shown")},
+        {"shown[\x1b[8msecret\x1b[28m]shown",
+         QStringLiteral("shown[      ]shown"),
+         {0, 18},
+         "SGR 8",
+         {},
+         QStringLiteral("shown[secret]shown")},
         {"\x1b[38;5;8mA\x1b[8mB\x1b[0mC", QStringLiteral("A C"), {0, 3}, "colour 8 conceals nothing"},
         // The reversed screen.
         {"\x1b[?5hab", QStringLiteral("ab"), {0, 2}, "DECSCNM", {}, {}, true},
@@ -328,8 +369,8 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         const auto engine = makeLibvtermTerminalEngine(24, 80, events);
         engine->feed(c.bytes.data(), c.bytes.size());
         EXPECT_EQ(shownText(*engine).toStdString(), c.screen.toStdString()) << c.why;
-        EXPECT_EQ(engine->cursor(), c.cursor) << c.why << ": " << engine->cursor().row << ", "
-                                              << engine->cursor().column;
+        EXPECT_EQ(engine->cursor(), c.cursor)
+            << c.why << ": " << engine->cursor().row << ", " << engine->cursor().column;
         EXPECT_EQ(sent, c.reply) << c.why;
         EXPECT_EQ(engine->columns(), 80) << c.why;
         EXPECT_EQ(engine->reverseScreen(), c.reversed) << c.why;
@@ -353,8 +394,11 @@ TEST(LibvtermSequences, ARestoredCursorBringsBackItsPenAndOriginMode) {
     TerminalEngine::Events events;
     events.shellBytes = [&sent](const QByteArray& bytes) { sent += bytes; };
     const auto engine = makeLibvtermTerminalEngine(24, 80, events);
-    engine->feed(QByteArray("\x1b[1;3;4;38;5;196;48;2;1;2;3m\x1b[5;10r\x1b[?6h\x1b[2;3H\x1b" "7"
-                            "\x1b[0m\x1b[?6l\x1b[1;1Hplain\x1b" "8R\x1b[6n"));
+    engine->feed(
+        QByteArray("\x1b[1;3;4;38;5;196;48;2;1;2;3m\x1b[5;10r\x1b[?6h\x1b[2;3H\x1b"
+                   "7"
+                   "\x1b[0m\x1b[?6l\x1b[1;1Hplain\x1b"
+                   "8R\x1b[6n"));
     const TerminalCell restored = engine->cell(5, 2);
     EXPECT_EQ(restored.text(), QStringLiteral("R"));
     EXPECT_TRUE(restored.bold && restored.italic && restored.underline);

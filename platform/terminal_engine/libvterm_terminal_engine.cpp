@@ -3,8 +3,8 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
-#include "platform/terminal_engine/vterm_cursor_keeper.h"
 #include "platform/terminal_engine/vterm_character_kind.h"
+#include "platform/terminal_engine/vterm_cursor_keeper.h"
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
 
@@ -213,7 +213,7 @@ private:
     std::optional<std::string> query(const char* setting);
     // Writes `request` to libvterm and gives its answer, kept from the shell.
     std::string ask(std::string_view request);
-    void cursorSlot(VtermInputGuard::CursorSlot slot);
+    void cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate);
     VTermScreenCell penCell() const;
 
     Events events_;
@@ -276,7 +276,8 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
         state_, [this](std::string_view bytes) { write(bytes); },
         [this](std::string_view request) { return ask(request); });
     guard_.setHooks({
-        .cursorSlot = [this](VtermInputGuard::CursorSlot slot) { cursorSlot(slot); },
+        .cursorSlot = [this](VtermInputGuard::CursorSlot slot,
+                             bool alternate) { cursorSlot(slot, alternate); },
         .reportCursor = [this](bool decPrivate) { sendBytes(keeper_->positionReport(decPrivate)); },
         .linesEdited = [this] { keeper_->toLeftMargin(); },
     });
@@ -593,13 +594,13 @@ std::string LibvtermTerminalEngine::ask(std::string_view request) {
     return reply;
 }
 
-void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot) {
+void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate) {
     switch (slot) {
         case VtermInputGuard::CursorSlot::save:
-            keeper_->save(alternateScreen_);
+            keeper_->save(alternate);
             break;
         case VtermInputGuard::CursorSlot::restore:
-            keeper_->restore(alternateScreen_);
+            keeper_->restore(alternate);
             break;
         case VtermInputGuard::CursorSlot::reset:
             keeper_->reset();

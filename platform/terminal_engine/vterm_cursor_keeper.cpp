@@ -8,7 +8,8 @@ namespace brimvale {
 namespace {
 
 // The two numbers after `marker` in a report such as "ESC P 1 $ r 3 ; 20 r ESC \".
-std::array<int, 2> twoNumbersAfter(std::string_view reply, std::string_view marker, std::array<int, 2> otherwise) {
+std::array<int, 2> twoNumbersAfter(std::string_view reply, std::string_view marker,
+                                   std::array<int, 2> otherwise) {
     const std::size_t at = reply.find(marker);
     if (at == std::string_view::npos) {
         return otherwise;

@@ -423,8 +423,8 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         cursorSlot(final == 's' ? CursorSlot::save : CursorSlot::restore);
         return;
     }
-    if (final == 'n' && firstParameter_ == 6 && intermediates_.empty() && (leader_.empty() || leader_ == "?") &&
-        hooks_.reportCursor) {
+    if (final == 'n' && firstParameter_ == 6 && intermediates_.empty() &&
+        (leader_.empty() || leader_ == "?") && hooks_.reportCursor) {
         flush();
         hooks_.reportCursor(leader_ == "?");
         return;
@@ -769,9 +769,13 @@ void VtermInputGuard::cursorSlot(CursorSlot slot) {
     }
     if (hooks_.cursorSlot) {
         flush();
-        hooks_.cursorSlot(slot);
+        hooks_.cursorSlot(slot, alternate_);
     } else if (slot != CursorSlot::reset) {
-        send(slot == CursorSlot::save ? "\x1b" "7" : "\x1b" "8", true);
+        send(slot == CursorSlot::save ? "\x1b"
+                                        "7"
+                                      : "\x1b"
+                                        "8",
+             true);
     }
     if (slot != CursorSlot::restore) {
         return;

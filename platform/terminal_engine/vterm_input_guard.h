@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,9 +65,10 @@ public:
     // written, those after not yet.
     enum class CursorSlot { save, restore, reset };
     struct Hooks {
-        // Saves or restores the cursor's position, pen and origin mode for the screen shown, or
-        // forgets what both screens saved (a full or soft reset).
-        std::function<void(CursorSlot)> cursorSlot;
+        // Saves or restores the cursor's position, pen and origin mode for the screen shown (the
+        // alternate one when `alternate`), or forgets what both screens saved (a full or soft
+        // reset).
+        std::function<void(CursorSlot, bool alternate)> cursorSlot;
         // Answers the cursor position report (CSI 6 n, or CSI ? 6 n when `decPrivate`).
         std::function<void(bool decPrivate)> reportCursor;
         // Lines were inserted or deleted (IL, DL): the cursor goes to the left margin.

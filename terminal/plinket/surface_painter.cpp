@@ -177,8 +177,8 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
     const TerminalRgb shownCursor = colors.cursor.value_or(colors.foreground);
     const QColor cursorColor =
         qColor(reversed && shownCursor == colors.foreground ? colors.background : shownCursor);
-    const QColor textOnCursor = qColor(reversed && shownCursor == colors.foreground ? colors.foreground
-                                                                                     : colors.background);
+    const QColor textOnCursor =
+        qColor(reversed && shownCursor == colors.foreground ? colors.foreground : colors.background);
     const QRect cell(pad + cursor.column * cw, pad + cursor.row * ch, cw, ch);
     const QString preedit = engine.preedit();
     if (!preedit.isEmpty()) {

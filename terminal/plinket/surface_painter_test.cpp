@@ -64,7 +64,8 @@ QImage painted(TerminalEngine& engine, const SurfaceMetrics& metrics) {
 }
 
 // How many pixels of the cells [first, end) of `row` have the colour `rgb`.
-int pixelsOf(const QImage& image, const SurfaceMetrics& metrics, int row, int first, int end, TerminalRgb rgb) {
+int pixelsOf(const QImage& image, const SurfaceMetrics& metrics, int row, int first, int end,
+             TerminalRgb rgb) {
     const int pad = SurfaceMetrics::kPadding;
     int count = 0;
     for (int y = pad + row * metrics.cellHeight; y < pad + (row + 1) * metrics.cellHeight; ++y) {
@@ -94,8 +95,10 @@ TEST(SurfacePainter, TheCursorShowsOnAReversedScreen) {
         engine->feed(QByteArray(reversed ? "\x1b[?5hab" : "ab"));
         const QImage image = painted(*engine, metrics);
         const int pad = SurfaceMetrics::kPadding;
-        const QRgb screen = image.pixel(pad + 10 * metrics.cellWidth + metrics.cellWidth / 2, pad + metrics.cellHeight / 2);
-        const QRgb cursor = image.pixel(pad + 2 * metrics.cellWidth + metrics.cellWidth / 2, pad + metrics.cellHeight / 2);
+        const QRgb screen =
+            image.pixel(pad + 10 * metrics.cellWidth + metrics.cellWidth / 2, pad + metrics.cellHeight / 2);
+        const QRgb cursor =
+            image.pixel(pad + 2 * metrics.cellWidth + metrics.cellWidth / 2, pad + metrics.cellHeight / 2);
         EXPECT_NE(cursor, screen) << (reversed ? "reversed" : "normal");
         // The letters stay readable beside it.
         const TerminalRgb letters = reversed ? engine->colors().background : engine->colors().foreground;
