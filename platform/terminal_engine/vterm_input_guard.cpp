@@ -445,7 +445,8 @@ void VtermInputGuard::finishCsi(unsigned char final) {
             return;  // nothing else asked; an empty SGR would reset every attribute
         }
     }
-    if (final == 'm' && plainCsi) {
+    // Only an 8 conceals: SGRs without one while nothing is concealed (most of them) are not read.
+    if (final == 'm' && plainCsi && (concealed_ || mayConceal(parameters_))) {
         setConcealed(concealedAfter(parameters_));
     }
     if ((leader_.empty() || leader_ == "?") && intermediates_.empty() && (final == 'h' || final == 'l')) {
@@ -740,22 +741,52 @@ void VtermInputGuard::setConcealed(bool concealed) {
 }
 
 // Whether text is concealed after an SGR with these parameters; colours given in the semicolon
-// forms (38;5;8) are skipped, so their numbers are not read as attributes.
+// forms (38;5;8) are skipped, so their numbers are not read as attributes. Read without
+// allocating: every SGR that could say 8 comes through here.
 bool VtermInputGuard::concealedAfter(const std::string& parameters) const {
+    // Each parameter's value (-1 when empty) and whether it has sub-parameters; the guard keeps
+    // at most kMostParameters.
+    std::array<int, kMostParameters + 1> values{};
+    std::array<bool, kMostParameters + 1> subParameters{};
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (count < values.size()) {
+        const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+        const std::string_view part = std::string_view(parameters).substr(start, end - start);
+        values[count] = valueOf(part);
+        subParameters[count] = part.find(':') != std::string_view::npos;
+        ++count;
+        if (end >= parameters.size()) {
+            break;
+        }
+        start = end + 1;
+    }
     bool concealed = concealed_;
-    const auto parts = split(parameters);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const int value = valueOf(parts[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int value = values[i];
         if (value <= 0 || value == 28) {
             concealed = false;
         } else if (value == 8) {
             concealed = true;
-        } else if ((value == 38 || value == 48) && parts[i].find(':') == std::string::npos) {
-            const int form = i + 1 < parts.size() ? valueOf(parts[i + 1]) : -1;
+        } else if ((value == 38 || value == 48) && !subParameters[i]) {
+            const int form = i + 1 < count ? values[i + 1] : -1;
             i += form == 5 ? 2 : form == 2 ? 4 : 0;
         }
     }
     return concealed;
+}
+
+// Whether an SGR's parameters hold a lone 8 (not one of 38, 58 or 18), the only way to conceal.
+bool VtermInputGuard::mayConceal(std::string_view parameters) {
+    for (std::size_t at = parameters.find('8'); at != std::string_view::npos;
+         at = parameters.find('8', at + 1)) {
+        const bool startsValue = at == 0 || parameters[at - 1] == ';';
+        const bool endsValue = at + 1 == parameters.size() || parameters[at + 1] == ';';
+        if (startsValue && endsValue) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The cursor saved for the screen shown: its place, pen and origin mode by the writer, its

@@ -132,6 +132,7 @@ private:
     void cursorSlot(CursorSlot slot);
     void setConcealed(bool concealed);
     bool concealedAfter(const std::string& parameters) const;
+    static bool mayConceal(std::string_view parameters);
     void keepCharacterSet(bool nonAscii);
     void flush();
 
