@@ -4172,19 +4172,26 @@ TEST_F(RunningApplication, ReturnAndEnterPressThePagesCards) {
     }
 }
 
+// The terminal page's shown shell, clicked so that it has the keyboard; null when none does.
+SurfaceContainerView* focusedShell(QWidget* page) {
+    SurfaceContainerView* surface = nullptr;
+    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
+        surface = shown->isVisible() ? shown : surface;
+    }
+    if (surface == nullptr || !clickOn(surface) || !waitUntil([&] { return surface->hasFocus(); })) {
+        return nullptr;
+    }
+    return surface;
+}
+
 // Ctrl+, typed in the terminal opens Settings, as from any page, and leaves the shell's line as
 // it was: the application's shortcuts come before the terminal's own encoding of a Ctrl key the
 // shell reads no control character from.
 TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
     ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
     QWidget* page = showRunning(QStringLiteral("terminal"));
-    SurfaceContainerView* surface = nullptr;
-    for (SurfaceContainerView* shown : page->findChildren<SurfaceContainerView*>()) {
-        surface = shown->isVisible() ? shown : surface;
-    }
-    ASSERT_NE(surface, nullptr);
-    ASSERT_TRUE(clickOn(surface));
-    ASSERT_TRUE(waitUntil([&] { return surface->hasFocus(); }));
+    SurfaceContainerView* surface = focusedShell(page);
+    ASSERT_NE(surface, nullptr) << "no shell took the keyboard on the terminal page";
     // Read across the rows a narrow terminal wraps the line onto.
     const auto shown = [surface] { return surface->engine().visibleText().remove(u'\n'); };
     const auto shows = [&shown](const QString& text) {
@@ -4210,6 +4217,44 @@ TEST_F(RunningApplication, CtrlCommaInTheTerminalOpensSettingsAndTypesNothing) {
     EXPECT_TRUE(shows(QStringLiteral("echo before after")))
         << "the shell's line reads: " << shown().toStdString();
     // The line is left unsent.
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+u")));
+}
+
+// A status corner written with CSI s and CSI u, and line drawing between ESC 7 and ESC 8, typed
+// into the shell of the running page as a person would: the cursor comes back below the listing
+// with the text after it, and the shell's next line is plain text again.
+TEST_F(RunningApplication, TheShellsSavedCursorComesBackWithItsCharacterSets) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    QWidget* page = showRunning(QStringLiteral("terminal"));
+    SurfaceContainerView* surface = focusedShell(page);
+    ASSERT_NE(surface, nullptr) << "no shell took the keyboard on the terminal page";
+    TerminalEngine& engine = surface->engine();
+    ASSERT_GE(engine.columns(), 30) << "too narrow a terminal for the clock";
+    const auto line = [&engine](int row) { return engine.lineText(row); };
+    const auto lines = [&engine] { return engine.visibleText().toStdString(); };
+    // The clock ends two columns short of the right edge.
+    const int clockColumn = engine.columns() - 11;
+    ASSERT_TRUE(xdotool({QStringLiteral("type"),
+                         QStringLiteral("clear; printf 'one\\ntwo\\nthree\\n'; printf 'status: "
+                                        "\\e[s\\e[1;%1H[12:00:00]\\e[udone\\n'")
+                             .arg(clockColumn)}));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return line(3) == QStringLiteral("status: done"); })) << lines();
+    EXPECT_EQ(line(0), QStringLiteral("one") + QString(clockColumn - 4, u' ') + QStringLiteral("[12:00:00]"));
+    EXPECT_EQ(line(1), QStringLiteral("two"));
+    EXPECT_EQ(line(2), QStringLiteral("three"));
+    // The next prompt stands on the line after, over nothing of the listing.
+    ASSERT_TRUE(waitUntil([&] { return engine.cursor().row == 4 && !line(4).isEmpty(); })) << lines();
+    testing::keepScreenshot(onScreen(), QStringLiteral("terminal-status-corner"));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("clear; printf '\\e7\\e(0lqqk\\e8abc|\\n'")}));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return line(0) == QStringLiteral("abc|"); })) << lines();
+    // Typed after it, the shell's line shows letters, not line drawing.
+    ASSERT_TRUE(waitUntil([&] { return engine.cursor().row == 1 && !line(1).isEmpty(); })) << lines();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("echo qqq")}));
+    EXPECT_TRUE(waitUntil([&] { return line(1).endsWith(QStringLiteral("echo qqq")); })) << lines();
+    testing::keepScreenshot(onScreen(), QStringLiteral("terminal-character-sets-restored"));
     ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+u")));
 }
 

@@ -237,5 +237,177 @@ TEST(LibvtermSequences, ACopyJoinsTheLineAWideCharacterWrappedFromWhereTheCursor
     }
 }
 
+// What a person sees: concealed cells as blanks, each row without its trailing blanks, and no
+// empty rows after the last written one.
+QString shownText(const TerminalEngine& engine) {
+    QStringList rows;
+    for (int row = 0; row < engine.rows(); ++row) {
+        QString text;
+        for (int column = 0; column < engine.columns(); ++column) {
+            const TerminalCell cell = engine.cell(row, column);
+            if (cell.width == 0) {
+                continue;
+            }
+            text += cell.concealed || cell.chars[0] == 0 ? QString(cell.width, u' ') : cell.text();
+        }
+        while (text.endsWith(u' ')) {
+            text.chop(1);
+        }
+        rows << text;
+    }
+    while (!rows.isEmpty() && rows.back().isEmpty()) {
+        rows.removeLast();
+    }
+    return rows.join(u'\n');
+}
+
+// The sequences full-screen programs and scripts rely on, with the screen and cursor xterm's
+// documentation (ctlseqs) gives for them on a 24 x 80 screen.
+TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
+    struct Case {
+        std::string bytes;
+        QString screen;
+        TerminalPoint cursor;
+        const char* why;
+        QByteArray reply = {};
+        QString copy = {};
+        bool reversed = false;
+    };
+    const QString clock = QStringLiteral("bin") + QString(56, u' ') + QStringLiteral("[12:00:00]");
+    const Case cases[] = {
+        // CSI s and CSI u save and restore the cursor while left and right margins are off.
+        {"bin\r\nboot\r\ndev\r\netc\r\nhome\r\nstatus: \x1b[s\x1b[1;60H[12:00:00]\x1b[udone\r\n",
+         clock + QStringLiteral("\nboot\ndev\netc\nhome\nstatus: done"),
+         {6, 0},
+         "a status corner"},
+        {"C\r\n12345\x1b[s678\x1b[uX\r\n", QStringLiteral("C\n12345X78"), {2, 0}, "CSI u after CSI s"},
+        {"\x1b[?69h\x1b[2;8Hab\x1b[s\x1b[1;1H\x1b[uX",
+         QStringLiteral("X\n       ab"),
+         {0, 1},
+         "with DECLRMM on CSI s sets the margins and saves nothing"},
+        // A restored cursor brings back the character sets saved with it.
+        {"\x1b"
+         "7\x1b(0lqqk\x1b"
+         "8abc|\r\nq",
+         QStringLiteral("abc|\nq"),
+         {1, 1},
+         "G0 after DECRC"},
+        {"\x1b)0\x1b"
+         "7\x0eq\x1b"
+         "8q",
+         QStringLiteral("q"),
+         {0, 1},
+         "the shift out after DECRC"},
+        {"\x1b(0\x1b"
+         "7\x1b(B\x1b"
+         "8q",
+         QStringLiteral("\u2500"),
+         {0, 1},
+         "line drawing saved and restored"},
+        {"\x1b[?1049h\x1b(0lqk\x1b[?1049lq", QStringLiteral("q"), {0, 1}, "G0 after leaving 1049"},
+        // Insert and delete line put the cursor at the left margin, inside the region only.
+        {"line1\r\nline2\r\nline3\r\nline4\x1b[2;4H\x1b[L*\x1b[4;4H\x1b[M#\x1b[7;1H",
+         QStringLiteral("line1\n*\nline2\n#ine4"),
+         {6, 0},
+         "IL and DL"},
+        {"\x1b[2;3r\x1b[5;4H\x1b[LX", QStringLiteral("\n\n\n\n   X"), {4, 4}, "IL outside the region"},
+        // Only 1048 and 1049 save and restore the cursor; each screen keeps its own DECSC.
+        {"\x1b[2;5H\x1b[?1047h\x1b[4;7H\x1b[?1047lX",
+         QStringLiteral("\n\n\n      X"),
+         {3, 7},
+         "leaving 1047 leaves the cursor"},
+        {"\x1b[2;5H\x1b[?47h\x1b[4;7H\x1b[?47lX",
+         QStringLiteral("\n\n\n      X"),
+         {3, 7},
+         "leaving 47 leaves the cursor"},
+        {"\x1b[2;5H\x1b"
+         "7\x1b[?47h\x1b[4;7H\x1b"
+         "7\x1b[?47l\x1b"
+         "8X",
+         QStringLiteral("\n    X"),
+         {1, 5},
+         "DECRC after the alternate screen's own DECSC"},
+        {"\x1b[2;5H\x1b[?1048h\x1b[4;7H\x1b[?1048lX", QStringLiteral("\n    X"), {1, 5}, "1048"},
+        {"\x1b[2;5H\x1b[?1049h\x1b[4;7H\x1b"
+         "7\x1b[1;1H\x1b[?1049lX",
+         QStringLiteral("\n    X"),
+         {1, 5},
+         "1049 after a DECSC on the alternate screen"},
+        {"\x1b[3;3Hab\x1b"
+         "8X",
+         QStringLiteral("X\n\n  ab"),
+         {0, 1},
+         "DECRC with nothing saved goes home"},
+        // Concealed text is hidden, and kept for a copy.
+        {"shown[\x1b[8msecret\x1b[28m]shown",
+         QStringLiteral("shown[      ]shown"),
+         {0, 18},
+         "SGR 8",
+         {},
+         QStringLiteral("shown[secret]shown")},
+        {"\x1b[38;5;8mA\x1b[8mB\x1b[0mC", QStringLiteral("A C"), {0, 3}, "colour 8 conceals nothing"},
+        // The reversed screen.
+        {"\x1b[?5hab", QStringLiteral("ab"), {0, 2}, "DECSCNM", {}, {}, true},
+        // DECCOLM keeps the width but clears, homes and resets the margins.
+        {"abc\r\ndef\x1b[2;3r\x1b[?3htop\x1b[24;1H\nX", QString(23, u'\n') + u'X', {23, 1}, "DECCOLM set"},
+        {"abc\x1b[?3lok", QStringLiteral("ok"), {0, 2}, "DECCOLM reset"},
+        // Double-width and double-height lines are ignored whole.
+        {"\x1b#6" + std::string(50, 'w'), QString(50, u'w'), {0, 50}, "DECDWL"},
+        {"\x1b#3top\r\n\x1b#4top", QStringLiteral("top\ntop"), {1, 3}, "DECDHL"},
+        // The cursor position report follows origin mode.
+        {"\x1b[5;20r\x1b[?6h\x1b[3;2H\x1b[6n", QString(), {6, 1}, "CPR in origin mode", "\x1b[3;2R"},
+        {"\x1b[5;20r\x1b[?6h\x1b[3;2H\x1b[?6n", QString(), {6, 1}, "DECXCPR in origin mode", "\x1b[?3;2;1R"},
+        {"\x1b[5;20r\x1b[3;2H\x1b[6n", QString(), {2, 1}, "CPR", "\x1b[3;2R"},
+        // REP repeats the last character the program wrote, never its own.
+        {"+\x1b[0b\x1b[10b", QStringLiteral("++"), {0, 2}, "REP after REP"},
+        {"a\x1b[2bc\x1b[2b", QStringLiteral("aaaccc"), {0, 6}, "REP after a character after REP"},
+    };
+    for (const auto& c : cases) {
+        QByteArray sent;
+        TerminalEngine::Events events;
+        events.shellBytes = [&sent](const QByteArray& bytes) { sent += bytes; };
+        const auto engine = makeLibvtermTerminalEngine(24, 80, events);
+        engine->feed(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(shownText(*engine).toStdString(), c.screen.toStdString()) << c.why;
+        EXPECT_EQ(engine->cursor(), c.cursor)
+            << c.why << ": " << engine->cursor().row << ", " << engine->cursor().column;
+        EXPECT_EQ(sent, c.reply) << c.why;
+        EXPECT_EQ(engine->columns(), 80) << c.why;
+        EXPECT_EQ(engine->reverseScreen(), c.reversed) << c.why;
+        if (!c.copy.isEmpty()) {
+            EXPECT_EQ(copyOfAll(*engine), c.copy) << c.why;
+        }
+        // Byte by byte, the same.
+        const auto bytewise = makeLibvtermTerminalEngine(24, 80, {});
+        for (const char byte : c.bytes) {
+            bytewise->feed(&byte, 1);
+        }
+        EXPECT_EQ(shownText(*bytewise), shownText(*engine)) << c.why << " fed a byte at a time";
+        EXPECT_EQ(bytewise->cursor(), engine->cursor()) << c.why << " fed a byte at a time";
+    }
+}
+
+// A restored cursor brings back the pen and origin mode it was saved with (libvterm's own
+// restore, which ours replaces, kept the pen; xterm's keeps origin mode too).
+TEST(LibvtermSequences, ARestoredCursorBringsBackItsPenAndOriginMode) {
+    QByteArray sent;
+    TerminalEngine::Events events;
+    events.shellBytes = [&sent](const QByteArray& bytes) { sent += bytes; };
+    const auto engine = makeLibvtermTerminalEngine(24, 80, events);
+    engine->feed(
+        QByteArray("\x1b[1;3;4;38;5;196;48;2;1;2;3m\x1b[5;10r\x1b[?6h\x1b[2;3H\x1b"
+                   "7"
+                   "\x1b[0m\x1b[?6l\x1b[1;1Hplain\x1b"
+                   "8R\x1b[6n"));
+    const TerminalCell restored = engine->cell(5, 2);
+    EXPECT_EQ(restored.text(), QStringLiteral("R"));
+    EXPECT_TRUE(restored.bold && restored.italic && restored.underline);
+    EXPECT_EQ(restored.foreground, engine->paletteColor(196));
+    EXPECT_EQ(restored.background, (TerminalRgb{1, 2, 3}));
+    EXPECT_FALSE(engine->cell(0, 0).bold);
+    // Origin mode is on again: the position is reported within the region.
+    EXPECT_EQ(sent, QByteArray("\x1b[2;4R"));
+}
+
 }  // namespace
 }  // namespace brimvale

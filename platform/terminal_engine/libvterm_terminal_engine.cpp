@@ -4,6 +4,7 @@
 #include "platform/terminal_engine/terminal_color_text.h"
 #include "platform/terminal_engine/terminal_default_palette.h"
 #include "platform/terminal_engine/vterm_character_kind.h"
+#include "platform/terminal_engine/vterm_cursor_keeper.h"
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
 
@@ -139,6 +140,7 @@ public:
     int viewportOffset() const override { return viewportOffset_; }
     void setViewportOffset(int lines) override;
     bool alternateScreen() const override { return alternateScreen_; }
+    bool reverseScreen() const override { return screen_->reversed(); }
 
     TerminalPoint cursor() const override;
     bool cursorVisible() const override { return cursorVisible_; }
@@ -209,6 +211,9 @@ private:
     void pushPlainLines(const std::string_view* lines, std::size_t count);
     void storeLine(const VTermScreenCell* cells, std::size_t length, bool wrapped);
     std::optional<std::string> query(const char* setting);
+    // Writes `request` to libvterm and gives its answer, kept from the shell.
+    std::string ask(std::string_view request);
+    void cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate);
     VTermScreenCell penCell() const;
 
     Events events_;
@@ -219,6 +224,7 @@ private:
     int columns_ = 0;
     PrivateModeTracker modes_;
     VtermInputGuard guard_;
+    std::unique_ptr<VtermCursorKeeper> keeper_;
     // Replies libvterm writes while the engine asks it for its settings, kept from the shell.
     std::optional<std::string> captured_;
     std::deque<ScrollbackLine> scrollback_;
@@ -266,6 +272,15 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
     vterm_state_reset(state_, 1);
     guard_.setSize(rows_, columns_);
     guard_.setRepeatRoom([this] { return screen_->atRightEdge() ? 0 : columns_ - cursor().column; });
+    keeper_ = std::make_unique<VtermCursorKeeper>(
+        state_, [this](std::string_view bytes) { write(bytes); },
+        [this](std::string_view request) { return ask(request); });
+    guard_.setHooks({
+        .cursorSlot = [this](VtermInputGuard::CursorSlot slot,
+                             bool alternate) { cursorSlot(slot, alternate); },
+        .reportCursor = [this](bool decPrivate) { sendBytes(keeper_->positionReport(decPrivate)); },
+        .linesEdited = [this] { keeper_->toLeftMargin(); },
+    });
     damage_.reset();
 }
 
@@ -279,6 +294,7 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
     }
     modes_.feed(bytes, length);
     guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
+        screen_->setConcealed(guard_.concealed());
         if (!plain) {
             writeMixed(piece);
         } else if (!scrollLinesAtOnce(piece)) {
@@ -567,11 +583,29 @@ void LibvtermTerminalEngine::keepCursorOnScreen() {
 }
 
 std::optional<std::string> LibvtermTerminalEngine::query(const char* setting) {
+    return ask(std::string("\x1bP$q") + setting + "\x1b\\");
+}
+
+std::string LibvtermTerminalEngine::ask(std::string_view request) {
     captured_ = std::string();
-    write(std::string("\x1bP$q") + setting + "\x1b\\");
-    auto reply = std::move(captured_);
+    write(request);
+    std::string reply = std::move(*captured_);
     captured_.reset();
     return reply;
+}
+
+void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate) {
+    switch (slot) {
+        case VtermInputGuard::CursorSlot::save:
+            keeper_->save(alternate);
+            break;
+        case VtermInputGuard::CursorSlot::restore:
+            keeper_->restore(alternate);
+            break;
+        case VtermInputGuard::CursorSlot::reset:
+            keeper_->reset();
+            break;
+    }
 }
 
 VTermScreenCell LibvtermTerminalEngine::penCell() const {
@@ -596,6 +630,7 @@ VTermScreenCell LibvtermTerminalEngine::penCell() const {
     cell.fg = value.color;
     vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &value);
     cell.bg = value.color;
+    VtermScreenBuffer::setConcealed(cell, guard_.concealed());
     return cell;
 }
 
@@ -878,6 +913,7 @@ TerminalCell LibvtermTerminalEngine::cell(int viewportRow, int column) const {
     result.underline = raw.attrs.underline != VTERM_UNDERLINE_OFF;
     result.reverse = raw.attrs.reverse;
     result.strike = raw.attrs.strike;
+    result.concealed = VtermScreenBuffer::concealed(raw);
     return result;
 }
 

@@ -36,6 +36,8 @@ struct TerminalCell {
     bool underline = false;
     bool reverse = false;
     bool strike = false;
+    // SGR 8: the cell keeps its characters (a copy takes them) but is drawn without them.
+    bool concealed = false;
     QString text() const;
 };
 
@@ -156,6 +158,8 @@ public:
     virtual int viewportOffset() const = 0;
     virtual void setViewportOffset(int lines) = 0;
     virtual bool alternateScreen() const = 0;
+    // DECSCNM: the whole screen is shown reversed (its cells already say so).
+    virtual bool reverseScreen() const = 0;
 
     virtual TerminalPoint cursor() const = 0;
     virtual bool cursorVisible() const = 0;

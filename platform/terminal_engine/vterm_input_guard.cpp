@@ -228,8 +228,11 @@ void VtermInputGuard::ground(unsigned char c) {
         return;
     }
     lastCharacter_.clear();
-    if (c == 0x0e) {
-        setShownAs(true, reverseScreen_);  // shift out to G1
+    if (c == 0x0e || c == 0x0f) {
+        // Shift out to G1, shift in to G0.
+        CharacterSets sets = sets_;
+        sets.left = c == 0x0e ? 1 : 0;
+        setCharacterSets(sets);
     }
     send(std::string_view(reinterpret_cast<const char*>(&c), 1));
 }
@@ -286,25 +289,37 @@ void VtermInputGuard::escape(unsigned char c) {
     if (c >= 0x30 && c <= 0x7e) {
         std::string sequence = "\x1b" + intermediates_;
         sequence += static_cast<char>(c);
-        const bool restores = intermediates_.empty() && (c == '8' || c == 'c');
-        const bool designates = !intermediates_.empty() &&
-                                std::string_view("()*+-./").find(intermediates_[0]) != std::string_view::npos;
+        if (intermediates_.empty() && (c == '7' || c == '8')) {
+            cursorSlot(c == '7' ? CursorSlot::save : CursorSlot::restore);  // DECSC, DECRC
+            return;
+        }
+        if (intermediates_ == "#" && c >= '3' && c <= '6') {
+            // Double-width and double-height lines are not drawn, so they are not kept either:
+            // libvterm would wrap them at half the width.
+            return;
+        }
+        const std::size_t set = intermediates_.size() == 1 ? std::string_view("()*+").find(intermediates_[0])
+                                                           : std::string_view::npos;
+        CharacterSets sets = sets_;
         if (intermediates_.empty() && c == 'c') {
             setShownAs(false, false);
             setWriting(false, false, false);
-            designated_ = false;
-        } else if (intermediates_.empty() && c == '8') {
-            restoreShownAs();
-        } else if (designates) {
-            designated_ = true;
-            designatedEver_ = true;
-            if (c != 'B') {
-                setShownAs(true, reverseScreen_);
-            }
-        } else if (intermediates_.empty() && (c == 'n' || c == 'o' || c == '~' || c == '}' || c == '|')) {
-            setShownAs(true, reverseScreen_);  // locking shifts to G2 and G3
+            setConcealed(false);
+            sets_ = {};
+            alternate_ = false;
+            send(sequence, true);
+            cursorSlot(CursorSlot::reset);
+            return;
         }
-        send(sequence, restores);
+        if (set != std::string_view::npos && (c == '0' || c == 'A' || c == 'B')) {
+            sets.designations[set] = static_cast<char>(c);  // the sets libvterm knows
+        } else if (intermediates_.empty() && (c == 'n' || c == 'o')) {
+            sets.left = c == 'n' ? 2 : 3;  // locking shifts to G2 and G3
+        } else if (intermediates_.empty() && (c == '~' || c == '}' || c == '|')) {
+            sets.right = c == '~' ? 1 : c == '}' ? 2 : 3;
+        }
+        setCharacterSets(sets);
+        send(sequence);
         return;
     }
     // A byte no escape sequence ends with: the escape is dropped, the byte is text.
@@ -394,11 +409,34 @@ void VtermInputGuard::finishCsi(unsigned char final) {
     const bool plainCsi = leader_.empty() && intermediates_.empty();
     if (final == 'b' && plainCsi) {
         repeat();
+        // What a repetition wrote is not repeated again.
+        lastCharacter_.clear();
         return;
     }
     lastCharacter_.clear();
     endParameter(0);
     if (final == 'r' && plainCsi && isEmptyScrollRegion()) {
+        return;
+    }
+    // SCOSC and SCORC; with left and right margins on, CSI s sets them (DECSLRM).
+    if (plainCsi && ((final == 's' && !margins_) || final == 'u')) {
+        cursorSlot(final == 's' ? CursorSlot::save : CursorSlot::restore);
+        return;
+    }
+    if (final == 'n' && firstParameter_ == 6 && intermediates_.empty() &&
+        (leader_.empty() || leader_ == "?") && hooks_.reportCursor) {
+        flush();
+        hooks_.reportCursor(leader_ == "?");
+        return;
+    }
+    if (final == 'p' && leader_.empty() && intermediates_ == "!") {
+        // DECSTR: libvterm resets the character sets, the pen and these modes.
+        setShownAs(false, reverseScreen_);
+        setWriting(false, false, false);
+        setConcealed(false);
+        sets_ = {};
+        send("\x1b[!p", true);
+        cursorSlot(CursorSlot::reset);
         return;
     }
     if (final == 'm' && plainCsi && parameters_.find("58") != std::string::npos) {
@@ -407,25 +445,49 @@ void VtermInputGuard::finishCsi(unsigned char final) {
             return;  // nothing else asked; an empty SGR would reset every attribute
         }
     }
+    // Only an 8 conceals: SGRs without one while nothing is concealed (most of them) are not read.
+    if (final == 'm' && plainCsi && (concealed_ || mayConceal(parameters_))) {
+        setConcealed(concealedAfter(parameters_));
+    }
     if ((leader_.empty() || leader_ == "?") && intermediates_.empty() && (final == 'h' || final == 'l')) {
         // libvterm sets the first mode of a list only, so each goes in a sequence of its own.
         // It knows the alternate screen as 1047 only; 47 is the older name full-screen programs
         // still use, and without it their clearing erases the shell's own screen.
-        std::string modes;
+        const bool set = final == 'h';
+        const bool dec = leader_ == "?";
         for (const auto& mode : split(parameters_)) {
-            if (leader_ == "?" && mode == "5") {
-                setShownAs(otherCharacterSet_, final == 'h');
-            } else if (leader_ == "?" && final == 'l' && (mode == "1048" || mode == "1049")) {
-                restoreShownAs();
+            if (dec && mode == "5") {
+                setShownAs(otherCharacterSet_, set);
             } else if (leader_.empty() && mode == "4") {
-                setWriting(final == 'h', margins_, protectedPen_);
-            } else if (leader_ == "?" && mode == "69") {
-                setWriting(insert_, final == 'h', protectedPen_);
+                setWriting(set, margins_, protectedPen_);
+            } else if (dec && mode == "69") {
+                setWriting(insert_, set, protectedPen_);
+            } else if (dec && mode == "3") {
+                // DECCOLM: the page keeps its width, but the screen is cleared, the margins reset
+                // and the cursor homed, as on a VT100.
+                send("\x1b[r\x1b[s\x1b[2J\x1b[H");
+                continue;
+            } else if (dec && mode == "1048") {
+                cursorSlot(set ? CursorSlot::save : CursorSlot::restore);
+                continue;
+            } else if (dec && mode == "1049") {
+                // The alternate screen of 1047 with the cursor saved before it and restored after.
+                if (set) {
+                    cursorSlot(CursorSlot::save);
+                }
+                alternate_ = set;
+                send(set ? "\x1b[?1047h" : "\x1b[?1047l", true);
+                if (!set) {
+                    cursorSlot(CursorSlot::restore);
+                }
+                continue;
+            } else if (dec && (mode == "47" || mode == "1047")) {
+                alternate_ = set;
             }
-            modes += "\x1b[" + leader_ + (leader_ == "?" && mode == "47" ? std::string("1047") : mode);
-            modes += static_cast<char>(final);
+            std::string sequence = "\x1b[" + leader_ + (dec && mode == "47" ? std::string("1047") : mode);
+            sequence += static_cast<char>(final);
+            send(sequence, dec);
         }
-        send(modes, leader_ == "?");
         return;
     }
     if (final == 'q' && leader_.empty() && intermediates_ == "\"") {
@@ -438,12 +500,11 @@ void VtermInputGuard::finishCsi(unsigned char final) {
     sequence += parameters_;
     sequence += intermediates_;
     sequence += static_cast<char>(final);
-    if (intermediates_.empty() && leader_.empty() && final == 'u') {
-        restoreShownAs();
+    send(sequence);
+    if (plainCsi && (final == 'L' || final == 'M') && hooks_.linesEdited) {
+        flush();
+        hooks_.linesEdited();
     }
-    const bool restores = (intermediates_.empty() && leader_.empty() && final == 'u') ||
-                          (leader_ == "?" && (final == 'h' || final == 'l'));
-    send(sequence, restores);
 }
 
 // REP, clamped as the reference terminals clamp it: to the room left on the line.
@@ -624,7 +685,7 @@ void VtermInputGuard::sendCharacter(std::string_view bytes) {
 // combining mark. Text goes to libvterm
 // in a new write wherever it changes between the two.
 void VtermInputGuard::keepCharacterSet(bool nonAscii) {
-    if (nonAscii != afterNonAscii_ && designated_) {
+    if (nonAscii != afterNonAscii_ && sets_.designated()) {
         flush();
     }
     afterNonAscii_ = nonAscii;
@@ -659,14 +720,127 @@ void VtermInputGuard::setShownAs(bool otherCharacterSet, bool reverseScreen) {
     flush();
     otherCharacterSet_ = otherCharacterSet;
     reverseScreen_ = reverseScreen;
-    designatedOther_ = designatedOther_ || otherCharacterSet;
 }
 
-// A restored cursor brings back the character sets saved with it, which may be other ones,
-// even after a full reset.
-void VtermInputGuard::restoreShownAs() {
-    designated_ = designated_ || designatedEver_;
-    setShownAs(otherCharacterSet_ || designatedOther_, reverseScreen_);
+void VtermInputGuard::setCharacterSets(const CharacterSets& sets) {
+    if (sets == sets_) {
+        return;
+    }
+    // ASCII shows as itself in libvterm's default set and in "B".
+    const char shown = sets.designations[static_cast<std::size_t>(sets.left)];
+    setShownAs(shown != 0 && shown != 'B', reverseScreen_);
+    sets_ = sets;
+}
+
+void VtermInputGuard::setConcealed(bool concealed) {
+    if (concealed == concealed_) {
+        return;
+    }
+    flush();
+    concealed_ = concealed;
+}
+
+// Whether text is concealed after an SGR with these parameters; colours given in the semicolon
+// forms (38;5;8) are skipped, so their numbers are not read as attributes. Read without
+// allocating: every SGR that could say 8 comes through here.
+bool VtermInputGuard::concealedAfter(const std::string& parameters) const {
+    // Each parameter's value (-1 when empty) and whether it has sub-parameters; the guard keeps
+    // at most kMostParameters.
+    std::array<int, kMostParameters + 1> values{};
+    std::array<bool, kMostParameters + 1> subParameters{};
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (count < values.size()) {
+        const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+        const std::string_view part = std::string_view(parameters).substr(start, end - start);
+        values[count] = valueOf(part);
+        subParameters[count] = part.find(':') != std::string_view::npos;
+        ++count;
+        if (end >= parameters.size()) {
+            break;
+        }
+        start = end + 1;
+    }
+    bool concealed = concealed_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int value = values[i];
+        if (value <= 0 || value == 28) {
+            concealed = false;
+        } else if (value == 8) {
+            concealed = true;
+        } else if ((value == 38 || value == 48) && !subParameters[i]) {
+            const int form = i + 1 < count ? values[i + 1] : -1;
+            i += form == 5 ? 2 : form == 2 ? 4 : 0;
+        }
+    }
+    return concealed;
+}
+
+// Whether an SGR's parameters hold a lone 8 (not one of 38, 58 or 18), the only way to conceal.
+bool VtermInputGuard::mayConceal(std::string_view parameters) {
+    for (std::size_t at = parameters.find('8'); at != std::string_view::npos;
+         at = parameters.find('8', at + 1)) {
+        const bool startsValue = at == 0 || parameters[at - 1] == ';';
+        const bool endsValue = at + 1 == parameters.size() || parameters[at + 1] == ';';
+        if (startsValue && endsValue) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cursor saved for the screen shown: its place, pen and origin mode by the writer, its
+// character sets, concealment and protection here. One never saved restores the defaults.
+void VtermInputGuard::cursorSlot(CursorSlot slot) {
+    Saved& saved = saved_[alternate_ ? 1 : 0];
+    if (slot == CursorSlot::reset) {
+        saved_ = {};
+    } else if (slot == CursorSlot::save) {
+        saved = {sets_, concealed_, protectedPen_};
+    }
+    if (hooks_.cursorSlot) {
+        flush();
+        hooks_.cursorSlot(slot, alternate_);
+    } else if (slot != CursorSlot::reset) {
+        send(slot == CursorSlot::save ? "\x1b"
+                                        "7"
+                                      : "\x1b"
+                                        "8",
+             true);
+    }
+    if (slot != CursorSlot::restore) {
+        return;
+    }
+    const Saved back = saved;
+    std::string sequence;
+    CharacterSets sets = back.sets;
+    for (std::size_t i = 0; i < sets.designations.size(); ++i) {
+        if (sets.designations[i] == sets_.designations[i]) {
+            continue;
+        }
+        // libvterm's default set cannot be designated again; ASCII shows the same.
+        sets.designations[i] = sets.designations[i] == 0 ? 'B' : sets.designations[i];
+        sequence += '\x1b';
+        sequence += "()*+"[i];
+        sequence += sets.designations[i];
+    }
+    if (sets.left != sets_.left) {
+        constexpr std::string_view shifts[] = {"\x0f", "\x0e", "\x1bn", "\x1bo"};
+        sequence += shifts[sets.left];
+    }
+    if (sets.right != sets_.right) {
+        constexpr std::string_view shifts[] = {"", "\x1b~", "\x1b}", "\x1b|"};
+        sequence += shifts[sets.right];
+    }
+    if (back.protectedPen != protectedPen_) {
+        sequence += back.protectedPen ? "\x1b[1\"q" : "\x1b[0\"q";
+    }
+    setCharacterSets(sets);
+    setWriting(insert_, margins_, back.protectedPen);
+    setConcealed(back.concealed);
+    if (!sequence.empty()) {
+        send(sequence);
+    }
 }
 
 void VtermInputGuard::setWriting(bool insert, bool margins, bool protectedPen) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,9 +21,15 @@ namespace brimvale {
 // a character. Mode lists are set one mode a sequence (libvterm sets only the first of a list),
 // and DEC private mode 47 is passed as 1047, the same alternate screen under the name libvterm
 // knows. What libvterm would get wrong is mended or dropped here: APC, PM and SOS strings are
-// swallowed (libvterm prints them), a scroll region of fewer than two lines is ignored, and
-// the colour of SGR 58 (underline colour, which libvterm does not know) is taken with its
-// parameters, which libvterm read as other attributes.
+// swallowed (libvterm prints them), a scroll region of fewer than two lines is ignored, the
+// colour of SGR 58 (underline colour, which libvterm does not know) is taken with its
+// parameters, which libvterm read as other attributes, and double-width and double-height
+// lines (ESC # 3 to 6) are ignored whole. Saving and restoring the cursor (ESC 7 and 8, CSI s
+// and u, modes 1048 and 1049), the cursor position report and the cursor's column after
+// inserting or deleting lines are handed to the writer's hooks (libvterm keeps one saved cursor
+// for both screens, without the character sets, and reports the position without origin mode);
+// the guard itself keeps the character sets, concealed text (SGR 8, which libvterm does not
+// know) and the protected pen, and brings them back with a restored cursor.
 // Writes are cut at sequence boundaries into pieces of about kWriteSize bytes, since libvterm
 // keeps a stack array of four bytes per byte written; a piece of plain text (printable ASCII,
 // CR and LF only) may be up to kPlainWriteSize bytes, since it can be cut anywhere, and is
@@ -52,6 +60,25 @@ public:
     // How many times a character repeated now still fits on the cursor's line; without it, the
     // screen's width.
     void setRepeatRoom(std::function<int()> room) { repeatRoom_ = std::move(room); }
+
+    // What the writer does in the guard's place, between two pieces: the pieces before are
+    // written, those after not yet.
+    enum class CursorSlot { save, restore, reset };
+    struct Hooks {
+        // Saves or restores the cursor's position, pen and origin mode for the screen shown (the
+        // alternate one when `alternate`), or forgets what both screens saved (a full or soft
+        // reset).
+        std::function<void(CursorSlot, bool alternate)> cursorSlot;
+        // Answers the cursor position report (CSI 6 n, or CSI ? 6 n when `decPrivate`).
+        std::function<void(bool decPrivate)> reportCursor;
+        // Lines were inserted or deleted (IL, DL): the cursor goes to the left margin.
+        std::function<void()> linesEdited;
+    };
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // Text written now is concealed (SGR 8): kept in its cells, drawn as blanks. Inside the write
+    // of a piece it holds for all of the piece's text.
+    bool concealed() const { return concealed_; }
     // Whether printable ASCII still shows as itself in the screen's own colours: no other
     // character set was designated or shifted in, and the screen is not reversed (DECSCNM).
     // Inside the write of a piece it holds for all of the piece's text.
@@ -61,6 +88,23 @@ public:
     bool plainWriting() const { return !insert_ && !margins_ && !protectedPen_; }
 
 private:
+    // G0 to G3 as libvterm knows them (0 for its default, UTF-8; else the final byte of the
+    // designation) and the sets shifted into GL and GR.
+    struct CharacterSets {
+        std::array<char, 4> designations{};
+        int left = 0;
+        int right = 1;
+        bool designated() const {
+            return std::any_of(designations.begin(), designations.end(), [](char set) { return set != 0; });
+        }
+        bool operator==(const CharacterSets&) const = default;
+    };
+    // What a saved cursor keeps besides its place and pen, one for each screen.
+    struct Saved {
+        CharacterSets sets;
+        bool concealed = false;
+        bool protectedPen = false;
+    };
     enum class State { ground, escape, csi, csiIgnore, string, stringEscape };
     enum class StringKind { kept, swallowed };
 
@@ -84,7 +128,11 @@ private:
     static std::size_t wholeCharacter(const char* bytes, std::size_t length);
     void setShownAs(bool otherCharacterSet, bool reverseScreen);
     void setWriting(bool insert, bool margins, bool protectedPen);
-    void restoreShownAs();
+    void setCharacterSets(const CharacterSets& sets);
+    void cursorSlot(CursorSlot slot);
+    void setConcealed(bool concealed);
+    bool concealedAfter(const std::string& parameters) const;
+    static bool mayConceal(std::string_view parameters);
     void keepCharacterSet(bool nonAscii);
     void flush();
 
@@ -94,10 +142,11 @@ private:
     int columns_ = 80;
     bool otherCharacterSet_ = false;
     bool reverseScreen_ = false;
-    bool designatedOther_ = false;
-    // A character set was designated since the last full reset, and ever.
-    bool designated_ = false;
-    bool designatedEver_ = false;
+    CharacterSets sets_;
+    std::array<Saved, 2> saved_{};
+    bool alternate_ = false;
+    bool concealed_ = false;
+    Hooks hooks_;
     bool afterNonAscii_ = false;
     bool insert_ = false;
     bool margins_ = false;

@@ -213,12 +213,19 @@ TEST(VtermInputGuard, CutsLargeWritesAndMarksCursorRestores) {
     const Guarded restores =
         guard({"a\x1b"
                "8b\x1b[?1049lc\x1b[ud"});
+    // Without the engine's hooks a restore goes to libvterm as DECRC; 1049 is its alternate
+    // screen (1047) and a restore after it.
     const std::vector<std::string> pieces = {
         "a\x1b"
         "8",
-        "b\x1b[?1049l", "c\x1b[u", "d"};
+        "b\x1b[?1047l",
+        "\x1b"
+        "8",
+        "c\x1b"
+        "8",
+        "d"};
     EXPECT_EQ(restores.pieces, pieces);
-    EXPECT_EQ(restores.restores, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(restores.restores, (std::vector<bool>{true, true, true, true, false}));
 }
 
 }  // namespace

@@ -166,8 +166,6 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
         storeCluster(cell, info.chars, std::min(count, kLongestCluster));
     }
     cell.width = static_cast<char>(width);
-    cell.attrs.dwl = info.dwl;
-    cell.attrs.dhl = info.dhl;
     if (width == 2) {
         VTermScreenCell& right = line.cells[column + 1];
         right = pen_;

@@ -119,6 +119,13 @@ public:
     // A blank cell in the current pen's colours, as erasing leaves one.
     VTermScreenCell erasedCell() const;
 
+    // Concealed text (SGR 8) keeps its characters but is drawn as blanks. libvterm knows no
+    // concealment; since double-width lines are not kept either, a cell's line-width bit holds it.
+    static bool concealed(const VTermScreenCell& cell) { return cell.attrs.dwl != 0; }
+    static void setConcealed(VTermScreenCell& cell, bool concealed) { cell.attrs.dwl = concealed ? 1 : 0; }
+    // Whether text written from now on is concealed.
+    void setConcealed(bool concealed) { setConcealed(pen_, concealed); }
+
     // Writes printable ASCII in the current pen from `at` on, as libvterm would one character at
     // a time; the text ends before the right edge. libvterm's cursor is the caller's to move.
     void writeText(VTermPos at, std::string_view text);

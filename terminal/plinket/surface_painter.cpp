@@ -69,6 +69,13 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
             const auto at = static_cast<std::size_t>(column);
             cells[at] = engine.cell(row, column);
             looks[at] = cellColors(colors, cells[at], anySelection && engine.isSelected(row, column));
+            if (cells[at].concealed) {
+                // Hidden text is drawn as blanks of its colours; the cell keeps it for a copy.
+                cells[at].chars = {};
+                cells[at].cluster.clear();
+                cells[at].underline = false;
+                cells[at].strike = false;
+            }
         }
         // Backgrounds first, one rectangle for each run of cells of one colour.
         for (int column = 0; column < columns;) {
@@ -164,7 +171,14 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
     if (cursor.row < firstRow || cursor.row >= endRow) {
         return;
     }
-    const QColor cursorColor = qColor(colors.cursor.value_or(colors.foreground));
+    // On a reversed screen the foreground is every cell's background: a cursor of that colour
+    // would not show, so it takes the background instead, as xterm's does.
+    const bool reversed = engine.reverseScreen();
+    const TerminalRgb shownCursor = colors.cursor.value_or(colors.foreground);
+    const QColor cursorColor =
+        qColor(reversed && shownCursor == colors.foreground ? colors.background : shownCursor);
+    const QColor textOnCursor =
+        qColor(reversed && shownCursor == colors.foreground ? colors.foreground : colors.background);
     const QRect cell(pad + cursor.column * cw, pad + cursor.row * ch, cw, ch);
     const QString preedit = engine.preedit();
     if (!preedit.isEmpty()) {
@@ -196,11 +210,11 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
     }
     const TerminalCell under = engine.cell(cursor.row, cursor.column);
     painter.fillRect(QRect(cell.left(), cell.top(), cw * std::max(1, under.width), ch), cursorColor);
-    if (under.chars[0] != 0 && under.chars[0] != U' ') {
+    if (under.chars[0] != 0 && under.chars[0] != U' ' && !under.concealed) {
         font.setBold(under.bold);
         font.setItalic(under.italic);
         painter.setFont(font);
-        painter.setPen(qColor(colors.background));
+        painter.setPen(textOnCursor);
         painter.drawText(cell.left(), cell.top() + metrics.ascent, under.text());
     }
 }

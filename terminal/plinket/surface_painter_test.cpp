@@ -54,5 +54,57 @@ TEST(SurfacePainter, UnderlineAndStrikeCoverTheirOwnCellsOnly) {
     }
 }
 
+// The image of a 3 x 20 terminal after `output`, focused, with its cursor.
+QImage painted(TerminalEngine& engine, const SurfaceMetrics& metrics) {
+    const int pad = SurfaceMetrics::kPadding;
+    QImage image(20 * metrics.cellWidth + 2 * pad, 3 * metrics.cellHeight + 2 * pad, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintTerminal(painter, engine, metrics, {true, true}, image.rect());
+    return image;
+}
+
+// How many pixels of the cells [first, end) of `row` have the colour `rgb`.
+int pixelsOf(const QImage& image, const SurfaceMetrics& metrics, int row, int first, int end,
+             TerminalRgb rgb) {
+    const int pad = SurfaceMetrics::kPadding;
+    int count = 0;
+    for (int y = pad + row * metrics.cellHeight; y < pad + (row + 1) * metrics.cellHeight; ++y) {
+        for (int x = pad + first * metrics.cellWidth; x < pad + end * metrics.cellWidth; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) == rgb.red && qGreen(pixel) == rgb.green && qBlue(pixel) == rgb.blue ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(SurfacePainter, ConcealedTextIsNotDrawn) {
+    const SurfaceMetrics metrics = SurfaceMetrics::forAppearance({});
+    auto engine = makeTerminalEngine(3, 20, {});
+    engine->feed(QByteArray("WWW\x1b[8;4mWWW\x1b[0m\r\n"));
+    const QImage image = painted(*engine, metrics);
+    const TerminalRgb text = engine->colors().foreground;
+    EXPECT_GT(pixelsOf(image, metrics, 0, 0, 3, text), 0) << "the text before";
+    EXPECT_EQ(pixelsOf(image, metrics, 0, 3, 6, text), 0) << "concealed, underline and all";
+}
+
+// On a reversed screen every cell's background is the foreground colour: the cursor must differ.
+TEST(SurfacePainter, TheCursorShowsOnAReversedScreen) {
+    const SurfaceMetrics metrics = SurfaceMetrics::forAppearance({});
+    for (const bool reversed : {false, true}) {
+        auto engine = makeTerminalEngine(3, 20, {});
+        engine->feed(QByteArray(reversed ? "\x1b[?5hab" : "ab"));
+        const QImage image = painted(*engine, metrics);
+        const int pad = SurfaceMetrics::kPadding;
+        const QRgb screen =
+            image.pixel(pad + 10 * metrics.cellWidth + metrics.cellWidth / 2, pad + metrics.cellHeight / 2);
+        const QRgb cursor =
+            image.pixel(pad + 2 * metrics.cellWidth + metrics.cellWidth / 2, pad + metrics.cellHeight / 2);
+        EXPECT_NE(cursor, screen) << (reversed ? "reversed" : "normal");
+        // The letters stay readable beside it.
+        const TerminalRgb letters = reversed ? engine->colors().background : engine->colors().foreground;
+        EXPECT_GT(pixelsOf(image, metrics, 0, 0, 2, letters), 0) << (reversed ? "reversed" : "normal");
+    }
+}
+
 }  // namespace
 }  // namespace brimvale
