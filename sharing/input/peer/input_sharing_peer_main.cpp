@@ -1,7 +1,7 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
 // receives control over the local-network radio on loopback, shows its pairing code above the
 // field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
-// "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
+// "channel PORT", "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
 // "text TEXT", "wheel DY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
@@ -192,14 +192,15 @@ int run(int argc, char** argv) {
     QObject::connect(&announce, &QTimer::timeout, [&] {
         if (radio.boundDiscoveryPort() != 0) {
             say(QStringLiteral("discovery %1").arg(radio.boundDiscoveryPort()));
+            say(QStringLiteral("channel %1").arg(radio.channelPort()));
             say(QStringLiteral("display ") + qEnvironmentVariable("DISPLAY"));
             announce.stop();
         }
     });
     announce.start(50);
     // The test ends this computer by closing our input (or writing "quit"); "host" receives
-    // control again, as Receive Control does after a session ended; "advance SECONDS" moves the
-    // lockout clock on and runs the timers that are due by then.
+    // control again, as Receive Control does after a session ended; "renew" is Change Pairing
+    // Code; "advance SECONDS" moves the lockout clock on and runs the timers that are due by then.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
@@ -208,6 +209,10 @@ int run(int argc, char** argv) {
         if (said.startsWith("advance ")) {
             skipped += said.mid(8).trimmed().toDouble();
             runDue();
+            return;
+        }
+        if (said.contains("renew")) {
+            session.renewPairingCode();
             return;
         }
         if (said.contains("host")) {
