@@ -460,6 +460,71 @@ TEST(RemoteMicrophoneDevice, TheInputOfAHostKilledWhileItFedItIsReplacedAtTheNex
     }
 }
 
+// A host killed while the controller's voice fed its input, started again: before any session
+// its start unloads the dead input and gives back the input it had replaced when the killed run's
+// settings noted it, or leaves the server's own choice when they did not; an input the user chose
+// since stays. A recording program then records from a live input, not from the dead one.
+TEST(RemoteMicrophoneDevice, TheStartAfterAHostWasKilledGivesTheInputBack) {
+    struct Case {
+        const char* what;
+        bool settingsSurvived;
+        bool userChoseAnother;
+    };
+    for (const Case& c : {Case{"the settings survived", true, false}, Case{"the settings were lost", false, false},
+                          Case{"the user chose an input since", true, true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString settings = folder.filePath(QStringLiteral("killed.ini"));
+        run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+        {
+            const auto killed = startMicrophoneHolder(settings);
+            ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+            const QString pid = QString::number(killed->process().processId());
+            killed->stop(SIGKILL);
+            ASSERT_TRUE(waitUntil([&] {
+                return !run(QStringLiteral("pactl"), {"list", "clients"})
+                            .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+            }));
+        }
+        const auto left = microphoneInputs();
+        ASSERT_EQ(left.size(), 1u);
+        const QString leftFolder = QFileInfo(left.front().second).absolutePath();
+        if (c.userChoseAnother) {
+            run(QStringLiteral("pactl"), {"set-default-source", "speakers.monitor"});
+        }
+
+        UserDefaults defaults(c.settingsSurvived ? settings : folder.filePath(QStringLiteral("new.ini")));
+        RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, [](std::chrono::milliseconds d) {
+                                           return sleepFor(d, CancellationToken());
+                                       }});
+        device.tidyAfterAnEarlierRun();
+        EXPECT_TRUE(microphoneInputs().empty()) << "the killed run's input is still loaded";
+        EXPECT_FALSE(QFileInfo::exists(leftFolder));
+        EXPECT_FALSE(defaults.contains(RemoteMicrophoneDevice::kPreviousInputKey));
+        if (c.userChoseAnother) {
+            EXPECT_EQ(defaultSource(), QStringLiteral("speakers.monitor"));
+        } else if (c.settingsSurvived) {
+            EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
+        } else {
+            EXPECT_NE(defaultSource(), QStringLiteral("brimvale_mic"));
+            EXPECT_FALSE(defaultSource().isEmpty());
+        }
+        // A recording from the default input gets sound (the null input's silence), as any
+        // program recording on the host does.
+        QProcess record;
+        record.start(QStringLiteral("parec"), {"-d", "@DEFAULT_SOURCE@", "--format=s16le", "--rate=48000",
+                                               "--channels=1"});
+        QByteArray recorded;
+        EXPECT_TRUE(waitUntil([&] {
+            record.waitForReadyRead(20);
+            recorded += record.readAllStandardOutput();
+            return recorded.size() >= 9600;
+        }));
+        record.kill();
+        record.waitForFinished(10'000);
+    }
+}
+
 // Another host of ours that runs on the same sound server keeps its input: this one's start says
 // so and changes nothing, and the other's voice still goes in.
 TEST(RemoteMicrophoneDevice, ARunningHostsInputIsLeftToIt) {

@@ -343,6 +343,7 @@ protected:
             appEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
             hostDriver_ = std::make_unique<testing::OutsideDriver>(appEnvironment);
         }
+        appHostEnvironment_ = appEnvironment;
         ASSERT_NO_FATAL_FAILURE(startApp(appEnvironment, appHostLog_, appHostProcess_));
         ASSERT_TRUE(waitUntil(
                         [&] {
@@ -687,6 +688,7 @@ protected:
     std::unique_ptr<testing::OutsideDriver> hostDriver_;
     std::uint16_t appHostPort_ = 0;
     QString appHostLog_;
+    QProcessEnvironment appHostEnvironment_;
     QString hostCode_;
     QString hostDeviceID_;
     session_test::Computer computer_;
@@ -1130,6 +1132,14 @@ bool theMicrophoneSourceIsThere() {
                   {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
     return sources.waitForFinished(30'000) &&
            sources.readAllStandardOutput().contains(VirtualMicrophone::kSourceName);
+}
+
+// What the sound server of the environment answers to `arguments` of pactl.
+QString pactl(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    process.waitForFinished(30'000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 // B's user connects by address and chooses A's desktop, until B's session window shows a canvas.
@@ -1895,6 +1905,41 @@ TEST_F(RemoteControlAppHostSwitchesOffTest, HostSwitchesOff) {
 // The same application host with a sound server: the controller's microphone link opens.
 TEST_F(RemoteControlAppHostWithASoundServerTest, AppHostWithSoundServer) {
     seeAndDrive();
+}
+
+// The application as the host, killed (SIGKILL) while B's microphone fed its input, then started
+// again: before any session its sound server holds no input of ours and the default input is the
+// one before the session, so the host's own recording programs hear their microphone again.
+TEST_F(RemoteControlAppHostWithASoundServerTest, AHostKilledWithTheMicrophoneOnGivesItsInputBackAtItsNextStart) {
+    ASSERT_EQ(pactl({QStringLiteral("set-default-source"), QStringLiteral("microphone")}), QString());
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    RemoteMicrophoneClient* microphone = controller_->microphone();
+    ASSERT_NE(microphone, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return microphone->ready(); }, kPatience))
+        << "the microphone says: " << microphone->status().toStdString();
+    const QString ours = QString::fromLatin1(VirtualMicrophone::kSourceName);
+    ASSERT_TRUE(waitUntil([&] { return pactl({QStringLiteral("get-default-source")}) == ours; }, kPatience));
+
+    const QString pid = QString::number(appHostProcess_->processId());
+    appHostProcess_->kill();
+    ASSERT_TRUE(appHostProcess_->waitForFinished(30'000));
+    // As the next start finds it: the input stays loaded and the default, and the server has
+    // dropped the killed client.
+    ASSERT_TRUE(waitUntil([&] {
+        return !pactl({QStringLiteral("list"), QStringLiteral("clients")})
+                    .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+    }, kPatience));
+    ASSERT_TRUE(theMicrophoneSourceIsThere()) << "the killed host's input was not left behind";
+    ASSERT_EQ(pactl({QStringLiteral("get-default-source")}), ours);
+    ASSERT_TRUE(waitUntil([&] { return !client().connected(); }, kPatience));
+
+    ASSERT_NO_FATAL_FAILURE(startApp(appHostEnvironment_, appHostLog_, appHostProcess_));
+    ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_); }, kPatience))
+        << logOf(appHostLog_).toStdString();
+    const QString modules = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
+    EXPECT_FALSE(modules.contains(QStringLiteral("source_name=") + ours)) << modules.toStdString();
+    EXPECT_EQ(pactl({QStringLiteral("get-default-source")}).toStdString(), "microphone");
 }
 
 }  // namespace
