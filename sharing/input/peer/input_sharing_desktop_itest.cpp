@@ -233,11 +233,30 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     run(aDisplay, {QStringLiteral("click"), QStringLiteral("4")});
     EXPECT_FALSE(b.waitForLine("wheel ", 10s).isEmpty());
 
-    // Ctrl+Alt+Esc brings control back; the pointer reappears where it waited.
+    // Ctrl+Alt+Esc brings control back; the pointer reappears where it waited. B's key log has
+    // the typed letters and none of the return keys: A kept them, so it sent none of them.
     run(aDisplay, {QStringLiteral("key"), QStringLiteral("ctrl+alt+Escape")});
     ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
     EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 200));
     ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
+    EXPECT_TRUE(b.saw("keydown H")) << b.output().constData();
+    for (const char* kept : {"keydown Alt", "keydown Ctrl", "keydown Esc"}) {
+        EXPECT_FALSE(b.saw(kept)) << kept << " reached B:\n" << b.output().constData();
+    }
+
+    // Across again, and back with Alt+1, this computer's shortcut: no stray Alt on B.
+    push();
+    push();
+    push();
+    ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
+    run(aDisplay, {QStringLiteral("key"), QStringLiteral("alt+1")});
+    ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
+    for (const char* kept : {"keydown Alt", "keyup Alt", "keydown 1"}) {
+        EXPECT_FALSE(b.saw(kept)) << kept << " reached B:\n" << b.output().constData();
+    }
+    run(aDisplay, {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("200")});
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(aDisplay) == QPoint(1279, 200); }));
 
     // Across again, then back by moving out through B's main monitor's left edge, which faces no
     // other monitor of B at that height.
