@@ -891,7 +891,9 @@ protected:
     // the offer, as when it is deleted while a slow link carries the offer: B's engine fails as it
     // opens the file for its first chunk. A is held still meanwhile (stopped, and continued once
     // the file is gone) so that its answer cannot come first.
-    void sendAndDeleteBeforeTheHostTakesIt(const QDialog* sheet, const QString& file) {
+    // `whileStopped` runs after the file was deleted, while A still waits.
+    void sendAndDeleteBeforeTheHostTakesIt(const QDialog* sheet, const QString& file,
+                                           const std::function<void()>& whileStopped = {}) {
         const FileTransferModel& files = controller_->files();
         const QString name = QFileInfo(file).fileName();
         const auto rows = [&](bool activeOnly) {
@@ -916,6 +918,9 @@ protected:
         const std::optional<QString> early = shownFileError(sheet);
         EXPECT_FALSE(early) << "an error shows before the send failed: " << early->toStdString();
         ASSERT_TRUE(QFile::remove(file));
+        if (whileStopped) {
+            ASSERT_NO_FATAL_FAILURE(whileStopped());
+        }
     }
 
     // How many of A's lines start with `prefix`, and the last of them.
@@ -1708,6 +1713,49 @@ TEST_F(RemoteControlAppHostTest, AFilesSheetOpenedAgainShowsOnlyTheSendErrorsOfI
     ASSERT_NO_FATAL_FAILURE(failASend(sheet));
     testing::keepScreenshot(sheet->screen()->grabWindow(0).toImage(),
                             QStringLiteral("remote-control-controller-files-sheet-new-failure"));
+
+    // Sent once more from a sheet opened anew, and the sheet closed with its ✕ before the send
+    // fails: the session window's notice bar says it, once, and opening "Files" takes it away.
+    const auto closeWithItsCross = [&](QDialog* shown) {
+        QAbstractButton* close = nullptr;
+        for (auto* button : shown->findChildren<QAbstractButton*>()) {
+            if (button->accessibleName() == QStringLiteral("Close file transfer") && button->isVisible()) {
+                close = button;
+            }
+        }
+        ASSERT_NE(close, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(close, close->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return shownFilesSheet() == nullptr; }, 10s));
+    };
+    auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NO_FATAL_FAILURE(closeWithItsCross(sheet));
+    sheet = openFiles();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(write("small, a third time"));
+    {
+        const auto* local = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
+        const auto* remotePane = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+        ASSERT_TRUE(local && remotePane);
+        ASSERT_NO_FATAL_FAILURE(openFolders(remotePane, remoteFolder, {QStringLiteral("Brimvale")}));
+        ASSERT_NO_FATAL_FAILURE(openFolders(
+            local, localFolder, {QStringLiteral("Downloads"), QFileInfo(outbox.path()).fileName()}));
+        ASSERT_NO_FATAL_FAILURE(clickRow(local, QStringLiteral("small.txt")));
+        const QSet<QString> picked{QStringLiteral("small.txt")};
+        ASSERT_TRUE(waitUntil([&] { return local->selection() == picked; }, 10s));
+    }
+    ASSERT_NO_FATAL_FAILURE(sendAndDeleteBeforeTheHostTakesIt(sheet, file, [&] {
+        ASSERT_NO_FATAL_FAILURE(closeWithItsCross(sheet));
+        EXPECT_NE(bar->shownText(), failure) << "said before it failed";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return bar->shownText() == failure; }, kPatience))
+        << "the session window shows: " << bar->shownText().toStdString();
+    testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-send-failed-sheet-closed"));
+    sheet = openFiles();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_NE(bar->shownText(), failure) << "the bar still says it with the sheet open";
     client().disconnect();
 }
 
