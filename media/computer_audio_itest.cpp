@@ -408,6 +408,21 @@ std::unique_ptr<testing::LineReadingProcess> startMicrophoneHolder(const QString
     return holder;
 }
 
+// With "microphone" the default input, a host's input held in a process of its own (noting the
+// input it replaced in `settings`) until that process is killed with SIGKILL, as a host started
+// again later finds it: the server has dropped the killed client.
+void killAHostFeedingItsInput(const QString& settings) {
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    const auto killed = startMicrophoneHolder(settings);
+    ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+    const QString pid = QString::number(killed->process().processId());
+    killed->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] {
+        return !run(QStringLiteral("pactl"), {"list", "clients"})
+                    .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+    }));
+}
+
 // A host killed while the controller's voice fed its input leaves the input loaded (modules outlive
 // their client), its FIFO's folder on disk, and the input as the default one. The next run's input
 // replaces it: one input is loaded, the old folder is gone, the voice reaches a recording, and
@@ -418,18 +433,7 @@ TEST(RemoteMicrophoneDevice, TheInputOfAHostKilledWhileItFedItIsReplacedAtTheNex
         SCOPED_TRACE(settingsSurvived ? "the settings survived" : "the settings were lost");
         QTemporaryDir folder;
         const QString settings = folder.filePath(QStringLiteral("killed.ini"));
-        run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
-        {
-            const auto killed = startMicrophoneHolder(settings);
-            ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
-            const QString pid = QString::number(killed->process().processId());
-            killed->stop(SIGKILL);
-            // As a host started again later finds it: the server has dropped the killed client.
-            ASSERT_TRUE(waitUntil([&] {
-                return !run(QStringLiteral("pactl"), {"list", "clients"})
-                            .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
-            }));
-        }
+        ASSERT_NO_FATAL_FAILURE(killAHostFeedingItsInput(settings));
         const auto left = microphoneInputs();
         ASSERT_EQ(left.size(), 1u) << "the killed run's input was not left behind";
         const QString leftFolder = QFileInfo(left.front().second).absolutePath();
@@ -475,17 +479,7 @@ TEST(RemoteMicrophoneDevice, TheStartAfterAHostWasKilledGivesTheInputBack) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
         const QString settings = folder.filePath(QStringLiteral("killed.ini"));
-        run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
-        {
-            const auto killed = startMicrophoneHolder(settings);
-            ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
-            const QString pid = QString::number(killed->process().processId());
-            killed->stop(SIGKILL);
-            ASSERT_TRUE(waitUntil([&] {
-                return !run(QStringLiteral("pactl"), {"list", "clients"})
-                            .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
-            }));
-        }
+        ASSERT_NO_FATAL_FAILURE(killAHostFeedingItsInput(settings));
         const auto left = microphoneInputs();
         ASSERT_EQ(left.size(), 1u);
         const QString leftFolder = QFileInfo(left.front().second).absolutePath();
