@@ -18,6 +18,7 @@
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -532,9 +534,16 @@ TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutF
     const auto pair = [&](const QString& typed) { pairByReturn(controlling, session, aDisplay, typed); };
     const QString wrong = mistyped(code);
 
+    // What A's page says, where its user reads it.
+    const auto sentenceShown = [&](const QString& sentence) {
+        const auto labels = page.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* label) { return label->isVisible() && label->text() == sentence; });
+    };
     pair(wrong);
     EXPECT_EQ(session.mode(), Mode::idle);
     EXPECT_EQ(session.status(), InputSharingConnection::pairingFailedText());
+    EXPECT_TRUE(sentenceShown(InputSharingConnection::pairingFailedText()));
     testing::keepScreenshot(page.grab().toImage(), QStringLiteral("input-sharing-after-a-mistyped-code"));
     // B still waits with the same code and the sentence that asks for it.
     EXPECT_EQ(lastMode(b), "1");
@@ -567,6 +576,7 @@ TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutF
     pair(code);
     EXPECT_EQ(session.mode(), Mode::idle);
     EXPECT_EQ(session.status(), InputSharingConnection::lockedOutText());
+    EXPECT_TRUE(sentenceShown(InputSharingConnection::lockedOutText()));
     testing::keepScreenshot(page.grab().toImage(), QStringLiteral("input-sharing-turned-away-in-a-lockout"));
     EXPECT_EQ(lastMode(b), "1");
     EXPECT_EQ(lastStatus(b), InputSharingSession::lockoutText());
