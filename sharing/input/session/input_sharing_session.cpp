@@ -471,7 +471,7 @@ void InputSharingSession::channelOpened(std::unique_ptr<InputSharingStream> stre
     if (!connection_ && mode_ == Mode::connecting) {
         code = controllerCode_;
         controller = true;
-    } else if (!connection_ && mode_ == Mode::hosting && makeRoomForPairing()) {
+    } else if (!connection_ && mode_ == Mode::hosting && pairingCode_ && makeRoomForPairing()) {
         code = pairingCode_;
     }
     if (!code) {

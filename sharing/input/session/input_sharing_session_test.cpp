@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <sys/socket.h>
 
 namespace brimvale {
@@ -179,11 +182,19 @@ TEST(InputSharingSession, OnTheLocalNetworkOnlyAPresentedCodeThatFailsCountsAndS
         ASSERT_TRUE(closeUnheard(channel)) << bare;
     }
     EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
-    QTcpSocket silent;
-    bool silentClosed = false;
-    QObject::connect(&silent, &QTcpSocket::disconnected, [&] { silentClosed = true; });
-    silent.connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
-    ASSERT_TRUE(silent.waitForConnected(10'000));
+    // As many silent ones as pairings run at once: each controller's channel makes room.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (std::size_t i = 0; i < InputSharingSession::kPairingsAtOnce; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
+        ASSERT_TRUE(silent.back()->waitForConnected(10'000));
+    }
+    const auto silentOpen = [&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto& socket) {
+            socket->waitForReadyRead(1);
+            return socket->state() == QAbstractSocket::ConnectedState;
+        });
+    };
 
     LanInputRadio::Options controllerOptions = lanOptions(QStringLiteral("Desk"));
     controllerOptions.queryTargets = {{QHostAddress::LocalHost, receiverRadio.boundDiscoveryPort()}};
@@ -208,11 +219,11 @@ TEST(InputSharingSession, OnTheLocalNetworkOnlyAPresentedCodeThatFailsCountsAndS
             << failed;
         EXPECT_EQ(b.session->status().toStdString(), InputSharingSession::showCodeText().toStdString()) << failed;
     }
-    EXPECT_FALSE(silentClosed);
+    EXPECT_GT(silentOpen(), 0) << "no silent channel was left to run beside the controller";
     attempt(right);
     EXPECT_EQ(a.session->mode(), Mode::sending) << a.session->status().toStdString();
     ASSERT_TRUE(waitUntil([&] { return b.session->mode() == Mode::receiving; }));
-    EXPECT_TRUE(waitUntil([&] { return silentClosed; })) << "the silent channel stayed after the pairing";
+    EXPECT_TRUE(waitUntil([&] { return silentOpen() == 0; })) << "a silent channel stayed after the pairing";
     a.session->stop(InputSharingSession::chooseText());
 }
 
