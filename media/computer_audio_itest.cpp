@@ -408,6 +408,21 @@ std::unique_ptr<testing::LineReadingProcess> startMicrophoneHolder(const QString
     return holder;
 }
 
+// With "microphone" the default input, a host's input held in a process of its own (noting the
+// input it replaced in `settings`) until that process is killed with SIGKILL, as a host started
+// again later finds it: the server has dropped the killed client.
+void killAHostFeedingItsInput(const QString& settings) {
+    run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
+    const auto killed = startMicrophoneHolder(settings);
+    ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
+    const QString pid = QString::number(killed->process().processId());
+    killed->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] {
+        return !run(QStringLiteral("pactl"), {"list", "clients"})
+                    .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+    }));
+}
+
 // A host killed while the controller's voice fed its input leaves the input loaded (modules outlive
 // their client), its FIFO's folder on disk, and the input as the default one. The next run's input
 // replaces it: one input is loaded, the old folder is gone, the voice reaches a recording, and
@@ -418,18 +433,7 @@ TEST(RemoteMicrophoneDevice, TheInputOfAHostKilledWhileItFedItIsReplacedAtTheNex
         SCOPED_TRACE(settingsSurvived ? "the settings survived" : "the settings were lost");
         QTemporaryDir folder;
         const QString settings = folder.filePath(QStringLiteral("killed.ini"));
-        run(QStringLiteral("pactl"), {"set-default-source", "microphone"});
-        {
-            const auto killed = startMicrophoneHolder(settings);
-            ASSERT_EQ(defaultSource(), QStringLiteral("brimvale_mic"));
-            const QString pid = QString::number(killed->process().processId());
-            killed->stop(SIGKILL);
-            // As a host started again later finds it: the server has dropped the killed client.
-            ASSERT_TRUE(waitUntil([&] {
-                return !run(QStringLiteral("pactl"), {"list", "clients"})
-                            .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
-            }));
-        }
+        ASSERT_NO_FATAL_FAILURE(killAHostFeedingItsInput(settings));
         const auto left = microphoneInputs();
         ASSERT_EQ(left.size(), 1u) << "the killed run's input was not left behind";
         const QString leftFolder = QFileInfo(left.front().second).absolutePath();
@@ -457,6 +461,61 @@ TEST(RemoteMicrophoneDevice, TheInputOfAHostKilledWhileItFedItIsReplacedAtTheNex
             EXPECT_NE(defaultSource(), QStringLiteral("brimvale_mic"));
             EXPECT_FALSE(defaultSource().isEmpty());
         }
+    }
+}
+
+// A host killed while the controller's voice fed its input, started again: before any session
+// its start unloads the dead input and gives back the input it had replaced when the killed run's
+// settings noted it, or leaves the server's own choice when they did not; an input the user chose
+// since stays. A recording program then records from a live input, not from the dead one.
+TEST(RemoteMicrophoneDevice, TheStartAfterAHostWasKilledGivesTheInputBack) {
+    struct Case {
+        const char* what;
+        bool settingsSurvived;
+        bool userChoseAnother;
+    };
+    for (const Case& c : {Case{"the settings survived", true, false}, Case{"the settings were lost", false, false},
+                          Case{"the user chose an input since", true, true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString settings = folder.filePath(QStringLiteral("killed.ini"));
+        ASSERT_NO_FATAL_FAILURE(killAHostFeedingItsInput(settings));
+        const auto left = microphoneInputs();
+        ASSERT_EQ(left.size(), 1u);
+        const QString leftFolder = QFileInfo(left.front().second).absolutePath();
+        if (c.userChoseAnother) {
+            run(QStringLiteral("pactl"), {"set-default-source", "speakers.monitor"});
+        }
+
+        UserDefaults defaults(c.settingsSurvived ? settings : folder.filePath(QStringLiteral("new.ini")));
+        RemoteMicrophoneDevice device({&connectVirtualMicrophone, &defaults, [](std::chrono::milliseconds d) {
+                                           return sleepFor(d, CancellationToken());
+                                       }});
+        device.tidyAfterAnEarlierRun();
+        EXPECT_TRUE(microphoneInputs().empty()) << "the killed run's input is still loaded";
+        EXPECT_FALSE(QFileInfo::exists(leftFolder));
+        EXPECT_FALSE(defaults.contains(RemoteMicrophoneDevice::kPreviousInputKey));
+        if (c.userChoseAnother) {
+            EXPECT_EQ(defaultSource(), QStringLiteral("speakers.monitor"));
+        } else if (c.settingsSurvived) {
+            EXPECT_EQ(defaultSource(), QStringLiteral("microphone"));
+        } else {
+            EXPECT_NE(defaultSource(), QStringLiteral("brimvale_mic"));
+            EXPECT_FALSE(defaultSource().isEmpty());
+        }
+        // A recording from the default input gets sound (the null input's silence), as any
+        // program recording on the host does.
+        QProcess record;
+        record.start(QStringLiteral("parec"), {"-d", "@DEFAULT_SOURCE@", "--format=s16le", "--rate=48000",
+                                               "--channels=1"});
+        QByteArray recorded;
+        EXPECT_TRUE(waitUntil([&] {
+            record.waitForReadyRead(20);
+            recorded += record.readAllStandardOutput();
+            return recorded.size() >= 9600;
+        }));
+        record.kill();
+        record.waitForFinished(10'000);
     }
 }
 

@@ -48,6 +48,26 @@ RemoteMicrophoneDevice::RemoteMicrophoneDevice(Dependencies dependencies)
 
 RemoteMicrophoneDevice::~RemoteMicrophoneDevice() = default;
 
+void RemoteMicrophoneDevice::tidyAfterAnEarlierRun() {
+    std::unique_ptr<VirtualMicrophone> microphone;
+    try {
+        microphone = dependencies_.connect();
+    } catch (const AudioError&) {
+        return;
+    }
+    const QString ours = QString::fromLatin1(VirtualMicrophone::kSourceName);
+    const bool oursWasDefault = microphone->defaultSource() == ours;
+    if (!microphone->unloadLeftOvers()) {
+        return;
+    }
+    const QString previous = dependencies_.defaults->stringValue(QLatin1String(kPreviousInputKey));
+    // A default input the user chose since the killed run stays as the user set it.
+    if (oursWasDefault && !previous.isEmpty() && previous != ours && microphone->sourceExists(previous)) {
+        microphone->setDefaultSource(previous);
+    }
+    dependencies_.defaults->remove(QLatin1String(kPreviousInputKey));
+}
+
 bool RemoteMicrophoneDevice::isInstalled() {
     try {
         if (!microphone_) {

@@ -34,6 +34,12 @@ public:
     explicit RemoteMicrophoneDevice(Dependencies dependencies);
     ~RemoteMicrophoneDevice() override;
 
+    // At the application's start: the virtual input of a run that was killed while it fed it
+    // (nothing feeds it, and it may still be the default input) is unloaded, and the input it had
+    // replaced, noted under kPreviousInputKey, is the default one again; where none was noted the
+    // sound server's own choice stays. An input a running host of ours holds is left to it, and
+    // without a sound server nothing happens.
+    void tidyAfterAnEarlierRun();
     // The virtual input can be made here (a sound server that takes pipe sources answers).
     bool isInstalled();
     // Makes the virtual input the default one. Throws TolmError with the no-sound-server,

@@ -343,6 +343,7 @@ protected:
             appEnvironment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
             hostDriver_ = std::make_unique<testing::OutsideDriver>(appEnvironment);
         }
+        appHostEnvironment_ = appEnvironment;
         ASSERT_NO_FATAL_FAILURE(startApp(appEnvironment, appHostLog_, appHostProcess_));
         ASSERT_TRUE(waitUntil(
                         [&] {
@@ -687,6 +688,7 @@ protected:
     std::unique_ptr<testing::OutsideDriver> hostDriver_;
     std::uint16_t appHostPort_ = 0;
     QString appHostLog_;
+    QProcessEnvironment appHostEnvironment_;
     QString hostCode_;
     QString hostDeviceID_;
     session_test::Computer computer_;
@@ -889,7 +891,9 @@ protected:
     // the offer, as when it is deleted while a slow link carries the offer: B's engine fails as it
     // opens the file for its first chunk. A is held still meanwhile (stopped, and continued once
     // the file is gone) so that its answer cannot come first.
-    void sendAndDeleteBeforeTheHostTakesIt(const QDialog* sheet, const QString& file) {
+    // `whileStopped` runs after the file was deleted, while A still waits.
+    void sendAndDeleteBeforeTheHostTakesIt(const QDialog* sheet, const QString& file,
+                                           const std::function<void()>& whileStopped = {}) {
         const FileTransferModel& files = controller_->files();
         const QString name = QFileInfo(file).fileName();
         const auto rows = [&](bool activeOnly) {
@@ -914,6 +918,9 @@ protected:
         const std::optional<QString> early = shownFileError(sheet);
         EXPECT_FALSE(early) << "an error shows before the send failed: " << early->toStdString();
         ASSERT_TRUE(QFile::remove(file));
+        if (whileStopped) {
+            ASSERT_NO_FATAL_FAILURE(whileStopped());
+        }
     }
 
     // How many of A's lines start with `prefix`, and the last of them.
@@ -1130,6 +1137,14 @@ bool theMicrophoneSourceIsThere() {
                   {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")});
     return sources.waitForFinished(30'000) &&
            sources.readAllStandardOutput().contains(VirtualMicrophone::kSourceName);
+}
+
+// What the sound server of the environment answers to `arguments` of pactl.
+QString pactl(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    process.waitForFinished(30'000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 // B's user connects by address and chooses A's desktop, until B's session window shows a canvas.
@@ -1698,6 +1713,49 @@ TEST_F(RemoteControlAppHostTest, AFilesSheetOpenedAgainShowsOnlyTheSendErrorsOfI
     ASSERT_NO_FATAL_FAILURE(failASend(sheet));
     testing::keepScreenshot(sheet->screen()->grabWindow(0).toImage(),
                             QStringLiteral("remote-control-controller-files-sheet-new-failure"));
+
+    // Sent once more from a sheet opened anew, and the sheet closed with its ✕ before the send
+    // fails: the session window's notice bar says it, once, and opening "Files" takes it away.
+    const auto closeWithItsCross = [&](QDialog* shown) {
+        QAbstractButton* close = nullptr;
+        for (auto* button : shown->findChildren<QAbstractButton*>()) {
+            if (button->accessibleName() == QStringLiteral("Close file transfer") && button->isVisible()) {
+                close = button;
+            }
+        }
+        ASSERT_NE(close, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(close, close->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return shownFilesSheet() == nullptr; }, 10s));
+    };
+    auto* bar = sessionWindow_->findChild<SessionNoticeBar*>(QStringLiteral("sessionNoticeBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NO_FATAL_FAILURE(closeWithItsCross(sheet));
+    sheet = openFiles();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_TRUE(write("small, a third time"));
+    {
+        const auto* local = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileLocalPane"));
+        const auto* remotePane = sheet->findChild<FileBrowserPane*>(QStringLiteral("fileRemotePane"));
+        ASSERT_TRUE(local && remotePane);
+        ASSERT_NO_FATAL_FAILURE(openFolders(remotePane, remoteFolder, {QStringLiteral("Brimvale")}));
+        ASSERT_NO_FATAL_FAILURE(openFolders(
+            local, localFolder, {QStringLiteral("Downloads"), QFileInfo(outbox.path()).fileName()}));
+        ASSERT_NO_FATAL_FAILURE(clickRow(local, QStringLiteral("small.txt")));
+        const QSet<QString> picked{QStringLiteral("small.txt")};
+        ASSERT_TRUE(waitUntil([&] { return local->selection() == picked; }, 10s));
+    }
+    ASSERT_NO_FATAL_FAILURE(sendAndDeleteBeforeTheHostTakesIt(sheet, file, [&] {
+        ASSERT_NO_FATAL_FAILURE(closeWithItsCross(sheet));
+        EXPECT_NE(bar->shownText(), failure) << "said before it failed";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return bar->shownText() == failure; }, kPatience))
+        << "the session window shows: " << bar->shownText().toStdString();
+    testing::keepScreenshot(screenshotOfB(), QStringLiteral("remote-control-controller-send-failed-sheet-closed"));
+    sheet = openFiles();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    EXPECT_NE(bar->shownText(), failure) << "the bar still says it with the sheet open";
     client().disconnect();
 }
 
@@ -1895,6 +1953,41 @@ TEST_F(RemoteControlAppHostSwitchesOffTest, HostSwitchesOff) {
 // The same application host with a sound server: the controller's microphone link opens.
 TEST_F(RemoteControlAppHostWithASoundServerTest, AppHostWithSoundServer) {
     seeAndDrive();
+}
+
+// The application as the host, killed (SIGKILL) while B's microphone fed its input, then started
+// again: before any session its sound server holds no input of ours and the default input is the
+// one before the session, so the host's own recording programs hear their microphone again.
+TEST_F(RemoteControlAppHostWithASoundServerTest, AHostKilledWithTheMicrophoneOnGivesItsInputBackAtItsNextStart) {
+    ASSERT_EQ(pactl({QStringLiteral("set-default-source"), QStringLiteral("microphone")}), QString());
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    RemoteMicrophoneClient* microphone = controller_->microphone();
+    ASSERT_NE(microphone, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return microphone->ready(); }, kPatience))
+        << "the microphone says: " << microphone->status().toStdString();
+    const QString ours = QString::fromLatin1(VirtualMicrophone::kSourceName);
+    ASSERT_TRUE(waitUntil([&] { return pactl({QStringLiteral("get-default-source")}) == ours; }, kPatience));
+
+    const QString pid = QString::number(appHostProcess_->processId());
+    appHostProcess_->kill();
+    ASSERT_TRUE(appHostProcess_->waitForFinished(30'000));
+    // As the next start finds it: the input stays loaded and the default, and the server has
+    // dropped the killed client.
+    ASSERT_TRUE(waitUntil([&] {
+        return !pactl({QStringLiteral("list"), QStringLiteral("clients")})
+                    .contains(QStringLiteral("application.process.id = \"%1\"").arg(pid));
+    }, kPatience));
+    ASSERT_TRUE(theMicrophoneSourceIsThere()) << "the killed host's input was not left behind";
+    ASSERT_EQ(pactl({QStringLiteral("get-default-source")}), ours);
+    ASSERT_TRUE(waitUntil([&] { return !client().connected(); }, kPatience));
+
+    ASSERT_NO_FATAL_FAILURE(startApp(appHostEnvironment_, appHostLog_, appHostProcess_));
+    ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_); }, kPatience))
+        << logOf(appHostLog_).toStdString();
+    const QString modules = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
+    EXPECT_FALSE(modules.contains(QStringLiteral("source_name=") + ours)) << modules.toStdString();
+    EXPECT_EQ(pactl({QStringLiteral("get-default-source")}).toStdString(), "microphone");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/application/placeholder_page.h"
 #include "app/lifetime/live_remote_client_controller.h"
+#include "files/window/file_transfer_model.h"
 #include "files/window/file_transfer_view.h"
 #include "platform/input/local_key_codes.h"
 #include "remote/client/content_picker.h"
@@ -12,6 +13,9 @@
 #include "sharing/assistant/local_approval_notifications.h"
 
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <memory>
 
 namespace brimvale {
 
@@ -58,7 +62,22 @@ QWidget* makeSessionWindowPage(QWidget* parent, RemoteClientController* client, 
                                                  QObject::connect(files, &FileTransferView::closeRequested, sheet,
                                                                   std::move(close));
                                                  return files;
-                                             }},
+                                             },
+                                             .watchFileFailures =
+                                                 [live](QObject* context, std::function<void(const QString&)> failed) {
+                                                     const FileTransferModel& model = live->files();
+                                                     auto seen = std::make_shared<std::uint64_t>(
+                                                         model.snapshot().errorNumber);
+                                                     QObject::connect(
+                                                         &model, &FileTransferModel::snapshotChanged, context,
+                                                         [&model, seen, failed = std::move(failed)] {
+                                                             const FileTransferSnapshot& now = model.snapshot();
+                                                             if (now.errorNumber > *seen && now.error) {
+                                                                 *seen = now.errorNumber;
+                                                                 failed(*now.error);
+                                                             }
+                                                         });
+                                                 }},
                                             page));
     return page;
 }

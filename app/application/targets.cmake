@@ -69,6 +69,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     # The same roads with the host's microphone on the private sound server of the fixture.
     foreach(road IN ITEMS RemoteControlWithASoundServerTest.WithSoundServer
                           RemoteControlAppHostWithASoundServerTest.AppHostWithSoundServer
+                          RemoteControlAppHostWithASoundServerTest.AHostKilledWithTheMicrophoneOnGivesItsInputBackAtItsNextStart
                           RemoteControlAppHostEndsControlTest.HostEndsControl
                           RemoteControlAppToAppWithASoundServerTest.AppToAppWithSoundServer)
         string(REGEX REPLACE ".*\\." "" name ${road})

@@ -158,7 +158,10 @@ void LiveHostController::attach(AccountSession& account, InternetService* intern
     microphone.connect = [] { return connectVirtualMicrophone(); };
     microphone.defaults = &UserDefaults::standard();
     microphone.sleep = [](std::chrono::milliseconds wait) { return sleepFor(wait, CancellationToken()); };
-    microphone_ = std::make_unique<RemoteMicrophoneHost>(std::make_unique<RemoteMicrophoneDevice>(std::move(microphone)));
+    auto microphoneDevice = std::make_unique<RemoteMicrophoneDevice>(std::move(microphone));
+    // What a run killed while the controller's microphone was on left with the sound server.
+    microphoneDevice->tidyAfterAnEarlierRun();
+    microphone_ = std::make_unique<RemoteMicrophoneHost>(std::move(microphoneDevice));
     d.audio = audio_.get();
     d.microphone = microphone_.get();
     d.audioPort = audioPort;

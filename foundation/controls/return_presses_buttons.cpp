@@ -27,9 +27,13 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     // Seen as the key passes from the focused button to its parent: the button let it through
-    // (a card, a link, a sidebar entry that answers Return itself keeps it).
-    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (button == nullptr || watched != static_cast<QObject*>(button->parentWidget())) {
+    // (a card, a link, a sidebar entry that answers Return itself keeps it). The button is the one
+    // the key was given to and still has the keyboard: a field that answered Return and moved the
+    // keyboard onto a button has had its key.
+    QWidget* receiver = firstReceiver(watched, key);
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (button == nullptr || button != QApplication::focusWidget() ||
+        watched != static_cast<QObject*>(button->parentWidget())) {
         return QObject::eventFilter(watched, event);
     }
     // A box or a choice is checked with Space; Return there stays the window's.
@@ -46,6 +50,26 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
     // Pressed and released as Space does: a button with a menu opens it as it is pressed.
     button->animateClick();
     return true;
+}
+
+QWidget* ReturnPressesButtons::firstReceiver(QObject* watched, const QKeyEvent* key) {
+    // Qt hands one event object to the window, then to the focused widget, then to each parent
+    // while it is ignored. A delivery to the parent of the last widget reached is the same key.
+    Delivery& d = delivery_;
+    if (d.event == key && d.timestamp == key->timestamp() && d.at != nullptr &&
+        watched == static_cast<QObject*>(d.at->parentWidget())) {
+        d.at = d.at->parentWidget();
+        return d.receiver;
+    }
+    // A new key (or its first widget after the window): what has the keyboard now is what it is
+    // given to. Anything else (the window, a web view's scene item) is not a widget we follow.
+    QWidget* focused = QApplication::focusWidget();
+    const bool toFocused = focused != nullptr && watched == static_cast<QObject*>(focused);
+    d.event = key;
+    d.timestamp = key->timestamp();
+    d.receiver = toFocused ? focused : nullptr;
+    d.at = d.receiver;
+    return d.receiver;
 }
 
 }  // namespace brimvale

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QKeyEvent;
 
 namespace brimvale {
 
@@ -11,7 +15,9 @@ namespace brimvale {
 // A button that answers Return itself keeps it. Dialogs keep Qt's own rules (Return presses the
 // focused or the default button there), tool panels and popups their own handling of Return,
 // and keys with Ctrl, Alt or Shift, check boxes, radio buttons and every other control (a
-// multi-line field's new line) are left alone.
+// multi-line field's new line) are left alone. A key acts once: only the button that had the
+// keyboard when the key was pressed is pressed, so a field whose Return moves the keyboard onto a
+// button (a pairing that starts and offers Cancel) does not get that button pressed as well.
 class ReturnPressesButtons : public QObject {
     Q_OBJECT
 
@@ -20,6 +26,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Follows one key press from the widget it was first given to up through the parents it is
+    // passed on to; only pointers are compared with what the filter watches.
+    struct Delivery {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+        QPointer<QWidget> receiver;  // had the keyboard when the key came; none if not a widget
+        QPointer<QWidget> at;        // the widget the key reached last
+    };
+    QWidget* firstReceiver(QObject* watched, const QKeyEvent* key);
+
+    Delivery delivery_;
 };
 
 }  // namespace brimvale

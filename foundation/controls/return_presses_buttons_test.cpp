@@ -147,6 +147,74 @@ TEST(ReturnPressesButtons, ReturnPressesAPagesFocusedButtonAndLeavesEverythingEl
     EXPECT_EQ(pushed.count(), 0);
 }
 
+// One key does one thing. A field's Return that starts work and moves the keyboard onto a button
+// (a pairing or a sign-in under way offering Cancel, a sheet's search or name field handing over to
+// its buttons) does not press that button too; the keys come as the window system gives them
+// (through the window) and as a widget is sent them, and the button pressed by Return afterwards
+// still works.
+TEST(ReturnPressesButtons, AFieldsReturnThatMovesTheKeyboardOntoAButtonDoesNotPressIt) {
+    ReturnPressesButtons filter;
+    QWidget page;
+    auto* layout = new QHBoxLayout(&page);
+    auto* field = new QLineEdit;
+    auto* nested = new QWidget;  // a button inside a part of the page, as a sheet's row
+    auto* nestedLayout = new QHBoxLayout(nested);
+    auto* sibling = new QPushButton(QStringLiteral("Cancel"));
+    auto* inPart = new QPushButton(QStringLiteral("Cancel"));
+    nestedLayout->addWidget(inPart);
+    layout->addWidget(field);
+    layout->addWidget(sibling);
+    layout->addWidget(nested);
+
+    struct Case {
+        const char* what;
+        QAbstractButton* target;
+        bool hideField;  // the field goes as the work starts; the keyboard is put on the button
+        bool throughWindow;
+    };
+    const Case cases[] = {
+        {"onto the field's neighbour", sibling, false, false},
+        {"onto a button in another part of the page", inPart, false, false},
+        {"onto the neighbour while the field goes", sibling, true, false},
+        {"onto the neighbour, keys through the window", sibling, false, true},
+        {"onto a button in another part, keys through the window", inPart, false, true},
+        {"while the field goes, keys through the window", sibling, true, true},
+    };
+    for (const Case& c : cases) {
+        field->show();
+        int started = 0;
+        const QMetaObject::Connection moves = QObject::connect(field, &QLineEdit::returnPressed, field, [&] {
+            ++started;
+            c.target->setFocus(Qt::OtherFocusReason);
+            if (c.hideField) {
+                field->hide();
+            }
+        });
+        QSignalSpy pressed(c.target, &QAbstractButton::clicked);
+        ASSERT_TRUE(focus(field)) << c.what;
+        if (c.throughWindow) {
+            QTest::keyClick(page.windowHandle(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        EXPECT_EQ(started, 1) << c.what;
+        ASSERT_TRUE(c.target->hasFocus()) << c.what;
+        QTest::qWait(0);
+        EXPECT_FALSE(c.target->isDown()) << c.what << ": the field's key pressed the button too";
+        EXPECT_EQ(pressed.count(), 0) << c.what;
+        QObject::disconnect(moves);
+
+        // The next Return is the button's own.
+        if (c.throughWindow) {
+            QTest::keyClick(page.windowHandle(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(c.target, Qt::Key_Return);
+        }
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << c.what << ": the next Return";
+        ASSERT_TRUE(waitUntil([&] { return !c.target->isDown(); }));
+    }
+}
+
 // In a dialog Qt's rules stay: Return presses the focused button, or the default one from a field.
 TEST(ReturnPressesButtons, DialogsKeepTheirOwnReturn) {
     ReturnPressesButtons filter;

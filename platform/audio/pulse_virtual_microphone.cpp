@@ -120,6 +120,11 @@ public:
         module_ = PA_INVALID_INDEX;
     }
 
+    bool unloadLeftOvers() override {
+        PulseConnection::Lock lock(*connection_);
+        return clearLeftOvers();
+    }
+
     QString defaultSource() override {
         PulseConnection::Lock lock(*connection_);
         defaultSource_.clear();

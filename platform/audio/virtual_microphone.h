@@ -26,6 +26,10 @@ public:
     virtual Loading ensureLoaded() = 0;
     // Removes the pipe source if this object loaded it.
     virtual void unload() = 0;
+    // Unloads the pipe sources of our name that no running process of ours holds (left by a host
+    // that was killed), with their folders; false, with those of running ones left, when one is
+    // held.
+    virtual bool unloadLeftOvers() = 0;
     // The default input's name; empty when it cannot be read.
     virtual QString defaultSource() = 0;
     virtual bool setDefaultSource(const QString& name) = 0;

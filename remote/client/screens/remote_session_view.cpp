@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace brimvale {
@@ -86,6 +87,15 @@ RemoteSessionView::RemoteSessionView(RemoteClient& client, WorkspacePresentation
         applyTolmButtonStyle(filesButton_, false);
         connect(filesButton_, &QPushButton::clicked, this, &RemoteSessionView::showFiles);
         top->addWidget(filesButton_);
+        if (services_.watchFileFailures) {
+            services_.watchFileFailures(this, [this](const QString& failure) {
+                // An open sheet says it itself.
+                if (!(filesSheet_ && filesSheet_->isVisible())) {
+                    fileFailure_ = failure;
+                    refresh();
+                }
+            });
+        }
     }
     if (services_.microphone != nullptr) {
         // Whether this computer's microphone is heard there, while the host takes it at all.
@@ -282,7 +292,13 @@ void RemoteSessionView::refresh() {
     header_->setComputerName(client_.computerName());
     header_->setStatistics(client_.statistics());
     // The main window's page that shows these too is covered by this window.
-    noticeBar_->setNotice(sessionNotice(client_.error(), client_.hostDesktopAvailability(), client_.note()));
+    SessionNotice notice = sessionNotice(client_.error(), client_.hostDesktopAvailability(), client_.note());
+    // A send that failed unseen is said where the user looks; the session's own trouble first.
+    if (fileFailure_ && !client_.error() &&
+        client_.hostDesktopAvailability() == RemoteDesktopAvailability::available) {
+        notice = {fileFailure_, true};
+    }
+    noticeBar_->setNotice(notice);
     switcher_->setVisible(!detachedID_ && client_.supportsWorkspaces() && !client_.workspaces().empty());
     detachButton_->setVisible(!detachedID_ && services_.openAppWindow &&
                               client_.supportsSimultaneousWorkspaces() &&
@@ -393,6 +409,9 @@ void RemoteSessionView::showFiles() {
         filesSheet_->raise();
         filesSheet_->activateWindow();
         return;
+    }
+    if (std::exchange(fileFailure_, std::nullopt)) {
+        refresh();
     }
     // The picture lets go of the keys it holds as it loses focus to the sheet.
     auto* sheet = new QDialog(this);

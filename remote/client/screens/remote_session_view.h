@@ -57,6 +57,10 @@ public:
         // hands it in: this area never includes another's views); `close` closes the sheet, for
         // the window's own close button. None hides the button.
         std::function<QWidget*(QWidget* parent, std::function<void()> close)> makeFiles;
+        // Calls `failed`, for as long as `context` lives, with the sentence of each failure of
+        // this session's transfers as it happens (the engine's words, in English); none: the
+        // session window says nothing of them.
+        std::function<void(QObject* context, std::function<void(const QString&)> failed)> watchFileFailures;
     };
 
     RemoteSessionView(RemoteClient& client, WorkspacePresentation& presentation, std::optional<QString> detachedID,
@@ -110,6 +114,9 @@ private:
     QPushButton* filesButton_ = nullptr;
     QPushButton* voiceButton_ = nullptr;
     QPointer<QDialog> filesSheet_;
+    // A transfer failure that came while no "Files" sheet showed it, for the notice bar until the
+    // sheet opens.
+    std::optional<QString> fileFailure_;
     RemoteWindowAttachment* attachment_;
     QStringList gridKeys_;
     bool closed_ = false;

@@ -167,6 +167,62 @@ TEST_F(RemoteSessionViewTest, TheHostsNoticesShowInTheSessionWindowInThisDesktop
     EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); })) << "an empty notice clears the last one";
 }
 
+// A send that fails while the "Files" sheet is closed is said once in the session window's
+// notice bar, where the user looks; opening the sheet takes it away, and a failure the open sheet
+// shows itself does not come to the bar. The session's own trouble goes first.
+TEST_F(RemoteSessionViewTest, ATransferThatFailsWhileTheFilesSheetIsClosedIsSaidInTheNoticeBar) {
+    connectWith({"nativeInput"});
+    std::function<void(const QString&)> failed;
+    Viewer viewer;
+    auto* column = new QVBoxLayout(&viewer.window);
+    column->setContentsMargins(0, 0, 0, 0);
+    viewer.view = new RemoteSessionView(
+        *client_, presentation_, std::nullopt, viewer.state,
+        {.openAppWindow = [](const QString&) {},
+         .addWorkspace = [] {},
+         .makeFiles = [](QWidget* sheet, std::function<void()>) -> QWidget* { return new QLabel(sheet); },
+         .watchFileFailures = [&failed](QObject*, std::function<void(const QString&)> watcher) {
+             failed = std::move(watcher);
+         }},
+        &viewer.window);
+    column->addWidget(viewer.view);
+    viewer.window.resize(720, 520);
+    viewer.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer.window));
+    ASSERT_TRUE(failed);
+    SessionNoticeBar* bar = viewer.view->noticeBar();
+    const QString failure =
+        QString::fromUtf8("\u201Csmall.txt\u201D could not be sent: it was moved or deleted on this computer.");
+
+    failed(failure);
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
+    EXPECT_EQ(bar->shownText(), failure);
+    session_screens_test::saveShot(viewer.window, QStringLiteral("session-files-send-failed-en"));
+    {
+        // In the app's language, also after a live switch.
+        AppLanguageModel language;
+        language.setLanguage(AppLanguage::simplifiedChinese);
+        const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+        ASSERT_TRUE(waitUntil([&] { return bar->shownText() != failure; }));
+        EXPECT_TRUE(bar->shownText().contains(QStringLiteral("small.txt"))) << bar->shownText().toStdString();
+        session_screens_test::saveShot(viewer.window, QStringLiteral("session-files-send-failed-zh-Hans"));
+    }
+
+    auto* files = viewer.view->findChild<QPushButton*>(QStringLiteral("sessionFilesButton"));
+    ASSERT_NE(files, nullptr);
+    QTest::mouseClick(files, Qt::LeftButton);
+    ASSERT_NE(viewer.view->filesSheet(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.view->filesSheet()));
+    EXPECT_FALSE(bar->isVisible()) << "the failure stays in the bar with the sheet open";
+    failed(failure);
+    settle();
+    EXPECT_FALSE(bar->isVisible()) << "the open sheet's own failure came to the bar";
+    viewer.view->filesSheet()->close();
+    ASSERT_TRUE(waitUntil([&] { return viewer.view->filesSheet() == nullptr || !viewer.view->filesSheet()->isVisible(); }));
+    settle();
+    EXPECT_FALSE(bar->isVisible()) << "a failure the sheet showed comes back once it closes";
+}
+
 // The account's state comes on its own clock: an account that is reachable again ends only the
 // note about its outage, not a notice of the host shown meanwhile; leaving the host ends its
 // notices.

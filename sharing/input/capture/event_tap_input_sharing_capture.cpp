@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace brimvale {
 
@@ -210,12 +211,19 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
         pass = false;
     } else if (escape) {
         input_.suppressed.keys.insert(kEscape);
+        for (const InputSharingMessage& held : std::exchange(heldModifiers_, {})) {
+            withheldModifiers_.insert(static_cast<std::uint16_t>(held.code));
+        }
         if (onReturn) {
             onReturn(std::nullopt, std::nullopt);
         }
         pass = false;
     } else if (matched) {
         input_.suppressed.keys.insert(code);
+        // The shortcut's modifiers were never sent: their releases are not either.
+        for (const InputSharingMessage& held : std::exchange(heldModifiers_, {})) {
+            withheldModifiers_.insert(static_cast<std::uint16_t>(held.code));
+        }
         if (onSwitchShortcut) {
             onSwitchShortcut(*matched);
         }
@@ -229,6 +237,7 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
         } else if (!isRunning_) {
             localScrollPosition_ = event.location;
         } else {
+            sendHeldModifiers();
             if (send) {
                 send(message);
             }
@@ -240,9 +249,20 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
         } else if (isMotion(type) && !stopAfterDrain_) {
             reportPointerDisplay(event.location);
         }
+    } else if (type == Type::flagsChanged && holdsBack(fields)) {
+        // Its press waits for the next key: part of a shortcut of ours, or sent before that key.
+        input_.forwarded.record(fields);
+        heldModifiers_.push_back(InputSharingMessage::fromEvent(fields));
+        pass = false;
+    } else if (type == Type::flagsChanged && withheldModifiers_.erase(code) > 0) {
+        input_.forwarded.record(fields);
+        pass = false;
     } else {
         InputSharingMessage message = InputSharingMessage::fromEvent(fields);
         bool handled = false;
+        if (!isMotion(type)) {
+            sendHeldModifiers();
+        }
         if (isMotion(type)) {
             if (!cursor_->detached() && cursorPosition_) {
                 // The pointer could not be held still: put it back where it waits.
@@ -261,6 +281,24 @@ bool EventTapInputSharingCapture::handle(SharingTapEvent& event) {
     }
     drainCheck();
     return pass;
+}
+
+bool EventTapInputSharingCapture::holdsBack(const InputEventFields& fields) const {
+    const SharingModifierKey* modifier = sharingModifierKey(SharingInputState::keyCodeOf(fields));
+    if (modifier == nullptr || (fields.flags & modifier->deviceBit) == 0) {
+        return false;  // not a modifier's press
+    }
+    // Ctrl+Alt+Esc's modifiers, or those of a switching shortcut.
+    const std::uint64_t held = fields.flags & InputSharingShortcut::kModifierMask;
+    return (held != 0 && (held & ~kReturnFlags) == 0) || shortcuts_.mayBegin(fields.flags, presentSlots());
+}
+
+void EventTapInputSharingCapture::sendHeldModifiers() {
+    for (const InputSharingMessage& held : std::exchange(heldModifiers_, {})) {
+        if (send) {
+            send(held);
+        }
+    }
 }
 
 bool EventTapInputSharingCapture::moveAllowed(const InputEventFields& event) {
@@ -416,6 +454,9 @@ void EventTapInputSharingCapture::returnToLocal(std::optional<QPointF> at) {
     const auto end = scroll_.finish();
     input_.endForwarding();
     isRunning_ = false;
+    // What was held back never reaches the other computer, nor the releases of what it kept.
+    heldModifiers_.clear();
+    withheldModifiers_.clear();
     remoteCursor_.reset();
     tap_->setSwallowing(false);
     std::optional<QPointF> q = at ? at : cursorPosition_;

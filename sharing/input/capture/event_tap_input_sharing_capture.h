@@ -83,6 +83,9 @@ private:
     void stopDrainTimer();
     void drainTick();
     std::set<int> presentSlots() const;
+    bool holdsBack(const InputEventFields& fields) const;
+    void sendHeldModifiers();
+
 
     Dependencies dependencies_;
     SharingEventTap* tap_;
@@ -106,6 +109,10 @@ private:
     std::map<std::uint16_t, std::uint64_t> recordingPresses_;
     InputSharingShortcuts shortcuts_;
     bool isRecordingShortcut_ = false;
+    // Modifier presses kept from the other computer while they may still begin a shortcut of
+    // this one, in order; and the modifiers of a shortcut taken here whose releases are kept too.
+    std::vector<InputSharingMessage> heldModifiers_;
+    std::set<std::uint16_t> withheldModifiers_;
 };
 
 }  // namespace brimvale

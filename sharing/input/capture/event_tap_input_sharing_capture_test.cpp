@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace brimvale {
 namespace {
 
@@ -285,6 +287,76 @@ TEST(EventTapInputSharingCapture, AShortcutKeyPressSwitchesAndItsReleaseIsSwallo
     rig.capture.setRecordingShortcut(true);
     EXPECT_TRUE(rig.key(18, true, InputSharingShortcut::kOption));
     EXPECT_EQ(rig.shortcuts.size(), 2u);
+}
+
+// A modifier pressed while forwarding waits until the next key says whether the chord is one of
+// this computer's: Alt+1 (back here) and Alt+2 (another display over there) send nothing of Alt,
+// neither its press nor its release; Alt with another key, a click or alone goes over in order.
+TEST(EventTapInputSharingCapture, AShortcutsModifierIsNotHalfSentToTheOtherComputer) {
+    const SharingModifierKey* alt = sharingModifierKey(58);
+    ASSERT_NE(alt, nullptr);
+    const std::uint64_t altDown = InputSharingShortcut::kOption | alt->deviceBit;
+    const auto sentOf = [](const Rig& rig, std::uint32_t type) {
+        return std::count_if(rig.sent.begin(), rig.sent.end(),
+                             [type](const InputSharingMessage& m) { return m.type == type; });
+    };
+
+    Rig back;
+    back.cross();
+    back.sent.clear();
+    EXPECT_FALSE(back.key(58, true, altDown, Type::flagsChanged));
+    EXPECT_FALSE(back.key(18, true, altDown));
+    EXPECT_EQ(back.shortcuts, std::vector<InputSharingTarget>{InputSharingTarget{}});
+    back.capture.returnToLocal(std::nullopt);
+    EXPECT_FALSE(back.key(18, false, altDown));
+    EXPECT_FALSE(back.key(58, false, 0, Type::flagsChanged)) << "the release of a press kept there";
+    EXPECT_TRUE(back.sent.empty()) << "sent " << back.sent.size() << " messages, the first of type "
+                                   << back.sent.front().type;
+
+    Rig over;
+    over.cross();
+    over.sent.clear();
+    EXPECT_FALSE(over.key(58, true, altDown, Type::flagsChanged));
+    EXPECT_FALSE(over.key(19, true, altDown));
+    EXPECT_FALSE(over.key(19, false, altDown));
+    EXPECT_FALSE(over.key(58, false, 0, Type::flagsChanged));
+    EXPECT_EQ(over.shortcuts, std::vector<InputSharingTarget>{InputSharingTarget::receiverDisplay(0)});
+    EXPECT_EQ(sentOf(over, Type::flagsChanged), 0);
+    EXPECT_EQ(sentOf(over, Type::keyDown), 0);
+
+    // Alt+A, a move while Alt is held, Alt+click and Alt alone: all of it, Alt first.
+    Rig typed;
+    typed.cross();
+    typed.sent.clear();
+    EXPECT_FALSE(typed.key(58, true, altDown, Type::flagsChanged));
+    EXPECT_FALSE(typed.move({3837, 500}, 3, 0, Type::mouseMoved, altDown));
+    EXPECT_EQ(sentOf(typed, Type::flagsChanged), 0) << "a move does not say yet";
+    EXPECT_FALSE(typed.key(0, true, altDown));
+    EXPECT_FALSE(typed.key(0, false, altDown));
+    EXPECT_FALSE(typed.key(58, false, 0, Type::flagsChanged));
+    std::vector<std::uint32_t> keys;
+    for (const InputSharingMessage& m : typed.sent) {
+        if (m.type != Type::mouseMoved) {
+            keys.push_back(m.type);
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<std::uint32_t>{Type::flagsChanged, Type::keyDown, Type::keyUp, Type::flagsChanged}));
+    typed.sent.clear();
+    EXPECT_FALSE(typed.key(58, true, altDown, Type::flagsChanged));
+    EXPECT_FALSE(typed.button(0, true));
+    ASSERT_EQ(typed.sent.size(), 2u);
+    EXPECT_EQ(typed.sent[0].type, Type::flagsChanged);
+    EXPECT_EQ(typed.sent[1].type, Type::leftMouseDown);
+    EXPECT_FALSE(typed.button(0, false));
+    EXPECT_FALSE(typed.key(58, false, 0, Type::flagsChanged));
+    typed.sent.clear();
+    EXPECT_FALSE(typed.key(58, true, altDown, Type::flagsChanged));
+    EXPECT_FALSE(typed.key(58, false, 0, Type::flagsChanged));
+    ASSERT_EQ(typed.sent.size(), 2u);
+    EXPECT_EQ(typed.sent[0].type, Type::flagsChanged);
+    EXPECT_EQ(typed.sent[1].type, Type::flagsChanged);
+    EXPECT_NE(typed.sent[0].flags & alt->deviceBit, 0u);
+    EXPECT_EQ(typed.sent[1].flags & alt->deviceBit, 0u);
 }
 
 TEST(EventTapInputSharingCapture, StoppingWithAForwardedKeyHeldKeepsTheTapUntilItsRelease) {

@@ -218,6 +218,23 @@ std::optional<InputSharingTarget> InputSharingShortcuts::match(const InputEventF
     return std::nullopt;
 }
 
+bool InputSharingShortcuts::mayBegin(std::uint64_t flags, const std::set<int>& presentSlots) const {
+    const std::uint64_t held = flags & InputSharingShortcut::kModifierMask;
+    const auto within = [held](const InputSharingShortcut& shortcut) {
+        return held != 0 && (held & ~shortcut.flags) == 0;
+    };
+    if (within(controller)) {
+        return true;
+    }
+    for (const int slot : presentSlots) {
+        const auto candidate = shortcut(InputSharingTarget::receiverDisplay(slot));
+        if (candidate && within(*candidate)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<InputSharingShortcutRow> InputSharingShortcuts::rows(const std::optional<std::set<int>>& presentSlots) const {
     std::vector<InputSharingShortcutRow> result;
     for (const auto& target : targets(static_cast<int>(additionalDisplays.size()) + 1)) {

@@ -74,6 +74,9 @@ public:
     bool set(const InputSharingShortcut& shortcut, const InputSharingTarget& target);
     void extendAdditionalDisplays(int displayCount);
     std::optional<InputSharingTarget> match(const InputEventFields& keyDown, const std::set<int>& presentSlots) const;
+    // Whether the modifiers `flags` holds down (the wire's flags) could still become one of the
+    // shortcuts: they are all among some shortcut's modifiers.
+    bool mayBegin(std::uint64_t flags, const std::set<int>& presentSlots) const;
     std::vector<InputSharingShortcutRow> rows(const std::optional<std::set<int>>& presentSlots) const;
     static QString title(const InputSharingTarget& target);
 

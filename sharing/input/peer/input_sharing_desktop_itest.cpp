@@ -5,6 +5,7 @@
 // code over loopback, then drives A's pointer and keyboard with xdotool (XTest) and reads B's
 // pointer back with xdotool, B's typed text and scrolls from B's own report, and what is still
 // pressed on B with xinput.
+#include "foundation/controls/return_presses_buttons.h"
 #include "foundation/localization/localizer.h"
 #include "platform/input/fake_input_injector.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
@@ -17,20 +18,26 @@
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 
 #include <xcb/xcb.h>
 
+#include <sys/socket.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -228,11 +235,30 @@ TEST(InputSharingDesktop, ThePointerCrossesTheEdgeAndKeysAndScrollsReachTheOther
     run(aDisplay, {QStringLiteral("click"), QStringLiteral("4")});
     EXPECT_FALSE(b.waitForLine("wheel ", 10s).isEmpty());
 
-    // Ctrl+Alt+Esc brings control back; the pointer reappears where it waited.
+    // Ctrl+Alt+Esc brings control back; the pointer reappears where it waited. B's key log has
+    // the typed letters and none of the return keys: A kept them, so it sent none of them.
     run(aDisplay, {QStringLiteral("key"), QStringLiteral("ctrl+alt+Escape")});
     ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
     EXPECT_EQ(pointerOn(aDisplay), QPoint(1277, 200));
     ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
+    EXPECT_TRUE(b.saw("keydown H")) << b.output().constData();
+    for (const char* kept : {"keydown Alt", "keydown Ctrl", "keydown Esc"}) {
+        EXPECT_FALSE(b.saw(kept)) << kept << " reached B:\n" << b.output().constData();
+    }
+
+    // Across again, and back with Alt+1, this computer's shortcut: no stray Alt on B.
+    push();
+    push();
+    push();
+    ASSERT_TRUE(waitUntil([&] { return a.capture().isRunning(); }, 10s));
+    run(aDisplay, {QStringLiteral("key"), QStringLiteral("alt+1")});
+    ASSERT_TRUE(waitUntil([&] { return !a.capture().isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !anythingPressed(bDisplay); }, 10s));
+    for (const char* kept : {"keydown Alt", "keyup Alt", "keydown 1"}) {
+        EXPECT_FALSE(b.saw(kept)) << kept << " reached B:\n" << b.output().constData();
+    }
+    run(aDisplay, {QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("200")});
+    ASSERT_TRUE(waitUntil([&] { return pointerOn(aDisplay) == QPoint(1279, 200); }));
 
     // Across again, then back by moving out through B's main monitor's left edge, which faces no
     // other monitor of B at that height.
@@ -321,8 +347,71 @@ QStringList codesShown(LineReadingProcess& b) {
     return codes;
 }
 
-// A pairs with B's code typed into its page; the session ends, B receives control again and
-// shows the same code, and A's page connects with the code it remembered, nothing typed.
+// A's page in its own active window, as the application shows it: Return presses the focused
+// button of a page.
+struct ControllingPage {
+    ReturnPressesButtons returnPresses;
+    InputSharingWorkspace page;
+    QPushButton* control = nullptr;
+    QListWidget* peers = nullptr;
+    QLineEdit* field = nullptr;
+    QPushButton* connect = nullptr;
+    QPushButton* stop = nullptr;
+
+    explicit ControllingPage(InputSharingSession& session) : page(session) {
+        page.resize(760, 640);
+        page.show();
+        page.activateWindow();
+        control = page.findChild<QPushButton*>(QStringLiteral("inputSharingControl"));
+        peers = page.findChild<QListWidget*>(QStringLiteral("inputSharing.peers"));
+        field = page.findChild<QLineEdit*>(QStringLiteral("inputSharing.codeField"));
+        connect = page.findChild<QPushButton*>(QStringLiteral("inputSharing.connect"));
+        stop = page.findChild<QPushButton*>(QStringLiteral("inputSharing.stop"));
+    }
+    bool complete() const { return control && peers && field && connect && stop; }
+};
+
+// Clicks the middle of `widget` through the X server, as the user's mouse does.
+void clickOn(const QString& display, QWidget* widget) {
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    run(display, {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                  QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Types `text` key by key, then Return, through the X server into whatever has the keyboard.
+void typeThenReturn(const QString& display, const QString& text) {
+    if (!text.isEmpty()) {
+        run(display, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    }
+    run(display, {QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+// One attempt on A's page as its user makes it: Control Another Mac clicked, B chosen once
+// listed, `typed` typed into the code field that has the keyboard (nothing: the saved code), then
+// Return. The one key starts the pairing and nothing else: Cancel, where the keyboard went, is not
+// pressed by it. The attempt ends paired or back at the choice with a sentence.
+void pairByReturn(ControllingPage& a, InputSharingSession& session, const QString& display, const QString& typed) {
+    ASSERT_TRUE(a.complete());
+    ASSERT_EQ(session.mode(), Mode::idle) << session.status().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a.page));
+    clickOn(display, a.control);
+    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && a.peers->currentItem() != nullptr; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return a.field->hasFocus(); })) << "the code field does not have the keyboard";
+    QSignalSpy cancelled(a.stop, &QAbstractButton::clicked);
+    const auto started = [&] { return session.mode() != Mode::browsing; };
+    typeThenReturn(display, typed);
+    ASSERT_TRUE(waitUntil(started, 10s)) << "Return in the code field did not pair: "
+                                         << session.status().toStdString();
+    EXPECT_FALSE(a.stop->isDown()) << "the Return that started the pairing pressed Cancel as well";
+    ASSERT_TRUE(waitUntil([&] { return session.mode() == Mode::sending || session.mode() == Mode::idle; }, 30s))
+        << session.status().toStdString();
+    EXPECT_EQ(cancelled.count(), 0) << "the pairing was cancelled by the key that started it";
+}
+
+// A pairs with B's code typed into its page and Return; the session ends, B receives control
+// again and shows the same code, and Return in A's empty code field connects with the code it
+// remembered. B then changes its code: the remembered one fails its check once, after which A
+// asks for the code as for a computer never paired, and the new code typed pairs.
 TEST(InputSharingDesktop, ASecondPairingConnectsWithTheRememberedCode) {
     QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
     peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -342,34 +431,53 @@ TEST(InputSharingDesktop, ASecondPairingConnectsWithTheRememberedCode) {
 
     ControllingComputer a(discovery);
     InputSharingSession& session = *a.session;
-    InputSharingWorkspace page(session);
-    page.resize(760, 640);
-    page.show();
-    auto* control = page.findChild<QPushButton*>(QStringLiteral("inputSharingControl"));
-    auto* peers = page.findChild<QListWidget*>(QStringLiteral("inputSharing.peers"));
-    auto* field = page.findChild<QLineEdit*>(QStringLiteral("inputSharing.codeField"));
-    auto* connect = page.findChild<QPushButton*>(QStringLiteral("inputSharing.connect"));
-    ASSERT_TRUE(control && peers && field && connect);
+    ControllingPage page(session);
+    const QString aDisplay = qEnvironmentVariable("DISPLAY");
 
-    QTest::mouseClick(control, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && peers->currentItem() != nullptr; }, 30s));
-    QTest::keyClicks(field, code);
-    QTest::mouseClick(connect, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return session.mode() == Mode::sending; }, 30s)) << session.status().toStdString();
-    session.stop(InputSharingSession::chooseText());
-    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "0"; }, 20s)) << b.output().constData();
+    // Paired with B receiving, then ended on both sides.
+    const auto pairedThenEnded = [&] {
+        ASSERT_EQ(session.mode(), Mode::sending) << session.status().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+        session.stop(InputSharingSession::chooseText());
+        ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "0"; }, 20s)) << b.output().constData();
+    };
+    pairByReturn(page, session, aDisplay, code);
+    pairedThenEnded();
 
     b.tell("host");
     ASSERT_TRUE(waitUntil([&] { return codesShown(b).size() == 2; }, 20s)) << b.output().constData();
     EXPECT_EQ(codesShown(b)[1].toStdString(), code.toStdString()) << "B made a new code after the pairing";
 
-    QTest::mouseClick(control, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && peers->currentItem() != nullptr; }, 30s));
-    EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_EQ(field->placeholderText(), Localizer::tr("Saved pairing code"));
-    ASSERT_TRUE(connect->isEnabled());
-    QTest::mouseClick(connect, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return session.mode() == Mode::sending || session.mode() == Mode::idle; }, 30s));
+    const auto savedCodeOffered = [&] {
+        return page.field->text().isEmpty() && page.field->placeholderText() == Localizer::tr("Saved pairing code") &&
+               page.connect->text() == Localizer::tr("Connect") && page.connect->isEnabled();
+    };
+    pairByReturn(page, session, aDisplay, QString());
+    pairedThenEnded();
+
+    // B's user changes its code: the remembered one is refused once, and then A asks for the code.
+    b.tell("host");
+    ASSERT_TRUE(waitUntil([&] { return codesShown(b).size() == 3; }, 20s)) << b.output().constData();
+    b.tell("renew");
+    ASSERT_TRUE(waitUntil([&] { return codesShown(b).size() == 4; }, 20s)) << b.output().constData();
+    const QString renewed = codesShown(b)[3];
+    ASSERT_NE(renewed, code);
+    clickOn(aDisplay, page.control);
+    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && page.peers->currentItem() != nullptr; }, 30s));
+    EXPECT_TRUE(savedCodeOffered());
+    session.cancelSetup();
+    pairByReturn(page, session, aDisplay, QString());
+    EXPECT_EQ(session.mode(), Mode::idle);
+    EXPECT_EQ(session.status(), InputSharingConnection::pairingFailedText());
+    clickOn(aDisplay, page.control);
+    ASSERT_TRUE(waitUntil([&] { return !session.peers().empty() && page.peers->currentItem() != nullptr; }, 30s));
+    EXPECT_FALSE(savedCodeOffered()) << "the refused code is still offered";
+    EXPECT_TRUE(page.field->placeholderText().isEmpty());
+    EXPECT_EQ(page.connect->text(), Localizer::tr("Pair"));
+    EXPECT_FALSE(page.connect->isEnabled());
+    testing::keepScreenshot(page.page.grab().toImage(), QStringLiteral("input-sharing-after-a-refused-saved-code"));
+    session.cancelSetup();
+    pairByReturn(page, session, aDisplay, renewed);
     EXPECT_EQ(session.mode(), Mode::sending) << session.status().toStdString();
     ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
 
@@ -396,9 +504,10 @@ QString mistyped(const QString& code) {
     return wrong;
 }
 
-// A's user mistypes B's code once, then types it right: the right one pairs. Later five wrong
-// codes in a row lock B out for a minute, in which even the right code is turned away while B
-// keeps showing its code; once the minute is over the right code pairs again.
+// A's user mistypes B's code once, then types it right, each time with Return: the wrong one is
+// said and costs one attempt, the right one pairs. Later five wrong codes in a row lock B out for
+// a minute, in which even the right code is turned away, A saying why, while B keeps showing its
+// code; once the minute is over the right code pairs again.
 TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutForAMinute) {
     QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
     peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -418,36 +527,23 @@ TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutF
 
     ControllingComputer a(discovery);
     InputSharingSession& session = *a.session;
-    InputSharingWorkspace page(session);
-    page.resize(760, 640);
-    page.show();
-    // One attempt on A's page, as its user makes it: Control Another Mac, B chosen once listed,
-    // the code typed key by key, Pair. It ends paired or back at the choice with a sentence.
-    const auto pair = [&](const QString& typed) {
-        auto* control = page.findChild<QPushButton*>(QStringLiteral("inputSharingControl"));
-        auto* peers = page.findChild<QListWidget*>(QStringLiteral("inputSharing.peers"));
-        auto* field = page.findChild<QLineEdit*>(QStringLiteral("inputSharing.codeField"));
-        auto* connect = page.findChild<QPushButton*>(QStringLiteral("inputSharing.connect"));
-        EXPECT_TRUE(control && peers && field && connect);
-        if (!(control && peers && field && connect)) {
-            return;
-        }
-        EXPECT_EQ(session.mode(), Mode::idle);
-        QTest::mouseClick(control, Qt::LeftButton);
-        EXPECT_TRUE(
-            waitUntil([&] { return !session.peers().empty() && peers->currentItem() != nullptr; }, 30s));
-        QTest::keyClicks(field, typed);
-        EXPECT_TRUE(connect->isEnabled()) << typed.toStdString();
-        QTest::mouseClick(connect, Qt::LeftButton);
-        EXPECT_TRUE(
-            waitUntil([&] { return session.mode() == Mode::sending || session.mode() == Mode::idle; }, 30s))
-            << session.status().toStdString();
-    };
+    ControllingPage controlling(session);
+    InputSharingWorkspace& page = controlling.page;
+    const QString aDisplay = qEnvironmentVariable("DISPLAY");
+    // One attempt as A's user makes it: the code typed and Return.
+    const auto pair = [&](const QString& typed) { pairByReturn(controlling, session, aDisplay, typed); };
     const QString wrong = mistyped(code);
 
+    // What A's page says, where its user reads it.
+    const auto sentenceShown = [&](const QString& sentence) {
+        const auto labels = page.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* label) { return label->isVisible() && label->text() == sentence; });
+    };
     pair(wrong);
     EXPECT_EQ(session.mode(), Mode::idle);
     EXPECT_EQ(session.status(), InputSharingConnection::pairingFailedText());
+    EXPECT_TRUE(sentenceShown(InputSharingConnection::pairingFailedText()));
     testing::keepScreenshot(page.grab().toImage(), QStringLiteral("input-sharing-after-a-mistyped-code"));
     // B still waits with the same code and the sentence that asks for it.
     EXPECT_EQ(lastMode(b), "1");
@@ -479,7 +575,8 @@ TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutF
     // The right code is turned away unread during the lockout, and B keeps its code shown.
     pair(code);
     EXPECT_EQ(session.mode(), Mode::idle);
-    EXPECT_EQ(session.status(), InputSharingConnection::disconnectedBeforeCheckText());
+    EXPECT_EQ(session.status(), InputSharingConnection::lockedOutText());
+    EXPECT_TRUE(sentenceShown(InputSharingConnection::lockedOutText()));
     testing::keepScreenshot(page.grab().toImage(), QStringLiteral("input-sharing-turned-away-in-a-lockout"));
     EXPECT_EQ(lastMode(b), "1");
     EXPECT_EQ(lastStatus(b), InputSharingSession::lockoutText());
@@ -492,6 +589,68 @@ TEST(InputSharingDesktop, AMistypedCodeCostsOneAttemptAndFiveLockTheReceiverOutF
     pair(code);
     EXPECT_EQ(session.mode(), Mode::sending) << session.status().toStdString();
     ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+
+    session.stop(InputSharingSession::chooseText());
+    b.tell("quit");
+    b.process().waitForFinished(20'000);
+}
+
+// Strangers on the network beside A: ten channels to B's port that end without a word and one
+// that stays silent. None costs B an attempt or keeps A out: A's wrong code is still the first
+// attempt counted (four leave B asking for its code), the right one pairs while the silent channel
+// is open, and B then drops that one.
+TEST(InputSharingDesktop, BareAndSilentChannelsOfStrangersNeitherCountNorKeepTheControllerOut) {
+    QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
+    peerEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    LineReadingProcess b(QStringLiteral(BRIMVALE_WITH_DESKTOP), {QStringLiteral(BRIMVALE_INPUT_SHARING_PEER)},
+                         peerEnvironment);
+    const QByteArray discovery = b.waitForLine("discovery ", 60s);
+    ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
+    const auto channelPort = static_cast<quint16>(b.waitForLine("channel ").mid(8).toUInt());
+    ASSERT_NE(channelPort, 0);
+    ASSERT_FALSE(b.waitForLine("code ", 30s).isEmpty()) << b.output().constData();
+    const QString code = codesShown(b).front();
+
+    // Each ends its sending side and waits until B has closed the channel: B has handled it.
+    for (int bare = 0; bare < 10; ++bare) {
+        QTcpSocket stranger;
+        stranger.connectToHost(QHostAddress::LocalHost, channelPort);
+        ASSERT_TRUE(stranger.waitForConnected(10'000)) << bare;
+        ASSERT_EQ(::shutdown(static_cast<int>(stranger.socketDescriptor()), SHUT_WR), 0);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                stranger.waitForReadyRead(10);
+                return stranger.state() == QAbstractSocket::UnconnectedState;
+            },
+            10s))
+            << "B kept a channel that ended, " << bare;
+    }
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, channelPort);
+    ASSERT_TRUE(silent.waitForConnected(10'000));
+    EXPECT_EQ(lastStatus(b), InputSharingSession::showCodeText());
+
+    ControllingComputer a(discovery);
+    InputSharingSession& session = *a.session;
+    ControllingPage page(session);
+    const QString aDisplay = qEnvironmentVariable("DISPLAY");
+    for (int attempt = 1; attempt < InputSharingSession::kAttemptsBeforeLockout; ++attempt) {
+        pairByReturn(page, session, aDisplay, mistyped(code));
+        EXPECT_EQ(session.status(), InputSharingConnection::pairingFailedText()) << attempt;
+        EXPECT_EQ(lastStatus(b), InputSharingSession::showCodeText()) << attempt << "\n" << b.output().constData();
+    }
+    EXPECT_EQ(silent.state(), QAbstractSocket::ConnectedState);
+    pairByReturn(page, session, aDisplay, code);
+    EXPECT_EQ(session.mode(), Mode::sending) << session.status().toStdString() << "\n" << b.output().constData();
+    ASSERT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            silent.waitForReadyRead(10);
+            return silent.state() == QAbstractSocket::UnconnectedState;
+        },
+        10s))
+        << "the silent channel stayed open after the pairing";
+    EXPECT_FALSE(b.output().contains(InputSharingSession::lockoutText().toUtf8()));
 
     session.stop(InputSharingSession::chooseText());
     b.tell("quit");

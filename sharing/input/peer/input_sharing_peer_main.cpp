@@ -1,8 +1,8 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
 // receives control over the local-network radio on loopback, shows its pairing code above the
 // field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
-// "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
-// "text TEXT", "wheel DY").
+// "channel PORT", "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
+// "text TEXT", "wheel DY", "keydown KEY" and "keyup KEY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
 #include "sharing/input/capture/input_sharing_receiver.h"
@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -53,6 +55,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
             say(QStringLiteral("wheel %1").arg(static_cast<QWheelEvent*>(event)->angleDelta().y()));
+        }
+        return false;
+    }
+};
+
+// Every key press and release that reaches this computer's windows, as its key log: the test
+// checks that a key the controlling computer kept for itself never arrives.
+class KeyReporter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            say(QStringLiteral("%1 %2")
+                    .arg(event->type() == QEvent::KeyPress ? QStringLiteral("keydown") : QStringLiteral("keyup"))
+                    .arg(QKeySequence(key->key()).toString(QKeySequence::PortableText)));
         }
         return false;
     }
@@ -155,6 +172,9 @@ int run(int argc, char** argv) {
                      [](const QString& text) { say(QStringLiteral("text ") + text); });
     WheelReporter wheels;
     app.installEventFilter(&wheels);
+    KeyReporter keys;
+    window.installEventFilter(&keys);
+    field->installEventFilter(&keys);
     GeometryReporter geometry;
     window.installEventFilter(&geometry);
     // As large as the screen, without a frame, rather than full screen: the window manager gives a
@@ -192,14 +212,15 @@ int run(int argc, char** argv) {
     QObject::connect(&announce, &QTimer::timeout, [&] {
         if (radio.boundDiscoveryPort() != 0) {
             say(QStringLiteral("discovery %1").arg(radio.boundDiscoveryPort()));
+            say(QStringLiteral("channel %1").arg(radio.channelPort()));
             say(QStringLiteral("display ") + qEnvironmentVariable("DISPLAY"));
             announce.stop();
         }
     });
     announce.start(50);
     // The test ends this computer by closing our input (or writing "quit"); "host" receives
-    // control again, as Receive Control does after a session ended; "advance SECONDS" moves the
-    // lockout clock on and runs the timers that are due by then.
+    // control again, as Receive Control does after a session ended; "renew" is Change Pairing
+    // Code; "advance SECONDS" moves the lockout clock on and runs the timers that are due by then.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
@@ -208,6 +229,10 @@ int run(int argc, char** argv) {
         if (said.startsWith("advance ")) {
             skipped += said.mid(8).trimmed().toDouble();
             runDue();
+            return;
+        }
+        if (said.contains("renew")) {
+            session.renewPairingCode();
             return;
         }
         if (said.contains("host")) {

@@ -66,6 +66,20 @@ void InputSharingCodeStore::rememberPeerCode(const InputSharingCode& code, const
         return;
     }
     codes[key] = code.text();
+    writePeerCodes(codes);
+}
+
+void InputSharingCodeStore::forgetPeerCode(const InputSharingCode& code, const QUuid& peer) {
+    auto codes = peerCodes();
+    const auto found = codes.find(peerKey(peer));
+    if (found == codes.end() || found->second != code.text()) {
+        return;
+    }
+    codes.erase(found);
+    writePeerCodes(codes);
+}
+
+void InputSharingCodeStore::writePeerCodes(const std::map<QString, QString>& codes) {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [identifier, text] : codes) {
         object[identifier.toStdString()] = text;

@@ -33,12 +33,17 @@ public:
     // Throws when the stored record is not a JSON object of texts.
     std::map<QString, QString> peerCodes();
     void rememberPeerCode(const InputSharingCode& code, const QUuid& peer);
+    // Forgets the code remembered for `peer` when it is `code` (one the other computer refused);
+    // a code remembered since stays.
+    void forgetPeerCode(const InputSharingCode& code, const QUuid& peer);
     void retryAccess();
 
     // The canonical upper-case form a peer is stored under.
     static QString peerKey(const QUuid& peer);
 
 private:
+    void writePeerCodes(const std::map<QString, QString>& codes);
+
     std::shared_ptr<SecureDataStore> hostStorage_;
     std::shared_ptr<SecureDataStore> peerStorage_;
     std::function<void()> retryAccess_;

@@ -137,6 +137,16 @@ TEST(InputSharingCodeStore, RemembersPeerCodesPerPeer) {
     EXPECT_EQ(f.store.peerCode(second)->text(), QStringLiteral("ABCDEFGHJK"));
     EXPECT_FALSE(f.store.peerCode(QUuid::createUuid()));
     EXPECT_EQ(f.store.peerCodes().size(), 2u);
+
+    // A code the other computer refused is forgotten; one remembered since, or another
+    // computer's, stays.
+    f.store.forgetPeerCode(*InputSharingCode::parse(QStringLiteral("K7M2Q")), first);
+    EXPECT_EQ(f.store.peerCode(first)->text(), QStringLiteral("Z9Z9Z"));
+    EXPECT_EQ(f.peers->writes, 3);
+    f.store.forgetPeerCode(*InputSharingCode::parse(QStringLiteral("Z9Z9Z")), first);
+    EXPECT_FALSE(f.store.peerCode(first));
+    EXPECT_EQ(f.store.peerCode(second)->text(), QStringLiteral("ABCDEFGHJK"));
+    EXPECT_EQ(f.peers->writes, 4);
 }
 
 TEST(InputSharingCodeStore, PassesFailuresOn) {

@@ -49,6 +49,15 @@ QString InputSharingConnection::pairingTimedOutText() {
 QString InputSharingConnection::fellBehindText() {
     return Localizer::tr("The connection fell behind. Control returned to this Mac.");
 }
+// The receiving side's own sentence for its lockout, said here as the reason it turned us away.
+QString InputSharingConnection::lockedOutText() {
+    return Localizer::tr("Too many pairing attempts. Wait one minute and try again.");
+}
+
+QByteArray InputSharingConnection::lockoutReply() {
+    // The discovery datagrams' magic and version, then 0x4C: "locked out".
+    return QByteArrayLiteral("BVIS\x01\x4C");
+}
 
 InputSharingConnection::InputSharingConnection(std::unique_ptr<InputSharingStream> stream, InputSharingCode code,
                                                bool controller, Options options, QObject* parent)
@@ -104,11 +113,16 @@ QString InputSharingConnection::streamEndedText() const {
     if (!controller_ || isReady_) {
         return closedText();
     }
+    if (!cipher_ && incoming_ == lockoutReply()) {
+        return lockedOutText();
+    }
     return cipher_ ? pairingFailedText() : disconnectedBeforeCheckText();
 }
 
 void InputSharingConnection::failStreamEnded() {
     if (!closed_) {
+        // The receiving side closes a pairing whose first frame did not open under its code.
+        codeRefused_ = controller_ && cipher_ && !isReady_;
         fail(streamEndedText());
     }
 }
@@ -128,6 +142,7 @@ void InputSharingConnection::readAvailable() {
                 }
                 const QByteArray peerValue = incoming_.left(InputSharingKeyExchange::kValueSize);
                 incoming_.remove(0, InputSharingKeyExchange::kValueSize);
+                peerPresentedCode_ = true;
                 cipher_.emplace(keyExchange_->deriveCipher(peerValue, controller_));
                 const QByteArray ownValue = keyExchange_->outgoingValue();
                 keyExchange_.reset();
@@ -148,6 +163,7 @@ void InputSharingConnection::readAvailable() {
             }
         } catch (const CryptoError& error) {
             qCInfo(lcInputSharingConnection) << "A pairing value or frame was refused:" << error.message();
+            codeRefused_ = !isReady_;
             fail(isReady_ ? authenticationFailedText() : pairingFailedText());
             return;
         }

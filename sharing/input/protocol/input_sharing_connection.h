@@ -55,6 +55,10 @@ public:
     bool isClosed() const { return closed_; }
     bool supportsGestures() const { return supportsGestures_; }
     bool isController() const { return controller_; }
+    // The other side's pairing value came (on the receiving side: the controller presented a code).
+    bool peerPresentedCode() const { return peerPresentedCode_; }
+    // The pairing failed its check: the other side's value or first frame did not fit our code.
+    bool codeRefused() const { return codeRefused_; }
     qsizetype pendingBytes() const { return outgoing_.size(); }
 
     std::function<void()> onReady;
@@ -70,6 +74,12 @@ public:
     static QString stoppedRespondingText();
     static QString pairingTimedOutText();
     static QString fellBehindText();
+    static QString lockedOutText();
+
+    // What the receiving side writes, before it closes, to a channel it turns away because too
+    // many pairings failed: shorter than a pairing value, so an older controller reads only a
+    // closed channel and says so.
+    static QByteArray lockoutReply();
 
 private:
     void readAvailable();
@@ -94,6 +104,8 @@ private:
     bool closed_ = false;
     bool isReady_ = false;
     bool supportsGestures_ = false;
+    bool peerPresentedCode_ = false;
+    bool codeRefused_ = false;
 };
 
 }  // namespace brimvale

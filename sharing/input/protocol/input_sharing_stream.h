@@ -25,6 +25,14 @@ public:
     virtual bool hasSpaceAvailable() const = 0;
     // How many bytes were taken (0: no room now), or -1 when the stream failed.
     virtual qsizetype write(QByteArrayView bytes) = 0;
+    // A last word for a channel turned away: writes `bytes` and closes once they are on their
+    // way. A stream that cannot wait for them writes what it can and closes.
+    virtual void closeAfterWriting(QByteArrayView bytes) {
+        if (hasSpaceAvailable()) {
+            write(bytes);
+        }
+        close();
+    }
 
 Q_SIGNALS:
     void bytesAvailable();

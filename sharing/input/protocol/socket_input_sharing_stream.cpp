@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace brimvale {
 
@@ -51,9 +53,28 @@ public:
         }
     }
 
+    // Sends `bytes`, then closes the socket once they are written and goes; a peer that never
+    // reads them does not keep it.
+    void finishWith(const QByteArray& bytes) {
+        QObject::disconnect(socket_, nullptr, this, nullptr);
+        if (socket_->state() != QAbstractSocket::ConnectedState) {
+            delete this;
+            return;
+        }
+        QObject::connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        QTimer::singleShot(kLastWordLimitMs, this, [this] {
+            socket_->abort();
+            deleteLater();
+        });
+        socket_->write(bytes);
+        socket_->disconnectFromHost();
+    }
+
     QTcpSocket* socket() const { return socket_; }
 
 private:
+    static constexpr int kLastWordLimitMs = 5000;
+
     void ended() {
         if (endReported_) {
             return;
@@ -110,18 +131,26 @@ void SocketInputSharingStream::open() {
     }
 }
 
-void SocketInputSharingStream::close() {
+SocketStreamWorker* SocketInputSharingStream::takeWorker() {
     if (closed_) {
-        return;
+        return nullptr;
     }
     closed_ = true;
-    if (worker_ != nullptr) {
-        SocketStreamWorker* worker = worker_;
-        worker_ = nullptr;
+    return std::exchange(worker_, nullptr);
+}
+
+void SocketInputSharingStream::close() {
+    if (SocketStreamWorker* worker = takeWorker()) {
         NetworkThread::instance().run([worker] {
             worker->socket()->abort();
             delete worker;
         });
+    }
+}
+
+void SocketInputSharingStream::closeAfterWriting(QByteArrayView bytes) {
+    if (SocketStreamWorker* worker = takeWorker()) {
+        NetworkThread::instance().run([worker, chunk = bytes.toByteArray()] { worker->finishWith(chunk); });
     }
 }
 

@@ -36,6 +36,7 @@ public:
     QByteArray read(qsizetype maximum) override;
     bool hasSpaceAvailable() const override { return !closed_ && !ended_ && inFlight_ < kWriteWindow; }
     qsizetype write(QByteArrayView bytes) override;
+    void closeAfterWriting(QByteArrayView bytes) override;
 
     bool isConnected() const { return connected_; }
 
@@ -50,6 +51,8 @@ private:
     void written(qint64 count);
     void finish();
     void markConnected();
+    // Marks the stream closed and hands over the network half, once.
+    SocketStreamWorker* takeWorker();
 
     SocketStreamWorker* worker_ = nullptr;
     QByteArray inbound_;

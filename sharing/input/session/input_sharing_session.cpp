@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace brimvale {
 
@@ -151,6 +152,9 @@ InputSharingSession::InputSharingSession(Dependencies dependencies, QObject* par
 InputSharingSession::~InputSharingSession() {
     if (connection_) {
         connection_->close();
+    }
+    for (const auto& pairing : pairings_) {
+        pairing->close();
     }
     radio_->onAuthorizationChange = nullptr;
     radio_->onAdvertising = nullptr;
@@ -350,8 +354,15 @@ void InputSharingSession::discardConnection(std::unique_ptr<InputSharingConnecti
     connection.release()->deleteLater();
 }
 
+void InputSharingSession::dropPairings() {
+    for (auto& pairing : std::exchange(pairings_, {})) {
+        discardConnection(std::move(pairing));
+    }
+}
+
 void InputSharingSession::dropConnection() {
     discardConnection(std::move(connection_));
+    dropPairings();
     if (pairingCode_) {
         pairingCode_.reset();
         Q_EMIT changed();
@@ -419,26 +430,61 @@ void InputSharingSession::connectTo(const std::optional<QUuid>& peer, const QStr
     radio_->connect(chosen.id);
 }
 
+// A Bluetooth channel needs a computer nearby and an encrypted link: any pairing that ends before
+// it is ready counts, and one runs at a time. On the local network anyone can open a channel, so
+// only a code that was presented and failed its check counts, and a channel that presented none
+// does not keep a place from the controller that presents one.
+bool InputSharingSession::countsEveryFailedPairing() const {
+    return radio_->medium() != InputSharingRadio::Medium::localNetwork;
+}
+
+bool InputSharingSession::makeRoomForPairing() {
+    if (countsEveryFailedPairing()) {
+        return pairings_.empty();
+    }
+    if (pairings_.size() < kPairingsAtOnce) {
+        return true;
+    }
+    // The oldest that presented no code goes, else the oldest: a controller that knows the code
+    // finishes within a round trip of presenting it.
+    auto leaving = std::find_if(pairings_.begin(), pairings_.end(),
+                                [](const auto& pairing) { return !pairing->peerPresentedCode(); });
+    if (leaving == pairings_.end()) {
+        leaving = pairings_.begin();
+    }
+    std::unique_ptr<InputSharingConnection> dropped = std::move(*leaving);
+    pairings_.erase(leaving);
+    discardConnection(std::move(dropped));
+    return true;
+}
+
 void InputSharingSession::channelOpened(std::unique_ptr<InputSharingStream> stream) {
     refresh();
-    if (connection_) {
-        stream->close();
+    if (mode_ == Mode::hosting && pairingCode_ && uptime_() < pairingRetryAt_) {
+        // Said on the channel, so the controlling side can tell its user why.
+        stream->closeAfterWriting(InputSharingConnection::lockoutReply());
         return;
     }
     std::optional<InputSharingCode> code;
     bool controller = false;
-    if (mode_ == Mode::connecting) {
+    // Only one connection exists once one is made or ready.
+    if (!connection_ && mode_ == Mode::connecting) {
         code = controllerCode_;
         controller = true;
-    } else if (mode_ == Mode::hosting && uptime_() >= pairingRetryAt_) {
+    } else if (!connection_ && mode_ == Mode::hosting && pairingCode_ && makeRoomForPairing()) {
         code = pairingCode_;
     }
     if (!code) {
         stream->close();
         return;
     }
-    connection_ = std::make_unique<InputSharingConnection>(std::move(stream), *code, controller, connectionOptions_);
-    InputSharingConnection* connection = connection_.get();
+    auto made = std::make_unique<InputSharingConnection>(std::move(stream), *code, controller, connectionOptions_);
+    InputSharingConnection* connection = made.get();
+    if (controller) {
+        connection_ = std::move(made);
+    } else {
+        pairings_.push_back(std::move(made));
+    }
     QPointer<InputSharingSession> self(this);
     connection->onReady = [self, connection, controller] {
         if (self) {
@@ -464,8 +510,17 @@ void InputSharingSession::channelOpened(std::unique_ptr<InputSharingStream> stre
 }
 
 void InputSharingSession::connectionReady(InputSharingConnection* connection, bool controller) {
-    if (connection != connection_.get()) {
+    const auto pairing = std::find_if(pairings_.begin(), pairings_.end(),
+                                      [connection](const auto& p) { return p.get() == connection; });
+    if (connection != connection_.get() && pairing == pairings_.end()) {
         return;
+    }
+    if (!controller) {
+        // The one that paired is served; the others under way are dropped.
+        std::unique_ptr<InputSharingConnection> paired = std::move(*pairing);
+        pairings_.erase(pairing);
+        dropPairings();
+        connection_ = std::move(paired);
     }
     refresh();
     if (connection != connection_.get()) {
@@ -495,24 +550,47 @@ void InputSharingSession::connectionReady(InputSharingConnection* connection, bo
 }
 
 void InputSharingSession::connectionClosed(InputSharingConnection* connection, const QString& status) {
-    if (connection != connection_.get()) {
-        return;
-    }
-    if (mode_ != Mode::hosting) {
+    if (connection == connection_.get()) {
+        if (mode_ == Mode::connecting && connection->codeRefused()) {
+            forgetRefusedCode();
+        }
         stop(status);
         return;
     }
-    discardConnection(std::move(connection_));
+    const auto pairing = std::find_if(pairings_.begin(), pairings_.end(),
+                                      [connection](const auto& p) { return p.get() == connection; });
+    if (pairing == pairings_.end()) {
+        return;
+    }
+    std::unique_ptr<InputSharingConnection> failed = std::move(*pairing);
+    pairings_.erase(pairing);
+    const bool counts = countsEveryFailedPairing() || failed->codeRefused();
+    discardConnection(std::move(failed));
     refresh();
-    if (!pairingCode_) {
+    if (!pairingCode_ || mode_ != Mode::hosting || !counts) {
         return;
     }
     if (++failedPairings_ >= kAttemptsBeforeLockout) {
         failedPairings_ = 0;
         pairingRetryAt_ = uptime_() + kLockoutSeconds;
         scheduleRetryWindowEnd(pairingRetryAt_);
+        // No pairing is checked during the lockout.
+        dropPairings();
     }
     setStatus(uptime_() < pairingRetryAt_ ? lockoutKept() : showCodeKept());
+}
+
+// The other computer refused the code remembered for it (its code changed): the form asks for
+// the code next time, as for a computer never paired. A code typed and refused was never kept.
+void InputSharingSession::forgetRefusedCode() {
+    if (!controllerCode_ || !peerID_) {
+        return;
+    }
+    try {
+        codes_->forgetPeerCode(*controllerCode_, *peerID_);
+    } catch (const std::exception& error) {
+        qCWarning(lcInputSharingSession) << "A refused pairing code could not be forgotten:" << error.what();
+    }
 }
 
 void InputSharingSession::scheduleRetryWindowEnd(double at) {

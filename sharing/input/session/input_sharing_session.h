@@ -44,6 +44,8 @@ public:
 
     static constexpr int kAttemptsBeforeLockout = 5;
     static constexpr double kLockoutSeconds = 60;
+    // Pairings the receiving side runs at once on the local network, where anyone may open one.
+    static constexpr std::size_t kPairingsAtOnce = 4;
     static inline const QString kPeerEdgeKey = QStringLiteral("inputSharingPeerEdge");
 
     struct DiagramDisplays {
@@ -155,6 +157,10 @@ private:
     void switchShortcutPressed(const InputSharingTarget& target);
     bool connectionReadyNow() const;
     void discardConnection(std::unique_ptr<InputSharingConnection> connection);
+    bool makeRoomForPairing();
+    void dropPairings();
+    bool countsEveryFailedPairing() const;
+    void forgetRefusedCode();
 
     InputSharingRadio* radio_;
     InputSharingReceiver* receiver_;
@@ -171,7 +177,10 @@ private:
     bool isAdvertising_ = false;
     std::optional<InputSharingCode> controllerCode_;
     std::optional<QUuid> peerID_;
+    // The controlling side's connection, or the receiving side's once it is ready.
     std::unique_ptr<InputSharingConnection> connection_;
+    // The receiving side's pairings under way, oldest first.
+    std::vector<std::unique_ptr<InputSharingConnection>> pairings_;
     SharingDisplaySnapshot displaySnapshot_;
     bool sharesDisplayLayout_ = false;
     int failedPairings_ = 0;

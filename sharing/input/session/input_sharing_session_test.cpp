@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include <sys/socket.h>
+
 namespace brimvale {
 namespace {
 
@@ -144,46 +149,81 @@ TEST(InputSharingSession, PairsOverTheRadioAndHandsControlOver) {
     EXPECT_EQ(b.session->status(), InputSharingConnection::closedText());
 }
 
-// The receiving computer over the real local-network radio keeps one pairing at a time: a
-// channel that comes while one is pairing is closed and the first goes on; once that one fails,
-// the next controller pairs with the right code.
-TEST(InputSharingSession, WhileHostingOnePairingRunsAtATimeAndAFailedOneMakesRoomForTheNext) {
+// A channel to the receiving computer's port that ends without a word: half closed here, so
+// that the receiving side's close of it, seen here, tells it was handled.
+::testing::AssertionResult closeUnheard(QTcpSocket& channel) {
+    if (::shutdown(static_cast<int>(channel.socketDescriptor()), SHUT_WR) != 0) {
+        return ::testing::AssertionFailure() << "no half close";
+    }
+    if (!waitUntil([&] {
+            channel.waitForReadyRead(10);
+            return channel.state() == QAbstractSocket::UnconnectedState;
+        })) {
+        return ::testing::AssertionFailure() << "the receiving side kept a channel that ended";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// On the local network anyone can open the receiving computer's port: channels that end or stay
+// silent without presenting a code cost no attempt and keep no place from a controller, which
+// pairs beside a silent one; that one is dropped once it has. A code that fails its check still
+// costs one.
+TEST(InputSharingSession, OnTheLocalNetworkOnlyAPresentedCodeThatFailsCountsAndSilenceKeepsNoPlace) {
     LanInputRadio receiverRadio(lanOptions(QStringLiteral("Studio")));
     Computer b(receiverRadio, {QRectF(0, 0, 2560, 1440)});
     b.session->begin(Mode::hosting);
     ASSERT_TRUE(waitUntil([&] { return b.session->pairingCode().has_value(); }));
 
-    // A controller that connected and has sent nothing yet: its pairing is under way.
-    QTcpSocket pairing;
-    bool pairingClosed = false;
-    QObject::connect(&pairing, &QTcpSocket::disconnected, [&] { pairingClosed = true; });
-    pairing.connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
-    ASSERT_TRUE(pairing.waitForConnected(10'000));
-    QTcpSocket alongside;
-    bool alongsideClosed = false;
-    QObject::connect(&alongside, &QTcpSocket::disconnected, [&] { alongsideClosed = true; });
-    alongside.connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
-    ASSERT_TRUE(waitUntil([&] { return alongsideClosed; })) << "a second pairing ran beside the first";
-    EXPECT_FALSE(pairingClosed);
+    // More bare channels than the attempts before a lockout.
+    for (int bare = 0; bare < 2 * InputSharingSession::kAttemptsBeforeLockout; ++bare) {
+        QTcpSocket channel;
+        channel.connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
+        ASSERT_TRUE(channel.waitForConnected(10'000));
+        ASSERT_TRUE(closeUnheard(channel)) << bare;
+    }
     EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
+    // As many silent ones as pairings run at once: each controller's channel makes room.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (std::size_t i = 0; i < InputSharingSession::kPairingsAtOnce; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, receiverRadio.channelPort());
+        ASSERT_TRUE(silent.back()->waitForConnected(10'000));
+    }
+    const auto silentOpen = [&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto& socket) {
+            socket->waitForReadyRead(1);
+            return socket->state() == QAbstractSocket::ConnectedState;
+        });
+    };
 
-    // The first gives up: one failed attempt, and the code stays shown.
-    int changes = 0;
-    QObject::connect(b.session.get(), &InputSharingSession::changed, [&] { ++changes; });
-    pairing.abort();
-    ASSERT_TRUE(waitUntil([&] { return changes > 0; }));
-    EXPECT_EQ(b.session->status(), InputSharingSession::showCodeText());
     LanInputRadio::Options controllerOptions = lanOptions(QStringLiteral("Desk"));
     controllerOptions.queryTargets = {{QHostAddress::LocalHost, receiverRadio.boundDiscoveryPort()}};
     LanInputRadio controllerRadio(controllerOptions);
     Computer a(controllerRadio, {QRectF(0, 0, 1920, 1080)});
-    a.session->begin(Mode::browsing);
-    ASSERT_TRUE(waitUntil([&] { return !a.session->peers().empty(); }));
-    EXPECT_EQ(b.session->mode(), Mode::hosting);
-    a.session->connectTo(a.session->peers()[0].id, b.session->pairingCode()->text());
-    ASSERT_TRUE(waitUntil([&] { return a.session->mode() != Mode::connecting; }));
+    const auto attempt = [&](const QString& code) {
+        a.session->begin(Mode::browsing);
+        EXPECT_TRUE(waitUntil([&] { return !a.session->peers().empty(); }));
+        if (a.session->peers().empty()) {
+            return;
+        }
+        a.session->connectTo(a.session->peers()[0].id, code);
+        EXPECT_TRUE(waitUntil([&] { return a.session->mode() != Mode::connecting; }));
+    };
+    // Four wrong codes beside them: four attempts, no lockout.
+    const QString right = b.session->pairingCode()->text();
+    const QString wrong = right.startsWith(QLatin1Char('2')) ? QStringLiteral("3") + right.mid(1)
+                                                               : QStringLiteral("2") + right.mid(1);
+    for (int failed = 1; failed < InputSharingSession::kAttemptsBeforeLockout; ++failed) {
+        attempt(wrong);
+        EXPECT_EQ(a.session->status().toStdString(), InputSharingConnection::pairingFailedText().toStdString())
+            << failed;
+        EXPECT_EQ(b.session->status().toStdString(), InputSharingSession::showCodeText().toStdString()) << failed;
+    }
+    EXPECT_GT(silentOpen(), 0) << "no silent channel was left to run beside the controller";
+    attempt(right);
     EXPECT_EQ(a.session->mode(), Mode::sending) << a.session->status().toStdString();
     ASSERT_TRUE(waitUntil([&] { return b.session->mode() == Mode::receiving; }));
+    EXPECT_TRUE(waitUntil([&] { return silentOpen() == 0; })) << "a silent channel stayed after the pairing";
     a.session->stop(InputSharingSession::chooseText());
 }
 
@@ -218,12 +258,23 @@ TEST(InputSharingSession, LocksOutAfterFiveFailedPairings) {
     EXPECT_EQ(b.session->status(), InputSharingSession::lockoutText());
     ASSERT_EQ(b.timers.size(), 1u);
 
-    // During the lockout a channel is closed before any connection exists.
-    auto [mine, theirs] = FakeInputSharingStream::pair();
-    radio.onChannel(std::move(theirs));
-    // Closed at once: our end sees the channel end.
-    ASSERT_TRUE(waitUntil([&] { return mine->hasBytesAvailable(); }));
-    EXPECT_TRUE(mine->read(10).isEmpty());
+    // During the lockout a channel is closed before any connection exists, with a word of why:
+    // the controller says the lockout, not a closed channel.
+    {
+        auto [mine, theirs] = FakeInputSharingStream::pair();
+        InputSharingConnection::Options options;
+        options.livenessTimer = false;
+        InputSharingConnection controller(std::move(mine), *InputSharingCode::parse(QStringLiteral("K7M2Q")), true,
+                                          options);
+        QString closed;
+        controller.onClose = [&](const QString& text) { closed = text; };
+        controller.start();
+        radio.onChannel(std::move(theirs));
+        ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
+        EXPECT_EQ(closed, InputSharingConnection::lockedOutText());
+        EXPECT_FALSE(controller.codeRefused());
+    }
+    EXPECT_EQ(b.session->status(), InputSharingSession::lockoutText());
 
     // A timer that fires a second early leaves the lockout's sentence and waits again for its
     // end; the sentence then asks for the code.
