@@ -12,6 +12,9 @@ namespace brimvale {
 namespace {
 
 constexpr int kCardPadding = 14;
+// Wrapped text takes from the padding above and below first, so a card that wraps onto a third
+// line stays about as tall as one that does not, on a page with little height to give.
+constexpr int kCardWrappedPadding = 8;
 constexpr int kCardSpacing = 12;
 constexpr int kCardIconSize = 22;
 constexpr int kCardCheckSize = 18;
@@ -89,7 +92,7 @@ std::pair<int, int> GitScopeCard::textHeights(int width) const {
 
 int GitScopeCard::heightForWidth(int width) const {
     const auto [title, detail] = textHeights(width);
-    return kCardPadding * 2 + std::max(title + 4 + detail, kCardIconSize);
+    return std::max(sizeHint().height(), kCardWrappedPadding * 2 + std::max(title + 4 + detail, kCardIconSize));
 }
 
 bool GitScopeCard::cutsText() const {
@@ -98,7 +101,7 @@ bool GitScopeCard::cutsText() const {
     const bool tooWide =
         QFontMetrics(titleFont()).boundingRect(room, Qt::TextWordWrap, shownTitle(width())).width() > room.width() ||
         QFontMetrics(detailFont()).boundingRect(room, Qt::TextWordWrap, detail_).width() > room.width();
-    return tooWide || title + 4 + detail > height() - kCardPadding * 2;
+    return tooWide || title + 4 + detail > height() - kCardWrappedPadding * 2;
 }
 
 void GitScopeCard::paintEvent(QPaintEvent*) {
@@ -131,7 +134,7 @@ void GitScopeCard::paintEvent(QPaintEvent*) {
     const int textLeft = kCardPadding + kCardIconSize + kCardSpacing;
     const int textWide = textWidth(width());
     const auto [titleHeight, detailHeight] = textHeights(width());
-    const int textTop = std::max(kCardPadding, middle - (titleHeight + 4 + detailHeight) / 2);
+    const int textTop = std::max(kCardWrappedPadding, middle - (titleHeight + 4 + detailHeight) / 2);
     painter.setPen(text);
     painter.setFont(titleFont());
     painter.drawText(QRect(textLeft, textTop, textWide, titleHeight), Qt::AlignLeft | Qt::TextWordWrap,
