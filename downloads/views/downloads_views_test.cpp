@@ -404,7 +404,7 @@ TEST_F(DownloadsPageTest, OddAnswersFailWithTheirReasonOnTheRow) {
 
 // A server that answers with a redirect is up: when the address it sent the download to refuses
 // the connection, or names a host nothing resolves, the row names that address, in each language,
-// and never the first server's.
+// and never the first server's. An IPv6 address refusing is named with its brackets.
 TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo) {
     const testing::RefusedPort refused;
     const QString refusedAt = QStringLiteral("127.0.0.1:%1").arg(refused.port());
@@ -415,7 +415,11 @@ TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo)
         servers_->url("fault", QStringLiteral("/redirect/to?to=http://%1/report.pdf").arg(nowhere));
     const QUuid refusedID = model_->addLinks(toRefused)[0];
     const QUuid nowhereID = model_->addLinks(toNowhere)[0];
-    for (const QUuid& id : {refusedID, nowhereID}) {
+    // An IPv6 address keeps its brackets before its port, read as one address.
+    const testing::RefusedPort refusedSix(true);
+    const QString sixAt = QStringLiteral("[::1]:%1").arg(refusedSix.port());
+    const QUuid sixID = model_->addLinks(QStringLiteral("http://%1/report.pdf").arg(sixAt))[0];
+    for (const QUuid& id : {refusedID, nowhereID, sixID}) {
         ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::failed; },
                                        std::chrono::seconds(60)));
     }
@@ -438,6 +442,7 @@ TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo)
         EXPECT_EQ(shown(refusedID, "downloadsRowDetail"),
                   said("Nothing accepted a connection at %1.", refusedAt));
         EXPECT_EQ(shown(nowhereID, "downloadsRowDetail"), said("The name %1 could not be found.", nowhere));
+        EXPECT_EQ(shown(sixID, "downloadsRowDetail"), said("Nothing accepted a connection at %1.", sixAt));
         for (const QUuid& id : {refusedID, nowhereID}) {
             EXPECT_EQ(shown(id, "downloadsRowFailure"),
                       localizedStringForAppLanguage(QStringLiteral("The server could not be reached.")));
