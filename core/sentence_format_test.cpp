@@ -26,7 +26,8 @@ TEST(SentenceFormat, ChineseSetsNoSpaceBesideAValueWhereItSetsNone) {
     } cases[] = {
         {"正文的分块编码在收到 %1 后损坏。", {"256 字节"}, "正文的分块编码在收到 256 字节后损坏。"},
         {"连接在收到 %1 后关闭，正文不完整。", {"16 字节"}, "连接在收到 16 字节后关闭，正文不完整。"},
-        {"下载列表无法保存。%1 Brimvale 运行期间会保留它。", {"无法写入文件“/a”：它所在的磁盘是只读的。"},
+        {"下载列表无法保存。%1 Brimvale 运行期间会保留它。",
+         {"无法写入文件“/a”：它所在的磁盘是只读的。"},
          "下载列表无法保存。无法写入文件“/a”：它所在的磁盘是只读的。Brimvale 运行期间会保留它。"},
         {"%1 上没有任何程序接受连接。", {"[::1]:9"}, "[::1]:9 上没有任何程序接受连接。"},
         {"已连接到 %1", {"Studio"}, "已连接到 Studio"},
@@ -36,7 +37,8 @@ TEST(SentenceFormat, ChineseSetsNoSpaceBesideAValueWhereItSetsNone) {
         {"%1 %2", {"我的 文件", "二"}, "我的 文件二"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fillSentence(QString::fromUtf8(c.format), c.values), QString::fromUtf8(c.filled)) << c.format;
+        EXPECT_EQ(fillSentence(QString::fromUtf8(c.format), c.values), QString::fromUtf8(c.filled))
+            << c.format;
     }
 }
 

@@ -2577,9 +2577,9 @@ TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) 
             for (const char* name : {"gitLocalScope", "gitRemoteScope"}) {
                 auto* card = shownChild<GitScopeCard>(page, QString::fromLatin1(name));
                 ASSERT_NE(card, nullptr) << name;
-                EXPECT_FALSE(card->cutsText()) << name << ": " << card->title().toStdString() << " / "
-                                               << card->detail().toStdString() << " at "
-                                               << card->width() << " x " << card->height();
+                EXPECT_FALSE(card->cutsText())
+                    << name << ": " << card->title().toStdString() << " / " << card->detail().toStdString()
+                    << " at " << card->width() << " x " << card->height();
                 EXPECT_TRUE(shownWholeIn(card, window_)) << describeWidget(card).toStdString();
             }
             testing::keepScreenshot(onScreen(), QStringLiteral("git-scope-cards-") + where);

@@ -87,7 +87,8 @@ TEST(DownloadProgressText, StatusLines) {
         {entryWith(DownloadStatus::downloading, 1'000'000, 5'000'000), live,
          "1.0 MB of 5.0 MB · 2.5 MB/s · 1 hr 2 min left · 6 connections"},
         {entryWith(DownloadStatus::downloading, 0, std::nullopt), std::nullopt, "Starting…"},
-        {entryWith(DownloadStatus::downloading, 11, 1'000), retrying, "Retrying: try 2 of 6 · 11 bytes of 1.0 kB"},
+        {entryWith(DownloadStatus::downloading, 11, 1'000), retrying,
+         "Retrying: try 2 of 6 · 11 bytes of 1.0 kB"},
         {entryWith(DownloadStatus::paused, 0, 5'000'000), std::nullopt, "Paused · 5.0 MB"},
         {entryWith(DownloadStatus::paused, 1'000'000, 5'000'000), std::nullopt, "Paused · 1.0 MB of 5.0 MB"},
         {entryWith(DownloadStatus::completed, 5'000'000, 5'000'000), std::nullopt, "Completed · 5.0 MB"},
@@ -476,7 +477,8 @@ TEST_F(DownloadsPageTest, ARowWaitingToRetrySaysWhichTryWithoutASpeedOrTimeLeft)
         AppLanguage language;
         QRegularExpression waiting;
     } cases[] = {
-        {AppLanguage::english, QRegularExpression(QStringLiteral("^Retrying: try ([23]) of 3 · 3 bytes of 100 bytes$"))},
+        {AppLanguage::english,
+         QRegularExpression(QStringLiteral("^Retrying: try ([23]) of 3 · 3 bytes of 100 bytes$"))},
         {AppLanguage::simplifiedChinese,
          QRegularExpression(QStringLiteral("^正在重试：第 ([23]) 次，共 3 次 · 3 字节 / 100 字节$"))},
     };
@@ -490,7 +492,8 @@ TEST_F(DownloadsPageTest, ARowWaitingToRetrySaysWhichTryWithoutASpeedOrTimeLeft)
         const QUuid id = model.addLinks(servers_->url("raw", "/cut"))[0];
         const auto status = [&] {
             QApplication::processEvents();
-            const auto* label = page.row(id) ? page.row(id)->findChild<QLabel*>("downloadsRowStatus") : nullptr;
+            const auto* label =
+                page.row(id) ? page.row(id)->findChild<QLabel*>("downloadsRowStatus") : nullptr;
             return label != nullptr ? label->text() : QString();
         };
         QStringList seen;
@@ -505,8 +508,9 @@ TEST_F(DownloadsPageTest, ARowWaitingToRetrySaysWhichTryWithoutASpeedOrTimeLeft)
             std::chrono::seconds(30)))
             << seen.join(u'|').toStdString();
         // The anchored pattern is the check: the try, the size, and no speed or time left after it.
-        testing::keepScreenshot(page.grab().toImage(),
-                                QStringLiteral("downloads-retrying-%1").arg(AppLanguage(c.language).rawValue()));
+        testing::keepScreenshot(
+            page.grab().toImage(),
+            QStringLiteral("downloads-retrying-%1").arg(AppLanguage(c.language).rawValue()));
         ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->status == DownloadStatus::failed; },
                                        std::chrono::seconds(30)));
         model.remove(id);

@@ -80,7 +80,8 @@ LocalizedText fileNotReadText(const QString& path, int code) {
             return LocalizedText::tr("The file “%@” could not be read: it does not exist.", path);
         case EACCES:
         case EPERM:
-            return LocalizedText::tr("The file “%@” could not be read: Brimvale is not allowed to read it.", path);
+            return LocalizedText::tr("The file “%@” could not be read: Brimvale is not allowed to read it.",
+                                     path);
         case EISDIR:
             return LocalizedText::tr("The file “%@” could not be read: it is a folder.", path);
         case EIO:

@@ -110,8 +110,8 @@ TEST(FileErrorSentence, SaysWhyAReadWasRefused) {
          "无法读取文件“/data/plan.pdf”（Too many levels of symbolic links）。"},
     };
     for (const auto& c : cases) {
-        const FileError raised =
-            FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"), c.code);
+        const FileError raised = FileError::forErrno(QStringLiteral("The file"), path,
+                                                     QStringLiteral("could not be read"), c.code);
         for (const char* language : {"en", "zh-Hans"}) {
             UserDefaults::standard().setString("app.language", QString::fromLatin1(language));
             const QString expected = QString::fromUtf8(QByteArray(language) == "en" ? c.english : c.chinese);

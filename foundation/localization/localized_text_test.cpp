@@ -52,21 +52,23 @@ TEST(LocalizedText, IsSaidInTheLanguageOfTheMomentItIsRead) {
 // without the space the English leaves, whichever way the texts are put together.
 TEST(LocalizedText, ChineseTextsMeetWithoutTheSpacesEnglishLeaves) {
     testing::TemporaryHome home;
-    const LocalizedText readOnly = LocalizedText::tr("The file “%@” could not be written: its disk is read-only.",
-                                                     QStringLiteral("/data/queue.json"));
+    const LocalizedText readOnly = LocalizedText::tr(
+        "The file “%@” could not be written: its disk is read-only.", QStringLiteral("/data/queue.json"));
     const LocalizedText notSaved = LocalizedText::tr(
-        "The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next "
+        "The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the "
+        "next "
         "change.",
         readOnly);
-    const LocalizedText both = LocalizedText::joined({readOnly, LocalizedText::lookedUp(QStringLiteral("Done"))},
-                                                     QStringLiteral(" "));
+    const LocalizedText both = LocalizedText::joined(
+        {readOnly, LocalizedText::lookedUp(QStringLiteral("Done"))}, QStringLiteral(" "));
     const struct {
         const char* language;
         const LocalizedText* text;
         const char* expected;
     } cases[] = {
         {"en", &notSaved,
-         "The download list could not be saved. The file “/data/queue.json” could not be written: its disk is "
+         "The download list could not be saved. The file “/data/queue.json” could not be written: its disk "
+         "is "
          "read-only. It is kept while Brimvale runs and saved again with the next change."},
         {"zh-Hans", &notSaved,
          "下载列表无法保存。无法写入文件“/data/queue.json”：它所在的磁盘是只读的。Brimvale "

@@ -77,7 +77,8 @@ QString GitScopeCard::shownTitle(int width) const {
     // Too long for one line, the title breaks after its separator first: the computer's name
     // stays whole on a line of its own.
     const QString separator = QStringLiteral(" \u00b7 ");
-    if (QFontMetrics(titleFont()).horizontalAdvance(title_) <= textWidth(width) || !title_.contains(separator)) {
+    if (QFontMetrics(titleFont()).horizontalAdvance(title_) <= textWidth(width) ||
+        !title_.contains(separator)) {
         return title_;
     }
     QString shown = title_;
@@ -92,14 +93,16 @@ std::pair<int, int> GitScopeCard::textHeights(int width) const {
 
 int GitScopeCard::heightForWidth(int width) const {
     const auto [title, detail] = textHeights(width);
-    return std::max(sizeHint().height(), kCardWrappedPadding * 2 + std::max(title + 4 + detail, kCardIconSize));
+    return std::max(sizeHint().height(),
+                    kCardWrappedPadding * 2 + std::max(title + 4 + detail, kCardIconSize));
 }
 
 bool GitScopeCard::cutsText() const {
     const QRect room(0, 0, textWidth(width()), 10000);
     const auto [title, detail] = textHeights(width());
     const bool tooWide =
-        QFontMetrics(titleFont()).boundingRect(room, Qt::TextWordWrap, shownTitle(width())).width() > room.width() ||
+        QFontMetrics(titleFont()).boundingRect(room, Qt::TextWordWrap, shownTitle(width())).width() >
+            room.width() ||
         QFontMetrics(detailFont()).boundingRect(room, Qt::TextWordWrap, detail_).width() > room.width();
     return tooWide || title + 4 + detail > height() - kCardWrappedPadding * 2;
 }

@@ -1106,15 +1106,14 @@ TEST_F(GitWorkspaceViewTest, TheScopeCardsShowTheirWholeWordsInBothLanguages) {
             ASSERT_NE(local, nullptr);
             ASSERT_NE(remote, nullptr);
             for (GitScopeCard* card : {local, remote}) {
-                EXPECT_FALSE(card->cutsText()) << card->title().toStdString() << " / "
-                                               << card->detail().toStdString() << " at " << card->width()
-                                               << " x " << card->height();
+                EXPECT_FALSE(card->cutsText())
+                    << card->title().toStdString() << " / " << card->detail().toStdString() << " at "
+                    << card->width() << " x " << card->height();
                 EXPECT_GE(card->height(), card->heightForWidth(card->width()));
             }
             EXPECT_EQ(local->width(), remote->width()) << "the two cards share the row";
-            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-scope-cards-%1-%2")
-                                                                 .arg(language)
-                                                                 .arg(page.width()));
+            testing::keepScreenshot(view->grab().toImage(),
+                                    QStringLiteral("git-scope-cards-%1-%2").arg(language).arg(page.width()));
             view->hide();
             view->setMinimumSize(0, 0);
             view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -810,7 +810,9 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
         transfer.error = std::make_exception_ptr(HttpTransferError(
             HttpTransferError::Kind::badFraming, int(code),
             bodyBytes == 0
-                ? HttpSentence{QStringLiteral("The body's chunked framing is broken at the start of the body."), {}}
+                ? HttpSentence{QStringLiteral(
+                                   "The body's chunked framing is broken at the start of the body."),
+                               {}}
                 : HttpSentence{QStringLiteral("The body's chunked framing is broken %1 into the body."),
                                {{{}, bodyBytes}}}));
         return;

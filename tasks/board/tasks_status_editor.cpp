@@ -303,8 +303,8 @@ void TasksStatusEditor::save() {
     const QString name = record_ && field_->text().trimmed() == record_->displayName()
                              ? record_->string(QStringLiteral("name"))
                              : field_->text();
-    if (store_.saveNamedRecord(kTasksStatusKind, name,
-                               record_ ? std::optional(record_->id) : std::nullopt, std::move(fields))) {
+    if (store_.saveNamedRecord(kTasksStatusKind, name, record_ ? std::optional(record_->id) : std::nullopt,
+                               std::move(fields))) {
         accept();
         return;
     }

@@ -1032,7 +1032,8 @@ TEST_F(TasksWorkspaceViewTest, TheAppsOwnStatusNamesAreSaidInTheAppLanguageAndGi
     addTask(QStringLiteral("Write the plan"));
     addTask(QStringLiteral("Check the plan"), 2, QStringLiteral("testing"));
     addTask(QStringLiteral("Read the plan"), 3, QStringLiteral("review"));
-    ASSERT_TRUE(store->saveNamedRecord(kTasksStatusKind, QStringLiteral("QA"), QStringLiteral("testing"), {}));
+    ASSERT_TRUE(
+        store->saveNamedRecord(kTasksStatusKind, QStringLiteral("QA"), QStringLiteral("testing"), {}));
     ASSERT_TRUE(store->edit(kTasksStatusKind, QStringLiteral("review"),
                             {{QStringLiteral("id"), TasksValue(QStringLiteral("review"))},
                              {QStringLiteral("name"), TasksValue(QStringLiteral("Review"))},
@@ -1044,8 +1045,12 @@ TEST_F(TasksWorkspaceViewTest, TheAppsOwnStatusNamesAreSaidInTheAppLanguageAndGi
         QStringList columns;
     } cases[] = {
         {AppLanguage::english, {"To do", "QA", "Review"}, {"To do", "In progress", "QA", "Done", "Review"}},
-        {AppLanguage::simplifiedChinese, {"待办", "QA", "Review"}, {"待办", "进行中", "QA", "完成", "Review"}},
-        {AppLanguage::traditionalChinese, {"待辦", "QA", "Review"}, {"待辦", "進行中", "QA", "完成", "Review"}},
+        {AppLanguage::simplifiedChinese,
+         {"待办", "QA", "Review"},
+         {"待办", "进行中", "QA", "完成", "Review"}},
+        {AppLanguage::traditionalChinese,
+         {"待辦", "QA", "Review"},
+         {"待辦", "進行中", "QA", "完成", "Review"}},
     };
     for (const auto& c : cases) {
         language.setLanguage(c.shown);
@@ -1073,7 +1078,8 @@ TEST_F(TasksWorkspaceViewTest, TheAppsOwnStatusNamesAreSaidInTheAppLanguageAndGi
             }
         }
         for (const QString& column : c.columns) {
-            EXPECT_TRUE(shown.contains(column)) << column.toStdString() << " in " << shown.join(u'|').toStdString();
+            EXPECT_TRUE(shown.contains(column))
+                << column.toStdString() << " in " << shown.join(u'|').toStdString();
         }
         EXPECT_FALSE(c.shown != AppLanguage::english && shown.contains(QStringLiteral("To do")));
     }

@@ -26,7 +26,8 @@ const TasksValue* TasksRecord::field(const QString& name) const {
 }
 
 QString TasksRecord::displayName() const {
-    const QString name = string(kind == QStringLiteral("task") ? QStringLiteral("title") : QStringLiteral("name"));
+    const QString name =
+        string(kind == QStringLiteral("task") ? QStringLiteral("title") : QStringLiteral("name"));
     if (kind == QStringLiteral("status") && isBuiltInTasksStatusID(id)) {
         for (const TasksRecord& builtIn : builtInTasksStatuses()) {
             if (builtIn.id == id && builtIn.string(QStringLiteral("name")) == name) {

@@ -391,7 +391,8 @@ bool TasksStore::saveNamedRecord(const QString& kind, const QString& name, const
             continue;
         }
         // As shown and as stored: "To do" is taken in a Chinese session too.
-        if (record.displayName().toLower() == lowered || record.string(QStringLiteral("name")).toLower() == lowered) {
+        if (record.displayName().toLower() == lowered ||
+            record.string(QStringLiteral("name")).toLower() == lowered) {
             setMessage(LocalizedText::tr("A %@ with this name already exists.", kind));
             return false;
         }

@@ -11,7 +11,8 @@ namespace brimvale::testing {
 
 RefusedPort::RefusedPort() : RefusedPort(false) {}
 
-RefusedPort::RefusedPort(bool ipv6) : descriptor_(::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+RefusedPort::RefusedPort(bool ipv6)
+    : descriptor_(::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     // Bound and never listening: a connection to it is refused, and no other test takes it.
     sockaddr_storage address{};
     socklen_t length = 0;
@@ -31,7 +32,8 @@ RefusedPort::RefusedPort(bool ipv6) : descriptor_(::socket(ipv6 ? AF_INET6 : AF_
         if (descriptor_ >= 0) {
             ::close(descriptor_);
         }
-        throw std::runtime_error(ipv6 ? "no port on ::1 could be bound" : "no port on 127.0.0.1 could be bound");
+        throw std::runtime_error(ipv6 ? "no port on ::1 could be bound"
+                                      : "no port on 127.0.0.1 could be bound");
     }
     port_ = ntohs(ipv6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
                        : reinterpret_cast<const sockaddr_in&>(address).sin_port);

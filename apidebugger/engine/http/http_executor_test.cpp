@@ -314,7 +314,8 @@ TEST_F(ApiHTTPExecutorTest, AddressesAndSizesReadRightInTheSentencesOfBothLangua
          "[::1]:" + port + " 上没有任何程序接受连接。"},
         {servers_.url("fault", "/badchunk"), "The body's chunked framing is broken at the start of the body.",
          "正文的分块编码在正文开头就已损坏。"},
-        {servers_.url("fault", "/badchunklater"), "The body's chunked framing is broken 5 bytes into the body.",
+        {servers_.url("fault", "/badchunklater"),
+         "The body's chunked framing is broken 5 bytes into the body.",
          "正文的分块编码在收到 5 字节后损坏。"},
     };
     for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {

@@ -307,10 +307,11 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
         if (shown.isEmpty()) {
             return 0;
         }
-        const QRect area = QRectF(QPointF(viewport->mapTo(&controller.window(), shown.topLeft().toPoint())) * ratio,
-                                  shown.size() * ratio)
-                               .toAlignedRect()
-                               .intersected(shot.rect());
+        const QRect area =
+            QRectF(QPointF(viewport->mapTo(&controller.window(), shown.topLeft().toPoint())) * ratio,
+                   shown.size() * ratio)
+                .toAlignedRect()
+                .intersected(shot.rect());
         int ink = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
@@ -356,16 +357,17 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
     expectShown(1, fitted(), "Fit Width chosen on the letter page");
     click("nextPage");
     expectShown(2, fitted(), "the next-page arrow at Fit Width");
-    testing::keepScreenshot(controller.window().grab().toImage(), QStringLiteral("pdf-after-a-banner-fitted"));
+    testing::keepScreenshot(controller.window().grab().toImage(),
+                            QStringLiteral("pdf-after-a-banner-fitted"));
     // Two notches of a tilted wheel sideways: the page partly off the view's left, still named.
     for (int notch = 0; notch < 2; ++notch) {
         const QPointF at = QRectF(viewport->rect()).center();
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &wheel);
     }
-    EXPECT_NEAR(reader.pageRectInViewport(2).left(), PDFPageView::kHorizontalMargin - 2 * PDFPageView::kWheelStep,
-                2)
+    EXPECT_NEAR(reader.pageRectInViewport(2).left(),
+                PDFPageView::kHorizontalMargin - 2 * PDFPageView::kWheelStep, 2)
         << "scrolled sideways";
     EXPECT_EQ(counter->text(), QStringLiteral("Page 3 of 3"));
 
@@ -380,7 +382,8 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
     find<QToolButton>(controller, "pagesButton")->click();
     PDFPageGrid& grid = controller.view().pageGrid();
     ASSERT_TRUE(testing::waitUntil([&] { return grid.isVisible() && grid.count() == 3; }));
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, testing::PDFWindowDriver(controller.view()).tile(2));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
+                       testing::PDFWindowDriver(controller.view()).tile(2));
     ASSERT_TRUE(testing::waitUntil([&] { return reader.isVisible(); }));
     QApplication::processEvents();
     expectShown(2, fitted(), "a double-click on the page's tile");
@@ -388,8 +391,8 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
     // Scrolled by the wheel from that page up to the banner, Fit Width chosen again fits the
     // banner, the page now shown.
     const QPointF centre = QRectF(viewport->rect()).center();
-    QWheelEvent up(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+    QWheelEvent up(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
     ASSERT_TRUE(testing::waitUntil([&] {
         QCoreApplication::sendEvent(viewport, &up);
         return counter->text() == QStringLiteral("Page 1 of 3");
@@ -595,8 +598,8 @@ TEST_F(PDFEditorWindowTest, AFileThatCannotBeReadIsRefusedWithItsCauseInTheAppLa
         const char* english;
         const char* chinese;
     } cases[] = {
-        {folder_.filePath(QStringLiteral("missing.pdf")), "The file “%1” could not be read: it does not exist.",
-         "无法读取文件“%1”：该文件不存在。"},
+        {folder_.filePath(QStringLiteral("missing.pdf")),
+         "The file “%1” could not be read: it does not exist.", "无法读取文件“%1”：该文件不存在。"},
         {plain + QStringLiteral("/inside.pdf"), "The file “%1” could not be read: it does not exist.",
          "无法读取文件“%1”：该文件不存在。"},
         {folder, "The file “%1” is not a regular file.", "文件“%1”不是普通文件。"},

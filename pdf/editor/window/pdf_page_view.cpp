@@ -86,7 +86,9 @@ void PDFPageView::relayout() {
     // Fit Width fits the page shown, not the widest: a banner among letter pages leaves them
     // readable, as other readers do.
     const double fitted =
-        pageSizes_.empty() ? widest : pageSizes_[static_cast<size_t>(std::clamp(fitPage_, 0, pageCount() - 1))].width();
+        pageSizes_.empty()
+            ? widest
+            : pageSizes_[static_cast<size_t>(std::clamp(fitPage_, 0, pageCount() - 1))].width();
     const double available = std::max(50, viewport()->width()) - 2 * kHorizontalMargin;
     const std::optional<double> zoom = model_.zoom();
     scale_ = zoom ? *zoom : std::max(kMinimumZoom, available / fitted);
@@ -169,8 +171,9 @@ int PDFPageView::pageInView() const {
     if (current >= 0 && current < pageCount() && areas[static_cast<size_t>(current)] >= most - 1) {
         return current;
     }
-    return static_cast<int>(std::find_if(areas.begin(), areas.end(), [&](double area) { return area >= most - 1; }) -
-                            areas.begin());
+    return static_cast<int>(
+        std::find_if(areas.begin(), areas.end(), [&](double area) { return area >= most - 1; }) -
+        areas.begin());
 }
 
 int PDFPageView::pageAtThirdOfView() const {
