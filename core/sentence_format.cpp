@@ -18,19 +18,58 @@ int placeAt(const QString& format, qsizetype at) {
     return digit >= u'1' && digit <= u'9' ? digit.digitValue() : 0;
 }
 
+bool isChinesePunctuation(QChar c) {
+    const char16_t u = c.unicode();
+    // CJK symbols and punctuation (。、「」) and the full-width forms (，：；！？（）).
+    return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF01 && u <= 0xFF65);
+}
+
+bool isChineseCharacter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF);
+}
+
 }  // namespace
+
+bool spaceGoesBetween(QChar before, QChar after) {
+    return isChinesePunctuation(before) ||
+           (isChineseCharacter(before) && (isChineseCharacter(after) || isChinesePunctuation(after)));
+}
+
+void appendValue(QString& filled, const QString& value, bool spaceFromFormat) {
+    if (spaceFromFormat && !value.isEmpty() && filled.size() >= 2 &&
+        spaceGoesBetween(filled[filled.size() - 2], value.front())) {
+        filled.chop(1);
+    }
+    filled += value;
+}
+
+bool keepsFormatSpace(const QString& filled, bool afterValue, QChar next) {
+    return !afterValue || filled.isEmpty() || !spaceGoesBetween(filled.back(), next);
+}
 
 QString fillSentence(const QString& format, const QStringList& values) {
     QString filled;
     filled.reserve(format.size());
+    bool afterValue = false;
+    bool spaceFromFormat = false;
     for (qsizetype i = 0; i < format.size(); ++i) {
         const int place = placeAt(format, i);
         if (place > 0 && place <= values.size()) {
-            filled += values[place - 1];
+            appendValue(filled, values[place - 1], spaceFromFormat);
+            afterValue = true;
+            spaceFromFormat = false;
             ++i;
-        } else {
-            filled += format[i];
+            continue;
         }
+        const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
+        if (format[i] == u' ' && !keepsFormatSpace(filled, afterValue, next)) {
+            afterValue = false;
+            continue;
+        }
+        filled += format[i];
+        spaceFromFormat = format[i] == u' ';
+        afterValue = false;
     }
     return filled;
 }

@@ -15,6 +15,33 @@ TEST(SentenceFormat, FillsPlacesInOnePassAndLeavesOthersAsWritten) {
         QStringLiteral("b then %2, %3 at 5%"));
 }
 
+// Chinese sets no space between a unit and the next character, nor after a full stop: a space the
+// format leaves beside a value goes there, and stays beside Latin words and digits, in the values
+// themselves and in the format's own text.
+TEST(SentenceFormat, ChineseSetsNoSpaceBesideAValueWhereItSetsNone) {
+    const struct {
+        const char* format;
+        QStringList values;
+        const char* filled;
+    } cases[] = {
+        {"正文的分块编码在收到 %1 后损坏。", {"256 字节"}, "正文的分块编码在收到 256 字节后损坏。"},
+        {"连接在收到 %1 后关闭，正文不完整。", {"16 字节"}, "连接在收到 16 字节后关闭，正文不完整。"},
+        {"下载列表无法保存。%1 Brimvale 运行期间会保留它。",
+         {"无法写入文件“/a”：它所在的磁盘是只读的。"},
+         "下载列表无法保存。无法写入文件“/a”：它所在的磁盘是只读的。Brimvale 运行期间会保留它。"},
+        {"%1 上没有任何程序接受连接。", {"[::1]:9"}, "[::1]:9 上没有任何程序接受连接。"},
+        {"已连接到 %1", {"Studio"}, "已连接到 Studio"},
+        {"已连接到 %1", {"书房"}, "已连接到书房"},
+        {"共 %1 个 文件", {"3"}, "共 3 个 文件"},
+        {"Received %1 before it broke.", {"256 bytes"}, "Received 256 bytes before it broke."},
+        {"%1 %2", {"我的 文件", "二"}, "我的 文件二"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fillSentence(QString::fromUtf8(c.format), c.values), QString::fromUtf8(c.filled))
+            << c.format;
+    }
+}
+
 TEST(SentenceFormat, MatchesAFilledFormatAndGivesItsValuesInPlaceOrder) {
     struct Case {
         QString text;

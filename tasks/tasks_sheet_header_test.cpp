@@ -40,7 +40,7 @@ TEST(TasksSheetHeader, ReadsInTheAppLanguageWhateverTheDesktopsIs) {
         const char* closeName;
     };
     const Case cases[] = {
-        {"zh-Hans", "en_US", "新建任务", "关闭 新建任务"},
+        {"zh-Hans", "en_US", "新建任务", "关闭新建任务"},
         {"en", "zh_CN", "New task", "Close New task"},
     };
     for (const Case& c : cases) {

@@ -51,6 +51,7 @@
 #include "git/views/git_change_list_pane.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_files_view.h"
+#include "git/views/git_scope_card.h"
 #include "git/views/git_workspace_view.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
@@ -2571,6 +2572,17 @@ TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) 
             SCOPED_TRACE(where.toStdString());
             QWidget* page = showRunning(QStringLiteral("git"));
             ASSERT_NE(page, nullptr);
+            // The scope cards say which computer whole, wrapped where the page is narrow.
+            settle();
+            for (const char* name : {"gitLocalScope", "gitRemoteScope"}) {
+                auto* card = shownChild<GitScopeCard>(page, QString::fromLatin1(name));
+                ASSERT_NE(card, nullptr) << name;
+                EXPECT_FALSE(card->cutsText())
+                    << name << ": " << card->title().toStdString() << " / " << card->detail().toStdString()
+                    << " at " << card->width() << " x " << card->height();
+                EXPECT_TRUE(shownWholeIn(card, window_)) << describeWidget(card).toStdString();
+            }
+            testing::keepScreenshot(onScreen(), QStringLiteral("git-scope-cards-") + where);
             auto* tabs = shownChild<QTabBar>(page, QStringLiteral("gitWorkspaceTab"));
             ASSERT_NE(tabs, nullptr);
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
@@ -2638,6 +2650,10 @@ TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) 
             EXPECT_EQ(files->itemFor(QStringLiteral("README.md")), nullptr)
                 << "a file of the folder that is gone";
             EXPECT_TRUE(shownChild(page, QStringLiteral("gitFilesTryAgain"))) << "no way to ask again";
+            EXPECT_EQ(shownChild<QLabel>(page, QStringLiteral("gitFileInfoReason")), nullptr)
+                << "the pane still describes a file of the folder that is gone";
+            EXPECT_EQ(shownChild<QLabel>(page, QStringLiteral("gitFileInfoTitle")), nullptr)
+                << "the pane still describes a file of the folder that is gone";
             testing::keepScreenshot(onScreen(), QStringLiteral("git-files-folder-gone-") + where);
 
             // It comes back: the tree lists it again, at the page's next refresh.

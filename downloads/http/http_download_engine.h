@@ -74,7 +74,11 @@ public:
         std::optional<std::int64_t> totalBytes;
         std::int64_t received = 0;
         int segments = 0;     // started
-        int connections = 0;  // progress
+        int connections = 0;  // progress: connections fetching
+        // progress: while every connection waits out a back-off after a failure, the try they
+        // wait for (2 for the first retry) of `maxTries`; 0 otherwise.
+        int retryingTry = 0;
+        int maxTries = 0;
         // started: the content coding the body is kept in, as the server sent it, because it
         // unpacked past the bound (the name then ends in the coding's extension); empty otherwise.
         QString keptCoding;

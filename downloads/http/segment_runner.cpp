@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -32,6 +33,8 @@ struct SegmentTracker {
     std::mutex lock;
     HTTPResumeState state;
     std::set<int> active;
+    // The segments waiting out a back-off, each with the try it waits for (2 for the first retry).
+    std::map<int, int> retrying;
     std::vector<std::int64_t> queued;
     // The size the probe announced, for the one segment that follows its answer's framing: its
     // decoded (or chunked) body may not grow past it.
@@ -291,8 +294,24 @@ QCoro::Task<> fetchSegment(std::shared_ptr<SegmentRun> run, int index) {
                                       run->configuration.maxRetryDelay) *
                              run->jitter();
         const std::chrono::milliseconds wait(qint64(delay * 1000));
+        {
+            const std::lock_guard guard(run->tracker.lock);
+            run->tracker.retrying[index] = tries + 1;
+        }
         QCoro::Task<> backOff = sleepFor(wait, cancel);
-        co_await backOff;
+        std::exception_ptr stopped;
+        try {
+            co_await backOff;
+        } catch (...) {
+            stopped = std::current_exception();
+        }
+        {
+            const std::lock_guard guard(run->tracker.lock);
+            run->tracker.retrying.erase(index);
+        }
+        if (stopped) {
+            std::rethrow_exception(stopped);
+        }
         attempts = tries;
         best = newBest;
     }
@@ -330,15 +349,24 @@ QCoro::Task<> reportProgress(std::shared_ptr<SegmentRun> run) {
         }
         const HTTPResumeState copy = run->tracker.snapshot();
         int connections = 0;
+        int retryingTry = 0;
         {
             const std::lock_guard guard(run->tracker.lock);
-            connections = int(run->tracker.active.size());
+            connections = int(run->tracker.active.size() - run->tracker.retrying.size());
+            // Only while nothing moves: a connection still fetching shows a real speed.
+            if (connections == 0) {
+                for (const auto& [segment, next] : run->tracker.retrying) {
+                    retryingTry = std::max(retryingTry, next);
+                }
+            }
         }
         HTTPDownloadEngine::Event event;
         event.kind = HTTPDownloadEngine::Event::Kind::progress;
         event.received = copy.receivedBytes();
         event.totalBytes = copy.totalBytes;
         event.connections = connections;
+        event.retryingTry = retryingTry;
+        event.maxTries = run->configuration.maxAttempts;
         if (run->onEvent) {
             run->onEvent(event);
         }

@@ -14,6 +14,10 @@ struct DownloadLiveStats {
     std::optional<int> peers;
     std::optional<double> uploadSpeed;
     std::optional<QString> detail;
+    // While every connection waits to try again: the try it waits for (2 for the first retry)
+    // and the most tries there are; no speed or time left is shown then.
+    std::optional<int> retryingTry;
+    std::optional<int> maxTries;
     bool operator==(const DownloadLiveStats&) const = default;
 };
 

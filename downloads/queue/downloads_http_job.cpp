@@ -334,6 +334,19 @@ void DownloadsModel::applyEngineEvent(const QUuid& id, const HTTPDownloadEngine:
         rate = meters_[id].update(event.received, now());
     }
     DownloadLiveStats stats;
+    if (event.retryingTry > 0) {
+        // Nothing moves until the next try: no speed, and no time left that the server would
+        // have to keep to.
+        stats.retryingTry = event.retryingTry;
+        stats.maxTries = event.maxTries;
+        if (meters_.contains(id)) {
+            meters_[id].reset();
+        }
+        live_.insert(id, stats);
+        changed();
+        Q_EMIT liveChanged();
+        return;
+    }
     stats.speed = rate;
     if (event.totalBytes && rate && *rate > 1 && event.received < *event.totalBytes) {
         stats.eta = double(*event.totalBytes - event.received) / *rate;

@@ -126,6 +126,13 @@ QString text(const DownloadItem& item, const std::optional<DownloadLiveStats>& l
                        : Localizer::tr("Choose a format to download."));
         break;
     case DownloadStatus::downloading:
+        if (live && live->retryingTry) {
+            pieces << Localizer::tr("Retrying: try %d of %d", *live->retryingTry, live->maxTries.value_or(0));
+            if (size) {
+                pieces << *size;
+            }
+            break;
+        }
         if (live && live->detail) {
             pieces << localizedStringForAppLanguage(*live->detail);
         }

@@ -39,6 +39,7 @@ DownloadRow::DownloadRow(DownloadsModel& model, QWidget* parent)
     nameFont.setPointSizeF(nameFont.pointSizeF() + 1);
     nameFont.setWeight(QFont::DemiBold);
     name_->setFont(nameFont);
+    status_->setObjectName(QStringLiteral("downloadsRowStatus"));
     failure_->setObjectName(QStringLiteral("downloadsRowFailure"));
     detail_->setObjectName(QStringLiteral("downloadsRowDetail"));
     // A server's words and a folder's name are shown as written, never read as markup.

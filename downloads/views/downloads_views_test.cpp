@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -74,6 +75,10 @@ TEST(DownloadProgressText, StatusLines) {
     live.speed = 2'500'000.9;
     live.eta = 3725;
     live.connections = 6;
+    // Between tries: whatever figures are left over, only the try and the size are said.
+    DownloadLiveStats retrying = live;
+    retrying.retryingTry = 2;
+    retrying.maxTries = 6;
     const struct {
         DownloadItem item;
         std::optional<DownloadLiveStats> live;
@@ -82,6 +87,8 @@ TEST(DownloadProgressText, StatusLines) {
         {entryWith(DownloadStatus::downloading, 1'000'000, 5'000'000), live,
          "1.0 MB of 5.0 MB · 2.5 MB/s · 1 hr 2 min left · 6 connections"},
         {entryWith(DownloadStatus::downloading, 0, std::nullopt), std::nullopt, "Starting…"},
+        {entryWith(DownloadStatus::downloading, 11, 1'000), retrying,
+         "Retrying: try 2 of 6 · 11 bytes of 1.0 kB"},
         {entryWith(DownloadStatus::paused, 0, 5'000'000), std::nullopt, "Paused · 5.0 MB"},
         {entryWith(DownloadStatus::paused, 1'000'000, 5'000'000), std::nullopt, "Paused · 1.0 MB of 5.0 MB"},
         {entryWith(DownloadStatus::completed, 5'000'000, 5'000'000), std::nullopt, "Completed · 5.0 MB"},
@@ -398,7 +405,7 @@ TEST_F(DownloadsPageTest, OddAnswersFailWithTheirReasonOnTheRow) {
 
 // A server that answers with a redirect is up: when the address it sent the download to refuses
 // the connection, or names a host nothing resolves, the row names that address, in each language,
-// and never the first server's.
+// and never the first server's. An IPv6 address refusing is named with its brackets.
 TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo) {
     const testing::RefusedPort refused;
     const QString refusedAt = QStringLiteral("127.0.0.1:%1").arg(refused.port());
@@ -409,7 +416,11 @@ TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo)
         servers_->url("fault", QStringLiteral("/redirect/to?to=http://%1/report.pdf").arg(nowhere));
     const QUuid refusedID = model_->addLinks(toRefused)[0];
     const QUuid nowhereID = model_->addLinks(toNowhere)[0];
-    for (const QUuid& id : {refusedID, nowhereID}) {
+    // An IPv6 address keeps its brackets before its port, read as one address.
+    const testing::RefusedPort refusedSix(true);
+    const QString sixAt = QStringLiteral("[::1]:%1").arg(refusedSix.port());
+    const QUuid sixID = model_->addLinks(QStringLiteral("http://%1/report.pdf").arg(sixAt))[0];
+    for (const QUuid& id : {refusedID, nowhereID, sixID}) {
         ASSERT_TRUE(testing::waitUntil([&] { return model_->item(id)->status == DownloadStatus::failed; },
                                        std::chrono::seconds(60)));
     }
@@ -432,6 +443,7 @@ TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo)
         EXPECT_EQ(shown(refusedID, "downloadsRowDetail"),
                   said("Nothing accepted a connection at %1.", refusedAt));
         EXPECT_EQ(shown(nowhereID, "downloadsRowDetail"), said("The name %1 could not be found.", nowhere));
+        EXPECT_EQ(shown(sixID, "downloadsRowDetail"), said("Nothing accepted a connection at %1.", sixAt));
         for (const QUuid& id : {refusedID, nowhereID}) {
             EXPECT_EQ(shown(id, "downloadsRowFailure"),
                       localizedStringForAppLanguage(QStringLiteral("The server could not be reached.")));
@@ -445,6 +457,65 @@ TEST_F(DownloadsPageTest, AFailureAfterARedirectNamesTheAddressTheRequestWentTo)
             page_->grab().toImage(),
             QStringLiteral("downloads-redirect-failures-%1").arg(AppLanguage(language).rawValue()));
     }
+}
+
+// A server that stops short every time: while the row waits to try again it says so, with the
+// try it waits for, and shows no speed or time left, in each language.
+TEST_F(DownloadsPageTest, ARowWaitingToRetrySaysWhichTryWithoutASpeedOrTimeLeft) {
+    page_.reset();
+    DownloadsModel::Dependencies dependencies;
+    dependencies.accountsRoot = QDir(home_.path()).filePath("slow-store");
+    dependencies.owner = QStringLiteral("user-1");
+    dependencies.locateTools = [] { return DownloadTools{}; };
+    // Back-offs long enough for the page to show each of them.
+    dependencies.engine.retryBaseDelay = 1.5;
+    dependencies.engine.maxRetryDelay = 1.5;
+    dependencies.engine.maxAttempts = 3;
+    DownloadsModel model(std::move(dependencies));
+    model.setDestination(QUrl::fromLocalFile(QDir(home_.path()).filePath("Downloads")));
+    const struct {
+        AppLanguage language;
+        QRegularExpression waiting;
+    } cases[] = {
+        {AppLanguage::english,
+         QRegularExpression(QStringLiteral("^Retrying: try ([23]) of 3 · 3 bytes of 100 bytes$"))},
+        {AppLanguage::simplifiedChinese,
+         QRegularExpression(QStringLiteral("^正在重试：第 ([23]) 次，共 3 次 · 3 字节 / 100 字节$"))},
+    };
+    for (const auto& c : cases) {
+        testing::TestLanguages languages;
+        languages.use(c.language);
+        SCOPED_TRACE(AppLanguage(c.language).rawValue().toStdString());
+        DownloadsWorkspaceView page(model);
+        page.resize(880 - 230, 620);
+        page.show();
+        const QUuid id = model.addLinks(servers_->url("raw", "/cut"))[0];
+        const auto status = [&] {
+            QApplication::processEvents();
+            const auto* label =
+                page.row(id) ? page.row(id)->findChild<QLabel*>("downloadsRowStatus") : nullptr;
+            return label != nullptr ? label->text() : QString();
+        };
+        QStringList seen;
+        ASSERT_TRUE(testing::waitUntil(
+            [&] {
+                const QString now = status();
+                if (seen.isEmpty() || seen.back() != now) {
+                    seen << now;
+                }
+                return c.waiting.match(now).hasMatch();
+            },
+            std::chrono::seconds(30)))
+            << seen.join(u'|').toStdString();
+        // The anchored pattern is the check: the try, the size, and no speed or time left after it.
+        testing::keepScreenshot(
+            page.grab().toImage(),
+            QStringLiteral("downloads-retrying-%1").arg(AppLanguage(c.language).rawValue()));
+        ASSERT_TRUE(testing::waitUntil([&] { return model.item(id)->status == DownloadStatus::failed; },
+                                       std::chrono::seconds(30)));
+        model.remove(id);
+    }
+    model.stopForQuit();
 }
 
 TEST_F(DownloadsPageTest, TextWithoutLinksShowsTheNoticeAndPauseShowsResume) {

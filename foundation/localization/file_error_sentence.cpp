@@ -19,6 +19,7 @@ namespace brimvale {
 namespace {
 
 const QString kNotWritten = QStringLiteral("The file \"%1\" could not be written (%2).");
+const QString kNotRead = QStringLiteral("The file \"%1\" could not be read (%2).");
 
 // Core's file sentences as core writes them, each with its key in the tables; a place is the file,
 // then the system's words or a figure.
@@ -72,11 +73,35 @@ LocalizedText fileNotWrittenText(const QString& path, int code) {
                              QString::fromLocal8Bit(std::strerror(code)));
 }
 
+LocalizedText fileNotReadText(const QString& path, int code) {
+    switch (code) {
+        case ENOENT:
+        case ENOTDIR:
+            return LocalizedText::tr("The file “%@” could not be read: it does not exist.", path);
+        case EACCES:
+        case EPERM:
+            return LocalizedText::tr("The file “%@” could not be read: Brimvale is not allowed to read it.",
+                                     path);
+        case EISDIR:
+            return LocalizedText::tr("The file “%@” could not be read: it is a folder.", path);
+        case EIO:
+            return LocalizedText::tr("The file “%@” could not be read: the disk reported an error.", path);
+        default:
+            break;
+    }
+    return LocalizedText::tr("The file “%@” could not be read (%@).", path,
+                             QString::fromLocal8Bit(std::strerror(code)));
+}
+
 LocalizedText fileErrorText(const Error& error) {
-    // Only the plain write failure is said again from its parts; its errno names the cause.
+    // Only the plain write and read failures are said again from their parts; the errno names
+    // the cause.
     const auto* file = dynamic_cast<const FileError*>(&error);
     if (file != nullptr && file->code() != 0 && matchSentence(error.message(), kNotWritten)) {
         return fileNotWrittenText(file->path(), file->code());
+    }
+    if (file != nullptr && file->code() != 0 && matchSentence(error.message(), kNotRead)) {
+        return fileNotReadText(file->path(), file->code());
     }
     return fileErrorText(error.message());
 }
@@ -95,6 +120,10 @@ LocalizedText fileErrorText(const QString& sentence) {
 
 QString fileNotWrittenSentence(const QString& path, int code) {
     return fileNotWrittenText(path, code).text();
+}
+
+QString fileNotReadSentence(const QString& path, int code) {
+    return fileNotReadText(path, code).text();
 }
 
 QString fileErrorSentence(const Error& error) {

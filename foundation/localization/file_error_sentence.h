@@ -18,6 +18,11 @@ QString fileNotWrittenSentence(const QString& path, int code);
 // judged now, while the folder is as it was when the write failed.
 LocalizedText fileNotWrittenText(const QString& path, int code);
 
+// A file that could not be read, with the cause in our words where we have them (from `code`,
+// the errno: missing, not permitted, a folder, a disk error); the system's own words otherwise.
+QString fileNotReadSentence(const QString& path, int code);
+LocalizedText fileNotReadText(const QString& path, int code);
+
 // `error`'s sentence in the app's language where it is one of core's file sentences; any other
 // failure keeps its own words.
 QString fileErrorSentence(const Error& error);

@@ -83,5 +83,44 @@ TEST(FileErrorSentence, SaysCoresFileFailuresInTheAppLanguage) {
     UserDefaults::standard().remove("app.language");
 }
 
+// A read the system refused says why in our words, in each language; a cause we do not name
+// keeps the system's words inside our sentence. (Root reads any file, so the refusals are made
+// from their errno here; the reader's window test reads real missing files and folders.)
+TEST(FileErrorSentence, SaysWhyAReadWasRefused) {
+    testing::TemporaryHome home;
+    const QString path = QStringLiteral("/data/plan.pdf");
+    const struct {
+        int code;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {ENOENT, "The file “/data/plan.pdf” could not be read: it does not exist.",
+         "无法读取文件“/data/plan.pdf”：该文件不存在。"},
+        {ENOTDIR, "The file “/data/plan.pdf” could not be read: it does not exist.",
+         "无法读取文件“/data/plan.pdf”：该文件不存在。"},
+        {EACCES, "The file “/data/plan.pdf” could not be read: Brimvale is not allowed to read it.",
+         "无法读取文件“/data/plan.pdf”：Brimvale 无权读取它。"},
+        {EPERM, "The file “/data/plan.pdf” could not be read: Brimvale is not allowed to read it.",
+         "无法读取文件“/data/plan.pdf”：Brimvale 无权读取它。"},
+        {EISDIR, "The file “/data/plan.pdf” could not be read: it is a folder.",
+         "无法读取文件“/data/plan.pdf”：它是一个文件夹。"},
+        {EIO, "The file “/data/plan.pdf” could not be read: the disk reported an error.",
+         "无法读取文件“/data/plan.pdf”：磁盘报告了错误。"},
+        {ELOOP, "The file “/data/plan.pdf” could not be read (Too many levels of symbolic links).",
+         "无法读取文件“/data/plan.pdf”（Too many levels of symbolic links）。"},
+    };
+    for (const auto& c : cases) {
+        const FileError raised = FileError::forErrno(QStringLiteral("The file"), path,
+                                                     QStringLiteral("could not be read"), c.code);
+        for (const char* language : {"en", "zh-Hans"}) {
+            UserDefaults::standard().setString("app.language", QString::fromLatin1(language));
+            const QString expected = QString::fromUtf8(QByteArray(language) == "en" ? c.english : c.chinese);
+            EXPECT_EQ(fileErrorSentence(raised), expected) << c.code << " " << language;
+            EXPECT_EQ(fileNotReadSentence(path, c.code), expected) << c.code << " " << language;
+        }
+    }
+    UserDefaults::standard().remove("app.language");
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -1,5 +1,7 @@
 #include "foundation/localization/localized_format.h"
 
+#include "core/sentence_format.h"
+
 #include <optional>
 
 namespace brimvale {
@@ -63,29 +65,40 @@ QString formatLocalized(const QString& format, const std::vector<LocalizedArgume
     result.reserve(format.size());
     qsizetype nextArgument = 0;
     qsizetype i = 0;
+    // Chinese sets no space beside a unit or after a full stop: the format's space next to a
+    // value goes where the value and the text beside it are Chinese.
+    bool afterValue = false;
+    bool spaceFromFormat = false;
     while (i < format.size()) {
         if (format[i] != u'%') {
-            result.append(format[i]);
+            const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
+            if (format[i] != u' ' || keepsFormatSpace(result, afterValue, next)) {
+                result.append(format[i]);
+                spaceFromFormat = format[i] == u' ';
+            }
+            afterValue = false;
             ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            result.append(u'%');
-            i += 2;
             continue;
         }
         const std::optional<Specifier> specifier = specifierAt(format, i);
-        if (!specifier) {
+        if (!specifier || (i + 1 < format.size() && format[i + 1] == u'%')) {
+            // "%%" is a percent sign; a "%" that starts no specifier is kept as a character.
+            const bool doubled = i + 1 < format.size() && format[i + 1] == u'%';
             result.append(u'%');
-            ++i;
+            i += doubled ? 2 : 1;
+            afterValue = false;
+            spaceFromFormat = false;
             continue;
         }
         const qsizetype index = specifier->position ? *specifier->position - 1 : nextArgument++;
         if (index < static_cast<qsizetype>(arguments.size())) {
-            result.append(arguments[static_cast<std::size_t>(index)].text());
+            appendValue(result, arguments[static_cast<std::size_t>(index)].text(), spaceFromFormat);
+            afterValue = true;
         } else {
             result.append(QStringView(format).sliced(i, specifier->length));
+            afterValue = false;
         }
+        spaceFromFormat = false;
         i += specifier->length;
     }
     return result;

@@ -1,5 +1,6 @@
 #include "foundation/localization/localized_text.h"
 
+#include "core/sentence_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/peer_texts.h"
 
@@ -59,11 +60,19 @@ QString LocalizedText::english() const {
 
 QString LocalizedText::said(bool english) const {
     if (separator_) {
-        QStringList parts;
+        // Chinese sentences follow one another without a space after the full stop.
+        QString joined;
+        bool first = true;
         for (const Value& value : values_) {
-            parts << value.said(english).text();
+            const QString part = value.said(english).text();
+            if (!first && !(*separator_ == u' ' && !joined.isEmpty() && !part.isEmpty() &&
+                            spaceGoesBetween(joined.back(), part.front()))) {
+                joined += *separator_;
+            }
+            joined += part;
+            first = false;
         }
-        return parts.join(*separator_);
+        return joined;
     }
     if (verbatim_ || key_.isEmpty()) {
         return key_;

@@ -48,6 +48,41 @@ TEST(LocalizedText, IsSaidInTheLanguageOfTheMomentItIsRead) {
     EXPECT_TRUE(LocalizedText().text().isEmpty());
 }
 
+// Looked up in Chinese, a byte count meets the next character and a sentence the next one
+// without the space the English leaves, whichever way the texts are put together.
+TEST(LocalizedText, ChineseTextsMeetWithoutTheSpacesEnglishLeaves) {
+    testing::TemporaryHome home;
+    const LocalizedText readOnly = LocalizedText::tr(
+        "The file “%@” could not be written: its disk is read-only.", QStringLiteral("/data/queue.json"));
+    const LocalizedText notSaved = LocalizedText::tr(
+        "The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the "
+        "next "
+        "change.",
+        readOnly);
+    const LocalizedText both = LocalizedText::joined(
+        {readOnly, LocalizedText::lookedUp(QStringLiteral("Done"))}, QStringLiteral(" "));
+    const struct {
+        const char* language;
+        const LocalizedText* text;
+        const char* expected;
+    } cases[] = {
+        {"en", &notSaved,
+         "The download list could not be saved. The file “/data/queue.json” could not be written: its disk "
+         "is "
+         "read-only. It is kept while Brimvale runs and saved again with the next change."},
+        {"zh-Hans", &notSaved,
+         "下载列表无法保存。无法写入文件“/data/queue.json”：它所在的磁盘是只读的。Brimvale "
+         "运行期间会保留它，并在下次更改时再次保存。"},
+        {"en", &both, "The file “/data/queue.json” could not be written: its disk is read-only. Done"},
+        {"zh-Hans", &both, "无法写入文件“/data/queue.json”：它所在的磁盘是只读的。完成"},
+    };
+    for (const auto& c : cases) {
+        UserDefaults::standard().setString("app.language", QString::fromUtf8(c.language));
+        EXPECT_EQ(c.text->text(), QString::fromUtf8(c.expected)) << c.language;
+    }
+    UserDefaults::standard().remove("app.language");
+}
+
 // A sentence another computer wrote in English is found again in the tables each time it is read,
 // a filled-in template with its value as it came; its English is what was written.
 TEST(LocalizedText, ASentenceWrittenElsewhereIsFoundAgainInTheLanguageOfTheMoment) {

@@ -12,6 +12,9 @@ namespace brimvale {
 namespace {
 
 constexpr int kCardPadding = 14;
+// Wrapped text takes from the padding above and below first, so a card that wraps onto a third
+// line stays about as tall as one that does not, on a page with little height to give.
+constexpr int kCardWrappedPadding = 8;
 constexpr int kCardSpacing = 12;
 constexpr int kCardIconSize = 22;
 constexpr int kCardCheckSize = 18;
@@ -22,7 +25,9 @@ constexpr qreal kCardRadius = 10;
 GitScopeCard::GitScopeCard(bool remote, QWidget* parent) : QAbstractButton(parent), remote_(remote) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void GitScopeCard::setContent(const QString& title, const QString& detail, bool selected) {
@@ -63,6 +68,45 @@ QSize GitScopeCard::minimumSizeHint() const {
     return {kCardPadding * 2 + kCardIconSize + kCardSpacing + 80, sizeHint().height()};
 }
 
+int GitScopeCard::textWidth(int width) const {
+    return std::max(1, width - kCardPadding * 2 - kCardIconSize - kCardSpacing -
+                           (selected_ ? kCardCheckSize + kCardSpacing : 0));
+}
+
+QString GitScopeCard::shownTitle(int width) const {
+    // Too long for one line, the title breaks after its separator first: the computer's name
+    // stays whole on a line of its own.
+    const QString separator = QStringLiteral(" \u00b7 ");
+    if (QFontMetrics(titleFont()).horizontalAdvance(title_) <= textWidth(width) ||
+        !title_.contains(separator)) {
+        return title_;
+    }
+    QString shown = title_;
+    return shown.replace(shown.indexOf(separator), separator.size(), QStringLiteral(" \u00b7\n"));
+}
+
+std::pair<int, int> GitScopeCard::textHeights(int width) const {
+    const QRect room(0, 0, textWidth(width), 10000);
+    return {QFontMetrics(titleFont()).boundingRect(room, Qt::TextWordWrap, shownTitle(width)).height(),
+            QFontMetrics(detailFont()).boundingRect(room, Qt::TextWordWrap, detail_).height()};
+}
+
+int GitScopeCard::heightForWidth(int width) const {
+    const auto [title, detail] = textHeights(width);
+    return std::max(sizeHint().height(),
+                    kCardWrappedPadding * 2 + std::max(title + 4 + detail, kCardIconSize));
+}
+
+bool GitScopeCard::cutsText() const {
+    const QRect room(0, 0, textWidth(width()), 10000);
+    const auto [title, detail] = textHeights(width());
+    const bool tooWide =
+        QFontMetrics(titleFont()).boundingRect(room, Qt::TextWordWrap, shownTitle(width())).width() >
+            room.width() ||
+        QFontMetrics(detailFont()).boundingRect(room, Qt::TextWordWrap, detail_).width() > room.width();
+    return tooWide || title + 4 + detail > height() - kCardWrappedPadding * 2;
+}
+
 void GitScopeCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -91,21 +135,17 @@ void GitScopeCard::paintEvent(QPaintEvent*) {
                   QRectF(kCardPadding, middle - kCardIconSize / 2, kCardIconSize, kCardIconSize), text,
                   kCardIconSize);
     const int textLeft = kCardPadding + kCardIconSize + kCardSpacing;
-    const int textRight = width() - kCardPadding - (selected_ ? kCardCheckSize + kCardSpacing : 0);
-    const QFontMetrics titleMetrics(titleFont());
-    const QFontMetrics detailMetrics(detailFont());
-    const int textTop = middle - (titleMetrics.height() + 4 + detailMetrics.height()) / 2;
+    const int textWide = textWidth(width());
+    const auto [titleHeight, detailHeight] = textHeights(width());
+    const int textTop = std::max(kCardWrappedPadding, middle - (titleHeight + 4 + detailHeight) / 2);
     painter.setPen(text);
     painter.setFont(titleFont());
-    painter.drawText(QRect(textLeft, textTop, textRight - textLeft, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(title_, Qt::ElideRight, textRight - textLeft));
+    painter.drawText(QRect(textLeft, textTop, textWide, titleHeight), Qt::AlignLeft | Qt::TextWordWrap,
+                     shownTitle(width()));
     painter.setPen(AppTheme::secondaryText.resolved());
     painter.setFont(detailFont());
-    painter.drawText(
-        QRect(textLeft, textTop + titleMetrics.height() + 4, textRight - textLeft, detailMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        detailMetrics.elidedText(detail_, Qt::ElideRight, textRight - textLeft));
+    painter.drawText(QRect(textLeft, textTop + titleHeight + 4, textWide, detailHeight),
+                     Qt::AlignLeft | Qt::TextWordWrap, detail_);
     if (selected_) {
         paintTolmIcon(painter, u"checkmark.circle.fill",
                       QRectF(width() - kCardPadding - kCardCheckSize, middle - kCardCheckSize / 2,

@@ -1090,6 +1090,38 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
 
+// The scope cards say which computer whole on the smallest page and a roomier one, in both
+// languages: a title or detail wider than its card wraps, and the card grows to hold it.
+TEST_F(GitWorkspaceViewTest, TheScopeCardsShowTheirWholeWordsInBothLanguages) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()));
+            useLanguage(language);
+            show();
+            view->setFixedSize(page);
+            ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+            QApplication::processEvents();
+            auto* local = find<GitScopeCard>(QStringLiteral("gitLocalScope"));
+            auto* remote = find<GitScopeCard>(QStringLiteral("gitRemoteScope"));
+            ASSERT_NE(local, nullptr);
+            ASSERT_NE(remote, nullptr);
+            for (GitScopeCard* card : {local, remote}) {
+                EXPECT_FALSE(card->cutsText())
+                    << card->title().toStdString() << " / " << card->detail().toStdString() << " at "
+                    << card->width() << " x " << card->height();
+                EXPECT_GE(card->height(), card->heightForWidth(card->width()));
+            }
+            EXPECT_EQ(local->width(), remote->width()) << "the two cards share the row";
+            testing::keepScreenshot(view->grab().toImage(),
+                                    QStringLiteral("git-scope-cards-%1-%2").arg(language).arg(page.width()));
+            view->hide();
+            view->setMinimumSize(0, 0);
+            view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
+
 // The empty page names the computer in the sentence's own words in both languages, at both
 // window sizes, and the whole sentence shows.
 TEST_F(GitWorkspaceViewTest, TheEmptyPageNamesTheComputerInItsSentenceInBothLanguages) {

@@ -232,9 +232,19 @@ void GitFileEditorModel::folderGone(bool gone) {
     refresh();
     if (gone) {
         // As a listing of the top folder would fail now: the tab says why, and "Try Again" asks
-        // once more. Expanded folders stay expanded for when it comes back.
+        // once more. Expanded folders stay expanded for when it comes back. The file shown goes
+        // with the tree (its words beside the missing folder's would describe a file that is
+        // gone); a draft of it is kept among the recovered ones.
         directories_[QString()] = Directory{{}, std::nullopt, gitFolderMissingSentence()};
+        const bool shown = document_.has_value() || opening_ || issue_.has_value();
+        if (shown) {
+            closeDocument(false);
+        }
         Q_EMIT treeChanged();
+        if (shown) {
+            Q_EMIT documentChanged();
+            Q_EMIT stateChanged();
+        }
     }
 }
 
@@ -250,6 +260,14 @@ void GitFileEditorModel::reveal(const QString& path) {
 }
 
 void GitFileEditorModel::reset(bool disconnected) {
+    closeDocument(disconnected);
+    expanded_.clear();
+    refresh();
+    Q_EMIT documentChanged();
+    Q_EMIT stateChanged();
+}
+
+void GitFileEditorModel::closeDocument(bool disconnected) {
     commitComposition();
     if (dirty_ && document_) {
         recoveredDrafts_.push_back(RecoveredDraft{QUuid::createUuid(), document_->displayName(),
@@ -268,10 +286,6 @@ void GitFileEditorModel::reset(bool disconnected) {
     replaceText(QString());
     updateEditable();
     returnToWorkspace(false);
-    expanded_.clear();
-    refresh();
-    Q_EMIT documentChanged();
-    Q_EMIT stateChanged();
 }
 
 // ---- Document ----

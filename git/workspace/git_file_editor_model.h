@@ -171,6 +171,8 @@ Q_SIGNALS:
     void editableChanged(bool editable);
 
 private:
+    // Forgets the file shown, its draft kept among the recovered ones when it has changes.
+    void closeDocument(bool disconnected);
     QCoro::Task<> loadDocument(QString path, std::optional<GitDirectoryEntry> entry, bool inWindow, bool reloading);
     void continueLeave(bool saving, Action action);
     QCoro::Task<> runLeave(bool saving, Action action, QString context);

@@ -407,6 +407,46 @@ TEST_F(GitFileEditorModelTest, TheTreeOfAFolderThatWentAwayListsNothingUntilItCo
     EXPECT_FALSE(editor.directories().at(QString()).error.has_value());
 }
 
+// The file shown goes with the tree while the folder is gone, whatever the pane said of it (a
+// file it cannot edit, or one with a draft, which is kept among the recovered drafts).
+TEST_F(GitFileEditorModelTest, TheFileShownGoesWithTheTreeOfAFolderThatWentAway) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/data.bin"), QByteArray("a\r\nb\n\xff\xfe", 7));
+    GitSandbox::writeFile(work + QStringLiteral("/notes.txt"), "one\n");
+    GitFileEditorModel& editor = localEditor(work);
+    runSync(editor.loadDirectory(QString(), false, false));
+    const struct {
+        const char* path;
+        bool edited;
+    } cases[] = {{"data.bin", false}, {"notes.txt", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        openAndWait(editor, QString::fromLatin1(c.path));
+        if (c.edited) {
+            ASSERT_TRUE(editor.document().has_value());
+            editor.updateDraft(QStringLiteral("one\ntwo\n"));
+            ASSERT_TRUE(editor.dirty());
+        } else {
+            // Shown as file information: "Only UTF-8 text with consistent line endings can be edited."
+            ASSERT_TRUE(editor.document().has_value());
+            ASSERT_EQ(editor.document()->issue, std::optional<QString>(QStringLiteral("format")));
+        }
+        const std::size_t drafts = editor.recoveredDrafts().size();
+        ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
+        runSync(model->refresh());
+        ASSERT_TRUE(model->folderMissing());
+        EXPECT_FALSE(editor.document().has_value());
+        EXPECT_FALSE(editor.issue().has_value()) << editor.issue().value_or(QString()).toStdString();
+        EXPECT_TRUE(editor.draft().isEmpty());
+        EXPECT_EQ(editor.recoveredDrafts().size(), drafts + (c.edited ? 1 : 0));
+        EXPECT_EQ(editor.directories().at(QString()).error, gitFolderMissingSentence());
+        ASSERT_TRUE(QDir().rename(work + QStringLiteral("-gone"), work));
+        runSync(model->refresh());
+        ASSERT_FALSE(model->folderMissing());
+        runSync(editor.loadDirectory(QString(), false, false));
+    }
+}
+
 TEST_F(GitFileEditorModelTest, TheLeavePromptHoldsActionsAndResetsKeepDirtyDrafts) {
     GitFileEditorModel& editor = remoteEditor();
     peer.answer = [](const GitWire& request, GitWire& reply) {

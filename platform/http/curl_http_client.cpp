@@ -460,7 +460,9 @@ HttpTransferError::Kind errorKind(CURLcode code) {
 QString hostAndPort(const QString& url) {
     const QUrl parsed(url);
     const int port = parsed.port(parsed.scheme() == QLatin1String("https") ? 443 : 80);
-    return parsed.host() + u':' + QString::number(port);
+    // An IPv6 address keeps its brackets, or its port would read as part of it.
+    const QString host = parsed.host().contains(u':') ? u'[' + parsed.host() + u']' : parsed.host();
+    return host + u':' + QString::number(port);
 }
 
 // The address of the request that failed: after redirects libcurl followed, the last one it was
@@ -804,10 +806,15 @@ void concludeTransfer(CurlTransfer& transfer, CURLcode code) {
     // connection that failed.
     if (code == CURLE_RECV_ERROR && QByteArray(errorText).contains("chunked-encod")) {
         qCInfo(lcHttp) << "chunked framing broken:" << description;
+        const qint64 bodyBytes = std::max(result.wireBodyBytes, transfer.wireTaken);
         transfer.error = std::make_exception_ptr(HttpTransferError(
             HttpTransferError::Kind::badFraming, int(code),
-            HttpSentence{QStringLiteral("The body's chunked framing is broken %1 into the body."),
-                         {{{}, std::max(result.wireBodyBytes, transfer.wireTaken)}}}));
+            bodyBytes == 0
+                ? HttpSentence{QStringLiteral(
+                                   "The body's chunked framing is broken at the start of the body."),
+                               {}}
+                : HttpSentence{QStringLiteral("The body's chunked framing is broken %1 into the body."),
+                               {{{}, bodyBytes}}}));
         return;
     }
     const HttpTransferError::Kind kind = errorKind(code);

@@ -42,6 +42,7 @@ const char* const kSentences[] = {
     QT_TRANSLATE_NOOP("Localizable", "The response's headers are larger than %1 KB."),
     QT_TRANSLATE_NOOP("Localizable", "The response's headers are too large."),
     QT_TRANSLATE_NOOP("Localizable", "The body's chunked framing is broken %1 into the body."),
+    QT_TRANSLATE_NOOP("Localizable", "The body's chunked framing is broken at the start of the body."),
     QT_TRANSLATE_NOOP("Localizable", "The response ended %1 short of the %2 it announced."),
     QT_TRANSLATE_NOOP("Localizable", "The connection closed after %1, before the body was complete."),
     QT_TRANSLATE_NOOP("Localizable", "The body unpacked past %1 from %2 received."),

@@ -298,8 +298,13 @@ void TasksStatusEditor::save() {
     fields[QStringLiteral("is_completed")] = TasksValue(completed_);
     fields[QStringLiteral("is_default")] = TasksValue(default_->isChecked());
     fields[QStringLiteral("is_quick_complete")] = TasksValue(quick_->isChecked());
-    if (store_.saveNamedRecord(kTasksStatusKind, field_->text(),
-                               record_ ? std::optional(record_->id) : std::nullopt, std::move(fields))) {
+    // A built-in status's name shown in the app's language and left as it was keeps the stored
+    // name, so it goes on following the language.
+    const QString name = record_ && field_->text().trimmed() == record_->displayName()
+                             ? record_->string(QStringLiteral("name"))
+                             : field_->text();
+    if (store_.saveNamedRecord(kTasksStatusKind, name, record_ ? std::optional(record_->id) : std::nullopt,
+                               std::move(fields))) {
         accept();
         return;
     }

@@ -35,6 +35,10 @@ QVariantMap tasksBadgeData(const TasksRecord& record) {
             data.insert(name, *value->string());
         }
     }
+    if (data.contains(QStringLiteral("name"))) {
+        // The app's own status names in the app's language.
+        data.insert(QStringLiteral("name"), record.displayName());
+    }
     return data;
 }
 

@@ -23,6 +23,7 @@
 #include "tasks/tasks_palette.h"
 #include "tasks/tasks_search_field.h"
 #include "tasks/tasks_sheet_header.h"
+#include "tasks/tasks_status_badge.h"
 #include "tasks/tasks_text_field.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
@@ -1019,6 +1020,68 @@ TEST_F(TasksWorkspaceViewTest, TheFooterCountsTasksInTheLanguagesPluralForms) {
         EXPECT_EQ(countsIn(c.shown), QString::fromUtf8(c.two));
         testing::keepScreenshot(view->grab().toImage(),
                                 QStringLiteral("tasks-footer-%1").arg(language.languageRawValue()));
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// The board's own status names are said in the app's language on the list's chips and the
+// board's columns; a name the user gave (a built-in status renamed) or the service gave stays as
+// given in every language.
+TEST_F(TasksWorkspaceViewTest, TheAppsOwnStatusNamesAreSaidInTheAppLanguageAndGivenOnesAsGiven) {
+    AppLanguageModel language;
+    addTask(QStringLiteral("Write the plan"));
+    addTask(QStringLiteral("Check the plan"), 2, QStringLiteral("testing"));
+    addTask(QStringLiteral("Read the plan"), 3, QStringLiteral("review"));
+    ASSERT_TRUE(
+        store->saveNamedRecord(kTasksStatusKind, QStringLiteral("QA"), QStringLiteral("testing"), {}));
+    ASSERT_TRUE(store->edit(kTasksStatusKind, QStringLiteral("review"),
+                            {{QStringLiteral("id"), TasksValue(QStringLiteral("review"))},
+                             {QStringLiteral("name"), TasksValue(QStringLiteral("Review"))},
+                             {QStringLiteral("color"), TasksValue(QStringLiteral("purple"))},
+                             {QStringLiteral("order"), TasksValue(4.0)}}));
+    const struct {
+        AppLanguage shown;
+        QStringList chips;
+        QStringList columns;
+    } cases[] = {
+        {AppLanguage::english, {"To do", "QA", "Review"}, {"To do", "In progress", "QA", "Done", "Review"}},
+        {AppLanguage::simplifiedChinese,
+         {"待办", "QA", "Review"},
+         {"待办", "进行中", "QA", "完成", "Review"}},
+        {AppLanguage::traditionalChinese,
+         {"待辦", "QA", "Review"},
+         {"待辦", "進行中", "QA", "完成", "Review"}},
+    };
+    for (const auto& c : cases) {
+        language.setLanguage(c.shown);
+        SCOPED_TRACE(language.languageRawValue().toStdString());
+        view.reset();
+        showPage(false, {650, 563});
+        QStringList chips;
+        for (const TasksStatusBadge* badge : view->listView()->findChildren<TasksStatusBadge*>()) {
+            if (badge->isVisible()) {
+                chips << badge->label();
+            }
+        }
+        chips.sort();
+        QStringList expected = c.chips;
+        expected.sort();
+        EXPECT_EQ(chips, expected);
+        testing::keepScreenshot(view->grab().toImage(),
+                                QStringLiteral("tasks-status-chips-%1").arg(language.languageRawValue()));
+        view.reset();
+        showPage(true);
+        QStringList shown;
+        for (const TasksTextLabel* label : view->boardView()->findChildren<TasksTextLabel*>()) {
+            if (label->isVisible()) {
+                shown << label->text();
+            }
+        }
+        for (const QString& column : c.columns) {
+            EXPECT_TRUE(shown.contains(column))
+                << column.toStdString() << " in " << shown.join(u'|').toStdString();
+        }
+        EXPECT_FALSE(c.shown != AppLanguage::english && shown.contains(QStringLiteral("To do")));
     }
     language.setLanguage(AppLanguage::english);
 }

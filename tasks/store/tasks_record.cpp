@@ -1,6 +1,9 @@
 #include "tasks/store/tasks_record.h"
 
 #include "core/json_reader.h"
+#include "foundation/localization/localized_string.h"
+
+#include <QtGlobal>
 
 namespace brimvale {
 
@@ -23,7 +26,16 @@ const TasksValue* TasksRecord::field(const QString& name) const {
 }
 
 QString TasksRecord::displayName() const {
-    return string(kind == QStringLiteral("task") ? QStringLiteral("title") : QStringLiteral("name"));
+    const QString name =
+        string(kind == QStringLiteral("task") ? QStringLiteral("title") : QStringLiteral("name"));
+    if (kind == QStringLiteral("status") && isBuiltInTasksStatusID(id)) {
+        for (const TasksRecord& builtIn : builtInTasksStatuses()) {
+            if (builtIn.id == id && builtIn.string(QStringLiteral("name")) == name) {
+                return localizedStringForAppLanguage(name);
+            }
+        }
+    }
+    return name;
 }
 
 void to_json(nlohmann::json& out, const TasksRecord& record) {
@@ -60,10 +72,11 @@ std::vector<TasksRecord> builtInTasksStatuses() {
         bool isQuickComplete;
     };
     static const Row rows[] = {
-        {"todo", "To do", "gray", 0, true, false, false},
-        {"in_progress", "In progress", "blue", 1, false, false, false},
-        {"testing", "Testing", "yellow", 2, false, false, false},
-        {"done", "Done", "green", 3, false, true, true},
+        // The names are the app's own, said in its language while nobody renamed them.
+        {"todo", QT_TRANSLATE_NOOP("Localizable", "To do"), "gray", 0, true, false, false},
+        {"in_progress", QT_TRANSLATE_NOOP("Localizable", "In progress"), "blue", 1, false, false, false},
+        {"testing", QT_TRANSLATE_NOOP("Localizable", "Testing"), "yellow", 2, false, false, false},
+        {"done", QT_TRANSLATE_NOOP("Localizable", "Done"), "green", 3, false, true, true},
     };
     std::vector<TasksRecord> statuses;
     for (const Row& row : rows) {

@@ -31,7 +31,9 @@ struct TasksRecord {
     bool boolean(const QString& field) const;
     // The data value under `field`, when the record has data and the field.
     const TasksValue* field(const QString& field) const;
-    // "title" of a task, "name" of every other kind, when a string; else "".
+    // "title" of a task, "name" of every other kind, when a string; else "". A built-in status
+    // that still has the app's own English name is said in the app's language; a name the user
+    // or the service gave is said as given.
     QString displayName() const;
 
     friend bool operator==(const TasksRecord&, const TasksRecord&) = default;

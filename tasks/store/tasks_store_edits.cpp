@@ -390,7 +390,9 @@ bool TasksStore::saveNamedRecord(const QString& kind, const QString& name, const
         if (id && record.id == *id) {
             continue;
         }
-        if (record.displayName().toLower() == lowered) {
+        // As shown and as stored: "To do" is taken in a Chinese session too.
+        if (record.displayName().toLower() == lowered ||
+            record.string(QStringLiteral("name")).toLower() == lowered) {
             setMessage(LocalizedText::tr("A %@ with this name already exists.", kind));
             return false;
         }

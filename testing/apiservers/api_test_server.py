@@ -9,7 +9,7 @@ standard input closes (the test ending). Nothing here ever connects anywhere but
   https           the echo app behind a certificate of the test CA
   untrusted       the echo app behind a self-signed certificate
   fault           raw replies that break HTTP in one way each: /truncated, /badstatus, /nocolon,
-                  /badchunk, /badgzip, /gzipcut, /emptyloc, /noloc, /unknownenc, /bigheader,
+                  /badchunk, /badchunklater, /badgzip, /gzipcut, /emptyloc, /noloc, /unknownenc, /bigheader,
                   /manyheaders (400 KB of short lines), /slowhead (a line every 0.2 s, never ending),
                   /nulheader (a NUL byte in a header line), /empty (closed without an answer),
                   /reset (the connection reset in the middle of the body)
@@ -181,6 +181,8 @@ FAULTS = {
     b"/badstatus": b"HTTP/1.1 two hundred OK\r\nContent-Length: 2\r\n\r\nok",
     b"/nocolon": b"HTTP/1.1 200 OK\r\nThis line has no colon\r\nContent-Length: 2\r\n\r\nok",
     b"/badchunk": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
+    # the framing broken after a first chunk of five bytes
+    b"/badchunklater": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n",
     b"/badgzip": b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\nnot gzip!!!!",
     b"/nulheader": b"HTTP/1.1 200 OK\r\nX-Name: a\x00b\r\nContent-Length: 2\r\n\r\nok",
     b"/empty": b"",

@@ -11,6 +11,8 @@ class RefusedPort {
 public:
     // Throws std::runtime_error when no port can be had.
     RefusedPort();
+    // On ::1 instead of 127.0.0.1, when `ipv6` holds.
+    explicit RefusedPort(bool ipv6);
     ~RefusedPort();
     RefusedPort(const RefusedPort&) = delete;
     RefusedPort& operator=(const RefusedPort&) = delete;

@@ -150,6 +150,10 @@ AccountLoginView::~AccountLoginView() {
     if (emailField_) {
         static_cast<EmailField*>(emailField_)->focusChanged = nullptr;
     }
+    // So does the verification page, which drops its token as it is hidden.
+    if (turnstile_ != nullptr) {
+        turnstile_->disconnect(this);
+    }
 }
 
 AccountLoginView::Content AccountLoginView::content() const {
@@ -696,6 +700,10 @@ void AccountLoginView::refreshForm() {
              : QStringLiteral("QLineEdit { border: 1px solid rgba(128, 128, 128, 0.2);"
                               " border-radius: 10px; padding: 0 14px; font-size: 16px; }"));
     sendCode_->setEnabled(valid && !turnstileToken_.isEmpty());
+    // The verification page's verdict shows once there is an address it stands for.
+    if (turnstile_ != nullptr && formTurnstileSlot_->indexOf(turnstile_) >= 0) {
+        turnstile_->setVeiled(email_.trimmed().isEmpty());
+    }
 }
 
 void AccountLoginView::refreshResend() {
@@ -734,6 +742,7 @@ void AccountLoginView::placeTurnstile() {
     auto* turnstile = new AccountTurnstile(account_.environment(), options_.turnstile, slot->parentWidget());
     turnstile->setObjectName(QStringLiteral("account-turnstile-view"));
     connect(turnstile, &AccountTurnstile::tokenChanged, this, &AccountLoginView::setTurnstileToken);
+    turnstile->setVeiled(slot == formTurnstileSlot_ && email_.trimmed().isEmpty());
     slot->addWidget(turnstile);
     turnstile_ = turnstile;
     shownVerificationID_ = verificationID_;

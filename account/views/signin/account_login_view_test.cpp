@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,32 @@ TEST_F(AccountLoginViewTest, SuggestsDomainsAndFlagsAnInvalidAddressOnceTheField
     QTest::keyClicks(field, QStringLiteral("ada@local.host"));
     find<QPushButton>(view, "account-send-code")->setFocus();
     EXPECT_FALSE(hint->isVisible());
+}
+
+// The verification page verifies at once, but its verdict ("Verified." on the service's page)
+// shows only once an address is typed: never under an empty field, as if it had been checked.
+TEST_F(AccountLoginViewTest, TheVerificationsVerdictShowsOnlyOnceAnAddressIsTyped) {
+    AccountLoginView view(*session_);
+    view.resize(420, 640);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    find<QPushButton>(view, "account-email-toggle")->click();
+    ASSERT_NE(view.turnstile(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !view.turnstileToken().isEmpty(); }, std::chrono::seconds(30)))
+        << "the page delivered no token";
+    QWidget* page = view.turnstile()->webView();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible()) << "a verdict under the empty field";
+    auto* field = find<QLineEdit>(view, "account-email");
+    const int below = view.turnstile()->mapTo(&view, QPoint(0, 0)).y();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_TRUE(page->isVisible()) << "typed, the verification shows";
+    EXPECT_EQ(view.turnstile()->mapTo(&view, QPoint(0, 0)).y(), below) << "the form kept its place";
+    EXPECT_FALSE(view.turnstileToken().isEmpty()) << "the token outlives the reveal";
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(page->isVisible()) << "the field is empty again";
+    testing::keepScreenshot(view.grab().toImage(), QStringLiteral("sign-in-email-form-empty"));
 }
 
 TEST_F(AccountLoginViewTest, OpeningTheFormAgainKeepsTheAddressButStartsANewVerification) {

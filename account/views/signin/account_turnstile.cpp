@@ -142,6 +142,10 @@ void AccountTurnstile::rebuildWebView() {
     auto* view = new WebView(this);
     view->setObjectName(QStringLiteral("account-turnstile"));
     view->setFixedHeight(kHeight);
+    QSizePolicy keepsItsPlace = view->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    view->setSizePolicy(keepsItsPlace);
+    view->setVisible(!veiled_);
     auto* page = new TurnstilePage(
         policy_,
         [self, generation](std::optional<QString> token) {
@@ -234,6 +238,13 @@ void AccountTurnstile::setToken(const QString& token) {
     }
     token_ = token;
     Q_EMIT tokenChanged(token_);
+}
+
+void AccountTurnstile::setVeiled(bool veiled) {
+    veiled_ = veiled;
+    if (view_ != nullptr) {
+        view_->setVisible(!veiled);
+    }
 }
 
 void AccountTurnstile::setFailed(bool failed) {

@@ -57,6 +57,11 @@ public:
 
     // Drops the token and the failure and loads the page in a new web view.
     void retry();
+    // While veiled, the page loads and hands over its token out of sight, its place kept: the
+    // login screen shows it once an address is typed, so that its verdict never stands under an
+    // empty field as if the address had been checked. A failure's retry button shows either way.
+    void setVeiled(bool veiled);
+    bool veiled() const { return veiled_; }
 
 Q_SIGNALS:
     void tokenChanged(const QString& token);
@@ -77,6 +82,7 @@ private:
     Options options_;
     QString token_;
     bool failed_ = false;
+    bool veiled_ = false;
     // Renewed with every web view, so a result of a replaced one is recognised and dropped.
     quint64 generation_ = 0;
     // The current web view's first load has neither ended nor been answered by a result.

@@ -299,6 +299,38 @@ TEST_F(ApiHTTPExecutorTest, ProxyFromTheEnvironmentButNeverForLoopback) {
     qunsetenv("http_proxy");
 }
 
+// Where an address or a size meets the words, each language's sentence reads as written: an IPv6
+// address keeps its brackets before its port, a framing broken before any data says so, and
+// Chinese sets no space between a byte count's unit and the next character.
+TEST_F(ApiHTTPExecutorTest, AddressesAndSizesReadRightInTheSentencesOfBothLanguages) {
+    const testing::RefusedPort refused(true);
+    const QString port = QString::number(refused.port());
+    const struct {
+        QString url;
+        QString english;
+        QString chinese;
+    } cases[] = {
+        {"http://[::1]:" + port + "/", "Nothing accepted a connection at [::1]:" + port + ".",
+         "[::1]:" + port + " 上没有任何程序接受连接。"},
+        {servers_.url("fault", "/badchunk"), "The body's chunked framing is broken at the start of the body.",
+         "正文的分块编码在正文开头就已损坏。"},
+        {servers_.url("fault", "/badchunklater"),
+         "The body's chunked framing is broken 5 bytes into the body.",
+         "正文的分块编码在收到 5 字节后损坏。"},
+    };
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        testing::TestLanguages languages;
+        languages.use(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.url.toStdString());
+            ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+            request.url = c.url;
+            EXPECT_EQ(failureOf(request).detail.value_or(QString()),
+                      language == AppLanguage::english ? c.english : c.chinese);
+        }
+    }
+}
+
 // Each way a server or the network breaks an exchange has a sentence of its own, in the app's
 // language, with no number of libcurl's after it.
 TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
@@ -335,10 +367,7 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
     broken.url = servers_.url("fault", "/badchunk");
     const ApiFailure framing = failureOf(broken);
     // In our words, with how far into the body it broke: nothing of libcurl's.
-    EXPECT_EQ(
-        framing.detail,
-        fillSentence(localizedStringForAppLanguage("The body's chunked framing is broken %1 into the body."),
-                     {localizedDataSize(0)}));
+    EXPECT_EQ(framing.detail, "The body's chunked framing is broken at the start of the body.");
     EXPECT_FALSE(framing.detail->endsWith(u')')) << framing.detail->toStdString();
     ApiRequest badStatus = ApiRequest::make(ApiProtocolKind::http);
     badStatus.url = servers_.url("fault", "/badstatus");

@@ -10738,5 +10738,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The item &quot;%1&quot; could not be written (%2).</source>
         <translation>The item &quot;%1&quot; could not be written (%2).</translation>
     </message>
+    <message>
+        <source>Retrying: try %d of %d</source>
+        <translation>Retrying: try %d of %d</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: it does not exist.</source>
+        <translation>The file “%@” could not be read: it does not exist.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: Brimvale is not allowed to read it.</source>
+        <translation>The file “%@” could not be read: Brimvale is not allowed to read it.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: it is a folder.</source>
+        <translation>The file “%@” could not be read: it is a folder.</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: the disk reported an error.</source>
+        <translation>The file “%@” could not be read: the disk reported an error.</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken at the start of the body.</source>
+        <translation>The body&apos;s chunked framing is broken at the start of the body.</translation>
+    </message>
+    <message>
+        <source>To do</source>
+        <translation>To do</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>Testing</source>
+        <translation>Testing</translation>
+    </message>
 </context>
 </TS>

@@ -10725,5 +10725,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The item &quot;%1&quot; could not be written (%2).</source>
         <translation>无法写入项目“%1”（%2）。</translation>
     </message>
+    <message>
+        <source>Retrying: try %d of %d</source>
+        <translation>正在重试：第 %d 次，共 %d 次</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: it does not exist.</source>
+        <translation>无法读取文件“%@”：该文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: Brimvale is not allowed to read it.</source>
+        <translation>无法读取文件“%@”：Brimvale 无权读取它。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: it is a folder.</source>
+        <translation>无法读取文件“%@”：它是一个文件夹。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: the disk reported an error.</source>
+        <translation>无法读取文件“%@”：磁盘报告了错误。</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken at the start of the body.</source>
+        <translation>正文的分块编码在正文开头就已损坏。</translation>
+    </message>
+    <message>
+        <source>To do</source>
+        <translation>待办</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>Testing</source>
+        <translation>测试中</translation>
+    </message>
 </context>
 </TS>

@@ -10725,5 +10725,41 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The item &quot;%1&quot; could not be written (%2).</source>
         <translation>無法寫入項目「%1」（%2）。</translation>
     </message>
+    <message>
+        <source>Retrying: try %d of %d</source>
+        <translation>正在重試：第 %d 次，共 %d 次</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: it does not exist.</source>
+        <translation>無法讀取檔案「%@」：該檔案不存在。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: Brimvale is not allowed to read it.</source>
+        <translation>無法讀取檔案「%@」：Brimvale 無權讀取它。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: it is a folder.</source>
+        <translation>無法讀取檔案「%@」：它是一個資料夾。</translation>
+    </message>
+    <message>
+        <source>The file “%@” could not be read: the disk reported an error.</source>
+        <translation>無法讀取檔案「%@」：磁碟回報了錯誤。</translation>
+    </message>
+    <message>
+        <source>The body&apos;s chunked framing is broken at the start of the body.</source>
+        <translation>本文的分塊編碼在本文開頭就已損毀。</translation>
+    </message>
+    <message>
+        <source>To do</source>
+        <translation>待辦</translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation>進行中</translation>
+    </message>
+    <message>
+        <source>Testing</source>
+        <translation>測試中</translation>
+    </message>
 </context>
 </TS>

@@ -126,7 +126,10 @@ QWidget* PDFEditorView::makeToolbar() {
     zoomButton_->setPopupMode(QToolButton::InstantPopup);
     zoomButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* zoomMenu = new QMenu(zoomButton_);
-    fitWidthAction_ = zoomMenu->addAction(QString(), this, [this] { model_.setZoom(std::nullopt); });
+    fitWidthAction_ = zoomMenu->addAction(QString(), this, [this] {
+        model_.setZoom(std::nullopt);
+        pageView_->refit();
+    });
     for (const int preset : kZoomPresets) {
         zoomMenu->addAction(QStringLiteral("%1%").arg(preset), this, [this, preset] { model_.setZoom(preset / 100.0); });
     }

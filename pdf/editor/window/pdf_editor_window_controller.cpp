@@ -2,8 +2,10 @@
 
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/file_error.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/work_area_fit.h"
+#include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace brimvale {
@@ -236,7 +239,7 @@ void PDFEditorWindowController::installShortcuts() {
                 open(chosen.first());
             }
         } catch (const Error& error) {
-            dialogs().showError(window_.get(), error.message());
+            dialogs().showError(window_.get(), fileErrorSentence(error));
         }
     });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(false); });
@@ -310,10 +313,15 @@ void PDFEditorWindowController::open(const QString& path) {
             return;
         }
     }
-    const std::optional<QByteArray> data = readFile(path, std::numeric_limits<qint64>::max());
+    // The cause in the app's language: missing, not permitted, a folder, a disk error.
+    std::optional<QByteArray> data;
+    try {
+        data = readFile(path, std::numeric_limits<qint64>::max());
+    } catch (const FileError& error) {
+        throw FileError(fileErrorSentence(error), path, error.code());
+    }
     if (!data) {
-        throw FileError(
-            QStringLiteral("The file \"%1\" could not be read (No such file or directory).").arg(path), path);
+        throw FileError(fileNotReadSentence(path, ENOENT), path, ENOENT);
     }
     open(std::make_unique<PDFEditorModel>(*data, path));
 }
@@ -343,7 +351,7 @@ void PDFEditorWindowController::open(const QStringList& paths) {
         try {
             open(path);
         } catch (const Error& error) {
-            failures.append(error.message());
+            failures.append(fileErrorSentence(error));
         }
     }
     if (failures.isEmpty()) {
@@ -398,7 +406,7 @@ bool PDFEditorWindowController::save(bool saveAs) {
     try {
         model_->save(*target);
     } catch (const Error& error) {
-        dialogs().showError(window_.get(), error.message());
+        dialogs().showError(window_.get(), fileErrorSentence(error));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "pdf/editor/window/pdf_editor_window_controller.h"
 
+#include "core/user_defaults.h"
 #include "pdf/bridge/document_rewrite.h"
 #include "pdf/editor/pdf_editor_model.h"
 #include "pdf/editor/window/pdf_editor_view.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -274,6 +277,133 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     EXPECT_LT(mean, 4.0) << "mean difference per channel";
 }
 
+// A 200-inch banner as the first page and letter pages after it: whichever way a page is gone
+// to, the reader's window shows it, Fit Width fits that page, and the counter names the page on
+// screen, also after scrolling sideways.
+TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
+    const QString path = folder_.filePath(QStringLiteral("banner.pdf"));
+    {
+        const std::string source = pdf(3, QStringLiteral("letters.pdf")).toStdString();
+        const std::string target = path.toStdString();
+        QPDF document;
+        document.processFile(source.c_str());
+        QPDFObjectHandle banner = document.getAllPages().front();
+        banner.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 14400 792]"));
+        QPDFWriter writer(document, target.c_str());
+        writer.write();
+    }
+    PDFEditorWindowController::open(path);
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    PDFPageView& reader = controller.view().pageView();
+    QWidget* viewport = reader.viewport();
+    const QLabel* counter = find<QLabel>(controller, "pageText");
+    // Dark pixels (the page's text) of `page` where the viewport shows it, as the window draws it.
+    const auto inkOf = [&](int page) {
+        QApplication::processEvents();
+        const QImage shot = controller.window().grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QRectF shown = reader.pageRectInViewport(page).intersected(QRectF(viewport->rect()));
+        if (shown.isEmpty()) {
+            return 0;
+        }
+        const QRect area =
+            QRectF(QPointF(viewport->mapTo(&controller.window(), shown.topLeft().toPoint())) * ratio,
+                   shown.size() * ratio)
+                .toAlignedRect()
+                .intersected(shot.rect());
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                ink += shot.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    // The page on screen at `width`, centred when it is narrower than the view, filling the view
+    // from top to bottom, named by the counter, its text drawn.
+    const auto expectShown = [&](int page, double width, const char* how) {
+        SCOPED_TRACE(how);
+        const QRectF rect = reader.pageRectInViewport(page);
+        EXPECT_NEAR(rect.width(), width, 2) << "the page's width";
+        EXPECT_NEAR(rect.left(), (viewport->width() - width) / 2, 2) << "the page's left edge on screen";
+        EXPECT_GT(rect.intersected(QRectF(viewport->rect())).height(), viewport->height() * 0.9)
+            << "the page fills the view from top to bottom";
+        EXPECT_EQ(counter->text(), QStringLiteral("Page %1 of 3").arg(page + 1));
+        EXPECT_GT(inkOf(page), 500) << "the page's text is drawn";
+    };
+    // Fit Width: the page fills the viewport's width between the reader's margins.
+    const auto fitted = [&] { return viewport->width() - 2 * PDFPageView::kHorizontalMargin; };
+    const auto click = [&](const char* button) {
+        QTest::mouseClick(find<QToolButton>(controller, button), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto fitWidth = [&] {
+        find<QToolButton>(controller, "zoomMenu")->menu()->actions().front()->trigger();
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_GT(inkOf(0), 100) << "the banner's text";
+
+    // At 100 %, as a window opens.
+    click("nextPage");
+    expectShown(1, 612, "the next-page arrow from the banner at 100 %");
+    testing::keepScreenshot(controller.window().grab().toImage(), QStringLiteral("pdf-after-a-banner-100"));
+    // A sideways scroll with the page still on screen leaves the counter on it.
+    reader.horizontalScrollBar()->setValue(reader.horizontalScrollBar()->value() + 200);
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 2 of 3"));
+
+    fitWidth();
+    expectShown(1, fitted(), "Fit Width chosen on the letter page");
+    click("nextPage");
+    expectShown(2, fitted(), "the next-page arrow at Fit Width");
+    testing::keepScreenshot(controller.window().grab().toImage(),
+                            QStringLiteral("pdf-after-a-banner-fitted"));
+    // Two notches of a tilted wheel sideways: the page partly off the view's left, still named.
+    for (int notch = 0; notch < 2; ++notch) {
+        const QPointF at = QRectF(viewport->rect()).center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_NEAR(reader.pageRectInViewport(2).left(),
+                PDFPageView::kHorizontalMargin - 2 * PDFPageView::kWheelStep, 2)
+        << "scrolled sideways";
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 3 of 3"));
+
+    // Back on the banner: it fits as far as the smallest zoom lets it, its start on screen.
+    click("previousPage");
+    click("previousPage");
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 of 3"));
+    EXPECT_NEAR(reader.pageRectInViewport(0).width(), 1440, 2) << "the banner at 10 %";
+    EXPECT_NEAR(reader.pageRectInViewport(0).left(), PDFPageView::kHorizontalMargin, 2);
+
+    // A double-click on a page in the grid reads that page, fitted.
+    find<QToolButton>(controller, "pagesButton")->click();
+    PDFPageGrid& grid = controller.view().pageGrid();
+    ASSERT_TRUE(testing::waitUntil([&] { return grid.isVisible() && grid.count() == 3; }));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {},
+                       testing::PDFWindowDriver(controller.view()).tile(2));
+    ASSERT_TRUE(testing::waitUntil([&] { return reader.isVisible(); }));
+    QApplication::processEvents();
+    expectShown(2, fitted(), "a double-click on the page's tile");
+
+    // Scrolled by the wheel from that page up to the banner, Fit Width chosen again fits the
+    // banner, the page now shown.
+    const QPointF centre = QRectF(viewport->rect()).center();
+    QWheelEvent up(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        QCoreApplication::sendEvent(viewport, &up);
+        return counter->text() == QStringLiteral("Page 1 of 3");
+    }));
+    EXPECT_NEAR(reader.pageRectInViewport(2).width(), fitted(), 2) << "the user's scroll keeps the scale";
+    fitWidth();
+    EXPECT_NEAR(reader.pageRectInViewport(0).width(), 1440, 2) << "the banner fitted as far as it goes";
+    EXPECT_NEAR(reader.pageRectInViewport(0).left(), PDFPageView::kHorizontalMargin, 2);
+    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 of 3"));
+}
+
 // Boxes are rectangles given by any two opposite corners: a file whose page boxes are written
 // the other way round, at the origin or away from it, shows as an outside renderer shows it, at
 // the size it gives and with its text, in the reader and the page grid. A crop box wider or
@@ -455,6 +585,38 @@ TEST_F(PDFEditorWindowTest, OpeningSeveralFilesShowsEachFailureAfterwards) {
     EXPECT_TRUE(errors_.isEmpty()) << "shown only after the caller returned";
     ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 2; }));
     EXPECT_EQ(errors_.first(), QStringLiteral("This file could not be opened as a PDF."));
+}
+
+// A file that cannot be read is refused with its cause, in the app's language.
+TEST_F(PDFEditorWindowTest, AFileThatCannotBeReadIsRefusedWithItsCauseInTheAppLanguage) {
+    const QString plain = folder_.filePath(QStringLiteral("plain.txt"));
+    testing::writeFile(plain, "text");
+    const QString folder = folder_.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {folder_.filePath(QStringLiteral("missing.pdf")),
+         "The file “%1” could not be read: it does not exist.", "无法读取文件“%1”：该文件不存在。"},
+        {plain + QStringLiteral("/inside.pdf"), "The file “%1” could not be read: it does not exist.",
+         "无法读取文件“%1”：该文件不存在。"},
+        {folder, "The file “%1” is not a regular file.", "文件“%1”不是普通文件。"},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"en", "zh-Hans"}) {
+            UserDefaults::standard().setString("app.language", QString::fromLatin1(language));
+            errors_.clear();
+            PDFEditorWindowController::open(QStringList{c.path});
+            ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 1; })) << c.path.toStdString();
+            const bool english = QByteArray(language) == "en";
+            EXPECT_EQ(errors_.first(), QString::fromUtf8(english ? c.english : c.chinese).arg(c.path))
+                << language;
+            EXPECT_TRUE(PDFEditorWindowController::openControllers().empty());
+        }
+    }
+    UserDefaults::standard().setString("app.language", QStringLiteral("en"));
 }
 
 TEST_F(PDFEditorWindowTest, ARepairedDocumentSaysSoOnceWhenItsWindowOpens) {

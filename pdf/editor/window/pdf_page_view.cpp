@@ -45,7 +45,7 @@ PDFPageView::~PDFPageView() = default;
 
 void PDFPageView::loadDocument() {
     // Keep the place within the page when the new document shows the same page.
-    const int oldPage = pageAtTopOfView();
+    const int oldPage = pageInView();
     const double offsetInPage =
         pageTops_.empty() ? 0
                           : (verticalScrollBar()->value() -
@@ -65,6 +65,7 @@ void PDFPageView::loadDocument() {
             QSizeF(std::max(1.0, std::abs(size.width())), std::max(1.0, std::abs(size.height()))));
     }
     images_.clear();
+    fitPage_ = model_.page();
     relayout();
     if (oldPage == model_.page() && !pageTops_.empty()) {
         verticalScrollBar()->setValue(
@@ -82,9 +83,15 @@ void PDFPageView::relayout() {
     for (const QSizeF& size : pageSizes_) {
         widest = std::max(widest, size.width());
     }
+    // Fit Width fits the page shown, not the widest: a banner among letter pages leaves them
+    // readable, as other readers do.
+    const double fitted =
+        pageSizes_.empty()
+            ? widest
+            : pageSizes_[static_cast<size_t>(std::clamp(fitPage_, 0, pageCount() - 1))].width();
     const double available = std::max(50, viewport()->width()) - 2 * kHorizontalMargin;
     const std::optional<double> zoom = model_.zoom();
-    scale_ = zoom ? *zoom : std::max(kMinimumZoom, available / widest);
+    scale_ = zoom ? *zoom : std::max(kMinimumZoom, available / fitted);
     pageTops_.clear();
     double y = kVerticalMargin;
     for (const QSizeF& size : pageSizes_) {
@@ -145,7 +152,31 @@ std::optional<std::pair<int, QPointF>> PDFPageView::pageNear(const QPoint& viewp
     return nearest;
 }
 
-int PDFPageView::pageAtTopOfView() const {
+int PDFPageView::pageInView() const {
+    const QRectF view(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                      QSizeF(viewport()->size()));
+    std::vector<double> areas;
+    double most = 0;
+    for (int page = 0; page < pageCount(); ++page) {
+        const QRectF shown = pageRect(page).intersected(view);
+        areas.push_back(shown.isEmpty() ? 0 : shown.width() * shown.height());
+        most = std::max(most, areas.back());
+    }
+    if (most <= 0) {
+        // Only the grey between and beside pages is on screen.
+        return pageAtThirdOfView();
+    }
+    // Of pages that show as much, the current one stays current (two short pages both on screen).
+    const int current = model_.page();
+    if (current >= 0 && current < pageCount() && areas[static_cast<size_t>(current)] >= most - 1) {
+        return current;
+    }
+    return static_cast<int>(
+        std::find_if(areas.begin(), areas.end(), [&](double area) { return area >= most - 1; }) -
+        areas.begin());
+}
+
+int PDFPageView::pageAtThirdOfView() const {
     // The page that holds the line a third down the view: the one the reader looks at.
     const double line = verticalScrollBar()->value() + viewport()->height() / 3.0;
     int found = 0;
@@ -162,30 +193,59 @@ void PDFPageView::scrollToPage(int page) {
         return;
     }
     verticalScrollBar()->setValue(static_cast<int>(pageTops_[static_cast<size_t>(page)] - kVerticalMargin));
+    // Sideways too, as the page is read from its top left: a letter page after a banner lies far
+    // from the banner's left edge. A page narrower than the view is centred in it.
+    const QRectF rect = pageRect(page);
+    const double room = viewport()->width();
+    const double x = rect.width() + 2 * kHorizontalMargin <= room + 0.5 ? rect.center().x() - room / 2
+                                                                        : rect.left() - kHorizontalMargin;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x)));
 }
 
 void PDFPageView::followModelPage() {
-    if (changing_ || pageAtTopOfView() == model_.page()) {
+    if (changing_) {
+        return;
+    }
+    const int page = model_.page();
+    const bool refits = !model_.zoom() && fitPage_ != page;
+    if (!refits && pageInView() == page) {
         return;
     }
     changing_ = true;
-    scrollToPage(model_.page());
+    fitPage_ = page;
+    if (refits) {
+        relayout();
+    }
+    scrollToPage(page);
     changing_ = false;
+    viewport()->update();
 }
 
 void PDFPageView::applyZoom() {
     changing_ = true;
-    const int page = pageAtTopOfView();
+    const int page = model_.page();
+    fitPage_ = page;
     relayout();
     scrollToPage(page);
     changing_ = false;
     viewport()->update();
 }
 
+void PDFPageView::refit() {
+    if (model_.zoom()) {
+        return;
+    }
+    changing_ = true;
+    model_.setPage(pageInView());
+    changing_ = false;
+    applyZoom();
+}
+
 void PDFPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     changing_ = true;
-    const int page = pageAtTopOfView();
+    const int page = model_.page();
+    fitPage_ = page;
     relayout();
     if (!model_.zoom()) {
         scrollToPage(page);
@@ -196,7 +256,10 @@ void PDFPageView::resizeEvent(QResizeEvent* event) {
 void PDFPageView::scrollContentsBy(int, int) {
     viewport()->update();
     if (!changing_) {
-        model_.setPage(pageAtTopOfView());
+        // The user's own scroll: the counter follows, the scale stays.
+        changing_ = true;
+        model_.setPage(pageInView());
+        changing_ = false;
     }
 }
 
@@ -207,10 +270,14 @@ void PDFPageView::wheelEvent(QWheelEvent* event) {
             verticalScrollBar()->setValue(verticalScrollBar()->value() - event->pixelDelta().y());
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() - event->pixelDelta().x());
         } else {
-            wheelRemainder_ += event->angleDelta().y();
-            const int notches = wheelRemainder_ / 120;
-            wheelRemainder_ -= notches * 120;
-            verticalScrollBar()->setValue(verticalScrollBar()->value() - notches * kWheelStep);
+            // A tilted wheel, or Shift with the wheel, scrolls sideways: a wide page's far parts.
+            const bool sideways = event->angleDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+            int& remainder = sideways ? sidewaysRemainder_ : wheelRemainder_;
+            remainder += event->angleDelta().x() != 0 ? event->angleDelta().x() : event->angleDelta().y();
+            const int notches = remainder / 120;
+            remainder -= notches * 120;
+            QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
+            bar->setValue(bar->value() - notches * kWheelStep);
         }
         event->accept();
         return;

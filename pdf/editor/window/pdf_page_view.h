@@ -17,9 +17,10 @@ namespace brimvale {
 class PDFEditorModel;
 
 // The reader: the model's document drawn by Qt PDF as one continuous column of pages, 14 points
-// above and below each page and 12 at its sides, at the model's zoom or fitted to the width. The
-// view follows the model's page and zoom, and writes the page the user scrolls to and the zoom
-// of Ctrl+wheel and pinch back into the model. Main thread; owned by the editor view.
+// above and below each page and 12 at its sides, at the model's zoom or with the page shown
+// fitted to the width. The view follows the model's page and zoom (going to a page brings it
+// into view, sideways too), and writes the page in view and the zoom of Ctrl+wheel and pinch back
+// into the model. Main thread; owned by the editor view.
 class PDFPageView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -51,6 +52,11 @@ public:
     QPdfDocument& pdfDocument() const { return shown_->document(); }
     // The largest picture drawn so far, in pixels.
     qint64 largestDrawing() const { return largestDrawing_; }
+    // The page that covers the most of the viewport: the one the reader looks at.
+    int pageInView() const;
+    // At Fit Width, fits the page in view to the width again (choosing Fit Width once more after
+    // scrolling from a wide page to a narrow one).
+    void refit();
 
 Q_SIGNALS:
     // The shown document was replaced (after every change of the model's bytes).
@@ -70,7 +76,8 @@ private:
     void scrollToPage(int page);
     void followModelPage();
     void applyZoom();
-    int pageAtTopOfView() const;
+    // The page that holds the line a third down the view.
+    int pageAtThirdOfView() const;
     QImage pageImage(int page, const QSize& size);
 
     PDFEditorModel& model_;
@@ -78,6 +85,8 @@ private:
     std::vector<QSizeF> pageSizes_;
     std::vector<double> pageTops_;
     double scale_ = 1;
+    // The page that Fit Width fits to the width: the one gone to or in view when last fitted.
+    int fitPage_ = 0;
     double contentWidth_ = 0;
     double contentHeight_ = 0;
     bool changing_ = false;
@@ -85,6 +94,7 @@ private:
     qint64 largestDrawing_ = 0;
     // Wheel turns of less than a notch, kept until they add up to one.
     int wheelRemainder_ = 0;
+    int sidewaysRemainder_ = 0;
 };
 
 }  // namespace brimvale
