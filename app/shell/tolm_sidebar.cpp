@@ -342,6 +342,17 @@ void TolmSidebarRow::changeEvent(QEvent* event) {
 }
 
 void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
+    // The sidebar is one Tab stop, so its chevrons are not reached with Tab: Right opens a
+    // group's header and Left closes it, as in a tree.
+    const bool arrow = event->key() == Qt::Key_Right || event->key() == Qt::Key_Left;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        row_.kind == TolmSidebarModel::RowKind::groupHeader && row_.group && !model_->isCompact()) {
+        const bool open = event->key() == (layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        if (model_->isExpanded(*row_.group) != open) {
+            model_->setExpanded(*row_.group, open);
+        }
+        return;
+    }
     if (!handleSidebarKey(*this, event, [this](TolmSidebarStep step) { Q_EMIT stepRequested(step); })) {
         QAbstractButton::keyPressEvent(event);
     }
