@@ -366,11 +366,9 @@ bool TolmView::focusNextPrevChild(bool next) {
     }
     const bool usable = from->isVisible() && from->isEnabled();
     if (usable || from != focused) {
+        // Qt's own order, past controls of no size (Qt would stop on them).
         QWidget* following = nextTabStop(from, next);
         if (following != nullptr && onPageSide(following)) {
-            if (usable && from == focused && page->isAncestorOf(from) && page->isAncestorOf(following)) {
-                return QWidget::focusNextPrevChild(next);  // Qt's own order within the page
-            }
             following->setFocus(reason);
             return true;
         }
@@ -484,11 +482,31 @@ void TolmView::rebuildPagesForLanguage() {
 
 void TolmView::showCurrentPage() {
     model_->makeOwnedModels();
+    // A page's own button that opens another section (a hub's card, Connect on the files page)
+    // takes the keyboard to the new page's first control, straight: the stack meanwhile holds it,
+    // where Qt would pass it through the old page's next control or the sidebar.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* shown = pages_->currentWidget();
+    const bool keyboardInPage = focused != nullptr && shown != nullptr && shown->isAncestorOf(focused);
+    // On the entry of the section shown until now (Tab went there while the button's action ran):
+    // it goes on to the entry of the section opened.
+    auto* row = qobject_cast<TolmSidebarRow*>(focused);
+    const bool onOldEntry = row != nullptr && !shownSelection_.isEmpty() && row->row().id == shownSelection_ &&
+                            shownSelection_ != model_->selection();
+    shownSelection_ = model_->selection();
     QWidget* page = pageFor(model_->detail());
     if (pages_->indexOf(page) < 0) {
         pages_->addWidget(page);
     }
+    if (keyboardInPage && page != shown) {
+        pages_->setFocus(Qt::OtherFocusReason);
+    }
     pages_->setCurrentWidget(page);
+    if (keyboardInPage && page != shown) {
+        focusPageWhenUsable(page, pages_, kPageFocusTries);
+    } else if (onOldEntry) {
+        focusSidebar();
+    }
 }
 
 QWidget* TolmView::pageFor(const TolmDetail& detail) {

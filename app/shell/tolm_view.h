@@ -130,6 +130,8 @@ private:
     // The control of the page the keyboard left for nowhere (turned off while it had it), while
     // nothing has it since.
     QPointer<QWidget> leftNowhereFrom_;
+    // The section whose page was shown last.
+    QString shownSelection_;
     QLabel* toolbarTitle_ = nullptr;
     QString windowTitle_ = QStringLiteral("Brimvale");
     bool collapsed_ = false;

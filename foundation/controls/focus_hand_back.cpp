@@ -58,8 +58,10 @@ std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
 }  // namespace
 
 bool takesKeyboard(const QWidget* widget) {
+    // One of no size shows nothing (a bar with no tabs, a banner with nothing to say), and
+    // assistive tools would announce a control nobody sees.
     return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
-           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->size().isEmpty();
 }
 
 QWidget* nextTabStop(QWidget* from, bool forward) {

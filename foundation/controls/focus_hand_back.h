@@ -24,7 +24,7 @@ QWidget* firstControlIn(QWidget* area, const QWidget* leaving = nullptr);
 // firstControlIn finds the first. Null when nothing in `area` takes the keyboard.
 QWidget* lastControlIn(QWidget* area);
 
-// Whether `widget` takes the keyboard now: shown, turned on and reached with Tab.
+// Whether `widget` takes the keyboard now: shown with some size, turned on and reached with Tab.
 bool takesKeyboard(const QWidget* widget);
 
 // The control Tab goes to next from `from` (or back to, with `forward` false) in its window's
