@@ -130,6 +130,25 @@ if(TARGET brimvale_standin)
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
 endif()
 
+# The keyboard's model walked over every page of the running application (keyboard_walk_itest.cpp),
+# in shards that run side by side: each on a desktop and with a keyring of its own.
+if(TARGET brimvale_standin)
+    add_executable(app_keyboard_walk_itest ${CMAKE_CURRENT_LIST_DIR}/keyboard_walk_itest.cpp)
+    target_link_libraries(app_keyboard_walk_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
+                                                          brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    brimvale_sanitizer_defaults(app_keyboard_walk_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_keyboard_walk_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_keyboard_walk_itest)
+    foreach(shard RANGE 3)
+        add_test(NAME app.keyboardWalk.${shard}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                    ${CMAKE_BINARY_DIR}/testing/kw${shard}
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
+        set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600)
+    endforeach()
+endif()
+
 # Office edits and a kill of the real application: `brimvale` is started for a LibreOffice
 # document, its Word page is typed into over the web engine's DevTools protocol, the process is
 # killed, and the next start offers the edits back. The session lives in the keyring fixture's
