@@ -449,6 +449,9 @@ protected:
             return;
         }
         const Stops round = walk(true, page, where);
+        // The ring on the entry once round, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                QStringLiteral("keyboard-walk-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
         ASSERT_FALSE(round.empty()) << where << ": Tab from the entry did not enter the page";
         EXPECT_EQ(round.front(), firstControlIn(page))
             << where << ": Tab from the entry went to " << describeWidget(round.front()).toStdString();

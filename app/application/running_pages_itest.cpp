@@ -1115,7 +1115,7 @@ TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
-// The keyboard from the sidebar, with keys from the X server: Tab brings an entry out of view into
+// The keyboard from the sidebar, with keys from the X server: Down brings an entry out of view into
 // view; Space and Return open a page and take the keyboard into it; F6 and Shift+F6 go between the
 // sidebar and the page.
 TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocusedEntryInView) {
@@ -1131,44 +1131,19 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     ASSERT_NE(scroll, nullptr);
     bool reachedOutOfView = false;
     QWidget* before = first;
-    QString walked;  // where Tab went, for a failure's message
-    QPointer<QWidget> previousRow;
+    QString walked;  // where Down went, for a failure's message
     for (int step = 0; step < 80; ++step) {
-        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Tab went nowhere";
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Down went nowhere";
         before = QApplication::focusWidget();
-        if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
-            walked += row->row().id + u' ';
-        } else {
-            walked +=
-                QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
-        }
-        if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
-            if (!reachedOutOfView && previousRow != nullptr) {
-                walked += QStringLiteral("| the focus is in:");
-                for (QWidget* up = before; up != nullptr; up = up->parentWidget()) {
-                    walked +=
-                        u' ' + describeWidget(up) + (up->isHidden() ? QStringLiteral("(hidden)") : QString());
-                }
-                walked += QStringLiteral(" | after the last row: ");
-                QWidget* next = previousRow->nextInFocusChain();
-                for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
-                    auto* r = qobject_cast<TolmSidebarRow*>(next);
-                    walked +=
-                        (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
-                        (next->isVisible() ? u'+' : u'-') +
-                        ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
-                }
-            }
-            break;  // past the sidebar
-        }
-        previousRow = before;
         auto* row = qobject_cast<TolmSidebarRow*>(before);
-        if (row == nullptr) {
-            continue;  // a group's chevron
-        }
+        ASSERT_NE(row, nullptr) << "Down left the sidebar's entries for " << focusedName();
+        walked += row->row().id + u' ';
         if (row->row().id == u"utility.diskCleanup") {
             reachedOutOfView = true;
+        }
+        if (row->row().id == u"account") {
+            break;  // the last entry
         }
         // Account stands below the list, outside it.
         if (scroll->widget()->isAncestorOf(row)) {
@@ -1177,7 +1152,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 << row->row().id.toStdString() << " has the focus out of view";
         }
     }
-    EXPECT_TRUE(reachedOutOfView) << "Tab never reached the last utility: " << walked.toStdString();
+    EXPECT_TRUE(reachedOutOfView) << "Down never reached the last utility: " << walked.toStdString();
     testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-sidebar-scrolled"));
 
     for (const char* key : {"space", "Return"}) {
@@ -4269,6 +4244,18 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
         ASSERT_TRUE(testing::resizeShownWindow(*window_, round.size));
         const QString language = AppLanguage(round.language).rawValue();
         const std::string in = " in " + language.toStdString();
+        // Settings open behind the main window while the user signs out: it closes, not left
+        // blank with a sign-in screen of its own.
+        QPointer<QWidget> settings;
+        if (&round == &rounds[0]) {
+            app_->windows().open(SceneWindows::kSettings);
+            settings = app_->windows().window(SceneWindows::kSettings);
+            ASSERT_TRUE(settings != nullptr && QTest::qWaitForWindowActive(settings));
+            window_->raise();
+            window_->activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && !settings->isActiveWindow(); }))
+                << "the main window did not take the keyboard back from Settings";
+        }
         showRunning(QStringLiteral("account"));
         TolmSidebarRow* row = sidebar()->rowFor(QStringLiteral("account"));
         ASSERT_NE(row, nullptr);
@@ -4304,6 +4291,8 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
             },
             kPatience))
             << "the sign-in screen does not show" << in;
+        EXPECT_TRUE(settings == nullptr || waitUntil([&] { return settings == nullptr || !settings->isVisible(); }))
+            << "the settings window stayed open after the sign-out";
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         EXPECT_TRUE(waitUntil([&] {
             QWidget* focused = QApplication::focusWidget();
