@@ -9,31 +9,19 @@
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
 #include "app/application/lattenmoor_app.h"
 #include "app/application/scene_windows.h"
-#include "app/application/lifetime_objects.h"
-#include "app/application/shell_services.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/signed_in_application.h"
 
-#include "account/api/account_api.h"
-#include "account/api/account_environment.h"
 #include "account/session/account_session.h"
-#include "account/session/stored_account_reset.h"
-#include "account/views/signin/turnstile_result_scheme.h"
-#include "canvas/canvas_web_tool_host.h"
-#include "core/launch.h"
-#include "core/run_sync.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
-#include "foundation/secure_storage/credential_vault.h"
-#include "notes/host/note_host.h"
-#include "platform/appearance/portal_color_scheme_source.h"
-#include "platform/keychain/keychain.h"
 #include "terminal/plinket/surface_container_view.h"
-#include "testing/standin/process_stand_in.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -44,7 +32,6 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,14 +68,6 @@ constexpr int kMostStops = 120;
 // How many processes walk the pages between them.
 constexpr int kShards = 4;
 
-[[maybe_unused]] const bool kPreparedAsMainDoes = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    TurnstileResultScheme::registerScheme();
-    NoteHost::registerScheme();
-    CanvasWebToolHost::registerScheme();
-    return true;
-}();
-
 // Keys as the X server delivers them, one after the other ("Return Tab").
 bool pressKeys(const QString& keys) {
     return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"),
@@ -115,10 +94,7 @@ bool keepsTab(const QWidget* widget) {
 }
 
 bool git(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("git"), QStringList{QStringLiteral("-C"), folder} + arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return testing::runGit(folder, arguments);
 }
 
 // A repository of the user's with a commit, cloned from an origin on this disk, so that Fetch,
@@ -173,45 +149,22 @@ QWidget* windowOver(const QWidget* main) {
 class KeyboardWalk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        standIn_ = new testing::ProcessStandIn;
-        home_ = new testing::TemporaryHome;
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-no-sound-server");
-        const auto keychain = Keychain::system();
-        testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
-        app_ = new LattenmoorApp(LifetimeFactories::shared(), ShellServices::shared(),
-                                 std::make_unique<PortalColorSchemeSource>(QDBusConnection::sessionBus()),
-                                 LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
-        app_->language().setLanguage(AppLanguage::english);
-        app_->launch();
-        AccountSession& account = AccountSession::shared();
-        const QString email = QStringLiteral("ada@example.com");
-        runSync(account.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-        if (const std::optional<QString> code = standIn_->service().lastCode(email)) {
-            runSync(account.verifyEmailCode(*code));
-        }
+        running_ = new testing::SignedInApplication;
+        app_ = &running_->app();
+        home_ = &running_->home();
     }
 
     static void TearDownTestSuite() {
-        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
-        delete app_;
+        delete running_;
+        running_ = nullptr;
         app_ = nullptr;
-        finishLaunchedTasks(std::chrono::seconds(30));
-        delete home_;
-        delete standIn_;
+        home_ = nullptr;
     }
 
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs a keyring";
-        ASSERT_TRUE(AccountSession::shared().isSignedIn())
-            << AccountSession::shared().messageText().toStdString();
-        window_ = qobject_cast<MainWindow*>(app_->windows().window(SceneWindows::kMain));
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return window_->content() != nullptr; }, kPatience));
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
+        std::string failure;
+        window_ = running_->mainWindowInFront(failure);
+        ASSERT_NE(window_, nullptr) << failure;
         // Every move of the keyboard to a control, in order.
         QObject::connect(qApp, &QApplication::focusChanged, &moves_, [this](QWidget*, QWidget* now) {
             if (now != nullptr) {
@@ -592,7 +545,7 @@ protected:
                                                        : "nothing");
     }
 
-    static inline testing::ProcessStandIn* standIn_ = nullptr;
+    static inline testing::SignedInApplication* running_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
     MainWindow* window_ = nullptr;

@@ -20,6 +20,7 @@
 #include "app/shell/tolm_view.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/signed_in_application.h"
 
 #include "account/api/account_api.h"
 #include "account/api/account_environment.h"
@@ -39,6 +40,7 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_workspace_view.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/controls/tolm_icon.h"
@@ -70,6 +72,7 @@
 #include "testing/support/download_test_servers.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -143,16 +146,6 @@ constexpr std::chrono::seconds kPatience{60};
 // How long a page must keep running before it is judged.
 constexpr std::chrono::milliseconds kSteady{300};
 
-// What main does before the application object exists (the test's main makes it): the web views
-// share one graphics context, and the schemes of the pages are known to the web engine.
-[[maybe_unused]] const bool kPreparedAsMainDoes = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    TurnstileResultScheme::registerScheme();
-    NoteHost::registerScheme();
-    CanvasWebToolHost::registerScheme();
-    return true;
-}();
-
 // The office editors: web pages of their own, running once their page has loaded.
 const std::map<QString, CanvasToolKind> kOfficeEditors = {
     {QStringLiteral("utility.word"), CanvasToolKind::word},
@@ -171,10 +164,7 @@ bool pressKeys(const QString& keys) {
 }
 
 bool git(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("git"), QStringList{QStringLiteral("-C"), folder} + arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return testing::runGit(folder, arguments);
 }
 
 // A repository of the user's with history, a staged new file and two changed ones, whose owner
@@ -231,66 +221,35 @@ protected:
     // One application for the program, as a process has one: the stand-in on loopback becomes
     // the process's service before anything reads the environment.
     static void SetUpTestSuite() {
-        standIn_ = new ProcessStandIn;
-        home_ = new testing::TemporaryHome;
-        // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        // A desktop without a sound server, as CI's is, whatever this machine runs.
-        qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-no-sound-server");
-        const auto keychain = Keychain::system();
-        testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
-        app_ = new LattenmoorApp(LifetimeFactories::shared(), ShellServices::shared(),
-                                 std::make_unique<PortalColorSchemeSource>(QDBusConnection::sessionBus()),
-                                 LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
-        app_->language().setLanguage(AppLanguage::english);
-        // Later starts hand their files to this process, as to the application main makes.
-        instance_ = new SingleInstance;
-        instance_->listen();
-        QObject::connect(instance_, &SingleInstance::argumentsReceived, app_,
-                         &LattenmoorApp::handOverArrived);
-        app_->launch();
-        signIn();
+        running_ = new testing::SignedInApplication([](LattenmoorApp& app) {
+            // Later starts hand their files to this process, as to the application main makes.
+            instance_ = new SingleInstance;
+            instance_->listen();
+            QObject::connect(instance_, &SingleInstance::argumentsReceived, &app,
+                             &LattenmoorApp::handOverArrived);
+        });
+        app_ = &running_->app();
+        standIn_ = &running_->standIn();
+        home_ = &running_->home();
     }
 
     // Signs the application's session in with the e-mail code the stand-in sends.
-    static void signIn() {
-        AccountSession& account = AccountSession::shared();
-        const QString email = QStringLiteral("ada@example.com");
-        runSync(account.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-        if (const std::optional<QString> code = standIn_->service().lastCode(email)) {
-            runSync(account.verifyEmailCode(*code));
-        }
-    }
+    static void signIn() { running_->signIn(); }
 
     static void TearDownTestSuite() {
-        if (app_ != nullptr) {
-            app_->language().setLanguage(AppLanguage::english);
-        }
-        // Calls the shell left running (heartbeat, device list) end while the service answers.
-        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
         delete instance_;
         instance_ = nullptr;
-        delete app_;
+        delete running_;
+        running_ = nullptr;
         app_ = nullptr;
-        // As the application's own end does: work the pages left suspended (a recording's
-        // thumbnail) ends before its frames would count as leaks.
-        finishLaunchedTasks(std::chrono::seconds(30));
-        delete home_;
-        delete standIn_;
+        standIn_ = nullptr;
+        home_ = nullptr;
     }
 
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
-        ASSERT_TRUE(AccountSession::shared().isSignedIn())
-            << AccountSession::shared().messageText().toStdString();
-        window_ = qobject_cast<MainWindow*>(app_->windows().window(SceneWindows::kMain));
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return window_->content() != nullptr; }, kPatience))
-            << "the gate shows no content";
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
+        std::string failure;
+        window_ = running_->mainWindowInFront(failure);
+        ASSERT_NE(window_, nullptr) << failure;
         if (!firstWindowId_) {
             firstWindowId_ = window_->winId();
             std::optional<testing::WindowOnScreen> first;
@@ -491,6 +450,7 @@ protected:
     QWidget* sidebarColumn() const { return window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")); }
     TolmSidebar* sidebar() const { return window_->content()->sidebarColumn()->sidebar(); }
 
+    static inline testing::SignedInApplication* running_ = nullptr;
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
@@ -3753,8 +3713,10 @@ TEST_F(RunningApplication, RemoteDevicesKeepsTheKeyboardWhereItIsAcrossItsUpdate
             QCoreApplication::sendPostedEvents();
             sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            ASSERT_TRUE(waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }))
+                << "F6 did not enter the page" << in;
             ASSERT_TRUE(tabTo(QStringLiteral("connectByAddress")))
-                << "Tab does not reach Connect by IP address" << in;
+                << "Tab does not reach Connect by IP address" << in << "; the keyboard is on " << focusedName();
             const QPointer<QWidget> button = QApplication::focusWidget();
             for (int update = 1; update <= 2; ++update) {
                 aDeviceListUpdate(*standIn_);

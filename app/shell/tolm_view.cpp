@@ -30,6 +30,7 @@
 #include "disk/views/disk_cleanup_page.h"
 #include "files/window/file_transfer_view.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
@@ -490,9 +491,10 @@ void TolmView::showCurrentPage() {
     const bool keyboardInPage = focused != nullptr && shown != nullptr && shown->isAncestorOf(focused);
     // On the entry of the section shown until now (Tab went there while the button's action ran):
     // it goes on to the entry of the section opened.
+    // Not after a click on another entry, which takes no keyboard.
     auto* row = qobject_cast<TolmSidebarRow*>(focused);
-    const bool onOldEntry = row != nullptr && !shownSelection_.isEmpty() && row->row().id == shownSelection_ &&
-                            shownSelection_ != model_->selection();
+    const bool onOldEntry = row != nullptr && FocusRing::keyboardInUse() && !shownSelection_.isEmpty() &&
+                            row->row().id == shownSelection_ && shownSelection_ != model_->selection();
     shownSelection_ = model_->selection();
     QWidget* page = pageFor(model_->detail());
     if (pages_->indexOf(page) < 0) {
