@@ -37,6 +37,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -673,6 +674,15 @@ QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* pag
     for (QWidget* stop : sidebarStops(sidebar)) {
         if (!stop->isVisible() || qobject_cast<TolmSidebarRow*>(stop) == nullptr) {
             continue;
+        }
+        // Read by assistive tools as the window's page tabs, the shown section's selected.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(stop);
+        if (read == nullptr || read->role() != QAccessible::PageTab ||
+            read->state().selected != (stop == entry)) {
+            faults << QStringLiteral("%1 reads as role %2, selected %3")
+                          .arg(name(stop))
+                          .arg(read != nullptr ? static_cast<int>(read->role()) : -1)
+                          .arg(read != nullptr && read->state().selected);
         }
         if (QWidget* now = step(stop, false); now != pageFirst) {
             faults << QStringLiteral("Tab from %1 reached %2, not the page's first control %3")
