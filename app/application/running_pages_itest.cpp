@@ -3650,8 +3650,8 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
             kPatience))
             << "the workbook did not open" << in;
         settle();
-        // The keyboard: F6 to Excel's entry, Tab on to the next, Shift+F6 back into the page, and
-        // letters typed into its name field.
+        // The keyboard: F6 to Excel's entry, Tab from it back into the page, and letters typed
+        // into its name field.
         QWidget* popup = QApplication::activePopupWidget();
         EXPECT_EQ(popup, nullptr) << "a popup is still open: "
                                   << (popup ? describeWidget(popup).toStdString() : "") << in;
@@ -3661,12 +3661,8 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
         })) << "F6 after Open… went to "
             << focusedName() << in;
         ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-        EXPECT_TRUE(waitUntil([&] {
-            return focusedRow() != nullptr && focusedRow()->row().id != u"utility.excel";
-        })) << "Tab after Open… is on "
-            << focusedName() << in;
-        ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
-        ASSERT_TRUE(waitUntil([&] { return excel->isAncestorOf(QApplication::focusWidget()); })) << in;
+        ASSERT_TRUE(waitUntil([&] { return excel->isAncestorOf(QApplication::focusWidget()); }))
+            << "Tab from the entry after Open… is on " << focusedName() << in;
         runInPage(page, QStringLiteral("document.getElementById('nameField').focus(); true"));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("kbd")}));
         EXPECT_TRUE(waitUntil([&] {
