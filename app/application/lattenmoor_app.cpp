@@ -256,6 +256,15 @@ void LattenmoorApp::declareScenes() {
         });
         window->setObjectName(QStringLiteral("settingsWindow"));
         window->setWindowTitle(Localizer::tr("Settings"));
+        // Its settings are a signed-in user's: signing out closes it, rather than leaving a
+        // window of that size with a sign-in screen in it (the main window has that).
+        if (options_.signInGate && objects_.account != nullptr) {
+            connect(objects_.account, &AccountSession::isSignedInChanged, window, [window](bool signedIn) {
+                if (!signedIn) {
+                    window->close();
+                }
+            });
+        }
         connect(language_.get(), &AppLanguageModel::languageChanged, window,
                 [window] { window->setWindowTitle(Localizer::tr("Settings")); });
         window->setFixedSize(650, 560);

@@ -16,6 +16,7 @@
 #include "app/testsupport/page_inspection.h"
 #include "app/updates/update_installer.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language_model.h"
@@ -36,6 +37,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -648,12 +650,12 @@ std::vector<QWidget*> sidebarStops(TolmSidebar& sidebar) {
     return stops;
 }
 
-// Where Tab and Shift+Tab take the keyboard between the sidebar and `page`: Tab down the
-// sidebar's stops to Account and on into the page, and from the page's last control back to the
-// first entry; Shift+Tab the same way back.
+// Where Tab and Shift+Tab take the keyboard between the sidebar and `page`. The sidebar is one
+// stop: from any of its entries Tab enters the page on its first control and Shift+Tab on its
+// last; Shift+Tab from the page's first control and Tab from its last go to the shown section's
+// entry, never to the first entry.
 QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* page) {
     QStringList faults;
-    const std::vector<QWidget*> stops = sidebarStops(sidebar);
     const auto name = [](const QWidget* widget) {
         return widget != nullptr ? describeWidget(widget) : QStringLiteral("nothing");
     };
@@ -663,31 +665,39 @@ QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* pag
         QApplication::processEvents();
         return QApplication::focusWidget();
     };
-    for (std::size_t at = 0; at + 1 < stops.size(); ++at) {
-        if (QWidget* now = step(stops[at], false); now != stops[at + 1]) {
-            faults << QStringLiteral("Tab from %1 reached %2, not %3")
-                          .arg(name(stops[at]), name(now), name(stops[at + 1]));
+    QWidget* pageFirst = firstControlIn(page);
+    QWidget* pageLast = lastControlIn(page);
+    if (pageFirst == nullptr || pageLast == nullptr) {
+        return {QStringLiteral("no control in the page")};
+    }
+    QWidget* entry = sidebar.selectedRow();
+    for (QWidget* stop : sidebarStops(sidebar)) {
+        if (!stop->isVisible() || qobject_cast<TolmSidebarRow*>(stop) == nullptr) {
+            continue;
         }
-        if (QWidget* now = step(stops[at + 1], true); now != stops[at]) {
-            faults << QStringLiteral("Shift+Tab from %1 reached %2, not %3")
-                          .arg(name(stops[at + 1]), name(now), name(stops[at]));
+        // Read by assistive tools as the window's page tabs, the shown section's selected.
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(stop);
+        if (read == nullptr || read->role() != QAccessible::PageTab ||
+            read->state().selected != (stop == entry)) {
+            faults << QStringLiteral("%1 reads as role %2, selected %3")
+                          .arg(name(stop))
+                          .arg(read != nullptr ? static_cast<int>(read->role()) : -1)
+                          .arg(read != nullptr && read->state().selected);
+        }
+        if (QWidget* now = step(stop, false); now != pageFirst) {
+            faults << QStringLiteral("Tab from %1 reached %2, not the page's first control %3")
+                          .arg(name(stop), name(now), name(pageFirst));
+        }
+        if (QWidget* now = step(stop, true); now != pageLast) {
+            faults << QStringLiteral("Shift+Tab from %1 reached %2, not the page's last control %3")
+                          .arg(name(stop), name(now), name(pageLast));
         }
     }
-    QWidget* account = stops.back();
-    QWidget* first = stops.front();
-    QWidget* pageFirst = step(account, false);
-    if (pageFirst == nullptr || !page->isAncestorOf(pageFirst)) {
-        faults << QStringLiteral("Tab from Account reached %1, not the page").arg(name(pageFirst));
-    } else if (QWidget* back = step(pageFirst, true); back != account) {
-        faults << QStringLiteral("Shift+Tab from %1, the page's first stop, reached %2, not Account")
+    if (QWidget* back = step(pageFirst, true); back != entry) {
+        faults << QStringLiteral("Shift+Tab from %1, the page's first stop, reached %2, not the section's entry")
                       .arg(name(pageFirst), name(back));
     }
-    QWidget* pageLast = step(first, true);
-    if (pageLast == nullptr || !page->isAncestorOf(pageLast)) {
-        faults
-            << QStringLiteral("Shift+Tab from the first entry reached %1, not the page").arg(name(pageLast));
-    } else if (QWidget* back = step(pageLast, false); back != sidebar.selectedRow()) {
-        // Not round to the first entry: the sidebar is entered where the page is.
+    if (QWidget* back = step(pageLast, false); back != entry) {
         faults << QStringLiteral("Tab from %1, the page's last stop, reached %2, not the section's entry")
                       .arg(name(pageLast), name(back));
     }
@@ -695,10 +705,8 @@ QStringList sidebarTabFaults(QWidget& window, TolmSidebar& sidebar, QWidget* pag
 }
 
 // The sidebar's rows are made with it and anew when a group opens or closes; pages may be made
-// before or after that. Whichever, the keyboard goes down the entries, to Account and into the
-// page, and back the same way; Shift+Tab from the first entry goes to the page's last control,
-// and Tab from there to the shown section's entry.
-TEST_F(AppTest, TheSidebarKeepsItsTabOrderBeforeThePageWhenItsRowsAreMadeAnew) {
+// before or after that. Whichever, the sidebar is one Tab stop on the way round the page.
+TEST_F(AppTest, TheSidebarIsOneTabStopBesideThePageWhenItsRowsAreMadeAnew) {
     ASSERT_NO_FATAL_FAILURE(launchSettled());
     auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
     ASSERT_NE(window, nullptr);

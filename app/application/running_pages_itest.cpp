@@ -20,6 +20,7 @@
 #include "app/shell/tolm_view.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/signed_in_application.h"
 
 #include "account/api/account_api.h"
 #include "account/api/account_environment.h"
@@ -39,6 +40,7 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_workspace_view.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/controls/tolm_icon.h"
@@ -71,6 +73,7 @@
 #include "testing/support/download_test_servers.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -144,16 +147,6 @@ constexpr std::chrono::seconds kPatience{60};
 // How long a page must keep running before it is judged.
 constexpr std::chrono::milliseconds kSteady{300};
 
-// What main does before the application object exists (the test's main makes it): the web views
-// share one graphics context, and the schemes of the pages are known to the web engine.
-[[maybe_unused]] const bool kPreparedAsMainDoes = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    TurnstileResultScheme::registerScheme();
-    NoteHost::registerScheme();
-    CanvasWebToolHost::registerScheme();
-    return true;
-}();
-
 // The office editors: web pages of their own, running once their page has loaded.
 const std::map<QString, CanvasToolKind> kOfficeEditors = {
     {QStringLiteral("utility.word"), CanvasToolKind::word},
@@ -172,10 +165,7 @@ bool pressKeys(const QString& keys) {
 }
 
 bool git(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("git"), QStringList{QStringLiteral("-C"), folder} + arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return testing::runGit(folder, arguments);
 }
 
 // A repository of the user's with history, a staged new file and two changed ones, whose owner
@@ -232,66 +222,35 @@ protected:
     // One application for the program, as a process has one: the stand-in on loopback becomes
     // the process's service before anything reads the environment.
     static void SetUpTestSuite() {
-        standIn_ = new ProcessStandIn;
-        home_ = new testing::TemporaryHome;
-        // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        // A desktop without a sound server, as CI's is, whatever this machine runs.
-        qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-no-sound-server");
-        const auto keychain = Keychain::system();
-        testing::forgetStoredAccount(*CredentialVault::over(keychain), AccountEnvironment::current());
-        app_ = new LattenmoorApp(LifetimeFactories::shared(), ShellServices::shared(),
-                                 std::make_unique<PortalColorSchemeSource>(QDBusConnection::sessionBus()),
-                                 LattenmoorApp::Options{.attachUpdateChecks = false, .signInGate = true});
-        app_->language().setLanguage(AppLanguage::english);
-        // Later starts hand their files to this process, as to the application main makes.
-        instance_ = new SingleInstance;
-        instance_->listen();
-        QObject::connect(instance_, &SingleInstance::argumentsReceived, app_,
-                         &LattenmoorApp::handOverArrived);
-        app_->launch();
-        signIn();
+        running_ = new testing::SignedInApplication([](LattenmoorApp& app) {
+            // Later starts hand their files to this process, as to the application main makes.
+            instance_ = new SingleInstance;
+            instance_->listen();
+            QObject::connect(instance_, &SingleInstance::argumentsReceived, &app,
+                             &LattenmoorApp::handOverArrived);
+        });
+        app_ = &running_->app();
+        standIn_ = &running_->standIn();
+        home_ = &running_->home();
     }
 
     // Signs the application's session in with the e-mail code the stand-in sends.
-    static void signIn() {
-        AccountSession& account = AccountSession::shared();
-        const QString email = QStringLiteral("ada@example.com");
-        runSync(account.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-        if (const std::optional<QString> code = standIn_->service().lastCode(email)) {
-            runSync(account.verifyEmailCode(*code));
-        }
-    }
+    static void signIn() { running_->signIn(); }
 
     static void TearDownTestSuite() {
-        if (app_ != nullptr) {
-            app_->language().setLanguage(AppLanguage::english);
-        }
-        // Calls the shell left running (heartbeat, device list) end while the service answers.
-        waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
         delete instance_;
         instance_ = nullptr;
-        delete app_;
+        delete running_;
+        running_ = nullptr;
         app_ = nullptr;
-        // As the application's own end does: work the pages left suspended (a recording's
-        // thumbnail) ends before its frames would count as leaks.
-        finishLaunchedTasks(std::chrono::seconds(30));
-        delete home_;
-        delete standIn_;
+        standIn_ = nullptr;
+        home_ = nullptr;
     }
 
     void SetUp() override {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
-        ASSERT_TRUE(AccountSession::shared().isSignedIn())
-            << AccountSession::shared().messageText().toStdString();
-        window_ = qobject_cast<MainWindow*>(app_->windows().window(SceneWindows::kMain));
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return window_->content() != nullptr; }, kPatience))
-            << "the gate shows no content";
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_)) << "icewm gave the window no focus";
+        std::string failure;
+        window_ = running_->mainWindowInFront(failure);
+        ASSERT_NE(window_, nullptr) << failure;
         if (!firstWindowId_) {
             firstWindowId_ = window_->winId();
             std::optional<testing::WindowOnScreen> first;
@@ -492,6 +451,7 @@ protected:
     QWidget* sidebarColumn() const { return window_->findChild<QWidget*>(QStringLiteral("sidebarColumn")); }
     TolmSidebar* sidebar() const { return window_->content()->sidebarColumn()->sidebar(); }
 
+    static inline testing::SignedInApplication* running_ = nullptr;
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
@@ -1116,7 +1076,7 @@ TEST_F(RunningApplication, SheetsReadInTheAppLanguageWhateverTheDesktopsIs) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
-// The keyboard from the sidebar, with keys from the X server: Tab brings an entry out of view into
+// The keyboard from the sidebar, with keys from the X server: Down brings an entry out of view into
 // view; Space and Return open a page and take the keyboard into it; F6 and Shift+F6 go between the
 // sidebar and the page.
 TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocusedEntryInView) {
@@ -1132,44 +1092,19 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
     ASSERT_NE(scroll, nullptr);
     bool reachedOutOfView = false;
     QWidget* before = first;
-    QString walked;  // where Tab went, for a failure's message
-    QPointer<QWidget> previousRow;
+    QString walked;  // where Down went, for a failure's message
     for (int step = 0; step < 80; ++step) {
-        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Tab went nowhere";
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; })) << "Down went nowhere";
         before = QApplication::focusWidget();
-        if (auto* row = qobject_cast<TolmSidebarRow*>(before)) {
-            walked += row->row().id + u' ';
-        } else {
-            walked +=
-                QString::fromLatin1(before != nullptr ? before->metaObject()->className() : "nothing") + u' ';
-        }
-        if (before == nullptr || !sidebarColumn()->isAncestorOf(before)) {
-            if (!reachedOutOfView && previousRow != nullptr) {
-                walked += QStringLiteral("| the focus is in:");
-                for (QWidget* up = before; up != nullptr; up = up->parentWidget()) {
-                    walked +=
-                        u' ' + describeWidget(up) + (up->isHidden() ? QStringLiteral("(hidden)") : QString());
-                }
-                walked += QStringLiteral(" | after the last row: ");
-                QWidget* next = previousRow->nextInFocusChain();
-                for (int k = 0; k < 12 && next != nullptr; ++k, next = next->nextInFocusChain()) {
-                    auto* r = qobject_cast<TolmSidebarRow*>(next);
-                    walked +=
-                        (r != nullptr ? r->row().id : QString::fromLatin1(next->metaObject()->className())) +
-                        (next->isVisible() ? u'+' : u'-') +
-                        ((next->focusPolicy() & Qt::TabFocus) ? QStringLiteral("t ") : QStringLiteral("n "));
-                }
-            }
-            break;  // past the sidebar
-        }
-        previousRow = before;
         auto* row = qobject_cast<TolmSidebarRow*>(before);
-        if (row == nullptr) {
-            continue;  // a group's chevron
-        }
+        ASSERT_NE(row, nullptr) << "Down left the sidebar's entries for " << focusedName();
+        walked += row->row().id + u' ';
         if (row->row().id == u"utility.diskCleanup") {
             reachedOutOfView = true;
+        }
+        if (row->row().id == u"account") {
+            break;  // the last entry
         }
         // Account stands below the list, outside it.
         if (scroll->widget()->isAncestorOf(row)) {
@@ -1178,7 +1113,7 @@ TEST_F(RunningApplication, TheSidebarTakesTheKeyboardIntoPagesAndKeepsTheFocused
                 << row->row().id.toStdString() << " has the focus out of view";
         }
     }
-    EXPECT_TRUE(reachedOutOfView) << "Tab never reached the last utility: " << walked.toStdString();
+    EXPECT_TRUE(reachedOutOfView) << "Down never reached the last utility: " << walked.toStdString();
     testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-sidebar-scrolled"));
 
     for (const char* key : {"space", "Return"}) {
@@ -3731,8 +3666,8 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
             kPatience))
             << "the workbook did not open" << in;
         settle();
-        // The keyboard: F6 to Excel's entry, Tab on to the next, Shift+F6 back into the page, and
-        // letters typed into its name field.
+        // The keyboard: F6 to Excel's entry, Tab from it back into the page, and letters typed
+        // into its name field.
         QWidget* popup = QApplication::activePopupWidget();
         EXPECT_EQ(popup, nullptr) << "a popup is still open: "
                                   << (popup ? describeWidget(popup).toStdString() : "") << in;
@@ -3742,12 +3677,8 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
         })) << "F6 after Open… went to "
             << focusedName() << in;
         ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-        EXPECT_TRUE(waitUntil([&] {
-            return focusedRow() != nullptr && focusedRow()->row().id != u"utility.excel";
-        })) << "Tab after Open… is on "
-            << focusedName() << in;
-        ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
-        ASSERT_TRUE(waitUntil([&] { return excel->isAncestorOf(QApplication::focusWidget()); })) << in;
+        ASSERT_TRUE(waitUntil([&] { return excel->isAncestorOf(QApplication::focusWidget()); }))
+            << "Tab from the entry after Open… is on " << focusedName() << in;
         runInPage(page, QStringLiteral("document.getElementById('nameField').focus(); true"));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("kbd")}));
         EXPECT_TRUE(waitUntil([&] {
@@ -3794,8 +3725,10 @@ TEST_F(RunningApplication, RemoteDevicesKeepsTheKeyboardWhereItIsAcrossItsUpdate
             QCoreApplication::sendPostedEvents();
             sidebar()->rowFor(QStringLiteral("control"))->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            ASSERT_TRUE(waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }))
+                << "F6 did not enter the page" << in;
             ASSERT_TRUE(tabTo(QStringLiteral("connectByAddress")))
-                << "Tab does not reach Connect by IP address" << in;
+                << "Tab does not reach Connect by IP address" << in << "; the keyboard is on " << focusedName();
             const QPointer<QWidget> button = QApplication::focusWidget();
             for (int update = 1; update <= 2; ++update) {
                 aDeviceListUpdate(*standIn_);
@@ -4330,6 +4263,18 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
         ASSERT_TRUE(testing::resizeShownWindow(*window_, round.size));
         const QString language = AppLanguage(round.language).rawValue();
         const std::string in = " in " + language.toStdString();
+        // Settings open behind the main window while the user signs out: it closes, not left
+        // blank with a sign-in screen of its own.
+        QPointer<QWidget> settings;
+        if (&round == &rounds[0]) {
+            app_->windows().open(SceneWindows::kSettings);
+            settings = app_->windows().window(SceneWindows::kSettings);
+            ASSERT_TRUE(settings != nullptr && QTest::qWaitForWindowActive(settings));
+            window_->raise();
+            window_->activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && !settings->isActiveWindow(); }))
+                << "the main window did not take the keyboard back from Settings";
+        }
         showRunning(QStringLiteral("account"));
         TolmSidebarRow* row = sidebar()->rowFor(QStringLiteral("account"));
         ASSERT_NE(row, nullptr);
@@ -4365,6 +4310,8 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
             },
             kPatience))
             << "the sign-in screen does not show" << in;
+        EXPECT_TRUE(settings == nullptr || waitUntil([&] { return settings == nullptr || !settings->isVisible(); }))
+            << "the settings window stayed open after the sign-out";
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         EXPECT_TRUE(waitUntil([&] {
             QWidget* focused = QApplication::focusWidget();

@@ -111,7 +111,8 @@ endif()
 # smallest size and at 1024 x 700 in both languages, follow a live change of language, and answer
 # keys the X server delivers. The session's items live in the keyring fixture's secret store.
 if(TARGET brimvale_standin)
-    add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp)
+    add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
     target_link_libraries(app_running_pages_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
                                                           brimvale_pdf_testsupport brimvale_testing
                                                           brimvale_testing_gui_main Qt6::Test)
@@ -129,6 +130,26 @@ if(TARGET brimvale_standin)
         RESOURCE_LOCK keyring
         TIMEOUT 900
         ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+endif()
+
+# The keyboard's model walked over every page of the running application (keyboard_walk_itest.cpp),
+# in shards that run side by side: each on a desktop and with a keyring of its own.
+if(TARGET brimvale_standin)
+    add_executable(app_keyboard_walk_itest ${CMAKE_CURRENT_LIST_DIR}/keyboard_walk_itest.cpp
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+    target_link_libraries(app_keyboard_walk_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
+                                                          brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    brimvale_sanitizer_defaults(app_keyboard_walk_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_keyboard_walk_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_keyboard_walk_itest)
+    foreach(shard RANGE 3)
+        add_test(NAME app.keyboardWalk.${shard}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                    ${CMAKE_BINARY_DIR}/testing/kw${shard}
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
+        set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600)
+    endforeach()
 endif()
 
 # Office edits and a kill of the real application: `brimvale` is started for a LibreOffice

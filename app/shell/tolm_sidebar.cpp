@@ -6,6 +6,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QEnterEvent>
@@ -173,6 +174,42 @@ bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event,
     }
 }
 
+// A sidebar entry as assistive tools read it: a page tab of the window, selected while its
+// section shows, pressed to show it (Qt's own reading of a checkable button is a check box).
+class SidebarRowAccessible : public QAccessibleWidget {
+public:
+    explicit SidebarRowAccessible(QAbstractButton* row) : QAccessibleWidget(row, QAccessible::PageTab) {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto* row = static_cast<const QAbstractButton*>(widget());
+        state.selectable = true;
+        state.selected = row->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            static_cast<QAbstractButton*>(widget())->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* sidebarRowAccessible(const QString&, QObject* object) {
+    if (auto* row = qobject_cast<TolmSidebarRow*>(object)) {
+        return new SidebarRowAccessible(row);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- TolmSidebarRow ----
@@ -180,6 +217,11 @@ bool handleSidebarKey(QAbstractButton& button, QKeyEvent* event,
 TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row row, bool withBackground,
                                QWidget* parent)
     : QAbstractButton(parent), model_(model), row_(std::move(row)), withBackground_(withBackground) {
+    static const bool readAsTabs = [] {
+        QAccessible::installFactory(sidebarRowAccessible);
+        return true;
+    }();
+    (void)readAsTabs;
     setObjectName(row_.id + QStringLiteral("Navigation"));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -342,6 +384,17 @@ void TolmSidebarRow::changeEvent(QEvent* event) {
 }
 
 void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
+    // The sidebar is one Tab stop, so its chevrons are not reached with Tab: Right opens a
+    // group's header and Left closes it, as in a tree.
+    const bool arrow = event->key() == Qt::Key_Right || event->key() == Qt::Key_Left;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        row_.kind == TolmSidebarModel::RowKind::groupHeader && row_.group && !model_->isCompact()) {
+        const bool open = event->key() == (layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        if (model_->isExpanded(*row_.group) != open) {
+            model_->setExpanded(*row_.group, open);
+        }
+        return;
+    }
     if (!handleSidebarKey(*this, event, [this](TolmSidebarStep step) { Q_EMIT stepRequested(step); })) {
         QAbstractButton::keyPressEvent(event);
     }

@@ -30,6 +30,7 @@
 #include "disk/views/disk_cleanup_page.h"
 #include "files/window/file_transfer_view.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
@@ -68,6 +69,20 @@ namespace {
 // How long a page chosen with the keyboard may take to turn its first control on: 5 s.
 constexpr int kPageFocusRetryMs = 50;
 constexpr int kPageFocusTries = 100;
+// How many of those tries wait for a control before the first one that is on: 1 s.
+constexpr int kFirstControlPatience = 20;
+
+// The first control of `page` that is shown and reached with Tab, on or off.
+QWidget* firstShownStopIn(QWidget* page) {
+    for (QWidget* stop = page->nextInFocusChain(); stop != nullptr && stop != page;
+         stop = stop->nextInFocusChain()) {
+        if (page->isAncestorOf(stop) && stop->isVisible() && (stop->focusPolicy() & Qt::TabFocus) &&
+            stop->focusProxy() == nullptr && qobject_cast<QScrollArea*>(stop) == nullptr) {
+            return stop;
+        }
+    }
+    return nullptr;
+}
 
 // The colour behind the toolbar in the light appearance, in both appearances the same.
 QColor toolbarBlue() {
@@ -183,6 +198,18 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     layout->addWidget(splitter_);
     connect(splitter_, &QSplitter::splitterMoved, this, &TolmView::splitterMoved);
     connect(column_->sidebar(), &TolmSidebar::pageChosenWithKeyboard, this, &TolmView::focusPage);
+    // Where the keyboard is in the page: F6 comes back to it, and a Tab pressed while nothing has
+    // the keyboard (its control turned off) moves from it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now != nullptr) {
+            if (pages_->isAncestorOf(now)) {
+                pageKeyboard_ = now;
+            }
+            leftNowhereFrom_.clear();
+        } else if (old != nullptr && pages_->isAncestorOf(old)) {
+            leftNowhereFrom_ = old;
+        }
+    });
     // F6 goes between the two parts of the window, as in a browser or a file manager; also when
     // nothing in the window has the keyboard yet (after a click on an entry, which takes none).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
@@ -193,7 +220,7 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
             const bool inSidebar = focused != nullptr && (column_->isAncestorOf(focused) ||
                                                           (rail_ != nullptr && rail_->isAncestorOf(focused)));
             if (inSidebar) {
-                focusPage();
+                focusPageWhereLeft();
             } else {
                 focusSidebar();
             }
@@ -247,6 +274,16 @@ void TolmView::focusPage() {
     focusPageWhenUsable(pages_->currentWidget(), QApplication::focusWidget(), kPageFocusTries);
 }
 
+void TolmView::focusPageWhereLeft() {
+    QWidget* page = pages_->currentWidget();
+    if (page != nullptr && pageKeyboard_ != nullptr && page->isAncestorOf(pageKeyboard_) &&
+        takesKeyboard(pageKeyboard_)) {
+        pageKeyboard_->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    focusPage();
+}
+
 void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft) {
     // After the page has been laid out and shown: a page made just now has no visible controls
     // yet, and one that loads as it shows (Git's repositories, the displays, the volumes) turns
@@ -257,8 +294,11 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
             return;  // another page, or the keyboard went elsewhere meanwhile
         }
         // The first control Tab would reach inside the page, never a scrolling area around the
-        // controls while there are any.
-        if (QWidget* first = firstControlIn(page)) {
+        // controls while there are any. While a control before it is off (the page reads what it
+        // shows), the page is waited for a moment: it is entered on its first control once on.
+        QWidget* first = firstControlIn(page);
+        const bool firstIsOff = first != nullptr && firstShownStopIn(page) != first;
+        if (first != nullptr && (!firstIsOff || triesLeft <= kPageFocusTries - kFirstControlPatience)) {
             first->setFocus(Qt::TabFocusReason);
         } else if (triesLeft > 0) {
             focusPageWhenUsable(page, from, triesLeft - 1);
@@ -273,24 +313,68 @@ void TolmView::focusSidebar() {
     }
 }
 
+bool TolmView::inSidebar(const QWidget* widget) const {
+    return widget != nullptr &&
+           (column_->isAncestorOf(widget) || (rail_ != nullptr && rail_->isAncestorOf(widget)));
+}
+
+bool TolmView::onPageSide(const QWidget* widget) const {
+    QWidget* page = pages_->currentWidget();
+    return widget != nullptr && ((page != nullptr && page->isAncestorOf(widget)) ||
+                                 settingsNotice_->isAncestorOf(widget) ||
+                                 (toolbar_ != nullptr && toolbar_->isAncestorOf(widget)));
+}
+
+QWidget* TolmView::firstOnPageSide() const {
+    // The notice over the page comes before it, as it reads.
+    if (QWidget* notice = settingsNotice_->isVisible() ? firstControlIn(settingsNotice_) : nullptr) {
+        return notice;
+    }
+    return firstControlIn(pages_->currentWidget());
+}
+
+QWidget* TolmView::lastOnPageSide() const {
+    if (QWidget* last = lastControlIn(pages_->currentWidget())) {
+        return last;
+    }
+    return settingsNotice_->isVisible() ? lastControlIn(settingsNotice_) : nullptr;
+}
+
 bool TolmView::focusNextPrevChild(bool next) {
     QWidget* page = pages_->currentWidget();
-    QWidget* from = window()->focusWidget();
-    if (!next || page == nullptr || !page->isVisible() || from == nullptr || !page->isAncestorOf(from)) {
+    QWidget* focused = window()->focusWidget();
+    if (page == nullptr || !page->isVisible()) {
         return QWidget::focusNextPrevChild(next);
     }
-    QWidget* following = nextTabStop(from);
-    if (following != nullptr && page->isAncestorOf(following)) {
-        return QWidget::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    // Nothing has the keyboard while the page is at work (its control turned off): Tab moves from
+    // the place it had in the page.
+    QWidget* from = focused;
+    if (from == nullptr && leftNowhereFrom_ != nullptr && page->isAncestorOf(leftNowhereFrom_)) {
+        from = leftNowhereFrom_;
     }
-    const bool intoSidebar = following == nullptr || column_->isAncestorOf(following) ||
-                             (rail_ != nullptr && rail_->isAncestorOf(following));
-    if (from->isVisible() && from->isEnabled()) {
-        if (!intoSidebar) {
-            return QWidget::focusNextPrevChild(next);
+    // The sidebar is one stop, its current entry: Tab from it enters the page on its first
+    // control, Shift+Tab on its last. So does the first Tab after a click on an entry, which
+    // leaves the keyboard nowhere.
+    if (from == nullptr || inSidebar(from)) {
+        if (QWidget* target = next ? firstOnPageSide() : lastOnPageSide()) {
+            target->setFocus(reason);
         }
-        // Tab past the page's last control: the section's own row, the list left where it is
-        // but for bringing that row into view.
+        return true;
+    }
+    if (!onPageSide(from)) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const bool usable = from->isVisible() && from->isEnabled();
+    if (usable || from != focused) {
+        // Qt's own order, past controls of no size (Qt would stop on them).
+        QWidget* following = nextTabStop(from, next);
+        if (following != nullptr && onPageSide(following)) {
+            following->setFocus(reason);
+            return true;
+        }
+        // Past the page's last control, or back from its first: the section's own entry, the
+        // list left where it is but for bringing that entry into view.
         focusSidebar();
         return true;
     }
@@ -300,7 +384,7 @@ bool TolmView::focusNextPrevChild(bool next) {
     if (from->isVisible()) {
         // Turned off while its page is at work: nothing has it meanwhile, and the application's
         // hand-back gives it back to the control once it is on again, or to the nearest control
-        // once the page has settled without it.
+        // once the page has settled without it. A Tab meanwhile moves from its place.
         from->clearFocus();
         return true;
     }
@@ -399,11 +483,32 @@ void TolmView::rebuildPagesForLanguage() {
 
 void TolmView::showCurrentPage() {
     model_->makeOwnedModels();
+    // A page's own button that opens another section (a hub's card, Connect on the files page)
+    // takes the keyboard to the new page's first control, straight: the stack meanwhile holds it,
+    // where Qt would pass it through the old page's next control or the sidebar.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* shown = pages_->currentWidget();
+    const bool keyboardInPage = focused != nullptr && shown != nullptr && shown->isAncestorOf(focused);
+    // On the entry of the section shown until now (Tab went there while the button's action ran):
+    // it goes on to the entry of the section opened.
+    // Not after a click on another entry, which takes no keyboard.
+    auto* row = qobject_cast<TolmSidebarRow*>(focused);
+    const bool onOldEntry = row != nullptr && FocusRing::keyboardInUse() && !shownSelection_.isEmpty() &&
+                            row->row().id == shownSelection_ && shownSelection_ != model_->selection();
+    shownSelection_ = model_->selection();
     QWidget* page = pageFor(model_->detail());
     if (pages_->indexOf(page) < 0) {
         pages_->addWidget(page);
     }
+    if (keyboardInPage && page != shown) {
+        pages_->setFocus(Qt::OtherFocusReason);
+    }
     pages_->setCurrentWidget(page);
+    if (keyboardInPage && page != shown) {
+        focusPageWhenUsable(page, pages_, kPageFocusTries);
+    } else if (onOldEntry) {
+        focusSidebar();
+    }
 }
 
 QWidget* TolmView::pageFor(const TolmDetail& detail) {

@@ -80,6 +80,9 @@ public:
     // whose controls are not usable yet (made just now, or turned off while it loads) gets it
     // once one is, unless the user moved the keyboard meanwhile; the page as a whole never does.
     void focusPage();
+    // F6 from the sidebar: the keyboard goes back where it was in the shown page, or to its
+    // first control when it was not there.
+    void focusPageWhereLeft();
     // The keyboard goes to the sidebar's row of the shown section.
     void focusSidebar();
 
@@ -87,9 +90,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // Where the keyboard goes on from the page: Tab past its last control goes to the sidebar's
-    // row of the shown section, and a control that goes or turns off while it has the keyboard
-    // hands it to the nearest control of the page that stands, never to the sidebar's first.
+    // The window's Tab ring: the sidebar is one stop, the shown section's row, between the page's
+    // last control and its first (Tab and Shift+Tab mirror each other). A control that goes or
+    // turns off while it has the keyboard hands it to the nearest control of the page that
+    // stands, never to the sidebar's first, and Tab while nothing has it moves from its place.
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -99,6 +103,11 @@ private:
     // in the new language (the shown one at once, the others when next shown).
     void rebuildPagesForLanguage();
     void focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft);
+    // The sidebar column or the compact rail; the page with the notice and toolbar over it.
+    bool inSidebar(const QWidget* widget) const;
+    bool onPageSide(const QWidget* widget) const;
+    QWidget* firstOnPageSide() const;
+    QWidget* lastOnPageSide() const;
     void updateWindowTitle();
     void splitterMoved();
     void updateRail();
@@ -116,6 +125,13 @@ private:
     TolmSidebar* rail_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QWidget* toolbar_ = nullptr;
+    // The control that last had the keyboard in a page.
+    QPointer<QWidget> pageKeyboard_;
+    // The control of the page the keyboard left for nowhere (turned off while it had it), while
+    // nothing has it since.
+    QPointer<QWidget> leftNowhereFrom_;
+    // The section whose page was shown last.
+    QString shownSelection_;
     QLabel* toolbarTitle_ = nullptr;
     QString windowTitle_ = QStringLiteral("Brimvale");
     bool collapsed_ = false;

@@ -1,6 +1,7 @@
 #include "disk/views/disk_cleanup_home.h"
 
 #include "disk/views/disk_volume_label.h"
+#include "foundation/controls/accessible_button.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "tasks/tasks_separator.h"
@@ -92,6 +93,8 @@ QWidget* volumeRow(const ZizuzOzarVolume& volume, bool distinguish, QWidget* par
 
 DiskCleanupCard::DiskCleanupCard(Art art, const QString& title, const QString& detail, QWidget* parent)
     : QWidget(parent), art_(art), warning_(nullptr) {
+    // Before anything asks assistive tools about it (a name set tells them).
+    readAsButton(this);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);

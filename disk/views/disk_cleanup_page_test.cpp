@@ -15,6 +15,7 @@
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -239,7 +240,12 @@ TEST_F(DiskCleanupPageTest, FromHomeThroughScanReviewAndDeletionToTheSummary) {
     EXPECT_EQ(paths.size(), 2);  // "Backup" and "backup" show their paths
     saveShot(*page_, "disk-cleanup-home.png");
     auto* scanCard = waitFor<DiskCleanupCard>(QStringLiteral("diskCleanupScanButton"));
-    QTest::mouseClick(scanCard, Qt::LeftButton);
+    // Assistive tools read the card as a button, and press it as one.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(scanCard);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Button) << "the scan card reads as role " << read->role();
+    ASSERT_NE(read->actionInterface(), nullptr);
+    read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(accessRequests_, 1);
     EXPECT_FALSE(model_->isScanning());
 

@@ -461,6 +461,8 @@ void FileTransferView::refresh() {
 
     const qsizetype active = static_cast<qsizetype>(snapshot.items.size()) - finishedCount(snapshot.items);
     transfers_->setText(QStringLiteral("\u2630  ") + Localizer::tr("Transfers %lld", qint64(active)));
+    // The list symbol is drawn, not read.
+    transfers_->setAccessibleName(Localizer::tr("Transfers %lld", qint64(active)));
     delete_->setText(deleting ? Localizer::tr("Deleting\u2026") : Localizer::tr("Delete"));
     delete_->setEnabled(canDelete());
     // The reason shows before the click too, on the button.

@@ -259,6 +259,8 @@ TEST_F(FileWindowLanguageTest, ALiveSwitchSaysEveryWordAgainAndKeepsWhatTheUserO
         {"Delete's tip", tip(window, "deleteFiles"), refusal, refusalZh},
         {"Transfers", button(window, "file-transfers"), QStringLiteral("\u2630  Transfers 0"),
          QStringLiteral("\u2630  传输 0")},
+        {"Transfers, spoken", spoken(window, "file-transfers"), QStringLiteral("Transfers 0"),
+         QStringLiteral("传输 0")},
         {"the banner's sentence", label(window, "fileErrorText"), refusal, refusalZh},
         {"the banner's close button", spoken(window, "fileErrorClose"), QStringLiteral("Close"),
          QStringLiteral("关闭")},

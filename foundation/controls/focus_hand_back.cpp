@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,8 +58,10 @@ std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
 }  // namespace
 
 bool takesKeyboard(const QWidget* widget) {
+    // One of no size shows nothing (a bar with no tabs, a banner with nothing to say), and
+    // assistive tools would announce a control nobody sees.
     return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
-           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+           (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->size().isEmpty();
 }
 
 QWidget* nextTabStop(QWidget* from, bool forward) {
@@ -94,6 +97,26 @@ QWidget* firstControlIn(QWidget* area, const QWidget* leaving) {
         }
     }
     return scrolling;
+}
+
+QWidget* lastControlIn(QWidget* area) {
+    if (area == nullptr) {
+        return nullptr;
+    }
+    QWidget* last = nullptr;
+    QWidget* scrolling = nullptr;
+    QWidget* stop = area->nextInFocusChain();
+    for (int step = 0; stop != nullptr && stop != area && step < 10'000;
+         ++step, stop = stop->nextInFocusChain()) {
+        if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr) {
+            if (qobject_cast<QScrollArea*>(stop) != nullptr) {
+                scrolling = scrolling != nullptr ? scrolling : stop;
+            } else {
+                last = stop;
+            }
+        }
+    }
+    return last != nullptr ? last : scrolling;
 }
 
 FocusHandBack::FocusHandBack(QWidget* area) {
@@ -299,6 +322,37 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
     });
 }
 
+bool WindowFocusHandBack::tabFromNowhere(QWidget* window, QKeyEvent* key) {
+    const bool backwards =
+        key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if ((key->key() != Qt::Key_Tab && !backwards) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+        !window->isWindow() || window->focusWidget() != nullptr) {
+        return false;
+    }
+    // A part that keeps the keyboard decides where Tab goes from the place it had there (the main
+    // window's page, whose Tab past the end goes to the section's entry): the key is its own.
+    for (QWidget* part : window->findChildren<QWidget*>()) {
+        if (part->isVisible() && part->property(FocusHandBack::kKeyboardStaysWithin).toBool()) {
+            QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QApplication::sendEvent(part, &copy);
+            return true;
+        }
+    }
+    const auto found = last_.find(window);
+    if (found == last_.end()) {
+        return false;
+    }
+    QWidget* place = found->second.focused();
+    QWidget* target = place != nullptr ? nextTabStop(place, !backwards) : found->second.nearest();
+    if (target == nullptr) {
+        return false;
+    }
+    waiting_.erase(window);
+    target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
 void WindowFocusHandBack::forget(QObject* window) {
     open_.erase(window);
     last_.erase(window);
@@ -339,7 +393,8 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     if (!turnedOff || settled || waiting.ticks >= kTurnedOffLooks) {
         // The program may have given the keyboard somewhere on purpose meanwhile.
         QWidget* now = place.window()->focusWidget();
-        const bool given = waiting.kind == Kind::afterDialog ? !place.lost()
+        const bool given = waiting.kind == Kind::afterDialog      ? !place.lost()
+                           : waiting.kind == Kind::afterTurnedOff ? now == place.focused()
                            : waiting.kind == Kind::leftNowhere
                                ? now != nullptr && now->isVisible() && now->isEnabled()
                                : false;
@@ -377,6 +432,14 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     switch (type) {
         case QEvent::KeyPress:
+            if (event->spontaneous()) {
+                waiting_.clear();
+            }
+            if (watched->isWidgetType() && tabFromNowhere(static_cast<QWidget*>(watched),
+                                                         static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            return QObject::eventFilter(watched, event);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // The user works where the keyboard or the pointer is now: nothing waited for is
@@ -413,16 +476,25 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             over = QApplication::activeWindow();
         }
         FocusHandBack place(over);
+        Kind kind = Kind::afterDialog;
+        // The control that opened it turned off as it did, and Qt passed the keyboard on from it:
+        // the keyboard goes back to that control, not to where Qt passed it.
+        if (const auto last = last_.find(over); last != last_.end() && last->second.focused() != nullptr &&
+                                                 last->second.focused()->isVisible() &&
+                                                 !last->second.focused()->isEnabled()) {
+            place = last->second;
+            kind = Kind::afterTurnedOff;
+        }
         if (place.holds() && !open_.contains(dialog)) {
             connect(dialog, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
-            open_.emplace(dialog, std::move(place));
+            open_.emplace(dialog, std::pair(std::move(place), kind));
         }
     } else if (dialog != nullptr && type == QEvent::Hide && !event->spontaneous()) {
         if (const auto found = open_.find(dialog); found != open_.end()) {
-            const FocusHandBack place = found->second;
+            const auto [place, kind] = found->second;
             open_.erase(found);
             // After what the dialog's answer set off has run (a page made anew, a control turned off).
-            QTimer::singleShot(0, this, [this, place] { restore(place, Kind::afterDialog); });
+            QTimer::singleShot(0, this, [this, place, kind] { restore(place, kind); });
         }
     } else if (dialog == nullptr && type == QEvent::Hide && !event->spontaneous()) {
         hidden_.insert(window);

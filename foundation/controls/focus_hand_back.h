@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QKeyEvent;
 class QWidget;
 
 namespace brimvale {
@@ -19,7 +20,11 @@ namespace brimvale {
 // (a part about to go) are passed over.
 QWidget* firstControlIn(QWidget* area, const QWidget* leaving = nullptr);
 
-// Whether `widget` takes the keyboard now: shown, turned on and reached with Tab.
+// The last control Tab reaches inside `area` (Shift+Tab's first from outside it), as
+// firstControlIn finds the first. Null when nothing in `area` takes the keyboard.
+QWidget* lastControlIn(QWidget* area);
+
+// Whether `widget` takes the keyboard now: shown with some size, turned on and reached with Tab.
 bool takesKeyboard(const QWidget* widget);
 
 // The control Tab goes to next from `from` (or back to, with `forward` false) in its window's
@@ -119,7 +124,9 @@ private:
     // When a wait gives the keyboard back: after a dialog, when it was lost (FocusHandBack::lost);
     // to a window shown again, wherever it is meanwhile; when it was left nowhere, while it is
     // still nowhere.
-    enum class Kind { afterDialog, shownAgain, leftNowhere };
+    // afterTurnedOff: after a dialog opened by a control that turned off as it opened it (a
+    // "Choose…" off while its folder dialog shows): only that control counts as given back.
+    enum class Kind { afterDialog, afterTurnedOff, shownAgain, leftNowhere };
     struct Waiting {
         FocusHandBack place;
         quint64 turn = 0;
@@ -132,13 +139,17 @@ private:
     };
 
     void forget(QObject* window);
+    // Tab or Shift+Tab pressed while nothing in `window` has the keyboard (its control turned
+    // off or hidden, the page at work) moves from the place the keyboard had, never from the
+    // window's first control. True when it was moved.
+    bool tabFromNowhere(QWidget* window, QKeyEvent* key);
     // Gives `place` back in its window once it can be, as the cases above say.
     void restore(const FocusHandBack& place, Kind kind);
     void look(QObject* window, quint64 turn);
 
     // Under each open dialog; the last place in each window; the windows the program hid, until
     // they are active again; what each window waits to be given back.
-    std::map<QObject*, FocusHandBack> open_;
+    std::map<QObject*, std::pair<FocusHandBack, Kind>> open_;
     std::map<QObject*, FocusHandBack> last_;
     std::set<QObject*> hidden_;
     std::map<QObject*, Waiting> waiting_;

@@ -4,6 +4,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -141,6 +142,63 @@ TEST(WindowFocusHandBack, TheUsersOwnChoiceEndsTheWait) {
     w.toolbar->setEnabled(true);
     QTest::qWait(400);
     EXPECT_EQ(focusedName(), "message");
+}
+
+// Tab and Shift+Tab pressed while nothing has the keyboard, its control turned off with the part
+// around it, move from that control's place, not from the window's first control.
+TEST(WindowFocusHandBack, TabWhileNothingHasTheKeyboardMovesFromItsPlace) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    for (const bool backwards : {false, true}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QPushButton(QStringLiteral("First"));
+        first->setObjectName(QStringLiteral("first"));
+        auto* box = new QWidget;
+        auto* inBox = new QVBoxLayout(box);
+        auto* fetch = new QPushButton(QStringLiteral("Fetch"));
+        inBox->addWidget(new QPushButton(QStringLiteral("Pull")));
+        inBox->addWidget(fetch);
+        auto* after = new QPushButton(QStringLiteral("After"));
+        after->setObjectName(QStringLiteral("after"));
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        before->setObjectName(QStringLiteral("before"));
+        layout->addWidget(first);
+        layout->addWidget(before);
+        layout->addWidget(box);
+        layout->addWidget(after);
+        window.resize(200, 200);
+        ASSERT_TRUE(focus(fetch));
+        box->setEnabled(false);
+        ASSERT_EQ(window.focusWidget(), nullptr) << "Qt kept the keyboard somewhere";
+        QTest::keyClick(&window, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(focusedName(), backwards ? "before" : "after") << (backwards ? "Shift+Tab" : "Tab");
+    }
+}
+
+// A control that turns off as it opens a dialog ("Choose…" while its folder dialog shows) gets
+// the keyboard back once the dialog is answered and it is on again, not the control Qt passed the
+// keyboard to meanwhile.
+TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    QDialog sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("url"));
+    auto* choose = new QPushButton(QStringLiteral("Choose…"));
+    choose->setObjectName(QStringLiteral("choose"));
+    layout->addWidget(field);
+    layout->addWidget(choose);
+    sheet.resize(200, 100);
+    ASSERT_TRUE(focus(choose));
+    choose->setEnabled(false);  // Qt passes the keyboard on to the field
+    QDialog folders(&sheet);
+    folders.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&folders));
+    folders.hide();
+    choose->setEnabled(true);
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
 }
 
 // A part made anew takes the keyboard before the old one goes: straight to its control of the same

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace brimvale {
@@ -43,8 +44,12 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
     // Pages stand in ordinary windows; dialogs, tool panels and popups answer Return themselves
     // (a default button, the recording panel's start wherever its focus is, a popover's apply).
     const QWidget* window = button->window();
-    if (!button->isEnabled() || !button->isVisible() || qobject_cast<const QDialog*>(window) != nullptr ||
-        window->windowType() != Qt::Window) {
+    // In a dialog Qt presses a focused push button that may be the default itself; one that may
+    // not ("Choose…" beside a field) and buttons of other kinds are pressed here, as in pages.
+    const auto* push = qobject_cast<const QPushButton*>(button);
+    const bool dialog = qobject_cast<const QDialog*>(window) != nullptr;
+    if (!button->isEnabled() || !button->isVisible() || (dialog && push != nullptr && push->autoDefault()) ||
+        (!dialog && window->windowType() != Qt::Window)) {
         return QObject::eventFilter(watched, event);
     }
     // Pressed and released as Space does: a button with a menu opens it as it is pressed.

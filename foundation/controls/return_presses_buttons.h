@@ -12,8 +12,10 @@ namespace brimvale {
 // button did nothing and only Space pressed it. Installed on the application, this lets Return
 // and Enter press the focused button of a page, of any kind (push and tool buttons, cards, rows
 // drawn as buttons; its menu opens, as with Space), as users of other desktop programs expect.
-// A button that answers Return itself keeps it. Dialogs keep Qt's own rules (Return presses the
-// focused or the default button there), tool panels and popups their own handling of Return,
+// A button that answers Return itself keeps it. In dialogs Qt's own rules stay for push buttons
+// that may be the default (Return presses the focused one, or from a field the default button);
+// the other buttons there are pressed as in pages. Tool panels and popups keep their own
+// handling of Return,
 // and keys with Ctrl, Alt or Shift, check boxes, radio buttons and every other control (a
 // multi-line field's new line) are left alone. A key acts once: only the button that had the
 // keyboard when the key was pressed is pressed, so a field whose Return moves the keyboard onto a

@@ -256,5 +256,37 @@ TEST(ReturnPressesButtons, ToolPanelsKeepTheirOwnReturn) {
     EXPECT_EQ(cancelled.count(), 0);
 }
 
+// A sheet's buttons that may not be its default ("Choose…" beside a field, a tool button) take
+// Return and Enter as in a page; from the field Return still presses the default button.
+TEST(ReturnPressesButtons, ASheetsButtonsThatAreNoDefaultTakeReturnToo) {
+    ReturnPressesButtons filter;
+    QDialog sheet;
+    auto* layout = new QHBoxLayout(&sheet);
+    auto* field = new QLineEdit;
+    auto* choose = new QPushButton(QStringLiteral("Choose…"));
+    choose->setAutoDefault(false);
+    auto* tool = new QToolButton;
+    tool->setText(QStringLiteral("Paste"));
+    tool->setFocusPolicy(Qt::StrongFocus);
+    auto* clone = new QPushButton(QStringLiteral("Clone"));
+    clone->setDefault(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{field, choose, tool, clone}) {
+        layout->addWidget(widget);
+    }
+    QSignalSpy cloned(clone, &QAbstractButton::clicked);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{choose, tool}) {
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        ASSERT_TRUE(focus(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
+    }
+    EXPECT_EQ(cloned.count(), 0) << "the default button pressed besides";
+    ASSERT_TRUE(focus(field));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(cloned.count(), 1) << "the default button from the field";
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -81,6 +81,8 @@ GitCloneSheet::GitCloneSheet(GitWorkspaceModel& model, std::shared_ptr<GitFolder
     urlSection->addWidget(urlTitle);
     url_ = new QLineEdit;
     url_->setObjectName(QStringLiteral("gitCloneURL"));
+    // The title above names the field for assistive tools.
+    urlTitle->setBuddy(url_);
     url_->setPlaceholderText(QStringLiteral("https://codeberg.org/owner/repository.git"));
     urlSection->addWidget(url_);
     auto* hint = new QLabel(formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "HTTPS or SSH, including %@")),

@@ -131,6 +131,8 @@ void UtilitiesHomeView::retranslate() {
                                   "whiteboards."));
     search_->setPlaceholderText(utilities ? Localizer::tr("Search utilities")
                                           : Localizer::tr("Search Office"));
+    // Named for assistive tools as it reads; a placeholder is no name.
+    search_->setAccessibleName(search_->placeholderText());
     tools_->setText(Localizer::tr("Tools"));
     thisComputer_->setText(Localizer::tr("This Mac"));
     footer_->setText(utilities ? Localizer::tr("Utilities run on this Mac.")

@@ -274,6 +274,10 @@ TEST_F(CaptureSelectionOnDesktop, ADisplayClickNamesTheRandrMonitorAndItsWholeFr
     CaptureSelectionController controller(dependencies);
     const auto outcome = startAsking(controller, CaptureMode::display);
     ASSERT_TRUE(overlaysUp(controller, 2));
+    // Named for what they choose, not all "Capture area".
+    for (UtilitySelectionView* view : controller.panels()) {
+        EXPECT_EQ(view->accessibleName(), QStringLiteral("Capture display"));
+    }
     click(QPointF(900, 500));
     ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
     ASSERT_TRUE(outcome->target);

@@ -43,8 +43,11 @@ UtilitySelectionView::UtilitySelectionView(SelectionDisplay display, CaptureMode
       cancelButton_(
           localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Cancel")))) {
     setObjectName(QStringLiteral("utilityCaptureSelection"));
-    setAccessibleName(
-        localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Capture area"))));
+    // Named for what it chooses: an area, a window or a display.
+    const char* name = mode_ == CaptureMode::window    ? QT_TRANSLATE_NOOP("Localizable", "Capture window")
+                       : mode_ == CaptureMode::display ? QT_TRANSLATE_NOOP("Localizable", "Capture display")
+                                                       : QT_TRANSLATE_NOOP("Localizable", "Capture area");
+    setAccessibleName(localizedStringForAppLanguage(QString::fromUtf8(name)));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);

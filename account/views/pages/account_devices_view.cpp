@@ -15,6 +15,7 @@
 #include "account/views/style/maker_pages.h"
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/shown_content.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
@@ -254,6 +255,16 @@ void AccountDevicesView::render() {
     // takes it before the old one goes, so no key pressed meanwhile lands elsewhere.
     const bool again = renderedPage_ == page_ && current_ != nullptr;
     renderedPage_ = page_;
+    // What shows changed not at all (the session renewed, the same devices listed again): the
+    // page stays as it is, so assistive tools do not hear its focused row anew. Read as made, before
+    // it is laid out, as the shown one was.
+    const QString reading =
+        next != feedback_ ? (renderedWide_ ? QStringLiteral("wide\n") : QString()) + shownContent(next) : QString();
+    if (again && !reading.isEmpty() && reading == renderedReading_) {
+        next->deleteLater();
+        return;
+    }
+    renderedReading_ = reading;
     if (again) {
         QWidget* old = current_;
         current_ = next;

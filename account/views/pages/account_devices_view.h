@@ -95,6 +95,8 @@ private:
     Environment environment_;
     Page page_ = Page::overview;
     bool renderedWide_ = false;
+    // What the shown content read as it was made (shownContent).
+    QString renderedReading_;
     // The page current_ shows; none before the first.
     std::optional<Page> renderedPage_;
     QWidget* recovery_ = nullptr;

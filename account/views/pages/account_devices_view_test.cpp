@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -294,6 +295,34 @@ TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExac
 
 // The About page's links each show a symbol of their own, none the default square, in both
 // languages and in the main window's room at 880 by 620 and 1024 by 700.
+// The session told anew about what the page already shows (renewed, the same devices): the page
+// keeps its rows as they are, so the focused one is not made again and announced anew; a change
+// the page shows is drawn.
+TEST_F(AccountSectionAgainstService, TheOverviewDrawsAgainOnlyWhatChanged) {
+    Computer mine{.name = QStringLiteral("Zephyr")};
+    Computer other{.name = QStringLiteral("Atlas")};
+    auto session = start(mine);
+    signIn(*session);
+    auto view = section(*session);
+    ASSERT_TRUE(testing::waitUntil([&] { return session->devices().size() == 1 && !session->busy(); }));
+    QCoreApplication::processEvents();
+    const QPointer<QAbstractButton> devices = find(*view, QStringLiteral("account-devices"));
+    ASSERT_NE(devices, nullptr);
+    Q_EMIT session->revisionChanged();
+    Q_EMIT session->messageChanged();
+    launch(session->refreshDevices(), [](std::exception_ptr) {});
+    ASSERT_TRUE(testing::waitUntil([&] { return !session->busy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find(*view, QStringLiteral("account-devices")), devices.data()) << "the rows were made anew";
+    // A second device signed in: the count on the row changes.
+    auto second = start(other);
+    signIn(*second);
+    launch(session->refreshDevices(), [](std::exception_ptr) {});
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return session->devices().size() == 2 && find(*view, QStringLiteral("account-devices")) != devices.data();
+    })) << "a change the page shows was not drawn";
+}
+
 TEST_F(AccountSectionAgainstService, TheAboutPagesLinksShowTheirOwnSymbols) {
     Computer computer;
     auto session = start(computer);

@@ -419,6 +419,8 @@ QWidget* AccountLoginView::buildEmailForm() {
     auto* field = new EmailField(form);
     emailField_ = field;
     emailField_->setObjectName(QStringLiteral("account-email"));
+    // The label above names the field for assistive tools.
+    emailLabel_->setBuddy(emailField_);
     emailField_->setMinimumHeight(48);
     // A sample that can belong to nobody.
     emailField_->setPlaceholderText(QStringLiteral("name@example.com"));
@@ -527,6 +529,8 @@ void AccountLoginView::retranslate() {
     sendCode_->setText(Localizer::tr("Send code"));
     codeTitle_->setText(Localizer::tr("Check your email"));
     codeField_->setPlaceholderText(Localizer::tr("6-digit code"));
+    // A placeholder is no name for assistive tools; the field's name is what it asks for.
+    codeField_->setAccessibleName(codeField_->placeholderText());
     verify_->setText(Localizer::tr("Sign in"));
     anotherEmail_->setText(Localizer::tr("Use another email"));
     busyText_->setText(Localizer::tr("Signing in…"));
