@@ -10738,5 +10738,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The item &quot;%1&quot; could not be written (%2).</source>
         <translation>The item &quot;%1&quot; could not be written (%2).</translation>
     </message>
+    <message>
+        <source>“%@” already exists. This copy is only written as a new file: choose another name.</source>
+        <translation>“%@” already exists. This copy is only written as a new file: choose another name.</translation>
+    </message>
 </context>
 </TS>

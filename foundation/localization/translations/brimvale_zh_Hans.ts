@@ -10725,5 +10725,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The item &quot;%1&quot; could not be written (%2).</source>
         <translation>无法写入项目“%1”（%2）。</translation>
     </message>
+    <message>
+        <source>“%@” already exists. This copy is only written as a new file: choose another name.</source>
+        <translation>“%@”已存在。此副本只会写成新文件：请选择其他名称。</translation>
+    </message>
 </context>
 </TS>

@@ -10725,5 +10725,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The item &quot;%1&quot; could not be written (%2).</source>
         <translation>無法寫入項目「%1」（%2）。</translation>
     </message>
+    <message>
+        <source>“%@” already exists. This copy is only written as a new file: choose another name.</source>
+        <translation>「%@」已存在。此副本只會寫成新檔案：請選擇其他名稱。</translation>
+    </message>
 </context>
 </TS>
