@@ -33,7 +33,11 @@ namespace {
 Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 
 bool showQuitAlert(const QString& message, const QString& informative) {
-    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message);
+    // Centred over the window the user quit from. Without a parent Qt placed it by whichever window
+    // it took for the active one, which after a visit to another page and back was not the one
+    // shown: the question opened in the screen's corner.
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message, QMessageBox::NoButton,
+                      QuitSavingNotice::windowInUse());
     alert.setInformativeText(informative);
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);

@@ -850,11 +850,17 @@ TEST_F(OfficeDraftAfterAKill, AKillOnceTheFileHeldTheEditOffersNothingAtTheNextS
     offersNothingAtTheNextStart(big_);
 }
 
+std::vector<QRect> windowsFound(const QStringList& arguments);
+
 // The windows the X server has under `title`, where they are.
 std::vector<QRect> windowsTitled(const QString& title) {
+    return windowsFound({QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+}
+
+// The windows `xdotool search` finds with `arguments`, where the X server has them.
+std::vector<QRect> windowsFound(const QStringList& arguments) {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + arguments);
     search.waitForFinished(10000);
     std::vector<QRect> windows;
     for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
@@ -946,6 +952,108 @@ TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
         for (const QString& name : draftFiles()) {
             QFile::remove(QDir(drafts()).filePath(name));
         }
+    }
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
+}
+
+// "Quit without saving?" opens centred over the window once the user has been to another page
+// and back, in both languages: the notes page (a Markdown file handed over), then the Word page
+// again (its 27 MB document handed over), whose save is then refused, so the saving notice comes
+// first; the question's place and the window's are read from the X server.
+TEST_F(OfficeDraftAfterAKill, TheQuitQuestionIsCentredOverItsWindowAfterAVisitToAnotherPage) {
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    const QString letter = library + QStringLiteral("/Big.docx");
+    const QString replacement = letter_;
+    if (!made_) {
+        made_ = new QTemporaryDir;
+        large_ = makeLargeLetter(made_->path());
+    }
+    const QString note = home_.path() + QStringLiteral("/outside/Plan.md");
+    QFile plan(note);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("# Plan\n\nWrite the letter.\n");
+    plan.close();
+    const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    for (const char* language : {"en", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(language));
+        QDir(library).removeRecursively();
+        QDir().mkpath(library);
+        ASSERT_TRUE(QFile::copy(large_, letter));
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> running = start({letter}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(showsTheLetter(page));
+        const auto handOver = [&](const QString& file) {
+            std::unique_ptr<QProcess> second = start({file}, WebPageDriver::freePort());
+            ASSERT_TRUE(second->waitForFinished(60000));
+            EXPECT_EQ(second->exitCode(), 0);
+        };
+        const auto wordShown = [&](bool shown) {
+            return waitUntil(
+                [&] {
+                    return page.evaluate(QStringLiteral("document.visibilityState")) ==
+                           json(shown ? "visible" : "hidden");
+                },
+                kPatience);
+        };
+        handOver(note);
+        ASSERT_TRUE(wordShown(false)) << "the notes page never came";
+        const json shownBefore = page.evaluate(QStringLiteral("BV.state().shown")).value_or(json());
+        handOver(letter);
+        ASSERT_TRUE(wordShown(true)) << "the Word page never came back";
+        // The document read again and the page taking keys again.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QStringLiteral("BV.state().shown")) != shownBefore &&
+                       page.evaluate(QStringLiteral("document.getElementById('editor').inert")) ==
+                           json(false);
+            },
+            kPatience));
+        ASSERT_TRUE(QFile::copy(replacement, letter + QStringLiteral(".sync")));
+        ASSERT_EQ(::rename(QFile::encodeName(letter + QStringLiteral(".sync")).constData(),
+                           QFile::encodeName(letter).constData()),
+                  0);
+        ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        ASSERT_TRUE(page.insertText(QStringLiteral(" refused")));
+        ASSERT_TRUE(
+            waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().dirty")) == json(true); }));
+        // The window the user quits from: the application's largest on the screen.
+        const std::vector<QRect> windows =
+            windowsFound({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(running->processId())});
+        ASSERT_FALSE(windows.empty());
+        const QRect window = *std::max_element(
+            windows.begin(), windows.end(),
+            [](const QRect& a, const QRect& b) { return a.width() * a.height() < b.width() * b.height(); });
+        const auto question = [&]() -> std::optional<QRect> {
+            for (const QRect& found : windowsTitled(QStringLiteral("Brimvale"))) {
+                if (found.width() < 800) {
+                    return found;
+                }
+            }
+            return std::nullopt;
+        };
+        ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+q")}));
+        ASSERT_TRUE(waitUntil([&] { return question().has_value(); }, kPatience));
+        const QRect asked = *question();
+        std::cout << language << ": the question at " << asked.x() << "," << asked.y() << " " << asked.width()
+                  << "x" << asked.height() << ", its window at " << window.x() << "," << window.y() << " "
+                  << window.width() << "x" << window.height() << std::endl;
+        // Within the height of a title bar: the window manager frames both.
+        EXPECT_LE(std::abs(asked.center().x() - window.center().x()), 30);
+        EXPECT_LE(std::abs(asked.center().y() - window.center().y()), 30);
+        if (!shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(
+                    shots +
+                    QStringLiteral("/quit-question-after-a-visit-%1.png").arg(QString::fromLatin1(language)));
+        }
+        ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitUntil([&] { return !question().has_value(); }));
+        running->kill();
+        running->waitForFinished(30000);
     }
     UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
 }

@@ -12,7 +12,7 @@
   const kind = kinds[BV.kind] || kinds.word;
   const frame = document.getElementById("editor");
   const nameField = document.getElementById("nameField");
-  const state = { files: [], current: null, saves: 0, drafts: 0, busy: null, saving: null, offered: [] };
+  const state = { files: [], current: null, saves: 0, drafts: 0, shown: 0, busy: null, saving: null, offered: [] };
   let editorReady = null;
 
   function editor() { return frame.contentWindow && frame.contentWindow.Editor; }
@@ -109,6 +109,7 @@
     await editorReady;
     try {
       await withEditor(() => editor().load(bytes, parts || null));
+      state.shown += 1;
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
@@ -683,7 +684,7 @@
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
-    drafts: state.drafts, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
+    drafts: state.drafts, shown: state.shown, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
     status: document.getElementById("status").textContent,
     dirty: Boolean(editor() && editor().dirty), editor: editor() ? editor().state() : null });
   BV.save = save;
