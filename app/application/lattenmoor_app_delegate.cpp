@@ -33,9 +33,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 
 bool showQuitAlert(const QString& message, const QString& informative) {
-    // Centred over the window the user quit from. Without a parent Qt placed it by whichever window
-    // it took for the active one, which after a visit to another page and back was not the one
-    // shown: the question opened in the screen's corner.
+    // Centred over the window the user quit from. Without a parent it was placed over whichever
+    // window shows first while none is active (the saving notice has just closed), which could be
+    // the tray icon's in the screen's corner.
     QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message, QMessageBox::NoButton,
                       QuitSavingNotice::windowInUse());
     alert.setInformativeText(informative);
