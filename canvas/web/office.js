@@ -674,9 +674,12 @@
       }
     });
     // A document handed to the page takes the keyboard in its text, so typing goes on there at
-    // once; the application gives the page itself the keyboard.
-    frame.focus();
-    editor().focusText();
+    // once; the application gives the page itself the keyboard. Not when the user has put it
+    // elsewhere in the page meanwhile (the name field).
+    if (document.activeElement === document.body || document.activeElement === frame) {
+      frame.focus();
+      editor().focusText();
+    }
   };
   // Files handed from outside that the program refuses (a hostile package) say why here.
   const consume = BV.consumeExternalFiles;
