@@ -127,8 +127,8 @@
   // one being left: the editor and the name field take no keys meanwhile.
   async function switchDocument(step) {
     holdKeys(true);
+    let left = false;
     try {
-      let left = false;
       try {
         await save();
       } catch (error) {
@@ -137,10 +137,11 @@
       }
       forgetDraft();
       await step();
-      if (left) { await offerDrafts(); }
     } finally {
       holdKeys(false);
     }
+    // The other document takes keys while the drafts are read for the offer.
+    if (left) { await offerDrafts(); }
   }
 
   // While the page changes documents no key reaches the one shown: the editor and the name field
