@@ -85,6 +85,7 @@ void CanvasMessageDispatcher::relocate(const QString& root) {
 
 void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     openedWorkbookSources_.clear();
+    upload_.reset();
     activePage_ = page;
     removeSaveLeftovers();
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace brimvale {
 
@@ -92,6 +93,8 @@ private:
     // "office.write": decoded and written on a worker thread, so that the page's other messages
     // (the drafts of what is typed meanwhile) are answered while a large file is written.
     QCoro::Task<nlohmann::json> writeLibraryFile(OfficeLocalFiles library, QString name, nlohmann::json body);
+    // "office.upload": a slice of the package an "office.write" names, kept until it comes.
+    void takeUploadSlice(const nlohmann::json& body);
     // "office.outside.read" and "office.outside.verify".
     nlohmann::json outsideFile(const QString& type, const nlohmann::json& body);
     nlohmann::json store(const QString& type, const nlohmann::json& body);
@@ -117,6 +120,13 @@ private:
     std::unique_ptr<OfficeOutsideFiles> outsideFiles_;
     int librarySavesRunning_ = 0;
     std::map<QString, QString> openedWorkbookSources_;
+    // The package a library save sends a slice at a time: its id (the page's) and its text so far.
+    // One at a time, as the page saves one document at a time.
+    struct Upload {
+        std::string id;
+        std::string text;
+    };
+    std::optional<Upload> upload_;
     std::deque<QString> pendingExternalFiles_;
     QUrl activePage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -215,6 +215,38 @@ TEST(CanvasMessages, OfficeLibraryListsOnlyItsOwnFiles) {
     EXPECT_EQ(names, (std::set<std::string>{"Report.docx", "Report.DOCX"}));
 }
 
+// A package sent a slice at a time is written as one: "office.write" names it by the id its
+// slices came under, and takes it, so the id names nothing afterwards. A new id drops what was
+// left of another; a page loaded again starts with none, and a malformed id names none.
+TEST(CanvasMessages, AnOfficeFileSentInSlicesIsWrittenWhole) {
+    MessageTool tool(CanvasToolKind::word);
+    const QString path = tool.library() + QStringLiteral("/Report.docx");
+    const std::string id(32, 'a');
+    const std::string encoded = Base64::encode("a package in three slices").toStdString();
+    const auto slice = [&](const std::string& upload, const std::string& text) {
+        return json{{"type", "office.upload"}, {"kind", "word"}, {"upload", upload}, {"text", text}};
+    };
+    const auto write = [](const std::string& upload) {
+        return json{{"type", "office.write"}, {"kind", "word"}, {"name", "Report.docx"}, {"upload", upload}};
+    };
+    // Left over from a save that never wrote: dropped by the next package's first slice.
+    EXPECT_EQ(tool.send(slice(std::string(32, 'b'), "bGVmdA==")), true);
+    for (std::size_t at = 0; at < encoded.size(); at += 12) {
+        EXPECT_EQ(tool.send(slice(id, encoded.substr(at, 12))), true);
+    }
+    EXPECT_EQ(tool.send(write(id))["name"], "Report.docx");
+    EXPECT_EQ(bytesOnDisk(path), "a package in three slices");
+    EXPECT_EQ(tool.failure(write(id)), kNotValid) << "the package was taken by the write";
+    EXPECT_EQ(tool.failure(write(std::string(32, 'b'))), kNotValid);
+
+    EXPECT_EQ(tool.send(slice(id, encoded)), true);
+    tool.dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=2")));
+    EXPECT_EQ(tool.failure(write(id)), kNotValid) << "a page loaded again has sent nothing";
+    for (const std::string& malformed : {std::string("../x"), std::string(32, 'A'), std::string(31, 'a')}) {
+        EXPECT_EQ(tool.failure(slice(malformed, encoded)), kNotValid) << malformed;
+    }
+}
+
 TEST(CanvasMessages, OfficeFilesAreWrittenOnlyOverTheVersionRead) {
     MessageTool tool(CanvasToolKind::word);
     const QString path = tool.library() + QStringLiteral("/Report.docx");

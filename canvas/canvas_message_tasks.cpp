@@ -84,6 +84,7 @@ QCoro::Task<json> CanvasMessageDispatcher::saveFile(json body) {
     request.folder = panelFolder();
     request.suggestedName = suggestedName(name);
     request.extension = extension;
+    request.newFileOnly = newFileOnly;
     const QUrl page = activePage_;
     const std::weak_ptr<bool> alive = alive_;
     QCoro::Task<std::optional<QString>> choosing = services_.panels->chooseSaveTarget(request);

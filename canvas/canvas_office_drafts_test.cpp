@@ -404,8 +404,9 @@ TEST(CanvasOfficeDrafts, AWorkbookAndAPresentationKeepOnlyTheirChangedPartsAndAr
 }
 
 // A library file changed by another program after the page read it no longer holds what the
-// edits were made to: the save is refused, and the draft then holds the whole package, so the
-// edits are offered and restored as they were typed, not set aside.
+// edits were made to: the save is refused, and the draft then holds the whole package, the edits
+// as they were typed. The next start offers them as edits that can no longer be put into that
+// file (Export a Copy… or Discard), never to be restored and refused again.
 TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRefused) {
     Soffice soffice;
     QTemporaryDir work;
@@ -445,19 +446,6 @@ TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRe
     EXPECT_FALSE(draft.contains("parts"));
     EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"));
 
-    page.reload();
-    const QString banner = QString::fromStdString(
-        page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
-    EXPECT_TRUE(banner.endsWith(QStringLiteral(" were kept."))) << banner.toStdString();
-    page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
-    EXPECT_TRUE(testing::waitUntil([&] {
-        return page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document."
-                                            "querySelector('#page p')?.textContent ?? ''")) ==
-               json("Dear reader, typed meanwhile");
-    })) << page.evaluate(QStringLiteral("BV.state()")).dump();
-    EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"))
-        << "the other program's file is left as it wrote it";
-
     // In Chinese, the application's sentence is said in Chinese too, before the page's own.
     AppLanguageModel language;
     language.setLanguage(AppLanguage::simplifiedChinese);
@@ -472,6 +460,31 @@ TEST(CanvasOfficeDrafts, EditsToAFileChangedElsewhereAreKeptWholeOnceTheSaveIsRe
         std::chrono::seconds(30)))
         << page.status().toStdString();
     language.setLanguage(AppLanguage::english);
+    page.host.setLanguage(QStringLiteral("en"));
+
+    // New goes on at once, and the kept edits are offered beside the new document; the next
+    // start offers them the same way.
+    const auto offeredAsStale = [&] {
+        ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
+        const QString banner = QString::fromStdString(
+            page.evaluate(QStringLiteral("document.getElementById('draftText').textContent")).get<std::string>());
+        EXPECT_TRUE(
+            banner.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")) &&
+            banner.endsWith(QStringLiteral("Export a copy to keep them; the draft stays until you discard it.")))
+            << banner.toStdString();
+        EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")), json(true));
+        EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftExport').hidden")), json(false));
+    };
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.newFile().then(() => BV.state().current)")), json(nullptr));
+    offeredAsStale();
+    page.screenshots(QStringLiteral("office-kept-edits-after-new"));
+    page.reload();
+    offeredAsStale();
+    const QStringList kept = draftTexts(drafts);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.front().contains(QStringLiteral("Dear reader, typed meanwhile again")));
+    EXPECT_TRUE(zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear colleague,"))
+        << "the other program's file is left as it wrote it";
 }
 
 // Exporting a copy makes the package but saves nothing: the edits stay unsaved, so their draft

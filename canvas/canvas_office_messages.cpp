@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -51,7 +52,8 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         QStringLiteral("office.list"),         QStringLiteral("office.read"),
         QStringLiteral("office.verify"),       QStringLiteral("office.write"),
         QStringLiteral("office.rename"),       QStringLiteral("office.delete"),
-        QStringLiteral("office.outside.read"), QStringLiteral("office.outside.verify")};
+        QStringLiteral("office.outside.read"), QStringLiteral("office.outside.verify"),
+        QStringLiteral("office.upload")};
     if (!kTypes.contains(type)) {
         refuseOfficeRequest();
     }
@@ -74,6 +76,10 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     }
     if (type.startsWith(QLatin1String("office.outside."))) {
         co_return outsideFile(type, body);
+    }
+    if (type == QLatin1String("office.upload")) {
+        takeUploadSlice(body);
+        co_return true;
     }
     const QString name = requiredText(body, "name");
     if (type == QLatin1String("office.read")) {
@@ -111,8 +117,17 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
     if (versionField != body.end() && versionField->is_string()) {
         version = QString::fromStdString(versionField->get<std::string>());
     }
-    const auto encoded = body.find("base64");
-    if (encoded == body.end() || !encoded->is_string()) {
+    // The package came in slices ("upload", its id), or whole in this message ("base64").
+    std::string text;
+    if (const auto upload = body.find("upload"); upload != body.end()) {
+        if (!upload->is_string() || !upload_ || upload_->id != upload->get<std::string>()) {
+            refuseOfficeRequest();
+        }
+        text = std::move(upload_->text);
+        upload_.reset();
+    } else if (const auto encoded = body.find("base64"); encoded != body.end() && encoded->is_string()) {
+        text = std::move(encoded->get_ref<std::string&>());
+    } else {
         refuseOfficeRequest();
     }
     const QString path = library.fileURL(name);
@@ -121,26 +136,24 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
         std::exception_ptr failure;
     };
     // The text moves to the worker; the message keeps nothing of it.
-    QFuture<Outcome> writing =
-        QtConcurrent::run([library, path, version, text = std::move(encoded->get_ref<std::string&>())] {
-            Outcome outcome;
-            try {
-                const std::optional<QByteArray> bytes =
-                    Base64::decode(QByteArrayView(text.data(), text.size()));
-                if (!bytes) {
-                    refuseOfficeRequest();
-                }
-                try {
-                    outcome.written = library.write(*bytes, path, version);
-                } catch (...) {
-                    std::rethrow_exception(OfficeWriteError::forDocument(
-                        std::current_exception(), QFileInfo(path).fileName(), library.directory()));
-                }
-            } catch (...) {
-                outcome.failure = std::current_exception();
+    QFuture<Outcome> writing = QtConcurrent::run([library, path, version, text = std::move(text)] {
+        Outcome outcome;
+        try {
+            const std::optional<QByteArray> bytes = Base64::decode(QByteArrayView(text.data(), text.size()));
+            if (!bytes) {
+                refuseOfficeRequest();
             }
-            return outcome;
-        });
+            try {
+                outcome.written = library.write(*bytes, path, version);
+            } catch (...) {
+                std::rethrow_exception(OfficeWriteError::forDocument(
+                    std::current_exception(), QFileInfo(path).fileName(), library.directory()));
+            }
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    });
     const std::weak_ptr<bool> alive = alive_;
     ++librarySavesRunning_;
     const Outcome outcome = co_await writing;
@@ -154,6 +167,26 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
         std::rethrow_exception(outcome.failure);
     }
     co_return officeEntry(*outcome.written);
+}
+
+void CanvasMessageDispatcher::takeUploadSlice(const json& body) {
+    static const QRegularExpression kId(QStringLiteral("^[0-9a-f]{32}$"));
+    const QString id = requiredText(body, "upload");
+    const auto slice = body.find("text");
+    if (!kId.match(id).hasMatch() || slice == body.end() || !slice->is_string()) {
+        refuseOfficeRequest();
+    }
+    // A new package: whatever was left of one never written goes.
+    if (!upload_ || upload_->id != id.toStdString()) {
+        upload_ = Upload{id.toStdString(), {}};
+    }
+    const std::string& text = slice->get_ref<const std::string&>();
+    // No more than the largest file a page may be handed, in base64.
+    if (upload_->text.size() + text.size() > static_cast<std::size_t>(kMaxPageFileBytes / 3 * 4 + 4)) {
+        upload_.reset();
+        refuseOfficeRequest();
+    }
+    upload_->text += text;
 }
 
 json CanvasMessageDispatcher::outsideFile(const QString& type, const json& body) {

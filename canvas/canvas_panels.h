@@ -26,6 +26,9 @@ struct CanvasSaveRequest {
     QString folder;
     QString suggestedName;
     QString extension;
+    // The copy never replaces a file: the panel refuses an existing name itself, and asks
+    // nothing about replacing it.
+    bool newFileOnly = false;
 };
 
 // The open and save panels of the web tools. Each call shows one panel and ends when the user

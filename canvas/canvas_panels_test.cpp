@@ -1,12 +1,17 @@
 #include "canvas/canvas_panels.h"
 
 #include "core/launch.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/app_language_model.h"
 #include "testing/support/file_dialogs.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -76,6 +81,57 @@ TEST_F(ShownPanels, ExportAnswersWithTheTargetAndItsExtension) {
     ASSERT_TRUE(testing::answerFileDialog(*dialog, QStringLiteral("Summary")));
     ASSERT_TRUE(settled(target)) << "the dialog closed and its answer never arrived";
     EXPECT_EQ(*target, std::optional<QString>(folder() + QStringLiteral("/Summary.pdf")));
+}
+
+// A copy that only ever goes into a new file: the panel refuses an existing name itself, at
+// once and over the panel, which stays open; it never asks whether to replace the file (which the
+// copy would then not do). Another name is the answer. With BRIMVALE_SCREENSHOTS set, the refusal
+// is kept in English and Chinese.
+TEST_F(ShownPanels, ANewFileOnlyExportRefusesAnExistingNameInThePanel) {
+    const CanvasSaveRequest request{.folder = folder(),
+                                    .suggestedName = QStringLiteral("Report (kept edits)"),
+                                    .extension = QStringLiteral("docx"),
+                                    .newFileOnly = true};
+    struct Language {
+        AppLanguage::Value language;
+        const char* refusal;
+    };
+    AppLanguageModel languages;
+    for (const Language& round :
+         {Language{
+              AppLanguage::english,
+              "“Report.docx” already exists. This copy is only written as a new file: choose another name."},
+          Language{AppLanguage::simplifiedChinese,
+                   "“Report.docx”已存在。此副本只会写成新文件：请选择其他名称。"}}) {
+        languages.setLanguage(round.language);
+        std::optional<std::optional<QString>> target;
+        launch(keep(panels.chooseSaveTarget(request), target), [](std::exception_ptr) { ADD_FAILURE(); });
+        QFileDialog* dialog = testing::waitForFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(testing::answerFileDialog(*dialog, QStringLiteral("Report")));
+        QMessageBox* refusal = nullptr;
+        ASSERT_TRUE(testing::waitUntil([&] {
+            refusal = dialog->findChild<QMessageBox*>(QStringLiteral("newFileOnlyRefusal"));
+            return refusal != nullptr && refusal->isVisible();
+        })) << "the existing name was not refused in the panel";
+        EXPECT_EQ(refusal->text(), QString::fromUtf8(round.refusal));
+        // Qt's own question about replacing the file never came.
+        const QList<QMessageBox*> questions = dialog->findChildren<QMessageBox*>();
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(target.has_value());
+        testing::keepScreenshot(
+            refusal->screen()->grabWindow(0).toImage(),
+            QStringLiteral("export-new-file-only-refusal-%1").arg(AppLanguage(round.language).rawValue()));
+        refusal->accept();
+        ASSERT_TRUE(testing::waitUntil([&] { return !refusal->isVisible(); }));
+        ASSERT_TRUE(testing::answerFileDialog(*dialog, QStringLiteral("Report (kept edits)")));
+        ASSERT_TRUE(settled(target)) << "the dialog closed and its answer never arrived "
+                                     << dialog->selectedFiles().join(u',').toStdString() << " "
+                                     << dialog->findChildren<QMessageBox*>().size() << dialog->isVisible();
+        EXPECT_EQ(*target, std::optional<QString>(folder() + QStringLiteral("/Report (kept edits).docx")));
+    }
+    languages.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

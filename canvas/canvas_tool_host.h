@@ -27,6 +27,8 @@ public:
     virtual void addPendingExternalFile(const QUrl& file) = 0;
     // Runs a script in the page; the result is not wanted.
     virtual void evaluateScript(const QString& script) = 0;
+    // The page shown takes the keyboard (a file was handed to it from outside).
+    virtual void takeKeyboard() {}
 
     // The storage folder the tool's documents live under.
     virtual QString root() const { return {}; }

@@ -264,6 +264,13 @@ void CanvasWebToolHost::addPendingExternalFile(const QUrl& file) {
     dispatcher_.pendingExternalFiles().push_back(file.toLocalFile());
 }
 
+void CanvasWebToolHost::takeKeyboard() {
+    // Only a page on screen: one shown later gets the keyboard as any page does.
+    if (view_ && view_->isVisible()) {
+        view_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void CanvasWebToolHost::evaluateScript(const QString& script) {
     if (bridge_) {
         bridge_->run(script);

@@ -53,6 +53,7 @@ public:
     bool loaded() const override { return loaded_; }
     void addPendingExternalFile(const QUrl& file) override;
     void evaluateScript(const QString& script) override;
+    void takeKeyboard() override;
     QString root() const override { return dispatcher_.root(); }
     void relocate(const QString& root) override;
     QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> timeout) override;

@@ -33,7 +33,11 @@ namespace {
 Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 
 bool showQuitAlert(const QString& message, const QString& informative) {
-    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message);
+    // Centred over the window the user quit from. Without a parent it was placed over whichever
+    // window shows first while none is active (the saving notice has just closed), which could be
+    // the tray icon's in the screen's corner.
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message, QMessageBox::NoButton,
+                      QuitSavingNotice::windowInUse());
     alert.setInformativeText(informative);
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);

@@ -170,23 +170,31 @@ protected:
         }
 
         // A letter LibreOffice writes, handed to the application as a file manager hands it.
-        QDir().mkpath(home_.path() + QStringLiteral("/outside"));
-        const QString flat = home_.path() + QStringLiteral("/outside/Letter.fodt");
+        letter_ = letterSaying(QStringLiteral("outside"), QStringLiteral("Letter"), "Dear reader,");
+        ASSERT_TRUE(QFile::exists(letter_));
+    }
+
+    // A letter of one paragraph saying `text`, as LibreOffice writes it: `<folder>/<stem>.docx` in
+    // the test's home.
+    QString letterSaying(const QString& folder, const QString& stem, const char* text) const {
+        const QString where = home_.path() + QLatin1Char('/') + folder;
+        QDir().mkpath(where);
+        const QString flat = where + QLatin1Char('/') + stem + QStringLiteral(".fodt");
         QFile source(flat);
-        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(source.open(QIODevice::WriteOnly));
         source.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>Dear reader,</text:p></office:text></office:body></office:document>
-)");
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>)");
+        source.write(text);
+        source.write("</text:p></office:text></office:body></office:document>\n");
         source.close();
         QProcess soffice;
         soffice.start(QStringLiteral("soffice"),
                       {QStringLiteral("-env:UserInstallation=file://") + home_.path() + QStringLiteral("/lo"),
                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"),
-                       home_.path() + QStringLiteral("/outside"), flat});
-        ASSERT_TRUE(soffice.waitForFinished(180000));
-        letter_ = home_.path() + QStringLiteral("/outside/Letter.docx");
-        ASSERT_TRUE(QFile::exists(letter_));
+                       QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"), where, flat});
+        EXPECT_TRUE(soffice.waitForFinished(180000));
+        QFile::remove(flat);
+        return where + QLatin1Char('/') + stem + QStringLiteral(".docx");
     }
 
     // `brimvale` as a file manager starts it for `files`, in the test's home, keyring and display,
@@ -209,6 +217,31 @@ protected:
         process->start(QStringLiteral(BRIMVALE_EXECUTABLE), files);
         started_.push_back(process.get());
         return process;
+    }
+
+    // A first run of the application, with its web pages reachable on `port`, handed `file` by a
+    // second `brimvale FILE`, which leaves.
+    std::unique_ptr<QProcess> handedOver(const QString& file, quint16 port) {
+        std::unique_ptr<QProcess> first = start({}, port);
+        EXPECT_TRUE(waitUntil(
+            [] {
+                QLocalSocket probe;
+                probe.connectToServer(SingleInstance::socketName());
+                return probe.waitForConnected(200);
+            },
+            kPatience));
+        std::unique_ptr<QProcess> second = start({file}, WebPageDriver::freePort());
+        EXPECT_TRUE(second->waitForFinished(60000));
+        EXPECT_EQ(second->exitCode(), 0) << "the second start hands the file over and leaves";
+        return first;
+    }
+
+    // Whether the Word page came on `page`'s port and shows the letter as it was made.
+    static bool showsTheLetter(WebPageDriver& page) {
+        return page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience) &&
+               waitUntil(
+                   [&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+                   kPatience);
     }
 
     // What the next start shows of the edits kept before a kill, and where they go.
@@ -486,18 +519,25 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
     }
 }
 
-// A key typed while the save of an earlier one writes the 27 MB document lands in a draft a
-// moment later, whatever the save is doing. Killed a second after that key, while the save still
-// runs at its own pace (it takes seconds), or the moment the save's file has landed (the save held
-// until then by another writer's lock on the file, as a slow disk holds it), the next start offers
-// both keys.
+// A key typed while the save of an earlier one writes the 27 MB document lands in a draft as soon
+// as a key typed with no save running does (a moment after typing pauses), neither behind the
+// making of the save's package nor behind the package on its way to the application. Killed
+// three quarters of a second or a second after that key, while the save still runs at its own pace (it takes
+// seconds), or the moment the save's file has landed (the save held until then by another writer's lock on
+// the file, as a slow disk holds it), the next start offers both keys.
 TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
     using namespace std::chrono_literals;
     const QByteArray both = "Dear reader, typed before the kill and during the save";
     enum class Save { atItsOwnPace, heldThenLanded };
-    for (const Save save : {Save::atItsOwnPace, Save::heldThenLanded}) {
-        const char* const what =
-            save == Save::atItsOwnPace ? "the save at its own pace" : "the save held, then landed";
+    const struct {
+        Save save;
+        std::chrono::milliseconds killAfter;  // at its own pace
+    } rounds[] = {{Save::atItsOwnPace, 750ms}, {Save::atItsOwnPace, 1000ms}, {Save::heldThenLanded, 1000ms}};
+    for (const auto& [save, killAfter] : rounds) {
+        const std::string what = save == Save::atItsOwnPace
+                                     ? "the save at its own pace, killed " +
+                                           std::to_string(killAfter.count()) + " ms after the key"
+                                     : std::string("the save held, then landed");
         SCOPED_TRACE(what);
         QElapsedTimer sinceTyping;
         std::unique_ptr<QProcess> first = typeIntoLargeLetter(sinceTyping);
@@ -514,7 +554,7 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         ASSERT_TRUE(page_->insertText(QStringLiteral(" and during the save")));
         QElapsedTimer sinceLater;
         sinceLater.start();
-        const std::optional<qint64> landed = draftLanded(sinceLater, both, 1000ms);
+        const std::optional<qint64> landed = draftLanded(sinceLater, both, killAfter);
         std::cout << what << ": the draft of the key typed during the save landed "
                   << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after it"
                   << std::endl;
@@ -523,7 +563,8 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
             held.reset();
             ASSERT_TRUE(waitUntil([&] { return inodeOf(big_) != before; }, kPatience));
         } else {
-            std::this_thread::sleep_for(1000ms - std::chrono::milliseconds(sinceLater.elapsed()));
+            // The moment is what this round is about: the kill comes then, whatever the page does.
+            std::this_thread::sleep_for(killAfter - std::chrono::milliseconds(sinceLater.elapsed()));
         }
         first->kill();
         const qint64 killedAt = sinceLater.elapsed();
@@ -558,22 +599,10 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word/Big.docx");
     const std::chrono::milliseconds moment = 1000ms;
     const quint16 port = WebPageDriver::freePort();
-    std::unique_ptr<QProcess> first = start({}, port);
-    ASSERT_TRUE(waitUntil(
-        [] {
-            QLocalSocket probe;
-            probe.connectToServer(SingleInstance::socketName());
-            return probe.waitForConnected(200);
-        },
-        kPatience));
-    std::unique_ptr<QProcess> second = start({outside}, WebPageDriver::freePort());
-    ASSERT_TRUE(second->waitForFinished(60000));
-    EXPECT_EQ(second->exitCode(), 0) << "the second start hands the file over and leaves";
+    std::unique_ptr<QProcess> first = handedOver(outside, port);
+    ASSERT_FALSE(HasFailure());
     WebPageDriver page(port);
-    ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
-    ASSERT_TRUE(
-        waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
-                  kPatience));
+    ASSERT_TRUE(showsTheLetter(page));
     EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(false));
     EXPECT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
     ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
@@ -601,6 +630,205 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     EXPECT_EQ(contentOf(outside), asMade) << "the document outside is left as it was";
 }
 
+// The banner's offer of the kept edits to Letter.docx, whose file changed since: only Export a
+// Copy… and Discard, as a draft that can no longer be put into its file.
+void expectOfferedAsStale(WebPageDriver& page) {
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")) ==
+                   json(false);
+        },
+        kPatience));
+    const QString offer = QString::fromStdString(
+        page.evaluate(QStringLiteral("document.getElementById('draftText').textContent"))
+            .value_or(json(""))
+            .get<std::string>());
+    EXPECT_TRUE(offer.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")) &&
+                offer.contains(QStringLiteral("that file has changed since")))
+        << offer.toStdString();
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftExport').hidden")), json(false));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")), json(true));
+}
+
+// Another program replaces a library document while its page is open (a sync client does this),
+// and the next save of it is refused: the page never traps the user. Each way out goes on at
+// once: New (and what is typed after it never goes into the old document), another document,
+// the same document again (shown as it is now), Delete (the file as it is now goes to the Trash)
+// and a start after a kill. Each time the edits are kept and offered as a draft that can no
+// longer be put into its file, with Export a Copy… and Discard.
+TEST_F(OfficeDraftAfterAKill, AFileReplacedWhileItsPageIsOpenNeverTrapsThePage) {
+    enum class WayOut { newDocument, anotherDocument, reopen, deleteIt, restart };
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    const QString replacement =
+        letterSaying(QStringLiteral("sync"), QStringLiteral("Letter"), "Written by another program.");
+    const QString another = letterSaying(QStringLiteral("sync"), QStringLiteral("Other"), "Another letter.");
+    const QString letter = library + QStringLiteral("/Letter.docx");
+    // What the desktop's Trash holds, as trash-cli lists it for the application's environment.
+    const auto trashList = [&] {
+        QProcess list;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        list.setProcessEnvironment(environment);
+        list.start(QStringLiteral("trash-list"), {});
+        list.waitForFinished(30000);
+        return QString::fromUtf8(list.readAllStandardOutput());
+    };
+    for (const WayOut way :
+         {WayOut::newDocument, WayOut::anotherDocument, WayOut::reopen, WayOut::deleteIt, WayOut::restart}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        QDir(library).removeRecursively();
+        QDir().mkpath(library);
+        ASSERT_TRUE(QFile::copy(letter_, letter));
+        ASSERT_TRUE(QFile::copy(another, library + QStringLiteral("/Other.docx")));
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> running = start({letter}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+        ASSERT_TRUE(waitUntil(
+            [&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader,"); },
+            kPatience));
+        ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(true));
+        ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        ASSERT_TRUE(page.insertText(QStringLiteral(" first")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Saved"); }, kPatience));
+        // The other program's letter in its place, by a rename, as such programs write.
+        ASSERT_TRUE(QFile::copy(replacement, letter + QStringLiteral(".sync")));
+        ASSERT_EQ(::rename(QFile::encodeName(letter + QStringLiteral(".sync")).constData(),
+                           QFile::encodeName(letter).constData()),
+                  0);
+        const QByteArray theirs = contentOf(letter);
+        ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        ASSERT_TRUE(page.insertText(QStringLiteral(" second")));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return QString::fromStdString(page.evaluate(QStringLiteral("BV.state().status"))
+                                                  .value_or(json(""))
+                                                  .get<std::string>())
+                    .startsWith(QStringLiteral("The file changed on disk. Reopen it or export a copy."));
+            },
+            kPatience));
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QByteArray> kept = draftDocuments(drafts());
+            return kept.size() == 1 && kept.front().contains("Dear reader, first second");
+        })) << "the refused edits are not in a draft";
+        const auto click = [&](const QString& selector) {
+            return page.evaluate(QStringLiteral("document.querySelector(%1).click(), true")
+                                     .arg(QString::fromStdString(json(selector.toStdString()).dump())));
+        };
+        const auto libraryEntry = [](const char* name) {
+            return QStringLiteral(
+                       "document.querySelectorAll('#documents li').forEach((li) => { if (li.textContent === "
+                       "'%1') { li.click(); } }), true")
+                .arg(QString::fromLatin1(name));
+        };
+        const auto shows = [&](const char* text) {
+            return waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json(text); },
+                             kPatience);
+        };
+        switch (way) {
+            case WayOut::newDocument: {
+                click(QStringLiteral("#newFile"));
+                // Typed at once, while the page is still leaving the letter.
+                page.insertText(QStringLiteral(" late"));
+                ASSERT_TRUE(shows(""));
+                EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current")), json(nullptr));
+                expectOfferedAsStale(page);
+                // A name and a text typed into the new document are its own.
+                ASSERT_EQ(page.evaluate(
+                              QStringLiteral("(() => { const field = document.getElementById('nameField'); "
+                                             "field.focus(); return document.activeElement === field; })()")),
+                          json(true));
+                ASSERT_TRUE(page.insertText(QStringLiteral("Memo")));
+                ASSERT_EQ(
+                    page.evaluate(QStringLiteral(
+                        "(() => { const frame = document.getElementById('editor').contentWindow; "
+                        "frame.focus(); "
+                        "const text = frame.document.getElementById('page'); text.focus(); "
+                        "frame.getSelection().collapse(text.querySelector('p'), 0); return true; })()")),
+                    json(true));
+                ASSERT_TRUE(page.insertText(QStringLiteral("A new memo.")));
+                ASSERT_TRUE(waitUntil([&] {
+                    const QList<QByteArray> kept = draftDocuments(drafts());
+                    return std::any_of(kept.begin(), kept.end(), [](const QByteArray& document) {
+                        return document.contains("A new memo.");
+                    });
+                })) << "the new document's draft never landed";
+                for (const QByteArray& document : draftDocuments(drafts())) {
+                    if (document.contains("Dear reader")) {
+                        EXPECT_FALSE(document.contains("memo") || document.contains("late"))
+                            << "typed after New, into the letter: " << document.toStdString();
+                    }
+                }
+                EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('nameField').value")),
+                          json("Memo"));
+                break;
+            }
+            case WayOut::anotherDocument:
+                page.evaluate(libraryEntry("Other.docx"));
+                ASSERT_TRUE(shows("Another letter."));
+                EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json("Other.docx"));
+                expectOfferedAsStale(page);
+                break;
+            case WayOut::reopen:
+                page.evaluate(libraryEntry("Letter.docx"));
+                ASSERT_TRUE(shows("Written by another program."));
+                expectOfferedAsStale(page);
+                // Discarded, the kept edits go and so does the offer.
+                click(QStringLiteral("#draftDiscard"));
+                EXPECT_TRUE(waitUntil([&] { return draftFiles().isEmpty(); }));
+                EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")),
+                          json(true));
+                break;
+            case WayOut::deleteIt:
+                click(QStringLiteral("#deleteFile"));
+                ASSERT_TRUE(shows(""));
+                EXPECT_TRUE(waitUntil([&] { return !QFile::exists(letter); }));
+                EXPECT_TRUE(trashList().contains(QFileInfo(letter).absoluteFilePath()))
+                    << trashList().toStdString();
+                expectOfferedAsStale(page);
+                break;
+            case WayOut::restart: {
+                running->kill();
+                ASSERT_TRUE(running->waitForFinished(30000));
+                const quint16 again = WebPageDriver::freePort();
+                running = start({library + QStringLiteral("/Other.docx")}, again);
+                WebPageDriver next(again);
+                ASSERT_TRUE(next.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+                expectOfferedAsStale(next);
+                break;
+            }
+        }
+        if (way != WayOut::deleteIt) {
+            EXPECT_EQ(contentOf(letter), theirs) << "the other program's letter was written over";
+        }
+        quit(*running);
+    }
+}
+
+// A document handed to the running window by a second `brimvale FILE` takes the keyboard in its
+// text: keys typed through the X server at once go into it, and into its draft.
+TEST_F(OfficeDraftAfterAKill, ADocumentHandedOverTakesTheKeyboardInItsText) {
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> first = handedOver(letter_, port);
+    ASSERT_FALSE(HasFailure());
+    WebPageDriver page(port);
+    ASSERT_TRUE(showsTheLetter(page));
+    const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(desktop.type(QStringLiteral("Hello. ")));
+    EXPECT_TRUE(waitUntil([&] {
+        return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Hello. Dear reader,");
+    })) << page.evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<QByteArray> kept = draftDocuments(drafts());
+        return kept.size() == 1 && kept.front().contains("Hello. Dear reader,");
+    })) << "no draft holds what was typed";
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        desktop.grab(QSize(1280, 800)).save(shots + QStringLiteral("/handed-over-typed-into.png"));
+    }
+    quit(*first);
+}
+
 // A kill right after the save put the file in place (its draft may not have gone yet): the next
 // start offers nothing, leaves no draft, and shows the file with the edit.
 TEST_F(OfficeDraftAfterAKill, AKillOnceTheFileHeldTheEditOffersNothingAtTheNextStart) {
@@ -622,11 +850,17 @@ TEST_F(OfficeDraftAfterAKill, AKillOnceTheFileHeldTheEditOffersNothingAtTheNextS
     offersNothingAtTheNextStart(big_);
 }
 
+std::vector<QRect> windowsFound(const QStringList& arguments);
+
 // The windows the X server has under `title`, where they are.
 std::vector<QRect> windowsTitled(const QString& title) {
+    return windowsFound({QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+}
+
+// The windows `xdotool search` finds with `arguments`, where the X server has them.
+std::vector<QRect> windowsFound(const QStringList& arguments) {
     QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                             QLatin1Char('^') + title + QLatin1Char('$')});
+    search.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + arguments);
     search.waitForFinished(10000);
     std::vector<QRect> windows;
     for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
@@ -718,6 +952,108 @@ TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
         for (const QString& name : draftFiles()) {
             QFile::remove(QDir(drafts()).filePath(name));
         }
+    }
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
+}
+
+// "Quit without saving?" opens centred over the window once the user has been to another page
+// and back, in both languages: the notes page (a Markdown file handed over), then the Word page
+// again (its 27 MB document handed over), whose save is then refused, so the saving notice comes
+// first; the question's place and the window's are read from the X server.
+TEST_F(OfficeDraftAfterAKill, TheQuitQuestionIsCentredOverItsWindowAfterAVisitToAnotherPage) {
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    const QString letter = library + QStringLiteral("/Big.docx");
+    const QString replacement = letter_;
+    if (!made_) {
+        made_ = new QTemporaryDir;
+        large_ = makeLargeLetter(made_->path());
+    }
+    const QString note = home_.path() + QStringLiteral("/outside/Plan.md");
+    QFile plan(note);
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.write("# Plan\n\nWrite the letter.\n");
+    plan.close();
+    const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+    const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
+    for (const char* language : {"en", "zh-Hans"}) {
+        SCOPED_TRACE(language);
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(language));
+        QDir(library).removeRecursively();
+        QDir().mkpath(library);
+        ASSERT_TRUE(QFile::copy(large_, letter));
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> running = start({letter}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(showsTheLetter(page));
+        const auto handOver = [&](const QString& file) {
+            std::unique_ptr<QProcess> second = start({file}, WebPageDriver::freePort());
+            ASSERT_TRUE(second->waitForFinished(60000));
+            EXPECT_EQ(second->exitCode(), 0);
+        };
+        const auto wordShown = [&](bool shown) {
+            return waitUntil(
+                [&] {
+                    return page.evaluate(QStringLiteral("document.visibilityState")) ==
+                           json(shown ? "visible" : "hidden");
+                },
+                kPatience);
+        };
+        handOver(note);
+        ASSERT_TRUE(wordShown(false)) << "the notes page never came";
+        const json shownBefore = page.evaluate(QStringLiteral("BV.state().shown")).value_or(json());
+        handOver(letter);
+        ASSERT_TRUE(wordShown(true)) << "the Word page never came back";
+        // The document read again and the page taking keys again.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QStringLiteral("BV.state().shown")) != shownBefore &&
+                       page.evaluate(QStringLiteral("document.getElementById('editor').inert")) ==
+                           json(false);
+            },
+            kPatience));
+        ASSERT_TRUE(QFile::copy(replacement, letter + QStringLiteral(".sync")));
+        ASSERT_EQ(::rename(QFile::encodeName(letter + QStringLiteral(".sync")).constData(),
+                           QFile::encodeName(letter).constData()),
+                  0);
+        ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        ASSERT_TRUE(page.insertText(QStringLiteral(" refused")));
+        ASSERT_TRUE(
+            waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().dirty")) == json(true); }));
+        // The window the user quits from: the application's largest on the screen.
+        const std::vector<QRect> windows =
+            windowsFound({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(running->processId())});
+        ASSERT_FALSE(windows.empty());
+        const QRect window = *std::max_element(
+            windows.begin(), windows.end(),
+            [](const QRect& a, const QRect& b) { return a.width() * a.height() < b.width() * b.height(); });
+        const auto question = [&]() -> std::optional<QRect> {
+            for (const QRect& found : windowsTitled(QStringLiteral("Brimvale"))) {
+                if (found.width() < 800) {
+                    return found;
+                }
+            }
+            return std::nullopt;
+        };
+        ASSERT_TRUE(desktop.keys({QStringLiteral("ctrl+q")}));
+        ASSERT_TRUE(waitUntil([&] { return question().has_value(); }, kPatience));
+        const QRect asked = *question();
+        std::cout << language << ": the question at " << asked.x() << "," << asked.y() << " " << asked.width()
+                  << "x" << asked.height() << ", its window at " << window.x() << "," << window.y() << " "
+                  << window.width() << "x" << window.height() << std::endl;
+        // Within the height of a title bar: the window manager frames both.
+        EXPECT_LE(std::abs(asked.center().x() - window.center().x()), 30);
+        EXPECT_LE(std::abs(asked.center().y() - window.center().y()), 30);
+        if (!shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(
+                    shots +
+                    QStringLiteral("/quit-question-after-a-visit-%1.png").arg(QString::fromLatin1(language)));
+        }
+        ASSERT_TRUE(desktop.keys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitUntil([&] { return !question().has_value(); }));
+        running->kill();
+        running->waitForFinished(30000);
     }
     UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
 }

@@ -1,19 +1,20 @@
 #include "app/lifetime/canvas_tools.h"
-#include "canvas/canvas_tool_view.h"
-#include "canvas/canvas_web_tool_host.h"
-#include "app/lifetime/terminal_workspace.h"
 #include "app/lifetime/pdf_editor_windows.h"
-#include "tasks/board/tasks_workspace_view.h"
-#include "tasks/store/tasks_store.h"
+#include "app/lifetime/terminal_workspace.h"
 #include "app/permissions/permission_guide.h"
 #include "app/shell/tolm_tools.h"
+#include "canvas/canvas_tool_view.h"
+#include "canvas/canvas_web_tool_host.h"
 #include "core/launch.h"
 #include "core/logging.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_view.h"
 #include "pdf/editor/window/pdf_workspace_view.h"
+#include "tasks/board/tasks_workspace_view.h"
+#include "tasks/store/tasks_store.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMainWindow, "brimvale.MainWindow")
@@ -39,6 +40,10 @@ void SharedTolmTools::queueCanvasFile(CanvasToolKind kind, const QUrl& file) {
     if (host.loaded()) {
         host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
     }
+    // The document handed over takes the keyboard, as one opened from the page's library does:
+    // once its page is shown and its window in front, after this turn of the loop; the page puts
+    // the caret in its text.
+    QTimer::singleShot(0, &host, [&host] { host.takeKeyboard(); });
 }
 
 void SharedTolmTools::openPDFFiles(const QList<QUrl>& files) {

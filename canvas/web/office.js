@@ -12,7 +12,7 @@
   const kind = kinds[BV.kind] || kinds.word;
   const frame = document.getElementById("editor");
   const nameField = document.getElementById("nameField");
-  const state = { files: [], current: null, saves: 0, drafts: 0, busy: null, saving: null, offered: [] };
+  const state = { files: [], current: null, saves: 0, drafts: 0, shown: 0, busy: null, saving: null, offered: [] };
   let editorReady = null;
 
   function editor() { return frame.contentWindow && frame.contentWindow.Editor; }
@@ -109,6 +109,7 @@
     await editorReady;
     try {
       await withEditor(() => editor().load(bytes, parts || null));
+      state.shown += 1;
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
@@ -118,24 +119,60 @@
     }
   }
 
-  async function openLibraryFile(name) {
-    await save();
-    forgetDraft();
-    const read = await BV.post({ type: "office.read", kind: BV.kind, name });
-    state.current = { name, version: read.version, inLibrary: true };
-    nameField.value = name;
-    if (await show(BV.base64ToBytes(read.base64))) { saveState.opened(); }
-    await listFiles();
+  // Another document takes the place of the one shown, which is saved first. A save that is
+  // refused (its file changed on disk, its name taken, a full disk) keeps the edits in a draft,
+  // so the user goes on all the same and the draft is offered in the banner as at a start: one
+  // over a file that changed since with Export a Copy… and Discard. Only edits that no draft could
+  // hold keep their document shown. Until the other document is shown, nothing typed reaches the
+  // one being left: the editor and the name field take no keys meanwhile.
+  async function switchDocument(step) {
+    holdKeys(true);
+    let left = false;
+    try {
+      try {
+        await save();
+      } catch (error) {
+        if (!error.kept) { throw error; }
+        left = true;
+      }
+      forgetDraft();
+      await step();
+    } finally {
+      holdKeys(false);
+    }
+    // The other document takes keys while the drafts are read for the offer.
+    if (left) { await offerDrafts(); }
   }
 
-  async function newFile() {
-    await save();
-    forgetDraft();
-    state.current = null;
-    nameField.value = "";
-    await show(null);
-    saveState.opened();
-    await listFiles();
+  // While the page changes documents no key reaches the one shown: the editor and the name field
+  // take none, and whichever had the keyboard lets it go.
+  function holdKeys(held) {
+    frame.inert = held;
+    nameField.readOnly = held;
+    if (held) {
+      frame.contentWindow?.document.activeElement?.blur();
+      if (document.activeElement === frame || document.activeElement === nameField) { document.activeElement.blur(); }
+    }
+  }
+
+  function openLibraryFile(name) {
+    return switchDocument(async () => {
+      const read = await BV.post({ type: "office.read", kind: BV.kind, name });
+      state.current = { name, version: read.version, inLibrary: true };
+      nameField.value = name;
+      if (await show(BV.base64ToBytes(read.base64))) { saveState.opened(); }
+      await listFiles();
+    });
+  }
+
+  function newFile() {
+    return switchDocument(async () => {
+      state.current = null;
+      nameField.value = "";
+      await show(null);
+      saveState.opened();
+      await listFiles();
+    });
   }
 
   // ---- Drafts ----------------------------------------------------------------------------------
@@ -156,8 +193,8 @@
   const draftRecord = () => ({ id: null, version: null, whole: false });
   let draft = draftRecord();
 
-  // One step at a time over the editor's package: a save's package and a draft's parts are never
-  // made at once.
+  // One step at a time over the editor's package: edits are never written into it by two steps at
+  // once (a save holds it only until its edits are in; its package is then made aside).
   let editorSteps = Promise.resolve();
   function withEditor(step) {
     const run = editorSteps.then(step);
@@ -279,7 +316,14 @@
       if (!kept.beyond) { return { kept, now: "held" }; }
       return { kept, now: "offered", over: { name: target, version: kept.package, inLibrary: true } };
     }
-    if (!kept.parts) { return { kept, now: "offered" }; }
+    if (!kept.parts) {
+      // The whole package of a library file's edits (kept since a save of it was refused): once
+      // that file no longer holds what the edits were made to, saving them would be refused again.
+      if (kept.inLibrary && typeof kept.version === "string" && !(await fileHolds(kept.name, kept.version))) {
+        return { kept, now: "stale" };
+      }
+      return { kept, now: "offered" };
+    }
     if (typeof kept.version === "string") {
       if (kept.inLibrary && await fileHolds(kept.name, kept.version)) {
         return { kept, now: "offered", over: { name: kept.name, version: kept.version, inLibrary: true } };
@@ -297,6 +341,8 @@
     drafts.sort((a, b) => String(b.modified || "").localeCompare(String(a.modified || "")));
     const offered = [];
     for (const entry of drafts) {
+      // The document shown keeps its own draft.
+      if (entry.id === draft.id) { continue; }
       const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id }).catch(() => undefined);
       if (read === null) { continue; }
       const judged = read ? await judgeDraft(read).catch(() => ({ now: "offered" })) : { now: "offered" };
@@ -316,16 +362,21 @@
     if (!entry || entry.stale) { return; }
     state.offered.shift();
     offerNextDraft();
-    await save();
-    forgetDraft();
+    let restored = null;
+    await switchDocument(async () => { restored = await restoreKept(entry); });
+    if (restored) { await restored(); }
+  }
+
+  // Shows the kept draft of `entry`; gives what remains to be done once the page takes keys
+  // again, if anything.
+  async function restoreKept(entry) {
     const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id });
     if (!read) { return; }
     const { kept, now, over } = await judgeDraft(read);
     // A save stopped after its file was written but before its draft went: the file holds the edits.
     if (now === "held") {
       await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
-      await openLibraryFile(kept.target || kept.name);
-      return;
+      return () => openLibraryFile(kept.target || kept.name);
     }
     const offerStale = () => {
       state.offered.unshift({ ...entry, stale: true });
@@ -416,6 +467,21 @@
     if (saved) { BV.say("draftExported", { name: saved.name }); }
   }
 
+  // A package goes to the application a slice at a time before the message that writes it, so the
+  // draft of a key typed meanwhile is not held behind one message of the whole package (the
+  // channel hands messages over one after another): it passes between two slices. Gives the id
+  // "office.write" names the package by.
+  async function uploadPackage(base64) {
+    const id = BV.newId();
+    const slice = 1 << 20;
+    let at = 0;
+    do {
+      await BV.post({ type: "office.upload", kind: BV.kind, upload: id, text: base64.slice(at, at + slice) });
+      at += slice;
+    } while (at < base64.length);
+    return id;
+  }
+
   // Writes the editor's file into the library: over the version read, or as a new file that
   // never replaces another. Until the file holds the edits their draft does; a write that fails
   // keeps them there, and its sentence says whether a draft could be kept at all.
@@ -431,10 +497,10 @@
       inputDrafted = lastInput;
       BV.say("saving");
       const overFile = overItsFile();
-      const made = await withEditor(async () => {
-        const bytes = await current.save();
-        return { bytes, mark: current.changeMark(), parts: overFile ? await current.changedParts() : null };
-      });
+      // The editor is held only while the edits go into the package; a draft of a key typed while
+      // the package is made goes on meanwhile.
+      const begun = await withEditor(() => current.beginSave());
+      const made = { bytes: await begun.bytes, mark: begun.mark, parts: overFile ? begun.parts : null };
       const inLibrary = Boolean(state.current && state.current.inLibrary);
       const name = inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
       const base64 = await BV.bytesToBase64Yielding(made.bytes);
@@ -444,7 +510,7 @@
       // Made in its turn, after any draft of keys typed meanwhile, and holding those keys too.
       const ofThePackage = async (now) => (now.dirty ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
       drafted = await keepDraft(ofThePackage).then(() => true, () => false);
-      const body = { type: "office.write", kind: BV.kind, name, base64 };
+      const body = { type: "office.write", kind: BV.kind, name, upload: await uploadPackage(base64) };
       if (inLibrary && state.current.version) { body.version = state.current.version; }
       const written = await BV.post(body);
       if (written.collision) {
@@ -484,6 +550,7 @@
       // What was typed while the save ran may be in no draft yet.
       if (!drafted || lastInput > typedBefore) { drafted = await keepDraft(editsNow).then(() => true, () => false); }
       const failure = pageError(drafted ? "draftHolds" : "noDraftEither", {}, causeOf(error));
+      failure.kept = drafted;
       saveState.failed(failure);
       throw failure;
     } finally {
@@ -557,34 +624,62 @@
     }
   }
 
+  // Moves the library file shown to the Trash. One that another program wrote since it was read
+  // goes as it is now (the Trash can give it back); edits no file holds stay in a draft, offered
+  // as one whose file is gone.
   async function deleteFile() {
     if (!state.current || !state.current.inLibrary) { return; }
+    const { name, version } = state.current;
+    holdKeys(true);
     try {
-      await BV.post({ type: "office.delete", kind: BV.kind, name: state.current.name, version: state.current.version });
+      let now = version;
+      if (!(await fileHolds(name, version))) {
+        const listed = (await listFiles()).find((file) => file.name === name);
+        now = listed ? listed.version : null;
+      }
+      if (now) { await BV.post({ type: "office.delete", kind: BV.kind, name, version: now }); }
+      const current = editor();
+      const kept = Boolean(current && current.dirty);
+      if (kept) {
+        // Their file is gone: the edits are kept whole.
+        draft.whole = true;
+        await keepDraft(editsNow);
+      }
+      forgetDraft();
       state.current = null;
       nameField.value = "";
       await show(null);
       saveState.opened();
       await listFiles();
+      if (kept) { await offerDrafts(); }
     } catch (error) {
       saveState.failed(error);
+    } finally {
+      holdKeys(false);
     }
   }
 
   BV.openExternal = async (file) => {
-    await save().catch(() => {});
     if (file.inLibrary) { await openLibraryFile(file.name); return; }
-    forgetDraft();
-    // Its token and version let drafts of its changed parts be kept against it, as for a library
-    // file; saved, it goes into the library.
-    state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
-      outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
-    nameField.value = file.name;
-    // No file of the library is the one shown now.
-    renderFiles();
-    if (await show(BV.base64ToBytes(file.base64))) {
-      editor().dirty = false;
-      saveState.opened();
+    await switchDocument(async () => {
+      // Its token and version let drafts of its changed parts be kept against it, as for a library
+      // file; saved, it goes into the library.
+      state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
+        outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
+      nameField.value = file.name;
+      // No file of the library is the one shown now.
+      renderFiles();
+      if (await show(BV.base64ToBytes(file.base64))) {
+        editor().dirty = false;
+        saveState.opened();
+      }
+    });
+    // A document handed to the page takes the keyboard in its text, so typing goes on there at
+    // once; the application gives the page itself the keyboard. Not when the user has put it
+    // elsewhere in the page meanwhile (the name field).
+    if (document.activeElement === document.body || document.activeElement === frame) {
+      frame.focus();
+      editor().focusText();
     }
   };
   // Files handed from outside that the program refuses (a hostile package) say why here.
@@ -593,7 +688,7 @@
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
-    drafts: state.drafts, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
+    drafts: state.drafts, shown: state.shown, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
     status: document.getElementById("status").textContent,
     dirty: Boolean(editor() && editor().dirty), editor: editor() ? editor().state() : null });
   BV.save = save;

@@ -1202,6 +1202,28 @@
       if (!model.zip.changes) { trackChanges(model.zip); }
       return bytes;
     };
+    // The same package, with the edits held only while they are written into it: JSZip takes the
+    // parts as they stand when it starts, so the edits of a draft may be written meanwhile (each
+    // numbered after `mark`, they stay changed once a file holds `bytes`). Gives the package's
+    // `bytes` (a promise), `mark` and the `parts` changed in it. A package made here is followed
+    // only from its first package on: it is made before this returns.
+    Model.begin = async (model, ...edits) => {
+      await Model.apply(model, ...edits);
+      const zip = model.zip;
+      if (!zip.changes) {
+        const bytes = await generate(zip);
+        trackChanges(zip);
+        return { bytes: Promise.resolve(bytes), mark: 0, parts: null };
+      }
+      const mark = zip.changes.mark();
+      const entries = Array.from(zip.changes.written.keys(), (name) => [name, zip.file(name)]);
+      const bytes = generate(zip);
+      const parts = {};
+      for (const [name, file] of entries) {
+        if (file) { parts[name] = await file.async("uint8array"); }
+      }
+      return { bytes, mark, parts };
+    };
     Model.draftParts = async (model, ...edits) => { await Model.apply(model, ...edits); return changedParts(model.zip); };
     Model.changedParts = (model) => changedParts(model.zip);
     Model.changeMark = (model) => (model.zip.changes ? model.zip.changes.mark() : 0);

@@ -40,7 +40,10 @@ QWidget* owningWindow(const QWidget* dialog) {
         return active;
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->windowType() == Qt::Window && showsAsOwner(window, dialog)) {
+        // A window the window manager leaves alone is no window a user works in: the tray icon's,
+        // in the screen's corner, is one to Qt (and comes first in no set order).
+        if (window->windowType() == Qt::Window &&
+            !window->windowFlags().testFlag(Qt::BypassWindowManagerHint) && showsAsOwner(window, dialog)) {
             return window;
         }
     }

@@ -9,7 +9,8 @@ namespace brimvale {
 // themselves and those that take the program's place) shows it there.
 
 // The window `dialog` belongs to: its parent's window while that shows, else the application's
-// active window, else the first ordinary window that shows; none when nothing shows.
+// active window, else the first ordinary window that shows (a window the window manager leaves
+// alone, such as a tray icon's, is none); none when nothing shows.
 QWidget* owningWindow(const QWidget* dialog);
 
 // Gives `dialog` its owning window as transient parent (Qt does that itself only for a dialog

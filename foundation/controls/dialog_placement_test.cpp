@@ -6,6 +6,7 @@
 #include "testing/support/wait_until.h"
 #include "testing/support/window_on_screen.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -121,6 +123,34 @@ TEST_F(DialogPlacementTest, EveryKindOfDialogOpensCentredOverItsWindowAsItsTrans
         expectOverTheWindow(*dialog, c.what);
         dialog->reject();
     }
+}
+
+// A message box made without a parent while no window is active (a quit question, the moment
+// the notice before it closed) opens over the window shown, not over the tray icon's window in
+// the screen's corner, which Qt counts among its windows too.
+TEST_F(DialogPlacementTest, AQuestionWithoutAnActiveWindowOpensOverTheWindowNotTheTrayIcon) {
+    // As Qt makes a tray icon's window: framed by no window manager, in the screen's corner. Qt
+    // lists its windows in no set order: with several, one comes before the owner in most runs.
+    std::vector<std::unique_ptr<QWidget>> icons;
+    for (int i = 0; i < 8; ++i) {
+        icons.push_back(std::make_unique<QWidget>(
+            nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint));
+        icons.back()->setGeometry(1240 - 30 * i, 770, 24, 24);
+        icons.back()->show();
+    }
+    QWidget notice;
+    notice.setWindowTitle(QStringLiteral("Quitting"));
+    notice.resize(300, 100);
+    notice.show();
+    notice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&notice));
+    notice.hide();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeWindow() == nullptr; }));
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Brimvale"),
+                         QStringLiteral("Quit without saving?"), QMessageBox::Cancel | QMessageBox::Discard);
+    question.open();
+    expectOverTheWindow(question, "a question while no window is active");
+    question.reject();
 }
 
 // A dialog shown again after its window moved opens over the window's new place, as Qt places a

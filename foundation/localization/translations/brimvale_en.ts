@@ -5734,6 +5734,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Choose a different name for the exported copy.</translation>
     </message>
     <message>
+        <source>“%@” already exists. This copy is only written as a new file: choose another name.</source>
+        <translation>“%@” already exists. This copy is only written as a new file: choose another name.</translation>
+    </message>
+    <message>
         <source>The file changed on disk. Reopen it or export a copy.</source>
         <translation>The file changed on disk. Reopen it or export a copy.</translation>
     </message>

@@ -5728,6 +5728,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>请为导出的副本选择其他名称。</translation>
     </message>
     <message>
+        <source>“%@” already exists. This copy is only written as a new file: choose another name.</source>
+        <translation>“%@”已存在。此副本只会写成新文件：请选择其他名称。</translation>
+    </message>
+    <message>
         <source>The file changed on disk. Reopen it or export a copy.</source>
         <translation>文件在磁盘上已被更改。请重新打开它或导出副本。</translation>
     </message>

@@ -5728,6 +5728,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>請為匯出的副本選擇其他名稱。</translation>
     </message>
     <message>
+        <source>“%@” already exists. This copy is only written as a new file: choose another name.</source>
+        <translation>「%@」已存在。此副本只會寫成新檔案：請選擇其他名稱。</translation>
+    </message>
+    <message>
         <source>The file changed on disk. Reopen it or export a copy.</source>
         <translation>檔案在磁碟上已被變更。請重新打開它或匯出副本。</translation>
     </message>

@@ -139,6 +139,16 @@
       try { bytes = await OOXML.Document.save(model, paragraphs()); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
+    // A save's package, made once the edits are in it (`OOXML.Document.begin`): other work on the
+    // editor may go on while it is made.
+    async beginSave() {
+      this.dirty = false;
+      try {
+        const begun = await OOXML.Document.begin(model, paragraphs());
+        begun.bytes = begun.bytes.catch((error) => { this.dirty = true; throw error; });
+        return begun;
+      } catch (error) { this.dirty = true; throw error; }
+    },
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
     draftParts() { return OOXML.Document.draftParts(model, paragraphs()); },
@@ -147,6 +157,19 @@
     changeMark() { return OOXML.Document.changeMark(model); },
     // A file holds the package made at `mark`.
     settle(mark) { OOXML.Document.settle(model, mark); },
+    // The keyboard in the text, the caret at its start (after a heading's or list item's tag).
+    focusText() {
+      page.focus();
+      const first = page.querySelector("p");
+      if (!first) { return; }
+      const range = document.createRange();
+      const tag = first.querySelector(":scope > .kept.look");
+      if (tag) { range.setStartAfter(tag); } else { range.setStart(first, 0); }
+      range.collapse(true);
+      const selection = document.getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
+    },
     paragraphs,
     state() { return { paragraphs: paragraphs() }; }
   };

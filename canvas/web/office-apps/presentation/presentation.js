@@ -107,6 +107,16 @@
       try { bytes = await OOXML.Presentation.save(model); } catch (error) { this.dirty = true; throw error; }
       return bytes;
     },
+    // A save's package, made once the edits are in it (`OOXML.Presentation.begin`): other work on
+    // the editor may go on while it is made.
+    async beginSave() {
+      this.dirty = false;
+      try {
+        const begun = await OOXML.Presentation.begin(model);
+        begun.bytes = begun.bytes.catch((error) => { this.dirty = true; throw error; });
+        return begun;
+      } catch (error) { this.dirty = true; throw error; }
+    },
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
     draftParts() { return OOXML.Presentation.draftParts(model); },
@@ -115,6 +125,11 @@
     changeMark() { return OOXML.Presentation.changeMark(model); },
     // A file holds the package made at `mark`.
     settle(mark) { OOXML.Presentation.settle(model, mark); },
+    // The keyboard in the slide's first text box, at its start.
+    focusText() {
+      const area = document.querySelector("textarea");
+      if (area) { area.focus(); area.setSelectionRange(0, 0); }
+    },
     setText(slideIndex, boxIndex, text) {
       model.slides[slideIndex].boxes[boxIndex].text = text;
       this.dirty = true;

@@ -203,6 +203,17 @@
       redraw();
       return bytes;
     },
+    // A save's package, made once the edits are in it (`OOXML.Workbook.begin`): other work on the
+    // editor may go on while it is made. The grid shows the formulas left to the reader at once.
+    async beginSave() {
+      this.dirty = false;
+      try {
+        const begun = await OOXML.Workbook.begin(model);
+        begun.bytes = begun.bytes.catch((error) => { this.dirty = true; throw error; });
+        redraw();
+        return begun;
+      } catch (error) { this.dirty = true; throw error; }
+    },
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
     // The grid is not drawn again, as a pause in typing may come with a cell selected whole: the
@@ -213,6 +224,8 @@
     changeMark() { return OOXML.Workbook.changeMark(model); },
     // A file holds the package made at `mark`.
     settle(mark) { OOXML.Workbook.settle(model, mark); },
+    // The keyboard in the sheet's first cell.
+    focusText() { document.querySelector("input[data-ref]")?.focus(); },
     setCell(sheetIndex, ref, value) {
       model.sheets[sheetIndex].cells[ref] = value;
       this.dirty = true;

@@ -1,0 +1,188 @@
+// How soon a key typed into the Word page is in a draft on disk, measured from the key: typed
+// while the library file of a 26 MB document is being saved, as the save begins making its
+// package ("save_begun_ms") and while the package goes to the application ("package_sent_ms"),
+// beside a key typed with no save running ("plain_ms"). Each draft waits for the same short pause
+// in typing and holds only the changed parts; those typed during the save must not wait behind
+// the save's work ("ratio_to_plain", the slower of the two over the plain one: about 1).
+#include "canvas/canvas_web_tool_host.h"
+#include "core/run_sync.h"
+#include "platform/pasteboard/fake_pasteboard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebEngineView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace brimvale {
+namespace {
+
+using nlohmann::json;
+
+// A letter of one paragraph beside 26 MB of noise, stored as it is, as a photograph would be.
+void makeLargeLetter(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import os, sys, zipfile
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Default Extension="bin" ContentType="application/octet-stream"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+    z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+    z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="%s"><w:body><w:p><w:r><w:t>Dear reader,</w:t></w:r></w:p></w:body></w:document>' % W)
+    z.writestr(zipfile.ZipInfo("word/media/noise.bin"), os.urandom(26 * 1024 * 1024), zipfile.ZIP_STORED)
+)"),
+                                             path});
+    python.waitForFinished(120000);
+}
+
+// Waits for `done`, letting the application's events run; false when `limit` passed first.
+template <typename Condition>
+bool waitFor(Condition done, int limitMs = 120000) {
+    QElapsedTimer since;
+    since.start();
+    while (!done()) {
+        if (since.elapsed() > limitMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+// Whether a draft in `folder` holds `text`, in its parts (base64) or its JSON.
+bool draftHolds(const QString& folder, const QByteArray& text) {
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const json draft = json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!draft.is_object() || !draft.contains("parts") || !draft["parts"].is_object()) {
+            continue;
+        }
+        for (const auto& [part, bytes] : draft["parts"].items()) {
+            if (bytes.is_string() &&
+                QByteArray::fromBase64(QByteArray::fromStdString(bytes.get<std::string>())).contains(text)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class WordPage {
+public:
+    WordPage() : host_(CanvasToolKind::word, root(), std::nullopt, QStringLiteral(":/web"), services()) {
+        QDir().mkpath(root() + QStringLiteral("/Word"));
+        makeLargeLetter(root() + QStringLiteral("/Word/Big.docx"));
+        host_.webView()->resize(1100, 720);
+        host_.webView()->show();
+        host_.setLanguage(QStringLiteral("en"));
+        waitFor([&] { return host_.ready(); });
+        waitFor([&] { return evaluate(QStringLiteral("window.BV?.ready === true")) == json(true); });
+        // The library file is written only when the bench asks.
+        evaluate(QStringLiteral("(BV.pauses.typing = 3600000, true)"));
+        evaluate(QStringLiteral("BV.openLibraryFile('Big.docx').then(() => true)"));
+    }
+
+    json evaluate(const QString& expression) {
+        return json::parse(runSync(host_.bridge().evaluate(expression)).toStdString());
+    }
+    // `text` typed at the end of the first paragraph, as an input method commits it.
+    void type(const QString& text) {
+        evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
+                                "const page = frame.document.getElementById('page'); page.focus(); "
+                                "const p = page.querySelector('p'); "
+                                "frame.getSelection().collapse(p, p.childNodes.length); "
+                                "return frame.document.execCommand('insertText', false, %1); })()")
+                     .arg(QString::fromStdString(json(text.toStdString()).dump())));
+    }
+    // Milliseconds from typing `text` to a draft on disk holding it.
+    std::optional<qint64> draftOf(const QString& text) {
+        QElapsedTimer since;
+        since.start();
+        type(text);
+        if (!waitFor([&] { return draftHolds(drafts(), text.toUtf8()); }, 30000)) {
+            return std::nullopt;
+        }
+        return since.elapsed();
+    }
+    // Starts a save of the library file and waits until it is making its package or, with
+    // `sending`, until the package is on its way to the application (the moment a key typed used
+    // to wait behind).
+    void startSave(bool sending) {
+        evaluate(QStringLiteral("(window.benchSave = BV.save().catch(() => {}), true)"));
+        waitFor([&] {
+            return sending ? evaluate(QStringLiteral("BV.state().saving")) == json(true)
+                           : evaluate(QStringLiteral("BV.state().status")) == json("Saving…");
+        });
+    }
+    void finishSave() {
+        evaluate(QStringLiteral("window.benchSave.then(() => true)"));
+        waitFor([&] { return evaluate(QStringLiteral("BV.state().status")) == json("Saved"); });
+    }
+
+private:
+    QString root() const { return home_.path() + QStringLiteral("/Storage"); }
+    QString drafts() const { return root() + QStringLiteral("/Word/.brimvale-drafts"); }
+    CanvasServices services() {
+        CanvasServices result;
+        result.panels = std::make_shared<FakeCanvasPanels>();
+        result.pasteboard = &pasteboard_;
+        result.moveToTrash = [](const QString& path) { QFile::remove(path); };
+        result.cacheRoot = home_.path() + QStringLiteral("/cache");
+        return result;
+    }
+
+    QTemporaryDir home_;
+    FakePasteboard pasteboard_;
+    CanvasWebToolHost host_;
+};
+
+void draftOfAKeyTypedDuringASave(benchmark::State& state) {
+    WordPage page;
+    double plain = 0;
+    double beginning = 0;
+    double sending = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const QString tag = QString::number(rounds);
+        const std::optional<qint64> alone = page.draftOf(QStringLiteral(" plain%1").arg(tag));
+        page.startSave(false);
+        const std::optional<qint64> begun = page.draftOf(QStringLiteral(" begun%1").arg(tag));
+        page.finishSave();
+        page.startSave(true);
+        const std::optional<qint64> sent = page.draftOf(QStringLiteral(" sent%1").arg(tag));
+        page.finishSave();
+        if (!alone || !begun || !sent) {
+            state.SkipWithError("a draft never landed");
+            break;
+        }
+        plain += static_cast<double>(*alone);
+        beginning += static_cast<double>(*begun);
+        sending += static_cast<double>(*sent);
+        ++rounds;
+    }
+    if (rounds > 0) {
+        state.counters["plain_ms"] = plain / rounds;
+        // Typed as the save begins making its package, and while the package goes to the
+        // application.
+        state.counters["save_begun_ms"] = beginning / rounds;
+        state.counters["package_sent_ms"] = sending / rounds;
+        state.counters["ratio_to_plain"] = std::max(beginning, sending) / plain;
+    }
+}
+
+BENCHMARK(draftOfAKeyTypedDuringASave)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace
+}  // namespace brimvale
