@@ -1,19 +1,17 @@
 #include "testing/devtools/web_page_driver.h"
 
+#include "testing/support/reserved_port.h"
 #include "testing/support/wait_until.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpServer>
 
 namespace brimvale::testing {
 
 using nlohmann::json;
 
 quint16 WebPageDriver::freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return reservedLoopbackPort();
 }
 
 bool WebPageDriver::attach(const QString& prefix, std::chrono::milliseconds patience) {
