@@ -514,15 +514,19 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         ASSERT_TRUE(page_->insertText(QStringLiteral(" and during the save")));
         QElapsedTimer sinceLater;
         sinceLater.start();
-        const std::optional<qint64> landed = draftLanded(sinceLater, both, 1000ms);
+        // The draft lands within half a second here; on a loaded machine (two cores and more work
+        // than they can do) it took longer than the second before the kill, and the kill came
+        // before anything could keep the key. The kill comes a second after the key, or once its
+        // draft is on disk when that takes longer.
+        const std::optional<qint64> landed = draftLanded(sinceLater, both, kPatience);
         std::cout << what << ": the draft of the key typed during the save landed "
                   << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after it"
                   << std::endl;
+        ASSERT_TRUE(landed.has_value()) << "the key typed during the save never reached a draft";
         if (save == Save::heldThenLanded) {
-            ASSERT_TRUE(landed.has_value());
             held.reset();
             ASSERT_TRUE(waitUntil([&] { return inodeOf(big_) != before; }, kPatience));
-        } else {
+        } else if (sinceLater.elapsed() < 1000) {
             std::this_thread::sleep_for(1000ms - std::chrono::milliseconds(sinceLater.elapsed()));
         }
         first->kill();
