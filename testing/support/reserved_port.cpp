@@ -31,7 +31,8 @@ int lastReserved() {
 }  // namespace
 
 quint16 reservedLoopbackPort() {
-    const QString folder = QDir::tempPath() + QStringLiteral("/brimvale-test-ports");
+    // One folder for every test process, whatever temporary folder its environment names.
+    const QString folder = QStringLiteral("/tmp/brimvale-test-ports");
     QDir().mkpath(folder);
     const int last = lastReserved();
     const int count = last - kFirstReserved + 1;
