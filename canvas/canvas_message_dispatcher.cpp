@@ -4,6 +4,7 @@
 #include "canvas/office_package_check.h"
 #include "canvas/office_write_failure.h"
 
+#include "core/bounded_read.h"
 #include "core/logging.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/base64.h"
@@ -246,7 +247,7 @@ json CanvasMessageDispatcher::readExternalFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(file.errorString());
     }
-    const QByteArray bytes = file.read(kMaxPageFileBytes + 1);
+    const QByteArray bytes = readAtMost(file, kMaxPageFileBytes);
     if (file.error() != QFileDevice::NoError) {
         throw Error(file.errorString());
     }
@@ -324,7 +325,8 @@ json CanvasMessageDispatcher::clipboardSnapshot() const {
             if (info.isFile() && info.size() <= kMaxPageFileBytes) {
                 QFile source(file);
                 if (source.open(QIODevice::ReadOnly)) {
-                    object["image"] = Base64::encode(source.read(kMaxPageFileBytes)).toStdString();
+                    const QByteArray image = readAtMost(source, kMaxPageFileBytes).left(kMaxPageFileBytes);
+                    object["image"] = Base64::encode(image).toStdString();
                 }
             }
             break;

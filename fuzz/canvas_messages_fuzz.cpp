@@ -61,6 +61,37 @@ void placeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
+// The files a page's messages meet: the storage folder (made by the dispatcher), its caches,
+// and beside them a folder of the user's own.
+struct Scratch {
+    QTemporaryDir folder;
+    QString path = QDir::cleanPath(folder.path());
+    QString root = path + QStringLiteral("/Storage");
+    QString cache = path + QStringLiteral("/cache");
+    QString outside = path + QStringLiteral("/Outside");
+    // What the open panel offers and where the save panel points: a file of the user's own
+    // beside the storage folder, and a new name there.
+    QString chosen = outside + QStringLiteral("/chosen.xlsx");
+    QString saveTarget = outside + QStringLiteral("/exported.docx");
+    // A file a file manager handed to the application, which the page takes from outside.
+    QString handed = outside + QStringLiteral("/handed.docx");
+    std::map<QString, QByteArray> before;
+
+    Scratch() {
+        static const char kWorkbook[] = "PK\x03\x04 not quite a workbook";
+        placeFile(chosen, QByteArray(kWorkbook, sizeof kWorkbook - 1));
+        placeFile(outside + QStringLiteral("/notes.txt"), "the user's own file");
+        placeFile(handed, "a letter from elsewhere");
+        before = filesBelow(path);
+    }
+};
+
+// Made at the first input; its folder goes when the process exits.
+const Scratch& scratch() {
+    static const Scratch made;
+    return made;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,22 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto kind = brimvale::kCanvasToolKinds[data[0] % brimvale::kCanvasToolKinds.size()];
     const QByteArray input(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
 
-    QTemporaryDir scratch;
-    const QString home = QDir::cleanPath(scratch.path());
-    const QString root = home + QStringLiteral("/Storage");
-    const QString cache = home + QStringLiteral("/cache");
-    const QString outside = home + QStringLiteral("/Outside");
-    // What the open panel offers and where the save panel points: a file of the user's own
-    // beside the storage folder, and a new name there.
-    const QString chosen = outside + QStringLiteral("/chosen.xlsx");
-    const QString saveTarget = outside + QStringLiteral("/exported.docx");
-    static const char kWorkbook[] = "PK\x03\x04 not quite a workbook";
-    placeFile(chosen, QByteArray(kWorkbook, sizeof kWorkbook - 1));
-    placeFile(outside + QStringLiteral("/notes.txt"), "the user's own file");
-    // A file a file manager handed to the application, which the page takes from outside.
-    const QString handed = outside + QStringLiteral("/handed.docx");
-    placeFile(handed, "a letter from elsewhere");
-    const std::map<QString, QByteArray> before = filesBelow(home);
+    // One home for the whole run, made once: making, filling and removing a folder tree for
+    // every input cost more than the messages themselves (docs/fuzzing.md). Each input starts
+    // from the same files: what a message may change (the storage folder, its caches, the save
+    // panel's file) goes before it, and the checks below stop the run on any other change.
+    const Scratch& home = scratch();
+    QDir(home.root).removeRecursively();
+    QDir(home.cache).removeRecursively();
+    QFile::remove(home.saveTarget);
+    const QString& root = home.root;
+    const QString& cache = home.cache;
+    const QString& chosen = home.chosen;
+    const QString& saveTarget = home.saveTarget;
+    const QString& handed = home.handed;
+    const std::map<QString, QByteArray>& before = home.before;
 
     auto panels = std::make_shared<brimvale::FakeCanvasPanels>();
     panels->files = {chosen};
@@ -136,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BRIMVALE_FUZZ_CHECK(content.text.size() <= CanvasMessageDispatcher::kMaxClipboardText);
     }
 
-    for (const auto& [path, digest] : filesBelow(home)) {
+    for (const auto& [path, digest] : filesBelow(home.path)) {
         if (isBelow(path, root) || isBelow(path, cache) || path == saveTarget) {
             continue;
         }

@@ -1,9 +1,10 @@
 // The PDF bridge opening untrusted files: the facts the editor reads, the rewrite every saved
-// file passes through, a quarter turn of the first page, the image recompression, the first
-// page's annotations and form fields with their write-back, the reader's drawing copy, and page edits that drop pages
-// (pruning links, outline and form) and merge the file with itself (joining forms), each on the
-// same bytes. Whatever the input, every call returns (an answer or nothing), a rewritten document
-// that opened before opens again with the same page count, and compression never grows a file.
+// file passes through, a quarter turn of the first page, the image recompression, one of the
+// first page's annotations and form fields with its write-back, the reader's drawing copy, and
+// page edits that drop pages (pruning links, outline and form) and merge the file with itself
+// (joining forms), each on the same bytes. Whatever the input, every call returns (an answer or
+// nothing), a rewritten document that opened before opens again with the same page count, and
+// compression never grows a file.
 #include "fuzz/fuzz_check.h"
 #include "pdf/bridge/display_copy.h"
 #include "pdf/bridge/document_facts.h"
@@ -16,7 +17,9 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,20 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (facts.pageCount > 0) {
         (void)brimvale::BVPDFTransformPages(bytes, {0});
     }
-    if (const auto layout = brimvale::BVPDFPageLayout(bytes, 0)) {
-        for (const auto& annotation : layout->annotations) {
-            if (annotation.position >= 8) {
-                break;
-            }
-            // The write-back reads and redraws the widget's appearance: a click on a button, the
-            // first option of a choice field, a value for a text field.
-            const auto field = brimvale::BVPDFFormFields(bytes, 0, annotation.position);
-            if (field && !field->exports.isEmpty()) {
-                checkOpens(brimvale::BVPDFSetFormValues(bytes, 0, annotation.position, {field->exports.first()}));
-            } else {
-                checkOpens(brimvale::BVPDFSetFormValues(bytes, 0, annotation.position, {}));
-                checkOpens(brimvale::BVPDFSetTextFieldValue(bytes, 0, annotation.position, QStringLiteral("Ada")));
-            }
+    if (const auto layout = brimvale::BVPDFPageLayout(bytes, 0); layout && !layout->annotations.empty()) {
+        // One of the first eight annotations, picked by the input's bytes: each write-back reads
+        // the document again and draws an appearance with Qt's PDF writer, so writing back all
+        // eight made one input cost as much as twenty (docs/fuzzing.md).
+        const std::size_t among = std::min<std::size_t>(layout->annotations.size(), 8);
+        const int position = layout->annotations[qHash(bytes) % among].position;
+        // The write-back reads and redraws the widget's appearance: a click on a button, the
+        // first option of a choice field, a value for a text field.
+        const auto field = brimvale::BVPDFFormFields(bytes, 0, position);
+        if (field && !field->exports.isEmpty()) {
+            checkOpens(brimvale::BVPDFSetFormValues(bytes, 0, position, {field->exports.first()}));
+        } else {
+            checkOpens(brimvale::BVPDFSetFormValues(bytes, 0, position, {}));
+            checkOpens(brimvale::BVPDFSetTextFieldValue(bytes, 0, position, QStringLiteral("Ada")));
         }
     }
     (void)brimvale::BVPDFDisplayCopy(bytes);

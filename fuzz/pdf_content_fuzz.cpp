@@ -1,7 +1,7 @@
 // The content-stream model and the text engine reading untrusted content: the input is a page's
-// content (and that of a form it may draw, which may draw itself). Whatever the input, parsing
-// returns instructions inside the text, in order and without overlap, or throws; the text engine
-// and a pick at a few points return.
+// content (and that of a form it may draw, and of a form that one may draw). Whatever the input,
+// parsing returns instructions inside the text, in order and without overlap, or throws; the text
+// engine and a pick at a point return.
 #include "fuzz/fuzz_check.h"
 #include "pdf/bridge/content.h"
 #include "pdf/bridge/document_io.h"
@@ -41,10 +41,24 @@ QByteArray documentShowing(const std::string& data) {
         "/F2 << /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H "
         "/DescendantFonts [ << /Type /Font /Subtype /CIDFontType2 /W [ 1 [ 500 600 ] 3 9 700 ] >> ] >> >> "
         ">>");
-    auto form = QPDFObjectHandle::newStream(&pdf, data);
-    form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    // Two forms showing the input, the first drawing the second: forms within forms, each
+    // drawing parsed once, without a form that draws itself. One that does costs the engine's
+    // whole budget of drawings on every input naming it (a hundred times an input without), and
+    // the engine's own tests hold that case (docs/fuzzing.md).
+    const auto formShowing = [&](QPDFObjectHandle formResources) {
+        auto form = QPDFObjectHandle::newStream(&pdf, data);
+        form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.getDict().replaceKey("/Resources", formResources);
+        return form;
+    };
+    auto innerResources = resources.shallowCopy();
+    auto inner = formShowing(innerResources);
+    auto outerResources = resources.shallowCopy();
+    auto outerForms = QPDFObjectHandle::newDictionary();
+    outerForms.replaceKey("/Fm0", inner);
+    outerResources.replaceKey("/XObject", outerForms);
     auto xobjects = QPDFObjectHandle::newDictionary();
-    xobjects.replaceKey("/Fm0", form);
+    xobjects.replaceKey("/Fm0", formShowing(outerResources));
     resources.replaceKey("/XObject", xobjects);
     auto page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
     page.replaceKey("/Resources", resources);
@@ -52,6 +66,9 @@ QByteArray documentShowing(const std::string& data) {
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
+    // Stored as they are: compressing them here and inflating them in every read after cost more
+    // than the content's own parsing, and the input is the content, not its compression.
+    writer.setCompressStreams(false);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
@@ -86,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const std::exception&) {
     }
-    for (const auto& [x, y] : {std::pair{100.0, 700.0}, std::pair{0.0, 0.0}, std::pair{306.0, 396.0}}) {
-        (void)brimvale::BVPDFTextAtPoint(document, 0, x, y);
-    }
+    // One pick per input, at a point its last bytes name (each pick lays the page out again).
+    const double x = size > 0 ? data[size - 1] * 612.0 / 255 : 100;
+    const double y = size > 1 ? data[size - 2] * 792.0 / 255 : 700;
+    (void)brimvale::BVPDFTextAtPoint(document, 0, x, y);
     return 0;
 }

@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t argument = i + 2 < size ? data[i + 2] : 0;
         switch (data[i + 1]) {
             case 0:
+                // Large screens are up to 500 columns wide but at most 64 rows high: every cell
+                // is read back at the end, and screens of up to 300 rows made that cost more
+                // than the rest of the input (docs/fuzzing.md).
                 if (argument & 0x80) {
-                    engine->resize(1 + (argument * 37) % 300, 1 + (argument * 53) % 500);
+                    engine->resize(1 + (argument * 37) % 64, 1 + (argument * 53) % 500);
                 } else {
                     engine->resize(1 + argument % 6, 1 + (argument >> 3) % 16);
                 }

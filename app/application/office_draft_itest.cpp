@@ -554,16 +554,21 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         ASSERT_TRUE(page_->insertText(QStringLiteral(" and during the save")));
         QElapsedTimer sinceLater;
         sinceLater.start();
-        const std::optional<qint64> landed = draftLanded(sinceLater, both, killAfter);
+        // The draft lands within half a second here; on a loaded machine (two cores and more work
+        // than they can do) it took longer than the moment of the kill, which then came before
+        // anything could keep the key. The kill comes at its moment, or once the key's draft is
+        // on disk when that takes longer.
+        const std::optional<qint64> landed = draftLanded(sinceLater, both, kPatience);
         std::cout << what << ": the draft of the key typed during the save landed "
                   << (landed ? std::to_string(*landed) + " ms" : std::string("not")) << " after it"
                   << std::endl;
+        ASSERT_TRUE(landed.has_value()) << "the key typed during the save never reached a draft";
         if (save == Save::heldThenLanded) {
-            ASSERT_TRUE(landed.has_value());
             held.reset();
             ASSERT_TRUE(waitUntil([&] { return inodeOf(big_) != before; }, kPatience));
-        } else {
-            // The moment is what this round is about: the kill comes then, whatever the page does.
+        } else if (sinceLater.elapsed() < killAfter.count()) {
+            // The moment is what this round is about: the kill comes then, unless a loaded
+            // machine kept the draft back longer (the bench measures how soon it lands).
             std::this_thread::sleep_for(killAfter - std::chrono::milliseconds(sinceLater.elapsed()));
         }
         first->kill();

@@ -50,6 +50,7 @@
 #include "testing/support/line_reading_process.h"
 #include "testing/support/outside_driver.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/reserved_port.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,7 +71,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -116,12 +116,6 @@ QRect rectangle(const QByteArray& text) {
         return {};
     }
     return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
-}
-
-// A loopback port free at the time of asking.
-std::uint16_t freePort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // Whether some process listens on TCP `port`, read from the kernel's socket tables so that the
@@ -320,9 +314,12 @@ protected:
             hostCode_ = QString::fromUtf8(stored.mid(12).trimmed());
             ASSERT_TRUE(signIn.process().waitForFinished(60'000));
         }
-        appHostPort_ = freePort();
-        const std::uint16_t audioPort = freePort();
-        ASSERT_TRUE(appHostPort_ != 0 && audioPort != 0);
+        // Both sides read the remote-control port from their settings, so it is one no other test
+        // can take before A binds it; the audio port the system picks (the host tells its
+        // controllers which).
+        appHostPort_ = testing::reservedLoopbackPort();
+        const std::uint16_t audioPort = 0;
+        ASSERT_NE(appHostPort_, 0);
         {
             UserDefaults settings(environment.value(QStringLiteral("BRIMVALE_HOME")) +
                                   QStringLiteral("/config/Brimvale.conf"));
@@ -345,13 +342,16 @@ protected:
         }
         appHostEnvironment_ = appEnvironment;
         ASSERT_NO_FATAL_FAILURE(startApp(appEnvironment, appHostLog_, appHostProcess_));
+        // The application's own sentence for a port another program holds ends the wait at once.
+        const QString taken = QString::fromUtf8(RemoteHostController::kPortTakenText).arg(appHostPort_);
         ASSERT_TRUE(waitUntil(
                         [&] {
                             return someoneListensOn(appHostPort_) ||
-                                   appHostProcess_->state() == QProcess::NotRunning;
+                                   appHostProcess_->state() == QProcess::NotRunning ||
+                                   logOf(appHostLog_).contains(taken);
                         },
                         kPatience) &&
-                    appHostProcess_->state() == QProcess::Running)
+                    appHostProcess_->state() == QProcess::Running && !logOf(appHostLog_).contains(taken))
             << "brimvale never listened on " << appHostPort_ << ": " << logOf(appHostLog_).toStdString();
 
         // The application's window opened over the test window: the test window comes to the front
@@ -1435,7 +1435,10 @@ void RemoteControlEndToEndTest::filesFromTheOtherApp() {
     allow = waitOnA(QStringLiteral("Allow remote control"));
     ASSERT_TRUE(allow);
     ASSERT_TRUE(hostDriver_->click(*allow));
-    ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_); }, kPatience))
+    const QString taken = QString::fromUtf8(RemoteHostController::kPortTakenText).arg(appHostPort_);
+    ASSERT_TRUE(waitUntil([&] { return someoneListensOn(appHostPort_) || logOf(appHostLog_).contains(taken); },
+                          kPatience) &&
+                !logOf(appHostLog_).contains(taken))
         << "A never listened again:\n" << logOf(appHostLog_).toStdString();
     ASSERT_TRUE(onA(kTestWindow + QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
     ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());

@@ -3500,7 +3500,9 @@ QString typeWithTheCompleterOpen(QFileDialog& dialog, const QString& path) {
     if (!waitUntil([&] { return name->text() == path.chopped(1); })) {
         return QStringLiteral("the field reads \"") + name->text() + u'"';
     }
-    QTest::qWait(300);
+    if (!waitUntil([&] { return name->completer()->completionCount() > 0; })) {
+        return QStringLiteral("the name completer never knew the entries for \"") + name->text() + u'"';
+    }
     if (!xdotool({QStringLiteral("type"), path.right(1)}) ||
         !waitUntil([&] { return name->text() == path && name->completer()->popup()->isVisible(); })) {
         return QStringLiteral("no completer list opened on \"") + name->text() + u'"';

@@ -8,6 +8,7 @@
 #include "downloads/ytdlp/ytdlp_video_probe.h"
 #include "platform/crypto/random_hex_token.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/reserved_port.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -25,10 +25,9 @@
 namespace brimvale {
 namespace {
 
+// aria2 takes no port 0: a port no other test takes before aria2 binds it.
 int freeLoopbackPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return testing::reservedLoopbackPort();
 }
 
 class Aria2DaemonTest : public ::testing::Test {

@@ -42,7 +42,8 @@ TEST(FileDialogCompleter, TheCompleterListClosesWithTheDialog) {
         name->setFocus();
         // The last letter once the list knows the folder's entries, as a person types.
         QTest::keyClicks(name, QStringLiteral("Projects/lanter"));
-        QTest::qWait(300);
+        ASSERT_TRUE(waitUntil([&] { return name->completer()->completionCount() > 0; }))
+            << "the list never knew the folder's entries";
         QTest::keyClick(name, Qt::Key_N);
         ASSERT_TRUE(waitUntil([&] { return name->completer()->popup()->isVisible(); })) << "no list opened";
         ASSERT_EQ(QApplication::activePopupWidget(), name->completer()->popup());

@@ -26,6 +26,7 @@
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/pointer_moves.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
@@ -1272,28 +1273,30 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 auto* diff = view->findChild<GitDiffView*>();
                 ASSERT_TRUE(
                     waitUntil([&] { return diff->text().contains(QStringLiteral("+Ninth of")) && idle(); }));
-                // Under the pointer, the row offers "Discard" beside the name.
+                // Under the pointer, the row offers "Discard" beside the name. The row is
+                // scrolled to, as a user would, and entered from elsewhere; each move waits for
+                // the X server's pointer to be there and for Qt's enter. A refresh makes the rows
+                // anew when the files change, and the row made then is entered again.
+                auto* pane = view->findChild<GitChangeListPane*>();
+                QPointer<QWidget> entered;
                 ASSERT_TRUE(waitUntil([&] {
                     readme = row(QStringLiteral("gitUnstagedRow:README.md"));
                     if (readme == nullptr) {
                         return false;
                     }
-                    // Scrolled to, as a user would, and entered from elsewhere.
-                    view->findChild<GitChangeListPane*>()->ensureWidgetVisible(readme);
-                    QTest::mouseMove(view.get(), QPoint(2, 2));
-                    // The row shown now: a refresh makes the rows anew when the files change.
-                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
-                    if (readme != nullptr) {
-                        QTest::mouseMove(readme, readme->rect().center());
+                    if (entered != readme) {
+                        pane->ensureWidgetVisible(readme);
+                        if (!testing::movePointerOnto(*view, QPoint(2, 2)) ||
+                            row(QStringLiteral("gitUnstagedRow:README.md")) != readme ||
+                            !testing::movePointerOnto(*readme)) {
+                            return false;
+                        }
+                        entered = readme;
                     }
-                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
-                    return readme != nullptr && shownDiscard(readme) != nullptr;
-                })) << "no Discard under the pointer; hovered "
-                    << view->findChild<GitChangeListPane*>()
-                           ->hoveredUnstagedPath()
-                           .value_or(QStringLiteral("none"))
-                           .toStdString()
-                    << ", offered " << view->findChild<GitChangeListPane*>()->state().fileDiscardOffered
+                    return shownDiscard(readme) != nullptr;
+                }, std::chrono::seconds(30))) << "no Discard under the pointer; hovered "
+                    << pane->hoveredUnstagedPath().value_or(QStringLiteral("none")).toStdString()
+                    << ", offered " << pane->state().fileDiscardOffered
                     << ", under "
                     << (QApplication::widgetAt(QCursor::pos())
                             ? QApplication::widgetAt(QCursor::pos())->objectName().toStdString()

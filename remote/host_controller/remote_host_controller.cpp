@@ -367,6 +367,8 @@ void RemoteHostController::startListener() {
         // The socket layer's own words name the address and the system's error; a taken port is
         // said in the user's words, with what to do.
         setStatus(error.addressInUse() ? QString::fromUtf8(kPortTakenText).arg(d_.port) : error.message(), true);
+        // In the log too, for whoever reads why a host that should listen does not.
+        qCWarning(lcHost).noquote() << status_;
         return;
     } catch (const std::exception& error) {
         listener_.reset();

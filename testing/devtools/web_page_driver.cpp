@@ -1,22 +1,29 @@
 #include "testing/devtools/web_page_driver.h"
 
+#include "testing/support/reserved_port.h"
 #include "testing/support/wait_until.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpServer>
+
+#include <algorithm>
+#include <utility>
 
 namespace brimvale::testing {
 
 using nlohmann::json;
 
 quint16 WebPageDriver::freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return reservedLoopbackPort();
 }
 
 bool WebPageDriver::attach(const QString& prefix, std::chrono::milliseconds patience) {
+    // One deadline for finding the page and for its socket: a program built with the sanitizers
+    // on a loaded machine answers the socket's handshake long after it lists the page, and a
+    // shorter guard of the socket's own failed the attach while the page was there.
+    const QDeadlineTimer deadline(patience);
+    const auto left = [&] { return std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)); };
     QNetworkAccessManager network;
     QString target;
     const bool found = waitUntil(
@@ -35,7 +42,7 @@ bool WebPageDriver::attach(const QString& prefix, std::chrono::milliseconds pati
             }
             return false;
         },
-        patience);
+        left());
     if (!found) {
         return false;
     }
@@ -45,9 +52,21 @@ bool WebPageDriver::attach(const QString& prefix, std::chrono::milliseconds pati
             replies_[message["id"].get<int>()] = message;
         }
     });
+    // A handshake that failed (refused, or closed while the program was busy) is tried again.
+    bool failed = false;
+    const QMetaObject::Connection failure =
+        QObject::connect(&socket_, &QWebSocket::disconnected, [&failed] { failed = true; });
     socket_.open(QUrl(target));
-    return waitUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; },
-                     std::chrono::seconds(10));
+    const bool connected = waitUntil(
+        [&] {
+            if (std::exchange(failed, false)) {
+                socket_.open(QUrl(target));
+            }
+            return socket_.state() == QAbstractSocket::ConnectedState;
+        },
+        left());
+    QObject::disconnect(failure);
+    return connected;
 }
 
 std::optional<json> WebPageDriver::call(const char* method, const json& params) {

@@ -19,7 +19,8 @@ class WebPageDriver {
 public:
     explicit WebPageDriver(quint16 port) : port_(port) {}
 
-    // A port nothing listens on now, for the process to be started with.
+    // A port for the process to be started with, that no other test takes before it binds it
+    // (testing::reservedLoopbackPort).
     static quint16 freePort();
 
     // Connects to the first page whose address starts with `prefix`, waiting for one to appear.

@@ -1,6 +1,7 @@
 #include "testing/support/torrent_swarm.h"
 
 #include "platform/process/inherited_descriptors.h"
+#include "testing/support/reserved_port.h"
 #include "testing/support/wait_until.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -19,10 +19,9 @@ namespace brimvale::testing {
 
 namespace {
 
+// The tracker and the seeder take no port 0: a port no other test takes before they bind it.
 int unusedLoopbackPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return reservedLoopbackPort();
 }
 
 QByteArray runTool(const QString& program, const QStringList& arguments) {

@@ -133,9 +133,11 @@ TEST(SessionToolsClipboard, TheToolsPanelFollowsALiveLanguageSwitchWholeAndKeeps
         EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
             << said.toStdString();
     }
-    // The new words are laid out once the layouts' posted requests run, after the texts change.
-    EXPECT_TRUE(testing::waitUntil([&] { return testing::cutTexts(tools).isEmpty(); }))
-        << testing::cutTexts(tools).join(QLatin1Char('\n')).toStdString();
+    // The new words are laid out by the layouts' own posted requests, which a loaded machine
+    // delivers after the text changed: nothing is cut once they have run.
+    QStringList cut;
+    EXPECT_TRUE(testing::waitUntil([&] { return (cut = testing::cutTexts(tools)).isEmpty(); }))
+        << cut.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(section->controls()->automaticSwitch()->isChecked());
     EXPECT_TRUE(notifications.enabled());
     EXPECT_FALSE(section->prompt()->isHidden()) << "the host's copy still waits";
