@@ -743,6 +743,12 @@ TEST_F(AppTest, TheSidebarIsOneTabStopBesideThePageWhenItsRowsAreMadeAnew) {
                 QApplication::processEvents();
                 QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             }
+            // Git's controls are off while it reads its repository, which a loaded machine makes
+            // take a while; the ring is judged once the page has controls to reach.
+            ASSERT_TRUE(brimvale::testing::waitUntil([&] {
+                return firstControlIn(window->currentPage()) != nullptr &&
+                       lastControlIn(window->currentPage()) != nullptr;
+            })) << id.toStdString() << " has no control on";
             const char* when = !change.officeOpen   ? " with the first rows"
                                : *change.officeOpen ? " after Office opened"
                                                     : " after Office closed";
