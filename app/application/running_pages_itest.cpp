@@ -4402,7 +4402,8 @@ bool focusSettles() {
 // settled, the main window's focus changes once, onto the control it stays on, with no stop on a
 // hidden control, one of no size or any other on the way (a screen reader announces each). Add
 // folder answered with Return in its dialog; Commit pressed with Return after a commit git
-// refused (its banner goes as the commit is made). Keys from the X server.
+// refused (its banner goes as the commit is made); the code typed on the sign-in screen and
+// Return. Keys from the X server.
 TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     auto* ring = app_->findChild<FocusRing*>();
     ASSERT_NE(ring, nullptr);
@@ -4487,6 +4488,48 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
          },
          "Return", [&] { return message->toPlainText().isEmpty() && !commit->isEnabled(); },
          [&] { return onWithRing(QStringLiteral("gitCommitMessage"), *ring); }},
+        {"the sign-in code typed and Return",
+         [&] {
+             runSync(AccountSession::shared().signOut());
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     auto* login = window_->findChild<AccountLoginView*>();
+                     return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+                 },
+                 kPatience))
+                 << "the sign-in screen does not show";
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+             ASSERT_TRUE(focusSettles());
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             ASSERT_TRUE(tabTo(QStringLiteral("account-email-toggle")));
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             ASSERT_TRUE(waitUntil([] {
+                 return QApplication::focusWidget() != nullptr &&
+                        QApplication::focusWidget()->objectName() == u"account-email";
+             })) << "Sign in with email leaves the keyboard on "
+                 << focusedName();
+             const QString email = QStringLiteral("ada@example.com");
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), email}));
+             auto* login = window_->findChild<AccountLoginView*>();
+             auto* send = login->findChild<QAbstractButton*>(QStringLiteral("account-send-code"));
+             ASSERT_NE(send, nullptr);
+             ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }, kPatience)) << "no token";
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             auto* code = login->findChild<QLineEdit*>(QStringLiteral("account-code"));
+             ASSERT_NE(code, nullptr);
+             ASSERT_TRUE(waitUntil([&] { return code->isVisible() && code->hasFocus(); }, kPatience))
+                 << "no code to type; the keyboard is on " << focusedName();
+             const std::optional<QString> sent = standIn_->service().lastCode(email);
+             ASSERT_TRUE(sent.has_value());
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), *sent}));
+             ASSERT_TRUE(waitUntil([&] { return code->text() == *sent; }));
+         },
+         "Return", [&] { return window_->content() != nullptr && window_->content()->isVisible(); },
+         [&] {
+             return focusedRow() != nullptr && focusedRow()->row().id == u"control"
+                        ? QString()
+                        : QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName());
+         }},
     };
     for (const Case& handBack : cases) {
         SCOPED_TRACE(handBack.name);

@@ -354,12 +354,13 @@ bool WindowFocusHandBack::tabFromNowhere(QWidget* window, QKeyEvent* key) {
 }
 
 void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack& place) {
-    // Qt gives a window it activates the keyboard where it had it, or, when that control no
-    // longer takes it (gone with a dialog's answer, hidden, turned off), to its first control,
-    // the sidebar's first entry; what gives it back later would make that a stop on the way. The
-    // window is active by now, so the place's nearest control takes the keyboard at once and Qt
-    // leaves it there.
-    if (takesKeyboard(window->focusWidget()) || QApplication::activeWindow() != window ||
+    // Qt gives a window it activates the keyboard where it had it while that control shows, else
+    // (gone with a dialog's answer, hidden) to its first control, the sidebar's first entry; what
+    // gives it back later would make that a stop on the way. The window is active by now, so the
+    // place's nearest control takes the keyboard at once and Qt leaves it there. A control that
+    // still shows is Qt's to give it back to (a part holding the keyboard while it changes).
+    QWidget* focused = window->focusWidget();
+    if ((focused != nullptr && focused->isVisible()) || QApplication::activeWindow() != window ||
         QApplication::activePopupWidget() != nullptr) {
         return;
     }
