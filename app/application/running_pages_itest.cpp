@@ -4360,5 +4360,195 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Every control the keyboard lands on in `window` from the moment this is made, as a screen
+// reader announces each.
+class FocusTrail {
+public:
+    explicit FocusTrail(QWidget* window) {
+        connection_ =
+            QObject::connect(qApp, &QApplication::focusChanged, [this, window](QWidget*, QWidget* now) {
+                if (now != nullptr && now->window() == window) {
+                    stops_.push_back(describeWidget(now));
+                }
+            });
+    }
+    ~FocusTrail() { QObject::disconnect(connection_); }
+    FocusTrail(const FocusTrail&) = delete;
+    FocusTrail& operator=(const FocusTrail&) = delete;
+
+    const QStringList& stops() const { return stops_; }
+
+private:
+    QMetaObject::Connection connection_;
+    QStringList stops_;
+};
+
+// Waits until the keyboard has been on one control for a while, and whether it is on one.
+bool focusSettles() {
+    QPointer<QWidget> seen;
+    QElapsedTimer steady;
+    return waitUntil(
+        [&] {
+            QWidget* now = QApplication::focusWidget();
+            if (now != seen || now == nullptr) {
+                seen = now;
+                steady.restart();
+                return false;
+            }
+            return steady.elapsed() >= 3 * kSteady.count();
+        },
+        kPatience);
+}
+
+// A hand-back goes straight to its target: from the key that sets it off until the keyboard has
+// settled, the main window's focus changes once, onto the control it stays on, with no stop on a
+// hidden control, one of no size or any other on the way (a screen reader announces each). Add
+// folder answered with Return in its dialog; Commit pressed with Return after a commit git
+// refused (its banner goes as the commit is made); the code typed on the sign-in screen and
+// Return. Keys from the X server.
+TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
+    auto* ring = app_->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    const QString folder = home_->path() + QStringLiteral("/Projects/handed-back");
+    QWidget* gitPage = nullptr;
+    QPlainTextEdit* message = nullptr;
+    QPushButton* commit = nullptr;
+    const struct Case {
+        const char* name;
+        // Brings the keyboard to where the key is pressed.
+        std::function<void()> prepare;
+        // The key.
+        const char* key;
+        // Whether what the key set off is done, and where the keyboard must be then.
+        std::function<bool()> done;
+        std::function<QString()> target;
+    } cases[] = {
+        {"Add folder answered with Return",
+         [&] {
+             gitPage = showRunning(QStringLiteral("git"));
+             QDir().mkpath(folder);
+             ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                                      QStringLiteral("main")}));
+             // No name told: the first commit is refused.
+             ASSERT_TRUE(git(folder, {QStringLiteral("config"), QStringLiteral("user.useConfigOnly"),
+                                      QStringLiteral("true")}));
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             QCoreApplication::sendPostedEvents();
+             sidebar()->rowFor(QStringLiteral("git"))->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(tabTo(QStringLiteral("gitAddFolder"))) << "Tab does not reach Add folder";
+             ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+             ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience))
+                 << "no folder dialog";
+             QFileDialog* dialog = shownFileDialog();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+             ASSERT_NE(name, nullptr);
+             name->setFocus();
+             name->setText(folder);
+         },
+         "Return",
+         [&] {
+             auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+             return picker != nullptr && picker->text() == QFileInfo(folder).fileName();
+         },
+         [&] { return notOnAControl(gitPage, *ring); }},
+        {"Commit pressed with Return after a commit git refused",
+         [&] {
+             QFile page(folder + QStringLiteral("/index.html"));
+             ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+             page.write("<h1>Handed back</h1>\n");
+             page.close();
+             ASSERT_TRUE(git(folder, {QStringLiteral("add"), QStringLiteral("index.html")}));
+             message = gitPage->findChild<QPlainTextEdit*>(QStringLiteral("gitCommitMessage"));
+             commit = gitPage->findChild<QPushButton*>(QStringLiteral("gitCommit"));
+             ASSERT_TRUE(message != nullptr && commit != nullptr);
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     return shownChild<QWidget>(gitPage, QStringLiteral("gitStagedRow:index.html")) !=
+                            nullptr;
+                 },
+                 kPatience))
+                 << "the staged file is not listed";
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             message->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("First page")}));
+             ASSERT_TRUE(waitUntil([&] { return commit->isEnabled(); })) << "Commit stays off";
+             ASSERT_TRUE(tabTo(QStringLiteral("gitCommit"))) << "Tab does not reach Commit";
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             ASSERT_TRUE(waitUntil(
+                 [&] { return shownChild<QWidget>(gitPage, QStringLiteral("gitErrorArea")) != nullptr; },
+                 kPatience))
+                 << "the commit was not refused";
+             ASSERT_TRUE(
+                 git(folder, {QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("Ada")}));
+             ASSERT_TRUE(git(folder, {QStringLiteral("config"), QStringLiteral("user.email"),
+                                      QStringLiteral("ada@example.com")}));
+             ASSERT_TRUE(focusSettles());
+             ASSERT_TRUE(waitUntil([&] { return commit->isEnabled(); }))
+                 << "Commit stays off after the refusal";
+             ASSERT_TRUE(tabTo(QStringLiteral("gitCommit"))) << "Tab does not reach Commit after the refusal";
+         },
+         "Return", [&] { return message->toPlainText().isEmpty() && !commit->isEnabled(); },
+         [&] { return onWithRing(QStringLiteral("gitCommitMessage"), *ring); }},
+        {"the sign-in code typed and Return",
+         [&] {
+             runSync(AccountSession::shared().signOut());
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     auto* login = window_->findChild<AccountLoginView*>();
+                     return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+                 },
+                 kPatience))
+                 << "the sign-in screen does not show";
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+             ASSERT_TRUE(focusSettles());
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             ASSERT_TRUE(tabTo(QStringLiteral("account-email-toggle")));
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             ASSERT_TRUE(waitUntil([] {
+                 return QApplication::focusWidget() != nullptr &&
+                        QApplication::focusWidget()->objectName() == u"account-email";
+             })) << "Sign in with email leaves the keyboard on "
+                 << focusedName();
+             const QString email = QStringLiteral("ada@example.com");
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), email}));
+             auto* login = window_->findChild<AccountLoginView*>();
+             auto* send = login->findChild<QAbstractButton*>(QStringLiteral("account-send-code"));
+             ASSERT_NE(send, nullptr);
+             ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }, kPatience)) << "no token";
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             auto* code = login->findChild<QLineEdit*>(QStringLiteral("account-code"));
+             ASSERT_NE(code, nullptr);
+             ASSERT_TRUE(waitUntil([&] { return code->isVisible() && code->hasFocus(); }, kPatience))
+                 << "no code to type; the keyboard is on " << focusedName();
+             const std::optional<QString> sent = standIn_->service().lastCode(email);
+             ASSERT_TRUE(sent.has_value());
+             ASSERT_TRUE(xdotool({QStringLiteral("type"), *sent}));
+             ASSERT_TRUE(waitUntil([&] { return code->text() == *sent; }));
+         },
+         "Return", [&] { return window_->content() != nullptr && window_->content()->isVisible(); },
+         [&] {
+             return focusedRow() != nullptr && focusedRow()->row().id == u"control"
+                        ? QString()
+                        : QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName());
+         }},
+    };
+    for (const Case& handBack : cases) {
+        SCOPED_TRACE(handBack.name);
+        handBack.prepare();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        const FocusTrail trail(window_);
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(handBack.key)));
+        ASSERT_TRUE(waitUntil(handBack.done, kPatience)) << "the key did nothing";
+        ASSERT_TRUE(focusSettles()) << "the keyboard did not settle";
+        EXPECT_EQ(handBack.target().toStdString(), "");
+        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), focusedName())
+            << "the keyboard stopped on the way";
+        testing::keepScreenshot(onScreen(), QStringLiteral("handback-straight-%1").arg(&handBack - cases));
+    }
+}
+
 }  // namespace
 }  // namespace brimvale

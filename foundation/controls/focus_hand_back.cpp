@@ -353,6 +353,22 @@ bool WindowFocusHandBack::tabFromNowhere(QWidget* window, QKeyEvent* key) {
     return true;
 }
 
+void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack& place) {
+    // Qt gives a window it activates the keyboard where it had it while that control shows, else
+    // (gone with a dialog's answer, hidden) to its first control, the sidebar's first entry; what
+    // gives it back later would make that a stop on the way. The window is active by now, so the
+    // place's nearest control takes the keyboard at once and Qt leaves it there. A control that
+    // still shows is Qt's to give it back to (a part holding the keyboard while it changes).
+    QWidget* focused = window->focusWidget();
+    if ((focused != nullptr && focused->isVisible()) || QApplication::activeWindow() != window ||
+        QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    if (QWidget* target = place.nearest()) {
+        target->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 void WindowFocusHandBack::forget(QObject* window) {
     open_.erase(window);
     last_.erase(window);
@@ -503,7 +519,12 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         // Read before Qt gives the activated window its focus, and given back after it.
         if (const auto found = last_.find(window); found != last_.end()) {
             const FocusHandBack place = found->second;
+            handOnActivation(window, place);
             QTimer::singleShot(0, this, [this, place] { restore(place, Kind::shownAgain); });
+        }
+    } else if (dialog == nullptr && type == QEvent::WindowActivate) {
+        if (const auto found = last_.find(window); found != last_.end()) {
+            handOnActivation(window, found->second);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -139,6 +139,9 @@ private:
     };
 
     void forget(QObject* window);
+    // As `window` is activated, before Qt gives it its focus: a keyboard whose control went or
+    // was hidden goes straight to the nearest control around `place`.
+    void handOnActivation(QWidget* window, const FocusHandBack& place);
     // Tab or Shift+Tab pressed while nothing in `window` has the keyboard (its control turned
     // off or hidden, the page at work) moves from the place the keyboard had, never from the
     // window's first control. True when it was moved.

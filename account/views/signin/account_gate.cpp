@@ -117,7 +117,11 @@ void AccountGate::refresh() {
         }
         const bool keyboard = holdsKeyboard();
         if (keyboard) {
-            holdKeyboardDuringSwitch();
+            // Nothing has it while the screen gives way to the content, whose first entry takes
+            // it next: a stop on the gate meanwhile would be announced as one of its own.
+            if (QWidget* focused = window()->focusWidget(); focused != nullptr && focused != this) {
+                focused->clearFocus();
+            }
         }
         if (login_ != nullptr) {
             retire(login_);
