@@ -507,10 +507,10 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (dialog != nullptr && type == QEvent::Hide && !event->spontaneous()) {
         if (const auto found = open_.find(dialog); found != open_.end()) {
-            const auto [place, kind] = found->second;
+            const auto kept = found->second;
             open_.erase(found);
             // After what the dialog's answer set off has run (a page made anew, a control turned off).
-            QTimer::singleShot(0, this, [this, place, kind] { restore(place, kind); });
+            QTimer::singleShot(0, this, [this, kept] { restore(kept.first, kept.second); });
         }
     } else if (dialog == nullptr && type == QEvent::Hide && !event->spontaneous()) {
         hidden_.insert(window);
