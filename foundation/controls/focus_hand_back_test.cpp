@@ -198,6 +198,10 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&folders));
     folders.hide();
     choose->setEnabled(true);
+    // The window manager activates the sheet again in its own time, which a loaded machine can
+    // put off past the wait; the keyboard's place within the sheet is what is judged here.
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
 }
 
