@@ -1,5 +1,6 @@
 #include "diff/comparison_file_loader.h"
 
+#include "core/bounded_read.h"
 #include "core/text_measures.h"
 
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ QString loadComparisonText(const QString& path) {
     // with SIGBUS. One byte past the limit, so a file that grew since the size check still
     // counts as too large instead of being cut.
     QByteArray bytes;
-    bytes = file.read(kComparisonFileLimit + 1);
+    bytes = readAtMost(file, kComparisonFileLimit);
     if (file.error() != QFileDevice::NoError) {
         fail(TextDiffFileError::unreadable);
     }

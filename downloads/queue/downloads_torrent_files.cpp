@@ -1,6 +1,7 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_read.h"
 #include "core/error.h"
 #include "core/launch.h"
 #include "downloads/errors/download_error.h"
@@ -32,7 +33,7 @@ std::optional<DownloadFailure> keepTorrentCopy(const QString& source, const QStr
         if (!QFileInfo(file).isFile() || file.size() > kLargestKeptTorrent) {
             throw DownloadError::fileSystem(QStringLiteral("The torrent file is too large."));
         }
-        const QByteArray bytes = file.read(kLargestKeptTorrent + 1);
+        const QByteArray bytes = readAtMost(file, kLargestKeptTorrent);
         if (bytes.size() > kLargestKeptTorrent) {
             throw DownloadError::fileSystem(QStringLiteral("The torrent file is too large."));
         }

@@ -1,6 +1,7 @@
 #include "downloads/queue/downloads_model.h"
 
 #include "core/atomic_file.h"
+#include "core/bounded_read.h"
 #include "core/launch.h"
 #include "downloads/aria2/aria2_daemon.h"
 #include "downloads/errors/aria2_error.h"
@@ -63,7 +64,7 @@ QByteArray readTorrentFile(const QString& path) {
     if (file.size() > kLargestTorrentFile) {
         throw DownloadError::fileSystem(QStringLiteral("The torrent file is too large."));
     }
-    return file.read(kLargestTorrentFile + 1);
+    return readAtMost(file, kLargestTorrentFile);
 }
 
 // A torrent file served over the web: an http or https address.

@@ -1,5 +1,6 @@
 #include "json/model/json_file_reader.h"
 
+#include "core/bounded_read.h"
 #include "core/text_measures.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ std::variant<QString, JSONFileFailure> readJSONFile(const QString& path) {
         return JSONFileFailure{QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The file could not be opened."))};
     }
     // One byte past the limit tells a file that grew since its size was read.
-    const QByteArray data = file.read(kJSONFileSizeLimit + 1);
+    const QByteArray data = readAtMost(file, kJSONFileSizeLimit);
     if (file.error() != QFileDevice::NoError) {
         return JSONFileFailure{QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The file could not be opened."))};
     }
