@@ -9,10 +9,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace brimvale {
 namespace {
@@ -43,6 +46,28 @@ void scrollBack(QAbstractScrollArea* area, int value) {
         }
     });
     QTimer::singleShot(kScrollPatienceMs, waiting, [waiting] { waiting->deleteLater(); });
+}
+
+// Whether `control` was taken away (hidden or turned off) for work that the part holding both it
+// and `neighbour` shows running, a busy bar with no end to show (the sign-in code while it is
+// checked). Such a control is waited for until the work ends, however long a loaded machine or
+// the service takes: the keyboard then goes once, to where the work's end puts it, never to the
+// neighbour meanwhile.
+bool forWorkRunning(const QWidget* control, const QWidget* neighbour) {
+    if (control == nullptr || (control->isVisible() && control->isEnabled())) {
+        return false;
+    }
+    const QWidget* part = control->parentWidget();
+    while (part != nullptr && !part->isAncestorOf(neighbour)) {
+        part = part->parentWidget();
+    }
+    if (part == nullptr) {
+        return false;
+    }
+    const QList<QProgressBar*> bars = part->findChildren<QProgressBar*>();
+    return std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
+        return bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
+    });
 }
 
 std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
@@ -418,7 +443,8 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             waiting_.erase(found);
             return;
         }
-        if (QWidget* target = place.nearest()) {
+        QWidget* target = place.nearest();
+        if (target != nullptr && !forWorkRunning(control, target)) {
             const bool promptly = waiting.ticks == 0;
             waiting_.erase(found);
             if (place.window()->focusWidget() != target) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -124,6 +127,57 @@ TEST(WindowFocusHandBack, AControlThatGoesOrTurnsOffHandsTheKeyboardToTheNearest
         c.workDone(w);
         EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; }))
             << c.why << ": it is on " << focusedName();
+    }
+}
+
+// A control turned off and hidden for work its part shows running (the sign-in code while it is
+// checked, a busy bar beside it) is waited for as long as the work runs, not handed to a neighbour at once: the
+// keyboard moves once, where the work's end puts it.
+TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTheWorkEnds) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    const struct Case {
+        const char* why;
+        // What the page does as the work ends, the busy bar hidden.
+        std::function<void(Window&)> ends;
+        const char* lands;
+    } cases[] = {
+        {"refused: the form shows again",
+         [](Window& w) {
+             w.form->setEnabled(true);
+             w.form->show();
+         },
+         "message"},
+        {"done: the program gives the keyboard on", [](Window& w) { w.branch->setFocus(Qt::OtherFocusReason); },
+         "newBranch"},
+        {"done, the form gone for good: the nearest that stands", [](Window&) {}, "picker"},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        auto* busy = new QProgressBar;
+        busy->setRange(0, 0);
+        busy->hide();
+        w.page->layout()->addWidget(busy);
+        w.window.resize(300, 300);
+        ASSERT_TRUE(focus(w.field)) << c.why;
+        std::vector<std::string> stops;
+        const QMetaObject::Connection trail =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now != nullptr) {
+                    stops.push_back(now->objectName().toStdString());
+                }
+            });
+        busy->show();
+        w.form->setEnabled(false);
+        w.form->hide();
+        QTest::qWait(1000);  // the work, slow on a loaded machine
+        EXPECT_TRUE(stops.empty()) << c.why << ": the keyboard went to " << stops.front() << " meanwhile";
+        busy->hide();
+        c.ends(w);
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; }))
+            << c.why << ": it is on " << focusedName();
+        EXPECT_EQ(stops, std::vector<std::string>{c.lands}) << c.why;
+        QObject::disconnect(trail);
     }
 }
 
