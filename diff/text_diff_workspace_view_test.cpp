@@ -44,7 +44,7 @@ struct Page {
     Page() {
         view.resize(1100, 760);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
     }
     bool settled() { return !model.isComparing() && model.result() != nullptr; }
 };
@@ -392,7 +392,7 @@ TEST(TextDiffWorkspaceView, TheCountsOfAComparisonStandWholeAtBothWindowSizes) {
             view.layout()->setSizeConstraint(QLayout::SetNoConstraint);
             view.resize(size);
             view.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
             ASSERT_TRUE(testing::resizeShownWindow(view, size));
             QApplication::clipboard()->setText(QStringLiteral("alpha\nbeta\ngamma\n"));
             QTest::mouseClick(child(view, "textDiffPasteOriginal"), Qt::LeftButton);

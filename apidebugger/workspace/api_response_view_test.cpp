@@ -79,7 +79,7 @@ TEST(ApiResponseViewTest, WaitingCancelAndTheFailuresToneFollowTheSession) {
     ApiResponseView view(session);
     view.resize(700, 420);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
     auto* idle = view.findChild<QWidget*>(QStringLiteral("apiResponsePlaceholder"));
     auto* waiting = view.findChild<QWidget*>(QStringLiteral("apiResponseWaiting"));
     auto* failure = view.findChild<ApiNotice*>(QStringLiteral("apiResponseFailure"));
@@ -187,7 +187,7 @@ TEST(ApiResponseViewTest, RedirectStepsShowAsPillRowsAndTheRequestPaneShowsTheFi
     ApiResponseView view(session);
     view.resize(900, 520);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
     session.send();
     ASSERT_TRUE(testing::waitUntil(
         [&] { return session.response().has_value() && !session.isSending() && session.formatted().has_value(); }));
@@ -238,7 +238,7 @@ TEST(ApiResponseViewTest, TheAddressLineWrapsAndStopsAtThreeLines) {
     ApiAddressLine line;
     line.resize(300, 10);
     line.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line, testing::kWindowSystemPatienceMs));
     line.setAddress(QStringLiteral("http://127.0.0.1:9/short"));
     const int one = line.height();
     EXPECT_EQ(line.lineCount(), 1);
@@ -264,7 +264,7 @@ TEST(ApiResponseViewTest, ANarrowHeaderMovesTheTabsUnderTheStatusThenIntoAScroll
     ApiResponseHeader header(title, status, tabs);
     header.setShowsResponse(true);
     header.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&header, testing::kWindowSystemPatienceMs));
     auto* scroller = header.findChild<QScrollArea*>(QStringLiteral("apiResponseTabsScroller"));
     ASSERT_NE(scroller, nullptr);
     const int statusWidth = status->sizeHint().width();

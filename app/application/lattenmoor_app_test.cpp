@@ -259,7 +259,7 @@ TEST_F(AppTest, TheSettingsWindowShowsTheUtilitiesSettingsPage) {
         << page->storagePath()->text().toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Settings"));
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, testing::kWindowSystemPatienceMs));
     // The page, smaller than the window, stands in its middle.
     const QRect placed(page->mapTo(window, QPoint(0, 0)), page->size());
     EXPECT_EQ(page->size(), QSize(600, 510)) << "the page keeps its own size";
@@ -285,7 +285,7 @@ TEST_F(AppTest, EscapeAndCtrlWCloseTheSettingsWindow) {
         ASSERT_NE(window, nullptr);
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, testing::kWindowSystemPatienceMs));
         ASSERT_TRUE(brimvale::testing::waitUntil([&] { return window->isActiveWindow(); }));
         QTest::keyClick(window->windowHandle(), key.key(), key.keyboardModifiers());
         EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !window->isVisible(); }))
@@ -502,7 +502,7 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
     QStringList faults;
     // A web view's engine may take the activation while the page before starts it.
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) {
+    if (!QTest::qWaitForWindowActive(&window, testing::kWindowSystemPatienceMs)) {
         return {QStringLiteral("the window is not active")};
     }
     QWidget* start = window.findChild<QWidget*>(QStringLiteral("accountNavigation"));
@@ -714,7 +714,7 @@ TEST_F(AppTest, TheSidebarIsOneTabStopBesideThePageWhenItsRowsAreMadeAnew) {
     TolmSidebar* sidebar = window->content()->sidebarColumn()->sidebar();
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*window, QSize(1024, 700)));
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testing::kWindowSystemPatienceMs));
     struct Case {
         std::optional<bool> officeOpen;  // the rows made anew with the group opened or closed
         QStringList pages;               // shown in turn; the first made before the rows, others after

@@ -58,7 +58,7 @@ TEST_F(PDFEditorWindowsTest, AHandedOverPDFIsMarkedFilledSavedOnQuitAndOpenedAga
     // Room for the page, within the offscreen 800 × 800 screen: the window is kept within its
     // screen's work area while it settles, and a larger size asked for meanwhile is taken back.
     ASSERT_TRUE(testing::resizeShownWindow(controller.window(), {790, 780}));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window(), testing::kWindowSystemPatienceMs));
     auto* view = controller.window().findChild<PDFEditorView*>();
     ASSERT_NE(view, nullptr);
     QWidget* viewport = view->pageView().viewport();

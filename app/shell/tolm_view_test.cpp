@@ -319,7 +319,7 @@ TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
     view->activateWindow();
     // A row takes the keyboard focus only in the active window.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
     view->select(QStringLiteral("control"));
     auto* host = sidebar()->rowFor(QStringLiteral("host"));
     auto* git = sidebar()->rowFor(QStringLiteral("git"));
@@ -346,7 +346,7 @@ TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
 // While entries lie below the foot of the list a hint says so; with all of them in view, none.
 TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1024, 620}));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
     QWidget* hint = sidebar()->moreBelowHint();
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(brimvale::testing::waitUntil([&] { return hint->isVisible(); })) << "a short window hides entries";
@@ -553,7 +553,7 @@ TEST_F(TolmViewTest, TheDisclosureCollapsesAGroupAndTheHeaderTakesTheHighlight) 
 TEST_F(TolmViewTest, TheKeyboardKeepsItsPlaceWhenTheSidebarsRowsAreMadeAnew) {
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1100, 1800}));
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
     sidebar()->rowFor(QStringLiteral("utility.word"))->click();
     const QPointer<QWidget> chevron = sidebar()->disclosureFor(ToolGroup::office);
     chevron->setFocus(Qt::TabFocusReason);

@@ -752,7 +752,7 @@ TEST_F(DownloadsPageTest, AddLinksWaitsForTextAndCtrlReturnAddsIt) {
     EXPECT_EQ(title->text(), QStringLiteral("No downloads yet"));
     EXPECT_FALSE(add->isEnabled());
     page_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get(), testing::kWindowSystemPatienceMs));
     field->setFocus();
     field->setPlainText(QStringLiteral("  \n\t "));
     EXPECT_FALSE(add->isEnabled());

@@ -88,7 +88,7 @@ TEST(RelayPageKit, ThePageColumnShrinksWithTheWindowAndStopsAt1040) {
     page.resize(1300, 500);
     page.show();
     // The window manager fits the window to the screen before it shows it.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, testing::kWindowSystemPatienceMs));
     QApplication::processEvents();
     EXPECT_EQ(page.column()->width(), RelayWorkspacePage::kColumnWidth);
     EXPECT_NEAR(page.column()->geometry().center().x(), page.viewport()->width() / 2, 1);

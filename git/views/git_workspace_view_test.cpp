@@ -47,6 +47,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,16 @@ protected:
 
     void show() {
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
+    }
+
+    // Hidden once the X server has unmapped it: a show before the unmap has come back can have its
+    // expose taken back by that late unmap, and the window never counts as exposed again.
+    void hide() {
+        view->hide();
+        ASSERT_TRUE(waitUntil(
+            [this] { return view->windowHandle() == nullptr || !view->windowHandle()->isExposed(); },
+            std::chrono::milliseconds(testing::kWindowSystemPatienceMs)));
     }
 
     // The shown one: rows left from an earlier state linger hidden until they are deleted.
@@ -948,7 +958,7 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
         EXPECT_EQ(std::count_if(model->repositories().begin(), model->repositories().end(),
                                 [&](const GitRepository& entry) { return QDir(entry.path) == QDir(work); }),
                   0);
-        view->hide();
+        hide();
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
@@ -1083,7 +1093,7 @@ TEST_F(GitWorkspaceViewTest, WithoutAnOriginOrAFolderThePageOffersAndShowsOnlyWh
             EXPECT_FALSE(model->error());
             GitWorkspaceModel::Operation remove{QStringLiteral("remove")};
             ASSERT_TRUE(runSync(model->perform(remove)));
-            view->hide();
+            hide();
             view->setMinimumSize(0, 0);
             view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
@@ -1115,7 +1125,7 @@ TEST_F(GitWorkspaceViewTest, TheScopeCardsShowTheirWholeWordsInBothLanguages) {
             EXPECT_EQ(local->width(), remote->width()) << "the two cards share the row";
             testing::keepScreenshot(view->grab().toImage(),
                                     QStringLiteral("git-scope-cards-%1-%2").arg(language).arg(page.width()));
-            view->hide();
+            hide();
             view->setMinimumSize(0, 0);
             view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
@@ -1150,7 +1160,7 @@ TEST_F(GitWorkspaceViewTest, TheEmptyPageNamesTheComputerInItsSentenceInBothLang
             EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "the sentence is cut";
             testing::keepScreenshot(settledPicture(*view),
                                     QStringLiteral("git-empty-%1-%2").arg(language).arg(page.width()));
-            view->hide();
+            hide();
         }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
@@ -1334,7 +1344,7 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                     "[user]\n\tname = Test Author\n\temail = author@example.invalid\n"
                     "[init]\n\tdefaultBranch = main\n[protocol \"file\"]\n\tallow = always\n");
                 ASSERT_TRUE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("remove")})));
-                view->hide();
+                hide();
             }
         }
     }

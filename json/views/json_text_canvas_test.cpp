@@ -99,7 +99,7 @@ struct LargePage {
         view.resize(1024, 700);
         view.show();
         view.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view, testing::kWindowSystemPatienceMs));
     }
     bool settledOn(Case state) const { return !model.isValidating() && model.status().state == state; }
     void paste(const QString& text) {

@@ -41,7 +41,7 @@ TEST(SharedNoteConflictView, CardsSitSideBySideFrom560By260AndStackBelow) {
     SharedNoteConflictView view(kLocal, kRemote, QStringLiteral("Studio Workstation"));
     view.resize(700, 500);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
     struct Case {
         QSize area;
         bool sideBySide;
@@ -76,7 +76,7 @@ TEST(SharedNoteConflictView, KeepButtonsChooseAndCopyButtonsCopyTheWholeVersion)
     SharedNoteConflictView view(kLocal, kRemote, QStringLiteral("Studio"));
     view.resize(800, 600);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
     QSignalSpy keptLocal(&view, &SharedNoteConflictView::keepLocal);
     QSignalSpy keptRemote(&view, &SharedNoteConflictView::keepRemote);
     EXPECT_EQ(button(view, "sharedNoteKeepRemote")->text(), QStringLiteral("Keep Studio"));
