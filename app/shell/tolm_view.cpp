@@ -254,6 +254,8 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
 }
 
 TolmView::~TolmView() {
+    // The keyboard leaves each control as it goes, and the page stack may be gone by then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The model is a child made before the pages, so Qt would delete it first, while pages that
     // hold references into its tool models still have their own destructors to run.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));

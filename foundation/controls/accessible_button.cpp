@@ -2,13 +2,20 @@
 
 #include <QAccessibleWidget>
 #include <QMetaObject>
-#include <QVariant>
+#include <QObject>
+#include <QSet>
 #include <QWidget>
 
 namespace brimvale {
 namespace {
 
-constexpr const char* kReadAsButton = "brimvaleReadAsButton";
+// The widgets read as buttons, told by their address: Qt asks the factory about every object it
+// reads, web views' scene items among them, whose classes carry no type information a cast or a
+// member call could use.
+QSet<const QObject*>& readAsButtons() {
+    static QSet<const QObject*> widgets;
+    return widgets;
+}
 
 class ButtonAccessible : public QAccessibleWidget {
 public:
@@ -28,11 +35,10 @@ public:
 };
 
 QAccessibleInterface* buttonAccessible(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget != nullptr && widget->property(kReadAsButton).toBool()) {
-        return new ButtonAccessible(widget);
+    if (!readAsButtons().contains(object)) {
+        return nullptr;
     }
-    return nullptr;
+    return new ButtonAccessible(static_cast<QWidget*>(object));
 }
 
 }  // namespace
@@ -43,7 +49,11 @@ void readAsButton(QWidget* widget) {
         return true;
     }();
     (void)installed;
-    widget->setProperty(kReadAsButton, true);
+    if (readAsButtons().contains(widget)) {
+        return;
+    }
+    readAsButtons().insert(widget);
+    QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { readAsButtons().remove(gone); });
 }
 
 }  // namespace brimvale
