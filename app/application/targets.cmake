@@ -166,14 +166,20 @@ if(TARGET brimvale_standin)
     brimvale_keep_openssl_to_the_end(app_office_draft_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_office_draft_itest)
     # On a desktop with a window manager, so the application's window takes the keyboard focus.
-    add_test(NAME app.officeDraftAfterAKill
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-                $<TARGET_FILE:app_office_draft_itest>)
-    set_tests_properties(app.officeDraftAfterAKill PROPERTIES
-        FIXTURES_REQUIRED keyring
-        RESOURCE_LOCK keyring
-        TIMEOUT 600
-        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+    # Each case starts the application and its web engine several times, and all of them together
+    # outlast any one limit on two loaded cores: Google Test's own shards split them, so a case
+    # added to the file runs in one of them with nothing to list here.
+    foreach(shard RANGE 0 2)
+        add_test(NAME app.officeDraftAfterAKill.${shard}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    QTWEBENGINE_DISABLE_SANDBOX=1 GTEST_TOTAL_SHARDS=3 GTEST_SHARD_INDEX=${shard}
+                    $<TARGET_FILE:app_office_draft_itest>)
+        set_tests_properties(app.officeDraftAfterAKill.${shard} PROPERTIES
+            FIXTURES_REQUIRED keyring
+            RESOURCE_LOCK keyring
+            TIMEOUT 600
+            ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+    endforeach()
 endif()
 
 # Every store file killed, filled and damaged for real (app/application/store_survival_itest.cpp):
