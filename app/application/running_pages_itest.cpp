@@ -4368,7 +4368,11 @@ public:
         connection_ =
             QObject::connect(qApp, &QApplication::focusChanged, [this, window](QWidget*, QWidget* now) {
                 if (now != nullptr && now->window() == window) {
-                    stops_.push_back(describeWidget(now));
+                    // What an assistive tool is told then: a control nobody sees is named so.
+                    const QString unseen = !now->isVisible()       ? QStringLiteral(" (hidden)")
+                                           : now->size().isEmpty() ? QStringLiteral(" (no size)")
+                                                                   : QString();
+                    stops_.push_back(describeWidget(now) + unseen);
                 }
             });
     }
@@ -4404,11 +4408,38 @@ bool focusSettles() {
 // settled, the main window's focus changes once, onto the control it stays on, with no stop on a
 // hidden control, one of no size or any other on the way (a screen reader announces each). Add
 // folder answered with Return in its dialog; Commit pressed with Return after a commit git
-// refused (its banner goes as the commit is made); the code typed on the sign-in screen and
-// Return. Keys from the X server.
+// refused (its banner goes as the commit is made); a capture and a recording opened with Return
+// on their cards, their window hidden meanwhile (the display chosen, the recording's settings
+// panel answered with Escape); the code typed on the sign-in screen and Return. Keys from the X
+// server.
 TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     auto* ring = app_->findChild<FocusRing*>();
     ASSERT_NE(ring, nullptr);
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    // Brings the keyboard to `card` of capture page `id` with Tab from the section's entry.
+    const auto tabToCard = [this](const char* id, const char* card) {
+        showRunning(QString::fromLatin1(id));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QString::fromLatin1(id))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QString::fromLatin1(card))) << "Tab does not reach " << card;
+    };
+    // The display the capture's chooser shows, clicked once it shows.
+    const auto chooseTheDisplay = [] {
+        ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                              kPatience))
+            << "no display to choose";
+        ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+    };
+    std::size_t captures = 0;
+    // The keyboard on the control named `name` (its ring is off after the chooser's click).
+    const auto on = [](const char* name) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && focused->objectName() == QLatin1String(name)
+                   ? QString()
+                   : QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName());
+    };
     const QString folder = home_->path() + QStringLiteral("/Projects/handed-back");
     QWidget* gitPage = nullptr;
     QPlainTextEdit* message = nullptr;
@@ -4422,7 +4453,36 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         // Whether what the key set off is done, and where the keyboard must be then.
         std::function<bool()> done;
         std::function<QString()> target;
+        // What the user does once the key has acted, before the keyboard settles.
+        std::function<void()> then = [] {};
+        // The control that takes the place of the one pressed while its work runs, when one does
+        // (a recording's progress in place of its card): the one stop before the keyboard is back.
+        const char* meanwhile = nullptr;
     } cases[] = {
+        {"Capture display pressed with Return",
+         [&] {
+             coordinator->settings().setScreenshotDelay(0);
+             captures = coordinator->history().items().size();
+             tabToCard("utility.screenshot", "utilitiesCapture.display");
+         },
+         "Return",
+         [&] { return coordinator->history().items().size() > captures && !coordinator->isBusy(); },
+         [&] { return on("utilitiesCapture.display"); }, chooseTheDisplay},
+        {"Record display pressed with Return, its settings answered with Escape",
+         [&] { tabToCard("utility.recording", "utilitiesRecord.display"); }, "Return",
+         [&] { return window_->isVisible() && !coordinator->isBusy(); },
+         [&] { return on("utilitiesRecord.display"); },
+         [&] {
+             chooseTheDisplay();
+             QWidget* panel = nullptr;
+             ASSERT_TRUE(waitUntil(
+                 [&] { return (panel = shownWindow(QStringLiteral("utilityPreparationPanel"))) != nullptr; },
+                 kPatience))
+                 << "no recording settings";
+             ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+         },
+         "utilitiesRecordingProgress"},
         {"Add folder answered with Return",
          [&] {
              gitPage = showRunning(QStringLiteral("git"));
@@ -4541,10 +4601,17 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         }
         const FocusTrail trail(window_);
         ASSERT_TRUE(pressKeys(QString::fromLatin1(handBack.key)));
+        handBack.then();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(waitUntil(handBack.done, kPatience)) << "the key did nothing";
         ASSERT_TRUE(focusSettles()) << "the keyboard did not settle";
         EXPECT_EQ(handBack.target().toStdString(), "");
-        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), focusedName())
+        const std::string expected = handBack.meanwhile != nullptr
+                                         ? std::string(handBack.meanwhile) + " → " + focusedName()
+                                         : focusedName();
+        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), expected)
             << "the keyboard stopped on the way";
         testing::keepScreenshot(onScreen(), QStringLiteral("handback-straight-%1").arg(&handBack - cases));
     }

@@ -84,6 +84,20 @@ QWidget* firstShownStopIn(QWidget* page) {
     return nullptr;
 }
 
+// Whether `control` is hidden with the page of a stack inside `page` that shows another of its
+// pages now (a capture card's row giving way to the recording's progress): the stack hands the
+// keyboard to the page it shows, straight, as it does after hiding the one that goes.
+bool goesWithItsStackPage(const QWidget* control, const QWidget* page) {
+    for (const QWidget* part = control; part != nullptr && part != page; part = part->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(part->parentWidget());
+        if (stack != nullptr && stack != page && stack->isVisible() && !part->isVisible() &&
+            page->isAncestorOf(stack)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The colour behind the toolbar in the light appearance, in both appearances the same.
 QColor toolbarBlue() {
     return {1, 82, 234};
@@ -388,7 +402,19 @@ bool TolmView::focusNextPrevChild(bool next) {
         from->clearFocus();
         return true;
     }
-    if (QWidget* nearest = place.nearest()) {
+    if (goesWithItsStackPage(from, page)) {
+        // The stack takes it on to the page it shows once the old one is hidden; given to the
+        // nearest control now, it would stop there first. Left where it is, the old page keeps
+        // its control as its own, and the stack gives the keyboard straight back to it when that
+        // page shows again. Should nothing take it on, the nearest control gets it.
+        QTimer::singleShot(0, this, [place, from = QPointer<QWidget>(from)] {
+            if (from != nullptr && QApplication::focusWidget() == from && !from->isVisible()) {
+                if (QWidget* nearest = place.nearest()) {
+                    nearest->setFocus(Qt::OtherFocusReason);
+                }
+            }
+        });
+    } else if (QWidget* nearest = place.nearest()) {
         nearest->setFocus(Qt::OtherFocusReason);
     } else {
         from->clearFocus();  // given back once something in the page stands
