@@ -102,6 +102,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -4402,6 +4404,94 @@ bool focusSettles() {
             return steady.elapsed() >= 3 * kSteady.count();
         },
         kPatience);
+}
+
+// The items of the lists and trees in `part` that Qt's accessibility, which the desktop's bridge
+// serves to screen readers, reads as focused, by their names: Qt reads a view's current item as
+// focused, whether the view has the keyboard or not.
+QStringList itemsReadAsFocused(QWidget* part) {
+    QStringList focused;
+    for (QAbstractItemView* view : part->findChildren<QAbstractItemView*>()) {
+        if (const QModelIndex current = view->currentIndex(); current.isValid()) {
+            focused.push_back(current.data(Qt::AccessibleTextRole).toString());
+        }
+    }
+    return focused;
+}
+
+// While the keys go to the shell, the terminal's surface is what reads as focused, not the
+// project list's "Home Folder" (Qt reads a list's current item as focused wherever the keyboard
+// is); once the page is left, nothing on it reads as focused. Keys from the X server.
+TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageReadsAsFocused) {
+    // Keys one after the other ("F6 Up Return").
+    const auto press = [](const QString& keys) {
+        for (const QString& key : keys.split(u' ')) {
+            if (!pressKeys(key)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        settle();
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        showRunning(QStringLiteral("utility.jsonFormatter"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("utility.jsonFormatter"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(press(QStringLiteral("Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up")));
+        ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr && focusedRow()->row().id == u"terminal"; }))
+            << "Up does not reach the terminal's entry" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QWidget* page = nullptr;
+        const auto inTheShell = [] {
+            for (QWidget* up = QApplication::focusWidget(); up != nullptr; up = up->parentWidget()) {
+                if (qobject_cast<SurfaceContainerView*>(up) != nullptr) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        SurfaceContainerView* shell = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                page = window_->currentPage();
+                shell = page != nullptr ? page->findChild<SurfaceContainerView*>() : nullptr;
+                return shell != nullptr && shell->isVisible();
+            },
+            kPatience))
+            << "no shell" << in;
+        ASSERT_TRUE(focusSettles());
+        // Entered on its first control ("+"), the shell takes the keys once clicked into.
+        if (!inTheShell()) {
+            ASSERT_TRUE(clickOn(shell));
+        }
+        ASSERT_TRUE(waitUntil(inTheShell, kPatience))
+            << "the keys do not go to the shell" << in << "; the keyboard is on " << focusedName();
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("echo typed")}));
+        ASSERT_TRUE(focusSettles());
+        QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(surface->state().focused) << in;
+        EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "while typing" << in;
+        // Left by its entry for the section above it.
+        ASSERT_TRUE(press(QStringLiteral("F6 Up Return")));
+        ASSERT_TRUE(waitUntil([&] { return !page->isVisible(); })) << "the terminal page stays" << in;
+        ASSERT_TRUE(focusSettles());
+        EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "after the page was left" << in;
+        // And back by Tab into the list: the chosen project, as the list reads it.
+        ASSERT_TRUE(press(QStringLiteral("F6 Down Return")));
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); })) << "the terminal page does not come back" << in;
+        auto* projects = page->findChild<QListWidget*>();
+        ASSERT_NE(projects, nullptr);
+        ASSERT_TRUE(focusSettles());
+        projects->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return projects->hasFocus(); }));
+        EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(),
+                  Localizer::tr("Home Folder").toStdString())
+            << "with the keyboard in the list" << in;
+    }
 }
 
 // A hand-back goes straight to its target: from the key that sets it off until the keyboard has
