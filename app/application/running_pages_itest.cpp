@@ -4496,8 +4496,9 @@ TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageR
 
 // A hand-back goes straight to its target: from the key that sets it off until the keyboard has
 // settled, the main window's focus changes once, onto the control it stays on, with no stop on a
-// hidden control, one of no size or any other on the way (a screen reader announces each). Add
-// folder answered with Return in its dialog; Commit pressed with Return after a commit git
+// hidden control, one of no size or any other on the way (a screen reader announces each; the
+// pages' stack holding the keyboard meanwhile reads as a "layered pane"). A hub's card opening
+// its section; Add folder answered with Return in its dialog; Commit pressed with Return after a commit git
 // refused (its banner goes as the commit is made); a capture and a recording opened with Return
 // on their cards, their window hidden meanwhile (the display chosen, the recording's settings
 // panel answered with Escape); the code typed on the sign-in screen and Return. Keys from the X
@@ -4549,6 +4550,25 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         // (a recording's progress in place of its card): the one stop before the keyboard is back.
         const char* meanwhile = nullptr;
     } cases[] = {
+        {"a hub's card pressed with Return, which opens its section",
+         [&] {
+             showRunning(QStringLiteral("utilities"));
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             QCoreApplication::sendPostedEvents();
+             sidebar()->rowFor(QStringLiteral("utilities"))->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(tabTo(QStringLiteral("utility.jsonFormatterCard"))) << "Tab does not reach the card";
+         },
+         "Return",
+         [this] {
+             return window_->content()->model()->selection() == u"utility.jsonFormatter" &&
+                    QApplication::focusWidget() != nullptr &&
+                    window_->currentPage()->isAncestorOf(QApplication::focusWidget());
+         },
+         [this, ring] {
+             QWidget* first = firstControlIn(window_->currentPage());
+             return first != nullptr ? onWithRing(first->objectName(), *ring)
+                                     : QStringLiteral("the JSON formatter has no control");
+         }},
         {"Capture display pressed with Return",
          [&] {
              coordinator->settings().setScreenshotDelay(0);

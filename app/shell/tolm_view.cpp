@@ -304,7 +304,14 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
     // them on a moment later.
     const int wait = triesLeft == kPageFocusTries ? 0 : kPageFocusRetryMs;
     QTimer::singleShot(wait, this, [this, page, from, triesLeft] {
+        // The pages hold the keyboard nowhere for the page entered from nowhere until this ends.
+        const auto ended = [this, from] {
+            if (from == nullptr && handingOn_ > 0 && --handingOn_ == 0) {
+                pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, false);
+            }
+        };
         if (page == nullptr || page != pages_->currentWidget() || QApplication::focusWidget() != from) {
+            ended();
             return;  // another page, or the keyboard went elsewhere meanwhile
         }
         // The first control Tab would reach inside the page, never a scrolling area around the
@@ -313,9 +320,12 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
         QWidget* first = firstControlIn(page);
         const bool firstIsOff = first != nullptr && firstShownStopIn(page) != first;
         if (first != nullptr && (!firstIsOff || triesLeft <= kPageFocusTries - kFirstControlPatience)) {
+            ended();
             first->setFocus(Qt::TabFocusReason);
         } else if (triesLeft > 0) {
             focusPageWhenUsable(page, from, triesLeft - 1);
+        } else {
+            ended();
         }
     });
 }
@@ -526,12 +536,21 @@ void TolmView::showCurrentPage() {
     if (pages_->indexOf(page) < 0) {
         pages_->addWidget(page);
     }
-    if (keyboardInPage && page != shown) {
+    // With the keyboard in use nothing has it until the new page's first control takes it: held
+    // by the stack, assistive tools announced the stack on the way ("layered pane"). After the
+    // mouse (a click on an entry, which then takes the keyboard away) the stack holds it.
+    const bool handOn = keyboardInPage && page != shown;
+    const bool fromNowhere = handOn && FocusRing::keyboardInUse();
+    if (fromNowhere) {
+        ++handingOn_;
+        pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, true);
+        focused->clearFocus();
+    } else if (handOn) {
         pages_->setFocus(Qt::OtherFocusReason);
     }
     pages_->setCurrentWidget(page);
-    if (keyboardInPage && page != shown) {
-        focusPageWhenUsable(page, pages_, kPageFocusTries);
+    if (handOn) {
+        focusPageWhenUsable(page, fromNowhere ? nullptr : pages_, kPageFocusTries);
     } else if (onOldEntry) {
         focusSidebar();
     }
