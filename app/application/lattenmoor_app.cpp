@@ -30,6 +30,7 @@
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/file_dialog_completer.h"
 #include "foundation/controls/file_dialog_language.h"
+#include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/return_presses_buttons.h"
@@ -84,6 +85,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
         new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
         new ScrollAreaTabStops(this);   // and this: a scrolling area with controls is no stop of its own
+        new CurrentItemWithKeyboard(this);  // and this: a list's current item only while it has the keyboard
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
         new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it

@@ -102,6 +102,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -4368,7 +4370,11 @@ public:
         connection_ =
             QObject::connect(qApp, &QApplication::focusChanged, [this, window](QWidget*, QWidget* now) {
                 if (now != nullptr && now->window() == window) {
-                    stops_.push_back(describeWidget(now));
+                    // What an assistive tool is told then: a control nobody sees is named so.
+                    const QString unseen = !now->isVisible()       ? QStringLiteral(" (hidden)")
+                                           : now->size().isEmpty() ? QStringLiteral(" (no size)")
+                                                                   : QString();
+                    stops_.push_back(describeWidget(now) + unseen);
                 }
             });
     }
@@ -4400,15 +4406,131 @@ bool focusSettles() {
         kPatience);
 }
 
+// The items of the lists and trees in `part` that Qt's accessibility, which the desktop's bridge
+// serves to screen readers, reads as focused, by their names: Qt reads a view's current item as
+// focused, whether the view has the keyboard or not.
+QStringList itemsReadAsFocused(QWidget* part) {
+    QStringList focused;
+    for (QAbstractItemView* view : part->findChildren<QAbstractItemView*>()) {
+        if (const QModelIndex current = view->currentIndex(); current.isValid()) {
+            focused.push_back(current.data(Qt::AccessibleTextRole).toString());
+        }
+    }
+    return focused;
+}
+
+// While the keys go to the shell, the terminal's surface is what reads as focused, not the
+// project list's "Home Folder" (Qt reads a list's current item as focused wherever the keyboard
+// is); once the page is left, nothing on it reads as focused. Keys from the X server.
+TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageReadsAsFocused) {
+    // Keys one after the other ("F6 Up Return").
+    const auto press = [](const QString& keys) {
+        for (const QString& key : keys.split(u' ')) {
+            if (!pressKeys(key)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        settle();
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        showRunning(QStringLiteral("utility.jsonFormatter"));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("utility.jsonFormatter"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(press(QStringLiteral("Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up")));
+        ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr && focusedRow()->row().id == u"terminal"; }))
+            << "Up does not reach the terminal's entry" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QWidget* page = nullptr;
+        const auto inTheShell = [] {
+            for (QWidget* up = QApplication::focusWidget(); up != nullptr; up = up->parentWidget()) {
+                if (qobject_cast<SurfaceContainerView*>(up) != nullptr) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        SurfaceContainerView* shell = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                page = window_->currentPage();
+                shell = page != nullptr ? page->findChild<SurfaceContainerView*>() : nullptr;
+                return shell != nullptr && shell->isVisible();
+            },
+            kPatience))
+            << "no shell" << in;
+        ASSERT_TRUE(focusSettles());
+        // Entered on its first control ("+"), the shell takes the keys once clicked into.
+        if (!inTheShell()) {
+            ASSERT_TRUE(clickOn(shell));
+        }
+        ASSERT_TRUE(waitUntil(inTheShell, kPatience))
+            << "the keys do not go to the shell" << in << "; the keyboard is on " << focusedName();
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("echo typed")}));
+        ASSERT_TRUE(focusSettles());
+        QAccessibleInterface* surface = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(surface, nullptr);
+        EXPECT_TRUE(surface->state().focused) << in;
+        EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "while typing" << in;
+        // Left by its entry for the section above it.
+        ASSERT_TRUE(press(QStringLiteral("F6 Up Return")));
+        ASSERT_TRUE(waitUntil([&] { return !page->isVisible(); })) << "the terminal page stays" << in;
+        ASSERT_TRUE(focusSettles());
+        EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "after the page was left" << in;
+        // And back by Tab into the list: the chosen project, as the list reads it.
+        ASSERT_TRUE(press(QStringLiteral("F6 Down Return")));
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); })) << "the terminal page does not come back" << in;
+        auto* projects = page->findChild<QListWidget*>();
+        ASSERT_NE(projects, nullptr);
+        ASSERT_TRUE(focusSettles());
+        projects->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return projects->hasFocus(); }));
+        EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(),
+                  Localizer::tr("Home Folder").toStdString())
+            << "with the keyboard in the list" << in;
+    }
+}
+
 // A hand-back goes straight to its target: from the key that sets it off until the keyboard has
 // settled, the main window's focus changes once, onto the control it stays on, with no stop on a
-// hidden control, one of no size or any other on the way (a screen reader announces each). Add
-// folder answered with Return in its dialog; Commit pressed with Return after a commit git
-// refused (its banner goes as the commit is made); the code typed on the sign-in screen and
-// Return. Keys from the X server.
+// hidden control, one of no size or any other on the way (a screen reader announces each; the
+// pages' stack holding the keyboard meanwhile reads as a "layered pane"). A hub's card opening
+// its section; Add folder answered with Return in its dialog; Commit pressed with Return after a commit git
+// refused (its banner goes as the commit is made); a capture and a recording opened with Return
+// on their cards, their window hidden meanwhile (the display chosen, the recording's settings
+// panel answered with Escape); the code typed on the sign-in screen and Return. Keys from the X
+// server.
 TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     auto* ring = app_->findChild<FocusRing*>();
     ASSERT_NE(ring, nullptr);
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    // Brings the keyboard to `card` of capture page `id` with Tab from the section's entry.
+    const auto tabToCard = [this](const char* id, const char* card) {
+        showRunning(QString::fromLatin1(id));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QString::fromLatin1(id))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QString::fromLatin1(card))) << "Tab does not reach " << card;
+    };
+    // The display the capture's chooser shows, clicked once it shows.
+    const auto chooseTheDisplay = [] {
+        ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                              kPatience))
+            << "no display to choose";
+        ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+    };
+    std::size_t captures = 0;
+    // The keyboard on the control named `name` (its ring is off after the chooser's click).
+    const auto on = [](const char* name) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && focused->objectName() == QLatin1String(name)
+                   ? QString()
+                   : QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName());
+    };
     const QString folder = home_->path() + QStringLiteral("/Projects/handed-back");
     QWidget* gitPage = nullptr;
     QPlainTextEdit* message = nullptr;
@@ -4422,7 +4544,55 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         // Whether what the key set off is done, and where the keyboard must be then.
         std::function<bool()> done;
         std::function<QString()> target;
+        // What the user does once the key has acted, before the keyboard settles.
+        std::function<void()> then = [] {};
+        // The control that takes the place of the one pressed while its work runs, when one does
+        // (a recording's progress in place of its card): the one stop before the keyboard is back.
+        const char* meanwhile = nullptr;
     } cases[] = {
+        {"a hub's card pressed with Return, which opens its section",
+         [&] {
+             showRunning(QStringLiteral("utilities"));
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             QCoreApplication::sendPostedEvents();
+             sidebar()->rowFor(QStringLiteral("utilities"))->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(tabTo(QStringLiteral("utility.jsonFormatterCard"))) << "Tab does not reach the card";
+         },
+         "Return",
+         [this] {
+             return window_->content()->model()->selection() == u"utility.jsonFormatter" &&
+                    QApplication::focusWidget() != nullptr &&
+                    window_->currentPage()->isAncestorOf(QApplication::focusWidget());
+         },
+         [this, ring] {
+             QWidget* first = firstControlIn(window_->currentPage());
+             return first != nullptr ? onWithRing(first->objectName(), *ring)
+                                     : QStringLiteral("the JSON formatter has no control");
+         }},
+        {"Capture display pressed with Return",
+         [&] {
+             coordinator->settings().setScreenshotDelay(0);
+             captures = coordinator->history().items().size();
+             tabToCard("utility.screenshot", "utilitiesCapture.display");
+         },
+         "Return",
+         [&] { return coordinator->history().items().size() > captures && !coordinator->isBusy(); },
+         [&] { return on("utilitiesCapture.display"); }, chooseTheDisplay},
+        {"Record display pressed with Return, its settings answered with Escape",
+         [&] { tabToCard("utility.recording", "utilitiesRecord.display"); }, "Return",
+         [&] { return window_->isVisible() && !coordinator->isBusy(); },
+         [&] { return on("utilitiesRecord.display"); },
+         [&] {
+             chooseTheDisplay();
+             QWidget* panel = nullptr;
+             ASSERT_TRUE(waitUntil(
+                 [&] { return (panel = shownWindow(QStringLiteral("utilityPreparationPanel"))) != nullptr; },
+                 kPatience))
+                 << "no recording settings";
+             ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+         },
+         "utilitiesRecordingProgress"},
         {"Add folder answered with Return",
          [&] {
              gitPage = showRunning(QStringLiteral("git"));
@@ -4541,10 +4711,17 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         }
         const FocusTrail trail(window_);
         ASSERT_TRUE(pressKeys(QString::fromLatin1(handBack.key)));
+        handBack.then();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(waitUntil(handBack.done, kPatience)) << "the key did nothing";
         ASSERT_TRUE(focusSettles()) << "the keyboard did not settle";
         EXPECT_EQ(handBack.target().toStdString(), "");
-        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), focusedName())
+        const std::string expected = handBack.meanwhile != nullptr
+                                         ? std::string(handBack.meanwhile) + " → " + focusedName()
+                                         : focusedName();
+        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), expected)
             << "the keyboard stopped on the way";
         testing::keepScreenshot(onScreen(), QStringLiteral("handback-straight-%1").arg(&handBack - cases));
     }

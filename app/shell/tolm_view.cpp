@@ -84,6 +84,20 @@ QWidget* firstShownStopIn(QWidget* page) {
     return nullptr;
 }
 
+// Whether `control` is hidden with the page of a stack inside `page` that shows another of its
+// pages now (a capture card's row giving way to the recording's progress): the stack hands the
+// keyboard to the page it shows, straight, as it does after hiding the one that goes.
+bool goesWithItsStackPage(const QWidget* control, const QWidget* page) {
+    for (const QWidget* part = control; part != nullptr && part != page; part = part->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(part->parentWidget());
+        if (stack != nullptr && stack != page && stack->isVisible() && !part->isVisible() &&
+            page->isAncestorOf(stack)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The colour behind the toolbar in the light appearance, in both appearances the same.
 QColor toolbarBlue() {
     return {1, 82, 234};
@@ -292,7 +306,14 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
     // them on a moment later.
     const int wait = triesLeft == kPageFocusTries ? 0 : kPageFocusRetryMs;
     QTimer::singleShot(wait, this, [this, page, from, triesLeft] {
+        // The pages hold the keyboard nowhere for the page entered from nowhere until this ends.
+        const auto ended = [this, from] {
+            if (from == nullptr && handingOn_ > 0 && --handingOn_ == 0) {
+                pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, false);
+            }
+        };
         if (page == nullptr || page != pages_->currentWidget() || QApplication::focusWidget() != from) {
+            ended();
             return;  // another page, or the keyboard went elsewhere meanwhile
         }
         // The first control Tab would reach inside the page, never a scrolling area around the
@@ -301,9 +322,12 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
         QWidget* first = firstControlIn(page);
         const bool firstIsOff = first != nullptr && firstShownStopIn(page) != first;
         if (first != nullptr && (!firstIsOff || triesLeft <= kPageFocusTries - kFirstControlPatience)) {
+            ended();
             first->setFocus(Qt::TabFocusReason);
         } else if (triesLeft > 0) {
             focusPageWhenUsable(page, from, triesLeft - 1);
+        } else {
+            ended();
         }
     });
 }
@@ -390,7 +414,19 @@ bool TolmView::focusNextPrevChild(bool next) {
         from->clearFocus();
         return true;
     }
-    if (QWidget* nearest = place.nearest()) {
+    if (goesWithItsStackPage(from, page)) {
+        // The stack takes it on to the page it shows once the old one is hidden; given to the
+        // nearest control now, it would stop there first. Left where it is, the old page keeps
+        // its control as its own, and the stack gives the keyboard straight back to it when that
+        // page shows again. Should nothing take it on, the nearest control gets it.
+        QTimer::singleShot(0, this, [place, from = QPointer<QWidget>(from)] {
+            if (from != nullptr && QApplication::focusWidget() == from && !from->isVisible()) {
+                if (QWidget* nearest = place.nearest()) {
+                    nearest->setFocus(Qt::OtherFocusReason);
+                }
+            }
+        });
+    } else if (QWidget* nearest = place.nearest()) {
         nearest->setFocus(Qt::OtherFocusReason);
     } else {
         from->clearFocus();  // given back once something in the page stands
@@ -502,12 +538,21 @@ void TolmView::showCurrentPage() {
     if (pages_->indexOf(page) < 0) {
         pages_->addWidget(page);
     }
-    if (keyboardInPage && page != shown) {
+    // With the keyboard in use nothing has it until the new page's first control takes it: held
+    // by the stack, assistive tools announced the stack on the way ("layered pane"). After the
+    // mouse (a click on an entry, which then takes the keyboard away) the stack holds it.
+    const bool handOn = keyboardInPage && page != shown;
+    const bool fromNowhere = handOn && FocusRing::keyboardInUse();
+    if (fromNowhere) {
+        ++handingOn_;
+        pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, true);
+        focused->clearFocus();
+    } else if (handOn) {
         pages_->setFocus(Qt::OtherFocusReason);
     }
     pages_->setCurrentWidget(page);
-    if (keyboardInPage && page != shown) {
-        focusPageWhenUsable(page, pages_, kPageFocusTries);
+    if (handOn) {
+        focusPageWhenUsable(page, fromNowhere ? nullptr : pages_, kPageFocusTries);
     } else if (onOldEntry) {
         focusSidebar();
     }

@@ -103,6 +103,8 @@ private:
     // in the new language (the shown one at once, the others when next shown).
     void rebuildPagesForLanguage();
     void focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft);
+    // Pages entered with the keyboard held nowhere, whose first control has yet to take it.
+    int handingOn_ = 0;
     // The sidebar column or the compact rail; the page with the notice and toolbar over it.
     bool inSidebar(const QWidget* widget) const;
     bool onPageSide(const QWidget* widget) const;

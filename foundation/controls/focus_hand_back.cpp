@@ -80,6 +80,16 @@ std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
     return areas;
 }
 
+// Whether a part of `window` hands the keyboard on itself now (FocusHandBack::kKeyboardOnItsWay).
+bool keyboardOnItsWay(const QWidget* window) {
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        if (part->property(FocusHandBack::kKeyboardOnItsWay).toBool() && part->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool takesKeyboard(const QWidget* widget) {
@@ -325,7 +335,7 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
                 active != nullptr && FocusRing::keyboardInUse()) {
                 QTimer::singleShot(0, this, [this, active = QPointer<QWidget>(active)] {
                     if (active == nullptr || !active->isActiveWindow() || active->focusWidget() != nullptr ||
-                        QApplication::activePopupWidget() != nullptr) {
+                        QApplication::activePopupWidget() != nullptr || keyboardOnItsWay(active)) {
                         return;
                     }
                     if (const auto found = last_.find(active); found != last_.end()) {

@@ -44,6 +44,9 @@ public:
     // A widget with this property set to true bounds the search for the nearest control: the
     // keyboard is not handed out of it.
     static constexpr const char* kKeyboardStaysWithin = "brimvaleKeyboardStaysWithin";
+    // A shown widget with this property set to true hands its window's keyboard on itself (to a
+    // page it is showing): nothing has the keyboard meanwhile, and it is not given back elsewhere.
+    static constexpr const char* kKeyboardOnItsWay = "brimvaleKeyboardOnItsWay";
 
     // Reads the keyboard's place within `area` now: the focused control, or while another window
     // has the keyboard, the control `area`'s window will focus. Nothing when it is elsewhere.

@@ -312,6 +312,7 @@ QWidget* TerminalPage::makeMainColumn() {
 void TerminalPage::updateProjects() {
     projects_->clear();
     const TerminalProject* selected = model_.state().selectedProject();
+    QListWidgetItem* shown = nullptr;
     for (const TerminalProject& project : model_.state().projects) {
         const bool isHome = model_.isHomeProject(project);
         TerminalProjectRowContent content;
@@ -334,12 +335,18 @@ void TerminalPage::updateProjects() {
         projects_->setItemWidget(item, row);
         if (content.selected) {
             item->setSelected(true);
-            projects_->setCurrentItem(item);
+            // Current only while the list has the keyboard: assistive tools read the current
+            // item as focused, and the keys go to the shell. The list makes the selected project
+            // current as it gets the keyboard.
+            if (projects_->hasFocus()) {
+                projects_->setCurrentItem(item);
+            }
+            shown = item;
         }
     }
     fitProjectRows();
-    if (QListWidgetItem* current = projects_->currentItem()) {
-        projects_->scrollToItem(current);
+    if (shown != nullptr) {
+        projects_->scrollToItem(shown);
     }
 }
 

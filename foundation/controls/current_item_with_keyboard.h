@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+namespace brimvale {
+
+// A list's or a tree's current item is where the keyboard is in it, and assistive tools read it
+// as focused: Qt keeps it current, and so read as focused, while the keyboard is elsewhere (a
+// terminal's project list while the keys go to the shell) and after its page was left. Installed
+// on the application, this keeps an item view's current item only while the view has the
+// keyboard: as it loses it, the item stops being current (its selection stays), and as it gets
+// it again, the same item is current again, or the selected one when the view has not had the
+// keyboard before (Qt would start on the first). A menu opened over the view keeps its item.
+// Views of dialogs and pop-ups (a file dialog's list, a combo box's) keep Qt's own ways, which
+// those dialogs read. Main thread.
+class CurrentItemWithKeyboard : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CurrentItemWithKeyboard(QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace brimvale
