@@ -4404,8 +4404,9 @@ bool focusSettles() {
 // settled, the main window's focus changes once, onto the control it stays on, with no stop on a
 // hidden control, one of no size or any other on the way (a screen reader announces each). Add
 // folder answered with Return in its dialog; Commit pressed with Return after a commit git
-// refused (its banner goes as the commit is made); the code typed on the sign-in screen and
-// Return. Keys from the X server.
+// refused (its banner goes as the commit is made); Stop & Save pressed with Return (the page's
+// stack shows its progress card, then the cards it started from); the code typed on the sign-in
+// screen and Return. Keys from the X server.
 TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     auto* ring = app_->findChild<FocusRing*>();
     ASSERT_NE(ring, nullptr);
@@ -4413,6 +4414,9 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     QWidget* gitPage = nullptr;
     QPlainTextEdit* message = nullptr;
     QPushButton* commit = nullptr;
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    QWidget* recording = nullptr;
+    std::size_t movies = 0;
     const struct Case {
         const char* name;
         // Brings the keyboard to where the key is pressed.
@@ -4490,6 +4494,42 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
          },
          "Return", [&] { return message->toPlainText().isEmpty() && !commit->isEnabled(); },
          [&] { return onWithRing(QStringLiteral("gitCommitMessage"), *ring); }},
+        {"Stop & Save pressed with Return",
+         [&] {
+             recording = showRunning(QStringLiteral("utility.recording"));
+             movies = coordinator->history().items().size();
+             auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+             ASSERT_NE(record, nullptr);
+             ASSERT_TRUE(clickOn(record));
+             ASSERT_TRUE(waitUntil(
+                 [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
+             ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
+             ASSERT_TRUE(waitUntil(
+                 [] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
+             ASSERT_TRUE(clickOn(
+                 shownWindow(QStringLiteral("utilityPreparationPanel"))
+                     ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
+             ASSERT_TRUE(waitUntil(
+                 [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+                 << coordinator->messageText().toStdString();
+             ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+             auto* stop = recording->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
+             ASSERT_TRUE(stop != nullptr && waitUntil([&] { return stop->isVisible(); }));
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             stop->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(focusSettles());
+         },
+         "Return",
+         [&] {
+             return coordinator->recorder().phase() == RecordingPhase::idle && !coordinator->isFinishingRecording() &&
+                    coordinator->history().items().size() > movies;
+         },
+         [&] {
+             QWidget* focused = QApplication::focusWidget();
+             return focused != nullptr && recording->isAncestorOf(focused) && takesKeyboard(focused)
+                        ? QString()
+                        : QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName());
+         }},
         {"the sign-in code typed and Return",
          [&] {
              runSync(AccountSession::shared().signOut());
@@ -4547,6 +4587,16 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), focusedName())
             << "the keyboard stopped on the way";
         testing::keepScreenshot(onScreen(), QStringLiteral("handback-straight-%1").arg(&handBack - cases));
+        // The recording's preview card closed with its own button, as a user does.
+        if (recording != nullptr &&
+            waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
+            recording = nullptr;
+            auto* closePreview = shownWindow(QStringLiteral("utilityPreviewPanel"))
+                                     ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
+            ASSERT_NE(closePreview, nullptr);
+            closePreview->click();
+            ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -124,6 +125,55 @@ TEST(WindowFocusHandBack, AControlThatGoesOrTurnsOffHandsTheKeyboardToTheNearest
         c.workDone(w);
         EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; }))
             << c.why << ": it is on " << focusedName();
+    }
+}
+
+// A stack whose page with the keyboard gives way to one with no control yet (a progress card while
+// work is saved), then to one with controls: QStackedLayout hands the keyboard to the card itself
+// on the way, which a screen reader announces. The keyboard goes from the button straight to the
+// last page's control (the one it last had there, else its first), with no stop between; the
+// user's Tab meanwhile still moves from the button's place.
+TEST(WindowFocusHandBack, AStacksInterimPageIsNoStopOnTheKeyboardsWay) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    for (const bool remembered : {false, true}) {
+        Window w;
+        w.window.resize(300, 300);
+        auto* stack = new QStackedWidget;
+        w.form->layout()->addWidget(stack);
+        auto* controls = new QPushButton(QStringLiteral("Stop"));
+        controls->setObjectName(QStringLiteral("stop"));
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("progress"));
+        auto* cards = new QWidget;
+        auto* row = new QVBoxLayout(cards);
+        auto* area = new QPushButton(QStringLiteral("Record area"));
+        area->setObjectName(QStringLiteral("area"));
+        auto* display = new QPushButton(QStringLiteral("Record display"));
+        display->setObjectName(QStringLiteral("display"));
+        row->addWidget(area);
+        row->addWidget(display);
+        stack->addWidget(cards);
+        stack->addWidget(card);
+        stack->addWidget(controls);
+        ASSERT_TRUE(focus(remembered ? static_cast<QWidget*>(display) : w.field));
+        stack->setCurrentWidget(controls);
+        ASSERT_TRUE(focus(controls));
+        QStringList trail;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&trail](QWidget*, QWidget* now) {
+                if (now != nullptr) {
+                    trail.push_back(now->objectName());
+                }
+            });
+        stack->setCurrentWidget(card);
+        QTest::qWait(200);  // saving
+        EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the keyboard is on " << focusedName();
+        stack->setCurrentWidget(cards);
+        const char* lands = remembered ? "display" : "area";
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == lands; })) << "it is on " << focusedName();
+        QObject::disconnect(watch);
+        EXPECT_EQ(trail.join(QStringLiteral(" → ")).toStdString(), lands);
     }
 }
 
