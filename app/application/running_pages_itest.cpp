@@ -1717,6 +1717,31 @@ QWidget* shownWindow(const QString& name) {
     return nullptr;
 }
 
+// A recording of the display started from `recording`'s card as a user starts it with the mouse
+// (the card, the display, "Start Recording"), running with `window` active again.
+::testing::AssertionResult recordTheDisplay(QWidget* recording, UtilitiesCoordinator& coordinator, QWidget* window) {
+    auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+    if (record == nullptr || !clickOn(record) ||
+        !waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience) ||
+        !clickOn(shownWindow(QStringLiteral("utilityCaptureSelection")))) {
+        return ::testing::AssertionFailure() << "no display to record";
+    }
+    if (!waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience) ||
+        !clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
+                     ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start")))) {
+        return ::testing::AssertionFailure() << "no preparation to start from";
+    }
+    if (!waitUntil([&] { return coordinator.recorder().phase() == RecordingPhase::recording; }, kPatience)) {
+        return ::testing::AssertionFailure() << "the recording did not start: "
+                                             << coordinator.messageText().toStdString();
+    }
+    if (!waitUntil([&] { return window->isActiveWindow(); }, kPatience)) {
+        return ::testing::AssertionFailure() << "the window did not come back";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+
 // The control of `dialog` the keyboard is on: its name, or that of the named part it belongs to
 // (a field's editor), a button's text, or its kind; what is wrong when it is no shown control of
 // the dialog of its own (the whole dialog, a part that holds controls, a control not shown).
@@ -3977,21 +4002,7 @@ TEST_F(RunningApplication, AnActionThatTakesTheFocusedControlAwayHandsTheKeyboar
             }
             QWidget* recording = showRunning(QStringLiteral("utility.recording"));
             const std::size_t movies = coordinator->history().items().size();
-            auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
-            ASSERT_NE(record, nullptr);
-            ASSERT_TRUE(clickOn(record));
-            ASSERT_TRUE(waitUntil(
-                [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
-            ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
-            ASSERT_TRUE(waitUntil(
-                [] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
-            ASSERT_TRUE(clickOn(
-                shownWindow(QStringLiteral("utilityPreparationPanel"))
-                    ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
-            ASSERT_TRUE(waitUntil(
-                [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
-                << coordinator->messageText().toStdString();
-            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+            ASSERT_TRUE(recordTheDisplay(recording, *coordinator, window_));
             auto* stop = recording->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
             ASSERT_TRUE(stop != nullptr && waitUntil([&] { return stop->isVisible(); })) << in;
             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
@@ -4498,21 +4509,7 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
          [&] {
              recording = showRunning(QStringLiteral("utility.recording"));
              movies = coordinator->history().items().size();
-             auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
-             ASSERT_NE(record, nullptr);
-             ASSERT_TRUE(clickOn(record));
-             ASSERT_TRUE(waitUntil(
-                 [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
-             ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
-             ASSERT_TRUE(waitUntil(
-                 [] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
-             ASSERT_TRUE(clickOn(
-                 shownWindow(QStringLiteral("utilityPreparationPanel"))
-                     ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
-             ASSERT_TRUE(waitUntil(
-                 [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
-                 << coordinator->messageText().toStdString();
-             ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+             ASSERT_TRUE(recordTheDisplay(recording, *coordinator, window_));
              auto* stop = recording->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
              ASSERT_TRUE(stop != nullptr && waitUntil([&] { return stop->isVisible(); }));
              ASSERT_TRUE(pressKeys(QStringLiteral("shift")));

@@ -359,9 +359,13 @@ bool WindowFocusHandBack::tabFromNowhere(QWidget* window, QKeyEvent* key) {
 
 bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent* focusIn) {
     // Only what the program gives (QStackedLayout gives its incoming page itself the keyboard when
-    // nothing in it takes it yet); the user's Tab, click or window switch lands where it lands.
-    if (focusIn->reason() != Qt::OtherFocusReason || widget->isWindow() || takesKeyboard(widget) ||
-        !FocusRing::keyboardInUse()) {
+    // nothing in it takes it yet; Qt passes it on from a hidden control as Tab would); the user's
+    // click or window switch lands where it lands.
+    const Qt::FocusReason reason = focusIn->reason();
+    const bool given = reason == Qt::OtherFocusReason ||
+                       (switchingStack_ != nullptr && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
+    if (!given || widget->isWindow() || !FocusRing::keyboardInUse() ||
+        (takesKeyboard(widget) && switchingStack_ == nullptr)) {
         return false;
     }
     // The incoming page itself; a widget a page holds the keyboard on of its own accord while it
@@ -369,7 +373,14 @@ bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent
     QWidget* stack = widget->parentWidget();
     auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
     if (pages == nullptr || pages->currentWidget() != widget) {
-        return false;
+        // While a stack switches: anything but a control of the page it shows now.
+        stack = switchingStack_;
+        pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+        QWidget* shown = pages != nullptr ? pages->currentWidget() : nullptr;
+        if (pages == nullptr || stack->window() != widget->window() ||
+            (shown != nullptr && shown->isVisible() && shown->isAncestorOf(widget))) {
+            return false;
+        }
     }
     QWidget* window = widget->window();
     connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
@@ -377,6 +388,30 @@ bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent
     // Left nowhere: the wait that follows gives it to the page the stack shows once it has a control.
     widget->clearFocus();
     return true;
+}
+
+void WindowFocusHandBack::noteStackSwitch(QWidget* page) {
+    QWidget* stack = page->parentWidget();
+    auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+    QWidget* focused = QApplication::focusWidget();
+    if (pages == nullptr || pages->currentWidget() != page || focused == nullptr ||
+        (focused != page && !page->isAncestorOf(focused)) || !FocusRing::keyboardInUse()) {
+        return;
+    }
+    switchingStack_ = stack;
+    QWidget* window = stack->window();
+    connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+    interimStacks_.insert_or_assign(window, stack);
+    // The switch is one call, over as the stack tells its new page (or, for a page hidden some
+    // other way, once the event is over); then only the incoming page's want of a control keeps
+    // the keyboard waiting, and what the page does next with the keyboard is its own.
+    connect(pages, &QStackedLayout::currentChanged, this, &WindowFocusHandBack::endStackSwitch,
+            Qt::UniqueConnection);
+    QTimer::singleShot(0, this, [this, stack = QPointer<QWidget>(stack)] {
+        if (switchingStack_ == stack) {
+            switchingStack_ = nullptr;
+        }
+    });
 }
 
 void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack& place) {
@@ -438,7 +473,9 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     QWidget* stack = nullptr;
     if (const auto interim = interimStacks_.find(windowObject); interim != interimStacks_.end()) {
         stack = interim->second;
-        if (stack == nullptr || !stack->isVisible() || waiting.kind != Kind::leftNowhere ||
+        auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+        if (pages == nullptr || !stack->isVisible() || pages->currentWidget() == nullptr ||
+            !pages->currentWidget()->isVisible() || waiting.kind != Kind::leftNowhere ||
             waiting.ticks >= kInterimPageLooks) {
             interimStacks_.erase(interim);
             stack = nullptr;
@@ -540,6 +577,10 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             return QObject::eventFilter(watched, event);
     }
     if (!watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (type == QEvent::Hide && !event->spontaneous() && !static_cast<QWidget*>(watched)->isWindow()) {
+        noteStackSwitch(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
     auto* window = static_cast<QWidget*>(watched);

@@ -141,8 +141,12 @@ TEST(WindowFocusHandBack, AStacksInterimPageIsNoStopOnTheKeyboardsWay) {
         w.window.resize(300, 300);
         auto* stack = new QStackedWidget;
         w.form->layout()->addWidget(stack);
-        auto* controls = new QPushButton(QStringLiteral("Stop"));
-        controls->setObjectName(QStringLiteral("stop"));
+        // The page the keyboard leaves holds its control: hidden, Qt passes the keyboard on from it
+        // to the window's next control (the sidebar's entry, past the end of the page).
+        auto* controls = new QWidget;
+        auto* stop = new QPushButton(QStringLiteral("Stop"), controls);
+        stop->setObjectName(QStringLiteral("stop"));
+        (new QVBoxLayout(controls))->addWidget(stop);
         auto* card = new QWidget;
         card->setObjectName(QStringLiteral("progress"));
         auto* cards = new QWidget;
@@ -158,7 +162,7 @@ TEST(WindowFocusHandBack, AStacksInterimPageIsNoStopOnTheKeyboardsWay) {
         stack->addWidget(controls);
         ASSERT_TRUE(focus(remembered ? static_cast<QWidget*>(display) : w.field));
         stack->setCurrentWidget(controls);
-        ASSERT_TRUE(focus(controls));
+        ASSERT_TRUE(focus(stop));
         QStringList trail;
         const QMetaObject::Connection watch =
             QObject::connect(qApp, &QApplication::focusChanged, [&trail](QWidget*, QWidget* now) {
