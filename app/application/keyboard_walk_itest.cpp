@@ -586,6 +586,8 @@ protected:
             }
         }
         if (button == nullptr || !button->isVisible() || !button->isEnabled() || !page->isAncestorOf(button)) {
+            std::fprintf(stderr, "keyboard walk: %s, %s is gone or off by now\n", where.c_str(),
+                         (button != nullptr ? nameOf(button) : name).toUtf8().constData());
             return false;
         }
         const std::string on = where + ", Return on " + nameOf(button).toStdString();
@@ -788,6 +790,18 @@ protected:
             control->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
             button = defaultButtonOf(sheet);
+            // An empty field leaves its default button off until something is typed, as a user
+            // types it, key by key.
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            if (button == nullptr && edit != nullptr && edit->text().isEmpty()) {
+                ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                             QStringLiteral("walk")}),
+                          0);
+                waitUntil([&] { return edit->text() == u"walk" && defaultButtonOf(sheet) != nullptr; },
+                          std::chrono::seconds(2));
+                button = defaultButtonOf(sheet);
+            }
             if (button == nullptr) {
                 return;
             }
