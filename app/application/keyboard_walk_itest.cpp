@@ -571,6 +571,10 @@ protected:
             }
         };
         madeAnew();
+        // Off while the page is still at work after the last press (Git reading its repository
+        // again on coming back from the terminal a button opened).
+        waitUntil([&] { return button == nullptr || !button->isVisible() || button->isEnabled(); },
+                  std::chrono::seconds(5));
         if (button == nullptr || !button->isVisible()) {
             // An earlier one opened a part of the page in its place (Account's devices): back, as
             // a user goes back, with the part's Back button.
