@@ -3,7 +3,10 @@
 // a desktop with the icewm window manager, keys from the X server. On each page, at the window's
 // smallest size and at 1024 x 700, in English and in Chinese: Tab from the section's entry all the
 // way round the page and back to the entry, Shift+Tab all the way back (the two walks mirror each
-// other), F6 out to the entry and in again to where the keyboard was. On every step the keyboard
+// other), F6 out to the entry and in again to where the keyboard was, and Return on each button
+// with a Tab at once, the windows they open walked and their sheets' buttons pressed the same
+// way, also those that sign out (the walk signs in again), capture or record the display (Stop &
+// Save by Return). On every step the keyboard
 // is on one shown, turned-on control of the page or on the section's entry, got there in one move
 // (no stop on another control on the way), and the sidebar's list did not scroll. The pages are
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
@@ -13,6 +16,7 @@
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/testsupport/page_inspection.h"
 #include "app/testsupport/signed_in_application.h"
 
@@ -20,6 +24,9 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/recording/recording_service.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
@@ -30,6 +37,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QDir>
@@ -52,14 +62,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace brimvale {
 namespace {
 
-using testing::describeWidget;
 using testing::waitUntil;
 
 constexpr std::chrono::seconds kPatience{60};
@@ -67,6 +78,18 @@ constexpr std::chrono::seconds kPatience{60};
 constexpr int kMostStops = 120;
 // How many processes walk the pages between them.
 constexpr int kShards = 4;
+// How many times a window a page's button opens is opened again to press each of its buttons.
+constexpr int kMostSheetVisits = 6;
+
+// Whether the keyboard may be on `control`: shown, turned on and of some size.
+bool usable(const QWidget* control) {
+    return control != nullptr && control->isVisible() && control->isEnabled() && !control->size().isEmpty();
+}
+
+// What a step met, as the messages name it; "nothing" where there was none (or it went).
+QString nameOf(const QWidget* widget) {
+    return widget != nullptr ? testing::describeWidget(widget) : QStringLiteral("nothing");
+}
 
 // Keys as the X server delivers them, one after the other ("Return Tab").
 bool pressKeys(const QString& keys) {
@@ -121,17 +144,25 @@ QString makeRepositoryWithAnOrigin(const QString& home) {
     return folder;
 }
 
-// Buttons the walk leaves unpressed: what ends the session or the program, deletes the user's
-// things or hands the screen to a capture (each has a test of its own).
+// Buttons the walk leaves unpressed: Quit, which ends the program (it has a test of its own); a
+// shortcut's recorder, which takes the keys after it as the shortcut (the walk's Tab with them)
+// and has tests of its own; a capture's or recording's row, which opens the media player, a
+// window that comes up seconds after the press, once the walk has gone on; and toggles, whose
+// Return is Space's.
 bool leftUnpressed(const QAbstractButton* button) {
-    static const QRegularExpression names(
-        QStringLiteral("logout|signout|sign-out|delete|remove|quit|record|capture|screenshot|"
-                       "uninstall|erase|clean|reset|disconnect|share|forward|trash"),
-        QRegularExpression::CaseInsensitiveOption);
-    return names.match(button->objectName()).hasMatch() ||
-           names.match(button->accessibleName()).hasMatch() || names.match(button->text()).hasMatch() ||
+    static const QRegularExpression names(QStringLiteral("quit|\\.shortcut\\.|^captureRecent\\.|^captureHistory\\."),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch() ||
            qobject_cast<const QCheckBox*>(button) != nullptr ||
            qobject_cast<const QRadioButton*>(button) != nullptr || button->isCheckable();
+}
+
+// Buttons after which the page is not what it was (the session ended, a thing of the fixture's
+// deleted or removed): pressed after the page's others.
+bool endsWhatThePageShows(const QAbstractButton* button) {
+    static const QRegularExpression names(QStringLiteral("logout|signout|sign-out|delete|remove"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch();
 }
 
 // The window in front that is not `main`: a sheet, a dialog, a popover or a menu; null when none.
@@ -166,14 +197,15 @@ protected:
         window_ = running_->mainWindowInFront(failure);
         ASSERT_NE(window_, nullptr) << failure;
         // Every move of the keyboard to a control, in order.
-        QObject::connect(qApp, &QApplication::focusChanged, &moves_, [this](QWidget*, QWidget* now) {
+        QObject::connect(qApp, &QApplication::focusChanged, &movesContext_, [this](QWidget*, QWidget* now) {
             if (now != nullptr) {
                 moved_.emplace_back(now);
+                moves_.push_back({now, nameOf(now), now->window(), usable(now)});
             }
         });
     }
 
-    void TearDown() override { QObject::disconnect(qApp, nullptr, &moves_, nullptr); }
+    void TearDown() override { QObject::disconnect(qApp, nullptr, &movesContext_, nullptr); }
 
     TolmSidebar* sidebar() const { return window_->content()->sidebarColumn()->sidebar(); }
     QScrollBar* sidebarScroll() const { return sidebar()->findChild<QScrollArea*>()->verticalScrollBar(); }
@@ -215,7 +247,10 @@ protected:
             EXPECT_TRUE(pressKeys(QStringLiteral("F6")));
             waitUntil([&] { return QApplication::focusWidget() != before; });
         }
-        EXPECT_EQ(QApplication::focusWidget(), entry) << id.toStdString() << ": F6 did not reach the entry";
+        EXPECT_EQ(QApplication::focusWidget(), entry)
+            << id.toStdString() << ": F6 did not reach the entry; the window in front is "
+            << (QApplication::activeWindow() != nullptr ? nameOf(QApplication::activeWindow()).toStdString()
+                                                        : "none");
         QCoreApplication::sendPostedEvents();
         return page;
     }
@@ -225,12 +260,13 @@ protected:
     // section's entry, or the sidebar scrolled.
     QString step(const QString& keys, QWidget* page, int listAt) {
         QWidget* before = QApplication::focusWidget();
-        moved_.clear();
+        clearMoves();
         if (!pressKeys(keys)) {
             return QStringLiteral("xdotool failed");
         }
         if (!waitUntil([&] { return QApplication::focusWidget() != before; })) {
-            return keys + QStringLiteral(" moved the keyboard nowhere from ") + describeWidget(before);
+            return keys + QStringLiteral(" moved the keyboard nowhere from ") +
+                   (before != nullptr ? nameOf(before) : QStringLiteral("nothing"));
         }
         // What the move queued, run before it is judged.
         for (int pass = 0; pass < 3; ++pass) {
@@ -244,17 +280,17 @@ protected:
         }
         const bool entry = now == sidebar()->selectedRow();
         if (!entry && !page->isAncestorOf(now)) {
-            wrong += QStringLiteral("left the page for ") + describeWidget(now) + u' ';
+            wrong += QStringLiteral("left the page for ") + nameOf(now) + u' ';
         }
         if (!now->isVisible() || !now->isEnabled() || now->width() == 0 || now->height() == 0) {
-            wrong += QStringLiteral("on a control hidden, off or of no size: ") + describeWidget(now) + u' ';
+            wrong += QStringLiteral("on a control hidden, off or of no size: ") + nameOf(now) + u' ';
         }
         // Straight there: no other control had the keyboard on the way (a web view's surface
         // taking it twice as its page starts is one control).
         if (std::any_of(moved_.begin(), moved_.end(), [now](const QPointer<QWidget>& move) { return move != now; })) {
             wrong += QStringLiteral("%1 moves:").arg(moved_.size());
             for (const QPointer<QWidget>& move : moved_) {
-                wrong += u' ' + (move != nullptr ? describeWidget(move) : QStringLiteral("(gone)"));
+                wrong += u' ' + (move != nullptr ? nameOf(move) : QStringLiteral("(gone)"));
             }
             wrong += u' ';
         }
@@ -352,7 +388,7 @@ protected:
         if (nowhere) {
             EXPECT_EQ(QApplication::focusWidget(), firstControlIn(page))
                 << where << ": the first Tab after a click went to "
-                << describeWidget(QApplication::focusWidget()).toStdString();
+                << nameOf(QApplication::focusWidget()).toStdString();
         }
     }
 
@@ -407,7 +443,7 @@ protected:
                                 QStringLiteral("keyboard-walk-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
         ASSERT_FALSE(round.empty()) << where << ": Tab from the entry did not enter the page";
         EXPECT_EQ(round.front(), firstControlIn(page))
-            << where << ": Tab from the entry went to " << describeWidget(round.front()).toStdString();
+            << where << ": Tab from the entry went to " << nameOf(round.front()).toStdString();
         // Back on the entry, or on a control that keeps Tab: F6 leaves it for the entry.
         if (QApplication::focusWidget() != sidebar()->selectedRow()) {
             EXPECT_EQ(step(QStringLiteral("F6"), page, sidebarScroll()->value()).toStdString(), "") << where;
@@ -427,6 +463,9 @@ protected:
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure(); ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2, nullptr);
+        }
         page = showWithKeyboardOnEntry(id);
         // F6 into the page where the keyboard left it, out to the entry and in again.
         if (QApplication::focusWidget() != sidebar()->selectedRow()) {
@@ -442,15 +481,42 @@ protected:
         EXPECT_EQ(QApplication::focusWidget(), sidebar()->selectedRow()) << where << ": F6 did not reach the entry";
         EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 in";
         EXPECT_EQ(QApplication::focusWidget(), left)
-            << where << ": F6 entered the page on " << describeWidget(QApplication::focusWidget()).toStdString()
-            << ", not where the keyboard left it, " << describeWidget(left).toStdString();
+            << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
+            << ", not where the keyboard left it, " << nameOf(left).toStdString();
     }
 
+    // Whether a button opens a menu as it is pressed instead of being clicked.
+    static bool opensAMenu(const QAbstractButton* button) {
+        if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+            return tool->menu() != nullptr || tool->popupMode() == QToolButton::InstantPopup;
+        }
+        const auto* push = qobject_cast<const QPushButton*>(button);
+        return push != nullptr && push->menu() != nullptr;
+    }
+
+    // The window in front over `under` (the main window or a sheet over it); null when `under`
+    // is in front.
+    QWidget* windowAbove(const QWidget* under) const {
+        QWidget* front = windowOver(window_);
+        return front == under ? nullptr : front;
+    }
+
+    // What a sheet's visits have pressed: a window a page's button opens is opened again until
+    // each of its buttons has been pressed once.
+    struct SheetPresses {
+        std::set<QString> pressed;
+        // On the last visit: whether a sheet opened, whether something in it was pressed, and
+        // how much of it is still to press.
+        bool opened = false;
+        bool progress = false;
+        int left = 0;
+    };
+
     // Return on each button of the page met on the way round, with a Tab pressed at once while
-    // what it does runs: the keyboard stays on a shown, turned-on control of the page (or of the
-    // sheet, dialog or menu it opened), never on the sidebar but for the section's entry, and the
-    // sidebar does not scroll. A window it opened is walked with Tab and closed with Escape, and
-    // the keyboard comes back into the page.
+    // what it does runs: Return presses it once, the keyboard stays on a shown, turned-on control
+    // of the page (or of the sheet, dialog or menu it opened), never on the sidebar but for the
+    // section's entry, and the sidebar does not scroll. A window it opened is walked (its buttons
+    // pressed) and closed, and the keyboard comes back into the page.
     void pressEachButton(const QString& id, const Stops& round, const std::string& where) {
         std::vector<QPointer<QAbstractButton>> buttons;
         for (const QPointer<QWidget>& stop : round) {
@@ -459,98 +525,484 @@ protected:
                 buttons.emplace_back(button);
             }
         }
+        std::stable_partition(buttons.begin(), buttons.end(),
+                              [](const QPointer<QAbstractButton>& button) { return !endsWhatThePageShows(button); });
+        // Named now: a press may build the page again, the others with it.
+        std::vector<QString> names;
         for (const QPointer<QAbstractButton>& button : buttons) {
-            if (window_->content()->model()->selection() != id) {
-                window_->select(id);  // a button opened another section
-            }
-            QWidget* page = window_->currentPage();
-            if (button == nullptr || !button->isVisible() || !button->isEnabled() || !page->isAncestorOf(button)) {
-                continue;  // gone or off after what an earlier one did
-            }
-            const std::string on = where + ", Return on " + describeWidget(button).toStdString();
-            const int listAt = sidebarScroll()->value();
-            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-            button->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(waitUntil([&] { return button == nullptr || QApplication::focusWidget() == button; }));
-            // A window it opens may run a loop of its own (a question, a file dialog) until it is
-            // answered: it is walked and closed from that loop.
-            bool walked = false;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-                if (QWidget* over = windowOver(window_); over != nullptr && !walked) {
-                    walked = true;
-                    walkWindowOver(over, on);
+            names.push_back(button != nullptr ? button->objectName() : QString());
+        }
+        for (std::size_t at = 0; at < buttons.size(); ++at) {
+            QPointer<QAbstractButton> button = buttons[at];
+            const QString& name = names[at];
+            SheetPresses sheet;
+            for (int visit = 0; visit < kMostSheetVisits; ++visit) {
+                sheet.opened = false;
+                sheet.progress = false;
+                sheet.left = 0;
+                if (!pressPageButton(id, button, name, where, sheet) || ::testing::Test::HasFatalFailure() ||
+                    !sheet.opened || !sheet.progress || sheet.left == 0) {
+                    break;
                 }
-            });
-            watch.start(100);
-            ASSERT_TRUE(pressKeys(QStringLiteral("Return Tab")));
-            // Settled: the keyboard on a shown control somewhere, its page or window done moving it.
-            QPointer<QWidget> settledOn;
-            QElapsedTimer steady;
-            steady.start();
-            waitUntil(
-                [&] {
-                    QCoreApplication::sendPostedEvents();
-                    QWidget* now = QApplication::focusWidget();
-                    if (now != settledOn) {
-                        settledOn = now;
-                        steady.restart();
-                    }
-                    return now != nullptr && steady.elapsed() >= 300;
-                },
-                kPatience);
-            watch.stop();
-            if (QWidget* over = windowOver(window_)) {
-                walkWindowOver(over, on);
-            }
-            page = window_->currentPage();
-            QWidget* now = QApplication::focusWidget();
-            const bool entry = now == sidebar()->selectedRow();
-            // A section it opened (a hub's card) brings its entry into view, as from anywhere.
-            const bool opened = window_->content()->model()->selection() != id;
-            EXPECT_TRUE(now != nullptr && now->isVisible() && now->isEnabled() && (entry || page->isAncestorOf(now)))
-                << on << ": the keyboard is on " << (now != nullptr ? describeWidget(now).toStdString() : "nothing");
-            if (!opened) {
-                EXPECT_EQ(sidebarScroll()->value(), listAt) << on << ": the sidebar scrolled";
             }
         }
     }
 
-    // Tab round the window in front (each stop a shown, turned-on control of it), then Escape
-    // until the main window has the keyboard again.
-    void walkWindowOver(QWidget* over, const std::string& on) {
+    // One press of a page's button; false when it is gone or off after what an earlier one did.
+    bool pressPageButton(const QString& id, QPointer<QAbstractButton>& button, const QString& name,
+                         const std::string& where, SheetPresses& sheet) {
+        if (window_->content()->model()->selection() != id) {
+            window_->select(id);  // a button opened another section
+        }
+        // A window the last press opened after the keyboard had settled (a recording's player):
+        // walked and closed now.
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure(); ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2, nullptr);
+        }
+        QWidget* page = window_->currentPage();
+        // The one made anew in its place when the page was built again.
+        const auto madeAnew = [&] {
+            if (!name.isEmpty() && (button == nullptr || !button->isVisible())) {
+                for (QAbstractButton* same : page->findChildren<QAbstractButton*>(name)) {
+                    if (usable(same)) {
+                        button = same;
+                    }
+                }
+            }
+        };
+        madeAnew();
+        // Off while the page is still at work after the last press (Git reading its repository
+        // again on coming back from the terminal a button opened).
+        waitUntil([&] { return button == nullptr || !button->isVisible() || button->isEnabled(); },
+                  std::chrono::seconds(5));
+        if (button == nullptr || !button->isVisible()) {
+            // An earlier one opened a part of the page in its place (Account's devices): back, as
+            // a user goes back, with the part's Back button.
+            for (QAbstractButton* back : page->findChildren<QAbstractButton*>()) {
+                if (back->objectName().endsWith(QStringLiteral("-back")) && usable(back)) {
+                    back->click();
+                    waitUntil([&] {
+                        madeAnew();
+                        return button != nullptr && button->isVisible();
+                    });
+                    break;
+                }
+            }
+        }
+        if (button == nullptr || !button->isVisible() || !button->isEnabled() || !page->isAncestorOf(button)) {
+            std::fprintf(stderr, "keyboard walk: %s, %s is gone or off by now\n", where.c_str(),
+                         (button != nullptr ? nameOf(button) : name).toUtf8().constData());
+            return false;
+        }
+        const std::string on = where + ", Return on " + nameOf(button).toStdString();
+        std::fprintf(stderr, "keyboard walk: %s\n", on.c_str());
+        const int listAt = sidebarScroll()->value();
+        int clicks = 0;
+        QObject counter;
+        QObject::connect(button, &QAbstractButton::clicked, &counter, [&clicks] { ++clicks; });
+        const bool menu = opensAMenu(button);
+        pressing_ = button.data();
+        pressReturnOn(button, window_, on, 0, &sheet);
+        if (::testing::Test::HasFatalFailure()) {
+            return false;
+        }
+        if (!menu) {
+            EXPECT_EQ(clicks, 1) << on << ": Return pressed it " << clicks << " times";
+        }
+        if (signedBackIn(on)) {
+            return false;  // the page is made anew
+        }
+        page = window_->currentPage();
+        QWidget* now = QApplication::focusWidget();
+        const bool entry = now == sidebar()->selectedRow();
+        // A section it opened (a hub's card) brings its entry into view, as from anywhere.
+        const bool opened = window_->content()->model()->selection() != id;
+        EXPECT_TRUE(usable(now) && (entry || page->isAncestorOf(now)))
+            << on << ": the keyboard is on " << (now != nullptr ? nameOf(now).toStdString() : "nothing");
+        if (!opened) {
+            EXPECT_EQ(sidebarScroll()->value(), listAt) << on << ": the sidebar scrolled";
+        }
+        return true;
+    }
+
+    // Return on `control` of `window` (the main window or a sheet), given the keyboard as Tab
+    // gives it, with a Tab at once, until the keyboard has settled. A window it opens meanwhile
+    // may run a loop of its own (a question, a file dialog) until it is answered: it is walked
+    // and closed from that loop.
+    void pressReturnOn(QWidget* control, QWidget* in, const std::string& on, int depth, SheetPresses* sheet) {
+        // A sheet may close and go with what is pressed in it.
+        const QPointer<QWidget> window(in);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        control->setFocus(Qt::TabFocusReason);
+        const QPointer<QWidget> pressed(control);
+        ASSERT_TRUE(waitUntil([&] { return pressed == nullptr || QApplication::focusWidget() == pressed; }));
+        // Where the keyboard is to come back to once a window it opens is closed: where it was as
+        // that window opened; the control pressed when it turned off with the keyboard as it
+        // opened it, or where the Tab took it when that came first (a button pressed by Return
+        // acts a moment later, as when it is clicked).
+        QPointer<QWidget> tabbedTo;
+        bool left = false;
+        QObject leaving;
+        QObject::connect(qApp, &QApplication::focusChanged, &leaving, [&](QWidget* old, QWidget* now) {
+            if (old != nullptr && old == pressed && !left) {
+                left = true;
+                if (old->isEnabled()) {
+                    tabbedTo = now;
+                }
+            }
+        });
+        const auto cameFrom = [&]() -> QWidget* {
+            if (tabbedTo != nullptr) {
+                return tabbedTo;
+            }
+            if (pressed != nullptr && pressed->isVisible() && !pressed->isEnabled()) {
+                return pressed;
+            }
+            QWidget* had = window != nullptr ? window->focusWidget() : nullptr;
+            return had != nullptr ? had : pressed.data();
+        };
+        bool walked = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            if (QWidget* over = window != nullptr ? windowAbove(window) : nullptr; over != nullptr && !walked) {
+                walked = true;
+                // Once it has the keyboard: the Tab pressed at once may have gone to the window
+                // under it until then.
+                const QPointer<QWidget> opened(over);
+                waitUntil([&] { return opened == nullptr || opened->isActiveWindow(); }, std::chrono::seconds(5));
+                QCoreApplication::processEvents();
+                if (opened != nullptr && windowAbove(window) == opened) {
+                    walkWindowOver(opened, window, cameFrom(), on, depth + 1, sheet);
+                }
+            }
+        });
+        watch.start(100);
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return Tab")));
+        // Settled: the keyboard on a shown control somewhere, its page or window done moving it.
+        QPointer<QWidget> settledOn;
+        QElapsedTimer steady;
+        steady.start();
+        waitUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                QWidget* now = QApplication::focusWidget();
+                if (now != settledOn) {
+                    settledOn = now;
+                    steady.restart();
+                }
+                return now != nullptr && steady.elapsed() >= 300;
+            },
+            kPatience);
+        watch.stop();
+        // What follows it (a recording's preparation, then its preview).
+        for (int next = 0; next < 4 && window != nullptr && !::testing::Test::HasFatalFailure(); ++next) {
+            QWidget* over = windowAbove(window);
+            if (over == nullptr) {
+                break;
+            }
+            walkWindowOver(over, window, cameFrom(), on, depth + 1, sheet);
+        }
+    }
+
+    // After a sign-out (Account's Sign out, or its account deleted): the keyboard is on the sign-in
+    // screen, and the walk signs in again with the stand-in's code, as the fixture does. False
+    // while signed in.
+    bool signedBackIn(const std::string& on) {
+        if (AccountSession::shared().isSignedIn()) {
+            return false;
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* now = QApplication::focusWidget();
+            return usable(now) && now->window() == window_;
+        })) << on << ": signed out, the keyboard is on "
+            << (QApplication::focusWidget() != nullptr ? nameOf(QApplication::focusWidget()).toStdString()
+                                                       : "nothing");
+        running_->signIn();
+        std::string failure;
+        EXPECT_TRUE(waitUntil([&] { return AccountSession::shared().isSignedIn(); }, kPatience))
+            << on << ": the walk could not sign in again";
+        window_ = running_->mainWindowInFront(failure);
+        EXPECT_NE(window_, nullptr) << failure;
+        return true;
+    }
+
+    // Stop & Save pressed with Return on the recording a card started, with a Tab at once: the
+    // recording is saved, and the keyboard goes from Stop & Save to a control of the page (its
+    // cards) with no stop on the way on the progress card shown meanwhile or on anything hidden,
+    // the sidebar where it was.
+    void stopAndSave(const std::string& on) {
+        UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+        ASSERT_TRUE(waitUntil([&] { return coordinator->recorder().phase() == RecordingPhase::recording; },
+                              kPatience))
+            << on << ": the recording did not start: " << coordinator->messageText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+            << on << ": the main window did not come back";
+        QWidget* page = window_->currentPage();
+        auto* stop = page->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
+        ASSERT_TRUE(stop != nullptr && waitUntil([&] { return usable(stop); })) << on << ": no Stop & Save";
+        const std::string what = on + ", Return on Stop & Save";
+        const int listAt = sidebarScroll()->value();
+        const std::size_t movies = coordinator->history().items().size();
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        stop->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == stop; }));
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return Tab")));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return coordinator->recorder().phase() == RecordingPhase::idle &&
+                       !coordinator->isFinishingRecording() && coordinator->history().items().size() > movies;
+            },
+            kPatience))
+            << what << ": the recording was not saved: " << coordinator->messageText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return usable(QApplication::focusWidget()); }, kPatience))
+            << what << ": the keyboard is nowhere";
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == sidebar()->selectedRow() || page->isAncestorOf(now))
+            << what << ": the keyboard is on " << nameOf(now).toStdString();
+        // Moves in the main window (the recording's preview card is a window of its own).
+        std::string trail;
+        std::size_t inMain = 0;
+        for (const Move& move : moves_) {
+            trail += " " + move.name.toStdString();
+            if (move.window != window_) {
+                continue;
+            }
+            ++inMain;
+            EXPECT_TRUE(move.usable && move.to != nullptr &&
+                        (move.to == sidebar()->selectedRow() || page->isAncestorOf(move.to)))
+                << what << ": the keyboard stopped on " << move.name.toStdString() << " on the way";
+        }
+        EXPECT_LE(inMain, 2U) << what << ": the keyboard came back in " << inMain << " moves:" << trail;
+        EXPECT_EQ(sidebarScroll()->value(), listAt) << what << ": the sidebar scrolled";
+    }
+
+    // Return on a control of a sheet (a button, or its first text field, where Return presses the
+    // sheet's default button), with a Tab at once: it presses that button once, and the keyboard
+    // is on a shown control of the sheet while it stays open, or once it closed of the page (or
+    // the section's entry), reached with no stop on a hidden control or one of no size on the way,
+    // the sidebar where it was.
+    void pressInSheet(QWidget* control, QWidget* sheet, const std::string& on) {
+        const QPointer<QWidget> window(sheet);
+        const QString id = window_->content()->model()->selection();
+        const int listAt = sidebarScroll()->value();
+        QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(control);
+        const bool field = button == nullptr;
+        if (field) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
+            button = defaultButtonOf(sheet);
+            // An empty field leaves its default button off until something is typed, as a user
+            // types it, key by key.
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            if (button == nullptr && edit != nullptr && edit->text().isEmpty()) {
+                ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                             QStringLiteral("walk")}),
+                          0);
+                waitUntil([&] { return edit->text() == u"walk" && defaultButtonOf(sheet) != nullptr; },
+                          std::chrono::seconds(2));
+                button = defaultButtonOf(sheet);
+            }
+            if (button == nullptr) {
+                return;
+            }
+        }
+        const std::string what = on + (field ? ", Return in the sheet's field " : ", Return on the sheet's ") +
+                                 nameOf(control).toStdString();
+        std::fprintf(stderr, "keyboard walk: %s\n", what.c_str());
+        const std::string buttonName = nameOf(button).toStdString();
+        int clicks = 0;
+        QObject counter;
+        QObject::connect(button, &QAbstractButton::clicked, &counter, [&clicks] { ++clicks; });
+        const bool menu = opensAMenu(button);
+        pressReturnOn(control, sheet, what, 1, nullptr);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        if (!menu) {
+            EXPECT_EQ(clicks, 1) << what << ": Return pressed " << buttonName << " " << clicks << " times";
+        }
+        QWidget* now = QApplication::focusWidget();
+        const auto name = [](const QWidget* widget) {
+            return widget != nullptr ? nameOf(widget).toStdString() : std::string("nothing");
+        };
+        if (window != nullptr && windowAbove(window_) == window) {
+            EXPECT_TRUE(usable(now) && window->isAncestorOf(now))
+                << what << ": the sheet stayed open with the keyboard on " << name(now);
+            return;
+        }
+        if (windowAbove(window_) != nullptr) {
+            return;  // what it opened in the sheet's place was walked and closed
+        }
+        if (signedBackIn(what)) {
+            return;
+        }
+        QWidget* page = window_->currentPage();
+        EXPECT_TRUE(usable(now) && (now == sidebar()->selectedRow() || page->isAncestorOf(now)))
+            << what << ": once the sheet closed the keyboard is on " << name(now);
+        int inMain = 0;
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.usable) << what << ": the keyboard stopped on " << move.name.toStdString()
+                                     << ", hidden, off or of no size, on the way";
+            inMain += move.window == window_ ? 1 : 0;
+        }
+        // The hand-back, then the Tab.
+        EXPECT_LE(inMain, 2) << what << ": the keyboard came back to the page in " << inMain << " moves";
+        if (window_->content()->model()->selection() == id) {
+            EXPECT_EQ(sidebarScroll()->value(), listAt) << what << ": the sidebar scrolled";
+        }
+    }
+
+    // The sheet's default button, as Return in one of its fields presses it; null when it has
+    // none that is on and may be pressed.
+    static QAbstractButton* defaultButtonOf(QWidget* sheet) {
+        for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled() && !leftUnpressed(button)) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // Tab round the window in front (each stop a shown, turned-on control of it); in a sheet, Return
+    // on each of its buttons not pressed on an earlier visit and in its first text field, for as
+    // long as it stays open. Then Escape until `under` has the keyboard again: back on `cameFrom`
+    // when that still takes it, in one move.
+    void walkWindowOver(QWidget* over, QWidget* below, QWidget* cameFrom, const std::string& on, int depth,
+                        SheetPresses* sheet) {
         const QPointer<QWidget> window(over);
-        for (int stop = 0; stop < 12 && window != nullptr && windowOver(window_) == window; ++stop) {
+        const QPointer<QWidget> under(below);
+        const QPointer<QWidget> back(cameFrom);
+        // A capture or a recording of the display, taken as a user takes it: a click on the
+        // display, Return in the recording's preparation, then Stop & Save.
+        if (over->objectName() == u"utilityCaptureSelection" && pressing_ != nullptr &&
+            pressing_->objectName().endsWith(QStringLiteral(".display"))) {
+            pressing_ = nullptr;
+            const QPoint middle = over->mapToGlobal(over->rect().center());
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                         QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                      0);
+            waitUntil([&] { return window == nullptr || !window->isVisible(); }, kPatience);
+            return;
+        }
+        if (over->objectName() == u"utilityPreparationPanel") {
+            ASSERT_TRUE(waitUntil([&] { return window == nullptr || window->isActiveWindow(); }, kPatience))
+                << on << ": the recording's preparation did not take the keyboard";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            stopAndSave(on);
+            return;
+        }
+        std::vector<QPointer<QWidget>> stops;
+        for (int stop = 0; stop < 12 && window != nullptr && windowAbove(under) == window; ++stop) {
             QWidget* before = QApplication::focusWidget();
             ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
             if (!waitUntil([&] { return QApplication::focusWidget() != before; }, std::chrono::seconds(2))) {
                 break;  // a window with one stop, or one whose control keeps Tab
             }
             QWidget* now = QApplication::focusWidget();
-            EXPECT_TRUE(now != nullptr && window != nullptr && window->isAncestorOf(now) && now->isVisible() &&
-                        now->isEnabled() && now->width() > 0 && now->height() > 0)
-                << on << ": Tab in " << describeWidget(window).toStdString() << " went to "
-                << (now != nullptr ? describeWidget(now).toStdString() : "nothing");
+            EXPECT_TRUE(window != nullptr && window->isAncestorOf(now) && usable(now))
+                << on << ": Tab in " << nameOf(window).toStdString() << " went to "
+                << (now != nullptr ? nameOf(now).toStdString() : "nothing");
+            if (std::find(stops.begin(), stops.end(), now) != stops.end()) {
+                break;  // round
+            }
+            stops.emplace_back(now);
         }
-        for (int tries = 0; tries < 4 && windowOver(window_) != nullptr; ++tries) {
+        // The application's own sheets and questions; Qt's file dialog is Qt's.
+        const bool isSheet = depth == 1 && sheet != nullptr && window != nullptr &&
+                             qobject_cast<QDialog*>(window.data()) != nullptr &&
+                             qobject_cast<QFileDialog*>(window.data()) == nullptr &&
+                             (window->windowType() & Qt::Popup) != Qt::Popup;
+        if (isSheet) {
+            sheet->opened = true;
+            std::vector<QPointer<QWidget>> toPress;
+            bool field = false;
+            for (const QPointer<QWidget>& stop : stops) {
+                auto* button = qobject_cast<QAbstractButton*>(stop.data());
+                auto* edit = qobject_cast<QLineEdit*>(stop.data());
+                if ((button != nullptr && !leftUnpressed(button)) ||
+                    (edit != nullptr && !field && !edit->isReadOnly())) {
+                    field = field || edit != nullptr;
+                    if (!sheet->pressed.contains(nameOf(stop))) {
+                        toPress.push_back(stop);
+                    }
+                }
+            }
+            sheet->left = static_cast<int>(toPress.size());
+            for (const QPointer<QWidget>& control : toPress) {
+                if (window == nullptr || windowAbove(under) != window) {
+                    break;  // what was pressed closed it
+                }
+                --sheet->left;
+                if (control == nullptr || !usable(control)) {
+                    continue;
+                }
+                sheet->pressed.insert(nameOf(control));
+                sheet->progress = true;
+                pressInSheet(control, window, on);
+                if (::testing::Test::HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+        if (window == nullptr || windowAbove(under) != window) {
+            return;  // closed by what was pressed in it, and judged there
+        }
+        clearMoves();
+        for (int tries = 0; tries < 4 && windowAbove(under) != nullptr; ++tries) {
             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
-            waitUntil([&] { return windowOver(window_) == nullptr; }, std::chrono::seconds(5));
+            waitUntil([&] { return windowAbove(under) == nullptr; }, std::chrono::seconds(5));
         }
-        EXPECT_EQ(windowOver(window_), nullptr) << on << ": Escape did not close what it opened";
+        EXPECT_EQ(windowAbove(under), nullptr) << on << ": Escape did not close what it opened";
+        const auto name = [](const QWidget* widget) {
+            return widget != nullptr ? nameOf(widget).toStdString() : std::string("nothing");
+        };
         EXPECT_TRUE(waitUntil([&] {
             QWidget* now = QApplication::focusWidget();
-            return now != nullptr && now->window() == window_ && now->isVisible() && now->isEnabled();
-        })) << on << ": after the window it opened the keyboard is on "
-            << (QApplication::focusWidget() != nullptr ? describeWidget(QApplication::focusWidget()).toStdString()
-                                                       : "nothing");
+            return usable(now) && now->window() == under;
+        })) << on << ": after the window it opened the keyboard is on " << name(QApplication::focusWidget());
+        QWidget* now = QApplication::focusWidget();
+        if (takesKeyboard(back)) {
+            std::string trail;
+            for (const Move& move : moves_) {
+                trail += " " + move.name.toStdString();
+            }
+            EXPECT_EQ(now, back.data()) << on << ": after the window it opened the keyboard is on " << name(now)
+                                        << ", not back on " << name(back) << " (moves:" << trail << ")";
+        }
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.window != under || (move.to == now && move.usable))
+                << on << ": after the window it opened the keyboard stopped on " << move.name.toStdString()
+                << " on its way to " << name(now);
+        }
     }
 
     static inline testing::SignedInApplication* running_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
     MainWindow* window_ = nullptr;
-    QObject moves_;
+    // Every move of the keyboard since the last clearMoves(), and whether what it reached was
+    // shown, on and of some size then.
+    struct Move {
+        QPointer<QWidget> to;
+        QString name;
+        const QWidget* window = nullptr;
+        bool usable = false;
+    };
+    void clearMoves() {
+        moved_.clear();
+        moves_.clear();
+    }
+
+    // The page's button being pressed.
+    QPointer<QWidget> pressing_;
+    QObject movesContext_;
     std::vector<QPointer<QWidget>> moved_;
+    std::vector<Move> moves_;
 };
 
 class KeyboardWalkShard : public KeyboardWalk, public ::testing::WithParamInterface<int> {};

@@ -1719,6 +1719,31 @@ QWidget* shownWindow(const QString& name) {
     return nullptr;
 }
 
+// A recording of the display started from `recording`'s card as a user starts it with the mouse
+// (the card, the display, "Start Recording"), running with `window` active again.
+::testing::AssertionResult recordTheDisplay(QWidget* recording, UtilitiesCoordinator& coordinator, QWidget* window) {
+    auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
+    if (record == nullptr || !clickOn(record) ||
+        !waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience) ||
+        !clickOn(shownWindow(QStringLiteral("utilityCaptureSelection")))) {
+        return ::testing::AssertionFailure() << "no display to record";
+    }
+    if (!waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience) ||
+        !clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
+                     ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start")))) {
+        return ::testing::AssertionFailure() << "no preparation to start from";
+    }
+    if (!waitUntil([&] { return coordinator.recorder().phase() == RecordingPhase::recording; }, kPatience)) {
+        return ::testing::AssertionFailure() << "the recording did not start: "
+                                             << coordinator.messageText().toStdString();
+    }
+    if (!waitUntil([&] { return window->isActiveWindow(); }, kPatience)) {
+        return ::testing::AssertionFailure() << "the window did not come back";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+
 // The control of `dialog` the keyboard is on: its name, or that of the named part it belongs to
 // (a field's editor), a button's text, or its kind; what is wrong when it is no shown control of
 // the dialog of its own (the whole dialog, a part that holds controls, a control not shown).
@@ -3979,21 +4004,7 @@ TEST_F(RunningApplication, AnActionThatTakesTheFocusedControlAwayHandsTheKeyboar
             }
             QWidget* recording = showRunning(QStringLiteral("utility.recording"));
             const std::size_t movies = coordinator->history().items().size();
-            auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
-            ASSERT_NE(record, nullptr);
-            ASSERT_TRUE(clickOn(record));
-            ASSERT_TRUE(waitUntil(
-                [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience));
-            ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
-            ASSERT_TRUE(waitUntil(
-                [] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience));
-            ASSERT_TRUE(clickOn(
-                shownWindow(QStringLiteral("utilityPreparationPanel"))
-                    ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start"))));
-            ASSERT_TRUE(waitUntil(
-                [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
-                << coordinator->messageText().toStdString();
-            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+            ASSERT_TRUE(recordTheDisplay(recording, *coordinator, window_));
             auto* stop = recording->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
             ASSERT_TRUE(stop != nullptr && waitUntil([&] { return stop->isVisible(); })) << in;
             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
@@ -4498,11 +4509,12 @@ TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageR
 // settled, the main window's focus changes once, onto the control it stays on, with no stop on a
 // hidden control, one of no size or any other on the way (a screen reader announces each; the
 // pages' stack holding the keyboard meanwhile reads as a "layered pane"). A hub's card opening
-// its section; Add folder answered with Return in its dialog; Commit pressed with Return after a commit git
-// refused (its banner goes as the commit is made); a capture and a recording opened with Return
-// on their cards, their window hidden meanwhile (the display chosen, the recording's settings
-// panel answered with Escape); the code typed on the sign-in screen and Return. Keys from the X
-// server.
+// its section; Add folder answered with Return in its dialog; Commit pressed with Return after a
+// commit git refused (its banner goes as the commit is made); a capture and a recording opened
+// with Return on their cards, their window hidden meanwhile (the display chosen, the recording's
+// settings panel answered with Escape); Stop & Save pressed with Return (the page's stack shows
+// its progress card, then the cards it started from); the code typed on the sign-in screen and
+// Return. Keys from the X server.
 TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     auto* ring = app_->findChild<FocusRing*>();
     ASSERT_NE(ring, nullptr);
@@ -4535,6 +4547,9 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     QWidget* gitPage = nullptr;
     QPlainTextEdit* message = nullptr;
     QPushButton* commit = nullptr;
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    QWidget* recording = nullptr;
+    std::size_t movies = 0;
     const struct Case {
         const char* name;
         // Brings the keyboard to where the key is pressed.
@@ -4660,6 +4675,28 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
          },
          "Return", [&] { return message->toPlainText().isEmpty() && !commit->isEnabled(); },
          [&] { return onWithRing(QStringLiteral("gitCommitMessage"), *ring); }},
+        {"Stop & Save pressed with Return",
+         [&] {
+             recording = showRunning(QStringLiteral("utility.recording"));
+             movies = coordinator->history().items().size();
+             ASSERT_TRUE(recordTheDisplay(recording, *coordinator, window_));
+             auto* stop = recording->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
+             ASSERT_TRUE(stop != nullptr && waitUntil([&] { return stop->isVisible(); }));
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             stop->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(focusSettles());
+         },
+         "Return",
+         [&] {
+             return coordinator->recorder().phase() == RecordingPhase::idle && !coordinator->isFinishingRecording() &&
+                    coordinator->history().items().size() > movies;
+         },
+         [&] {
+             QWidget* focused = QApplication::focusWidget();
+             return focused != nullptr && recording->isAncestorOf(focused) && takesKeyboard(focused)
+                        ? QString()
+                        : QStringLiteral("the keyboard is on ") + QString::fromStdString(focusedName());
+         }},
         {"the sign-in code typed and Return",
          [&] {
              runSync(AccountSession::shared().signOut());
@@ -4724,6 +4761,16 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), expected)
             << "the keyboard stopped on the way";
         testing::keepScreenshot(onScreen(), QStringLiteral("handback-straight-%1").arg(&handBack - cases));
+        // The recording's preview card closed with its own button, as a user does.
+        if (recording != nullptr &&
+            waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
+            recording = nullptr;
+            auto* closePreview = shownWindow(QStringLiteral("utilityPreviewPanel"))
+                                     ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
+            ASSERT_NE(closePreview, nullptr);
+            closePreview->click();
+            ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ constexpr int kMostWaitLooks = 1200;
 // something in it was turned on again (its work ended), or for this many looks at most.
 constexpr int kSettledLooks = 4;
 constexpr int kTurnedOffLooks = 60;
+// How many looks a keyboard passed over a stack's interim page waits for a page with a control
+// (a recording being saved shows its progress card meanwhile).
+constexpr int kInterimPageLooks = 200;
 
 // Scrolls `area` to `value`, now or, for an area whose content is still being laid out, as soon
 // as it is long enough.
@@ -388,6 +392,63 @@ bool WindowFocusHandBack::tabFromNowhere(QWidget* window, QKeyEvent* key) {
     return true;
 }
 
+bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent* focusIn) {
+    // Only what the program gives (QStackedLayout gives its incoming page itself the keyboard when
+    // nothing in it takes it yet; Qt passes it on from a hidden control as Tab would); the user's
+    // click or window switch lands where it lands.
+    const Qt::FocusReason reason = focusIn->reason();
+    const bool given = reason == Qt::OtherFocusReason ||
+                       (switchingStack_ != nullptr && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
+    if (!given || widget->isWindow() || !FocusRing::keyboardInUse() ||
+        (takesKeyboard(widget) && switchingStack_ == nullptr)) {
+        return false;
+    }
+    // The incoming page itself; a widget a page holds the keyboard on of its own accord while it
+    // changes (the shell's stack of pages) is no page of a stack.
+    QWidget* stack = widget->parentWidget();
+    auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+    if (pages == nullptr || pages->currentWidget() != widget) {
+        // While a stack switches: anything but a control of the page it shows now.
+        stack = switchingStack_;
+        pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+        QWidget* shown = pages != nullptr ? pages->currentWidget() : nullptr;
+        if (pages == nullptr || stack->window() != widget->window() ||
+            (shown != nullptr && shown->isVisible() && shown->isAncestorOf(widget))) {
+            return false;
+        }
+    }
+    QWidget* window = widget->window();
+    connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+    interimStacks_.insert_or_assign(window, stack);
+    // Left nowhere: the wait that follows gives it to the page the stack shows once it has a control.
+    widget->clearFocus();
+    return true;
+}
+
+void WindowFocusHandBack::noteStackSwitch(QWidget* page) {
+    QWidget* stack = page->parentWidget();
+    auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+    QWidget* focused = QApplication::focusWidget();
+    if (pages == nullptr || pages->currentWidget() != page || focused == nullptr ||
+        (focused != page && !page->isAncestorOf(focused)) || !FocusRing::keyboardInUse()) {
+        return;
+    }
+    switchingStack_ = stack;
+    QWidget* window = stack->window();
+    connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+    interimStacks_.insert_or_assign(window, stack);
+    // The switch is one call, over as the stack tells its new page (or, for a page hidden some
+    // other way, once the event is over); then only the incoming page's want of a control keeps
+    // the keyboard waiting, and what the page does next with the keyboard is its own.
+    connect(pages, &QStackedLayout::currentChanged, this, &WindowFocusHandBack::endStackSwitch,
+            Qt::UniqueConnection);
+    QTimer::singleShot(0, this, [this, stack = QPointer<QWidget>(stack)] {
+        if (switchingStack_ == stack) {
+            switchingStack_ = nullptr;
+        }
+    });
+}
+
 void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack& place) {
     // Qt gives a window it activates the keyboard where it had it while that control shows, else
     // (gone with a dialog's answer, hidden) to its first control, the sidebar's first entry; what
@@ -409,6 +470,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     last_.erase(window);
     hidden_.erase(window);
     waiting_.erase(window);
+    interimStacks_.erase(window);
 }
 
 void WindowFocusHandBack::restore(const FocusHandBack& place, Kind kind) {
@@ -441,7 +503,37 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
         waiting_.erase(found);
         return;
     }
-    if (!turnedOff || settled || waiting.ticks >= kTurnedOffLooks) {
+    // Left nowhere by a stack's interim page: its next page with a control takes the keyboard,
+    // the control that page last had when it still does, as the stack would give it.
+    QWidget* stack = nullptr;
+    if (const auto interim = interimStacks_.find(windowObject); interim != interimStacks_.end()) {
+        stack = interim->second;
+        auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+        if (pages == nullptr || !stack->isVisible() || pages->currentWidget() == nullptr ||
+            !pages->currentWidget()->isVisible() || waiting.kind != Kind::leftNowhere ||
+            waiting.ticks >= kInterimPageLooks) {
+            interimStacks_.erase(interim);
+            stack = nullptr;
+        }
+    }
+    if (stack != nullptr) {
+        QWidget* now = place.window()->focusWidget();
+        if (now != nullptr && now->isVisible() && now->isEnabled()) {
+            interimStacks_.erase(windowObject);
+            waiting_.erase(found);
+            return;
+        }
+        auto* pages = qobject_cast<QStackedLayout*>(stack->layout());
+        QWidget* shown = pages != nullptr ? pages->currentWidget() : nullptr;
+        QWidget* target = shown != nullptr && takesKeyboard(shown->focusWidget()) ? shown->focusWidget()
+                                                                                   : firstControlIn(shown);
+        if (target != nullptr) {
+            interimStacks_.erase(windowObject);
+            waiting_.erase(found);
+            target->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    } else if (!turnedOff || settled || waiting.ticks >= kTurnedOffLooks) {
         // The program may have given the keyboard somewhere on purpose meanwhile.
         QWidget* now = place.window()->focusWidget();
         const bool given = waiting.kind == Kind::afterDialog      ? !place.lost()
@@ -486,9 +578,16 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             if (event->spontaneous()) {
                 waiting_.clear();
+                interimStacks_.clear();
             }
             if (watched->isWidgetType() && tabFromNowhere(static_cast<QWidget*>(watched),
                                                          static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            return QObject::eventFilter(watched, event);
+        case QEvent::FocusIn:
+            if (watched->isWidgetType() &&
+                passOverInterimPage(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
                 return true;
             }
             return QObject::eventFilter(watched, event);
@@ -498,6 +597,7 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             // given back over that. (What this press sets off may start a wait of its own.)
             if (event->spontaneous()) {
                 waiting_.clear();
+                interimStacks_.clear();
             }
             return QObject::eventFilter(watched, event);
         case QEvent::EnabledChange:
@@ -513,6 +613,10 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             return QObject::eventFilter(watched, event);
     }
     if (!watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (type == QEvent::Hide && !event->spontaneous() && !static_cast<QWidget*>(watched)->isWindow()) {
+        noteStackSwitch(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
     auto* window = static_cast<QWidget*>(watched);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QFocusEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -149,6 +150,15 @@ private:
     // off or hidden, the page at work) moves from the place the keyboard had, never from the
     // window's first control. True when it was moved.
     bool tabFromNowhere(QWidget* window, QKeyEvent* key);
+    // A stack's page switch that hands the keyboard to a widget no Tab reaches (the incoming page
+    // itself when it has no control yet, a progress card): the keyboard is nowhere instead, and
+    // goes to the page the stack shows once that has a control. True when it was taken away.
+    bool passOverInterimPage(QWidget* widget, const QFocusEvent* focusIn);
+    // A stack's page with the keyboard hidden as the stack shows another: what the program gives
+    // the keyboard to meanwhile outside the incoming page (Qt passes it on from the hidden control
+    // to the next one) is passed over too, until the switch is over.
+    void noteStackSwitch(QWidget* page);
+    void endStackSwitch() { switchingStack_ = nullptr; }
     // Gives `place` back in its window once it can be, as the cases above say.
     void restore(const FocusHandBack& place, Kind kind);
     void look(QObject* window, quint64 turn);
@@ -159,6 +169,10 @@ private:
     std::map<QObject*, FocusHandBack> last_;
     std::set<QObject*> hidden_;
     std::map<QObject*, Waiting> waiting_;
+    // The stack in each window whose interim page was passed over, while the keyboard waits for it.
+    std::map<QObject*, QPointer<QWidget>> interimStacks_;
+    // The stack switching its page now, while it does.
+    QPointer<QWidget> switchingStack_;
     quint64 turns_ = 0;
     // Controls turned on so far, in any window.
     quint64 enabled_ = 0;

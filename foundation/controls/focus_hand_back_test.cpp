@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -178,6 +179,56 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
             << c.why << ": it is on " << focusedName();
         EXPECT_EQ(stops, std::vector<std::string>{c.lands}) << c.why;
         QObject::disconnect(trail);
+// A stack whose page with the keyboard gives way to one with no control yet (a progress card while
+// work is saved), then to one with controls: QStackedLayout hands the keyboard to the card itself
+// on the way, which a screen reader announces. The keyboard goes from the button straight to the
+// last page's control (the one it last had there, else its first), with no stop between; the
+// user's Tab meanwhile still moves from the button's place.
+TEST(WindowFocusHandBack, AStacksInterimPageIsNoStopOnTheKeyboardsWay) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    for (const bool remembered : {false, true}) {
+        Window w;
+        w.window.resize(300, 300);
+        auto* stack = new QStackedWidget;
+        w.form->layout()->addWidget(stack);
+        // The page the keyboard leaves holds its control: hidden, Qt passes the keyboard on from it
+        // to the window's next control (the sidebar's entry, past the end of the page).
+        auto* controls = new QWidget;
+        auto* stop = new QPushButton(QStringLiteral("Stop"), controls);
+        stop->setObjectName(QStringLiteral("stop"));
+        (new QVBoxLayout(controls))->addWidget(stop);
+        auto* card = new QWidget;
+        card->setObjectName(QStringLiteral("progress"));
+        auto* cards = new QWidget;
+        auto* row = new QVBoxLayout(cards);
+        auto* area = new QPushButton(QStringLiteral("Record area"));
+        area->setObjectName(QStringLiteral("area"));
+        auto* display = new QPushButton(QStringLiteral("Record display"));
+        display->setObjectName(QStringLiteral("display"));
+        row->addWidget(area);
+        row->addWidget(display);
+        stack->addWidget(cards);
+        stack->addWidget(card);
+        stack->addWidget(controls);
+        ASSERT_TRUE(focus(remembered ? static_cast<QWidget*>(display) : w.field));
+        stack->setCurrentWidget(controls);
+        ASSERT_TRUE(focus(stop));
+        QStringList trail;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&trail](QWidget*, QWidget* now) {
+                if (now != nullptr) {
+                    trail.push_back(now->objectName());
+                }
+            });
+        stack->setCurrentWidget(card);
+        QTest::qWait(200);  // saving
+        EXPECT_EQ(QApplication::focusWidget(), nullptr) << "the keyboard is on " << focusedName();
+        stack->setCurrentWidget(cards);
+        const char* lands = remembered ? "display" : "area";
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == lands; })) << "it is on " << focusedName();
+        QObject::disconnect(watch);
+        EXPECT_EQ(trail.join(QStringLiteral(" → ")).toStdString(), lands);
     }
 }
 
