@@ -4547,7 +4547,6 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     QWidget* gitPage = nullptr;
     QPlainTextEdit* message = nullptr;
     QPushButton* commit = nullptr;
-    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     QWidget* recording = nullptr;
     std::size_t movies = 0;
     const struct Case {

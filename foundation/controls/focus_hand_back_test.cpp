@@ -179,6 +179,9 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
             << c.why << ": it is on " << focusedName();
         EXPECT_EQ(stops, std::vector<std::string>{c.lands}) << c.why;
         QObject::disconnect(trail);
+    }
+}
+
 // A stack whose page with the keyboard gives way to one with no control yet (a progress card while
 // work is saved), then to one with controls: QStackedLayout hands the keyboard to the card itself
 // on the way, which a screen reader announces. The keyboard goes from the button straight to the
