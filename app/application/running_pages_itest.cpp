@@ -4560,9 +4560,6 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         std::function<QString()> target;
         // What the user does once the key has acted, before the keyboard settles.
         std::function<void()> then = [] {};
-        // The control that takes the place of the one pressed while its work runs, when one does
-        // (a recording's progress in place of its card): the one stop before the keyboard is back.
-        const char* meanwhile = nullptr;
     } cases[] = {
         {"a hub's card pressed with Return, which opens its section",
          [&] {
@@ -4605,8 +4602,7 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
                  << "no recording settings";
              ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
              ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
-         },
-         "utilitiesRecordingProgress"},
+         }},
         {"Add folder answered with Return",
          [&] {
              gitPage = showRunning(QStringLiteral("git"));
@@ -4754,10 +4750,7 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         ASSERT_TRUE(waitUntil(handBack.done, kPatience)) << "the key did nothing";
         ASSERT_TRUE(focusSettles()) << "the keyboard did not settle";
         EXPECT_EQ(handBack.target().toStdString(), "");
-        const std::string expected = handBack.meanwhile != nullptr
-                                         ? std::string(handBack.meanwhile) + " → " + focusedName()
-                                         : focusedName();
-        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), expected)
+        EXPECT_EQ(trail.stops().join(QStringLiteral(" → ")).toStdString(), focusedName())
             << "the keyboard stopped on the way";
         testing::keepScreenshot(onScreen(), QStringLiteral("handback-straight-%1").arg(&handBack - cases));
         // The recording's preview card closed with its own button, as a user does.
