@@ -1,6 +1,7 @@
 #include "foundation/controls/current_item_with_keyboard.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -30,7 +31,19 @@ bool CurrentItemWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) {
         return QObject::eventFilter(watched, event);
     }
-    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    // Told by address before any call on the object: focus also reaches the web views' scene
+    // items, whose classes carry no type information for a cast or the sanitizer's checks.
+    QWidget* widget = nullptr;
+    if (event->type() == QEvent::FocusIn) {
+        QWidget* now = QApplication::focusWidget();
+        if (now != nullptr && static_cast<QObject*>(now) == watched) {
+            widget = now;
+            focused_ = now;
+        }
+    } else if (focused_ != nullptr && static_cast<QObject*>(focused_.data()) == watched) {
+        widget = focused_;
+    }
+    auto* view = qobject_cast<QAbstractItemView*>(widget);
     QItemSelectionModel* selection = view != nullptr ? view->selectionModel() : nullptr;
     if (selection == nullptr || !inAPage(view)) {
         return QObject::eventFilter(watched, event);

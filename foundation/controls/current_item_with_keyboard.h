@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 namespace brimvale {
 
@@ -21,6 +24,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The widget that took the keyboard last, to tell the one losing it by its address.
+    QPointer<QWidget> focused_;
 };
 
 }  // namespace brimvale

@@ -585,12 +585,16 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return QObject::eventFilter(watched, event);
-        case QEvent::FocusIn:
-            if (watched->isWidgetType() &&
-                passOverInterimPage(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event))) {
+        case QEvent::FocusIn: {
+            // Told by address, with no call on the object: focus also reaches the web views'
+            // scene items, whose classes carry no type information for the sanitizer's checks.
+            QWidget* focused = QApplication::focusWidget();
+            if (focused != nullptr && static_cast<QObject*>(focused) == watched &&
+                passOverInterimPage(focused, static_cast<QFocusEvent*>(event))) {
                 return true;
             }
             return QObject::eventFilter(watched, event);
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // The user works where the keyboard or the pointer is now: nothing waited for is
