@@ -304,6 +304,13 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
     QDialog folders(&sheet);
     folders.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&folders));
+    std::vector<std::string> stops;
+    const QMetaObject::Connection trail =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (now != nullptr) {
+                stops.push_back(now->objectName().toStdString());
+            }
+        });
     folders.hide();
     choose->setEnabled(true);
     // The window manager activates the sheet again in its own time, which a loaded machine can
@@ -311,6 +318,9 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
+    // Straight there: the field Qt passed the keyboard to is no stop on the way back.
+    EXPECT_EQ(stops, std::vector<std::string>{"choose"});
+    QObject::disconnect(trail);
 }
 
 // A part made anew takes the keyboard before the old one goes: straight to its control of the same
