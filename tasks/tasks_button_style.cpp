@@ -1,5 +1,6 @@
 #include "tasks/tasks_button_style.h"
 
+#include "foundation/controls/focus_hand_back.h"
 #include "tasks/tasks_palette.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
@@ -86,6 +87,8 @@ void TasksButton::setBusy(bool busy) {
         busyTimer_ = nullptr;
         busyAngle_ = 0;
     }
+    // Turned off while it spins (a refresh), it keeps its place for the keyboard until it is on.
+    setProperty(FocusHandBack::kShowsItsWorkRunning, busy);
     update();
 }
 

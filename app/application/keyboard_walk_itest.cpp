@@ -199,7 +199,6 @@ protected:
         // Every move of the keyboard to a control, in order.
         QObject::connect(qApp, &QApplication::focusChanged, &movesContext_, [this](QWidget*, QWidget* now) {
             if (now != nullptr) {
-                moved_.emplace_back(now);
                 moves_.push_back({now, nameOf(now), now->window(), usable(now)});
             }
         });
@@ -273,6 +272,9 @@ protected:
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
+        // A control the page's own work turned off as the key reached it (Tasks' refresh as the
+        // page opens) holds its place until the work ends, then has the keyboard again.
+        waitUntil([] { return QApplication::focusWidget() != nullptr; }, kPatience);
         QWidget* now = QApplication::focusWidget();
         QString wrong;
         if (now == nullptr) {
@@ -287,10 +289,15 @@ protected:
         }
         // Straight there: no other control had the keyboard on the way (a web view's surface
         // taking it twice as its page starts is one control).
-        if (std::any_of(moved_.begin(), moved_.end(), [now](const QPointer<QWidget>& move) { return move != now; })) {
-            wrong += QStringLiteral("%1 moves:").arg(moved_.size());
-            for (const QPointer<QWidget>& move : moved_) {
-                wrong += u' ' + (move != nullptr ? nameOf(move) : QStringLiteral("(gone)"));
+        // A control its page built anew while the keyboard was on it (a language switch redrawing
+        // the page late on a loaded machine) hands it to the one of the same name made in its
+        // place: the same stop.
+        const QString nowName = nameOf(now);
+        if (!std::all_of(moves_.begin(), moves_.end(),
+                         [&](const Move& move) { return move.to == now || (move.to == nullptr && move.name == nowName); })) {
+            wrong += QStringLiteral("%1 moves:").arg(moves_.size());
+            for (const Move& move : moves_) {
+                wrong += u' ' + (move.to != nullptr ? move.name : move.name + QStringLiteral(" (gone)"));
             }
             wrong += u' ';
         }
@@ -994,14 +1001,12 @@ protected:
         bool usable = false;
     };
     void clearMoves() {
-        moved_.clear();
         moves_.clear();
     }
 
     // The page's button being pressed.
     QPointer<QWidget> pressing_;
     QObject movesContext_;
-    std::vector<QPointer<QWidget>> moved_;
     std::vector<Move> moves_;
 };
 

@@ -52,14 +52,17 @@ void scrollBack(QAbstractScrollArea* area, int value) {
     QTimer::singleShot(kScrollPatienceMs, waiting, [waiting] { waiting->deleteLater(); });
 }
 
-// Whether `control` was taken away (hidden or turned off) for work that the part holding both it
-// and `neighbour` shows running, a busy bar with no end to show (the sign-in code while it is
-// checked). Such a control is waited for until the work ends, however long a loaded machine or
-// the service takes: the keyboard then goes once, to where the work's end puts it, never to the
-// neighbour meanwhile.
+// Whether `control` was taken away (hidden or turned off) for work that it shows running on its own
+// face (a refresh button's spinner), or that the part holding both it and `neighbour` shows
+// running, a busy bar with no end to show (the sign-in code while it is checked). Such a control
+// is waited for until the work ends, however long a loaded machine or the service takes: the
+// keyboard then goes once, to where the work's end puts it, never to the neighbour meanwhile.
 bool forWorkRunning(const QWidget* control, const QWidget* neighbour) {
     if (control == nullptr || (control->isVisible() && control->isEnabled())) {
         return false;
+    }
+    if (control->property(FocusHandBack::kShowsItsWorkRunning).toBool()) {
+        return true;
     }
     const QWidget* part = control->parentWidget();
     while (part != nullptr && !part->isAncestorOf(neighbour)) {

@@ -48,6 +48,9 @@ public:
     // A shown widget with this property set to true hands its window's keyboard on itself (to a
     // page it is showing): nothing has the keyboard meanwhile, and it is not given back elsewhere.
     static constexpr const char* kKeyboardOnItsWay = "brimvaleKeyboardOnItsWay";
+    // A control with this property set to true shows on its own face that its work runs (a
+    // refresh button's spinner): turned off meanwhile, it gets the keyboard back once it is on.
+    static constexpr const char* kShowsItsWorkRunning = "brimvaleShowsItsWorkRunning";
 
     // Reads the keyboard's place within `area` now: the focused control, or while another window
     // has the keyboard, the control `area`'s window will focus. Nothing when it is elsewhere.

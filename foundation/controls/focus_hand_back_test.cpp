@@ -182,6 +182,37 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
     }
 }
 
+// A button turned off while its own face shows its work running (a refresh's spinner) keeps its
+// place while the page goes on changing around it, and has the keyboard back once it is on: the
+// keyboard never goes to a neighbour meanwhile.
+TEST(WindowFocusHandBack, AButtonOffWhileItShowsItsWorkRunningGetsTheKeyboardBack) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    Window w;
+    w.window.resize(300, 300);
+    w.field->setEnabled(false);
+    ASSERT_TRUE(focus(w.branch));
+    std::vector<std::string> stops;
+    const QMetaObject::Connection trail =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (now != nullptr) {
+                stops.push_back(now->objectName().toStdString());
+            }
+        });
+    // Turned off with its bar, as a page turns its header off while it refreshes.
+    w.branch->setProperty(FocusHandBack::kShowsItsWorkRunning, true);
+    w.toolbar->setEnabled(false);
+    QTest::qWait(100);
+    w.field->setEnabled(true);  // the page goes on: something else turns on meanwhile
+    QTest::qWait(1000);         // the refresh, slow on a loaded machine
+    EXPECT_TRUE(stops.empty()) << "the keyboard went to " << stops.front() << " meanwhile";
+    w.branch->setProperty(FocusHandBack::kShowsItsWorkRunning, false);
+    w.toolbar->setEnabled(true);
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == "newBranch"; })) << "it is on " << focusedName();
+    EXPECT_EQ(stops, std::vector<std::string>{"newBranch"});
+    QObject::disconnect(trail);
+}
+
 // A stack whose page with the keyboard gives way to one with no control yet (a progress card while
 // work is saved), then to one with controls: QStackedLayout hands the keyboard to the card itself
 // on the way, which a screen reader announces. The keyboard goes from the button straight to the
