@@ -84,6 +84,20 @@ struct Window {
     return ::testing::AssertionSuccess();
 }
 
+// The name of every control the keyboard moves to while it lives, in order.
+struct FocusStops {
+    std::vector<std::string> names;
+    QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+        if (now != nullptr) {
+            names.push_back(now->objectName().toStdString());
+        }
+    });
+    FocusStops() = default;
+    FocusStops(const FocusStops&) = delete;
+    FocusStops& operator=(const FocusStops&) = delete;
+    ~FocusStops() { QObject::disconnect(watch); }
+};
+
 std::string focusedName() {
     QWidget* focused = QApplication::focusWidget();
     return focused != nullptr ? focused->objectName().toStdString() : std::string("nothing");
@@ -161,24 +175,17 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
         w.page->layout()->addWidget(busy);
         w.window.resize(300, 300);
         ASSERT_TRUE(focus(w.field)) << c.why;
-        std::vector<std::string> stops;
-        const QMetaObject::Connection trail =
-            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
-                if (now != nullptr) {
-                    stops.push_back(now->objectName().toStdString());
-                }
-            });
+        const FocusStops stops;
         busy->show();
         w.form->setEnabled(false);
         w.form->hide();
         QTest::qWait(1000);  // the work, slow on a loaded machine
-        EXPECT_TRUE(stops.empty()) << c.why << ": the keyboard went to " << stops.front() << " meanwhile";
+        EXPECT_TRUE(stops.names.empty()) << c.why << ": the keyboard went to " << stops.names.front() << " meanwhile";
         busy->hide();
         c.ends(w);
         EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; }))
             << c.why << ": it is on " << focusedName();
-        EXPECT_EQ(stops, std::vector<std::string>{c.lands}) << c.why;
-        QObject::disconnect(trail);
+        EXPECT_EQ(stops.names, std::vector<std::string>{c.lands}) << c.why;
     }
 }
 
@@ -192,25 +199,18 @@ TEST(WindowFocusHandBack, AButtonOffWhileItShowsItsWorkRunningGetsTheKeyboardBac
     w.window.resize(300, 300);
     w.field->setEnabled(false);
     ASSERT_TRUE(focus(w.branch));
-    std::vector<std::string> stops;
-    const QMetaObject::Connection trail =
-        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
-            if (now != nullptr) {
-                stops.push_back(now->objectName().toStdString());
-            }
-        });
+    const FocusStops stops;
     // Turned off with its bar, as a page turns its header off while it refreshes.
     w.branch->setProperty(FocusHandBack::kShowsItsWorkRunning, true);
     w.toolbar->setEnabled(false);
     QTest::qWait(100);
     w.field->setEnabled(true);  // the page goes on: something else turns on meanwhile
     QTest::qWait(1000);         // the refresh, slow on a loaded machine
-    EXPECT_TRUE(stops.empty()) << "the keyboard went to " << stops.front() << " meanwhile";
+    EXPECT_TRUE(stops.names.empty()) << "the keyboard went to " << stops.names.front() << " meanwhile";
     w.branch->setProperty(FocusHandBack::kShowsItsWorkRunning, false);
     w.toolbar->setEnabled(true);
     EXPECT_TRUE(waitUntil([&] { return focusedName() == "newBranch"; })) << "it is on " << focusedName();
-    EXPECT_EQ(stops, std::vector<std::string>{"newBranch"});
-    QObject::disconnect(trail);
+    EXPECT_EQ(stops.names, std::vector<std::string>{"newBranch"});
 }
 
 // A stack whose page with the keyboard gives way to one with no control yet (a progress card while
@@ -335,13 +335,7 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
     QDialog folders(&sheet);
     folders.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&folders));
-    std::vector<std::string> stops;
-    const QMetaObject::Connection trail =
-        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
-            if (now != nullptr) {
-                stops.push_back(now->objectName().toStdString());
-            }
-        });
+    const FocusStops stops;
     folders.hide();
     choose->setEnabled(true);
     // The window manager activates the sheet again in its own time, which a loaded machine can
@@ -350,8 +344,7 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
     // Straight there: the field Qt passed the keyboard to is no stop on the way back.
-    EXPECT_EQ(stops, std::vector<std::string>{"choose"});
-    QObject::disconnect(trail);
+    EXPECT_EQ(stops.names, std::vector<std::string>{"choose"});
 }
 
 // A part made anew takes the keyboard before the old one goes: straight to its control of the same
