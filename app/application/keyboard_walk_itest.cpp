@@ -12,11 +12,11 @@
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
 #include "app/application/lattenmoor_app.h"
 #include "app/application/scene_windows.h"
+#include "app/lifetime/shell_utilities.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
-#include "app/lifetime/shell_utilities.h"
 #include "app/testsupport/page_inspection.h"
 #include "app/testsupport/signed_in_application.h"
 
@@ -24,24 +24,20 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
-#include "utilities/coordinator/utilities_coordinator.h"
-#include "utilities/history/capture_history_store.h"
-#include "utilities/recording/recording_service.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/recording/recording_service.h"
 
-#include <QAbstractScrollArea>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QPushButton>
-#include <QToolButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,12 +47,16 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -150,8 +150,9 @@ QString makeRepositoryWithAnOrigin(const QString& home) {
 // window that comes up seconds after the press, once the walk has gone on; and toggles, whose
 // Return is Space's.
 bool leftUnpressed(const QAbstractButton* button) {
-    static const QRegularExpression names(QStringLiteral("quit|\\.shortcut\\.|^captureRecent\\.|^captureHistory\\."),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression names(
+        QStringLiteral("quit|\\.shortcut\\.|^captureRecent\\.|^captureHistory\\."),
+        QRegularExpression::CaseInsensitiveOption);
     return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch() ||
            qobject_cast<const QCheckBox*>(button) != nullptr ||
            qobject_cast<const QRadioButton*>(button) != nullptr || button->isCheckable();
@@ -293,8 +294,9 @@ protected:
         // the page late on a loaded machine) hands it to the one of the same name made in its
         // place: the same stop.
         const QString nowName = nameOf(now);
-        if (!std::all_of(moves_.begin(), moves_.end(),
-                         [&](const Move& move) { return move.to == now || (move.to == nullptr && move.name == nowName); })) {
+        if (!std::all_of(moves_.begin(), moves_.end(), [&](const Move& move) {
+                return move.to == now || (move.to == nullptr && move.name == nowName);
+            })) {
             wrong += QStringLiteral("%1 moves:").arg(moves_.size());
             for (const Move& move : moves_) {
                 wrong += u' ' + (move.to != nullptr ? move.name : move.name + QStringLiteral(" (gone)"));
@@ -470,8 +472,10 @@ protected:
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
-        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure(); ++late) {
-            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2, nullptr);
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
+             ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
+                           nullptr);
         }
         page = showWithKeyboardOnEntry(id);
         // F6 into the page where the keyboard left it, out to the entry and in again.
@@ -532,8 +536,9 @@ protected:
                 buttons.emplace_back(button);
             }
         }
-        std::stable_partition(buttons.begin(), buttons.end(),
-                              [](const QPointer<QAbstractButton>& button) { return !endsWhatThePageShows(button); });
+        std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton>& button) {
+            return !endsWhatThePageShows(button);
+        });
         // Named now: a press may build the page again, the others with it.
         std::vector<QString> names;
         for (const QPointer<QAbstractButton>& button : buttons) {
@@ -563,8 +568,10 @@ protected:
         }
         // A window the last press opened after the keyboard had settled (a recording's player):
         // walked and closed now.
-        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure(); ++late) {
-            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2, nullptr);
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
+             ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
+                           nullptr);
         }
         QWidget* page = window_->currentPage();
         // The one made anew in its place when the page was built again.
@@ -596,7 +603,8 @@ protected:
                 }
             }
         }
-        if (button == nullptr || !button->isVisible() || !button->isEnabled() || !page->isAncestorOf(button)) {
+        if (button == nullptr || !button->isVisible() || !button->isEnabled() ||
+            !page->isAncestorOf(button)) {
             std::fprintf(stderr, "keyboard walk: %s, %s is gone or off by now\n", where.c_str(),
                          (button != nullptr ? nameOf(button) : name).toUtf8().constData());
             return false;
@@ -671,12 +679,14 @@ protected:
         bool walked = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            if (QWidget* over = window != nullptr ? windowAbove(window) : nullptr; over != nullptr && !walked) {
+            if (QWidget* over = window != nullptr ? windowAbove(window) : nullptr;
+                over != nullptr && !walked) {
                 walked = true;
                 // Once it has the keyboard: the Tab pressed at once may have gone to the window
                 // under it until then.
                 const QPointer<QWidget> opened(over);
-                waitUntil([&] { return opened == nullptr || opened->isActiveWindow(); }, std::chrono::seconds(5));
+                waitUntil([&] { return opened == nullptr || opened->isActiveWindow(); },
+                          std::chrono::seconds(5));
                 QCoreApplication::processEvents();
                 if (opened != nullptr && windowAbove(window) == opened) {
                     walkWindowOver(opened, window, cameFrom(), on, depth + 1, sheet);
@@ -722,7 +732,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] {
             QWidget* now = QApplication::focusWidget();
             return usable(now) && now->window() == window_;
-        })) << on << ": signed out, the keyboard is on "
+        })) << on
+            << ": signed out, the keyboard is on "
             << (QApplication::focusWidget() != nullptr ? nameOf(QApplication::focusWidget()).toStdString()
                                                        : "nothing");
         running_->signIn();
@@ -806,8 +817,8 @@ protected:
             auto* edit = qobject_cast<QLineEdit*>(control);
             if (button == nullptr && edit != nullptr && edit->text().isEmpty()) {
                 ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                             QStringLiteral("walk")}),
+                                            {QStringLiteral("type"), QStringLiteral("--delay"),
+                                             QStringLiteral("20"), QStringLiteral("walk")}),
                           0);
                 waitUntil([&] { return edit->text() == u"walk" && defaultButtonOf(sheet) != nullptr; },
                           std::chrono::seconds(2));
@@ -817,7 +828,8 @@ protected:
                 return;
             }
         }
-        const std::string what = on + (field ? ", Return in the sheet's field " : ", Return on the sheet's ") +
+        const std::string what = on +
+                                 (field ? ", Return in the sheet's field " : ", Return on the sheet's ") +
                                  nameOf(control).toStdString();
         std::fprintf(stderr, "keyboard walk: %s\n", what.c_str());
         const std::string buttonName = nameOf(button).toStdString();
@@ -889,9 +901,10 @@ protected:
             pressing_->objectName().endsWith(QStringLiteral(".display"))) {
             pressing_ = nullptr;
             const QPoint middle = over->mapToGlobal(over->rect().center());
-            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                        {QStringLiteral("mousemove"), QString::number(middle.x()),
-                                         QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+            ASSERT_EQ(QProcess::execute(
+                          QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(middle.x()),
+                           QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
                       0);
             waitUntil([&] { return window == nullptr || !window->isVisible(); }, kPatience);
             return;
@@ -971,15 +984,17 @@ protected:
         EXPECT_TRUE(waitUntil([&] {
             QWidget* now = QApplication::focusWidget();
             return usable(now) && now->window() == under;
-        })) << on << ": after the window it opened the keyboard is on " << name(QApplication::focusWidget());
+        })) << on
+            << ": after the window it opened the keyboard is on " << name(QApplication::focusWidget());
         QWidget* now = QApplication::focusWidget();
         if (takesKeyboard(back)) {
             std::string trail;
             for (const Move& move : moves_) {
                 trail += " " + move.name.toStdString();
             }
-            EXPECT_EQ(now, back.data()) << on << ": after the window it opened the keyboard is on " << name(now)
-                                        << ", not back on " << name(back) << " (moves:" << trail << ")";
+            EXPECT_EQ(now, back.data())
+                << on << ": after the window it opened the keyboard is on " << name(now) << ", not back on "
+                << name(back) << " (moves:" << trail << ")";
         }
         for (const Move& move : moves_) {
             EXPECT_TRUE(move.window != under || (move.to == now && move.usable))
@@ -1000,9 +1015,7 @@ protected:
         const QWidget* window = nullptr;
         bool usable = false;
     };
-    void clearMoves() {
-        moves_.clear();
-    }
+    void clearMoves() { moves_.clear(); }
 
     // The page's button being pressed.
     QPointer<QWidget> pressing_;

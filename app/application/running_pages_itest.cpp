@@ -85,6 +85,7 @@
 #include "utilities/settings/utilities_settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -103,7 +104,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -1721,28 +1721,30 @@ QWidget* shownWindow(const QString& name) {
 
 // A recording of the display started from `recording`'s card as a user starts it with the mouse
 // (the card, the display, "Start Recording"), running with `window` active again.
-::testing::AssertionResult recordTheDisplay(QWidget* recording, UtilitiesCoordinator& coordinator, QWidget* window) {
+::testing::AssertionResult recordTheDisplay(QWidget* recording, UtilitiesCoordinator& coordinator,
+                                            QWidget* window) {
     auto* record = recording->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display"));
     if (record == nullptr || !clickOn(record) ||
-        !waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience) ||
+        !waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                   kPatience) ||
         !clickOn(shownWindow(QStringLiteral("utilityCaptureSelection")))) {
         return ::testing::AssertionFailure() << "no display to record";
     }
-    if (!waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; }, kPatience) ||
+    if (!waitUntil([] { return shownWindow(QStringLiteral("utilityPreparationPanel")) != nullptr; },
+                   kPatience) ||
         !clickOn(shownWindow(QStringLiteral("utilityPreparationPanel"))
                      ->findChild<QAbstractButton*>(QStringLiteral("utilityRecordingPreparation.start")))) {
         return ::testing::AssertionFailure() << "no preparation to start from";
     }
     if (!waitUntil([&] { return coordinator.recorder().phase() == RecordingPhase::recording; }, kPatience)) {
-        return ::testing::AssertionFailure() << "the recording did not start: "
-                                             << coordinator.messageText().toStdString();
+        return ::testing::AssertionFailure()
+               << "the recording did not start: " << coordinator.messageText().toStdString();
     }
     if (!waitUntil([&] { return window->isActiveWindow(); }, kPatience)) {
         return ::testing::AssertionFailure() << "the window did not come back";
     }
     return ::testing::AssertionSuccess();
 }
-
 
 // The control of `dialog` the keyboard is on: its name, or that of the named part it belongs to
 // (a field's editor), a button's text, or its kind; what is wrong when it is no shown control of
@@ -4452,8 +4454,10 @@ TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageR
         QCoreApplication::sendPostedEvents();
         sidebar()->rowFor(QStringLiteral("utility.jsonFormatter"))->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(press(QStringLiteral("Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up")));
-        ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr && focusedRow()->row().id == u"terminal"; }))
-            << "Up does not reach the terminal's entry" << in;
+        ASSERT_TRUE(waitUntil([] {
+            return focusedRow() != nullptr && focusedRow()->row().id == u"terminal";
+        })) << "Up does not reach the terminal's entry"
+            << in;
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
         QWidget* page = nullptr;
         const auto inTheShell = [] {
@@ -4493,7 +4497,8 @@ TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageR
         EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "after the page was left" << in;
         // And back by Tab into the list: the chosen project, as the list reads it.
         ASSERT_TRUE(press(QStringLiteral("F6 Down Return")));
-        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); })) << "the terminal page does not come back" << in;
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }))
+            << "the terminal page does not come back" << in;
         auto* projects = page->findChild<QListWidget*>();
         ASSERT_NE(projects, nullptr);
         ASSERT_TRUE(focusSettles());
@@ -4530,8 +4535,8 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
     };
     // The display the capture's chooser shows, clicked once it shows.
     const auto chooseTheDisplay = [] {
-        ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
-                              kPatience))
+        ASSERT_TRUE(waitUntil(
+            [] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
             << "no display to choose";
         ASSERT_TRUE(clickOn(shownWindow(QStringLiteral("utilityCaptureSelection"))));
     };
@@ -4586,8 +4591,7 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
              captures = coordinator->history().items().size();
              tabToCard("utility.screenshot", "utilitiesCapture.display");
          },
-         "Return",
-         [&] { return coordinator->history().items().size() > captures && !coordinator->isBusy(); },
+         "Return", [&] { return coordinator->history().items().size() > captures && !coordinator->isBusy(); },
          [&] { return on("utilitiesCapture.display"); }, chooseTheDisplay},
         {"Record display pressed with Return, its settings answered with Escape",
          [&] { tabToCard("utility.recording", "utilitiesRecord.display"); }, "Return",
@@ -4683,8 +4687,8 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
          },
          "Return",
          [&] {
-             return coordinator->recorder().phase() == RecordingPhase::idle && !coordinator->isFinishingRecording() &&
-                    coordinator->history().items().size() > movies;
+             return coordinator->recorder().phase() == RecordingPhase::idle &&
+                    !coordinator->isFinishingRecording() && coordinator->history().items().size() > movies;
          },
          [&] {
              QWidget* focused = QApplication::focusWidget();
@@ -4761,7 +4765,8 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
                                      ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
             ASSERT_NE(closePreview, nullptr);
             closePreview->click();
-            ASSERT_TRUE(waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+            ASSERT_TRUE(
+                waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
         }
     }
 }

@@ -51,7 +51,8 @@ bool CurrentItemWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (event->type() == QEvent::FocusOut) {
         if (reason != Qt::PopupFocusReason && selection->currentIndex().isValid()) {
-            view->setProperty(kKeptItem, QVariant::fromValue(QPersistentModelIndex(selection->currentIndex())));
+            view->setProperty(kKeptItem,
+                              QVariant::fromValue(QPersistentModelIndex(selection->currentIndex())));
             selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         }
         return QObject::eventFilter(watched, event);
@@ -59,7 +60,8 @@ bool CurrentItemWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
     // Before the view's own focus-in, which makes the first item current when none is.
     if (!selection->currentIndex().isValid()) {
         const auto kept = view->property(kKeptItem).value<QPersistentModelIndex>();
-        QModelIndex back = kept.isValid() && kept.model() == view->model() ? QModelIndex(kept) : QModelIndex();
+        QModelIndex back =
+            kept.isValid() && kept.model() == view->model() ? QModelIndex(kept) : QModelIndex();
         if (!back.isValid() && !selection->selectedIndexes().isEmpty()) {
             back = selection->selectedIndexes().constFirst();
         }

@@ -65,7 +65,8 @@ TEST(CurrentItemWithKeyboard, AListsItemReadsAsFocusedOnlyWhileTheListHasTheKeyb
     } ways[] = {
         {"Tab to the field", [&] { form.field->setFocus(Qt::TabFocusReason); }},
         {"the list hidden with its page", [&] { form.list->hide(); }},
-        {"the window left for another", [&] {
+        {"the window left for another",
+         [&] {
              auto other = std::make_unique<QWidget>();
              other->show();
              other->activateWindow();

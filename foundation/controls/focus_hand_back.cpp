@@ -400,8 +400,9 @@ bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent
     // nothing in it takes it yet; Qt passes it on from a hidden control as Tab would); the user's
     // click or window switch lands where it lands.
     const Qt::FocusReason reason = focusIn->reason();
-    const bool given = reason == Qt::OtherFocusReason ||
-                       (switchingStack_ != nullptr && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
+    const bool given =
+        reason == Qt::OtherFocusReason ||
+        (switchingStack_ != nullptr && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
     if (!given || widget->isWindow() || !FocusRing::keyboardInUse() ||
         (takesKeyboard(widget) && switchingStack_ == nullptr)) {
         return false;
@@ -529,7 +530,7 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
         auto* pages = qobject_cast<QStackedLayout*>(stack->layout());
         QWidget* shown = pages != nullptr ? pages->currentWidget() : nullptr;
         QWidget* target = shown != nullptr && takesKeyboard(shown->focusWidget()) ? shown->focusWidget()
-                                                                                   : firstControlIn(shown);
+                                                                                  : firstControlIn(shown);
         if (target != nullptr) {
             interimStacks_.erase(windowObject);
             waiting_.erase(found);

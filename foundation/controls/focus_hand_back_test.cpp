@@ -87,11 +87,12 @@ struct Window {
 // The name of every control the keyboard moves to while it lives, in order.
 struct FocusStops {
     std::vector<std::string> names;
-    QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
-        if (now != nullptr) {
-            names.push_back(now->objectName().toStdString());
-        }
-    });
+    QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+            if (now != nullptr) {
+                names.push_back(now->objectName().toStdString());
+            }
+        });
     FocusStops() = default;
     FocusStops(const FocusStops&) = delete;
     FocusStops& operator=(const FocusStops&) = delete;
@@ -146,8 +147,8 @@ TEST(WindowFocusHandBack, AControlThatGoesOrTurnsOffHandsTheKeyboardToTheNearest
 }
 
 // A control turned off and hidden for work its part shows running (the sign-in code while it is
-// checked, a busy bar beside it) is waited for as long as the work runs, not handed to a neighbour at once: the
-// keyboard moves once, where the work's end puts it.
+// checked, a busy bar beside it) is waited for as long as the work runs, not handed to a neighbour at once:
+// the keyboard moves once, where the work's end puts it.
 TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTheWorkEnds) {
     FocusRing ring;
     WindowFocusHandBack handBack;
@@ -163,8 +164,8 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
              w.form->show();
          },
          "message"},
-        {"done: the program gives the keyboard on", [](Window& w) { w.branch->setFocus(Qt::OtherFocusReason); },
-         "newBranch"},
+        {"done: the program gives the keyboard on",
+         [](Window& w) { w.branch->setFocus(Qt::OtherFocusReason); }, "newBranch"},
         {"done, the form gone for good: the nearest that stands", [](Window&) {}, "picker"},
     };
     for (const Case& c : cases) {
@@ -180,7 +181,8 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
         w.form->setEnabled(false);
         w.form->hide();
         QTest::qWait(1000);  // the work, slow on a loaded machine
-        EXPECT_TRUE(stops.names.empty()) << c.why << ": the keyboard went to " << stops.names.front() << " meanwhile";
+        EXPECT_TRUE(stops.names.empty())
+            << c.why << ": the keyboard went to " << stops.names.front() << " meanwhile";
         busy->hide();
         c.ends(w);
         EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; }))
