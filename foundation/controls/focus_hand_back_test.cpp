@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -345,8 +346,11 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
-    // Straight there: the field Qt passed the keyboard to is no stop on the way back.
-    EXPECT_EQ(stops.names, std::vector<std::string>{"choose"});
+    // Straight there: the field Qt passed the keyboard to is no stop on the way back (the window
+    // system activating the sheet once more may give "Choose…" its keyboard twice).
+    EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(),
+                            [](const std::string& name) { return name == "choose"; }))
+        << ::testing::PrintToString(stops.names);
 }
 
 // A part made anew takes the keyboard before the old one goes: straight to its control of the same
