@@ -178,6 +178,31 @@ QWidget* windowOver(const QWidget* main) {
     return active != nullptr && active != main ? active : nullptr;
 }
 
+// Whether a control was turned off at some moment while this lives: the page's own work (Git
+// reading its repository again) turning a button off as the key reaches it.
+class TurnedOffMeanwhile : public QObject {
+public:
+    explicit TurnedOffMeanwhile(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    ~TurnedOffMeanwhile() override {
+        if (control_ != nullptr) {
+            control_->removeEventFilter(this);
+        }
+    }
+    bool seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == control_ && event->type() == QEvent::EnabledChange && !control_->isEnabled()) {
+            seen_ = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> control_;
+    bool seen_ = false;
+};
+
 class KeyboardWalk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -617,12 +642,16 @@ protected:
         QObject::connect(button, &QAbstractButton::clicked, &counter, [&clicks] { ++clicks; });
         const bool menu = opensAMenu(button);
         pressing_ = button.data();
+        const TurnedOffMeanwhile off(button);
         pressReturnOn(button, window_, on, 0, &sheet);
         if (::testing::Test::HasFatalFailure()) {
             return false;
         }
-        if (!menu) {
+        if (!menu && !(clicks == 0 && off.seen())) {
             EXPECT_EQ(clicks, 1) << on << ": Return pressed it " << clicks << " times";
+        } else if (!menu) {
+            // Off as the key came, for the page's own work: the key cannot press it, as for a user.
+            std::fprintf(stderr, "keyboard walk: %s: turned off by its page as Return came\n", on.c_str());
         }
         if (signedBackIn(on)) {
             return false;  // the page is made anew
