@@ -29,6 +29,7 @@
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/test_languages.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
@@ -906,9 +907,9 @@ TEST_F(ApiDebuggerViewTest, TheHistoryColumnKeepsItsRowsInsideAtEveryWidth) {
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         language.setLanguage(shown);
         for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
-            view_->resize(size);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(view_->width(), size.width()) << "the page is wider than its window";
+            // Judged once the window system has answered: a loaded machine answers late, and an
+            // answer to the size before can still be on its way.
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, size)) << "the page is wider than its window";
             ASSERT_TRUE(
                 waitUntil([&] { return column->verticalScrollBar()->isVisible() || size.height() > 700; }));
             ASSERT_TRUE(waitUntil([&] {
@@ -979,9 +980,7 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
             return model_->selectedTab()->response().has_value() && !model_->selectedTab()->isSending();
         }));
         for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
-            view_->resize(size);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(view_->width(), size.width());
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, size));
             model_->selectTab(model_->sessions()[2]->id());
             ApiStatusPill* incomplete = nullptr;
             ASSERT_TRUE(waitUntil([&] {
