@@ -87,6 +87,11 @@ std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
     return areas;
 }
 
+// The stack of pages `stack` lays out, when it is one (a QStackedWidget's or a QStackedLayout's).
+QStackedLayout* pagesOf(const QWidget* stack) {
+    return stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+}
+
 // Whether a part of `window` hands the keyboard on itself now (FocusHandBack::kKeyboardOnItsWay).
 bool keyboardOnItsWay(const QWidget* window) {
     for (const QWidget* part : window->findChildren<QWidget*>()) {
@@ -410,11 +415,11 @@ bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent
     // The incoming page itself; a widget a page holds the keyboard on of its own accord while it
     // changes (the shell's stack of pages) is no page of a stack.
     QWidget* stack = widget->parentWidget();
-    auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+    auto* pages = pagesOf(stack);
     if (pages == nullptr || pages->currentWidget() != widget) {
         // While a stack switches: anything but a control of the page it shows now.
         stack = switchingStack_;
-        pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+        pages = pagesOf(stack);
         QWidget* shown = pages != nullptr ? pages->currentWidget() : nullptr;
         if (pages == nullptr || stack->window() != widget->window() ||
             (shown != nullptr && shown->isVisible() && shown->isAncestorOf(widget))) {
@@ -431,7 +436,7 @@ bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent
 
 void WindowFocusHandBack::noteStackSwitch(QWidget* page) {
     QWidget* stack = page->parentWidget();
-    auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+    auto* pages = pagesOf(stack);
     QWidget* focused = QApplication::focusWidget();
     if (pages == nullptr || pages->currentWidget() != page || focused == nullptr ||
         (focused != page && !page->isAncestorOf(focused)) || !FocusRing::keyboardInUse()) {
@@ -512,7 +517,7 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     QWidget* stack = nullptr;
     if (const auto interim = interimStacks_.find(windowObject); interim != interimStacks_.end()) {
         stack = interim->second;
-        auto* pages = stack != nullptr ? qobject_cast<QStackedLayout*>(stack->layout()) : nullptr;
+        auto* pages = pagesOf(stack);
         if (pages == nullptr || !stack->isVisible() || pages->currentWidget() == nullptr ||
             !pages->currentWidget()->isVisible() || waiting.kind != Kind::leftNowhere ||
             waiting.ticks >= kInterimPageLooks) {
@@ -527,7 +532,7 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             waiting_.erase(found);
             return;
         }
-        auto* pages = qobject_cast<QStackedLayout*>(stack->layout());
+        auto* pages = pagesOf(stack);
         QWidget* shown = pages != nullptr ? pages->currentWidget() : nullptr;
         QWidget* target = shown != nullptr && takesKeyboard(shown->focusWidget()) ? shown->focusWidget()
                                                                                   : firstControlIn(shown);
