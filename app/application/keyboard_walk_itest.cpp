@@ -23,6 +23,7 @@
 #include "account/session/account_session.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
+#include "platform/web/web_view.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
@@ -297,6 +298,14 @@ protected:
         for (int pass = 0; pass < 3; ++pass) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
+        }
+        // A web view Tab entered may enter its page once more as it learns where the page put the
+        // keyboard: the same stop, judged once the view knows, so the next key does not meet it.
+        for (QWidget* up = QApplication::focusWidget(); up != nullptr; up = up->parentWidget()) {
+            if (QPointer<WebView> web = qobject_cast<WebView*>(up)) {
+                waitUntil([&] { return web == nullptr || !web->findingWhereTheKeyboardLanded(); }, kPatience);
+                break;
+            }
         }
         // A control the page's own work turned off as the key reached it (Tasks' refresh as the
         // page opens) holds its place until the work ends, then has the keyboard again.

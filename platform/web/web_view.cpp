@@ -50,12 +50,17 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
     if (page() == nullptr || entry != entry_) {
         return;
     }
-    // Asked of the page once it has the keyboard: "element" when a control has it, "whole" when
-    // the document as a whole does; nothing yet while the page's process has not taken it (a
-    // page with no control at all hands the keyboard back instead).
+    checking_ = entry;
+    // Asked of the page once it has the keyboard and is loaded: "element" when a control has it,
+    // "whole" when the document as a whole does though a control could, "words" when nothing on
+    // it could (entering again would only take the keyboard away and give it back); nothing yet
+    // while the page's process has not taken it.
     page()->runJavaScript(
-        QStringLiteral("!document.hasFocus() ? '' : (!document.activeElement || "
-                       "document.activeElement === document.body) ? 'whole' : 'element'"),
+        QStringLiteral("!document.hasFocus() || document.readyState !== 'complete' ? '' : "
+                       "(document.activeElement && document.activeElement !== document.body) ? 'element' : "
+                       "document.querySelector('a[href], area[href], button, input, select, textarea, iframe, "
+                       "summary, [tabindex]:not([tabindex=\"-1\"]), [contenteditable]:not("
+                       "[contenteditable=\"false\"])') ? 'whole' : 'words'"),
         [self = QPointer<WebView>(this), entry, reason, checksLeft](const QVariant& answer) {
             if (self == nullptr || self->entry_ != entry) {
                 return;
@@ -69,10 +74,11 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
                 });
                 return;
             }
+            self->checking_ = ~quint64{0};
             QWidget* input = self->focusProxy() != nullptr ? self->focusProxy() : self.data();
             if (where == u"whole" && input->hasFocus()) {
                 // Entered again, as a Tab enters a page that is ready for it. A few times at most:
-                // a page that keeps the keyboard on its document (one with no control) keeps it.
+                // a page that keeps the keyboard on its document all the same keeps it.
                 ++self->entriesAgain_;
                 self->enteringAgain_ = true;
                 input->clearFocus();

@@ -13,11 +13,16 @@ namespace brimvale {
 // Tab (or Shift+Tab) into the view takes the keyboard to the page's first (or last) control. The
 // first time a view is shown its page is not ready for that when the keyboard arrives, and took
 // it as a whole, a stop of its own before its first control: the view then enters it once more.
+// A page with nothing to take the keyboard (a preview of words) keeps it as a whole, once.
 class WebView : public QWebEngineView {
     Q_OBJECT
 
 public:
     explicit WebView(QWidget* parent = nullptr);
+
+    // While the view has yet to learn where its page put the keyboard it was given by Tab: until
+    // then it may enter the page once more.
+    bool findingWhereTheKeyboardLanded() const { return checking_ == entry_; }
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -31,6 +36,7 @@ private:
 
     // Counts the keyboard's entries, so an answer about an earlier one is not taken for this one.
     quint64 entry_ = 0;
+    quint64 checking_ = ~quint64{0};  // the entry being asked about, if it is still the current one
     bool enteringAgain_ = false;
     int entriesAgain_ = 0;  // since the keyboard last came from outside
 };

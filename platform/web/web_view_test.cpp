@@ -27,6 +27,23 @@ protected:
     }
 };
 
+// Counts the keyboard's arrivals at and departures from a widget.
+class FocusCounter : public QObject {
+public:
+    FocusCounter(int& entries, int& leaves) : entries_(entries), leaves_(leaves) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        entries_ += event->type() == QEvent::FocusIn ? 1 : 0;
+        leaves_ += event->type() == QEvent::FocusOut ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int& entries_;
+    int& leaves_;
+};
+
 // A field, a web view whose page has nothing to focus (Tab leaves it at once) and a field, in an
 // active window.
 class WebViewTabTest : public ::testing::Test {
@@ -102,6 +119,41 @@ TEST_F(WebViewTabTest, AHandBackAfterTheKeyboardLeftMovesNothing) {
     }
 }
 
+// Entered by Tab, a page of words keeps the keyboard as a whole once, without it being taken away
+// and given again as for a page whose control was not ready.
+TEST_F(WebViewTabTest, TabIntoAPageOfWordsGivesItTheKeyboardOnce) {
+    int entries = 0;
+    int leaves = 0;
+    FocusCounter counter(entries, leaves);
+    ASSERT_NE(view->focusProxy(), nullptr);
+    view->focusProxy()->installEventFilter(&counter);
+    before->setFocus(Qt::TabFocusReason);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing::waitUntil([&] { return view->focusProxy()->hasFocus(); }));
+    EXPECT_TRUE(view->findingWhereTheKeyboardLanded());
+    ASSERT_TRUE(testing::waitUntil([&] { return !view->findingWhereTheKeyboardLanded(); }))
+        << "the page never said where the keyboard is";
+    QApplication::processEvents();
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(leaves, 0);
+    EXPECT_TRUE(view->focusProxy()->hasFocus());
+}
+
+// A page whose link is there when Tab comes is entered on it.
+TEST_F(WebViewTabTest, TabIntoAPageWithALinkLandsOnTheLink) {
+    int loaded = 0;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok ? 1 : -1; });
+    page->setHtml(QStringLiteral("<!doctype html><p>Words and <a id=l href='#x'>a link</a>.</p>"));
+    ASSERT_TRUE(testing::waitUntil([&] { return loaded != 0; }, std::chrono::seconds(60)));
+    before->setFocus(Qt::TabFocusReason);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testing::waitUntil([&] { return !view->findingWhereTheKeyboardLanded(); }));
+    QString active;
+    page->runJavaScript(QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
+                        [&active](const QVariant& id) { active = id.toString() + u'.'; });
+    ASSERT_TRUE(testing::waitUntil([&] { return !active.isEmpty(); }));
+    EXPECT_EQ(active, QStringLiteral("l."));
+}
 
 }  // namespace
 }  // namespace brimvale
