@@ -56,11 +56,12 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
     // it could (entering again would only take the keyboard away and give it back); nothing yet
     // while the page's process has not taken it.
     page()->runJavaScript(
-        QStringLiteral("!document.hasFocus() || document.readyState !== 'complete' ? '' : "
-                       "(document.activeElement && document.activeElement !== document.body) ? 'element' : "
-                       "document.querySelector('a[href], area[href], button, input, select, textarea, iframe, "
-                       "summary, [tabindex]:not([tabindex=\"-1\"]), [contenteditable]:not("
-                       "[contenteditable=\"false\"])') ? 'whole' : 'words'"),
+        QStringLiteral(
+            "!document.hasFocus() || document.readyState !== 'complete' ? '' : "
+            "(document.activeElement && document.activeElement !== document.body) ? 'element' : "
+            "document.querySelector('a[href], area[href], button, input, select, textarea, iframe, "
+            "summary, [tabindex]:not([tabindex=\"-1\"]), [contenteditable]:not("
+            "[contenteditable=\"false\"])') ? 'whole' : 'words'"),
         [self = QPointer<WebView>(this), entry, reason, checksLeft](const QVariant& answer) {
             if (self == nullptr || self->entry_ != entry) {
                 return;
