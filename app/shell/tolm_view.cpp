@@ -32,7 +32,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/store_notice_bar.h"
-#include "foundation/controls/unannounced_focus_loss.h"
+#include "foundation/controls/unannounced_focus.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language.h"

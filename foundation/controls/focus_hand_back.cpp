@@ -1,7 +1,7 @@
 #include "foundation/controls/focus_hand_back.h"
 
 #include "foundation/controls/focus_ring.h"
-#include "foundation/controls/unannounced_focus_loss.h"
+#include "foundation/controls/unannounced_focus.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

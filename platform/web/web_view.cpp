@@ -103,6 +103,14 @@ bool WebView::event(QEvent* event) {
 }
 
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    // The page's own widget takes the keyboard for the view, and assistive tools announce it as it
+    // does: it carries the view's name (in the language of the moment), not none.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        auto* input = static_cast<QWidget*>(watched);
+        if (input->accessibleName() != accessibleName()) {
+            input->setAccessibleName(accessibleName());
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         noteFocus(event);
     }
