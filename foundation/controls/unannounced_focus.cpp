@@ -45,8 +45,19 @@ void passOnAllButStaleFocus(QAccessibleEvent* event) {
         return;
     }
     // Anything else (a field's selection as it loses the keyboard, the next control's focus)
-    // goes where it would have gone.
-    QAccessible::installUpdateHandler(outerHandler());
+    // goes where it would have gone: to the handler before this one, else to the platform's
+    // bridge, which only a new dispatch reaches.
+    if (outerHandler() != nullptr) {
+        outerHandler()(event);
+        return;
+    }
+    // A table's change is applied to its accessible cache before any handler is asked; a new
+    // dispatch would apply it twice. Within the moment kept quiet, readers learn of it as they
+    // read the table next.
+    if (event->type() == QAccessible::TableModelChanged) {
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(passOnAllButStaleFocus);
 }
