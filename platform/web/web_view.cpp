@@ -61,7 +61,8 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
             "!document.hasFocus() ? '' : "
             "(document.activeElement && document.activeElement !== document.body) ? 'element' : "
             "document.querySelector('a[href], area[href], button, input, select, textarea, iframe, "
-            "summary, [tabindex]:not([tabindex=\"-1\"]), [contenteditable]:not([contenteditable=\"false\"])') "
+            "summary, [tabindex]:not([tabindex=\"-1\"]), "
+            "[contenteditable]:not([contenteditable=\"false\"])') "
             "? 'whole' : 'words'"),
         [self = QPointer<WebView>(this), entry, reason, checksLeft](const QVariant& answer) {
             if (self == nullptr || self->entry_ != entry) {
