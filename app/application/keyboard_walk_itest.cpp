@@ -677,6 +677,16 @@ protected:
         // again on coming back from the terminal a button opened).
         waitUntil([&] { return button == nullptr || !button->isVisible() || button->isEnabled(); },
                   std::chrono::seconds(5));
+        // What that work ended in (Git's New branch asks for the name once it has read the
+        // repository again, a moment after its press had settled): walked and closed first.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
+             ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
+                           nullptr);
+        }
+        madeAnew();
         if (button == nullptr || !button->isVisible()) {
             // An earlier one opened a part of the page in its place (Account's devices): back, as
             // a user goes back, with the part's Back button.
@@ -740,6 +750,17 @@ protected:
         return true;
     }
 
+    // How many of the buttons shown in `area` are on.
+    static int buttonsOnIn(const QWidget* area) {
+        if (area == nullptr) {
+            return 0;
+        }
+        const QList<QAbstractButton*> buttons = area->findChildren<QAbstractButton*>();
+        return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const QAbstractButton* button) {
+            return button->isVisible() && button->isEnabled();
+        }));
+    }
+
     // Return on `control` of `window` (the main window or a sheet), given the keyboard as Tab
     // gives it, with a Tab at once, until the keyboard has settled. A window it opens meanwhile
     // may run a loop of its own (a question, a file dialog) until it is answered: it is walked
@@ -797,16 +818,21 @@ protected:
         watch.start(100);
         clearMoves();
         ASSERT_TRUE(pressKeys(key + QStringLiteral(" Tab")));
-        // Settled: the keyboard on a shown control somewhere, its page or window done moving it.
+        // Settled: the keyboard on a shown control somewhere, its page or window done moving it
+        // and done with the work the press set off (Git reading its repository again turns its
+        // buttons off, then on).
         QPointer<QWidget> settledOn;
+        int settledOnButtons = -1;
         QElapsedTimer steady;
         steady.start();
         waitUntil(
             [&] {
                 QCoreApplication::sendPostedEvents();
                 QWidget* now = QApplication::focusWidget();
-                if (now != settledOn) {
+                const int turnedOn = buttonsOnIn(window == window_ ? window_->currentPage() : window.data());
+                if (now != settledOn || turnedOn != settledOnButtons) {
                     settledOn = now;
+                    settledOnButtons = turnedOn;
                     steady.restart();
                 }
                 return now != nullptr && steady.elapsed() >= 300;
