@@ -756,9 +756,9 @@ protected:
             return 0;
         }
         const QList<QAbstractButton*> buttons = area->findChildren<QAbstractButton*>();
-        return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const QAbstractButton* button) {
-            return button->isVisible() && button->isEnabled();
-        }));
+        return static_cast<int>(std::count_if(
+            buttons.begin(), buttons.end(),
+            [](const QAbstractButton* button) { return button->isVisible() && button->isEnabled(); }));
     }
 
     // Return on `control` of `window` (the main window or a sheet), given the keyboard as Tab
