@@ -51,6 +51,7 @@
 #include "foundation/secure_storage/credential_vault.h"
 #include "git/testing/git_view_probes.h"
 #include "git/views/git_change_list_pane.h"
+#include "git/views/git_clone_sheet.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_files_view.h"
 #include "git/views/git_scope_card.h"
@@ -74,6 +75,7 @@
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
+#include "testing/support/screen_reader_log.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -4769,6 +4771,89 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
                 waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
         }
     }
+}
+
+// What a screen reader hears once a sheet's folder dialog is answered: Git Clone's "Choose…"
+// pressed with Return (it is off while its dialog shows), the dialog cancelled with Escape and
+// answered with a folder and Return, and the keyboard back on "Choose…" is the one thing
+// announced; the URL field, which Qt gives a sheet activated again before anything else, is never
+// heard. Read over the desktop's accessibility bus, keys from the X server, in both languages.
+TEST_F(RunningApplication, AScreenReaderHearsOnlyTheButtonThatOpenedASheetsFolderDialogAfterIt) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    const QString folder = home_->path() + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        settle();
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        QWidget* page = showRunning(QStringLiteral("git"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("git"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("gitCloneRepository")))
+            << "Tab does not reach Clone repository" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        GitCloneSheet* sheet = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                sheet = page->findChild<GitCloneSheet*>();
+                return sheet != nullptr && sheet->isVisible();
+            },
+            kPatience))
+            << "no Clone repository sheet" << in;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        ASSERT_TRUE(tabTo(QStringLiteral("gitCloneChooseFolder"))) << "Tab does not reach Choose…" << in;
+        const QString choose = Localizer::tr("Choose\u2026");
+        const struct Answer {
+            const char* what;
+            const char* key;
+            bool typesTheFolder;
+        } answers[] = {{"cancelled with Escape", "Escape", false},
+                       {"a folder chosen with Return", "Return", true}};
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(answer.what + in);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience))
+                << "no folder dialog";
+            QFileDialog* dialog = shownFileDialog();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            if (answer.typesTheFolder) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                // Pasted, as typing would open the name completer's list over the field.
+                name->setFocus();
+                name->setText(folder);
+            }
+            ASSERT_TRUE(focusSettles());
+            reader.mark();
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(answer.key)));
+            ASSERT_TRUE(waitUntil([] { return shownFileDialog() == nullptr; }, kPatience))
+                << "the dialog stays";
+            ASSERT_TRUE(focusSettles());
+            EXPECT_EQ(focusedName(),
+                      describeWidget(sheet->findChild<QWidget*>(QStringLiteral("gitCloneChooseFolder")))
+                          .toStdString());
+            ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), choose))
+                << "“" << choose.toStdString() << "” is not announced: " << reader.trail().toStdString();
+            EXPECT_EQ(reader.trail().toStdString(), "push button “" + choose.toStdString() + "”");
+            if (answer.typesTheFolder) {
+                EXPECT_EQ(sheet->parentPath().toStdString(), folder.toStdString());
+            }
+        }
+        testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("clone-choose-announced-%1").arg(int(language)));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitUntil([&] {
+            return page->findChild<GitCloneSheet*>() == nullptr || !sheet->isVisible();
+        })) << "the sheet stays"
+            << in;
+        ASSERT_TRUE(focusSettles());
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    settle();
 }
 
 }  // namespace
