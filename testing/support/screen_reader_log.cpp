@@ -13,6 +13,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+
+#include <sys/types.h>
 
 namespace brimvale::testing {
 namespace {
@@ -41,16 +45,20 @@ ScreenReaderLog::ScreenReaderLog() {
     // Read as the bridge first meets the bus: a screen reader that starts switches it on, and so
     // does this for a bus it starts.
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    if (!busRuns()) {
-        bus_ = std::make_unique<QProcess>();
-        bus_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        bus_->setStandardOutputFile(QProcess::nullDevice());
-        bus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                    {QStringLiteral("--launch-immediately")});
-        if (!bus_->waitForStarted(30'000) || !waitUntil(busRuns, 30s)) {
-            failure_ = QStringLiteral("the accessibility bus did not start");
-            return;
+    // The bus stays for the rest of the process: Qt's bridge meets a bus once, and would not
+    // follow a second one.
+    static qint64 started = 0;
+    if (!busRuns() && started == 0) {
+        if (!QProcess::startDetached(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                     {QStringLiteral("--launch-immediately")}, QString(), &started)) {
+            started = 0;
+        } else {
+            std::atexit([] { ::kill(static_cast<pid_t>(started), SIGTERM); });
         }
+    }
+    if (!waitUntil(busRuns, 30s)) {
+        failure_ = QStringLiteral("the accessibility bus did not start");
+        return;
     }
     QDBusInterface properties(kBusName, QStringLiteral("/org/a11y/bus"),
                               QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -99,13 +107,6 @@ ScreenReaderLog::~ScreenReaderLog() {
         listener_->stop(SIGTERM);
     }
     listener_.reset();
-    if (bus_ != nullptr && bus_->state() != QProcess::NotRunning) {
-        bus_->terminate();
-        if (!bus_->waitForFinished(10'000)) {
-            bus_->kill();
-            bus_->waitForFinished(10'000);
-        }
-    }
 }
 
 bool ScreenReaderLog::listening(QString& failure) const {
@@ -172,6 +173,59 @@ QString ScreenReaderLog::trail() {
         said.push_back(announcement.described());
     }
     return said.join(QStringLiteral(" → "));
+}
+
+namespace {
+
+// Runs the tab reader with `arguments` after the process id, the event loop turning meanwhile
+// (the reader asks this process); its output, or nothing when it failed.
+std::optional<QByteArray> readTabs(const QStringList& arguments) {
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(QStringLiteral(BRIMVALE_ATSPI_PAGE_TABS),
+                 QStringList{QString::number(QCoreApplication::applicationPid())} + arguments);
+    if (!reader.waitForStarted(30'000) ||
+        !waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 60s)) {
+        reader.kill();
+        reader.waitForFinished(10'000);
+        return std::nullopt;
+    }
+    const QByteArray said = reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return said;
+}
+
+}  // namespace
+
+std::vector<ReadTab> ScreenReaderLog::tabs() const {
+    std::vector<ReadTab> tabs;
+    const std::optional<QByteArray> said = readTabs({});
+    for (const QByteArray& line : said.value_or(QByteArray()).split('\n')) {
+        // name|x,y,width,height|showing|selected|focused|actions; a name may hold '|'.
+        const QList<QByteArray> fields = line.split('|');
+        if (fields.size() < 6) {
+            continue;
+        }
+        const qsizetype last = fields.size();
+        ReadTab tab;
+        tab.name = QString::fromUtf8(fields.mid(0, last - 5).join('|'));
+        const QList<QByteArray> frame = fields[last - 5].split(',');
+        if (frame.size() == 4) {
+            tab.frame = QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+        }
+        tab.showing = fields[last - 4] == "1";
+        tab.selected = fields[last - 3] == "1";
+        tab.focused = fields[last - 2] == "1";
+        tab.actions = QString::fromUtf8(fields[last - 1]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        tabs.push_back(tab);
+    }
+    return tabs;
+}
+
+bool ScreenReaderLog::pressTab(const QString& name) const {
+    return readTabs({QStringLiteral("--press"), name}).has_value();
 }
 
 }  // namespace brimvale::testing

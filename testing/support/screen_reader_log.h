@@ -27,6 +27,16 @@ struct Announcement {
     QString described() const;
 };
 
+// A tab of a tab bar as a screen reader reads it.
+struct ReadTab {
+    QString name;
+    QRect frame;
+    bool showing = false;
+    bool selected = false;
+    bool focused = false;
+    QStringList actions;
+};
+
 // What a screen reader hears of this process's keyboard, read from outside over the desktop's
 // accessibility bus (testing/assistant_app/atspi_focus_log.py): the bus started on the session
 // bus when none runs there, and this process's accessibility switched on as a screen reader's
@@ -34,7 +44,7 @@ struct Announcement {
 class ScreenReaderLog {
 public:
     ScreenReaderLog();
-    // Stops the listener, and the bus when this started it.
+    // Stops the listener; a bus this started stays until the process ends.
     ~ScreenReaderLog();
     ScreenReaderLog(const ScreenReaderLog&) = delete;
     ScreenReaderLog& operator=(const ScreenReaderLog&) = delete;
@@ -50,10 +60,14 @@ public:
     // The announcements since the mark joined with " → ", as a failure message shows them.
     QString trail();
 
+    // The tabs of this process's tab bars as the screen reader reads them now.
+    std::vector<ReadTab> tabs() const;
+    // Presses the tab named `name` as a screen reader's user does; whether one was pressed.
+    bool pressTab(const QString& name) const;
+
 private:
     void read();
 
-    std::unique_ptr<QProcess> bus_;
     std::unique_ptr<LineReadingProcess> listener_;
     QString failure_;
     std::vector<Announcement> heard_;
