@@ -4929,9 +4929,11 @@ TEST_F(RunningApplication, ATabBarsCurrentTabReadsAsFocusedOnlyWhileTheBarHasThe
          "Changes %lld"},
         {"the Settings window's tab bar",
          [&]() -> QTabBar* {
+             // Opened again, the window gets back the place its keyboard had, once it is really
+             // active (Qt counts it active already while its owner is).
              if (!pressKeys(QStringLiteral("ctrl+comma")) ||
                  !waitUntil([&] { return (settings = shownWindow(QStringLiteral("settingsWindow"))) != nullptr; }) ||
-                 !QTest::qWaitForWindowActive(settings)) {
+                 !waitUntil([&] { return QApplication::activeWindow() == settings; }) || !focusSettles()) {
                  return nullptr;
              }
              // The page shown: one made before a change of language may not be deleted yet.
@@ -4943,9 +4945,10 @@ TEST_F(RunningApplication, ATabBarsCurrentTabReadsAsFocusedOnlyWhileTheBarHasThe
                  return nullptr;
              }
              tabs->setCurrentIndex(0);
-             QWidget* first = firstControlIn(tabs->currentWidget());
-             if (first != nullptr) {
-                 first->setFocus(Qt::TabFocusReason);
+             // Out of the bar into the page, as a person leaves it.
+             if (tabs->tabBar()->hasFocus() &&
+                 (!pressKeys(QStringLiteral("Tab")) || !waitUntil([&] { return !tabs->tabBar()->hasFocus(); }))) {
+                 return nullptr;
              }
              return tabs->tabBar();
          },
@@ -4984,7 +4987,7 @@ TEST_F(RunningApplication, ATabBarsCurrentTabReadsAsFocusedOnlyWhileTheBarHasThe
                 << "Tab does not leave the bar";
             ASSERT_TRUE(focusSettles());
             EXPECT_EQ(readTabsOf(tabs), expected(tabs, false)) << "with the keyboard after the bar";
-            // Pressed through the screen reader: the tab opens, the keyboard stays.
+            // Pressed through the screen reader: the tab opens, the keyboard stays out of the bar.
             ASSERT_TRUE(reader.pressTab(second)) << "no tab to press";
             EXPECT_TRUE(waitUntil([&] { return tabs->currentIndex() == 1; })) << "the pressed tab did not open";
             EXPECT_FALSE(tabs->hasFocus()) << "pressing it took the keyboard into the bar";

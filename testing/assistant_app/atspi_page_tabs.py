@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # Prints the tabs of every tab bar of the program with the given process id as a screen reader
 # reads them, one line each: name|x,y,width,height|showing|selected|focused|actions. With
-# --press NAME, first does the press action of the tab named NAME, as a screen reader's user
-# opens a tab (exit status 1 when no tab has that name).
+# --press NAME, does the press action of the shown tab named NAME instead, as a screen reader's
+# user opens a tab (exit status 1 when no shown tab has that name).
 #   atspi_page_tabs.py PID [--press NAME]
 import sys
 
@@ -52,7 +52,8 @@ def main():
             tabs_of(application, found)
     if press is not None:
         for tab in found:
-            if tab.name == press:
+            # A window closed before may hold a tab of the same name that no screen shows.
+            if tab.name == press and tab.getState().contains(pyatspi.STATE_SHOWING):
                 action = tab.queryAction()
                 for i in range(action.nActions):
                     if action.getName(i).lower() == "press":
