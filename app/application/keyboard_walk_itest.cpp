@@ -37,6 +37,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -147,16 +148,24 @@ QString makeRepositoryWithAnOrigin(const QString& home) {
 
 // Buttons the walk leaves unpressed: Quit, which ends the program (it has a test of its own); a
 // shortcut's recorder, which takes the keys after it as the shortcut (the walk's Tab with them)
-// and has tests of its own; a capture's or recording's row, which opens the media player, a
-// window that comes up seconds after the press, once the walk has gone on; and toggles, whose
-// Return is Space's.
+// and has tests of its own; and a capture's or recording's row, which opens the media player, a
+// window that comes up seconds after the press, once the walk has gone on.
 bool leftUnpressed(const QAbstractButton* button) {
     static const QRegularExpression names(
         QStringLiteral("quit|\\.shortcut\\.|^captureRecent\\.|^captureHistory\\."),
         QRegularExpression::CaseInsensitiveOption);
-    return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch() ||
-           qobject_cast<const QCheckBox*>(button) != nullptr ||
+    return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch();
+}
+
+// A check box, a switch, a radio button or a segment of a choice.
+bool isToggle(const QAbstractButton* button) {
+    return qobject_cast<const QCheckBox*>(button) != nullptr ||
            qobject_cast<const QRadioButton*>(button) != nullptr || button->isCheckable();
+}
+
+// One of a choice of which one is on at a time (Delay's Now, 3 s, 5 s).
+bool isOneOfAChoice(const QAbstractButton* button) {
+    return button->autoExclusive() || (button->group() != nullptr && button->group()->exclusive());
 }
 
 // Buttons after which the page is not what it was (the session ended, a thing of the fixture's
@@ -578,9 +587,30 @@ protected:
         for (const QPointer<QAbstractButton>& button : buttons) {
             names.push_back(button != nullptr ? button->objectName() : QString());
         }
+        // What each choice had on, put back once its every part was pressed.
+        std::vector<QPointer<QAbstractButton>> chosen;
+        for (const QPointer<QAbstractButton>& button : buttons) {
+            for (QAbstractButton* part : partsOfItsChoice(button)) {
+                if (part->isChecked() && std::find(chosen.begin(), chosen.end(), part) == chosen.end()) {
+                    chosen.emplace_back(part);
+                }
+            }
+        }
         for (std::size_t at = 0; at < buttons.size(); ++at) {
             QPointer<QAbstractButton> button = buttons[at];
             const QString& name = names[at];
+            if (button != nullptr && isToggle(button)) {
+                // Twice, a setting left as it was: each Return turns it over once.
+                SheetPresses sheet;
+                if (pressPageButton(id, button, name, where, sheet) && !::testing::Test::HasFatalFailure() &&
+                    button != nullptr && !isOneOfAChoice(button)) {
+                    pressPageButton(id, button, name, where, sheet);
+                }
+                if (::testing::Test::HasFatalFailure()) {
+                    return;
+                }
+                continue;
+            }
             SheetPresses sheet;
             for (int visit = 0; visit < kMostSheetVisits; ++visit) {
                 sheet.opened = false;
@@ -592,6 +622,30 @@ protected:
                 }
             }
         }
+        for (const QPointer<QAbstractButton>& part : chosen) {
+            if (part != nullptr && !part->isChecked()) {
+                part->click();
+            }
+        }
+    }
+
+    // The buttons of the choice `button` is one of (itself alone when it is none).
+    static std::vector<QAbstractButton*> partsOfItsChoice(QAbstractButton* button) {
+        if (button == nullptr || !isToggle(button) || !isOneOfAChoice(button)) {
+            return {};
+        }
+        if (button->group() != nullptr) {
+            const QList<QAbstractButton*> parts = button->group()->buttons();
+            return {parts.begin(), parts.end()};
+        }
+        std::vector<QAbstractButton*> parts;
+        for (QAbstractButton* sibling : button->parentWidget()->findChildren<QAbstractButton*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (sibling->autoExclusive() && sibling->isCheckable()) {
+                parts.push_back(sibling);
+            }
+        }
+        return parts;
     }
 
     // One press of a page's button; false when it is gone or off after what an earlier one did.
@@ -623,6 +677,16 @@ protected:
         // again on coming back from the terminal a button opened).
         waitUntil([&] { return button == nullptr || !button->isVisible() || button->isEnabled(); },
                   std::chrono::seconds(5));
+        // What that work ended in (Git's New branch asks for the name once it has read the
+        // repository again, a moment after its press had settled): walked and closed first.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
+             ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
+                           nullptr);
+        }
+        madeAnew();
         if (button == nullptr || !button->isVisible()) {
             // An earlier one opened a part of the page in its place (Account's devices): back, as
             // a user goes back, with the part's Back button.
@@ -643,7 +707,10 @@ protected:
                          (button != nullptr ? nameOf(button) : name).toUtf8().constData());
             return false;
         }
-        const std::string on = where + ", Return on " + nameOf(button).toStdString();
+        // A check box's key is Space, as in every toolkit; Return is a page's or a sheet's own.
+        const QString key = qobject_cast<const QCheckBox*>(button.data()) != nullptr ? QStringLiteral("space")
+                                                                                       : QStringLiteral("Return");
+        const std::string on = where + ", " + key.toStdString() + " on " + nameOf(button).toStdString();
         std::fprintf(stderr, "keyboard walk: %s\n", on.c_str());
         const int listAt = sidebarScroll()->value();
         int clicks = 0;
@@ -652,12 +719,17 @@ protected:
         const bool menu = opensAMenu(button);
         pressing_ = button.data();
         const TurnedOffMeanwhile off(button);
-        pressReturnOn(button, window_, on, 0, &sheet);
+        const bool box = qobject_cast<const QCheckBox*>(button.data()) != nullptr;
+        const bool wasOn = button->isChecked();
+        pressReturnOn(button, window_, on, 0, &sheet, key);
         if (::testing::Test::HasFatalFailure()) {
             return false;
         }
+        if (box && button != nullptr && clicks == 1) {
+            EXPECT_NE(button->isChecked(), wasOn) << on << ": it is " << (wasOn ? "on" : "off") << " still";
+        }
         if (!menu && !(clicks == 0 && off.seen())) {
-            EXPECT_EQ(clicks, 1) << on << ": Return pressed it " << clicks << " times";
+            EXPECT_EQ(clicks, 1) << on << ": " << key.toStdString() << " pressed it " << clicks << " times";
         } else if (!menu) {
             // Off as the key came, for the page's own work: the key cannot press it, as for a user.
             std::fprintf(stderr, "keyboard walk: %s: turned off by its page as Return came\n", on.c_str());
@@ -678,11 +750,23 @@ protected:
         return true;
     }
 
+    // How many of the buttons shown in `area` are on.
+    static int buttonsOnIn(const QWidget* area) {
+        if (area == nullptr) {
+            return 0;
+        }
+        const QList<QAbstractButton*> buttons = area->findChildren<QAbstractButton*>();
+        return static_cast<int>(std::count_if(
+            buttons.begin(), buttons.end(),
+            [](const QAbstractButton* button) { return button->isVisible() && button->isEnabled(); }));
+    }
+
     // Return on `control` of `window` (the main window or a sheet), given the keyboard as Tab
     // gives it, with a Tab at once, until the keyboard has settled. A window it opens meanwhile
     // may run a loop of its own (a question, a file dialog) until it is answered: it is walked
     // and closed from that loop.
-    void pressReturnOn(QWidget* control, QWidget* in, const std::string& on, int depth, SheetPresses* sheet) {
+    void pressReturnOn(QWidget* control, QWidget* in, const std::string& on, int depth, SheetPresses* sheet,
+                       const QString& key = QStringLiteral("Return")) {
         // A sheet may close and go with what is pressed in it.
         const QPointer<QWidget> window(in);
         ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
@@ -733,17 +817,22 @@ protected:
         });
         watch.start(100);
         clearMoves();
-        ASSERT_TRUE(pressKeys(QStringLiteral("Return Tab")));
-        // Settled: the keyboard on a shown control somewhere, its page or window done moving it.
+        ASSERT_TRUE(pressKeys(key + QStringLiteral(" Tab")));
+        // Settled: the keyboard on a shown control somewhere, its page or window done moving it
+        // and done with the work the press set off (Git reading its repository again turns its
+        // buttons off, then on).
         QPointer<QWidget> settledOn;
+        int settledOnButtons = -1;
         QElapsedTimer steady;
         steady.start();
         waitUntil(
             [&] {
                 QCoreApplication::sendPostedEvents();
                 QWidget* now = QApplication::focusWidget();
-                if (now != settledOn) {
+                const int turnedOn = buttonsOnIn(window == window_ ? window_->currentPage() : window.data());
+                if (now != settledOn || turnedOn != settledOnButtons) {
                     settledOn = now;
+                    settledOnButtons = turnedOn;
                     steady.restart();
                 }
                 return now != nullptr && steady.elapsed() >= 300;
@@ -917,7 +1006,8 @@ protected:
     // none that is on and may be pressed.
     static QAbstractButton* defaultButtonOf(QWidget* sheet) {
         for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
-            if (button->isDefault() && button->isVisible() && button->isEnabled() && !leftUnpressed(button)) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled() && !leftUnpressed(button) &&
+                !isToggle(button)) {
                 return button;
             }
         }
@@ -982,7 +1072,7 @@ protected:
             for (const QPointer<QWidget>& stop : stops) {
                 auto* button = qobject_cast<QAbstractButton*>(stop.data());
                 auto* edit = qobject_cast<QLineEdit*>(stop.data());
-                if ((button != nullptr && !leftUnpressed(button)) ||
+                if ((button != nullptr && !leftUnpressed(button) && !isToggle(button)) ||
                     (edit != nullptr && !field && !edit->isReadOnly())) {
                     field = field || edit != nullptr;
                     if (!sheet->pressed.contains(nameOf(stop))) {

@@ -29,6 +29,7 @@
 #include "core/user_defaults.h"
 #include "foundation/controls/accessible_panel.h"
 #include "foundation/controls/current_item_with_keyboard.h"
+#include "foundation/controls/current_tab_with_keyboard.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/file_dialog_completer.h"
 #include "foundation/controls/file_dialog_language.h"
@@ -87,6 +88,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
         new ScrollAreaTabStops(this);   // and this: a scrolling area with controls is no stop of its own
         new CurrentItemWithKeyboard(this);  // and this: a list's current item only while it has the keyboard
+        new CurrentTabWithKeyboard(this);   // and this: a tab bar's current tab focused only while it has it
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
         new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it

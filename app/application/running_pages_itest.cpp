@@ -51,6 +51,7 @@
 #include "foundation/secure_storage/credential_vault.h"
 #include "git/testing/git_view_probes.h"
 #include "git/views/git_change_list_pane.h"
+#include "git/views/git_clone_sheet.h"
 #include "git/views/git_diff_view.h"
 #include "git/views/git_files_view.h"
 #include "git/views/git_scope_card.h"
@@ -74,6 +75,7 @@
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
+#include "testing/support/screen_reader_log.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
@@ -117,6 +119,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -4769,6 +4772,236 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
                 waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
         }
     }
+}
+
+// What a screen reader hears once a sheet's folder dialog is answered: Git Clone's "Choose…"
+// pressed with Return (it is off while its dialog shows), the dialog cancelled with Escape and
+// answered with a folder and Return, and the keyboard back on "Choose…" is the one thing
+// announced; the URL field, which Qt gives a sheet activated again before anything else, is never
+// heard. Read over the desktop's accessibility bus, keys from the X server, in both languages.
+TEST_F(RunningApplication, AScreenReaderHearsOnlyTheButtonThatOpenedASheetsFolderDialogAfterIt) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    const QString folder = home_->path() + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        settle();
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        QWidget* page = showRunning(QStringLiteral("git"));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        QCoreApplication::sendPostedEvents();
+        sidebar()->rowFor(QStringLiteral("git"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tabTo(QStringLiteral("gitCloneRepository")))
+            << "Tab does not reach Clone repository" << in;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        GitCloneSheet* sheet = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                sheet = page->findChild<GitCloneSheet*>();
+                return sheet != nullptr && sheet->isVisible();
+            },
+            kPatience))
+            << "no Clone repository sheet" << in;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        ASSERT_TRUE(tabTo(QStringLiteral("gitCloneChooseFolder"))) << "Tab does not reach Choose…" << in;
+        const QString choose = Localizer::tr("Choose\u2026");
+        const struct Answer {
+            const char* what;
+            const char* key;
+            bool typesTheFolder;
+        } answers[] = {{"cancelled with Escape", "Escape", false},
+                       {"a folder chosen with Return", "Return", true}};
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(answer.what + in);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([] { return shownFileDialog() != nullptr; }, kPatience))
+                << "no folder dialog";
+            QFileDialog* dialog = shownFileDialog();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            if (answer.typesTheFolder) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                // Pasted, as typing would open the name completer's list over the field.
+                name->setFocus();
+                name->setText(folder);
+            }
+            ASSERT_TRUE(focusSettles());
+            reader.mark();
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(answer.key)));
+            ASSERT_TRUE(waitUntil([] { return shownFileDialog() == nullptr; }, kPatience))
+                << "the dialog stays";
+            ASSERT_TRUE(focusSettles());
+            EXPECT_EQ(focusedName(),
+                      describeWidget(sheet->findChild<QWidget*>(QStringLiteral("gitCloneChooseFolder")))
+                          .toStdString());
+            ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), choose))
+                << "“" << choose.toStdString() << "” is not announced: " << reader.trail().toStdString();
+            EXPECT_EQ(reader.trail().toStdString(), "push button “" + choose.toStdString() + "”");
+            if (answer.typesTheFolder) {
+                EXPECT_EQ(sheet->parentPath().toStdString(), folder.toStdString());
+            }
+        }
+        testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("clone-choose-announced-%1").arg(int(language)));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+        ASSERT_TRUE(waitUntil([&] {
+            return page->findChild<GitCloneSheet*>() == nullptr || !sheet->isVisible();
+        })) << "the sheet stays"
+            << in;
+        ASSERT_TRUE(focusSettles());
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    settle();
+}
+
+
+// A tab bar's current tab reads as focused to a screen reader only while the bar has the
+// keyboard: Git's Changes, History and Files, and the Settings window's tabs, read over the
+// desktop's accessibility bus with the keyboard before the bar, in it and after it. Each tab is
+// read with its name in the app language, its place on the screen and its selected state; the
+// bar taking the keyboard, and Right in it, announce the tab the keyboard is on; a tab pressed
+// through the screen reader opens without taking the keyboard into the bar. Keys from the X server,
+// in both languages.
+TEST_F(RunningApplication, ATabBarsCurrentTabReadsAsFocusedOnlyWhileTheBarHasTheKeyboard) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    // The tabs of `bar` as the screen reader reads them, in their order: "name" with "selected"
+    // and "focused" after it, or what is wrong with one.
+    const auto readTabsOf = [&](QTabBar* bar) {
+        QStringList names;
+        for (int index = 0; index < bar->count(); ++index) {
+            names << bar->tabText(index).remove(u'&');
+        }
+        QStringList read;
+        for (const testing::ReadTab& tab : reader.tabs()) {
+            // A window closed before (a Settings window of an earlier opening) holds tabs of the
+            // same names that no screen shows.
+            const qsizetype index = names.indexOf(tab.name);
+            if (index < 0 || !tab.showing) {
+                continue;
+            }
+            const QRect onScreen(bar->mapToGlobal(bar->tabRect(int(index)).topLeft()), bar->tabRect(int(index)).size());
+            if (tab.frame != onScreen) {
+                read << tab.name + QStringLiteral(" (not where it shows)");
+            } else if (!tab.actions.contains(QStringLiteral("press"), Qt::CaseInsensitive)) {
+                read << tab.name + QStringLiteral(" (no press action)");
+            }
+            read << tab.name + (tab.selected ? QStringLiteral(" selected") : QString()) +
+                        (tab.focused ? QStringLiteral(" focused") : QString());
+        }
+        return read.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto expected = [](QTabBar* bar, bool focused) {
+        QStringList read;
+        for (int index = 0; index < bar->count(); ++index) {
+            read << bar->tabText(index).remove(u'&') +
+                        (index == bar->currentIndex()
+                             ? QStringLiteral(" selected") + (focused ? QStringLiteral(" focused") : QString())
+                             : QString());
+        }
+        return read.join(QStringLiteral(", ")).toStdString();
+    };
+    QPointer<QWidget> settings;
+    const struct Bar {
+        const char* what;
+        // Brings the bar up with the keyboard before it; the bar.
+        std::function<QTabBar*()> open;
+        // Its first tab's name in the app language.
+        const char* firstTab;
+    } bars[] = {
+        {"Git's tab bar",
+         [&]() -> QTabBar* {
+             QWidget* page = showRunning(QStringLiteral("git"));
+             auto* bar = page != nullptr ? page->findChild<QTabBar*>(QStringLiteral("gitWorkspaceTab")) : nullptr;
+             if (bar == nullptr) {
+                 return nullptr;
+             }
+             bar->setCurrentIndex(0);
+             pressKeys(QStringLiteral("shift"));
+             QCoreApplication::sendPostedEvents();
+             sidebar()->rowFor(QStringLiteral("git"))->setFocus(Qt::TabFocusReason);
+             return bar;
+         },
+         "Changes %lld"},
+        {"the Settings window's tab bar",
+         [&]() -> QTabBar* {
+             // Opened again, the window gets back the place its keyboard had, once it is really
+             // active (Qt counts it active already while its owner is).
+             if (!pressKeys(QStringLiteral("ctrl+comma")) ||
+                 !waitUntil([&] { return (settings = shownWindow(QStringLiteral("settingsWindow"))) != nullptr; }) ||
+                 !waitUntil([&] { return QApplication::activeWindow() == settings; }) || !focusSettles()) {
+                 return nullptr;
+             }
+             // The page shown: one made before a change of language may not be deleted yet.
+             QTabWidget* tabs = nullptr;
+             for (QTabWidget* shown : settings->findChildren<QTabWidget*>()) {
+                 tabs = shown->isVisible() ? shown : tabs;
+             }
+             if (tabs == nullptr) {
+                 return nullptr;
+             }
+             tabs->setCurrentIndex(0);
+             // Out of the bar into the page, as a person leaves it.
+             if (tabs->tabBar()->hasFocus() &&
+                 (!pressKeys(QStringLiteral("Tab")) || !waitUntil([&] { return !tabs->tabBar()->hasFocus(); }))) {
+                 return nullptr;
+             }
+             return tabs->tabBar();
+         },
+         "Storage"},
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        settle();
+        const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
+        for (const Bar& bar : bars) {
+            SCOPED_TRACE(bar.what + in);
+            QPointer<QTabBar> tabs = bar.open();
+            ASSERT_NE(tabs, nullptr);
+            ASSERT_TRUE(focusSettles());
+            ASSERT_FALSE(tabs->hasFocus());
+            const QString first = tabs->tabText(0).remove(u'&');
+            EXPECT_TRUE(first.startsWith(Localizer::tr(bar.firstTab).section(u' ', 0, 0))) << first.toStdString();
+            EXPECT_EQ(readTabsOf(tabs), expected(tabs, false)) << "with the keyboard before the bar";
+            reader.mark();
+            ASSERT_TRUE(tabTo(tabs->objectName())) << "Tab does not reach the bar";
+            ASSERT_TRUE(focusSettles());
+            ASSERT_TRUE(reader.waitFor(QStringLiteral("page tab"), first))
+                << "the current tab is not announced: " << reader.trail().toStdString();
+            EXPECT_EQ(readTabsOf(tabs), expected(tabs, true)) << "with the keyboard in the bar";
+            reader.mark();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Right")));
+            ASSERT_TRUE(waitUntil([&] { return tabs->currentIndex() == 1; })) << "Right does not move on";
+            const QString second = tabs->tabText(1).remove(u'&');
+            EXPECT_TRUE(reader.waitFor(QStringLiteral("page tab"), second))
+                << "the tab Right moved to is not announced: " << reader.trail().toStdString();
+            EXPECT_EQ(readTabsOf(tabs), expected(tabs, true)) << "after Right in the bar";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Left")));
+            ASSERT_TRUE(waitUntil([&] { return tabs->currentIndex() == 0; }));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            ASSERT_TRUE(waitUntil([&] { return !tabs->hasFocus() && QApplication::focusWidget() != nullptr; }))
+                << "Tab does not leave the bar";
+            ASSERT_TRUE(focusSettles());
+            EXPECT_EQ(readTabsOf(tabs), expected(tabs, false)) << "with the keyboard after the bar";
+            // Pressed through the screen reader: the tab opens, the keyboard stays out of the bar.
+            ASSERT_TRUE(reader.pressTab(second)) << "no tab to press";
+            EXPECT_TRUE(waitUntil([&] { return tabs->currentIndex() == 1; })) << "the pressed tab did not open";
+            EXPECT_FALSE(tabs->hasFocus()) << "pressing it took the keyboard into the bar";
+            tabs->setCurrentIndex(0);
+            testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                    QStringLiteral("tabs-read-%1-%2").arg(&bar - bars).arg(int(language)));
+            if (settings != nullptr) {
+                settings->close();
+                ASSERT_TRUE(waitUntil([&] { return settings == nullptr || !settings->isVisible(); }));
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    settle();
 }
 
 }  // namespace

@@ -475,8 +475,34 @@ void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack&
     }
 }
 
+void WindowFocusHandBack::handBackOnReturn(QWidget* window) {
+    const auto found = returning_.find(window);
+    if (found == returning_.end()) {
+        return;
+    }
+    if (QApplication::activeWindow() != window || QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    // Qt would give the window's focus first to where it passed the keyboard as the control that
+    // opened the dialog turned off, or to its first control when it passed it nowhere (a sheet's
+    // form off with it), and assistive tools announce that before the hand-back. What cannot be
+    // given yet is left to the wait after the dialog.
+    const FocusHandBack& place = found->second.first;
+    QWidget* control = place.focused();
+    const bool due = found->second.second == Kind::afterTurnedOff
+                         ? takesKeyboard(control) && window->focusWidget() != control
+                         : place.lost();
+    QWidget* target = due ? place.nearest() : nullptr;
+    if (target != nullptr && !forWorkRunning(control, target)) {
+        const FocusHandBack kept = place;
+        returning_.erase(found);
+        kept.handBack();
+    }
+}
+
 void WindowFocusHandBack::forget(QObject* window) {
     open_.erase(window);
+    returning_.erase(window);
     last_.erase(window);
     hidden_.erase(window);
     waiting_.erase(window);
@@ -639,6 +665,9 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     auto* dialog = qobject_cast<QDialog*>(window);
+    if (type == QEvent::WindowActivate) {
+        handBackOnReturn(window);
+    }
     // Shown and hidden by the program; the window system's own (a minimised window) do not count.
     if (dialog != nullptr && type == QEvent::Show && !event->spontaneous()) {
         QWidget* over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
@@ -663,8 +692,15 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         if (const auto found = open_.find(dialog); found != open_.end()) {
             const auto kept = found->second;
             open_.erase(found);
-            // After what the dialog's answer set off has run (a page made anew, a control turned off).
-            QTimer::singleShot(0, this, [this, kept] { restore(kept.first, kept.second); });
+            QObject* over = kept.first.window();
+            returning_.insert_or_assign(over, kept);
+            // After what the dialog's answer set off has run (a page made anew, a control turned off),
+            // unless the window's activation gave it back first.
+            QTimer::singleShot(0, this, [this, kept, over] {
+                if (returning_.erase(over) > 0) {
+                    restore(kept.first, kept.second);
+                }
+            });
         }
     } else if (dialog == nullptr && type == QEvent::Hide && !event->spontaneous()) {
         hidden_.insert(window);

@@ -149,6 +149,10 @@ private:
     // As `window` is activated, before Qt gives it its focus: a keyboard whose control went or
     // was hidden goes straight to the nearest control around `place`.
     void handOnActivation(QWidget* window, const FocusHandBack& place);
+    // As a window a dialog was closed over is activated again, before Qt gives it its focus (the
+    // control Qt passed the keyboard to, else its first): the place the dialog's end gives back,
+    // when it is due and can be given now, so that nothing else is focused on the way.
+    void handBackOnReturn(QWidget* window);
     // Tab or Shift+Tab pressed while nothing in `window` has the keyboard (its control turned
     // off or hidden, the page at work) moves from the place the keyboard had, never from the
     // window's first control. True when it was moved.
@@ -169,6 +173,8 @@ private:
     // Under each open dialog; the last place in each window; the windows the program hid, until
     // they are active again; what each window waits to be given back.
     std::map<QObject*, std::pair<FocusHandBack, Kind>> open_;
+    // What a closed dialog gives back in the window it was over, until that is given.
+    std::map<QObject*, std::pair<FocusHandBack, Kind>> returning_;
     std::map<QObject*, FocusHandBack> last_;
     std::set<QObject*> hidden_;
     std::map<QObject*, Waiting> waiting_;

@@ -320,37 +320,58 @@ TEST(WindowFocusHandBack, TabWhileNothingHasTheKeyboardMovesFromItsPlace) {
 
 // A control that turns off as it opens a dialog ("Choose…" while its folder dialog shows) gets
 // the keyboard back once the dialog is answered and it is on again, not the control Qt passed the
-// keyboard to meanwhile.
+// keyboard to meanwhile. When the sheet's other controls turn off with it (its form while the
+// dialog shows), Qt leaves the sheet's keyboard nowhere, and activated again the sheet would give
+// it to its first control, the field, before anything could hand it back: screen readers would
+// announce the field first.
 TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
-    FocusRing ring;
-    WindowFocusHandBack handBack;
-    QDialog sheet;
-    auto* layout = new QVBoxLayout(&sheet);
-    auto* field = new QLineEdit;
-    field->setObjectName(QStringLiteral("url"));
-    auto* choose = new QPushButton(QStringLiteral("Choose…"));
-    choose->setObjectName(QStringLiteral("choose"));
-    layout->addWidget(field);
-    layout->addWidget(choose);
-    sheet.resize(200, 100);
-    ASSERT_TRUE(focus(choose));
-    choose->setEnabled(false);  // Qt passes the keyboard on to the field
-    QDialog folders(&sheet);
-    folders.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&folders));
-    const FocusStops stops;
-    folders.hide();
-    choose->setEnabled(true);
-    // The window manager activates the sheet again in its own time, which a loaded machine can
-    // put off past the wait; the keyboard's place within the sheet is what is judged here.
-    sheet.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-    EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
-    // Straight there: the field Qt passed the keyboard to is no stop on the way back (the window
-    // system activating the sheet once more may give "Choose…" its keyboard twice).
-    EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(),
-                            [](const std::string& name) { return name == "choose"; }))
-        << ::testing::PrintToString(stops.names);
+    struct Case {
+        const char* why;
+        bool formOffToo;
+    };
+    for (const Case& c : {Case{"Qt passes the keyboard on to the field", false},
+                          Case{"the form off too: Qt leaves the keyboard nowhere", true}}) {
+        SCOPED_TRACE(c.why);
+        FocusRing ring;
+        WindowFocusHandBack handBack;
+        QDialog sheet;
+        auto* layout = new QVBoxLayout(&sheet);
+        auto* form = new QWidget;
+        auto* fields = new QVBoxLayout(form);
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("url"));
+        fields->addWidget(field);
+        auto* choose = new QPushButton(QStringLiteral("Choose…"));
+        choose->setObjectName(QStringLiteral("choose"));
+        layout->addWidget(form);
+        layout->addWidget(choose);
+        sheet.resize(200, 100);
+        ASSERT_TRUE(focus(choose));
+        form->setEnabled(!c.formOffToo);
+        choose->setEnabled(false);
+        QDialog folders(&sheet);
+        folders.show();
+        // Active itself, not only by sharing its sheet's activation, as the window manager makes it.
+        folders.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &folders; }));
+        const FocusStops stops;
+        folders.hide();
+        // As the sheet does once the dialog has answered, before the window system activates it.
+        form->setEnabled(true);
+        choose->setEnabled(true);
+        // The window manager activates the sheet again in its own time, which a loaded machine can
+        // put off past the wait; the keyboard's place within the sheet is what is judged here. Its
+        // activation may come before anything the dialog's end set off has run: here at once.
+        QApplication::setActiveWindow(&sheet);
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == "choose"; })) << "it is on " << focusedName();
+        // Straight there: the field Qt passed the keyboard to is no stop on the way back (the window
+        // system activating the sheet once more may give "Choose…" its keyboard twice).
+        EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(), [](const std::string& name) {
+            return name == "choose";
+        })) << ::testing::PrintToString(stops.names);
+    }
 }
 
 // A part made anew takes the keyboard before the old one goes: straight to its control of the same

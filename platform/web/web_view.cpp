@@ -51,23 +51,25 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
         return;
     }
     checking_ = entry;
-    // Asked of the page once it has the keyboard and is loaded: "element" when a control has it,
-    // "whole" when the document as a whole does though a control could, "words" when nothing on
-    // it could (entering again would only take the keyboard away and give it back); nothing yet
+    // Asked of the page once it has the keyboard: "element" when a control has it, "whole" when
+    // the document as a whole does while a control could have it, "words" while nothing on it
+    // could (yet: a page that builds its controls once loaded is asked again for a while, and
+    // entering it before then would only take the keyboard away and give it back); nothing yet
     // while the page's process has not taken it.
     page()->runJavaScript(
         QStringLiteral(
-            "!document.hasFocus() || document.readyState !== 'complete' ? '' : "
+            "!document.hasFocus() ? '' : "
             "(document.activeElement && document.activeElement !== document.body) ? 'element' : "
             "document.querySelector('a[href], area[href], button, input, select, textarea, iframe, "
-            "summary, [tabindex]:not([tabindex=\"-1\"]), [contenteditable]:not("
-            "[contenteditable=\"false\"])') ? 'whole' : 'words'"),
+            "summary, [tabindex]:not([tabindex=\"-1\"]), "
+            "[contenteditable]:not([contenteditable=\"false\"])') "
+            "? 'whole' : 'words'"),
         [self = QPointer<WebView>(this), entry, reason, checksLeft](const QVariant& answer) {
             if (self == nullptr || self->entry_ != entry) {
                 return;
             }
             const QString where = answer.toString();
-            if (where.isEmpty() && checksLeft > 1) {
+            if ((where.isEmpty() || where == u"words") && checksLeft > 1) {
                 QTimer::singleShot(kEntryCheckMs, self, [self, entry, reason, checksLeft] {
                     if (self != nullptr) {
                         self->checkEntry(entry, reason, checksLeft - 1);

@@ -56,15 +56,11 @@ protected:
         layout->addWidget(view);
         page = new QWebEnginePage(&profile, view);
         view->setPage(page);
-        int loaded = 0;
-        QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok ? 1 : -1; });
-        page->setHtml(QStringLiteral("<!doctype html><p>Words and no controls.</p>"));
         window.resize(400, 300);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        ASSERT_TRUE(testing::waitUntil([&] { return loaded != 0; }, std::chrono::seconds(60)));
-        ASSERT_EQ(loaded, 1);
+        ASSERT_TRUE(load(QStringLiteral("<!doctype html><p>Words and no controls.</p>")));
         // Made once the page has made its widget, which takes its place in the window's Tab order
         // then: the field after the view comes after it.
         after = new QLineEdit(&window);
@@ -72,6 +68,16 @@ protected:
     }
     void TearDown() override {
         delete view;  // the page goes with it, before the profile
+    }
+
+    // Whether the page loaded `html`.
+    bool load(const QString& html) {
+        int loaded = 0;
+        const QObject listening;
+        QObject::connect(page, &QWebEnginePage::loadFinished, &listening,
+                         [&loaded](bool ok) { loaded = ok ? 1 : -1; });
+        page->setHtml(html);
+        return testing::waitUntil([&] { return loaded != 0; }, std::chrono::seconds(60)) && loaded == 1;
     }
 
     // Gives the view the keyboard and presses Tab (Shift+Tab for `backwards`) in it.
@@ -141,10 +147,7 @@ TEST_F(WebViewTabTest, TabIntoAPageOfWordsGivesItTheKeyboardOnce) {
 
 // A page whose link is there when Tab comes is entered on it.
 TEST_F(WebViewTabTest, TabIntoAPageWithALinkLandsOnTheLink) {
-    int loaded = 0;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok ? 1 : -1; });
-    page->setHtml(QStringLiteral("<!doctype html><p>Words and <a id=l href='#x'>a link</a>.</p>"));
-    ASSERT_TRUE(testing::waitUntil([&] { return loaded != 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(load(QStringLiteral("<!doctype html><p>Words and <a id=l href='#x'>a link</a>.</p>")));
     before->setFocus(Qt::TabFocusReason);
     view->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testing::waitUntil([&] { return !view->findingWhereTheKeyboardLanded(); }));

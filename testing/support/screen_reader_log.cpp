@@ -1,0 +1,231 @@
+#include "testing/support/screen_reader_log.h"
+
+#include "testing/support/line_reading_process.h"
+#include "testing/support/wait_until.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusVariant>
+#include <QWidget>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+#include <sys/types.h>
+
+namespace brimvale::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kBusName = QStringLiteral("org.a11y.Bus");
+
+bool busRuns() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus != nullptr && bus->isServiceRegistered(kBusName);
+}
+
+}  // namespace
+
+QString Announcement::described() const {
+    return role + QStringLiteral(" “") + name + QStringLiteral("”") +
+           (showing && !frame.isEmpty() ? QString() : QStringLiteral(" (unseen)"));
+}
+
+ScreenReaderLog::ScreenReaderLog() {
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        failure_ = QStringLiteral("no session bus");
+        return;
+    }
+    // Read as the bridge first meets the bus: a screen reader that starts switches it on, and so
+    // does this for a bus it starts.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // The bus stays for the rest of the process: Qt's bridge meets a bus once, and would not
+    // follow a second one.
+    static qint64 started = 0;
+    if (!busRuns() && started == 0) {
+        if (!QProcess::startDetached(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                     {QStringLiteral("--launch-immediately")}, QString(), &started)) {
+            started = 0;
+        } else {
+            std::atexit([] { ::kill(static_cast<pid_t>(started), SIGTERM); });
+        }
+    }
+    if (!waitUntil(busRuns, 30s)) {
+        failure_ = QStringLiteral("the accessibility bus did not start");
+        return;
+    }
+    QDBusInterface properties(kBusName, QStringLiteral("/org/a11y/bus"),
+                              QStringLiteral("org.freedesktop.DBus.Properties"),
+                              QDBusConnection::sessionBus());
+    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
+        properties.call(QStringLiteral("Set"), QStringLiteral("org.a11y.Status"),
+                        QString::fromLatin1(property), QVariant::fromValue(QDBusVariant(true)));
+    }
+    if (!waitUntil([] { return QAccessible::isActive(); }, 30s)) {
+        failure_ = QStringLiteral("the application's accessibility did not switch on");
+        return;
+    }
+    listener_ = std::make_unique<LineReadingProcess>(
+        QStringLiteral(BRIMVALE_ATSPI_FOCUS_LOG),
+        QStringList{QString::number(QCoreApplication::applicationPid())});
+    if (listener_->waitForLine("ready", 30s).isEmpty()) {
+        failure_ = QStringLiteral("the listener did not start");
+        return;
+    }
+    // The listener is heard of by the bridge a moment after it says it is ready: a probe nobody
+    // sees is announced until the listener hears it.
+    QWidget probe;
+    probe.setAccessibleName(QStringLiteral("screen reader probe"));
+    const bool heard = waitUntil(
+        [&] {
+            QAccessibleEvent focus(&probe, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            read();
+            for (const Announcement& announcement : heard_) {
+                if (announcement.name == probe.accessibleName()) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        30s);
+    if (!heard) {
+        failure_ = QStringLiteral("the listener hears nothing of this process");
+        return;
+    }
+    mark();
+}
+
+ScreenReaderLog::~ScreenReaderLog() {
+    if (listener_ != nullptr) {
+        listener_->stop(SIGTERM);
+    }
+    listener_.reset();
+}
+
+bool ScreenReaderLog::listening(QString& failure) const {
+    failure = failure_;
+    return failure_.isEmpty();
+}
+
+void ScreenReaderLog::read() {
+    if (listener_ == nullptr) {
+        return;
+    }
+    const QByteArray said = listener_->output();
+    qsizetype end = said.lastIndexOf('\n');
+    if (end < readUpTo_) {
+        return;
+    }
+    for (const QByteArray& line : said.mid(readUpTo_, end - readUpTo_).split('\n')) {
+        // seconds|role|name|x,y,width,height|showing; a name may hold '|'.
+        const QList<QByteArray> fields = line.split('|');
+        if (fields.size() < 5) {
+            continue;
+        }
+        const qsizetype last = fields.size();
+        Announcement announcement;
+        announcement.role = QString::fromUtf8(fields[1]);
+        announcement.name = QString::fromUtf8(fields.mid(2, last - 4).join('|'));
+        const QList<QByteArray> frame = fields[last - 2].split(',');
+        if (frame.size() == 4) {
+            announcement.frame =
+                QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+        }
+        announcement.showing = fields[last - 1] == "1";
+        heard_.push_back(announcement);
+    }
+    readUpTo_ = end + 1;
+}
+
+void ScreenReaderLog::mark() {
+    read();
+    marked_ = heard_.size();
+}
+
+std::vector<Announcement> ScreenReaderLog::announced() {
+    read();
+    return {heard_.begin() + static_cast<std::ptrdiff_t>(marked_), heard_.end()};
+}
+
+bool ScreenReaderLog::waitFor(const QString& role, const QString& name) {
+    return waitUntil(
+        [&] {
+            for (const Announcement& announcement : announced()) {
+                if (announcement.role == role && announcement.name == name) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        60s);
+}
+
+QString ScreenReaderLog::trail() {
+    QStringList said;
+    for (const Announcement& announcement : announced()) {
+        said.push_back(announcement.described());
+    }
+    return said.join(QStringLiteral(" → "));
+}
+
+namespace {
+
+// Runs the tab reader with `arguments` after the process id, the event loop turning meanwhile
+// (the reader asks this process); its output, or nothing when it failed.
+std::optional<QByteArray> readTabs(const QStringList& arguments) {
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    reader.start(QStringLiteral(BRIMVALE_ATSPI_PAGE_TABS),
+                 QStringList{QString::number(QCoreApplication::applicationPid())} + arguments);
+    if (!reader.waitForStarted(30'000) ||
+        !waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 60s)) {
+        reader.kill();
+        reader.waitForFinished(10'000);
+        return std::nullopt;
+    }
+    const QByteArray said = reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return said;
+}
+
+}  // namespace
+
+std::vector<ReadTab> ScreenReaderLog::tabs() const {
+    std::vector<ReadTab> tabs;
+    const std::optional<QByteArray> said = readTabs({});
+    for (const QByteArray& line : said.value_or(QByteArray()).split('\n')) {
+        // name|x,y,width,height|showing|selected|focused|actions; a name may hold '|'.
+        const QList<QByteArray> fields = line.split('|');
+        if (fields.size() < 6) {
+            continue;
+        }
+        const qsizetype last = fields.size();
+        ReadTab tab;
+        tab.name = QString::fromUtf8(fields.mid(0, last - 5).join('|'));
+        const QList<QByteArray> frame = fields[last - 5].split(',');
+        if (frame.size() == 4) {
+            tab.frame = QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+        }
+        tab.showing = fields[last - 4] == "1";
+        tab.selected = fields[last - 3] == "1";
+        tab.focused = fields[last - 2] == "1";
+        tab.actions = QString::fromUtf8(fields[last - 1]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        tabs.push_back(tab);
+    }
+    return tabs;
+}
+
+bool ScreenReaderLog::pressTab(const QString& name) const {
+    return readTabs({QStringLiteral("--press"), name}).has_value();
+}
+
+}  // namespace brimvale::testing

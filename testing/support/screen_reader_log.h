@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace brimvale::testing {
+
+class LineReadingProcess;
+
+// One element a screen reader was told took the keyboard.
+struct Announcement {
+    QString role;  // AT-SPI's role name: "push button", "text", "page tab", ...
+    QString name;
+    QRect frame;  // on the screen; empty when it has none
+    bool showing = false;
+
+    // "role “name”", as a failure message names it.
+    QString described() const;
+};
+
+// A tab of a tab bar as a screen reader reads it.
+struct ReadTab {
+    QString name;
+    QRect frame;
+    bool showing = false;
+    bool selected = false;
+    bool focused = false;
+    QStringList actions;
+};
+
+// What a screen reader hears of this process's keyboard, read from outside over the desktop's
+// accessibility bus (testing/assistant_app/atspi_focus_log.py): the bus started on the session
+// bus when none runs there, and this process's accessibility switched on as a screen reader's
+// start does. Main thread; the event loop must turn while it listens (waitUntil does).
+class ScreenReaderLog {
+public:
+    ScreenReaderLog();
+    // Stops the listener; a bus this started stays until the process ends.
+    ~ScreenReaderLog();
+    ScreenReaderLog(const ScreenReaderLog&) = delete;
+    ScreenReaderLog& operator=(const ScreenReaderLog&) = delete;
+
+    // Whether the listener hears this process; what went wrong in `failure` when not.
+    bool listening(QString& failure) const;
+    // Forgets what was heard so far: announced() starts again from here.
+    void mark();
+    // What was heard since the start or the last mark, in order.
+    std::vector<Announcement> announced();
+    // Waits until an element of `role` named `name` has been announced since the mark.
+    bool waitFor(const QString& role, const QString& name);
+    // The announcements since the mark joined with " → ", as a failure message shows them.
+    QString trail();
+
+    // The tabs of this process's tab bars as the screen reader reads them now.
+    std::vector<ReadTab> tabs() const;
+    // Presses the tab named `name` as a screen reader's user does; whether one was pressed.
+    bool pressTab(const QString& name) const;
+
+private:
+    void read();
+
+    std::unique_ptr<LineReadingProcess> listener_;
+    QString failure_;
+    std::vector<Announcement> heard_;
+    std::size_t marked_ = 0;
+    qsizetype readUpTo_ = 0;
+};
+
+}  // namespace brimvale::testing
