@@ -14,7 +14,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
-#include "testing/support/line_reading_process.h"
+#include "testing/support/screen_reader_log.h"
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/utilities_coordinator.h"
 #include "utilities/hub/tool_card_button.h"
@@ -23,8 +23,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -32,10 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -53,91 +48,43 @@ bool pressKeys(const QString& keys) {
                                  keys.split(u' ', Qt::SkipEmptyParts)) == 0;
 }
 
-// One element a screen reader was told took the keyboard.
-struct Heard {
-    QString role;
-    QString name;
-    bool shown = false;  // showing, with a frame of some size
-    QString frame;
-};
+using testing::Announcement;
+using testing::ScreenReaderLog;
 
-// What assistive tools are told took the keyboard in this process, as they are told it.
-class FocusLog {
-public:
-    FocusLog()
-        : log_(std::make_unique<testing::LineReadingProcess>(
-              QStringLiteral(BRIMVALE_ATSPI_FOCUS_LOG),
-              QStringList{QString::number(QCoreApplication::applicationPid())})) {
-        ready_ = !log_->waitForLine("ready", kPatience).isEmpty();
-    }
-    ~FocusLog() { log_->stop(SIGTERM); }
-
-    bool ready() const { return ready_; }
-
-    // Everything heard so far: seconds|role|name|frame|showing per line.
-    std::vector<Heard> heard() {
-        std::vector<Heard> all;
-        for (const QByteArray& line : log_->output().split('\n')) {
-            const QList<QByteArray> fields = line.split('|');
-            if (fields.size() >= 5) {
-                const QList<QByteArray> frame = fields[fields.size() - 2].split(',');
-                const bool sized = frame.size() == 4 && frame[2].toInt() > 0 && frame[3].toInt() > 0;
-                all.push_back({QString::fromUtf8(fields[1]),
-                               QString::fromUtf8(fields.mid(2, fields.size() - 4).join('|')),
-                               sized && fields.back().trimmed() == "1",
-                               QString::fromUtf8(fields[fields.size() - 2] + '|' + fields.back())});
-            }
-        }
-        return all;
-    }
-
-    // Waits until `name` is heard, then gives what was heard after the first time it was.
-    std::optional<std::vector<Heard>> after(const QString& name) {
-        std::optional<std::vector<Heard>> following;
-        waitUntil(
-            [&] {
-                const std::vector<Heard> all = heard();
-                const auto at =
-                    std::find_if(all.begin(), all.end(), [&](const Heard& h) { return h.name == name; });
-                if (at != all.end()) {
-                    following = std::vector<Heard>(at + 1, all.end());
-                }
-                return following.has_value();
-            },
-            kPatience);
-        return following;
-    }
-
-private:
-    std::unique_ptr<testing::LineReadingProcess> log_;
-    bool ready_ = false;
-};
+// Heard where a user can see it: showing, with a frame of some size.
+bool seen(const Announcement& heard) {
+    return heard.showing && !heard.frame.isEmpty();
+}
 
 QString accessibleNameOf(QWidget* widget) {
     QAccessibleInterface* readAs = QAccessible::queryAccessibleInterface(widget);
     return readAs != nullptr ? readAs->text(QAccessible::Name) : QString();
 }
 
-std::string said(const std::vector<Heard>& heard) {
+std::string said(const std::vector<Announcement>& heard) {
     std::string all;
-    for (const Heard& h : heard) {
-        all +=
-            " [" + h.role.toStdString() + " \"" + h.name.toStdString() + "\" " + h.frame.toStdString() + "]";
+    for (const Announcement& h : heard) {
+        const QRect frame = h.frame;
+        all += " [" + h.described().toStdString() +
+               QStringLiteral(" at %1,%2 %3×%4]")
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height())
+                   .toStdString();
     }
     return all.empty() ? " nothing" : all;
 }
 
-// What was heard from `mark` on, once the reader has been told of the control that has the
-// keyboard and nothing more comes for a moment.
-std::vector<Heard> heardOnceSettled(FocusLog& log, std::size_t mark) {
-    std::vector<Heard> since;
+// What was heard since the log's mark, once the reader has been told of the control that has
+// the keyboard and nothing more comes for a moment.
+std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
+    std::vector<Announcement> since;
     QElapsedTimer steady;
     steady.start();
     waitUntil(
         [&] {
-            const std::vector<Heard> all = log.heard();
-            std::vector<Heard> now(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())),
-                                   all.end());
+            std::vector<Announcement> now = log.announced();
             if (now.size() != since.size()) {
                 since = std::move(now);
                 steady.restart();
@@ -162,29 +109,11 @@ QWidget* shownWindow(const QString& name) {
 
 class AccessibleNames : public ::testing::TestWithParam<AppLanguage> {
 protected:
-    static void SetUpTestSuite() {
-        // The accessibility bus on the keyring's session bus, as a desktop session has it.
-        bus_ = new QProcess;
-        bus_->setProcessChannelMode(QProcess::ForwardedChannels);
-        bus_->start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                    {QStringLiteral("--launch-immediately")});
-        ASSERT_TRUE(bus_->waitForStarted(30'000));
-        ASSERT_TRUE(waitUntil([] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(
-                QStringLiteral("org.a11y.Bus"));
-        }));
-        running_ = new testing::SignedInApplication;
-    }
+    static void SetUpTestSuite() { running_ = new testing::SignedInApplication; }
 
     static void TearDownTestSuite() {
         delete running_;
         running_ = nullptr;
-        if (bus_ != nullptr) {
-            bus_->terminate();
-            bus_->waitForFinished(10'000);
-        }
-        delete bus_;
-        bus_ = nullptr;
     }
 
     void SetUp() override {
@@ -199,7 +128,6 @@ protected:
 
     void TearDown() override { running_->app().language().setLanguage(AppLanguage::english); }
 
-    static inline QProcess* bus_ = nullptr;
     static inline testing::SignedInApplication* running_ = nullptr;
     MainWindow* window_ = nullptr;
 };
@@ -230,8 +158,9 @@ TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
         const QPoint b = other->mapToGlobal(QPoint());
         return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
     });
-    FocusLog log;
-    ASSERT_TRUE(log.ready());
+    ScreenReaderLog log;
+    QString failure;
+    ASSERT_TRUE(log.listening(failure)) << failure.toStdString();
     // The keyboard on the first card, then Tab to the next, as a user walks the hub.
     ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
     cards[0]->setFocus(Qt::TabFocusReason);
@@ -243,8 +172,9 @@ TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
         << "Tab from a card went to " << testing::describeWidget(card).toStdString();
     const QString cardName = accessibleNameOf(card);
     ASSERT_FALSE(cardName.isEmpty());
-    ASSERT_TRUE(log.after(cardName).has_value())
-        << "the card reached with Tab was not heard: " << said(log.heard());
+    ASSERT_TRUE(log.waitFor(QStringLiteral("push button"), cardName))
+        << "the card reached with Tab was not heard: " << log.trail().toStdString();
+    log.mark();
 
     ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
     ASSERT_TRUE(waitUntil([&] { return window_->currentPage() != hub; }, kPatience))
@@ -261,19 +191,12 @@ TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
     EXPECT_EQ(first, firstControlIn(page));
     const QString firstName = accessibleNameOf(first);
     // Heard since the card: the page's first control, once, and nothing before it.
-    std::optional<std::vector<Heard>> since;
-    waitUntil(
-        [&] {
-            since = log.after(cardName);
-            return since && !since->empty();
-        },
-        kPatience);
-    ASSERT_TRUE(since && !since->empty()) << "nothing was heard after Return on the card";
-    EXPECT_EQ(since->front().name.toStdString(), firstName.toStdString())
-        << "heard after Return on \"" << cardName.toStdString() << "\":" << said(*since);
-    for (const Heard& h : *since) {
-        EXPECT_NE(h.name.toStdString(), cardName.toStdString())
-            << "the card was heard again:" << said(*since);
+    const std::vector<Announcement> since = heardOnceSettled(log);
+    ASSERT_FALSE(since.empty()) << "nothing was heard after Return on the card";
+    EXPECT_EQ(since.front().name.toStdString(), firstName.toStdString())
+        << "heard after Return on \"" << cardName.toStdString() << "\":" << said(since);
+    for (const Announcement& h : since) {
+        EXPECT_NE(h.name.toStdString(), cardName.toStdString()) << "the card was heard again:" << said(since);
     }
 }
 
@@ -286,15 +209,14 @@ TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
 TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName) {
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     ASSERT_NE(coordinator, nullptr);
-    FocusLog log;
-    ASSERT_TRUE(log.ready());
-    std::size_t mark = 0;
+    ScreenReaderLog log;
+    QString failure;
+    ASSERT_TRUE(log.listening(failure)) << failure.toStdString();
     // A user acts once the reader said where the keyboard is (what it said is read as it says it).
     const auto timesHeard = [&](QWidget* control) {
         const QString name = accessibleNameOf(control);
-        const std::vector<Heard> all = log.heard();
-        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())), all.end(),
-                             [&](const Heard& h) { return h.name == name; });
+        const std::vector<Announcement> all = log.announced();
+        return std::count_if(all.begin(), all.end(), [&](const Announcement& h) { return h.name == name; });
     };
     const auto heardNow = [&](QWidget* control, std::ptrdiff_t before = 0) {
         return waitUntil([&] { return timesHeard(control) > before; }, kPatience);
@@ -426,21 +348,21 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
     };
     for (const Part& part : parts) {
         SCOPED_TRACE(part.what);
-        mark = log.heard().size();
+        log.mark();
         part.reach();
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<Heard> heard = heardOnceSettled(log, mark);
+        const std::vector<Announcement> heard = heardOnceSettled(log);
         ASSERT_FALSE(heard.empty()) << "nothing was heard";
-        for (const Heard& h : heard) {
+        for (const Announcement& h : heard) {
             EXPECT_FALSE(h.role == u"filler" && h.name.isEmpty())
                 << "an unnamed filler was heard:" << said(heard);
-            EXPECT_TRUE(h.shown) << "heard hidden or of no size: " << h.role.toStdString() << " \""
+            EXPECT_TRUE(seen(h)) << "heard hidden or of no size: " << h.role.toStdString() << " \""
                                  << h.name.toStdString() << "\" in" << said(heard);
         }
         if (part.nameKey != nullptr) {
             const QString name = Localizer::tr(part.nameKey);
             EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
-                                    [&](const Heard& h) {
+                                    [&](const Announcement& h) {
                                         return h.name == name && (part.role.isEmpty() || h.role == part.role);
                                     }))
                 << "no " << (part.role.isEmpty() ? std::string("part") : part.role.toStdString())

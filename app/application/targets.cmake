@@ -232,7 +232,7 @@ endif()
 
 # What assistive tools read of the running application's pages over AT-SPI: roles and names of
 # its parts, and which control each hand-over of the keyboard announces. On a desktop and with a
-# keyring of its own; the test starts the accessibility bus on the keyring's session bus.
+# keyring of its own; the screen reader's log starts the accessibility bus on the keyring's bus.
 if(TARGET brimvale_standin)
     add_executable(app_accessible_names_itest ${CMAKE_CURRENT_LIST_DIR}/accessible_names_itest.cpp
                                               ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
@@ -241,11 +241,9 @@ if(TARGET brimvale_standin)
     brimvale_sanitizer_defaults(app_accessible_names_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_accessible_names_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_accessible_names_itest)
-    target_compile_definitions(app_accessible_names_itest PRIVATE
-        BRIMVALE_ATSPI_FOCUS_LOG="${PROJECT_SOURCE_DIR}/testing/assistant_app/atspi_focus_log.py")
     add_test(NAME app.accessibleNames
         COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring ${CMAKE_BINARY_DIR}/testing/an
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 $<TARGET_FILE:app_accessible_names_itest>)
+                $<TARGET_FILE:app_accessible_names_itest>)
     set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600)
 endif()
