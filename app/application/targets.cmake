@@ -229,3 +229,21 @@ if(TARGET brimvale_standin)
     add_test(NAME app.runScriptStopsOnSigterm COMMAND app_run_script_itest)
     set_tests_properties(app.runScriptStopsOnSigterm PROPERTIES TIMEOUT 480)
 endif()
+
+# What assistive tools read of the running application's pages over AT-SPI: roles and names of
+# its parts, and which control each hand-over of the keyboard announces. On a desktop and with a
+# keyring of its own; the screen reader's log starts the accessibility bus on the keyring's bus.
+if(TARGET brimvale_standin)
+    add_executable(app_accessible_names_itest ${CMAKE_CURRENT_LIST_DIR}/accessible_names_itest.cpp
+                                              ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+    target_link_libraries(app_accessible_names_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
+                                                             brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    brimvale_sanitizer_defaults(app_accessible_names_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_accessible_names_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_accessible_names_itest)
+    add_test(NAME app.accessibleNames
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring ${CMAKE_BINARY_DIR}/testing/an
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_accessible_names_itest>)
+    set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600)
+endif()

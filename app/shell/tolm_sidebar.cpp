@@ -3,6 +3,7 @@
 #include "app/shell/tolm_sidebar_palette.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/controls/unannounced_focus.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
@@ -263,7 +264,7 @@ void TolmSidebarRow::dropStaleFocus() {
     for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
         if (qobject_cast<TolmSidebar*>(up) != nullptr) {
             if (up->isAncestorOf(focused)) {
-                focused->clearFocus();
+                clearFocusUnannounced(focused);
             }
             return;
         }

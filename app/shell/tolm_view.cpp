@@ -32,6 +32,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/store_notice_bar.h"
+#include "foundation/controls/unannounced_focus.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
 #include "foundation/localization/app_language.h"
@@ -411,7 +412,7 @@ bool TolmView::focusNextPrevChild(bool next) {
         // Turned off while its page is at work: nothing has it meanwhile, and the application's
         // hand-back gives it back to the control once it is on again, or to the nearest control
         // once the page has settled without it. A Tab meanwhile moves from its place.
-        from->clearFocus();
+        clearFocusUnannounced(from);
         return true;
     }
     if (goesWithItsStackPage(from, page)) {
@@ -429,7 +430,7 @@ bool TolmView::focusNextPrevChild(bool next) {
     } else if (QWidget* nearest = place.nearest()) {
         nearest->setFocus(Qt::OtherFocusReason);
     } else {
-        from->clearFocus();  // given back once something in the page stands
+        clearFocusUnannounced(from);  // given back once something in the page stands
     }
     return true;
 }
@@ -546,7 +547,7 @@ void TolmView::showCurrentPage() {
     if (fromNowhere) {
         ++handingOn_;
         pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, true);
-        focused->clearFocus();
+        clearFocusUnannounced(focused);
     } else if (handOn) {
         pages_->setFocus(Qt::OtherFocusReason);
     }

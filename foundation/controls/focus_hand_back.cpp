@@ -1,6 +1,7 @@
 #include "foundation/controls/focus_hand_back.h"
 
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/unannounced_focus.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -430,7 +431,7 @@ bool WindowFocusHandBack::passOverInterimPage(QWidget* widget, const QFocusEvent
     connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
     interimStacks_.insert_or_assign(window, stack);
     // Left nowhere: the wait that follows gives it to the page the stack shows once it has a control.
-    widget->clearFocus();
+    clearFocusUnannounced(widget);
     return true;
 }
 

@@ -101,10 +101,26 @@ bool WebView::event(QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         noteFocus(event);
     }
+    // Those who name the view name it anew as the language changes or as they show it; its
+    // widget follows once that has gone round.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::Show) {
+        QTimer::singleShot(0, this, [this] { carryNameTo(focusProxy()); });
+    }
     return QWebEngineView::event(event);
 }
 
+void WebView::carryNameTo(QWidget* input) {
+    // The page's own widget takes the keyboard for the view, and assistive tools announce it as it
+    // does: it carries the view's name (in the language of the moment), not none.
+    if (input != nullptr && input != this && input->accessibleName() != accessibleName()) {
+        input->setAccessibleName(accessibleName());
+    }
+}
+
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        carryNameTo(static_cast<QWidget*>(watched));
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         noteFocus(event);
     }

@@ -31,6 +31,8 @@ protected:
 
 private:
     void noteFocus(QEvent* event);
+    // Gives the view's name to `input`, the page's own widget that takes the keyboard for it.
+    void carryNameTo(QWidget* input);
     // Enters the page once more if the keyboard's entry `entry` left it on the page as a whole.
     void checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft);
 

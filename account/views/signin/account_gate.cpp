@@ -4,6 +4,7 @@
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/unannounced_focus.h"
 
 #include <QEvent>
 #include <QLoggingCategory>
@@ -84,8 +85,9 @@ void AccountGate::holdKeyboardDuringSwitch() {
     // follows it, or leaves it on a field of the screen that goes (a hidden code field, with
     // nothing to show where keys go), and what hands the keyboard back after a dialog finds it
     // lost and gives it to the first usable control it finds.
+    // Nobody hears of it: announced, it read as a part of the screen of its own (an unnamed filler).
     if (window()->focusWidget() != this) {
-        setFocus(Qt::OtherFocusReason);
+        setFocusUnannounced(this, Qt::OtherFocusReason);
     }
 }
 
@@ -120,7 +122,7 @@ void AccountGate::refresh() {
             // Nothing has it while the screen gives way to the content, whose first entry takes
             // it next: a stop on the gate meanwhile would be announced as one of its own.
             if (QWidget* focused = window()->focusWidget(); focused != nullptr && focused != this) {
-                focused->clearFocus();
+                clearFocusUnannounced(focused);  // else read once more as it goes
             }
         }
         if (login_ != nullptr) {

@@ -1,0 +1,385 @@
+// What a screen reader hears of the running application, read over AT-SPI as it reads it: the
+// application as main makes it, signed in to the stand-in service, on a desktop with the icewm
+// window manager and an accessibility bus of its own, keys from the X server. Each hand-over of
+// the keyboard is heard once, on the control that takes it, and each part the keyboard reaches is
+// heard with a role and a name, in English and in Chinese.
+#include "app/application/lattenmoor_app.h"
+#include "app/lifetime/shell_utilities.h"
+#include "app/shell/main_window.h"
+#include "app/testsupport/page_inspection.h"
+#include "app/testsupport/signed_in_application.h"
+
+#include "account/session/account_session.h"
+
+#include "foundation/controls/focus_hand_back.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
+#include "testing/support/screen_reader_log.h"
+#include "testing/support/wait_until.h"
+#include "utilities/coordinator/utilities_coordinator.h"
+#include "utilities/hub/tool_card_button.h"
+#include "utilities/recording/recording_service.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kPatience{60};
+
+// Keys as the X server delivers them, one after the other ("Shift Tab").
+bool pressKeys(const QString& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} +
+                                 keys.split(u' ', Qt::SkipEmptyParts)) == 0;
+}
+
+using testing::Announcement;
+using testing::ScreenReaderLog;
+
+// Heard where a user can see it: showing, with a frame of some size.
+bool seen(const Announcement& heard) {
+    return heard.showing && !heard.frame.isEmpty();
+}
+
+QString accessibleNameOf(QWidget* widget) {
+    QAccessibleInterface* readAs = QAccessible::queryAccessibleInterface(widget);
+    return readAs != nullptr ? readAs->text(QAccessible::Name) : QString();
+}
+
+std::string said(const std::vector<Announcement>& heard) {
+    std::string all;
+    for (const Announcement& h : heard) {
+        const QRect frame = h.frame;
+        all += " [" + h.described().toStdString() +
+               QStringLiteral(" at %1,%2 %3×%4]")
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height())
+                   .toStdString();
+    }
+    return all.empty() ? " nothing" : all;
+}
+
+// What was heard since the log's mark, once the reader has been told of the control that has
+// the keyboard and nothing more comes for a moment.
+std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
+    std::vector<Announcement> since;
+    QElapsedTimer steady;
+    steady.start();
+    waitUntil(
+        [&] {
+            std::vector<Announcement> now = log.announced();
+            if (now.size() != since.size()) {
+                since = std::move(now);
+                steady.restart();
+            }
+            QWidget* focused = QApplication::focusWidget();
+            return focused != nullptr && !since.empty() && since.back().name == accessibleNameOf(focused) &&
+                   steady.elapsed() >= 700;
+        },
+        kPatience);
+    return since;
+}
+
+// The shown top-level window with object name `name`, else null.
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->objectName() == name) {
+            return top;
+        }
+    }
+    return nullptr;
+}
+
+class AccessibleNames : public ::testing::TestWithParam<AppLanguage> {
+protected:
+    static void SetUpTestSuite() { running_ = new testing::SignedInApplication; }
+
+    static void TearDownTestSuite() {
+        delete running_;
+        running_ = nullptr;
+    }
+
+    void SetUp() override {
+        std::string failure;
+        window_ = running_->mainWindowInFront(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+        running_->app().language().setLanguage(GetParam());
+        // The pages made anew in the language (the hub's cards) before the test looks at them.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override { running_->app().language().setLanguage(AppLanguage::english); }
+
+    static inline testing::SignedInApplication* running_ = nullptr;
+    MainWindow* window_ = nullptr;
+};
+
+// A hub card pressed with Return opens its tool's section: the reader hears the card as Tab
+// reached it and then the first control of the page it opened, never the card again on the way.
+TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
+    ASSERT_TRUE(window_->select(QStringLiteral("utilities")));
+    QWidget* hub = window_->currentPage();
+    std::vector<ToolCardButton*> cards;
+    ASSERT_TRUE(waitUntil([&] {
+        cards.clear();
+        for (ToolCardButton* card : hub->findChildren<ToolCardButton*>()) {
+            if (card->isVisible()) {
+                cards.push_back(card);
+            }
+        }
+        // Laid out: each in a place of its own (a change of language makes them anew).
+        std::set<std::pair<int, int>> places;
+        for (const QWidget* card : cards) {
+            places.insert({card->x(), card->y()});
+        }
+        return cards.size() >= 2 && places.size() == cards.size();
+    }));
+    // In reading order, as Tab goes.
+    std::sort(cards.begin(), cards.end(), [](const QWidget* one, const QWidget* other) {
+        const QPoint a = one->mapToGlobal(QPoint());
+        const QPoint b = other->mapToGlobal(QPoint());
+        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+    });
+    ScreenReaderLog log;
+    QString failure;
+    ASSERT_TRUE(log.listening(failure)) << failure.toStdString();
+    // The keyboard on the first card, then Tab to the next, as a user walks the hub.
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+    cards[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == cards[0]; }));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != cards[0]; }));
+    QWidget* card = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<ToolCardButton*>(card), nullptr)
+        << "Tab from a card went to " << testing::describeWidget(card).toStdString();
+    const QString cardName = accessibleNameOf(card);
+    ASSERT_FALSE(cardName.isEmpty());
+    ASSERT_TRUE(log.waitFor(QStringLiteral("push button"), cardName))
+        << "the card reached with Tab was not heard: " << log.trail().toStdString();
+    log.mark();
+
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return window_->currentPage() != hub; }, kPatience))
+        << "Return opened nothing";
+    QWidget* page = window_->currentPage();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QWidget* now = QApplication::focusWidget();
+            return now != nullptr && page->isAncestorOf(now);
+        },
+        kPatience))
+        << "the keyboard did not reach the page opened";
+    QWidget* first = QApplication::focusWidget();
+    EXPECT_EQ(first, firstControlIn(page));
+    const QString firstName = accessibleNameOf(first);
+    // Heard since the card: the page's first control, once, and nothing before it.
+    const std::vector<Announcement> since = heardOnceSettled(log);
+    ASSERT_FALSE(since.empty()) << "nothing was heard after Return on the card";
+    EXPECT_EQ(since.front().name.toStdString(), firstName.toStdString())
+        << "heard after Return on \"" << cardName.toStdString() << "\":" << said(since);
+    for (const Announcement& h : since) {
+        EXPECT_NE(h.name.toStdString(), cardName.toStdString()) << "the card was heard again:" << said(since);
+    }
+}
+
+// Each part a user reaches with the keyboard is heard with its role and name, never as an unnamed
+// filler, nor as anything hidden or of no size on the way: Screen Recording's preparation (a panel
+// whose keys act for all of it, named by its heading), its progress card while a recording is
+// set up and while Stop & Save saves (a card of no control, not heard at all), the Note page's web
+// surface, the sign-in screen after Sign out (the gate that holds the keyboard for the switch is
+// not heard) and the content after signing in again.
+TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName) {
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    ScreenReaderLog log;
+    QString failure;
+    ASSERT_TRUE(log.listening(failure)) << failure.toStdString();
+    // A user acts once the reader said where the keyboard is (what it said is read as it says it).
+    const auto timesHeard = [&](QWidget* control) {
+        const QString name = accessibleNameOf(control);
+        const std::vector<Announcement> all = log.announced();
+        return std::count_if(all.begin(), all.end(), [&](const Announcement& h) { return h.name == name; });
+    };
+    const auto heardNow = [&](QWidget* control, std::ptrdiff_t before = 0) {
+        return waitUntil([&] { return timesHeard(control) > before; }, kPatience);
+    };
+    const auto pressOn = [&](QWidget* control, const QString& keys) {
+        // The keyboard in use, as after a Tab, then the keys from the X server.
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        const std::ptrdiff_t before = timesHeard(control);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }));
+        ASSERT_TRUE(heardNow(control, before))
+            << testing::describeWidget(control).toStdString() << " was not heard";
+        ASSERT_TRUE(pressKeys(keys));
+    };
+    const auto controlOfPage = [this](const QString& name) {
+        QWidget* control = nullptr;
+        waitUntil([&] {
+            control = window_->currentPage()->findChild<QWidget*>(name);
+            return control != nullptr && control->isVisible() && control->isEnabled();
+        });
+        return control;
+    };
+    const struct Part {
+        const char* what;
+        std::function<void()> reach;
+        QString role;         // empty: whatever the keyboard lands on
+        const char* nameKey;  // the name heard with that role
+    } parts[] = {
+        {"Screen Recording's preparation, after Return on Record display",
+         [&] {
+             ASSERT_TRUE(window_->select(QStringLiteral("utility.recording")));
+             QWidget* card = controlOfPage(QStringLiteral("utilitiesRecord.display"));
+             ASSERT_NE(card, nullptr);
+             pressOn(card, QStringLiteral("Return"));
+             // The display chosen with a click, as a user chooses it.
+             ASSERT_TRUE(
+                 waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                           kPatience));
+             QWidget* choice = shownWindow(QStringLiteral("utilityCaptureSelection"));
+             ASSERT_TRUE(waitUntil([&] { return choice->isActiveWindow(); }, kPatience));
+             ASSERT_TRUE(heardNow(choice)) << "the display's choice was not heard";
+             const QPoint middle = choice->mapToGlobal(choice->rect().center());
+             ASSERT_EQ(QProcess::execute(
+                           QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(middle.x()),
+                            QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                       0);
+             ASSERT_TRUE(waitUntil(
+                 [] {
+                     QWidget* panel = shownWindow(QStringLiteral("utilityPreparationPanel"));
+                     return panel != nullptr && panel->isActiveWindow();
+                 },
+                 kPatience));
+         },
+         QStringLiteral("panel"), "Screen Recording"},
+        {"Screen Recording, after Return in its preparation and Return on Stop & Save with a Tab",
+         [&] {
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             ASSERT_TRUE(waitUntil(
+                 [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+                 << coordinator->messageText().toStdString();
+             ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+             QWidget* stop = controlOfPage(QStringLiteral("utilitiesStopRecordingButton"));
+             ASSERT_NE(stop, nullptr);
+             pressOn(stop, QStringLiteral("Return Tab"));
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     return coordinator->recorder().phase() == RecordingPhase::idle &&
+                            !coordinator->isFinishingRecording();
+                 },
+                 kPatience));
+         },
+         QString(), nullptr},
+        {"the Note page, entered with Tab from its entry",
+         [&] {
+             ASSERT_TRUE(window_->select(QStringLiteral("localNote")));
+             QWidget* page = window_->currentPage();
+             ASSERT_TRUE(waitUntil([&] { return firstControlIn(page) != nullptr; }, kPatience));
+             // F6 to the section's entry, from wherever the keyboard is.
+             const auto onEntry = [&] {
+                 QWidget* now = QApplication::focusWidget();
+                 return now != nullptr && now->window() == window_ && !page->isAncestorOf(now);
+             };
+             for (int tries = 0; tries < 3 && !onEntry(); ++tries) {
+                 QWidget* before = QApplication::focusWidget();
+                 ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+                 waitUntil([&] { return QApplication::focusWidget() != before; });
+             }
+             ASSERT_TRUE(onEntry()) << "F6 did not reach the entry";
+             ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+             ASSERT_TRUE(
+                 waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+         },
+         QString(), "Note"},
+        {"the sign-in screen, after Return on Account's Sign out and on the question's Sign out",
+         [&] {
+             ASSERT_TRUE(window_->select(QStringLiteral("account")));
+             QWidget* signOut = controlOfPage(QStringLiteral("account-logout"));
+             ASSERT_NE(signOut, nullptr);
+             pressOn(signOut, QStringLiteral("Return"));
+             QWidget* question = nullptr;
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     question = QApplication::activeWindow();
+                     return question != nullptr && question != window_ &&
+                            QApplication::focusWidget() != nullptr &&
+                            QApplication::focusWidget()->window() == question;
+                 },
+                 kPatience));
+             ASSERT_TRUE(heardNow(QApplication::focusWidget())) << "the question was not heard";
+             QAbstractButton* confirm = nullptr;
+             for (QAbstractButton* button : question->findChildren<QAbstractButton*>()) {
+                 if (button->isVisible() && button->text() == Localizer::tr("Sign out")) {
+                     confirm = button;
+                 }
+             }
+             ASSERT_NE(confirm, nullptr) << "the question has no Sign out";
+             pressOn(confirm, QStringLiteral("Return"));
+             ASSERT_TRUE(waitUntil([] { return !AccountSession::shared().isSignedIn(); }, kPatience));
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     QWidget* now = QApplication::focusWidget();
+                     return now != nullptr && now->window() == window_ && now->isVisible() &&
+                            now->isEnabled();
+                 },
+                 kPatience));
+         },
+         QString(), nullptr},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.what);
+        log.mark();
+        part.reach();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<Announcement> heard = heardOnceSettled(log);
+        ASSERT_FALSE(heard.empty()) << "nothing was heard";
+        for (const Announcement& h : heard) {
+            EXPECT_FALSE(h.role == u"filler" && h.name.isEmpty())
+                << "an unnamed filler was heard:" << said(heard);
+            EXPECT_TRUE(seen(h)) << "heard hidden or of no size: " << h.role.toStdString() << " \""
+                                 << h.name.toStdString() << "\" in" << said(heard);
+        }
+        if (part.nameKey != nullptr) {
+            const QString name = Localizer::tr(part.nameKey);
+            EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                                    [&](const Announcement& h) {
+                                        return h.name == name && (part.role.isEmpty() || h.role == part.role);
+                                    }))
+                << "no " << (part.role.isEmpty() ? std::string("part") : part.role.toStdString())
+                << " named \"" << name.toStdString() << "\" was heard:" << said(heard);
+        }
+    }
+    // Signed in again for what follows.
+    running_->signIn();
+    ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleNames,
+                         ::testing::Values(AppLanguage::english, AppLanguage::simplifiedChinese),
+                         [](const ::testing::TestParamInfo<AppLanguage>& language) {
+                             return language.param == AppLanguage::english ? std::string("English")
+                                                                           : std::string("Chinese");
+                         });
+
+}  // namespace
+}  // namespace brimvale

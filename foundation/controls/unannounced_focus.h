@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace brimvale {
+
+// Takes the keyboard from `widget` as QWidget::clearFocus does, leaving it nowhere, without
+// telling assistive tools that `widget` took the keyboard: Qt reports a control that loses the
+// keyboard this way as if it had just got it, and screen readers announce it once more before
+// the control that takes the keyboard next. Until the event being handled is over, no focus
+// announcement of `widget` reaches them while it does not have the keyboard: taken away while Qt
+// gives it the keyboard (from a focus-in), it is not announced by that giving either. Main thread.
+void clearFocusUnannounced(QWidget* widget);
+
+// Gives `widget` the keyboard as QWidget::setFocus does, without telling assistive tools: for a
+// widget that holds the keyboard only for the moment of a switch (a gate whose screens change),
+// which a screen reader would announce as a stop of its own. Main thread.
+void setFocusUnannounced(QWidget* widget, Qt::FocusReason reason);
+
+}  // namespace brimvale
