@@ -886,6 +886,14 @@ protected:
         QWidget* page = window_->currentPage();
         auto* stop = page->findChild<QWidget*>(QStringLiteral("utilitiesStopRecordingButton"));
         ASSERT_TRUE(stop != nullptr && waitUntil([&] { return usable(stop); })) << on << ": no Stop & Save";
+        // The recording under way, the keyboard is in the page that started it (on Stop & Save
+        // once that shows), never the sidebar's first entry.
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget* now = QApplication::focusWidget();
+            return usable(now) && (page->isAncestorOf(now) || now == sidebar()->selectedRow());
+        })) << on << ": as the recording runs the keyboard is on "
+            << (QApplication::focusWidget() != nullptr ? nameOf(QApplication::focusWidget()).toStdString()
+                                                       : "nothing");
         const std::string what = on + ", Return on Stop & Save";
         const int listAt = sidebarScroll()->value();
         const std::size_t movies = coordinator->history().items().size();

@@ -472,6 +472,17 @@ void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack&
     }
     if (QWidget* target = place.nearest()) {
         target->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    // Hidden with the part that held it, nothing near it yet to take the keyboard (a recording's
+    // settings as its progress card replaces them and the window comes back over it): what Qt
+    // then gives the keyboard to (the sidebar's first entry) is taken away unheard, and the wait
+    // that follows gives it to the place's nearest control once there is one.
+    if (QWidget* control = place.focused(); control != nullptr && control->window() == window) {
+        activatedOverNothing_.insert(window);
+        QTimer::singleShot(0, this, [this, window = QPointer<QObject>(window)] {
+            activatedOverNothing_.erase(window.data());
+        });
     }
 }
 
@@ -507,6 +518,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     hidden_.erase(window);
     waiting_.erase(window);
     interimStacks_.erase(window);
+    activatedOverNothing_.erase(window);
 }
 
 void WindowFocusHandBack::restore(const FocusHandBack& place, Kind kind) {
@@ -627,6 +639,12 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             QWidget* focused = QApplication::focusWidget();
             if (focused != nullptr && static_cast<QObject*>(focused) == watched &&
                 passOverInterimPage(focused, static_cast<QFocusEvent*>(event))) {
+                return true;
+            }
+            if (focused != nullptr && static_cast<QObject*>(focused) == watched &&
+                static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+                activatedOverNothing_.erase(focused->window()) > 0) {
+                clearFocusUnannounced(focused);
                 return true;
             }
             return QObject::eventFilter(watched, event);

@@ -180,6 +180,9 @@ private:
     std::map<QObject*, Waiting> waiting_;
     // The stack in each window whose interim page was passed over, while the keyboard waits for it.
     std::map<QObject*, QPointer<QWidget>> interimStacks_;
+    // Windows being activated while nothing near their keyboard's place can take it yet: what Qt
+    // then gives the keyboard to goes nowhere, to wait for a control there.
+    std::set<QObject*> activatedOverNothing_;
     // The stack switching its page now, while it does.
     QPointer<QWidget> switchingStack_;
     quint64 turns_ = 0;

@@ -725,8 +725,9 @@ void TasksWorkspaceView::refreshHeader() {
     } else {
         pulledText_->setText(Localizer::tr("Not refreshed yet"));
     }
-    refreshButton_->setEnabled(!store_.refreshing());
+    // Shown at work before it turns off, so that the keyboard keeps its place on it meanwhile.
     refreshButton_->setBusy(store_.refreshing());
+    refreshButton_->setEnabled(!store_.refreshing());
     listButton_->setChecked(!board_);
     boardButton_->setChecked(board_);
     listButton_->setAccessibleDescription(board_ ? QString() : Localizer::tr("Selected"));
