@@ -269,6 +269,53 @@ TEST(WindowFocusHandBack, AStacksInterimPageIsNoStopOnTheKeyboardsWay) {
     }
 }
 
+// The window comes back (a recording's preparation closed over it) after its keyboard's control
+// was hidden with the part that held it, nothing near it yet to take the keyboard: it never lands
+// on the sidebar's first entry, and goes to the part's control once it shows.
+TEST(WindowFocusHandBack, AWindowActivatedWhileNothingNearItsPlaceStandsKeepsTheKeyboardOffTheSidebar) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    // The recording's page: its settings, then the progress card in their place, whose Stop shows
+    // a moment after the recording starts.
+    Window w;
+    w.window.resize(300, 300);
+    w.page->hide();
+    auto* recording = new QWidget;
+    recording->setProperty(FocusHandBack::kKeyboardStaysWithin, true);
+    w.window.layout()->addWidget(recording);
+    auto* parts = new QVBoxLayout(recording);
+    auto* settings = new QWidget;
+    auto* audio = new QPushButton(QStringLiteral("System audio"), settings);
+    audio->setObjectName(QStringLiteral("audio"));
+    (new QVBoxLayout(settings))->addWidget(audio);
+    auto* card = new QWidget;
+    auto* stop = new QPushButton(QStringLiteral("Stop"), card);
+    stop->setObjectName(QStringLiteral("stop"));
+    (new QVBoxLayout(card))->addWidget(stop);
+    stop->hide();
+    card->hide();
+    parts->addWidget(settings);
+    parts->addWidget(card);
+    ASSERT_TRUE(focus(audio));
+    QWidget panel;
+    panel.setObjectName(QStringLiteral("panel"));
+    panel.resize(100, 100);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    settings->hide();
+    card->show();
+    FocusStops stops;
+    panel.hide();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    stop->show();
+    EXPECT_TRUE(waitUntil([&] { return stop->hasFocus(); })) << "it is on " << focusedName();
+    EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(), [](const std::string& name) {
+        return name == "stop";
+    })) << "the keyboard went to " << ::testing::PrintToString(stops.names);
+}
+
 // A key or a click of the user's while the control is off ends the wait: the keyboard stays where
 // the user put it.
 TEST(WindowFocusHandBack, TheUsersOwnChoiceEndsTheWait) {
