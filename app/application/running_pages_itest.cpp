@@ -4806,6 +4806,10 @@ TEST_F(RunningApplication, AScreenReaderHearsOnlyTheButtonThatOpenedASheetsFolde
             kPatience))
             << "no Clone repository sheet" << in;
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        // The sheet's own first control first: a Tab pressed before it has the keyboard would be
+        // one more than counted.
+        ASSERT_TRUE(waitUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }))
+            << "the sheet did not take the keyboard" << in;
         ASSERT_TRUE(tabTo(QStringLiteral("gitCloneChooseFolder"))) << "Tab does not reach Choose…" << in;
         const QString choose = Localizer::tr("Choose\u2026");
         const struct Answer {
