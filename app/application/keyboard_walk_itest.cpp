@@ -515,11 +515,7 @@ protected:
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
-        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
-             ++late) {
-            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
-                           nullptr);
-        }
+        walkWindowsOpenedLate(where);
         page = showWithKeyboardOnEntry(id);
         // F6 into the page where the keyboard left it, out to the entry and in again.
         if (QApplication::focusWidget() != sidebar()->selectedRow()) {
@@ -648,6 +644,17 @@ protected:
         return parts;
     }
 
+    // Windows over the main window that came up after the keyboard had settled on the press that
+    // opened them (a recording's player, a sheet asked for once the page's work ended): walked and
+    // closed.
+    void walkWindowsOpenedLate(const std::string& where) {
+        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
+             ++late) {
+            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
+                           nullptr);
+        }
+    }
+
     // One press of a page's button; false when it is gone or off after what an earlier one did.
     bool pressPageButton(const QString& id, QPointer<QAbstractButton>& button, const QString& name,
                          const std::string& where, SheetPresses& sheet) {
@@ -656,11 +663,7 @@ protected:
         }
         // A window the last press opened after the keyboard had settled (a recording's player):
         // walked and closed now.
-        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
-             ++late) {
-            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
-                           nullptr);
-        }
+        walkWindowsOpenedLate(where);
         QWidget* page = window_->currentPage();
         // The one made anew in its place when the page was built again.
         const auto madeAnew = [&] {
@@ -681,11 +684,7 @@ protected:
         // repository again, a moment after its press had settled): walked and closed first.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        for (int late = 0; late < 3 && windowAbove(window_) != nullptr && !::testing::Test::HasFatalFailure();
-             ++late) {
-            walkWindowOver(windowAbove(window_), window_, nullptr, where + ", a window opened late", 2,
-                           nullptr);
-        }
+        walkWindowsOpenedLate(where);
         madeAnew();
         if (button == nullptr || !button->isVisible()) {
             // An earlier one opened a part of the page in its place (Account's devices): back, as
