@@ -118,6 +118,25 @@ bool keepsTab(const QWidget* widget) {
     return false;
 }
 
+// Whether a git this process started still runs: what a press set off on Git's page (New branch
+// reads the repository before it asks for the name) is not over until it has ended.
+bool gitRunning() {
+    const QDir threads(QStringLiteral("/proc/self/task"));
+    for (const QString& thread : threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(threads.filePath(thread + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
+            if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "git") {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool git(const QString& folder, const QStringList& arguments) {
     return testing::runGit(folder, arguments);
 }
@@ -779,12 +798,21 @@ protected:
         QPointer<QWidget> tabbedTo;
         bool left = false;
         QObject leaving;
+        bool walked = false;
         QObject::connect(qApp, &QApplication::focusChanged, &leaving, [&](QWidget* old, QWidget* now) {
+            if (walked) {
+                return;  // where it was as the window opened is known
+            }
             if (old != nullptr && old == pressed && !left) {
                 left = true;
                 if (old->isEnabled()) {
                     tabbedTo = now;
                 }
+            } else if (left && tabbedTo == nullptr && now != pressed && usable(now) && window != nullptr &&
+                       now->window() == window) {
+                // Left nowhere by the press (its control off while it works), then moved from its
+                // place by the Tab.
+                tabbedTo = now;
             }
         });
         const auto cameFrom = [&]() -> QWidget* {
@@ -797,7 +825,6 @@ protected:
             QWidget* had = window != nullptr ? window->focusWidget() : nullptr;
             return had != nullptr ? had : pressed.data();
         };
-        bool walked = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
             if (QWidget* over = window != nullptr ? windowAbove(window) : nullptr;
@@ -819,7 +846,7 @@ protected:
         ASSERT_TRUE(pressKeys(key + QStringLiteral(" Tab")));
         // Settled: the keyboard on a shown control somewhere, its page or window done moving it
         // and done with the work the press set off (Git reading its repository again turns its
-        // buttons off, then on).
+        // buttons off, then on; New branch reads it before its sheet shows).
         QPointer<QWidget> settledOn;
         int settledOnButtons = -1;
         QElapsedTimer steady;
@@ -829,7 +856,7 @@ protected:
                 QCoreApplication::sendPostedEvents();
                 QWidget* now = QApplication::focusWidget();
                 const int turnedOn = buttonsOnIn(window == window_ ? window_->currentPage() : window.data());
-                if (now != settledOn || turnedOn != settledOnButtons) {
+                if (now != settledOn || turnedOn != settledOnButtons || gitRunning()) {
                     settledOn = now;
                     settledOnButtons = turnedOn;
                     steady.restart();
@@ -898,7 +925,19 @@ protected:
         const std::size_t movies = coordinator->history().items().size();
         ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
         stop->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == stop; }));
+        // And kept there a moment: the recording's own windows coming and going as it starts take
+        // the main window's activation away and give it back, the keyboard with it.
+        QElapsedTimer held;
+        held.start();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (QApplication::focusWidget() != stop) {
+                    held.restart();
+                }
+                return held.elapsed() >= 300;
+            },
+            kPatience))
+            << what << ": the keyboard does not stay on Stop & Save";
         clearMoves();
         ASSERT_TRUE(pressKeys(QStringLiteral("Return Tab")));
         ASSERT_TRUE(waitUntil(
