@@ -129,7 +129,8 @@ bool gitRunning() {
         }
         for (const QByteArray& child : children.readAll().split(' ')) {
             QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child.trimmed())));
-            if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "git") {
+            if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) &&
+                name.readAll().trimmed() == "git") {
                 return true;
             }
         }
