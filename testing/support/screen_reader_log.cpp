@@ -23,6 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr QLatin1String kProbeName("screen reader probe");
+
 const QString kBusName = QStringLiteral("org.a11y.Bus");
 
 bool busRuns() {
@@ -80,19 +82,14 @@ ScreenReaderLog::ScreenReaderLog() {
     }
     // The listener is heard of by the bridge a moment after it says it is ready: a probe nobody
     // sees is announced until the listener hears it.
-    QWidget probe;
-    probe.setAccessibleName(QStringLiteral("screen reader probe"));
+    probe_ = std::make_unique<QWidget>();
+    probe_->setAccessibleName(kProbeName);
     const bool heard = waitUntil(
         [&] {
-            QAccessibleEvent focus(&probe, QAccessible::Focus);
+            QAccessibleEvent focus(probe_.get(), QAccessible::Focus);
             QAccessible::updateAccessibility(&focus);
             read();
-            for (const Announcement& announcement : heard_) {
-                if (announcement.name == probe.accessibleName()) {
-                    return true;
-                }
-            }
-            return false;
+            return probeHeard_;
         },
         30s);
     if (!heard) {
@@ -139,6 +136,10 @@ void ScreenReaderLog::read() {
                 QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
         }
         announcement.showing = fields[last - 1] == "1";
+        if (announcement.name == kProbeName) {
+            probeHeard_ = true;  // the handshake's, never the application's
+            continue;
+        }
         heard_.push_back(announcement);
     }
     readUpTo_ = end + 1;

@@ -69,6 +69,10 @@ private:
     void read();
 
     std::unique_ptr<LineReadingProcess> listener_;
+    // Announced until the listener hears it, and kept: the bridge may still be telling of it
+    // after that, and of an object gone it tells an unnamed filler.
+    std::unique_ptr<QWidget> probe_;
+    bool probeHeard_ = false;
     QString failure_;
     std::vector<Announcement> heard_;
     std::size_t marked_ = 0;
