@@ -24,7 +24,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,26 @@ std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
         kPatience);
     return since;
 }
+
+// Whether a Tab or Shift+Tab of the user's (from the X server) is being delivered now.
+class UsersTab : public QObject {
+public:
+    UsersTab() { qApp->installEventFilter(this); }
+    bool pressing = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && event->spontaneous() && !pressing) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                // Delivered as this returns; over once the loop turns again.
+                pressing = true;
+                QTimer::singleShot(0, this, [this] { pressing = false; });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The shown top-level window with object name `name`, else null.
 QWidget* shownWindow(const QString& name) {
@@ -346,9 +368,22 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
          },
          QString(), nullptr},
     };
+    // The names of the controls the user's own Tab took the keyboard to while they were shown, on
+    // and of some size. A reader asks after a control a moment after it is announced; by then one
+    // a Tab reached while an action ran (the recording's "…" as Stop & Save saves) may have gone
+    // with the action. A control the keyboard was passed to on its way stays judged as heard.
+    std::set<QString> shownAsTheyCame;
+    UsersTab tab;
+    QObject arrivals;
+    QObject::connect(qApp, &QApplication::focusChanged, &arrivals, [&](QWidget*, QWidget* now) {
+        if (tab.pressing && now != nullptr && now->isVisible() && now->isEnabled() && !now->size().isEmpty()) {
+            shownAsTheyCame.insert(accessibleNameOf(now));
+        }
+    });
     for (const Part& part : parts) {
         SCOPED_TRACE(part.what);
         log.mark();
+        shownAsTheyCame.clear();
         part.reach();
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<Announcement> heard = heardOnceSettled(log);
@@ -356,7 +391,7 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         for (const Announcement& h : heard) {
             EXPECT_FALSE(h.role == u"filler" && h.name.isEmpty())
                 << "an unnamed filler was heard:" << said(heard);
-            EXPECT_TRUE(seen(h)) << "heard hidden or of no size: " << h.role.toStdString() << " \""
+            EXPECT_TRUE(seen(h) || shownAsTheyCame.contains(h.name)) << "heard hidden or of no size: " << h.role.toStdString() << " \""
                                  << h.name.toStdString() << "\" in" << said(heard);
         }
         if (part.nameKey != nullptr) {
