@@ -376,7 +376,8 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
     UsersTab tab;
     QObject arrivals;
     QObject::connect(qApp, &QApplication::focusChanged, &arrivals, [&](QWidget*, QWidget* now) {
-        if (tab.pressing && now != nullptr && now->isVisible() && now->isEnabled() && !now->size().isEmpty()) {
+        if (tab.pressing && now != nullptr && now->isVisible() && now->isEnabled() &&
+            !now->size().isEmpty()) {
             shownAsTheyCame.insert(accessibleNameOf(now));
         }
     });
@@ -391,8 +392,9 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         for (const Announcement& h : heard) {
             EXPECT_FALSE(h.role == u"filler" && h.name.isEmpty())
                 << "an unnamed filler was heard:" << said(heard);
-            EXPECT_TRUE(seen(h) || shownAsTheyCame.contains(h.name)) << "heard hidden or of no size: " << h.role.toStdString() << " \""
-                                 << h.name.toStdString() << "\" in" << said(heard);
+            EXPECT_TRUE(seen(h) || shownAsTheyCame.contains(h.name))
+                << "heard hidden or of no size: " << h.role.toStdString() << " \"" << h.name.toStdString()
+                << "\" in" << said(heard);
         }
         if (part.nameKey != nullptr) {
             const QString name = Localizer::tr(part.nameKey);
