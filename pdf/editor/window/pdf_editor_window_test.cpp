@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -277,29 +278,32 @@ TEST_F(PDFEditorWindowTest, TheFirstPageOnScreenMatchesAnOutsideRendering) {
     EXPECT_LT(mean, 4.0) << "mean difference per channel";
 }
 
-// A 200-inch banner as the first page and letter pages after it: whichever way a page is gone
-// to, the reader's window shows it, Fit Width fits that page, and the counter names the page on
-// screen, also after scrolling sideways.
-TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
-    const QString path = folder_.filePath(QStringLiteral("banner.pdf"));
-    {
-        const std::string source = pdf(3, QStringLiteral("letters.pdf")).toStdString();
-        const std::string target = path.toStdString();
-        QPDF document;
-        document.processFile(source.c_str());
-        QPDFObjectHandle banner = document.getAllPages().front();
-        banner.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 14400 792]"));
-        QPDFWriter writer(document, target.c_str());
-        writer.write();
-    }
-    PDFEditorWindowController::open(path);
-    auto& controller = *PDFEditorWindowController::openControllers().front();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
-    PDFPageView& reader = controller.view().pageView();
-    QWidget* viewport = reader.viewport();
-    const QLabel* counter = find<QLabel>(controller, "pageText");
-    // Dark pixels (the page's text) of `page` where the viewport shows it, as the window draws it.
-    const auto inkOf = [&](int page) {
+// A file whose first page is a 200-inch banner (14,400 x 792 points) and `letters` letter pages
+// after it, made by cairo and qpdf.
+QString bannerFile(const QString& folder, int letters) {
+    const QString path = QDir(folder).filePath(QStringLiteral("banner.pdf"));
+    const std::string source = testing::makeTextPagesPdf(folder, letters + 1, QStringLiteral("letters.pdf")).toStdString();
+    const std::string target = path.toStdString();
+    QPDF document;
+    document.processFile(source.c_str());
+    QPDFObjectHandle banner = document.getAllPages().front();
+    banner.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 14400 792]"));
+    QPDFWriter writer(document, target.c_str());
+    writer.write();
+    return path;
+}
+
+// The reader of an editor window over a banner file, as the window draws it.
+class ShownPages {
+public:
+    explicit ShownPages(PDFEditorWindowController& controller)
+        : controller(controller),
+          reader(controller.view().pageView()),
+          viewport(reader.viewport()),
+          counter(controller.window().findChild<QLabel*>(QStringLiteral("pageText"))) {}
+
+    // Dark pixels (the page's text) of `page` where the viewport shows it.
+    int inkOf(int page) const {
         QApplication::processEvents();
         const QImage shot = controller.window().grab().toImage();
         const qreal ratio = shot.devicePixelRatio();
@@ -319,29 +323,76 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
             }
         }
         return ink;
-    };
+    }
     // The page on screen at `width`, centred when it is narrower than the view, filling the view
     // from top to bottom, named by the counter, its text drawn.
-    const auto expectShown = [&](int page, double width, const char* how) {
+    void expectShown(int page, double width, const char* how) const {
         SCOPED_TRACE(how);
         const QRectF rect = reader.pageRectInViewport(page);
         EXPECT_NEAR(rect.width(), width, 2) << "the page's width";
         EXPECT_NEAR(rect.left(), (viewport->width() - width) / 2, 2) << "the page's left edge on screen";
         EXPECT_GT(rect.intersected(QRectF(viewport->rect())).height(), viewport->height() * 0.9)
             << "the page fills the view from top to bottom";
-        EXPECT_EQ(counter->text(), QStringLiteral("Page %1 of 3").arg(page + 1));
+        EXPECT_EQ(counter->text(), named(page));
         EXPECT_GT(inkOf(page), 500) << "the page's text is drawn";
-    };
+    }
+    // The wide first page from its left edge, named by the counter; at 100 % its text is on
+    // screen (smaller, its letters are a pixel high).
+    void expectBannerFromItsStart(double width, const char* how) const {
+        SCOPED_TRACE(how);
+        EXPECT_NEAR(reader.pageRectInViewport(0).width(), width, 2) << "the banner's width";
+        EXPECT_NEAR(reader.pageRectInViewport(0).left(), PDFPageView::kHorizontalMargin, 2)
+            << "the banner's left edge";
+        EXPECT_EQ(counter->text(), named(0));
+        if (reader.scale() >= 1) {
+            EXPECT_GT(inkOf(0), 50) << "the banner's text at its start";
+        }
+    }
+    QString named(int page) const {
+        return QStringLiteral("Page %1 of %2").arg(page + 1).arg(reader.pageCount());
+    }
     // Fit Width: the page fills the viewport's width between the reader's margins.
-    const auto fitted = [&] { return viewport->width() - 2 * PDFPageView::kHorizontalMargin; };
-    const auto click = [&](const char* button) {
-        QTest::mouseClick(find<QToolButton>(controller, button), Qt::LeftButton);
+    double fitted() const { return viewport->width() - 2 * PDFPageView::kHorizontalMargin; }
+    void click(const char* button) const {
+        QTest::mouseClick(controller.window().findChild<QToolButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
         QApplication::processEvents();
-    };
-    const auto fitWidth = [&] {
-        find<QToolButton>(controller, "zoomMenu")->menu()->actions().front()->trigger();
+    }
+    // An entry of the zoom menu: 0 is Fit Width.
+    void zoomMenu(int entry) const {
+        controller.window().findChild<QToolButton*>(QStringLiteral("zoomMenu"))->menu()->actions().at(entry)->trigger();
         QApplication::processEvents();
-    };
+    }
+    void fitWidth() const { zoomMenu(0); }
+    void wheel(QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        const QPointF at = QRectF(viewport->rect()).center();
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
+    PDFEditorWindowController& controller;
+    PDFPageView& reader;
+    QWidget* viewport;
+    const QLabel* counter;
+};
+
+// A 200-inch banner as the first page and letter pages after it: whichever way a page is gone
+// to, the reader's window shows it, Fit Width fits that page, and the counter names the page on
+// screen, also after scrolling sideways.
+TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
+    PDFEditorWindowController::open(bannerFile(folder_.path(), 2));
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    const ShownPages pages(controller);
+    PDFPageView& reader = pages.reader;
+    QWidget* viewport = pages.viewport;
+    const QLabel* counter = pages.counter;
+    const auto inkOf = [&](int page) { return pages.inkOf(page); };
+    const auto expectShown = [&](int page, double width, const char* how) { pages.expectShown(page, width, how); };
+    const auto fitted = [&] { return pages.fitted(); };
+    const auto click = [&](const char* button) { pages.click(button); };
+    const auto fitWidth = [&] { pages.fitWidth(); };
     EXPECT_EQ(counter->text(), QStringLiteral("Page 1 of 3"));
     EXPECT_GT(inkOf(0), 100) << "the banner's text";
 
@@ -371,12 +422,11 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
         << "scrolled sideways";
     EXPECT_EQ(counter->text(), QStringLiteral("Page 3 of 3"));
 
-    // Back on the banner: it fits as far as the smallest zoom lets it, its start on screen.
+    // Back on the banner: it fits to the width, below the smallest zoom, its start on screen.
     click("previousPage");
     click("previousPage");
-    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 of 3"));
-    EXPECT_NEAR(reader.pageRectInViewport(0).width(), 1440, 2) << "the banner at 10 %";
-    EXPECT_NEAR(reader.pageRectInViewport(0).left(), PDFPageView::kHorizontalMargin, 2);
+    pages.expectBannerFromItsStart(fitted(), "the back arrow to the banner at Fit Width");
+    EXPECT_LT(reader.scale(), 0.1) << "fitted below the smallest zoom";
 
     // A double-click on a page in the grid reads that page, fitted.
     find<QToolButton>(controller, "pagesButton")->click();
@@ -399,9 +449,95 @@ TEST_F(PDFEditorWindowTest, APageGoneToAfterAWideBannerIsOnScreenAndFitted) {
     }));
     EXPECT_NEAR(reader.pageRectInViewport(2).width(), fitted(), 2) << "the user's scroll keeps the scale";
     fitWidth();
-    EXPECT_NEAR(reader.pageRectInViewport(0).width(), 1440, 2) << "the banner fitted as far as it goes";
-    EXPECT_NEAR(reader.pageRectInViewport(0).left(), PDFPageView::kHorizontalMargin, 2);
-    EXPECT_EQ(counter->text(), QStringLiteral("Page 1 of 3"));
+    pages.expectBannerFromItsStart(fitted(), "Fit Width chosen again on the banner");
+}
+
+// Home and End typed on the reader go to the first and the last page as the arrows do, at a zoom
+// and at Fit Width; the counter names the page gone to until the user scrolls, and the back arrow
+// to a wide page shown only in part brings its start into view.
+TEST_F(PDFEditorWindowTest, HomeAndEndGoToTheFirstAndLastPageAsTheArrowsDo) {
+    PDFEditorWindowController::open(bannerFile(folder_.path(), 3));
+    auto& controller = *PDFEditorWindowController::openControllers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.window()));
+    // At the main window's smallest size, once the window manager has placed the window.
+    framedOnScreen(controller.window());
+    controller.window().resize(880, 620);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        const auto shown = testing::windowOnScreen(controller.window());
+        return shown && shown->contents.size() == QSize(880, 620);
+    }));
+    framedOnScreen(controller.window());
+    controller.window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.window()));
+    const ShownPages pages(controller);
+    PDFPageView& reader = pages.reader;
+    ASSERT_EQ(reader.pageCount(), 4);
+    // The key through the X server, as a keyboard sends it, once the reader has the keyboard.
+    const auto press = [&](const char* key, int page) {
+        reader.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(testing::waitUntil([&] { return reader.hasFocus(); }));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}), 0);
+        ASSERT_TRUE(testing::waitUntil([&] { return pages.counter->text() == pages.named(page); }))
+            << key << " left the counter on " << pages.counter->text().toStdString();
+        QApplication::processEvents();
+    };
+
+    // At 100 %, as the window opens: from a letter page Home shows the banner's start, not the
+    // blank middle above the letter page.
+    pages.click("nextPage");
+    pages.expectShown(1, 612, "the next-page arrow at 100 %");
+    press("Home", 0);
+    pages.expectBannerFromItsStart(14400, "Home from a letter page at 100 %");
+    press("End", 3);
+    pages.expectShown(3, 612, "End from the banner at 100 %");
+
+    // At Fit Width each page gone to is fitted: the banner below the smallest zoom, the last
+    // page readable rather than at the banner's scale.
+    pages.fitWidth();
+    pages.expectShown(3, pages.fitted(), "Fit Width on the last page");
+    press("Home", 0);
+    pages.expectBannerFromItsStart(pages.fitted(), "Home at Fit Width");
+    EXPECT_LT(reader.scale(), 0.1);
+    testing::keepScreenshot(controller.window().grab().toImage(), QStringLiteral("pdf-home-fitted"));
+    press("End", 3);
+    pages.expectShown(3, pages.fitted(), "End from the banner at Fit Width");
+    testing::keepScreenshot(controller.window().grab().toImage(), QStringLiteral("pdf-end-fitted"));
+
+    // Zoomed out from the last page with Ctrl and the wheel as far as it goes, every page shows
+    // and the banner's strip covers more of the view than the last page: End names the last page
+    // all the same.
+    while (reader.scale() > 0.1 + 1e-9) {
+        pages.wheel(QPoint(0, -120), Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    press("End", 3);
+    const QRectF view(reader.viewport()->rect());
+    const auto shownArea = [&](int page) {
+        const QRectF shown = reader.pageRectInViewport(page).intersected(view);
+        return shown.width() * shown.height();
+    };
+    ASSERT_GT(shownArea(0), 4 * shownArea(3)) << "the banner's strip covers most of the view";
+    EXPECT_NEAR(reader.pageRectInViewport(3).width(), 61, 2) << "a zoom chosen stays";
+    EXPECT_EQ(pages.counter->text(), pages.named(3));
+    testing::keepScreenshot(controller.window().grab().toImage(), QStringLiteral("pdf-end-smallest"));
+
+    // The back arrows: pages wholly on screen stay where they are; the banner, shown from its
+    // middle, is brought into view from its start.
+    ASSERT_GT(reader.pageRectInViewport(0).width(), view.width());
+    ASSERT_LT(reader.pageRectInViewport(0).left(), 0) << "the banner shows from its middle";
+    const QRectF second = reader.pageRectInViewport(1);
+    pages.click("previousPage");
+    pages.click("previousPage");
+    EXPECT_EQ(pages.counter->text(), pages.named(1));
+    EXPECT_EQ(reader.pageRectInViewport(1), second) << "a page wholly on screen is not moved";
+    pages.click("previousPage");
+    pages.expectBannerFromItsStart(1440, "the back arrow to the banner shown in part");
+
+    // The user's own scroll hands the counter back to what covers the view.
+    press("End", 3);
+    pages.wheel(QPoint(-120, 0));
+    EXPECT_TRUE(testing::waitUntil([&] { return pages.counter->text() == pages.named(0); }))
+        << "after a sideways scroll the counter says " << pages.counter->text().toStdString();
 }
 
 // Boxes are rectangles given by any two opposite corners: a file whose page boxes are written

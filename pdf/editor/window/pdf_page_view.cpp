@@ -66,6 +66,9 @@ void PDFPageView::loadDocument() {
     }
     images_.clear();
     fitPage_ = model_.page();
+    if (goneTo_ != model_.page()) {
+        goneTo_.reset();
+    }
     relayout();
     if (oldPage == model_.page() && !pageTops_.empty()) {
         verticalScrollBar()->setValue(
@@ -91,7 +94,8 @@ void PDFPageView::relayout() {
             : pageSizes_[static_cast<size_t>(std::clamp(fitPage_, 0, pageCount() - 1))].width();
     const double available = std::max(50, viewport()->width()) - 2 * kHorizontalMargin;
     const std::optional<double> zoom = model_.zoom();
-    scale_ = zoom ? *zoom : std::max(kMinimumZoom, available / fitted);
+    // Fit Width goes below the smallest zoom: a page over ten times the view's width still fits.
+    scale_ = zoom ? *zoom : available / fitted;
     pageTops_.clear();
     double y = kVerticalMargin;
     for (const QSizeF& size : pageSizes_) {
@@ -153,6 +157,11 @@ std::optional<std::pair<int, QPointF>> PDFPageView::pageNear(const QPoint& viewp
 }
 
 int PDFPageView::pageInView() const {
+    // The page gone to is the one read until the user scrolls, whatever else covers the view
+    // (the strip of a wide page above the last one).
+    if (goneTo_ && *goneTo_ >= 0 && *goneTo_ < pageCount()) {
+        return *goneTo_;
+    }
     const QRectF view(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()),
                       QSizeF(viewport()->size()));
     std::vector<double> areas;
@@ -206,17 +215,27 @@ void PDFPageView::followModelPage() {
     if (changing_) {
         return;
     }
-    const int page = model_.page();
-    const bool refits = !model_.zoom() && fitPage_ != page;
-    if (!refits && pageInView() == page) {
+    goTo(model_.page());
+}
+
+void PDFPageView::goTo(int page) {
+    if (page < 0 || page >= pageCount()) {
         return;
     }
+    const bool refits = !model_.zoom() && fitPage_ != page;
     changing_ = true;
+    goneTo_ = page;
+    model_.setPage(page);
     fitPage_ = page;
     if (refits) {
         relayout();
     }
-    scrollToPage(page);
+    // A page wholly on screen stays where it is; one partly shown (a wide page's far side, its
+    // top above the view) is brought into view as it is read.
+    const QRectF shown = pageRectInViewport(page);
+    if (refits || !QRectF(viewport()->rect()).contains(shown)) {
+        scrollToPage(page);
+    }
     changing_ = false;
     viewport()->update();
 }
@@ -257,10 +276,16 @@ void PDFPageView::scrollContentsBy(int, int) {
     viewport()->update();
     if (!changing_) {
         // The user's own scroll: the counter follows, the scale stays.
+        goneTo_.reset();
         changing_ = true;
         model_.setPage(pageInView());
         changing_ = false;
     }
+}
+
+void PDFPageView::zoomTo(double scale) {
+    // A page fitted below the smallest zoom may be zoomed in from there, never out further.
+    model_.setZoom(std::clamp(scale, std::min(kMinimumZoom, scale_), kMaximumZoom));
 }
 
 void PDFPageView::wheelEvent(QWheelEvent* event) {
@@ -283,7 +308,7 @@ void PDFPageView::wheelEvent(QWheelEvent* event) {
         return;
     }
     const double steps = event->angleDelta().y() / 120.0;
-    model_.setZoom(std::clamp(scale_ * std::pow(1.1, steps), kMinimumZoom, kMaximumZoom));
+    zoomTo(scale_ * std::pow(1.1, steps));
     event->accept();
 }
 
@@ -291,7 +316,7 @@ bool PDFPageView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Gesture) {
         auto* gestures = static_cast<QGestureEvent*>(event);
         if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
-            model_.setZoom(std::clamp(scale_ * pinch->scaleFactor(), kMinimumZoom, kMaximumZoom));
+            zoomTo(scale_ * pinch->scaleFactor());
             gestures->accept(pinch);
             return true;
         }
@@ -299,7 +324,7 @@ bool PDFPageView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::NativeGesture) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
-            model_.setZoom(std::clamp(scale_ * (1 + gesture->value()), kMinimumZoom, kMaximumZoom));
+            zoomTo(scale_ * (1 + gesture->value()));
             return true;
         }
     }
@@ -311,14 +336,14 @@ void PDFPageView::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Home) {
-        verticalScrollBar()->setValue(0);
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_End) {
-        scrollToPage(pageCount() - 1);
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    // Home and End go to the first and last page as the arrows do: the page chosen, fitted at
+    // Fit Width, shown from its top and brought into view sideways.
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        const int page = event->key() == Qt::Key_End ? pageCount() - 1 : 0;
+        changing_ = true;
+        model_.selectPage(page, false, false);
+        changing_ = false;
+        goTo(page);
         event->accept();
         return;
     }

@@ -75,7 +75,12 @@ private:
     void relayout();
     void scrollToPage(int page);
     void followModelPage();
+    // Shows `page` as going to it does (refitted at Fit Width, brought into view sideways) and
+    // names it until the user scrolls.
+    void goTo(int page);
     void applyZoom();
+    // The zoom of Ctrl+wheel and pinch, within the zoom's bounds.
+    void zoomTo(double scale);
     // The page that holds the line a third down the view.
     int pageAtThirdOfView() const;
     QImage pageImage(int page, const QSize& size);
@@ -87,6 +92,8 @@ private:
     double scale_ = 1;
     // The page that Fit Width fits to the width: the one gone to or in view when last fitted.
     int fitPage_ = 0;
+    // The page last gone to (arrows, Home, End, the page grid), named until the user scrolls.
+    std::optional<int> goneTo_;
     double contentWidth_ = 0;
     double contentHeight_ = 0;
     bool changing_ = false;

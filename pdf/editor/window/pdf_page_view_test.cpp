@@ -195,8 +195,9 @@ TEST(PDFPageView, AWheelNotchScrollsAUsefulDistanceAndHomeAndEndGoToTheEnds) {
     EXPECT_EQ(reader.verticalScrollBar()->value() - start, 10 * PDFPageView::kWheelStep);
 
     reader.setFocus();
+    // End shows the last page from its top, as the next-page arrow does.
     QTest::keyClick(&reader, Qt::Key_End);
-    EXPECT_EQ(reader.verticalScrollBar()->value(), reader.verticalScrollBar()->maximum());
+    EXPECT_NEAR(reader.pageRectInViewport(11).top(), PDFPageView::kVerticalMargin, 1);
     EXPECT_EQ(shown.model.page(), 11);
     QTest::keyClick(&reader, Qt::Key_Home);
     EXPECT_EQ(reader.verticalScrollBar()->value(), 0);
