@@ -1,5 +1,7 @@
 #include "app/application/lattenmoor_app.h"
 
+#include "app/application/main_window_frame.h"
+
 #include "app/instance/single_instance.h"
 
 #include "account/session/account_session.h"
@@ -97,6 +99,15 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
+    // Only a quit keeps the main window's frame: a window torn down otherwise (a test's) leaves
+    // the settings as they were.
+    services.keepWindowFrames = [this] {
+        if (QWidget* window = windows_ ? windows_->window(SceneWindows::kMain) : nullptr) {
+            if (const std::optional<MainWindowFrame> frame = MainWindowFrame::of(*window)) {
+                frame->write(UserDefaults::standard());
+            }
+        }
+    };
     delegate_ = std::make_unique<LattenmoorAppDelegate>(std::move(services));
     // Installing an update quits the way the Quit command does: unsaved work and running tasks
     // are asked about first.
@@ -201,10 +212,13 @@ QWidget* LattenmoorApp::makeMainWindow() {
         [this](const QString& identifier) { openWindowAndActivate(identifier); }, std::move(gate));
     window->setWindowTitle(Localizer::tr("Brimvale"));
     window->setMinimumSize(MainWindow::kMinimumSize);
-    window->resize(1080, 760);
-    // Its whole frame on the work area, centred there, where a smaller screen's window manager
-    // put its title bar above the top edge.
-    WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::centred);
+    // Where the user left it at the last quit; else the first size, its whole frame on the work
+    // area, centred there, where a smaller screen's window manager put its title bar above the top
+    // edge.
+    if (!MainWindowFrame::restore(*window, UserDefaults::standard())) {
+        window->resize(1080, 760);
+        WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::centred);
+    }
     MainMenuBar::Actions actions{
         .openSettings = [this] { openWindowAndActivate(SceneWindows::kSettings); },
         .quit = [this] { delegate_->requestQuit(); },

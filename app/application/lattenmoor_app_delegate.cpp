@@ -286,6 +286,9 @@ void LattenmoorAppDelegate::applicationWillTerminate() {
         return;
     }
     terminated_ = true;
+    if (services_.keepWindowFrames) {
+        services_.keepWindowFrames();
+    }
     services_.closePermissionGuide();
     TerminalCommandHistory& history = services_.terminal.history();
     if (history.hasPendingSave()) {

@@ -44,6 +44,8 @@ struct ShellServices {
     std::function<void()> startKeepAwake;
     std::function<void()> stopKeepAwake;
     std::function<void()> closePermissionGuide;
+    // Keeps the windows' frames for the next start, as the application ends; may be empty.
+    std::function<void()> keepWindowFrames;
 
     static ShellServices shared();
 };

@@ -247,3 +247,14 @@ if(TARGET brimvale_standin)
                 $<TARGET_FILE:app_accessible_names_itest>)
     set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600)
 endif()
+
+# The main window's size and place kept over a restart: the real `brimvale` started, resized and
+# moved through the X server, quit by a signal and started again on a desktop with icewm.
+add_executable(app_window_frame_itest ${CMAKE_CURRENT_LIST_DIR}/window_frame_itest.cpp)
+target_link_libraries(app_window_frame_itest PRIVATE brimvale_app brimvale_testing brimvale_testing_gui_main Qt6::Test)
+target_compile_definitions(app_window_frame_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+add_dependencies(app_window_frame_itest brimvale)
+add_test(NAME app.windowFrame
+    COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+            $<TARGET_FILE:app_window_frame_itest>)
+set_tests_properties(app.windowFrame PROPERTIES TIMEOUT 600)

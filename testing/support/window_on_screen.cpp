@@ -177,8 +177,12 @@ QString WindowOnScreen::describe() const {
 }
 
 std::optional<WindowOnScreen> windowOnScreen(const QWidget& window) {
+    return windowOnScreen(static_cast<unsigned long>(window.winId()));
+}
+
+std::optional<WindowOnScreen> windowOnScreen(unsigned long windowId) {
     WindowOnScreen shown;
-    shown.id = window.winId();
+    shown.id = windowId;
     const QString id = QString::number(shown.id);
     const std::optional<QString> info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
     const std::optional<QString> properties =

@@ -44,6 +44,8 @@ std::string describeWindows(const std::vector<WindowInTheWay>& windows);
 // Reads `window`'s X window; none while it is not mapped, and none before the window manager
 // has given it frame extents.
 std::optional<WindowOnScreen> windowOnScreen(const QWidget& window);
+// The same for the X window `id`, another process's too.
+std::optional<WindowOnScreen> windowOnScreen(unsigned long id);
 
 // The windows the window manager manages, bottom to top, as it states them on the root window
 // (_NET_CLIENT_LIST_STACKING, read with xprop); empty when it states none.
