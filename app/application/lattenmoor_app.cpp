@@ -25,10 +25,15 @@
 #include "app/permissions/permission_guide.h"
 #include "app/routing/external_file_router.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_model.h"
+#include "app/shell/tolm_view.h"
 #include "app/shell/tolm_tools.h"
 #include "app/updates/update_installer.h"
 #include "app/updates/update_main_window_hook.h"
+#include "core/path_bytes.h"
 #include "core/user_defaults.h"
+#include "git/workspace/git_file_editor_model.h"
+#include "git/workspace/git_workspace_model.h"
 #include "foundation/controls/accessible_panel.h"
 #include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/current_tab_with_keyboard.h"
@@ -101,6 +106,18 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     services.applyTheme = [this] { theme_->refresh(); };
     // Only a quit keeps the main window's frame: a window torn down otherwise (a test's) leaves
     // the settings as they were.
+    services.keptGitDrafts = [this] {
+        QStringList files;
+        auto* window = qobject_cast<MainWindow*>(windows_ ? windows_->window(SceneWindows::kMain) : nullptr);
+        TolmView* content = window != nullptr ? window->content() : nullptr;
+        GitWorkspaceModel* git = content != nullptr ? content->model()->gitWorkspaceIfMade() : nullptr;
+        if (git != nullptr) {
+            for (const GitFileEditorModel::RecoveredDraft& draft : git->fileEditor().recoveredDrafts()) {
+                files.append(visiblePath(draft.location));
+            }
+        }
+        return files;
+    };
     services.keepWindowFrames = [this] {
         if (QWidget* window = windows_ ? windows_->window(SceneWindows::kMain) : nullptr) {
             if (const std::optional<MainWindowFrame> frame = MainWindowFrame::of(*window)) {

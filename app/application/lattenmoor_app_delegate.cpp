@@ -149,6 +149,11 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     if (!services_.pdfEditors.canTerminate()) {
         return TerminateReply::cancel;
     }
+    // Git's kept drafts live in memory only: a quit would drop typed words without a word.
+    if (const QStringList kept = services_.keptGitDrafts ? services_.keptGitDrafts() : QStringList();
+        !kept.isEmpty() && !quitAlert_(Localizer::tr("Quit without saving?"), keptGitDraftsText(kept))) {
+        return TerminateReply::cancel;
+    }
     ShellUtilities& utilities = services_.utilities;
     const bool pending = utilities.isBusy() || isActive(utilities.recordingPhase()) ||
                          utilities.isFinishingRecording() || services_.terminal.hasSessions() ||
@@ -318,6 +323,11 @@ QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasToo
     }
     return Localizer::tr("Brimvale could not finish saving changes in these editors.") +
            QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+QString LattenmoorAppDelegate::keptGitDraftsText(const QStringList& files) {
+    return Localizer::tr("Unsaved changes kept in Git are lost when Brimvale quits.") + QStringLiteral("\n\n") +
+           files.join(QLatin1Char('\n'));
 }
 
 bool LattenmoorAppDelegate::confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors) {

@@ -69,6 +69,8 @@ public:
     bool confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors);
     // "Brimvale could not finish saving changes in these editors.", a blank line, then the names.
     static QString quitWithoutSavingText(const std::vector<CanvasTools::UnsavedEditor>& editors);
+    // "Unsaved changes kept in Git are lost when Brimvale quits.", a blank line, then the files.
+    static QString keptGitDraftsText(const QStringList& files);
 
     // For tests: the question shown, and what ending the application does (normally
     // QCoreApplication::exit(0)).

@@ -131,6 +131,35 @@ TEST_F(DelegateTest, ACancelledPDFEditorStopsTheQuitBeforeAnythingElseIsAsked) {
     EXPECT_FALSE(delegate.checkingTermination());
 }
 
+// Changes the Git workspace keeps after their folder went live in memory only: a quit asks first,
+// with the office editors' question, and the answer decides; without any it asks nothing.
+TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
+    const struct {
+        bool quitAnyway;
+        bool exits;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quitAnyway ? "quit without saving" : "keep editing");
+        ShellWorld world;
+        world.keptGitDrafts = {QStringLiteral("/home/ada/notes/a.txt"), QStringLiteral("/home/ada/site/b.md")};
+        LattenmoorAppDelegate subject(world.services());
+        subject.setQuitNotice([](bool) {});
+        subject.setExit([&world] { world.log << QStringLiteral("exit"); });
+        QStringList asked;
+        subject.setQuitAlert([&](const QString& message, const QString& informative) {
+            asked << message << informative;
+            return c.quitAnyway;
+        });
+        subject.requestQuit();
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("Quit without saving?"),
+                                      QStringLiteral("Unsaved changes kept in Git are lost when Brimvale quits.\n\n"
+                                                     "/home/ada/notes/a.txt\n/home/ada/site/b.md")}));
+        EXPECT_EQ(world.log.contains(QStringLiteral("exit")), c.exits);
+        EXPECT_EQ(subject.hasTerminated(), c.exits);
+        EXPECT_FALSE(subject.checkingTermination());
+    }
+}
+
 TEST_F(DelegateTest, EachKindOfPendingWorkDefersTheAnswer) {
     struct Case {
         std::function<void(ShellWorld&)> make;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 namespace brimvale {
@@ -46,6 +48,9 @@ struct ShellServices {
     std::function<void()> closePermissionGuide;
     // Keeps the windows' frames for the next start, as the application ends; may be empty.
     std::function<void()> keepWindowFrames;
+    // Where the Git workspace keeps unsaved changes of files it could no longer save (their folder
+    // went), in memory only: one line per file; empty or none when there are none.
+    std::function<QStringList()> keptGitDrafts;
 
     static ShellServices shared();
 };

@@ -400,6 +400,8 @@ struct ShellWorld {
     FakeLogin<AccountAppleLogin> apple{log, QStringLiteral("/apple")};
     FakeLogin<AccountGoogleLogin> google{log, QStringLiteral("/google")};
     bool downloadsShown = false;
+    // The files whose unsaved changes the Git workspace keeps.
+    QStringList keptGitDrafts;
 };
 
 }  // namespace brimvale::shell_test

@@ -57,6 +57,8 @@ ShellServices ShellWorld::services() {
         .startKeepAwake = [this] { log << QStringLiteral("keepAwake.startMonitoring"); },
         .stopKeepAwake = [this] { log << QStringLiteral("keepAwake.shutdown"); },
         .closePermissionGuide = [this] { log << QStringLiteral("permissionGuide.close"); },
+        .keepWindowFrames = {},
+        .keptGitDrafts = [this] { return keptGitDrafts; },
     };
 }
 

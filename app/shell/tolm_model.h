@@ -82,6 +82,8 @@ public:
     // The Git section's model over this computer's Git service, made when the section is first
     // shown. No remote client offers Git in this process yet, so it has no remote scope.
     GitWorkspaceModel& gitWorkspace();
+    // The Git workspace once a page or file made it; null before.
+    GitWorkspaceModel* gitWorkspaceIfMade() const { return gitWorkspace_; }
     // The API debugger's model for this window, made when its page is first shown, over the
     // shared account and "<data folder>/Utilities".
     ApiDebuggerModel& apiDebugger();

@@ -56,6 +56,28 @@ QString entrySymbol(const GitDirectoryEntry& entry, bool expanded) {
 
 }  // namespace
 
+namespace {
+
+// Tells the file view's holders of a new least height whenever the file column lays out anew or
+// changes width (its sentences wrap to another number of lines).
+class ColumnWatch : public QObject {
+public:
+    ColumnWatch(QWidget* column, QWidget* view) : QObject(column), view_(view) { column->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+            view_->updateGeometry();
+        }
+        return false;
+    }
+
+private:
+    QWidget* view_;
+};
+
+}  // namespace
+
 GitFilesView::GitFilesView(GitFileEditorModel& editor, Options options, QWidget* parent)
     : QWidget(parent),
       editor_(editor),
@@ -79,6 +101,8 @@ GitFilesView::GitFilesView(GitFileEditorModel& editor, Options options, QWidget*
     outer->addWidget(split);
 
     auto* treeColumn = new QWidget(split);
+    treeColumn_ = treeColumn;
+    new ColumnWatch(treeColumn, this);
     treeColumn->setMinimumWidth(180);
     treeColumn->setMaximumWidth(330);
     auto* column = new QVBoxLayout(treeColumn);
@@ -364,6 +388,15 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
             status->setForeground(0, AppTheme::secondaryText.resolved());
         }
     }
+}
+
+QSize GitFilesView::minimumSizeHint() const {
+    QSize least = QWidget::minimumSizeHint();
+    // The splitter between the columns does not pass on how tall wrapped text needs to be.
+    if (QLayout* column = treeColumn_->layout(); column != nullptr && column->hasHeightForWidth()) {
+        least.setHeight(std::max(least.height(), column->minimumHeightForWidth(treeColumn_->width())));
+    }
+    return least;
 }
 
 QTreeWidgetItem* GitFilesView::itemFor(const QString& path) const {

@@ -47,12 +47,17 @@ public:
     QTreeWidgetItem* itemFor(const QString& path) const;
     // Activates a row as a click does.
     void activate(QTreeWidgetItem* item);
+    // As tall as the file column needs at its width: its wrapped sentences whole (a missing
+    // folder's, with "Try Again"), the tree at its least. What holds the view scrolls rather
+    // than squeeze them.
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    QWidget* treeColumn_ = nullptr;
     QString lookup(const char* key) const;
     void retranslate();
     void scheduleRebuild();

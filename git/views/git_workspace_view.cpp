@@ -23,6 +23,7 @@
 #include "git/views/git_folder_chooser.h"
 #include "git/views/git_folder_picker.h"
 #include "git/views/git_history_view.h"
+#include "git/views/git_recovered_drafts_panel.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_symbol_icon.h"
 #include "git/views/git_sync_strip.h"
@@ -603,9 +604,8 @@ QWidget* GitWorkspaceView::buildFilesPage() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    recoveredDrafts_ = new QWidget(page);
-    recoveredDrafts_->setObjectName(QStringLiteral("gitRecoveredDrafts"));
-    new QVBoxLayout(recoveredDrafts_);
+    GitFileEditorModel& editor = model_.fileEditor();
+    recoveredDrafts_ = new GitRecoveredDraftsPanel(editor, page);
     column->addWidget(recoveredDrafts_);
     GitFilesView::Options files;
     // Where files open is the user's lasting choice ("gitFilesOpenInWindow").
@@ -615,14 +615,21 @@ QWidget* GitWorkspaceView::buildFilesPage() {
     files.setOpenInWindow = [](bool inWindow) {
         UserDefaults::standard().setBool(QStringLiteral("gitFilesOpenInWindow"), inWindow);
     };
-    GitFileEditorModel& editor = model_.fileEditor();
     filesView_ = new GitFilesView(editor, std::move(files), page);
     column->addWidget(filesView_, 1);
-    filesPages_->addWidget(page);
+    // The tab scrolls where the page is too short for the kept drafts and the file column's
+    // sentences both: neither is squeezed.
+    auto* scroller = new QScrollArea(filesPages_);
+    scroller->setObjectName(QStringLiteral("gitFilesScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(page);
+    filesPages_->addWidget(scroller);
     connect(&editor, &GitFileEditorModel::stateChanged, this, &GitWorkspaceView::updateFileEditor);
     connect(&editor, &GitFileEditorModel::recoveredDraftsChanged, this,
             &GitWorkspaceView::updateRecoveredDrafts);
-    // Without drafts the panel takes no room, not even its margins.
+    // Without drafts the panel takes no room.
     updateRecoveredDrafts();
     return filesPages_;
 }
@@ -675,49 +682,7 @@ void GitWorkspaceView::showLeavePrompt() {
 }
 
 void GitWorkspaceView::updateRecoveredDrafts() {
-    auto* layout = static_cast<QVBoxLayout*>(recoveredDrafts_->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const std::vector<GitFileEditorModel::RecoveredDraft>& drafts = model_.fileEditor().recoveredDrafts();
-    layout->setContentsMargins(drafts.empty() ? 0 : 12, drafts.empty() ? 0 : 8, drafts.empty() ? 0 : 12,
-                               drafts.empty() ? 0 : 8);
-    for (const GitFileEditorModel::RecoveredDraft& draft : drafts) {
-        auto* row = new QFrame(recoveredDrafts_);
-        row->setObjectName(QStringLiteral("gitRecoveredDraft"));
-        row->setFrameShape(QFrame::StyledPanel);
-        auto* line = new QHBoxLayout(row);
-        auto* texts = new QVBoxLayout;
-        auto* title = new QLabel(
-            draft.disconnected
-                ? formatLocalized(lookup(QT_TRANSLATE_NOOP(
-                                      "Localizable", "Remote connection ended. Draft for %@ retained.")),
-                                  {visiblePath(draft.name)})
-                : lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
-            row);
-        title->setWordWrap(true);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        texts->addWidget(title);
-        auto* location = new QLabel(visiblePath(draft.location), row);
-        setTextColor(location, AppTheme::secondaryText.resolved());
-        location->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        texts->addWidget(location);
-        line->addLayout(texts, 1);
-        auto* copy = new QPushButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Copy Draft")), row);
-        const QString text = draft.text;
-        connect(copy, &QPushButton::clicked, this, [text] { QApplication::clipboard()->setText(text); });
-        line->addWidget(copy);
-        auto* discard = new QPushButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft")), row);
-        const QUuid id = draft.id;
-        connect(discard, &QPushButton::clicked, this, [this, id] {
-            QTimer::singleShot(0, this, [this, id] { model_.fileEditor().discardRecoveredDraft(id); });
-        });
-        line->addWidget(discard);
-        layout->addWidget(row);
-    }
+    recoveredDrafts_->update(locale_);
 }
 
 QWidget* GitWorkspaceView::buildEmptyState(QLabel*& title, QLabel*& description, const QString& symbol) {
@@ -744,6 +709,9 @@ QWidget* GitWorkspaceView::buildEmptyState(QLabel*& title, QLabel*& description,
 
 void GitWorkspaceView::retranslate() {
     locale_ = AppLanguage::current().locale();
+    if (recoveredDrafts_ != nullptr) {
+        updateRecoveredDrafts();
+    }
     if (historyView_ != nullptr) {
         historyView_->retranslate();
     }

@@ -48,6 +48,7 @@ class GitDeleteReviewSheet;
 class GitDiffView;
 class GitFolderChooser;
 class GitHistoryView;
+class GitRecoveredDraftsPanel;
 class GitScopeCard;
 class GitSyncStrip;
 class GitToolbarButton;
@@ -264,7 +265,7 @@ private:
     QLabel* filesDescription_ = nullptr;
     QStackedWidget* filesPages_ = nullptr;
     GitFilesView* filesView_ = nullptr;
-    QWidget* recoveredDrafts_ = nullptr;
+    GitRecoveredDraftsPanel* recoveredDrafts_ = nullptr;
     QPointer<QMessageBox> leavePrompt_;
 
     // Bottom lines. A long error scrolls inside a banner of bounded height.

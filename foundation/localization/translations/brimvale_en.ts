@@ -1021,6 +1021,10 @@
         <translation>Quit without saving?</translation>
     </message>
     <message>
+        <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
+        <translation>Unsaved changes kept in Git are lost when Brimvale quits.</translation>
+    </message>
+    <message>
         <source>Saving changes before quitting…</source>
         <translation>Saving changes before quitting…</translation>
     </message>
