@@ -10,11 +10,14 @@
 #include "app/application/tray_menu_model.h"
 #include "app/lifetime/workspace_presentation.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_model.h"
+#include "app/shell/tolm_view.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_sidebar_entries.h"
 #include "app/testsupport/page_inspection.h"
 #include "app/updates/update_installer.h"
+#include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -26,7 +29,10 @@
 #include "platform/audio/audio_input_list.h"
 #include "platform/input/local_key_codes.h"
 #include "sharing/input/protocol/input_sharing_medium.h"
+#include "git/workspace/git_file_editor_model.h"
+#include "git/workspace/git_workspace_model.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -43,6 +49,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -834,6 +841,56 @@ TEST_F(AppTest, TheTrayQuitGoesThroughTheQuitCheck) {
     ASSERT_NE(quit, nullptr);
     quit->trigger();
     EXPECT_TRUE(app->delegate().checkingTermination()) << "running terminals make the quit wait";
+}
+
+// A file edited in the Git page and left unsaved when its repository's folder went is kept only
+// in memory: Quit asks first, naming where it was, and "Keep Editing" keeps the application.
+TEST_F(AppTest, AQuitWhileGitKeepsUnsavedChangesAsksFirst) {
+    QTemporaryDir folder;
+    const QString work = folder.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_TRUE(testing::runGit(work, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                                       QStringLiteral("main")}));
+    {
+        QFile file(work + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("first line\n");
+    }
+    ASSERT_TRUE(testing::runGit(work, {QStringLiteral("add"), QStringLiteral("notes.txt")}));
+    ASSERT_TRUE(testing::runGit(work, {QStringLiteral("-c"), QStringLiteral("user.name=Ada"), QStringLiteral("-c"),
+                                       QStringLiteral("user.email=ada@example.com"), QStringLiteral("commit"),
+                                       QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("first")}));
+    launchSettled();
+    auto* window = qobject_cast<MainWindow*>(app->windows().window(SceneWindows::kMain));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->select(QStringLiteral("git")));
+    GitWorkspaceModel& git = window->content()->model()->gitWorkspace();
+    ASSERT_TRUE(testing::waitUntil([&] { return !git.busy(); }));
+    GitWorkspaceModel::Operation add{QStringLiteral("add")};
+    add.path = work;
+    ASSERT_TRUE(runSync(git.perform(add))) << git.error().value_or(QString()).toStdString();
+    GitFileEditorModel& editor = git.fileEditor();
+    editor.open(QStringLiteral("notes.txt"), std::nullopt, false);
+    ASSERT_TRUE(testing::waitUntil([&] { return editor.document() && editor.editable(); }));
+    editor.updateDraft(QStringLiteral("first line\ntyped"));
+    ASSERT_TRUE(editor.dirty());
+    ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
+    runSync(git.refresh());
+    ASSERT_TRUE(testing::waitUntil([&] { return editor.recoveredDrafts().size() == 1; }));
+    const QString where = editor.recoveredDrafts().front().location;
+
+    QStringList asked;
+    app->delegate().setQuitAlert([&](const QString& message, const QString& informative) {
+        asked << message << informative;
+        return false;
+    });
+    app->delegate().requestQuit();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], QStringLiteral("Quit without saving?"));
+    EXPECT_TRUE(asked[1].endsWith(QStringLiteral("\n\n") + where)) << asked[1].toStdString();
+    EXPECT_FALSE(app->delegate().hasTerminated());
+    EXPECT_FALSE(app->delegate().checkingTermination());
+    EXPECT_EQ(editor.recoveredDrafts().size(), 1u) << "the kept changes stay";
 }
 
 // An install ends the application the way Quit does: running work is asked about first.
