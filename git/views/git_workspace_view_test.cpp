@@ -1355,117 +1355,130 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
 }
 
 // A file edited in the Files tab and left unsaved while its repository's folder is renamed away
-// is kept as an "Unsaved changes" row. On the page's room at 880 x 620, in both languages, the
-// rows are 48 points high in a panel of at most three that scrolls past them; neither the rows'
-// words nor the missing-folder sentence and its "Try Again" are squeezed; an existing row follows
-// a live change of language.
+// is kept as an "Unsaved changes" row. On the page's room at 880 x 620 and 1024 x 700, in both
+// languages, the rows are 48 points high in a panel of at most three that scrolls past them;
+// neither the rows' words nor the missing-folder sentence and its "Try Again" are squeezed; an
+// existing row follows a live change of language.
 TEST_F(GitWorkspaceViewTest, KeptDraftsScrollInTheirOwnPanelAndFollowTheLanguage) {
     int round = 0;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
-        SCOPED_TRACE(language.toStdString());
-        const QString other = language == u"en" ? QStringLiteral("zh-Hans") : QStringLiteral("en");
-        const auto text = [](const QString& in, const char* key) {
-            return localizedStringForLocale(QString::fromUtf8(key), QLocale(in));
-        };
-        useLanguage(language);
-        show();
-        view->setFixedSize(kSmallestPage);
-        ASSERT_TRUE(testing::resizeShownWindow(*view, kSmallestPage));
-        GitFileEditorModel& editor = model->fileEditor();
-        auto* panel = view->findChild<GitRecoveredDraftsPanel*>();
-        ASSERT_NE(panel, nullptr);
-        EXPECT_FALSE(panel->isVisible()) << "a panel without drafts";
-        for (int kept = 1; kept <= 4; ++kept) {
-            SCOPED_TRACE(kept);
-            const QString work = sandbox.cloneWithOrigin(QStringLiteral("kept-%1").arg(++round));
-            GitSandbox::writeFile(work + QStringLiteral("/notes.txt"), "first line\n");
-            addRepository(work);
-            model->setTab(QStringLiteral("files"));
-            GitFilesView* files = view->filesView();
-            ASSERT_TRUE(waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }));
-            files->activate(files->itemFor(QStringLiteral("notes.txt")));
-            ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.editable(); }));
-            files->surface()->setFocus();
-            files->surface()->moveCursor(QTextCursor::End);
-            QTest::keyClicks(files->surface(), QStringLiteral("typed %1").arg(kept));
-            ASSERT_TRUE(editor.dirty());
+        for (const QSize page : {kSmallestPage, kRoomyPage}) {
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(page.width()));
+            const QString other = language == u"en" ? QStringLiteral("zh-Hans") : QStringLiteral("en");
+            const auto text = [](const QString& in, const char* key) {
+                return localizedStringForLocale(QString::fromUtf8(key), QLocale(in));
+            };
+            useLanguage(language);
+            show();
+            view->setFixedSize(page);
+            ASSERT_TRUE(testing::resizeShownWindow(*view, page));
+            GitFileEditorModel& editor = model->fileEditor();
+            auto* panel = view->findChild<GitRecoveredDraftsPanel*>();
+            ASSERT_NE(panel, nullptr);
+            EXPECT_FALSE(panel->isVisible()) << "a panel without drafts";
+            for (int kept = 1; kept <= 4; ++kept) {
+                SCOPED_TRACE(kept);
+                const QString work = sandbox.cloneWithOrigin(QStringLiteral("kept-%1").arg(++round));
+                GitSandbox::writeFile(work + QStringLiteral("/notes.txt"), "first line\n");
+                addRepository(work);
+                model->setTab(QStringLiteral("files"));
+                GitFilesView* files = view->filesView();
+                ASSERT_TRUE(
+                    waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }));
+                files->activate(files->itemFor(QStringLiteral("notes.txt")));
+                ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.editable(); }));
+                files->surface()->setFocus();
+                files->surface()->moveCursor(QTextCursor::End);
+                QTest::keyClicks(files->surface(), QStringLiteral("typed %1").arg(kept));
+                ASSERT_TRUE(editor.dirty());
 
-            ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
-            runSync(model->refresh());
-            ASSERT_TRUE(waitUntil([&] {
-                return idle() && static_cast<int>(editor.recoveredDrafts().size()) == kept &&
-                       find<QLabel>(QStringLiteral("gitFilesError")) &&
-                       find<QLabel>(QStringLiteral("gitFilesError"))->isVisible();
-            })) << "the draft was not kept";
-            settledPicture(*view);
-            ASSERT_EQ(view->size(), kSmallestPage);
+                ASSERT_TRUE(QDir().rename(work, work + QStringLiteral("-gone")));
+                runSync(model->refresh());
+                ASSERT_TRUE(waitUntil([&] {
+                    return idle() && static_cast<int>(editor.recoveredDrafts().size()) == kept &&
+                           find<QLabel>(QStringLiteral("gitFilesError")) &&
+                           find<QLabel>(QStringLiteral("gitFilesError"))->isVisible();
+                })) << "the draft was not kept";
+                settledPicture(*view);
+                ASSERT_EQ(view->size(), page);
 
-            EXPECT_EQ(panel->height(), GitRecoveredDraftsPanel::kRowHeight * std::min(kept, 3));
-            EXPECT_EQ(panel->verticalScrollBar()->maximum() > 0, kept > 3) << "scrolls past three rows";
-            const QList<QWidget*> rows = panel->findChildren<QWidget*>(QStringLiteral("gitRecoveredDraft"));
-            ASSERT_EQ(rows.size(), kept);
-            for (QWidget* row : rows) {
-                EXPECT_EQ(row->height(), GitRecoveredDraftsPanel::kRowHeight);
-                auto* title = row->findChild<QLabel*>(QStringLiteral("gitRecoveredDraftTitle"));
-                EXPECT_EQ(title->text(), text(language, "Unsaved changes")) << "the row's words are cut";
-                for (QLabel* label : row->findChildren<QLabel*>()) {
-                    EXPECT_GE(label->height(), label->fontMetrics().height()) << label->text().toStdString();
+                EXPECT_EQ(panel->height(), GitRecoveredDraftsPanel::kRowHeight * std::min(kept, 3));
+                EXPECT_EQ(panel->verticalScrollBar()->maximum() > 0, kept > 3) << "scrolls past three rows";
+                const QList<QWidget*> rows =
+                    panel->findChildren<QWidget*>(QStringLiteral("gitRecoveredDraft"));
+                ASSERT_EQ(rows.size(), kept);
+                for (QWidget* row : rows) {
+                    EXPECT_EQ(row->height(), GitRecoveredDraftsPanel::kRowHeight);
+                    auto* title = row->findChild<QLabel*>(QStringLiteral("gitRecoveredDraftTitle"));
+                    EXPECT_EQ(title->text(), text(language, "Unsaved changes")) << "the row's words are cut";
+                    for (QLabel* label : row->findChildren<QLabel*>()) {
+                        EXPECT_GE(label->height(), label->fontMetrics().height())
+                            << label->text().toStdString();
+                    }
+                    for (QPushButton* button : row->findChildren<QPushButton*>()) {
+                        EXPECT_GE(button->width(), button->sizeHint().width())
+                            << button->text().toStdString();
+                        EXPECT_GE(button->height(), button->sizeHint().height())
+                            << button->text().toStdString();
+                        EXPECT_TRUE(row->rect().contains(button->geometry())) << button->text().toStdString();
+                    }
                 }
+                // What stands below keeps its room, a scroll away where the page is short.
+                auto* sentence = find<QLabel>(QStringLiteral("gitFilesError"));
+                auto* again = find<QPushButton>(QStringLiteral("gitFilesTryAgain"));
+                auto* scroller = find<QScrollArea>(QStringLiteral("gitFilesScroller"));
+                EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width()))
+                    << "the sentence is cut";
+                EXPECT_TRUE(again->isVisible());
+                EXPECT_GE(again->height(), again->sizeHint().height()) << "Try Again is squeezed";
+                QTreeWidget* tree = view->filesView()->tree();
+                EXPECT_GE(view->filesView()->height(), view->filesView()->minimumSizeHint().height())
+                    << "the file column has less room than it needs";
+                EXPECT_GE(tree->height(), tree->fontMetrics().height() + 2 * tree->frameWidth())
+                    << "the tree is squeezed";
+                scroller->ensureWidgetVisible(again, 0, 0);
+                settledPicture(*view);
+                EXPECT_EQ(sentence->visibleRegion().boundingRect(), sentence->rect())
+                    << "the sentence is cut by what holds it";
+                EXPECT_EQ(again->visibleRegion().boundingRect(), again->rect())
+                    << "Try Again is cut by what holds it";
+                EXPECT_EQ(panel->verticalScrollBar()->isVisible(), kept > 3);
+                testing::keepScreenshot(
+                    settledPicture(*view),
+                    QStringLiteral("git-kept-drafts-%1-%2-%3").arg(language).arg(page.width()).arg(kept));
+            }
+
+            // A live change of language: the rows already there read in the new one.
+            useLanguage(other);
+            settledPicture(*view);
+            for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("gitRecoveredDraft"))) {
+                EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("gitRecoveredDraftTitle"))->text(),
+                          text(other, "Unsaved changes"));
+                QStringList buttons;
                 for (QPushButton* button : row->findChildren<QPushButton*>()) {
-                    EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-                    EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
-                    EXPECT_TRUE(row->rect().contains(button->geometry())) << button->text().toStdString();
+                    buttons << button->text();
                 }
+                EXPECT_EQ(buttons, (QStringList{text(other, "Copy Draft"), text(other, "Discard Draft")}));
             }
-            // What stands below keeps its room, a scroll away where the page is short.
-            auto* sentence = find<QLabel>(QStringLiteral("gitFilesError"));
-            auto* again = find<QPushButton>(QStringLiteral("gitFilesTryAgain"));
-            auto* scroller = find<QScrollArea>(QStringLiteral("gitFilesScroller"));
-            EXPECT_GE(sentence->height(), sentence->heightForWidth(sentence->width())) << "the sentence is cut";
-            EXPECT_TRUE(again->isVisible());
-            EXPECT_GE(again->height(), again->sizeHint().height()) << "Try Again is squeezed";
-            QTreeWidget* tree = view->filesView()->tree();
-            EXPECT_GE(view->filesView()->height(), view->filesView()->minimumSizeHint().height())
-                << "the file column has less room than it needs";
-            EXPECT_GE(tree->height(), tree->fontMetrics().height() + 2 * tree->frameWidth()) << "the tree is squeezed";
-            scroller->ensureWidgetVisible(again, 0, 0);
-            settledPicture(*view);
-            EXPECT_EQ(sentence->visibleRegion().boundingRect(), sentence->rect())
-                << "the sentence is cut by what holds it";
-            EXPECT_EQ(again->visibleRegion().boundingRect(), again->rect()) << "Try Again is cut by what holds it";
-            EXPECT_EQ(panel->verticalScrollBar()->isVisible(), kept > 3);
-            testing::keepScreenshot(settledPicture(*view),
-                                    QStringLiteral("git-kept-drafts-%1-%2").arg(language).arg(kept));
-        }
+            testing::keepScreenshot(
+                settledPicture(*view),
+                QStringLiteral("git-kept-drafts-switched-to-%1-%2").arg(other).arg(page.width()));
 
-        // A live change of language: the rows already there read in the new one.
-        useLanguage(other);
-        settledPicture(*view);
-        for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("gitRecoveredDraft"))) {
-            EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("gitRecoveredDraftTitle"))->text(),
-                      text(other, "Unsaved changes"));
-            QStringList buttons;
-            for (QPushButton* button : row->findChildren<QPushButton*>()) {
-                buttons << button->text();
+            // "Discard Draft" empties the panel row by row.
+            while (!editor.recoveredDrafts().empty()) {
+                const std::size_t before = editor.recoveredDrafts().size();
+                auto* discard = panel->findChildren<QWidget*>(QStringLiteral("gitRecoveredDraft"))
+                                    .front()
+                                    ->findChildren<QPushButton*>()
+                                    .back();
+                QTest::mouseClick(discard, Qt::LeftButton);
+                ASSERT_TRUE(waitUntil([&] { return editor.recoveredDrafts().size() == before - 1; }));
             }
-            EXPECT_EQ(buttons, (QStringList{text(other, "Copy Draft"), text(other, "Discard Draft")}));
+            ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+            hide();
+            view->setMinimumSize(0, 0);
+            view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
-        testing::keepScreenshot(settledPicture(*view), QStringLiteral("git-kept-drafts-switched-to-%1").arg(other));
-
-        // "Discard Draft" empties the panel row by row.
-        while (!editor.recoveredDrafts().empty()) {
-            const std::size_t before = editor.recoveredDrafts().size();
-            auto* discard = panel->findChildren<QWidget*>(QStringLiteral("gitRecoveredDraft"))
-                                .front()
-                                ->findChildren<QPushButton*>()
-                                .back();
-            QTest::mouseClick(discard, Qt::LeftButton);
-            ASSERT_TRUE(waitUntil([&] { return editor.recoveredDrafts().size() == before - 1; }));
-        }
-        ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
-        hide();
-        view->setMinimumSize(0, 0);
-        view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
 }
