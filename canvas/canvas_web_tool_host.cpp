@@ -1,6 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
 #include "core/launch.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -128,6 +129,8 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
                                     {QStringLiteral("data"), QStringLiteral("blob")});
     view_ = new WebView;
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
+    // Keys go into the document as the keyboard comes back to it, never to the toolbar.
+    view_->setProperty(FocusHandBack::kShowsADocument, true);
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(
         profile_, view_,

@@ -285,6 +285,13 @@
     event.preventDefault();
   });
 
+  // The keyboard given to the page in any way but Tab or a click goes to the selected topic (or
+  // the topic being renamed), the map's start when none is: never to the toolbar or the title.
+  window.enterDocument = () => {
+    if (state.editing) { mapView.querySelector("[contenteditable=\"true\"], input")?.focus(); return; }
+    (mapView.querySelector(`[data-id="${state.selected}"]`) || mapView.querySelector("[data-id]") || mapView).focus();
+  };
+
   BV.openExternal = async (file) => {
     try {
       const parsed = JSON.parse(new TextDecoder().decode(BV.base64ToBytes(file.base64)));

@@ -4,6 +4,7 @@
 (() => {
   "use strict";
   const BV = window.BV;
+  HeldKeys.watch(window);
   const kinds = {
     word: { folder: "documents", extension: "docx" },
     excel: { folder: "spreadsheet", extension: "xlsx" },
@@ -21,6 +22,7 @@
     editorReady = new Promise((resolve) => {
       frame.addEventListener("load", () => resolve(), { once: true });
     });
+    frame.addEventListener("load", () => HeldKeys.watch(frame.contentWindow));
     frame.src = `office-apps/${kind.folder}/index.html?lang=${encodeURIComponent(BV.language())}`;
     return editorReady;
   }
@@ -145,15 +147,35 @@
   }
 
   // While the page changes documents no key reaches the one shown: the editor and the name field
-  // take none, and whichever had the keyboard lets it go.
+  // take none, and whichever had the keyboard lets it go. The keys typed meanwhile are held, and
+  // typed into the document shown next, where its keyboard goes as the change ends.
   function holdKeys(held) {
     frame.inert = held;
     nameField.readOnly = held;
     if (held) {
+      HeldKeys.hold();
       frame.contentWindow?.document.activeElement?.blur();
-      if (document.activeElement === frame || document.activeElement === nameField) { document.activeElement.blur(); }
+      document.activeElement?.blur();
+    } else {
+      enterDocument();
+      HeldKeys.release(focusedDocument);
     }
   }
+  const focusedDocument = () => (document.activeElement === frame ? frame.contentDocument : document);
+
+  // The keyboard in the document where the user left it (the caret, the cell, the text box), or
+  // at its start: as the page gets the keyboard in any way but Tab or a click, and as another
+  // document is shown. A button of the toolbar gets it only from Tab or a click.
+  let enterAfterHold = false;
+  function enterDocument() {
+    if (frame.inert || !editor()) { return; }
+    frame.focus();
+    editor().returnToText();
+  }
+  window.enterDocument = () => {
+    if (HeldKeys.holding()) { enterAfterHold = true; return; }
+    enterDocument();
+  };
 
   function openLibraryFile(name) {
     return switchDocument(async () => {
@@ -674,17 +696,22 @@
         saveState.opened();
       }
     });
-    // A document handed to the page takes the keyboard in its text, so typing goes on there at
-    // once; the application gives the page itself the keyboard. Not when the user has put it
-    // elsewhere in the page meanwhile (the name field).
-    if (document.activeElement === document.body || document.activeElement === frame) {
-      frame.focus();
-      editor().focusText();
+  };
+  // Files handed from outside that the program refuses (a hostile package) say why here. Keys
+  // typed from the moment the application hands a file over wait for the document it opens.
+  const consume = BV.consumeExternalFiles;
+  BV.consumeExternalFiles = async () => {
+    HeldKeys.hold();
+    try {
+      await consume();
+    } catch (error) {
+      saveState.failed(error);
+    } finally {
+      if (enterAfterHold) { enterDocument(); }
+      enterAfterHold = false;
+      HeldKeys.release(focusedDocument);
     }
   };
-  // Files handed from outside that the program refuses (a hostile package) say why here.
-  const consume = BV.consumeExternalFiles;
-  BV.consumeExternalFiles = () => consume().catch((error) => { saveState.failed(error); });
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => { document.documentElement.inert = false; };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,

@@ -85,10 +85,19 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
                 ++self->entriesAgain_;
                 self->enteringAgain_ = true;
                 input->clearFocus();
+                // Still the Tab's entry, to the page's first control, for the window's keeper.
+                self->setProperty("brimvaleEnteredByTab", true);
                 self->setFocus(reason);
+                self->setProperty("brimvaleEnteredByTab", false);
                 self->enteringAgain_ = false;
             }
         });
+}
+
+void WebView::enterDocument() {
+    if (page() != nullptr) {
+        page()->runJavaScript(QStringLiteral("window.enterDocument?.()"));
+    }
 }
 
 bool WebView::event(QEvent* event) {

@@ -23,6 +23,11 @@ public:
     // While the view has yet to learn where its page put the keyboard it was given by Tab: until
     // then it may enter the page once more.
     bool findingWhereTheKeyboardLanded() const { return checking_ == entry_; }
+    // Asks the page to put its keyboard into its document where the user left it (the caret, the
+    // selected cell, shape or topic), or at its start: the page's window.enterDocument(), if it
+    // has one. The window's keeper calls this as the keyboard comes to the view in any way but
+    // the user's Tab or a click.
+    Q_INVOKABLE void enterDocument();
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -1,0 +1,250 @@
+// The keyboard coming back to a tool's page goes into its document where the user left it, never
+// to a button of its toolbar; Tab alone enters the toolbar. Keys typed while the page changes
+// documents reach the one it shows next, in their order.
+
+#include "canvas/canvas_office_test_support.h"
+#include "foundation/controls/focus_hand_back.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace brimvale {
+namespace {
+
+using namespace office_test;
+
+// The tool's page in a window under a field of the window's own, as the main window holds a page
+// beside its sidebar, with the window's keeper at work.
+class PageInWindow {
+public:
+    explicit PageInWindow(CanvasToolKind kind) : page(kind) {
+        qApp->installEventFilter(&keeper);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&outside);
+        layout->addWidget(page.host.webView());
+        window.resize(1100, 760);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    ~PageInWindow() {
+        // The view is the host's, which outlives the window.
+        page.host.webView()->setParent(nullptr);
+    }
+
+    // The keyboard leaves the page for the window's field, as a click on the sidebar takes it.
+    void leave() {
+        QTest::mouseClick(&outside, Qt::LeftButton);
+        EXPECT_TRUE(testing::waitUntil([&] { return outside.hasFocus(); }));
+    }
+    bool waitFor(const QString& condition) {
+        return testing::waitUntil([&] { return page.evaluate(condition) == json(true); });
+    }
+    // Types `text` key by key where the page's keyboard is.
+    void type(const QString& text) { QTest::keyClicks(page.keys(), text); }
+    void press(Qt::Key key) { QTest::keyClick(page.keys(), key); }
+    // Clicks into the page at the centre of `selector`, of the editor's frame for the office tools.
+    void clickOn(const QString& selector, bool inEditor) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        const json box = page.evaluate(
+            QStringLiteral("(() => { const frame = document.getElementById('editor'); const outer = %1 ? "
+                           "frame.getBoundingClientRect() : {left: 0, top: 0}; const r = (%1 ? "
+                           "frame.contentDocument : document).querySelector(%2).getBoundingClientRect(); "
+                           "return [outer.left + r.left + r.width / 2, outer.top + r.top + r.height / 2]; })()")
+                .arg(inEditor ? QStringLiteral("true") : QStringLiteral("false"),
+                     QString::fromStdString(json(selector.toStdString()).dump())));
+        QTest::mouseClick(page.keys(), Qt::LeftButton, {}, QPoint(box[0].get<int>(), box[1].get<int>()));
+    }
+
+    OfficePage page;
+    WindowFocusHandBack keeper;
+    QWidget window;
+    QLineEdit outside;
+};
+
+// The ways the keyboard comes back to a page other than the user's Tab or a click.
+enum class WayIn { givenAsByTab, handedBack, windowActivatedAgain };
+
+void comeBack(PageInWindow& shown, WayIn way) {
+    QWidget* view = shown.page.host.webView();
+    switch (way) {
+        case WayIn::givenAsByTab:
+            // As the shell enters the page from its sidebar entry (Return, Space, F6).
+            view->setFocus(Qt::TabFocusReason);
+            break;
+        case WayIn::handedBack:
+            // As the keeper gives it back after a dialog, and a document handed over takes it.
+            view->setFocus(Qt::OtherFocusReason);
+            break;
+        case WayIn::windowActivatedAgain: {
+            // As Alt+Tab goes to another window and back, the page last holding the keyboard.
+            view->setFocus(Qt::OtherFocusReason);
+            EXPECT_TRUE(testing::waitUntil([&] { return view->focusProxy()->hasFocus(); }));
+            QWidget other;
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+            shown.window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+            break;
+        }
+    }
+}
+
+// One tool: the user works in its document, the keyboard leaves and comes back, and the next
+// keys must land where the user was.
+struct DocumentCase {
+    const char* name;
+    CanvasToolKind kind;
+    std::function<void(PageInWindow&)> work;  // puts the keyboard somewhere in the document
+    QString keyboardThere;                    // true while the page's keyboard is back there
+    std::function<void(PageInWindow&)> typeOnReturn;
+    QString landed;  // true once those keys did what they do there, and nothing else changed
+};
+
+const QString kWordText = QStringLiteral(
+    "(() => { const frame = document.getElementById('editor'); return document.hasFocus() && "
+    "document.activeElement === frame && frame.contentDocument.activeElement === "
+    "frame.contentDocument.getElementById('page'); })()");
+
+std::vector<DocumentCase> documentCases() {
+    return {
+        {"Word: the words go on at the caret, in plain type", CanvasToolKind::word,
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("#page p"), true);
+             EXPECT_TRUE(shown.waitFor(kWordText));
+             shown.type(QStringLiteral("Dear reader"));
+             shown.press(Qt::Key_Left);
+             shown.press(Qt::Key_Left);
+             EXPECT_TRUE(shown.waitFor(QStringLiteral(
+                 "(() => { const frame = document.getElementById('editor').contentWindow; const selection = "
+                 "frame.getSelection(); return frame.document.getElementById('page').textContent === "
+                 "'Dear reader' && selection.anchorOffset === 9; })()")));
+         },
+         kWordText, [](PageInWindow& shown) { shown.type(QStringLiteral(" word")); },
+         QStringLiteral("(() => { const page = document.getElementById('editor').contentDocument"
+                        ".getElementById('page'); return page.textContent === 'Dear read worder' && "
+                        "!page.querySelector('b, strong, i, em'); })()")},
+        {"Excel: the key goes into the cell Return reached, no other cell changes", CanvasToolKind::excel,
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("input[data-ref=\"A1\"]"), true);
+             EXPECT_TRUE(shown.waitFor(QStringLiteral(
+                 "document.getElementById('editor').contentDocument.activeElement.dataset.ref === 'A1'")));
+             shown.type(QStringLiteral("7"));
+             shown.press(Qt::Key_Return);
+             shown.type(QStringLiteral("4"));
+             shown.press(Qt::Key_Return);
+         },
+         QStringLiteral("document.hasFocus() && document.getElementById('editor').contentDocument"
+                        ".activeElement.dataset.ref === 'A3'"),
+         [](PageInWindow& shown) { shown.type(QStringLiteral("5")); },
+         QStringLiteral("JSON.stringify(BV.state().editor.sheets[0].cells) === "
+                        "JSON.stringify({A1: '7', A2: '4', A3: '5'})")},
+        {"PowerPoint: a space goes into the text box, no slide is added", CanvasToolKind::powerPoint,
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("textarea"), true);
+             EXPECT_TRUE(shown.waitFor(QStringLiteral(
+                 "document.getElementById('editor').contentDocument.activeElement.tagName === 'TEXTAREA'")));
+             shown.type(QStringLiteral("Plan"));
+         },
+         QStringLiteral("document.hasFocus() && document.getElementById('editor').contentDocument"
+                        ".activeElement.tagName === 'TEXTAREA'"),
+         [](PageInWindow& shown) { shown.type(QStringLiteral(" B")); },
+         QStringLiteral("JSON.stringify(BV.state().editor.slides) === JSON.stringify([['Plan B']])")},
+        {"Mind map: F2 renames the selected topic, not the map", CanvasToolKind::mindMap,
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("#map .node.root"), false);
+             EXPECT_TRUE(shown.waitFor(QStringLiteral("document.activeElement.classList.contains('root')")));
+         },
+         QStringLiteral("document.hasFocus() && document.activeElement.classList.contains('root')"),
+         [](PageInWindow& shown) {
+             shown.press(Qt::Key_F2);
+             EXPECT_TRUE(shown.waitFor(QStringLiteral("document.activeElement.isContentEditable")));
+             shown.type(QStringLiteral("Trip"));
+             shown.press(Qt::Key_Return);
+         },
+         QStringLiteral("document.querySelector('#map .node.root').textContent === 'Trip' && "
+                        "document.getElementById('titleField').value === '' && BV.state().nodes === 1")},
+        {"Whiteboard: a space and Delete go to the board, not to New", CanvasToolKind::whiteboard,
+         [](PageInWindow& shown) {
+             const json box = shown.page.evaluate(QStringLiteral(
+                 "(() => { const r = document.getElementById('board').getBoundingClientRect(); "
+                 "return [r.left + 60, r.top + 60]; })()"));
+             const QPoint from(box[0].get<int>(), box[1].get<int>());
+             QTest::mousePress(shown.page.keys(), Qt::LeftButton, {}, from);
+             for (int step = 1; step <= 10; ++step) {
+                 QTest::mouseMove(shown.page.keys(), from + QPoint(12, 8) * step, 10);
+             }
+             QTest::mouseRelease(shown.page.keys(), Qt::LeftButton, {}, from + QPoint(120, 80));
+             EXPECT_TRUE(shown.waitFor(QStringLiteral("BV.state().elements === 1")));
+         },
+         QStringLiteral("document.hasFocus() && document.activeElement.id === 'board'"),
+         [](PageInWindow& shown) {
+             shown.type(QStringLiteral(" "));
+             shown.press(Qt::Key_Delete);
+             shown.type(QStringLiteral("x"));
+         },
+         QStringLiteral("BV.state().elements === 1 && BV.state().tool === 'rect' && "
+                        "document.getElementById('titleField').value === '' && "
+                        "document.activeElement.id === 'board'")},
+    };
+}
+
+TEST(ToolPageKeyboard, KeysTypedAfterTheKeyboardComesBackLandWhereTheUserLeftTheDocument) {
+    for (const DocumentCase& tool : documentCases()) {
+        for (const auto& [way, wayName] : {std::pair{WayIn::givenAsByTab, "given as by Tab"},
+                                           std::pair{WayIn::handedBack, "handed back"},
+                                           std::pair{WayIn::windowActivatedAgain, "window activated again"}}) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + wayName);
+            PageInWindow shown(tool.kind);
+            tool.work(shown);
+            shown.leave();
+            comeBack(shown, way);
+            ASSERT_TRUE(shown.waitFor(tool.keyboardThere))
+                << shown.page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+            tool.typeOnReturn(shown);
+            EXPECT_TRUE(shown.waitFor(tool.landed))
+                << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state())")).dump();
+        }
+    }
+}
+
+// A page never typed into takes the keyboard at the start of its document; Tab from the window
+// enters its toolbar at the first control, as in any page.
+TEST(ToolPageKeyboard, APageNeverTypedIntoStartsAtItsDocumentAndTabEntersItsToolbar) {
+    const struct {
+        CanvasToolKind kind;
+        QString atStart;
+        QString firstControl;
+    } tools[] = {
+        {CanvasToolKind::word, kWordText, QStringLiteral("newFile")},
+        {CanvasToolKind::excel,
+         QStringLiteral("document.getElementById('editor').contentDocument.activeElement.dataset.ref === 'A1'"),
+         QStringLiteral("newFile")},
+        {CanvasToolKind::mindMap, QStringLiteral("document.activeElement.classList.contains('root')"),
+         QStringLiteral("newMap")},
+        {CanvasToolKind::whiteboard, QStringLiteral("document.activeElement.id === 'board'"),
+         QStringLiteral("newBoard")},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(canvasToolRawValue(tool.kind).toStdString());
+        PageInWindow shown(tool.kind);
+        shown.leave();
+        comeBack(shown, WayIn::givenAsByTab);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral("document.hasFocus() && ") + tool.atStart))
+            << shown.page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+        shown.leave();
+        QTest::keyClick(&shown.outside, Qt::Key_Tab);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral("document.hasFocus() && document.activeElement.id === '%1'")
+                                      .arg(tool.firstControl)))
+            << shown.page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+    }
+}
+
+}  // namespace
+}  // namespace brimvale
