@@ -245,6 +245,51 @@ TEST(ToolPageKeyboard, APageNeverTypedIntoStartsAtItsDocumentAndTabEntersItsTool
             << shown.page.evaluate(QStringLiteral("document.activeElement.id")).dump();
     }
 }
+// Keys typed at once after a document is handed over all reach it, in their order, from wherever
+// the page's keyboard was: in the text, on a toolbar button clicked last (a space would press it),
+// or while the edits of the document being left are saved first.
+TEST(ToolPageKeyboard, KeysTypedAtOnceAfterAHandOverAllReachTheDocumentHandedOver) {
+    Soffice soffice;
+    QTemporaryDir work;
+    const QString letter =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), work.path() + QStringLiteral("/outside"));
+    enum class Before { caretInText, saveClickedLast, unsavedEdits };
+    for (const auto& [before, what] : {std::pair{Before::caretInText, "the caret in the text"},
+                                       std::pair{Before::saveClickedLast, "Save clicked last"},
+                                       std::pair{Before::unsavedEdits, "unsaved edits saved first"}}) {
+        SCOPED_TRACE(what);
+        PageInWindow shown(CanvasToolKind::word);
+        shown.clickOn(QStringLiteral("#page p"), true);
+        ASSERT_TRUE(shown.waitFor(kWordText));
+        shown.type(QStringLiteral("Memo"));
+        if (before != Before::caretInText) {
+            shown.clickOn(QStringLiteral("#saveFile"), false);
+            ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().status === 'Saved'")));
+        }
+        if (before == Before::unsavedEdits) {
+            shown.clickOn(QStringLiteral("#page p"), true);
+            ASSERT_TRUE(shown.waitFor(kWordText));
+            shown.type(QStringLiteral(" kept"));
+            ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().dirty")));
+        }
+        shown.page.handOver(letter);
+        shown.type(QStringLiteral("Hello, "));
+        EXPECT_TRUE(shown.waitFor(QStringLiteral(
+            "BV.state().current?.name === 'Letter.docx' && JSON.stringify(BV.state().editor.paragraphs"
+            ".map((p) => p.runs.map((run) => run.text).join(''))) === JSON.stringify(['Hello, Dear reader,'])")))
+            << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state())")).dump();
+        // The document left got none of them.
+        const QString left = shown.page.root() + QStringLiteral("/Word/Untitled.docx");
+        if (before != Before::caretInText) {
+            const QByteArray text = zipParts(left)[QStringLiteral("word/document.xml")];
+            EXPECT_TRUE(text.contains(before == Before::unsavedEdits ? "Memo kept" : "Memo")) << text.toStdString();
+            EXPECT_FALSE(text.contains("Hello")) << text.toStdString();
+        }
+    }
+}
 
 }  // namespace
 }  // namespace brimvale

@@ -152,7 +152,7 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
         ready_ = true;
         Q_EMIT readyChanged(true);
         if (!dispatcher_.pendingExternalFiles().empty()) {
-            evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+            takePendingExternalFiles();
         }
     });
     // A crashed page starts over with a new token; replies owed to the old one are dropped.
@@ -271,6 +271,17 @@ void CanvasWebToolHost::takeKeyboard() {
     // Only a page on screen: one shown later gets the keyboard as any page does.
     if (view_ && view_->isVisible()) {
         view_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CanvasWebToolHost::takePendingExternalFiles() {
+    if (!loaded_) {
+        return;
+    }
+    if (auto* web = qobject_cast<WebView*>(view_.data())) {
+        web->runHoldingKeys(QStringLiteral("window.BV?.consumeExternalFiles?.(), true"));
+    } else {
+        evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
     }
 }
 
