@@ -320,7 +320,7 @@
     banner.hidden = !next;
     if (!next) { return; }
     const when = next.modified ? new Date(next.modified).toLocaleString(BV.language()) : "";
-    const key = next.stale ? "draftStale" : next.folder ? "draftKeptOutside" : "draftKept";
+    const key = next.gone ? "draftGone" : next.stale ? "draftStale" : next.folder ? "draftKeptOutside" : "draftKept";
     document.getElementById("draftText").textContent = BV.format(key, { name: next.title || BV.t("untitled"), time: when, folder: next.folder || "" });
     document.getElementById("draftRestore").hidden = Boolean(next.stale);
     document.getElementById("draftExport").hidden = !next.stale;
@@ -362,6 +362,8 @@
     const drafts = await BV.post({ type: "store.list", kind: BV.kind });
     drafts.sort((a, b) => String(b.modified || "").localeCompare(String(a.modified || "")));
     const offered = [];
+    // A draft's library file that is no longer there is said to be gone, not changed.
+    const inLibrary = drafts.length ? new Set((await BV.post({ type: "office.list", kind: BV.kind })).map((file) => file.name)) : new Set();
     for (const entry of drafts) {
       // The document shown keeps its own draft.
       if (entry.id === draft.id) { continue; }
@@ -373,7 +375,8 @@
         continue;
       }
       const folder = judged.kept && !judged.kept.inLibrary && typeof judged.kept.folder === "string" ? judged.kept.folder : null;
-      offered.push({ ...entry, stale: judged.now === "stale", folder });
+      const gone = judged.now === "stale" && Boolean(judged.kept && judged.kept.inLibrary) && !inLibrary.has(judged.kept.name);
+      offered.push({ ...entry, stale: judged.now === "stale", gone, folder });
     }
     state.offered = offered;
     offerNextDraft();
@@ -631,7 +634,7 @@
     if (state.current && state.current.sourceToken) { body.protectedSourceToken = state.current.sourceToken; }
     try {
       const saved = await BV.post(body);
-      if (saved) { BV.status(saved.name); }
+      if (saved) { BV.say("copyExported", { name: saved.name }); }
     } catch (error) {
       saveState.failed(error);
     }
