@@ -860,7 +860,10 @@ TEST_F(OfficeDraftAfterAKill, ADocumentHandedOverTakesTheKeyboardInItsText) {
         const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
         const QString memo = letterSaying(QStringLiteral("memos"), QStringLiteral("Memo"), "A memo.");
         if (before == Before::nothingShown) {
+            // The window and its page are made for the document: keys are typed once it shows.
             first = handedOver(letter_, port);
+            WebPageDriver shown(port);
+            ASSERT_TRUE(showsTheLetter(shown));
         } else {
             first = start({memo}, port);
             WebPageDriver shown(port);
@@ -879,10 +882,14 @@ TEST_F(OfficeDraftAfterAKill, ADocumentHandedOverTakesTheKeyboardInItsText) {
                     "return [r.left + r.width / 2, r.top + r.height / 2]; })()"));
                 ASSERT_TRUE(at && at->is_array());
                 ASSERT_TRUE(shown.click((*at)[0].get<double>(), (*at)[1].get<double>()));
+                // A file from outside is saved into the library.
                 ASSERT_TRUE(waitUntil([&] {
-                    return shown.evaluate(QStringLiteral("BV.state().status")) == json("Saved") &&
-                           shown.evaluate(QStringLiteral("document.activeElement.id")) == json("saveFile");
-                }, kPatience)) << shown.evaluate(QStringLiteral("document.activeElement.id")).value_or(json()).dump();
+                    return shown.evaluate(QStringLiteral("BV.state().status.startsWith('Saved') && "
+                                                         "document.activeElement.id === 'saveFile'")) == json(true);
+                }, kPatience)) << shown.evaluate(QStringLiteral("JSON.stringify([BV.state().status, "
+                                                                "document.activeElement.id])"))
+                                      .value_or(json())
+                                      .dump();
             }
             std::unique_ptr<QProcess> second = start({letter_}, WebPageDriver::freePort());
             ASSERT_TRUE(second->waitForFinished(60000));
@@ -920,8 +927,22 @@ TEST_F(OfficeDraftAfterAKill, ADocumentHandedOverTakesTheKeyboardInItsText) {
 // the next words go on at the caret, in plain type: never into the toolbar's first button, which
 // a space would press (bold, New).
 TEST_F(OfficeDraftAfterAKill, WordsTypedAfterComingBackByTheSidebarGoOnAtTheCaret) {
+    // The sidebar's entries are found as a screen reader finds them, over an accessibility bus on
+    // the session bus the application uses.
+    QProcess accessibilityBus;
+    accessibilityBus.setProcessChannelMode(QProcess::ForwardedChannels);
+    accessibilityBus.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    ASSERT_TRUE(accessibilityBus.waitForStarted(30000));
+    // Ended as the test ends, also when an assertion ends it early: the bus goes with its daemon.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> endsWithTheTest(&accessibilityBus, [](QProcess* bus) {
+        bus->terminate();
+        bus->waitForFinished(10000);
+    });
     const quint16 port = WebPageDriver::freePort();
+    // The application tells the bus what it shows, as it does for a screen reader.
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     std::unique_ptr<QProcess> process = start({letter_}, port);
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     WebPageDriver page(port);
     ASSERT_TRUE(showsTheLetter(page));
     ASSERT_TRUE(waitUntil([&] { return page.evaluate(QString::fromUtf8(kCaretAtTheEnd)) == json(true); }));
@@ -934,12 +955,18 @@ TEST_F(OfficeDraftAfterAKill, WordsTypedAfterComingBackByTheSidebarGoOnAtTheCare
         "frame.contentDocument.getElementById('page'); })()");
     for (const QString& elsewhere : {QStringLiteral("Account"), QStringLiteral("Terminal")}) {
         SCOPED_TRACE(elsewhere.toStdString());
-        const auto away = desktop.find(process->processId(), QStringLiteral("page tab"), elsewhere);
-        ASSERT_TRUE(away.has_value());
+        std::optional<testing::OutsideElement> away;
+        ASSERT_TRUE(waitUntil([&] {
+            away = desktop.find(process->processId(), QStringLiteral("page tab"), elsewhere);
+            return away.has_value();
+        }));
         ASSERT_TRUE(desktop.click(*away));
         ASSERT_TRUE(waitUntil([&] { return page.evaluate(QStringLiteral("document.hasFocus()")) == json(false); }));
-        const auto word = desktop.find(process->processId(), QStringLiteral("page tab"), QStringLiteral("Word"));
-        ASSERT_TRUE(word.has_value());
+        std::optional<testing::OutsideElement> word;
+        ASSERT_TRUE(waitUntil([&] {
+            word = desktop.find(process->processId(), QStringLiteral("page tab"), QStringLiteral("Word"));
+            return word.has_value();
+        }));
         ASSERT_TRUE(desktop.click(*word));
         ASSERT_TRUE(waitUntil([&] { return page.evaluate(inText) == json(true); }))
             << page.evaluate(QStringLiteral("document.activeElement.id")).value_or(json()).dump();

@@ -154,7 +154,12 @@
     async prepareToLeave() {
       if (BV.flush) { await BV.flush(); }
     },
-    resumeEditing() { document.documentElement.inert = false; },
+    // The page takes input again (the quit was called off): a keyboard that came back to it
+    // while it took none goes into its document now.
+    resumeEditing() {
+      document.documentElement.inert = false;
+      if (document.hasFocus()) { window.enterDocument?.(); }
+    },
     openExternal: null,
     async consumeExternalFiles() {
       for (;;) {

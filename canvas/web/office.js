@@ -716,7 +716,10 @@
     }
   };
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
-  BV.resumeEditing = () => { document.documentElement.inert = false; };
+  BV.resumeEditing = () => {
+    document.documentElement.inert = false;
+    if (document.hasFocus()) { window.enterDocument(); }
+  };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
     drafts: state.drafts, shown: state.shown, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
     status: document.getElementById("status").textContent,
