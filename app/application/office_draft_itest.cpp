@@ -938,50 +938,65 @@ TEST_F(OfficeDraftAfterAKill, WordsTypedAfterComingBackByTheSidebarGoOnAtTheCare
         bus->terminate();
         bus->waitForFinished(10000);
     });
-    const quint16 port = WebPageDriver::freePort();
-    // The application tells the bus what it shows, as it does for a screen reader.
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    std::unique_ptr<QProcess> process = start({letter_}, port);
-    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-    WebPageDriver page(port);
-    ASSERT_TRUE(showsTheLetter(page));
-    ASSERT_TRUE(waitUntil([&] { return page.evaluate(QString::fromUtf8(kCaretAtTheEnd)) == json(true); }));
-    const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
-    ASSERT_TRUE(desktop.type(QStringLiteral(" one")));
-    ASSERT_TRUE(waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader, one"); }));
+    const struct {
+        const char* language;
+        QStringList elsewhere;  // the entries visited, as the sidebar names them
+    } languages[] = {{"en", {QStringLiteral("Account"), QStringLiteral("Terminal")}},
+                     {"zh-Hans", {QStringLiteral("账户"), QStringLiteral("终端")}}};
     const QString inText = QStringLiteral(
         "(() => { const frame = document.getElementById('editor'); return document.hasFocus() && "
         "document.activeElement === frame && frame.contentDocument.activeElement === "
         "frame.contentDocument.getElementById('page'); })()");
-    for (const QString& elsewhere : {QStringLiteral("Account"), QStringLiteral("Terminal")}) {
-        SCOPED_TRACE(elsewhere.toStdString());
-        std::optional<testing::OutsideElement> away;
-        ASSERT_TRUE(waitUntil([&] {
-            away = desktop.find(process->processId(), QStringLiteral("page tab"), elsewhere);
-            return away.has_value();
-        }));
-        ASSERT_TRUE(desktop.click(*away));
-        ASSERT_TRUE(waitUntil([&] { return page.evaluate(QStringLiteral("document.hasFocus()")) == json(false); }));
-        std::optional<testing::OutsideElement> word;
-        ASSERT_TRUE(waitUntil([&] {
-            word = desktop.find(process->processId(), QStringLiteral("page tab"), QStringLiteral("Word"));
-            return word.has_value();
-        }));
-        ASSERT_TRUE(desktop.click(*word));
-        ASSERT_TRUE(waitUntil([&] { return page.evaluate(inText) == json(true); }))
-            << page.evaluate(QStringLiteral("document.activeElement.id")).value_or(json()).dump();
+    const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+    for (const auto& [language, elsewhere] : languages) {
+        SCOPED_TRACE(language);
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(language));
+        const quint16 port = WebPageDriver::freePort();
+        // The application tells the bus what it shows, as it does for a screen reader.
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        std::unique_ptr<QProcess> process = start({letter_}, port);
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        WebPageDriver page(port);
+        ASSERT_TRUE(showsTheLetter(page));
+        ASSERT_TRUE(waitUntil([&] { return page.evaluate(QString::fromUtf8(kCaretAtTheEnd)) == json(true); }));
+        ASSERT_TRUE(desktop.type(QStringLiteral(" one")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader, one"); }));
+        for (const QString& entry : elsewhere) {
+            SCOPED_TRACE(entry.toStdString());
+            std::optional<testing::OutsideElement> away;
+            ASSERT_TRUE(waitUntil([&] {
+                away = desktop.find(process->processId(), QStringLiteral("page tab"), entry);
+                return away.has_value();
+            }));
+            ASSERT_TRUE(desktop.click(*away));
+            ASSERT_TRUE(
+                waitUntil([&] { return page.evaluate(QStringLiteral("document.hasFocus()")) == json(false); }));
+            std::optional<testing::OutsideElement> word;
+            ASSERT_TRUE(waitUntil([&] {
+                word = desktop.find(process->processId(), QStringLiteral("page tab"), QStringLiteral("Word"));
+                return word.has_value();
+            }));
+            ASSERT_TRUE(desktop.click(*word));
+            ASSERT_TRUE(waitUntil([&] { return page.evaluate(inText) == json(true); }))
+                << page.evaluate(QStringLiteral("document.activeElement.id")).value_or(json()).dump();
+        }
+        ASSERT_TRUE(desktop.type(QStringLiteral(" two")));
+        EXPECT_TRUE(waitUntil([&] {
+            return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader, one two");
+        })) << page.evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
+        EXPECT_EQ(page.evaluate(QStringLiteral("!!document.getElementById('editor').contentDocument"
+                                               ".querySelector('#page b, #page strong')")),
+                  json(false));
+        if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+            desktop.grab(QSize(1280, 800))
+                .save(shots + QStringLiteral("/word-back-by-the-sidebar-%1.png").arg(QLatin1String(language)));
+        }
+        quit(*process);
+        // The next start shows the letter as it is on disk, its draft dropped.
+        QDir(drafts()).removeRecursively();
     }
-    ASSERT_TRUE(desktop.type(QStringLiteral(" two")));
-    EXPECT_TRUE(waitUntil([&] {
-        return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json("Dear reader, one two");
-    })) << page.evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
-    EXPECT_EQ(page.evaluate(QStringLiteral(
-                  "!!document.getElementById('editor').contentDocument.querySelector('#page b, #page strong')")),
-              json(false));
-    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
-        desktop.grab(QSize(1280, 800)).save(shots + QStringLiteral("/word-back-by-the-sidebar.png"));
-    }
-    quit(*process);
+    UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
 }
 
 // A kill right after the save put the file in place (its draft may not have gone yet): the next
