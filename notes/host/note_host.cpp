@@ -477,7 +477,9 @@ void NoteHost::resumeAfterCancel() {
         idleDraft_->edited();
     }
     if (ready_) {
-        bridge_->run(QStringLiteral("document.documentElement.inert = false"));
+        // The keyboard the question gave back while the page took none goes into the text now.
+        bridge_->run(QStringLiteral("document.documentElement.inert = false; "
+                                    "if (document.hasFocus()) { window.enterDocument?.(); }"));
     }
 }
 
