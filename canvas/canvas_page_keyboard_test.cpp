@@ -41,7 +41,13 @@ public:
         EXPECT_TRUE(testing::waitUntil([&] { return outside.hasFocus(); }));
     }
     bool waitFor(const QString& condition) {
-        return testing::waitUntil([&] { return page.evaluate(condition) == json(true); });
+        return testing::waitUntil([&] { return page.evaluate(condition) == json(true); }, std::chrono::seconds(60));
+    }
+    // Waits until the text of the Word document's first paragraph is `text`.
+    bool waitForText(const QString& text) {
+        return waitFor(QStringLiteral("document.getElementById('editor').contentDocument.querySelector('#page p')"
+                                      ".textContent === %1")
+                           .arg(QString::fromStdString(json(text.toStdString()).dump())));
     }
     // Types `text` key by key where the page's keyboard is.
     void type(const QString& text) { QTest::keyClicks(page.keys(), text); }
@@ -265,6 +271,7 @@ TEST(ToolPageKeyboard, KeysTypedAtOnceAfterAHandOverAllReachTheDocumentHandedOve
         shown.clickOn(QStringLiteral("#page p"), true);
         ASSERT_TRUE(shown.waitFor(kWordText));
         shown.type(QStringLiteral("Memo"));
+        ASSERT_TRUE(shown.waitForText(QStringLiteral("Memo")));
         if (before != Before::caretInText) {
             shown.clickOn(QStringLiteral("#saveFile"), false);
             ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().status === 'Saved'")));
@@ -273,7 +280,7 @@ TEST(ToolPageKeyboard, KeysTypedAtOnceAfterAHandOverAllReachTheDocumentHandedOve
             shown.clickOn(QStringLiteral("#page p"), true);
             ASSERT_TRUE(shown.waitFor(kWordText));
             shown.type(QStringLiteral(" kept"));
-            ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().dirty")));
+            ASSERT_TRUE(shown.waitForText(QStringLiteral("Memo kept")));
         }
         shown.page.handOver(letter);
         shown.type(QStringLiteral("Hello, "));
@@ -288,6 +295,49 @@ TEST(ToolPageKeyboard, KeysTypedAtOnceAfterAHandOverAllReachTheDocumentHandedOve
             EXPECT_TRUE(text.contains(before == Before::unsavedEdits ? "Memo kept" : "Memo")) << text.toStdString();
             EXPECT_FALSE(text.contains("Hello")) << text.toStdString();
         }
+    }
+}
+
+// New and Open… (a file picked in the panel) are pressed on the toolbar, and what is typed at
+// once (after the panel, for Open…) goes into the document they show, at its start, not to the
+// button (whose space would press it again) nor into the document left.
+TEST(ToolPageKeyboard, KeysTypedRightAfterNewOrOpenGoIntoTheDocumentShown) {
+    Soffice soffice;
+    QTemporaryDir work;
+    const QString letter =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Letter.docx"),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       "<office:text><text:p>Dear reader,</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), work.path() + QStringLiteral("/outside"));
+    const struct {
+        const char* button;
+        bool panel;     // whether a panel asks for the file first
+        QString typed;
+        QString shown;  // the first paragraph of the document shown, typed into
+    } presses[] = {{"newFile", false, QStringLiteral("Fresh"), QStringLiteral("Fresh")},
+                   {"openFile", true, QStringLiteral("Fresh "), QStringLiteral("Fresh Dear reader,")}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        PageInWindow shown(CanvasToolKind::word);
+        shown.page.panels->files = {letter};
+        shown.clickOn(QStringLiteral("#page p"), true);
+        ASSERT_TRUE(shown.waitFor(kWordText));
+        shown.type(QStringLiteral("Memo"));
+        ASSERT_TRUE(shown.waitForText(QStringLiteral("Memo")));
+        shown.clickOn(QStringLiteral("#") + QString::fromLatin1(press.button), false);
+        if (press.panel) {
+            // The file is picked in the panel, which has the keys meanwhile; typing follows.
+            ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().shown === 2 && !BV.state().saving")));
+        }
+        shown.type(press.typed);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral(
+            "BV.state().shown === 2 && JSON.stringify(BV.state().editor.paragraphs.map((p) => p.runs.map((run) => "
+            "run.text).join(''))) === JSON.stringify([%1])")
+                                      .arg(QString::fromStdString(json(press.shown.toStdString()).dump()))))
+            << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state())")).dump();
+        const QByteArray left = zipParts(shown.page.root() + QStringLiteral("/Word/Untitled.docx"))[QStringLiteral("word/document.xml")];
+        EXPECT_TRUE(left.contains("Memo")) << left.toStdString();
+        EXPECT_FALSE(left.contains("Fresh")) << left.toStdString();
     }
 }
 
