@@ -333,6 +333,8 @@
       const list = await listDocuments();
       if (list.length) { await open(list[0].id); } else { startNew(); }
       BV.ready = true;
+      // The keyboard given to the page while it loaded held it as a whole: it goes into the document.
+      if (document.hasFocus() && document.activeElement === document.body) { window.enterDocument(); }
     } catch (error) {
       BV.status(error.message, true);
     }

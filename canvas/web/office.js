@@ -744,6 +744,8 @@
       await listFiles();
       await offerDrafts().catch(saveState.failed);
       BV.ready = true;
+      // The keyboard given to the page while it loaded held it as a whole: it goes into the document.
+      if (document.hasFocus() && document.activeElement === document.body) { enterDocument(); }
     } catch (error) {
       saveState.failed(error);
     }
