@@ -130,5 +130,38 @@ TEST(CanvasOfficeSaves, ANameAlreadyInTheLibrarySaysWhatClashesAndKeepsTheEdits)
     EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), json(true));
 }
 
+// A library file another program deleted while its page was open: the save says that the file
+// is gone, not that its folder refused it, and the draft its edits are kept in says so at the
+// next start, in both languages.
+TEST(CanvasOfficeSaves, ASaveOfAFileAnotherProgramDeletedSaysTheFileIsGone) {
+    OfficePage page(CanvasToolKind::word);
+    page.evaluate(QStringLiteral(
+        "(() => { document.getElementById('editor').contentWindow.Editor.dirty = true; "
+        "document.getElementById('nameField').value = 'Memo'; return BV.save().then(() => true); })()"));
+    const QString file = page.root() + QStringLiteral("/Word/Memo.docx");
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_TRUE(QFile::remove(file));
+    page.typeAtEndOfFirstParagraph(QStringLiteral("Kept words"));
+    const json failed = page.evaluate(QStringLiteral("BV.save().then(() => 'saved', (error) => error.message)"));
+    ASSERT_TRUE(failed.is_string()) << failed.dump();
+    const QString message = QString::fromStdString(failed.get<std::string>());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("“Memo.docx” could not be saved: it is no longer in its folder “")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("No such file"))) << message.toStdString();
+    page.reload();
+    const QString offer = QStringLiteral("document.getElementById('draftBanner').hidden ? '' : "
+                                         "document.getElementById('draftText').textContent");
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return QString::fromStdString(page.evaluate(offer).get<std::string>())
+            .contains(QStringLiteral("but that file is gone (another program moved or deleted it)"));
+    })) << page.evaluate(offer).dump();
+    page.host.setLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return QString::fromStdString(page.evaluate(offer).get<std::string>())
+            .contains(QStringLiteral("但该文件已不在了"));
+    })) << page.evaluate(offer).dump();
+    page.screenshots(QStringLiteral("office-draft-file-gone"));
+}
+
 }  // namespace
 }  // namespace brimvale

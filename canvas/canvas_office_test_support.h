@@ -113,7 +113,7 @@ public:
     // A file handed to the tool from outside, as the application hands it.
     void handOver(const QString& file) {
         host.addPendingExternalFile(QUrl::fromLocalFile(file));
-        host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+        host.takePendingExternalFiles();
     }
     // The room the tool's page has in the main window at 880 x 620 and at 1024 x 700: the
     // window less its sidebar.

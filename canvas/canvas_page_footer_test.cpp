@@ -73,5 +73,23 @@ TEST(CanvasPageFooter, APageSentenceWithANameIsSaidAgainWithItsName) {
     EXPECT_EQ(page.status(), QStringLiteral("Report.docx"));
 }
 
+// Export a Copy… over a file that was already there (the user said Yes to replacing it) says
+// what was done, with the file's name, and says it again in the language switched to.
+TEST(CanvasPageFooter, ACopyExportedOverAFileSaysItWasExported) {
+    OfficePage page(CanvasToolKind::word);
+    QTemporaryDir elsewhere;
+    const QString taken = elsewhere.path() + QStringLiteral("/Memo.docx");
+    writeText(taken, "an older memo");
+    page.panels->target = taken;
+    page.evaluate(QStringLiteral("document.getElementById('exportFile').click(), true"));
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == QStringLiteral("A copy was exported as “Memo.docx”."); }))
+        << page.status().toStdString();
+    EXPECT_NE(textOf(taken), QStringLiteral("an older memo"));
+    page.host.setLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == QStringLiteral("副本已导出为“Memo.docx”。"); }))
+        << page.status().toStdString();
+    page.screenshots(QStringLiteral("office-footer-copy-exported"));
+}
+
 }  // namespace
 }  // namespace brimvale

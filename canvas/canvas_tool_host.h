@@ -29,6 +29,13 @@ public:
     virtual void evaluateScript(const QString& script) = 0;
     // The page shown takes the keyboard (a file was handed to it from outside).
     virtual void takeKeyboard() {}
+    // The page takes the files queued for it now, if it has loaded; keys typed meanwhile go to
+    // the document it shows next.
+    virtual void takePendingExternalFiles() {
+        if (loaded()) {
+            evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+        }
+    }
 
     // The storage folder the tool's documents live under.
     virtual QString root() const { return {}; }

@@ -1,6 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
 #include "core/launch.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -128,6 +129,8 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
                                     {QStringLiteral("data"), QStringLiteral("blob")});
     view_ = new WebView;
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
+    // Keys go into the document as the keyboard comes back to it, never to the toolbar.
+    view_->setProperty(FocusHandBack::kShowsADocument, true);
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
     auto* page = new CanvasToolPage(
         profile_, view_,
@@ -149,7 +152,7 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
         ready_ = true;
         Q_EMIT readyChanged(true);
         if (!dispatcher_.pendingExternalFiles().empty()) {
-            evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
+            takePendingExternalFiles();
         }
     });
     // A crashed page starts over with a new token; replies owed to the old one are dropped.
@@ -268,6 +271,17 @@ void CanvasWebToolHost::takeKeyboard() {
     // Only a page on screen: one shown later gets the keyboard as any page does.
     if (view_ && view_->isVisible()) {
         view_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CanvasWebToolHost::takePendingExternalFiles() {
+    if (!loaded_) {
+        return;
+    }
+    if (auto* web = qobject_cast<WebView*>(view_.data())) {
+        web->runHoldingKeys(QStringLiteral("window.BV?.consumeExternalFiles?.(), true"));
+    } else {
+        evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
     }
 }
 

@@ -54,6 +54,7 @@ public:
     void addPendingExternalFile(const QUrl& file) override;
     void evaluateScript(const QString& script) override;
     void takeKeyboard() override;
+    void takePendingExternalFiles() override;
     QString root() const override { return dispatcher_.root(); }
     void relocate(const QString& root) override;
     QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> timeout) override;

@@ -6,6 +6,9 @@
 #include "platform/files/write_failure_cause.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 
 #include <optional>
 
@@ -38,7 +41,15 @@ std::exception_ptr OfficeWriteError::forDocument(std::exception_ptr failure, con
     if (!words) {
         return failure;
     }
-    switch (writeFailureCause(failureErrno(failure), folder)) {
+    const int code = failureErrno(failure);
+    // The folder stands but the file is no longer in it: another program moved or deleted it.
+    if (code == ENOENT && QDir(folder).exists() && !QFileInfo::exists(QDir(folder).filePath(name))) {
+        return std::make_exception_ptr(OfficeWriteError(Localizer::tr(
+            "“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or "
+            "deleted it. Use Export a Copy… to keep your edits.",
+            name, shown(folder))));
+    }
+    switch (writeFailureCause(code, folder)) {
         case WriteFailureCause::readOnly:
             return std::make_exception_ptr(
                 OfficeWriteError(Localizer::tr("“%1$@” could not be saved: its folder “%2$@” is on a "

@@ -473,19 +473,22 @@ TolmSidebarRow* focusedRow();
 QString runInPage(QWebEnginePage* page, const QString& script);
 
 // The office editor's page reached from its sidebar entry with Return, the first time it is
-// opened and again: the keyboard lands on the page's first control ("New"), not on the page as a
-// whole, a stop of its own one Tab before it; in both languages, with keys from the X server.
-// First of the suite, so that no other test has opened the editor before.
-TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTimeToo) {
+// opened and again: the keyboard lands in the document's text, where typing goes on (a toolbar
+// button takes it only from Tab or a click), not on the page as a whole; in both languages, with
+// keys from the X server. First of the suite, so that no other test has opened the editor before.
+TEST_F(RunningApplication, AWebDocumentTakesTheKeyboardInItsTextTheFirstTimeToo) {
     ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
     auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::word));
     ASSERT_NE(host, nullptr);
-    const QString active = QStringLiteral("document.hasFocus() && document.activeElement ? "
-                                          "document.activeElement.textContent.trim() : ''");
+    const QString active = QStringLiteral(
+        "(() => { const frame = document.getElementById('editor'); if (!document.hasFocus() || "
+        "!document.activeElement) { return ''; } if (document.activeElement !== frame) { return "
+        "document.activeElement.textContent.trim() || document.activeElement.tagName; } return "
+        "frame.contentDocument.activeElement?.id === 'page' ? 'the text' : 'the editor as a whole'; })()");
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app_->language().setLanguage(language);
         const std::string in = " in " + AppLanguage(language).rawValue().toStdString();
-        const QString first = language == AppLanguage::english ? QStringLiteral("New") : QStringLiteral("新建");
+        const QString inTheText = QStringLiteral("the text");
         // The first time straight from the entry, while the editor's page is still loading.
         if (language == AppLanguage::simplifiedChinese) {
             showRunning(QStringLiteral("utility.word"));
@@ -505,7 +508,7 @@ TEST_F(RunningApplication, AWebPageTakesTheKeyboardOnItsFirstControlTheFirstTime
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
         ASSERT_TRUE(waitUntil([&] { return host->ready(); }, kPatience)) << "the editor did not load" << in;
         QString on;
-        EXPECT_TRUE(waitUntil([&] { return (on = runInPage(host->webView()->page(), active)) == first; }))
+        EXPECT_TRUE(waitUntil([&] { return (on = runInPage(host->webView()->page(), active)) == inTheText; }))
             << "Return into the editor is on \"" << on.toStdString() << "\", the keyboard on " << focusedName()
             << in;
         testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-into-word-%1").arg(AppLanguage(language).rawValue()));

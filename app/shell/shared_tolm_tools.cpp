@@ -37,9 +37,7 @@ QWidget* SharedTolmTools::makeNotesPage(QWidget* parent) {
 void SharedTolmTools::queueCanvasFile(CanvasToolKind kind, const QUrl& file) {
     auto& host = CanvasTools::shared().host(kind);
     host.addPendingExternalFile(file.adjusted(QUrl::NormalizePathSegments));
-    if (host.loaded()) {
-        host.evaluateScript(QStringLiteral("window.BV?.consumeExternalFiles?.()"));
-    }
+    host.takePendingExternalFiles();
     // The document handed over takes the keyboard, as one opened from the page's library does:
     // once its page is shown and its window in front, after this turn of the loop; the page puts
     // the caret in its text.

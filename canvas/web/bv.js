@@ -13,10 +13,12 @@
       "climbing": "This file was not opened: it holds parts whose names lead outside of it.",
       "draftKept": "Unsaved edits to “{name}” from {time} were kept.",
       "draftKeptOutside": "Unsaved edits to “{name}” (opened from {folder}) from {time} were kept.",
+      "draftGone": "Unsaved edits to “{name}” from {time} were kept, but that file is gone (another program moved or deleted it), so they can no longer be put into it. Export a copy to keep them; the draft stays until you discard it.",
       "draftStale": "Unsaved edits to “{name}” from {time} were kept, but that file has changed since, so they can no longer be put into it. Export a copy to keep them; the draft stays until you discard it.",
       "restoredOutside": "Not saved yet. Saving puts these edits into the library as “{name}”; the file in {folder} stays as it was.",
       "savedIntoLibrary": "Saved into the library as “{name}”; the file in {folder} stays as it was.",
       "draftCopyName": "{name} (kept edits)",
+      "copyExported": "A copy was exported as “{name}”.",
       "draftExported": "The kept edits were exported as “{name}”. The draft stays until you discard it.",
       "draftHolds": "Your edits are kept as a draft and are offered again at the next start.",
       "noDraftEither": "No draft could be kept either, so until you export a copy these edits are only in this window.",
@@ -45,10 +47,12 @@
       "climbing": "此文件未打开：其中有部件的名称指向文件之外。",
       "draftKept": "已保留 {time} 对“{name}”未保存的编辑。",
       "draftKeptOutside": "已保留 {time} 对“{name}”（从 {folder} 打开）未保存的编辑。",
+      "draftGone": "已保留 {time} 对“{name}”未保存的编辑，但该文件已不在了（另一个程序移动或删除了它），这些编辑无法再放回其中。请导出副本来保留它们；在你丢弃之前，草稿会一直保留。",
       "draftStale": "已保留 {time} 对“{name}”未保存的编辑，但该文件此后已被更改，这些编辑无法再放回其中。请导出副本来保留它们；在你丢弃之前，草稿会一直保留。",
       "restoredOutside": "尚未保存。保存会把这些编辑放入文件库，名为“{name}”；{folder} 中的文件保持原样。",
       "savedIntoLibrary": "已保存到文件库，名为“{name}”；{folder} 中的文件保持原样。",
       "draftCopyName": "{name}（保留的编辑）",
+      "copyExported": "副本已导出为“{name}”。",
       "draftExported": "保留的编辑已导出为“{name}”。在你丢弃之前，草稿会一直保留。",
       "draftHolds": "你的编辑已保留为草稿，下次启动时会再次提供。",
       "noDraftEither": "也无法保留草稿，因此在导出副本之前，这些编辑只存在于此窗口中。",
@@ -77,10 +81,12 @@
       "climbing": "此檔案未打開：其中有部件的名稱指向檔案之外。",
       "draftKept": "已保留 {time} 對「{name}」未儲存的編輯。",
       "draftKeptOutside": "已保留 {time} 對「{name}」（從 {folder} 打開）未儲存的編輯。",
+      "draftGone": "已保留 {time} 對「{name}」未儲存的編輯，但該檔案已不在了（另一個程式移動或刪除了它），這些編輯無法再放回其中。請匯出副本來保留它們；在你丟棄之前，草稿會一直保留。",
       "draftStale": "已保留 {time} 對「{name}」未儲存的編輯，但該檔案此後已被變更，這些編輯無法再放回其中。請匯出副本來保留它們；在你丟棄之前，草稿會一直保留。",
       "restoredOutside": "尚未儲存。儲存會把這些編輯放入檔案庫，名為「{name}」；{folder} 中的檔案保持原樣。",
       "savedIntoLibrary": "已儲存到檔案庫，名為「{name}」；{folder} 中的檔案保持原樣。",
       "draftCopyName": "{name}（保留的編輯）",
+      "copyExported": "副本已匯出為「{name}」。",
       "draftExported": "保留的編輯已匯出為「{name}」。在你丟棄之前，草稿會一直保留。",
       "draftHolds": "你的編輯已保留為草稿，下次啟動時會再次提供。",
       "noDraftEither": "也無法保留草稿，因此在匯出副本之前，這些編輯只存在於此視窗中。",
@@ -148,7 +154,12 @@
     async prepareToLeave() {
       if (BV.flush) { await BV.flush(); }
     },
-    resumeEditing() { document.documentElement.inert = false; },
+    // The page takes input again (the quit was called off): a keyboard that came back to it
+    // while it took none goes into its document now.
+    resumeEditing() {
+      document.documentElement.inert = false;
+      if (document.hasFocus()) { window.enterDocument?.(); }
+    },
     openExternal: null,
     async consumeExternalFiles() {
       for (;;) {

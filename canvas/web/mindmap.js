@@ -285,6 +285,13 @@
     event.preventDefault();
   });
 
+  // The keyboard given to the page in any way but Tab or a click goes to the selected topic (or
+  // the topic being renamed), the map's start when none is: never to the toolbar or the title.
+  window.enterDocument = () => {
+    if (state.editing) { mapView.querySelector("[contenteditable=\"true\"], input")?.focus(); return; }
+    (mapView.querySelector(`[data-id="${state.selected}"]`) || mapView.querySelector("[data-id]") || mapView).focus();
+  };
+
   BV.openExternal = async (file) => {
     try {
       const parsed = JSON.parse(new TextDecoder().decode(BV.base64ToBytes(file.base64)));
@@ -326,6 +333,8 @@
       const list = await listDocuments();
       if (list.length) { await open(list[0].id); } else { startNew(); }
       BV.ready = true;
+      // The keyboard given to the page while it loaded held it as a whole: it goes into the document.
+      if (document.hasFocus() && document.activeElement === document.body) { window.enterDocument(); }
     } catch (error) {
       BV.status(error.message, true);
     }

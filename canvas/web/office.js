@@ -4,6 +4,7 @@
 (() => {
   "use strict";
   const BV = window.BV;
+  HeldKeys.watch(window);
   const kinds = {
     word: { folder: "documents", extension: "docx" },
     excel: { folder: "spreadsheet", extension: "xlsx" },
@@ -21,6 +22,7 @@
     editorReady = new Promise((resolve) => {
       frame.addEventListener("load", () => resolve(), { once: true });
     });
+    frame.addEventListener("load", () => HeldKeys.watch(frame.contentWindow));
     frame.src = `office-apps/${kind.folder}/index.html?lang=${encodeURIComponent(BV.language())}`;
     return editorReady;
   }
@@ -145,15 +147,35 @@
   }
 
   // While the page changes documents no key reaches the one shown: the editor and the name field
-  // take none, and whichever had the keyboard lets it go.
+  // take none, and whichever had the keyboard lets it go. The keys typed meanwhile are held, and
+  // typed into the document shown next, where its keyboard goes as the change ends.
   function holdKeys(held) {
     frame.inert = held;
     nameField.readOnly = held;
     if (held) {
+      HeldKeys.hold();
       frame.contentWindow?.document.activeElement?.blur();
-      if (document.activeElement === frame || document.activeElement === nameField) { document.activeElement.blur(); }
+      document.activeElement?.blur();
+    } else {
+      enterDocument();
+      HeldKeys.release(focusedDocument);
     }
   }
+  const focusedDocument = () => (document.activeElement === frame ? frame.contentDocument : document);
+
+  // The keyboard in the document where the user left it (the caret, the cell, the text box), or
+  // at its start: as the page gets the keyboard in any way but Tab or a click, and as another
+  // document is shown. A button of the toolbar gets it only from Tab or a click.
+  let enterAfterHold = false;
+  function enterDocument() {
+    if (frame.inert || !editor()) { return; }
+    frame.focus();
+    editor().returnToText();
+  }
+  window.enterDocument = () => {
+    if (HeldKeys.holding()) { enterAfterHold = true; return; }
+    enterDocument();
+  };
 
   function openLibraryFile(name) {
     return switchDocument(async () => {
@@ -298,7 +320,7 @@
     banner.hidden = !next;
     if (!next) { return; }
     const when = next.modified ? new Date(next.modified).toLocaleString(BV.language()) : "";
-    const key = next.stale ? "draftStale" : next.folder ? "draftKeptOutside" : "draftKept";
+    const key = next.gone ? "draftGone" : next.stale ? "draftStale" : next.folder ? "draftKeptOutside" : "draftKept";
     document.getElementById("draftText").textContent = BV.format(key, { name: next.title || BV.t("untitled"), time: when, folder: next.folder || "" });
     document.getElementById("draftRestore").hidden = Boolean(next.stale);
     document.getElementById("draftExport").hidden = !next.stale;
@@ -340,6 +362,8 @@
     const drafts = await BV.post({ type: "store.list", kind: BV.kind });
     drafts.sort((a, b) => String(b.modified || "").localeCompare(String(a.modified || "")));
     const offered = [];
+    // A draft's library file that is no longer there is said to be gone, not changed.
+    const inLibrary = drafts.length ? new Set((await BV.post({ type: "office.list", kind: BV.kind })).map((file) => file.name)) : new Set();
     for (const entry of drafts) {
       // The document shown keeps its own draft.
       if (entry.id === draft.id) { continue; }
@@ -351,7 +375,8 @@
         continue;
       }
       const folder = judged.kept && !judged.kept.inLibrary && typeof judged.kept.folder === "string" ? judged.kept.folder : null;
-      offered.push({ ...entry, stale: judged.now === "stale", folder });
+      const gone = judged.now === "stale" && Boolean(judged.kept && judged.kept.inLibrary) && !inLibrary.has(judged.kept.name);
+      offered.push({ ...entry, stale: judged.now === "stale", gone, folder });
     }
     state.offered = offered;
     offerNextDraft();
@@ -609,7 +634,7 @@
     if (state.current && state.current.sourceToken) { body.protectedSourceToken = state.current.sourceToken; }
     try {
       const saved = await BV.post(body);
-      if (saved) { BV.status(saved.name); }
+      if (saved) { BV.say("copyExported", { name: saved.name }); }
     } catch (error) {
       saveState.failed(error);
     }
@@ -674,19 +699,27 @@
         saveState.opened();
       }
     });
-    // A document handed to the page takes the keyboard in its text, so typing goes on there at
-    // once; the application gives the page itself the keyboard. Not when the user has put it
-    // elsewhere in the page meanwhile (the name field).
-    if (document.activeElement === document.body || document.activeElement === frame) {
-      frame.focus();
-      editor().focusText();
+  };
+  // Files handed from outside that the program refuses (a hostile package) say why here. Keys
+  // typed from the moment the application hands a file over wait for the document it opens.
+  const consume = BV.consumeExternalFiles;
+  BV.consumeExternalFiles = async () => {
+    HeldKeys.hold();
+    try {
+      await consume();
+    } catch (error) {
+      saveState.failed(error);
+    } finally {
+      if (enterAfterHold) { enterDocument(); }
+      enterAfterHold = false;
+      HeldKeys.release(focusedDocument);
     }
   };
-  // Files handed from outside that the program refuses (a hostile package) say why here.
-  const consume = BV.consumeExternalFiles;
-  BV.consumeExternalFiles = () => consume().catch((error) => { saveState.failed(error); });
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
-  BV.resumeEditing = () => { document.documentElement.inert = false; };
+  BV.resumeEditing = () => {
+    document.documentElement.inert = false;
+    if (document.hasFocus()) { window.enterDocument(); }
+  };
   BV.state = () => ({ lastError: state.lastError || null, current: state.current, files: state.files.map((file) => file.name), saves: state.saves,
     drafts: state.drafts, shown: state.shown, draft: draft.id, offered: state.offered.map((entry) => entry.title || ""), saving: Boolean(state.saving),
     status: document.getElementById("status").textContent,
@@ -711,6 +744,8 @@
       await listFiles();
       await offerDrafts().catch(saveState.failed);
       BV.ready = true;
+      // The keyboard given to the page while it loaded held it as a whole: it goes into the document.
+      if (document.hasFocus() && document.activeElement === document.body) { enterDocument(); }
     } catch (error) {
       saveState.failed(error);
     }

@@ -330,6 +330,12 @@
     else if (event.key === "Delete" || event.key === "Backspace") { deleteSelected(); }
   });
 
+  // The keyboard given to the page in any way but Tab or a click goes to the board, where the
+  // selected shape takes its keys (or to the text being typed on it): never to the toolbar.
+  window.enterDocument = () => {
+    (textEntry.style.display === "block" ? textEntry : board).focus({ preventScroll: true });
+  };
+
   BV.openExternal = async (file) => {
     try {
       const parsed = JSON.parse(new TextDecoder().decode(BV.base64ToBytes(file.base64)));
@@ -358,6 +364,8 @@
       const list = await listDocuments();
       if (list.length) { await open(list[0].id); } else { startNew(); }
       BV.ready = true;
+      // The keyboard given to the page while it loaded held it as a whole: it goes into the document.
+      if (document.hasFocus() && document.activeElement === document.body) { window.enterDocument(); }
     } catch (error) {
       BV.status(error.message, true);
     }

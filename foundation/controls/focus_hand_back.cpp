@@ -620,6 +620,27 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     });
 }
 
+bool WindowFocusHandBack::intoDocument(QObject* watched, QWidget* focused, const QFocusEvent* focusIn) {
+    QWidget* document = focused;
+    while (document != nullptr && !document->property(FocusHandBack::kShowsADocument).toBool()) {
+        document = document->parentWidget();
+    }
+    const Qt::FocusReason reason = focusIn->reason();
+    const bool tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (document == nullptr || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+        (tab && (tabKeyPressed_ || document->property(FocusHandBack::kEnteredByTab).toBool()))) {
+        return false;
+    }
+    if (tab) {
+        // The program's Tab reason (the shell entering a page, F6) is no Tab of the user's.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(watched, &plain);
+        return true;
+    }
+    QMetaObject::invokeMethod(document, "enterDocument");
+    return false;
+}
+
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     switch (type) {
@@ -627,6 +648,11 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             if (event->spontaneous()) {
                 waiting_.clear();
                 interimStacks_.clear();
+            }
+            if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                // Whatever the key moves the keyboard to while it is answered, it moved by Tab.
+                tabKeyPressed_ = true;
+                QTimer::singleShot(0, this, [this] { tabKeyPressed_ = false; });
             }
             if (watched->isWidgetType() && tabFromNowhere(static_cast<QWidget*>(watched),
                                                          static_cast<QKeyEvent*>(event))) {
@@ -645,6 +671,10 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
                 static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
                 activatedOverNothing_.erase(focused->window()) > 0) {
                 clearFocusUnannounced(focused);
+                return true;
+            }
+            if (focused != nullptr && static_cast<QObject*>(focused) == watched &&
+                intoDocument(watched, focused, static_cast<QFocusEvent*>(event))) {
                 return true;
             }
             return QObject::eventFilter(watched, event);

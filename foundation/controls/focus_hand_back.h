@@ -51,6 +51,13 @@ public:
     // A control with this property set to true shows on its own face that its work runs (a
     // refresh button's spinner): turned off meanwhile, it gets the keyboard back once it is on.
     static constexpr const char* kShowsItsWorkRunning = "brimvaleShowsItsWorkRunning";
+    // A widget with this property set to true shows a document the user types into (an office
+    // page, the whiteboard, a note): the keyboard given to it in any way but the user's Tab or a
+    // click goes into the document where the user left it, through its invokable
+    // enterDocument(); Tab (the property kEnteredByTab set while the widget enters itself again
+    // for a Tab) and a click go where they go in the page, its toolbar's buttons among them.
+    static constexpr const char* kShowsADocument = "brimvaleShowsADocument";
+    static constexpr const char* kEnteredByTab = "brimvaleEnteredByTab";
 
     // Reads the keyboard's place within `area` now: the focused control, or while another window
     // has the keyboard, the control `area`'s window will focus. Nothing when it is elsewhere.
@@ -166,6 +173,10 @@ private:
     // to the next one) is passed over too, until the switch is over.
     void noteStackSwitch(QWidget* page);
     void endStackSwitch() { switchingStack_ = nullptr; }
+    // The keyboard given to a document's view (kShowsADocument) other than by the user's Tab or a
+    // click goes into the document where it was: Qt's Tab reason, which the view's page answers
+    // with its first control, is given as a plain one instead. True when `focusIn` was replaced.
+    bool intoDocument(QObject* watched, QWidget* focused, const QFocusEvent* focusIn);
     // Gives `place` back in its window once it can be, as the cases above say.
     void restore(const FocusHandBack& place, Kind kind);
     void look(QObject* window, quint64 turn);
@@ -186,6 +197,8 @@ private:
     // The stack switching its page now, while it does.
     QPointer<QWidget> switchingStack_;
     quint64 turns_ = 0;
+    // While a Tab or Shift+Tab key of the user's is being answered.
+    bool tabKeyPressed_ = false;
     // Controls turned on so far, in any window.
     quint64 enabled_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "core/launch.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "notes/host/note_page_answer.h"
 #include "notes/markdown/note_markdown.h"
 #include "notes/search/note_search.h"
@@ -273,6 +274,8 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
     profile_ = makeLocalPageProfile(kScheme, dependencies_.pageFolder, this);
     view_ = new WebView;
     view_->setObjectName(QStringLiteral("noteWebView"));
+    // Keys go into the note's text as the keyboard comes back to it, never to the toolbar.
+    view_->setProperty(FocusHandBack::kShowsADocument, true);
     view_->setAccessibleName(dependencies_.accessibleName);
     auto* webPage = new GuardedNotePage(profile_, view_, [this](const QUrl& url, bool isMainFrame) {
         return blanking_ || (isMainFrame && url == pageUrl_ && isAuthorized());
@@ -474,7 +477,9 @@ void NoteHost::resumeAfterCancel() {
         idleDraft_->edited();
     }
     if (ready_) {
-        bridge_->run(QStringLiteral("document.documentElement.inert = false"));
+        // The keyboard the question gave back while the page took none goes into the text now.
+        bridge_->run(QStringLiteral("document.documentElement.inert = false; "
+                                    "if (document.hasFocus()) { window.enterDocument?.(); }"));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "platform/web/web_view.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -13,6 +15,10 @@ namespace {
 constexpr int kEntryCheckMs = 50;
 constexpr int kEntryChecks = 40;
 constexpr int kEntriesAgain = 10;
+// A script that holds keys has this long to run (a page that is gone never answers), and at most
+// this many keys are held meanwhile.
+constexpr int kMostKeyHoldMs = 3000;
+constexpr std::size_t kMostHeldKeys = 2000;
 
 }  // namespace
 
@@ -85,10 +91,47 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
                 ++self->entriesAgain_;
                 self->enteringAgain_ = true;
                 input->clearFocus();
+                // Still the Tab's entry, to the page's first control, for the window's keeper.
+                self->setProperty("brimvaleEnteredByTab", true);
                 self->setFocus(reason);
+                self->setProperty("brimvaleEnteredByTab", false);
                 self->enteringAgain_ = false;
             }
         });
+}
+
+void WebView::enterDocument() {
+    if (page() != nullptr) {
+        page()->runJavaScript(QStringLiteral("window.enterDocument?.()"));
+    }
+}
+
+void WebView::runHoldingKeys(const QString& script) {
+    if (page() == nullptr) {
+        return;
+    }
+    ++keyHolds_;
+    auto released = std::make_shared<bool>(false);
+    const auto release = [self = QPointer<WebView>(this), released] {
+        if (self != nullptr && !*released) {
+            *released = true;
+            self->releaseKeys();
+        }
+    };
+    page()->runJavaScript(script, [release](const QVariant&) { release(); });
+    QTimer::singleShot(kMostKeyHoldMs, this, release);
+}
+
+void WebView::releaseKeys() {
+    if (--keyHolds_ > 0) {
+        return;
+    }
+    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(heldKeys_);
+    heldKeys_.clear();
+    QWidget* input = focusProxy() != nullptr ? focusProxy() : this;
+    for (const auto& key : keys) {
+        QCoreApplication::sendEvent(input, key.get());
+    }
 }
 
 bool WebView::event(QEvent* event) {
@@ -118,6 +161,12 @@ void WebView::carryNameTo(QWidget* input) {
 }
 
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
+    if (keyHolds_ > 0 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        if (heldKeys_.size() < kMostHeldKeys) {
+            heldKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+        }
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         carryNameTo(static_cast<QWidget*>(watched));
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QWebEngineView>
+
+#include <memory>
+#include <vector>
 
 namespace brimvale {
 
@@ -23,6 +27,15 @@ public:
     // While the view has yet to learn where its page put the keyboard it was given by Tab: until
     // then it may enter the page once more.
     bool findingWhereTheKeyboardLanded() const { return checking_ == entry_; }
+    // Asks the page to put its keyboard into its document where the user left it (the caret, the
+    // selected cell, shape or topic), or at its start: the page's window.enterDocument(), if it
+    // has one. The window's keeper calls this as the keyboard comes to the view in any way but
+    // the user's Tab or a click.
+    Q_INVOKABLE void enterDocument();
+    // Runs `script` in the page, which changes what it shows (a file handed over); the keys typed
+    // at the view from now until the script has run are held and then given to the page in their
+    // order, so that none reaches it before the script could make it hold them itself.
+    void runHoldingKeys(const QString& script);
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -37,10 +50,14 @@ private:
     void checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft);
 
     // Counts the keyboard's entries, so an answer about an earlier one is not taken for this one.
+    void releaseKeys();
+
     quint64 entry_ = 0;
     quint64 checking_ = ~quint64{0};  // the entry being asked about, if it is still the current one
     bool enteringAgain_ = false;
     int entriesAgain_ = 0;  // since the keyboard last came from outside
+    int keyHolds_ = 0;
+    std::vector<std::unique_ptr<QKeyEvent>> heldKeys_;
 };
 
 }  // namespace brimvale

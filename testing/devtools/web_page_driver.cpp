@@ -98,4 +98,14 @@ bool WebPageDriver::insertText(const QString& text) {
     return call("Input.insertText", {{"text", text.toStdString()}}).has_value();
 }
 
+bool WebPageDriver::click(double x, double y) {
+    for (const char* type : {"mousePressed", "mouseReleased"}) {
+        if (!call("Input.dispatchMouseEvent",
+                  {{"type", type}, {"x", x}, {"y", y}, {"button", "left"}, {"clickCount", 1}})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace brimvale::testing

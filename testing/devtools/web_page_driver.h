@@ -29,6 +29,9 @@ public:
     std::optional<nlohmann::json> evaluate(const QString& expression);
     // `text` as an input method commits it where the page's caret is.
     bool insertText(const QString& text);
+    // A press and release of the left button at `x`, `y` of the page's viewport, as the pointer
+    // gives them: the element there takes them, and the focus when it takes focus.
+    bool click(double x, double y);
 
 private:
     std::optional<nlohmann::json> call(const char* method, const nlohmann::json& params);

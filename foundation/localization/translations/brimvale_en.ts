@@ -9639,6 +9639,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>“%1$@” could not be saved: the disk that holds its folder “%2$@” is full. Free some space, or use Export a Copy… to keep your edits on another disk.</translation>
     </message>
     <message>
+        <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
+        <translation>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</translation>
+    </message>
+    <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
         <translation>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</translation>
     </message>

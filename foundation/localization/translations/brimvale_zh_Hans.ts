@@ -9626,6 +9626,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>无法保存“%1$@”：存放其文件夹“%2$@”的磁盘已满。请释放一些空间，或使用“导出副本…”将编辑保存到其他磁盘。</translation>
     </message>
     <message>
+        <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
+        <translation>无法保存“%1$@”：它已不在其文件夹“%2$@”中，另一个程序移动或删除了它。请使用“导出副本…”保留您的编辑。</translation>
+    </message>
+    <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
         <translation>无法将“%1$@”保存到它的文件夹“%2$@”（%3$@）。请使用“导出副本…”将编辑保存到其他文件夹。</translation>
     </message>

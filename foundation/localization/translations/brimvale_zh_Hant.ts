@@ -9626,6 +9626,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>無法儲存「%1$@」：存放其資料夾「%2$@」的磁碟已滿。請釋放一些空間，或使用「匯出副本…」將編輯儲存到其他磁碟。</translation>
     </message>
     <message>
+        <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
+        <translation>無法儲存「%1$@」：它已不在其資料夾「%2$@」中，另一個程式移動或刪除了它。請使用「匯出副本…」保留您的編輯。</translation>
+    </message>
+    <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
         <translation>無法將「%1$@」儲存到它的資料夾「%2$@」（%3$@）。請使用「匯出副本…」將編輯儲存到其他資料夾。</translation>
     </message>

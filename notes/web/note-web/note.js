@@ -328,6 +328,12 @@
 
   // Text typed before any note was opened has no file to go to.
   const homeless = () => state.current === null && !!$("editor").value;
+  // The keyboard given to the page in any way but Tab or a click goes into the note's text, at
+  // the caret it had (a text box keeps its own).
+  window.enterDocument = () => {
+    const editor = $("editor");
+    if (!editor.disabled && !editor.readOnly) { editor.focus(); }
+  };
   window.Note = Object.freeze({
     captureDraft: () => dirty() || (state.current === null && $("editor").value)
       ? { text: $("editor").value, path: state.current ? state.current.path : "", version: state.current ? state.current.version : "" }

@@ -170,9 +170,28 @@
       selection.removeAllRanges();
       selection.addRange(range);
     },
+    // The keyboard back in the text where the caret was, or at its start when it never was there
+    // (or what held it is gone, another document read).
+    returnToText() {
+      const left = caret;
+      if (!left || !page.contains(left.startContainer) || !page.contains(left.endContainer)) {
+        this.focusText();
+        return;
+      }
+      page.focus();
+      const selection = document.getSelection();
+      selection.removeAllRanges();
+      selection.addRange(left);
+    },
     paragraphs,
     state() { return { paragraphs: paragraphs() }; }
   };
+  // Where the caret was in the text last, for the keyboard to come back to.
+  let caret = null;
+  document.addEventListener("selectionchange", () => {
+    const selection = document.getSelection();
+    if (selection.rangeCount && page.contains(selection.anchorNode)) { caret = selection.getRangeAt(0).cloneRange(); }
+  });
   // A paragraph made by typing shows the look the save gives it: the browser copies a heading's
   // class into the paragraph Return makes, but the file gets body text there; after a list item
   // the new paragraph continues the list. A paragraph is new when it was not read, or when the

@@ -57,6 +57,7 @@
         if (item.kept) { stage.append(kept(item.kept)); continue; }
         const box = slide.boxes[item.box];
         const area = document.createElement("textarea");
+        area.dataset.box = String(item.box);
         const look = box.look || OOXML.Presentation.boxLook(null, {});
         area.value = box.text;
         area.rows = 1;
@@ -71,6 +72,16 @@
     renderList();
     fitScale();
   }
+
+  // The text box the keyboard was in last and its caret, for the keyboard to come back to.
+  let boxLeft = null;
+  const noteBox = (event) => {
+    const area = event.target;
+    if (area.tagName === "TEXTAREA" && area.dataset.box !== undefined) {
+      boxLeft = { slide: current, box: area.dataset.box, selection: [area.selectionStart, area.selectionEnd, area.selectionDirection] };
+    }
+  };
+  for (const type of ["focusin", "focusout", "select", "keyup", "pointerup"]) { stage.addEventListener(type, noteBox); }
 
   document.getElementById("addSlide").addEventListener("click", async () => {
     const slide = await OOXML.Presentation.addSlide(model);
@@ -97,6 +108,7 @@
       model = await OOXML.Presentation.open(bytes ? Uint8Array.from(bytes) : null, parts);
       if (!bytes && model.slides[0] && !model.slides[0].boxes.length) { OOXML.Presentation.addTextBox(model.slides[0], ""); }
       current = 0;
+      boxLeft = null;
       render();
       this.dirty = false;
     },
@@ -129,6 +141,14 @@
     focusText() {
       const area = document.querySelector("textarea");
       if (area) { area.focus(); area.setSelectionRange(0, 0); }
+    },
+    // The keyboard back in the text box it was in, at the caret it had there, or at the start of
+    // the slide's first box when it was in none of this slide.
+    returnToText() {
+      const area = boxLeft && boxLeft.slide === current && stage.querySelector(`textarea[data-box="${boxLeft.box}"]`);
+      if (!area) { this.focusText(); return; }
+      area.focus();
+      area.setSelectionRange(...boxLeft.selection);
     },
     setText(slideIndex, boxIndex, text) {
       model.slides[slideIndex].boxes[boxIndex].text = text;

@@ -28,7 +28,7 @@
       const button = document.createElement("button");
       button.textContent = sheet.name;
       button.classList.toggle("active", index === current);
-      button.addEventListener("click", () => { current = index; render(); });
+      button.addEventListener("click", () => { current = index; cellLeft = null; render(); });
       tabs.append(button);
     });
     const add = document.createElement("button");
@@ -39,6 +39,7 @@
       while (names.includes(`${BV.t("sheet")}${number}`)) { number += 1; }
       await OOXML.Workbook.addSheet(model, `${BV.t("sheet")}${number}`);
       current = model.sheets.length - 1;
+      cellLeft = null;
       window.Editor.dirty = true;
       render();
     });
@@ -116,6 +117,19 @@
     }
   }
   grid.addEventListener("keydown", moveOnReturn);
+  // The cell the keyboard was in last and its selection, for the keyboard to come back to.
+  let cellLeft = null;
+  const noteCell = (event) => {
+    const input = event.target;
+    if (input.dataset && input.dataset.ref && inputs.get(input.dataset.ref) === input) {
+      cellLeft = { ref: input.dataset.ref, selection: [input.selectionStart, input.selectionEnd, input.selectionDirection] };
+    }
+  };
+  grid.addEventListener("focusin", noteCell);
+  grid.addEventListener("focusout", noteCell);
+  grid.addEventListener("select", noteCell);
+  grid.addEventListener("keyup", noteCell);
+  grid.addEventListener("pointerup", noteCell);
 
   function render() {
     const sheet = model.sheets[current];
@@ -189,6 +203,7 @@
       model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null, parts);
       if (!model.sheets.length) { throw new Error("no sheets"); }
       current = 0;
+      cellLeft = null;
       render();
       this.dirty = false;
     },
@@ -226,6 +241,14 @@
     settle(mark) { OOXML.Workbook.settle(model, mark); },
     // The keyboard in the sheet's first cell.
     focusText() { document.querySelector("input[data-ref]")?.focus(); },
+    // The keyboard back in the cell it was in, selected as it was (a cell reached by Return whole),
+    // or in the first cell when it was never in one of this sheet.
+    returnToText() {
+      const input = cellLeft && inputs.get(cellLeft.ref);
+      if (!input) { this.focusText(); return; }
+      input.focus();
+      input.setSelectionRange(...cellLeft.selection);
+    },
     setCell(sheetIndex, ref, value) {
       model.sheets[sheetIndex].cells[ref] = value;
       this.dirty = true;

@@ -1,0 +1,57 @@
+// Keys typed while a page changes what it shows (another document opening, the one left being
+// saved) wait for the one it shows next: none reaches the document being left or a button, and
+// once the hold ends they are typed, in their order, where the keyboard is then.
+(() => {
+  "use strict";
+  // A hold is never meant to last more than a save and an opening; typing beyond this is dropped.
+  const kMostKeys = 2000;
+  let depth = 0;
+  let keys = [];
+
+  function catchKey(event) {
+    if (!depth || !event.isTrusted) { return; }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.type === "keydown" && !event.isComposing && keys.length < kMostKeys) {
+      keys.push({ key: event.key, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
+        metaKey: event.metaKey });
+    }
+  }
+
+  // Types `held` where `doc`'s keyboard is, as the key would have: the page's own handlers see it
+  // first (Return moves down a sheet), then it writes what the key writes.
+  function type(doc, held) {
+    const target = doc.activeElement || doc.body;
+    if (!target.dispatchEvent(new KeyboardEvent("keydown", { ...held, bubbles: true, cancelable: true }))) { return; }
+    if (held.ctrlKey || held.altKey || held.metaKey) { return; }
+    const field = target.tagName === "TEXTAREA" || target.tagName === "INPUT";
+    if ([...held.key].length === 1) {
+      doc.execCommand("insertText", false, held.key);
+    } else if (held.key === "Enter" && (target.isContentEditable || target.tagName === "TEXTAREA")) {
+      doc.execCommand(field ? "insertText" : "insertParagraph", false, "\n");
+    } else if (held.key === "Backspace" && (field || target.isContentEditable)) {
+      doc.execCommand("delete");
+    } else if (held.key === "Delete" && (field || target.isContentEditable)) {
+      doc.execCommand("forwardDelete");
+    }
+  }
+
+  window.HeldKeys = Object.freeze({
+    // Keys reaching `win` (a window of the page or of its frame) are held while a hold lasts.
+    watch(win) {
+      for (const type of ["keydown", "keypress", "keyup"]) { win.addEventListener(type, catchKey, true); }
+    },
+    hold() {
+      if (depth++ === 0) { keys = []; }
+    },
+    // Ends one hold; once none is left, types the keys held into `focusedDocument()`, the
+    // document whose element has the keyboard then.
+    release(focusedDocument) {
+      if (depth === 0 || --depth > 0) { return; }
+      const typed = keys;
+      keys = [];
+      for (const held of typed) { type(focusedDocument(), held); }
+    },
+    holding() { return depth > 0; }
+  });
+})();
