@@ -1853,6 +1853,10 @@
         <translation>Split Right</translation>
     </message>
     <message>
+        <source>Leave Terminal</source>
+        <translation>Leave Terminal</translation>
+    </message>
+    <message>
         <source>Split Down</source>
         <translation>Split Down</translation>
     </message>
