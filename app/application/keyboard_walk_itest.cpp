@@ -308,7 +308,9 @@ protected:
             },
             kPatience);
         TolmSidebarRow* entry = sidebar()->selectedRow();
-        for (int tries = 0; tries < 3 && QApplication::focusWidget() != entry; ++tries) {
+        // Ctrl+Tab goes from one terminal's pane to the next: one more try for each pane.
+        const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
+        for (int tries = 0; tries < 3 + panes && QApplication::focusWidget() != entry; ++tries) {
             QWidget* before = QApplication::focusWidget();
             EXPECT_TRUE(pressKeys(inTerminal(before) ? QStringLiteral("ctrl+Tab") : QStringLiteral("F6")));
             waitUntil([&] { return QApplication::focusWidget() != before; });
@@ -557,11 +559,7 @@ protected:
         }
         QWidget* left = QApplication::focusWidget();
         if (inTerminal(left)) {
-            EXPECT_EQ(step(QStringLiteral("ctrl+Tab"), page, listAt).toStdString(), "")
-                << where << ", Ctrl+Tab out of the terminal";
-            if (QApplication::focusWidget() != sidebar()->selectedRow()) {
-                left = QApplication::focusWidget();
-            }
+            left = leaveTerminals(page, where);
         }
         if (QApplication::focusWidget() != sidebar()->selectedRow()) {
             EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 out";
@@ -573,13 +571,24 @@ protected:
             << ", not where the keyboard left it, " << nameOf(left).toStdString();
     }
 
-    // From the page to the section's entry: Ctrl+Tab out of a terminal, then F6 unless that
-    // reached the entry already.
-    void leaveForTheEntry(QWidget* page, const std::string& where) {
-        if (inTerminal(QApplication::focusWidget())) {
+    // Ctrl+Tab out of a terminal, and out of the next one when it leads into another pane's; the
+    // control of the page the keyboard was on last (where F6 comes back to).
+    QWidget* leaveTerminals(QWidget* page, const std::string& where) {
+        const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
+        QWidget* last = QApplication::focusWidget();
+        for (int pane = 0; pane <= panes && inTerminal(QApplication::focusWidget()); ++pane) {
+            last = QApplication::focusWidget();
             EXPECT_EQ(step(QStringLiteral("ctrl+Tab"), page, sidebarScroll()->value()).toStdString(), "")
                 << where << ", Ctrl+Tab out of the terminal";
         }
+        EXPECT_FALSE(inTerminal(QApplication::focusWidget())) << where << ": Ctrl+Tab did not leave the terminals";
+        return QApplication::focusWidget() == sidebar()->selectedRow() ? last : QApplication::focusWidget();
+    }
+
+    // From the page to the section's entry: Ctrl+Tab out of a terminal, then F6 unless that
+    // reached the entry already.
+    void leaveForTheEntry(QWidget* page, const std::string& where) {
+        leaveTerminals(page, where);
         if (QApplication::focusWidget() != sidebar()->selectedRow()) {
             EXPECT_EQ(step(QStringLiteral("F6"), page, sidebarScroll()->value()).toStdString(), "") << where;
         }

@@ -5,23 +5,31 @@
 // the shell's screen shows after `clear` and after a resize while a pager runs. The application as
 // main makes it, signed in to the stand-in service, on a desktop with icewm that leaves Alt and
 // the function keys to the windows.
+#include "app/application/lattenmoor_app.h"
+#include "app/menus/menu_mnemonics.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/signed_in_application.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -68,6 +76,7 @@ protected:
         ASSERT_NE(window_, nullptr) << failure;
         ASSERT_TRUE(window_->select(QStringLiteral("terminal")));
         page_ = window_->currentPage();
+        ASSERT_TRUE(waitUntil([&] { return (surface_ = shownSurface()) != nullptr; }, kPatience));
         ASSERT_TRUE(waitUntil([&] { return (surface_ = shownSurface()) != nullptr; }, kPatience))
             << "no shell shown";
         ASSERT_TRUE(waitUntil([&] { return !screen().trimmed().isEmpty(); }, kPatience)) << "no prompt";
@@ -274,7 +283,8 @@ TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
 // `clear` sends CSI 3 J after clearing the screen: nothing is left to scroll back to.
 TEST_F(TerminalKeys, ClearEmptiesTheScrollback) {
     run(QStringLiteral("seq 1 200"));
-    ASSERT_TRUE(waitUntil([&] { return screen().contains(QStringLiteral("200\n$")); }, kPatience));
+    ASSERT_TRUE(waitUntil([&] { return screen().contains(QStringLiteral("200\n$")); }, kPatience))
+        << screen().toStdString();
     ASSERT_GT(surface_->engine().scrollbackSize(), 100);
     run(QStringLiteral("clear"));
     EXPECT_TRUE(waitUntil([&] { return surface_->engine().scrollbackSize() == 0 && screen() == u"$"; }, kPatience))
@@ -301,6 +311,104 @@ TEST_F(TerminalKeys, TheShellsScreenSurvivesASplitWhileAPagerRuns) {
     ASSERT_TRUE(waitUntil([&] { return !surface_->engine().alternateScreen(); }, kPatience));
     EXPECT_TRUE(waitUntil([&] { return screen() == QStringLiteral("one\ntwo\n$"); }, kPatience)) << screen().toStdString();
     EXPECT_EQ(surface_->engine().cursor(), (TerminalPoint{2, 2}));
+}
+
+// A reversed screen reaches the pane's edges: the padding round the grid is drawn reversed too.
+TEST_F(TerminalKeys, AReversedScreenReachesThePanesEdges) {
+    run(QStringLiteral("printf '\\e[?5h'"));
+    ASSERT_TRUE(waitUntil([&] { return surface_->engine().reverseScreen(); }, kPatience));
+    const TerminalRgb foreground = surface_->engine().colors().foreground;
+    QImage shown;
+    const auto edgesReversed = [&] {
+        shown = window_->screen()->grabWindow(window_->winId()).toImage();
+        const QRect area(surface_->mapTo(window_, QPoint(0, 0)), surface_->size());
+        for (const QPoint& at : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+            const QColor pixel = shown.pixelColor(at);
+            if (pixel.red() != foreground.red || pixel.green() != foreground.green || pixel.blue() != foreground.blue) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(edgesReversed, kPatience)) << "the padding stays in the background colour";
+    testing::keepScreenshot(shown, QStringLiteral("terminal-reversed-screen"));
+    run(QStringLiteral("printf '\\e[?5l'; clear"));
+    ASSERT_TRUE(waitUntil([&] { return !surface_->engine().reverseScreen() && screen() == u"$"; }, kPatience));
+}
+
+// The way out is said in the Terminal menu, beside its key, in both languages at the window's
+// smallest size and at 1024 x 700; chosen there with the mouse it takes the keyboard out too.
+// Last, as the change of language makes the pages anew.
+TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
+    QMenuBar* bar = window_->menuBar();
+    const auto click = [](const QPoint& at) {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                            QString::number(at.y()), QStringLiteral("click"),
+                                                            QStringLiteral("1")}) == 0;
+    };
+    const struct {
+        AppLanguage::Value language;
+        QString title;
+        QString item;
+    } languages[] = {{AppLanguage::english, QStringLiteral("Terminal"), QStringLiteral("Leave Terminal")},
+                     {AppLanguage::simplifiedChinese, QStringLiteral("终端"), QStringLiteral("离开终端")}};
+    const QSize before = window_->size();
+    for (const auto& language : languages) {
+        running_->app().language().setLanguage(language.language);
+        // The pages are made anew in the new language; the shell's surface moves into the new one.
+        ASSERT_TRUE(waitUntil([&] {
+            page_ = window_->currentPage();
+            surface_ = shownSurface();
+            return surface_ != nullptr && screen() == u"$";
+        }, kPatience));
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            const std::string where = language.item.toStdString() + " at " + std::to_string(size.width());
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            surface_->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+            QAction* title = nullptr;
+            for (QAction* action : bar->actions()) {
+                if (withoutMnemonic(action->text()).startsWith(language.title)) {
+                    title = action;
+                }
+            }
+            ASSERT_NE(title, nullptr) << where;
+            ASSERT_TRUE(click(bar->mapToGlobal(bar->actionGeometry(title).center())));
+            // Shown on the X server, not only on Qt's side, before it is looked at and clicked.
+            ASSERT_TRUE(waitUntil([&] {
+                QWindow* shown = title->menu()->windowHandle();
+                return title->menu()->isVisible() && shown != nullptr && shown->isExposed();
+            })) << where;
+            QAction* leave = nullptr;
+            for (QAction* item : title->menu()->actions()) {
+                if (withoutMnemonic(item->text()) == language.item) {
+                    leave = item;
+                }
+            }
+            ASSERT_NE(leave, nullptr) << where;
+            EXPECT_EQ(leave->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Tab")) << where;
+            EXPECT_TRUE(leave->isEnabled()) << where;
+            testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                    QStringLiteral("terminal-menu-%1-%2")
+                                        .arg(AppLanguage(language.language).rawValue())
+                                        .arg(size.width()));
+            if (language.language != AppLanguage::english) {
+                // Said in Chinese too; chosen in English below.
+                ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+                ASSERT_TRUE(waitUntil([&] { return !title->menu()->isVisible(); })) << where;
+                continue;
+            }
+            const QRect item = title->menu()->actionGeometry(leave);
+            ASSERT_TRUE(click(title->menu()->mapToGlobal(item.center())));
+            EXPECT_TRUE(waitUntil([&] { return !title->menu()->isVisible() && !surface_->hasFocus(); }))
+                << where << ": the item did not take the keyboard out of the terminal";
+            EXPECT_TRUE(QApplication::focusWidget() == sidebarEntry() || page_->isAncestorOf(QApplication::focusWidget()))
+                << where;
+        }
+    }
+    running_->app().language().setLanguage(AppLanguage::english);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, before));
+    EXPECT_EQ(screen(), QStringLiteral("$"));
 }
 
 }  // namespace
