@@ -100,6 +100,17 @@ bool pressKeys(const QString& keys) {
                                                             keys.split(u' ', Qt::SkipEmptyParts)) == 0;
 }
 
+// Whether the keyboard is in a terminal, whose program has every key but Ctrl+Tab and
+// Ctrl+Shift+Tab, the way out (F6 too).
+bool inTerminal(const QWidget* widget) {
+    for (const QWidget* up = widget; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const SurfaceContainerView*>(up) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A control that keeps Tab as its own (a shell, a web page, a text editor that takes Tab as a
 // character): the walk's Tab goes no further through it.
 bool keepsTab(const QWidget* widget) {
@@ -297,9 +308,11 @@ protected:
             },
             kPatience);
         TolmSidebarRow* entry = sidebar()->selectedRow();
-        for (int tries = 0; tries < 3 && QApplication::focusWidget() != entry; ++tries) {
+        // Ctrl+Tab goes from one terminal's pane to the next: one more try for each pane.
+        const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
+        for (int tries = 0; tries < 3 + panes && QApplication::focusWidget() != entry; ++tries) {
             QWidget* before = QApplication::focusWidget();
-            EXPECT_TRUE(pressKeys(QStringLiteral("F6")));
+            EXPECT_TRUE(pressKeys(inTerminal(before) ? QStringLiteral("ctrl+Tab") : QStringLiteral("F6")));
             waitUntil([&] { return QApplication::focusWidget() != before; });
         }
         EXPECT_EQ(QApplication::focusWidget(), entry)
@@ -516,10 +529,9 @@ protected:
         ASSERT_FALSE(round.empty()) << where << ": Tab from the entry did not enter the page";
         EXPECT_EQ(round.front(), firstControlIn(page))
             << where << ": Tab from the entry went to " << nameOf(round.front()).toStdString();
-        // Back on the entry, or on a control that keeps Tab: F6 leaves it for the entry.
-        if (QApplication::focusWidget() != sidebar()->selectedRow()) {
-            EXPECT_EQ(step(QStringLiteral("F6"), page, sidebarScroll()->value()).toStdString(), "") << where;
-        }
+        // Back on the entry, or on a control that keeps Tab: F6 leaves it for the entry, after
+        // Ctrl+Tab out of a terminal.
+        leaveForTheEntry(page, where);
         const Stops back = walk(false, page, where);
         if (!keepsTab(round.back()) && (back.empty() || !keepsTab(back.back()))) {
             // The whole ring both ways: one is the other read backwards.
@@ -537,22 +549,49 @@ protected:
         }
         walkWindowsOpenedLate(where);
         page = showWithKeyboardOnEntry(id);
-        // F6 into the page where the keyboard left it, out to the entry and in again.
-        if (QApplication::focusWidget() != sidebar()->selectedRow()) {
-            EXPECT_EQ(step(QStringLiteral("F6"), page, sidebarScroll()->value()).toStdString(), "") << where;
-        }
+        // F6 into the page where the keyboard left it, out to the entry and in again (out of a
+        // terminal with Ctrl+Tab first: F6 there is its program's).
+        leaveForTheEntry(page, where);
         const int listAt = sidebarScroll()->value();
         EXPECT_EQ(step(QStringLiteral("Tab"), page, listAt).toStdString(), "") << where;
         if (round.size() > 1 && !keepsTab(round.front())) {
             EXPECT_EQ(step(QStringLiteral("Tab"), page, listAt).toStdString(), "") << where;
         }
         QWidget* left = QApplication::focusWidget();
-        EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 out";
+        if (inTerminal(left)) {
+            left = leaveTerminals(page, where);
+        }
+        if (QApplication::focusWidget() != sidebar()->selectedRow()) {
+            EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 out";
+        }
         EXPECT_EQ(QApplication::focusWidget(), sidebar()->selectedRow()) << where << ": F6 did not reach the entry";
         EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 in";
         EXPECT_EQ(QApplication::focusWidget(), left)
             << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
             << ", not where the keyboard left it, " << nameOf(left).toStdString();
+    }
+
+    // Ctrl+Tab out of a terminal, and out of the next one when it leads into another pane's; the
+    // control of the page the keyboard was on last (where F6 comes back to).
+    QWidget* leaveTerminals(QWidget* page, const std::string& where) {
+        const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
+        QWidget* last = QApplication::focusWidget();
+        for (int pane = 0; pane <= panes && inTerminal(QApplication::focusWidget()); ++pane) {
+            last = QApplication::focusWidget();
+            EXPECT_EQ(step(QStringLiteral("ctrl+Tab"), page, sidebarScroll()->value()).toStdString(), "")
+                << where << ", Ctrl+Tab out of the terminal";
+        }
+        EXPECT_FALSE(inTerminal(QApplication::focusWidget())) << where << ": Ctrl+Tab did not leave the terminals";
+        return QApplication::focusWidget() == sidebar()->selectedRow() ? last : QApplication::focusWidget();
+    }
+
+    // From the page to the section's entry: Ctrl+Tab out of a terminal, then F6 unless that
+    // reached the entry already.
+    void leaveForTheEntry(QWidget* page, const std::string& where) {
+        leaveTerminals(page, where);
+        if (QApplication::focusWidget() != sidebar()->selectedRow()) {
+            EXPECT_EQ(step(QStringLiteral("F6"), page, sidebarScroll()->value()).toStdString(), "") << where;
+        }
     }
 
     // Whether a button opens a menu as it is pressed instead of being clicked.

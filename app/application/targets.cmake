@@ -152,6 +152,25 @@ if(TARGET brimvale_standin)
     endforeach()
 endif()
 
+# The terminal page's keys from the X server (terminal_keys_itest.cpp): function and Alt keys
+# reach the program as xterm sends them, htop and mc quit with F10, Ctrl+Tab leaves the terminal;
+# on a desktop whose window manager leaves Alt and the function keys to the windows.
+if(TARGET brimvale_standin)
+    add_executable(app_terminal_keys_itest ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_itest.cpp
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+    target_link_libraries(app_terminal_keys_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
+                                                          brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    brimvale_sanitizer_defaults(app_terminal_keys_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_terminal_keys_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_terminal_keys_itest)
+    add_test(NAME app.terminalKeys
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                ${CMAKE_BINARY_DIR}/testing/terminal-keys
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop --program-keys env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_terminal_keys_itest>)
+    set_tests_properties(app.terminalKeys PROPERTIES TIMEOUT 600)
+endif()
+
 # Office edits and a kill of the real application: `brimvale` is started for a LibreOffice
 # document, its Word page is typed into over the web engine's DevTools protocol, the process is
 # killed, and the next start offers the edits back. The session lives in the keyring fixture's

@@ -3,7 +3,10 @@
 #include "app/menus/focused_actions.h"
 #include "git/service/git_repository_service.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace brimvale {
 
@@ -89,6 +92,16 @@ void LiveTerminalWorkspace::publishCommands(TerminalPage* page) {
             if (page) {
                 page->toggleHistory();
             }
+        });
+        offer(FocusedActions::kTerminalLeaveKeyboard, true, [page] {
+            // Once the menu has given the keyboard back: Ctrl+Tab on the terminal moves it on.
+            QTimer::singleShot(0, page, [page] {
+                QWidget* keyboard = QApplication::focusWidget();
+                if (page && keyboard != nullptr && page->isAncestorOf(keyboard)) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+                    QCoreApplication::sendEvent(keyboard, &press);
+                }
+            });
         });
     };
     connect(&model_, &TerminalWorkspaceModel::stateChanged, page, update);

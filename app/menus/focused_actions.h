@@ -28,6 +28,7 @@ public:
     static inline const QString kTerminalNewTab = QStringLiteral("terminalNewTabAction");
     static inline const QString kTerminalSplitRight = QStringLiteral("terminalSplitRightAction");
     static inline const QString kTerminalSplitDown = QStringLiteral("terminalSplitDownAction");
+    static inline const QString kTerminalLeaveKeyboard = QStringLiteral("terminalLeaveKeyboardAction");
 
     static FocusedActions& shared();
 

@@ -257,6 +257,8 @@ TEST_F(MenuBarTest, TerminalItemsFollowWhatTheKeyWindowOffers) {
         {"Split Right", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
         {"Split Down", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_D)},
         {"Show or Hide Command History", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)},
+        // Shown for the way out of the terminal; the key itself is the application's.
+        {"Leave Terminal", QKeySequence(Qt::CTRL | Qt::Key_Tab)},
     };
     std::vector<QAction*> items;
     for (QAction* action : terminal->actions()) {

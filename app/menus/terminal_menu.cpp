@@ -38,6 +38,12 @@ TerminalMenu::TerminalMenu(QMenuBar& bar, QAction* before, FocusedActions& focus
     menu_->addSeparator();
     add(QT_TRANSLATE_NOOP("Localizable", "Show or Hide Command History"), FocusedActions::kTerminalToggleHistory,
         ctrlShift | Qt::Key_Y);
+    // Every other key, F6 and F10 among them, is the program's while the terminal has the
+    // keyboard; the way out is shown here. Ctrl+Tab itself is the application's, as it leaves an
+    // editor, so the item's shortcut is only shown, never bound to the window.
+    add(QT_TRANSLATE_NOOP("Localizable", "Leave Terminal"), FocusedActions::kTerminalLeaveKeyboard,
+        Qt::CTRL | Qt::Key_Tab);
+    items_.back().action->setShortcutContext(Qt::WidgetShortcut);
     connect(&focused_, &FocusedActions::changed, this, &TerminalMenu::refresh);
     connect(menu_, &QMenu::aboutToShow, this, &TerminalMenu::refresh);
     retranslate();

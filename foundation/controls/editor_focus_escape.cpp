@@ -8,18 +8,25 @@
 namespace brimvale {
 namespace {
 
+constexpr const char* kLeftWithCtrlTab = "brimvaleLeftWithCtrlTab";
+
 // The editor that has the key, whether the event reaches it or its viewport.
-QAbstractScrollArea* editorOf(QObject* watched) {
+QWidget* editorOf(QObject* watched) {
     auto* widget = qobject_cast<QWidget*>(watched);
     for (int depth = 0; widget != nullptr && depth < 2; ++depth, widget = widget->parentWidget()) {
-        if (qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr) {
-            return static_cast<QAbstractScrollArea*>(widget);
+        if (qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr ||
+            widget->property(kLeftWithCtrlTab).toBool()) {
+            return widget;
         }
     }
     return nullptr;
 }
 
 }  // namespace
+
+void letCtrlTabLeave(QWidget& control) {
+    control.setProperty(kLeftWithCtrlTab, true);
+}
 
 EditorFocusEscape::EditorFocusEscape(QObject* parent) : QObject(parent) {}
 
@@ -32,7 +39,7 @@ bool EditorFocusEscape::eventFilter(QObject* watched, QEvent* event) {
     if (!tab || !(key->modifiers() & Qt::ControlModifier)) {
         return QObject::eventFilter(watched, event);
     }
-    QAbstractScrollArea* editor = editorOf(watched);
+    QWidget* editor = editorOf(watched);
     if (editor == nullptr || !editor->hasFocus()) {
         return QObject::eventFilter(watched, event);
     }

@@ -2,11 +2,18 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace brimvale {
+
+// Marks a control that takes Tab as its own input, as an editor does (a terminal, whose program
+// reads every key), so that Ctrl+Tab and Ctrl+Shift+Tab leave it too.
+void letCtrlTabLeave(QWidget& control);
 
 // Multi-line editors take Tab as text, so from the keyboard their focus has no way out. Installed
 // on the application, this lets Ctrl+Tab and Ctrl+Shift+Tab move the focus on from any text
-// editor, as desktop applications do; inside the editor Tab stays a character.
+// editor, as desktop applications do, and from a control marked with letCtrlTabLeave; inside the
+// editor Tab stays a character.
 class EditorFocusEscape : public QObject {
     Q_OBJECT
 

@@ -348,9 +348,37 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         {"\x1b[38;5;8mA\x1b[8mB\x1b[0mC", QStringLiteral("A C"), {0, 3}, "colour 8 conceals nothing"},
         // The reversed screen.
         {"\x1b[?5hab", QStringLiteral("ab"), {0, 2}, "DECSCNM", {}, {}, true},
-        // DECCOLM keeps the width but clears, homes and resets the margins.
-        {"abc\r\ndef\x1b[2;3r\x1b[?3htop\x1b[24;1H\nX", QString(23, u'\n') + u'X', {23, 1}, "DECCOLM set"},
-        {"abc\x1b[?3lok", QStringLiteral("ok"), {0, 2}, "DECCOLM reset"},
+        // DECCOLM, once 80/132 switching is allowed, keeps the width but clears, homes and resets
+        // the margins; not allowed (the default), it does nothing.
+        {"abc\r\ndef\x1b[?40h\x1b[2;3r\x1b[?3htop\x1b[24;1H\nX", QString(23, u'\n') + u'X', {23, 1},
+         "DECCOLM set"},
+        {"abc\x1b[?40h\x1b[?3lok", QStringLiteral("ok"), {0, 2}, "DECCOLM reset"},
+        {"abc\r\ndef\x1b[2;3r\x1b[?3htop\x1b[24;1H\nX", QStringLiteral("top\ndef") + QString(22, u'\n') + u'X',
+         {23, 1}, "DECCOLM set without 40"},
+        {"abc\x1b[?3lok", QStringLiteral("abcok"), {0, 5}, "DECCOLM reset without 40"},
+        {"\x1b[?40h\x1b[?40labc\x1b[?3hok", QStringLiteral("abcok"), {0, 5}, "DECCOLM after 40 reset"},
+        {"\x1b[?40h\x1b" "cabc\x1b[?3hok", QStringLiteral("abcok"), {0, 5}, "DECCOLM after a full reset"},
+        // A cursor saved waiting at the last column to wrap waits again once restored.
+        {std::string(80, 'a') + "\x1b" "7\x1b" "8X", QString(80, u'a') + QStringLiteral("\nX"), {1, 1},
+         "DECRC at the last column"},
+        {std::string(80, 'a') + "\x1b" "7\x1b[5;5Hm\x1b" "8X", QString(80, u'a') + QStringLiteral("\nX\n\n\n    m"),
+         {1, 1}, "DECRC at the last column after moving away"},
+        {std::string(80, 'a') + "\x1b[?1049halt\x1b[?1049lX", QString(80, u'a') + QStringLiteral("\nX"), {1, 1},
+         "leaving 1049 saved at the last column"},
+        {std::string(79, 'a') + "\x1b" "7\x1b" "8X", QString(79, u'a') + u'X', {0, 79},
+         "DECRC short of the last column"},
+        {"\x1b[?7l" + std::string(80, 'a') + "\x1b" "7\x1b" "8X", QString(79, u'a') + u'X', {0, 79},
+         "DECRC at the last column without autowrap"},
+        // ISO protected areas: every erase but a deletion keeps them; DECSCA's protection only
+        // selective erases keep, and asking for it ends the ISO kind.
+        {"ab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef"
+         "\x1b[1;1H\x1b[K\x1b[2;1H\x1b[2K\x1b[3;1H\x1b[6X\x1b[4;1H\x1b[?K\x1b[5;3H\x1b[P\x1b[10;1H",
+         QStringLiteral("  cd\n  cd\n  cd\n  cd\nabdef"), {9, 0}, "EL, ECH, DECSEL and DCH in ISO protection"},
+        {"ab\x1bVcd\x1bWef\r\nxy\x1b[1;1H\x1b[J", QStringLiteral("  cd"), {0, 0}, "ED in ISO protection"},
+        {"ab\x1bVcd\x1bWef\x1b[0\"q\x1b[1;1H\x1b[K", QString(), {0, 0}, "DECSCA after an ISO area"},
+        {"ab\x1b[1\"qcd\x1b[0\"qef\x1b[1;1H\x1b[K\r\nab\x1b[1\"qcd\x1b[0\"qef\x1b[2;1H\x1b[?K", QStringLiteral("\n  cd"),
+         {1, 0}, "DECSCA's protection"},
+        {"ab\x1bVcd\x1bW\x1b" "cxy\x1b[1;1H\x1b[K", QString(), {0, 0}, "ISO protection after a full reset"},
         // Double-width and double-height lines are ignored whole.
         {"\x1b#6" + std::string(50, 'w'), QString(50, u'w'), {0, 50}, "DECDWL"},
         {"\x1b#3top\r\n\x1b#4top", QStringLiteral("top\ntop"), {1, 3}, "DECDHL"},
@@ -384,6 +412,60 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         }
         EXPECT_EQ(shownText(*bytewise), shownText(*engine)) << c.why << " fed a byte at a time";
         EXPECT_EQ(bytewise->cursor(), engine->cursor()) << c.why << " fed a byte at a time";
+    }
+}
+
+// CSI 3 J, which `clear` sends after clearing the screen, empties the scrollback and leaves the
+// screen: output the user cleared cannot be scrolled back to.
+TEST(LibvtermSequences, ClearingTheScrollbackLeavesNothingToScrollBackTo) {
+    const auto engine = engineWith({"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8"});
+    ASSERT_EQ(engine->scrollbackSize(), 3);
+    engine->setViewportOffset(2);
+    engine->feed(QByteArray("\x1b[3J"));
+    EXPECT_EQ(engine->scrollbackSize(), 0);
+    EXPECT_EQ(engine->viewportOffset(), 0);
+    EXPECT_EQ(shownText(*engine), QStringLiteral("4\n5\n6\n7\n8"));
+    engine->feed(QByteArray("\x1b[H\x1b[2J\x1b[3Jtop"));
+    EXPECT_EQ(shownText(*engine), QStringLiteral("top"));
+    EXPECT_EQ(copyOfAll(*engine), QStringLiteral("top"));
+    // The lines that scroll off after it are kept again.
+    engine->feed(QByteArray("\r\n\r\n\r\n\r\n\r\nnext"));
+    EXPECT_EQ(engine->scrollbackSize(), 1);
+    EXPECT_EQ(engine->lineText(-1), QStringLiteral("top"));
+}
+
+// A resize while a program shows the alternate screen leaves the shell's screen, once the
+// program ends, as xterm 379 leaves it: the lines where they were and the prompt under the last
+// of them, where the cursor saved on entering stood. The shell's own screen here: a screen and a
+// half of `seq`, `clear`, two lines and the command line of a pager.
+TEST(LibvtermSequences, AResizeDuringTheAlternateScreenLeavesTheShellsScreenAsXtermDoes) {
+    std::string scrolled = "\x1b[H\x1b[2J";
+    for (int i = 1; i <= 30; ++i) {
+        scrolled += std::to_string(i) + "\r\n";
+    }
+    const std::string shell = "\x1b[H\x1b[2Jone\r\ntwo\r\n$ less\r\n";
+    const std::string pager = "\x1b[?1049h\x1b[H\x1b[2Jthe pager's screen\r\n";
+    struct Case {
+        std::string before;
+        std::vector<std::pair<int, int>> sizes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {scrolled + shell, {{12, 80}, {24, 80}}, "a split pane opened and closed"},
+        {scrolled + shell, {{12, 80}}, "a shorter pane"},
+        {shell, {{30, 80}}, "a taller window"},
+        {scrolled + shell, {{12, 40}, {24, 80}}, "a smaller pane and back"},
+    };
+    for (const Case& c : cases) {
+        const auto engine = makeLibvtermTerminalEngine(24, 80, {});
+        engine->feed(QByteArray::fromStdString(c.before + pager));
+        for (const auto& [rows, columns] : c.sizes) {
+            engine->resize(rows, columns);
+            engine->feed(QByteArray("\x1b[H\x1b[2Jthe pager drawn again"));
+        }
+        engine->feed(QByteArray("\x1b[?1049l\r\n$ "));
+        EXPECT_EQ(shownText(*engine).toStdString(), "one\ntwo\n$ less\n\n$") << c.why;
+        EXPECT_EQ(engine->cursor(), (TerminalPoint{4, 2})) << c.why;
     }
 }
 

@@ -215,6 +215,8 @@ private:
     std::string ask(std::string_view request);
     void cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate);
     VTermScreenCell penCell() const;
+    void resumeWrap();
+    void clearScrollback();
 
     Events events_;
     VTerm* vterm_ = nullptr;
@@ -280,6 +282,11 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
                              bool alternate) { cursorSlot(slot, alternate); },
         .reportCursor = [this](bool decPrivate) { sendBytes(keeper_->positionReport(decPrivate)); },
         .linesEdited = [this] { keeper_->toLeftMargin(); },
+        .clearScrollback = [this] { clearScrollback(); },
+    });
+    screen_->setHiddenCursor({
+        .row = [this] { return keeper_->savedRow(false); },
+        .moved = [this](int by) { keeper_->moveSaved(false, by); },
     });
     damage_.reset();
 }
@@ -295,6 +302,7 @@ void LibvtermTerminalEngine::feed(const char* bytes, std::size_t length) {
     modes_.feed(bytes, length);
     guard_.feed(bytes, length, [this](std::string_view piece, bool restoresCursor, bool plain) {
         screen_->setConcealed(guard_.concealed());
+        screen_->setIsoProtection(guard_.isoProtection());
         if (!plain) {
             writeMixed(piece);
         } else if (!scrollLinesAtOnce(piece)) {
@@ -597,15 +605,39 @@ std::string LibvtermTerminalEngine::ask(std::string_view request) {
 void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate) {
     switch (slot) {
         case VtermInputGuard::CursorSlot::save:
-            keeper_->save(alternate);
+            keeper_->save(alternate, screen_->atRightEdge());
             break;
         case VtermInputGuard::CursorSlot::restore:
-            keeper_->restore(alternate);
+            if (keeper_->restore(alternate)) {
+                resumeWrap();
+            }
             break;
         case VtermInputGuard::CursorSlot::reset:
             keeper_->reset();
             break;
     }
+}
+
+// The cursor was saved waiting at the right edge to wrap: the next character goes to the start
+// of the next line, as in xterm. libvterm can be put into that state only by writing a character
+// at the edge, so a space is written there and the row put back as it was.
+void LibvtermTerminalEngine::resumeWrap() {
+    const TerminalPoint at = cursor();
+    if (at.row < 0 || at.row >= rows_ || at.column < columns_ - 2) {
+        return;
+    }
+    const VtermLine kept = screen_->line(at.row);
+    write("\x1b[" + std::to_string(columns_) + "G ");
+    screen_->setLine(at.row, kept);
+}
+
+void LibvtermTerminalEngine::clearScrollback() {
+    scrollback_.clear();
+    viewportOffset_ = 0;
+    if (selection_ && selection_->start.row < 0) {
+        selection_.reset();
+    }
+    damageAll();
 }
 
 VTermScreenCell LibvtermTerminalEngine::penCell() const {

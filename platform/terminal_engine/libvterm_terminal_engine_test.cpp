@@ -288,7 +288,8 @@ TEST(LibvtermTerminalEngine, HostileInputNeverStallsTheParser) {
         garbage += static_cast<char>(random() & 0xff);
     }
     t.engine->feed(garbage.data(), garbage.size());
-    t.feed("\x18\x1b\\\x1b[0m\x1b[2J\x1b[H" "after");
+    // DECSCA ends an ISO protected area the garbage may have begun, whose cells an erase keeps.
+    t.feed("\x18\x1b\\\x1b[0m\x1b[0\"q\x1b[2J\x1b[H" "after");
     EXPECT_EQ(t.engine->lineText(0), QStringLiteral("after"));
     EXPECT_LE(t.engine->title().size(), 1000);
 }

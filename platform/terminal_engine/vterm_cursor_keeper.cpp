@@ -55,14 +55,20 @@ std::string cursorPosition(int row, int column) {
 VtermCursorKeeper::VtermCursorKeeper(VTermState* state, Write write, Ask ask)
     : state_(state), write_(std::move(write)), ask_(std::move(ask)) {}
 
-void VtermCursorKeeper::save(bool alternate) {
+void VtermCursorKeeper::save(bool alternate, bool pendingWrap) {
     Slot& slot = slots_[alternate ? 1 : 0];
     vterm_state_get_cursorpos(state_, &slot.position);
     slot.pen = pen();
     slot.origin = originMode();
+    slot.pendingWrap = pendingWrap;
 }
 
-void VtermCursorKeeper::restore(bool alternate) {
+void VtermCursorKeeper::moveSaved(bool alternate, int rows) {
+    Slot& slot = slots_[alternate ? 1 : 0];
+    slot.position.row = std::max(0, slot.position.row + rows);
+}
+
+bool VtermCursorKeeper::restore(bool alternate) {
     const Slot slot = slots_[alternate ? 1 : 0];
     // Origin mode first: setting it homes the cursor, which the position then moves.
     write_(slot.origin ? "\x1b[?6h" : "\x1b[?6l");
@@ -73,6 +79,7 @@ void VtermCursorKeeper::restore(bool alternate) {
         at.col -= within.left;
     }
     write_(cursorPosition(std::max(0, at.row), std::max(0, at.col)) + "\x1b[" + slot.pen + 'm');
+    return slot.pendingWrap;
 }
 
 void VtermCursorKeeper::reset() {

@@ -24,11 +24,16 @@ public:
 
     VtermCursorKeeper(VTermState* state, Write write, Ask ask);
 
-    // DECSC for the screen shown: position, pen and origin mode.
-    void save(bool alternate);
+    // DECSC for the screen shown: position, pen and origin mode, and whether the cursor waited
+    // at the right edge to wrap (`pendingWrap`).
+    void save(bool alternate, bool pendingWrap);
     // DECRC: what the screen shown saved last, or the home position, default pen and no origin
-    // mode when it saved nothing.
-    void restore(bool alternate);
+    // mode when it saved nothing. True when the saved cursor waited to wrap: the writer puts it
+    // back into that state, which libvterm has no sequence for.
+    bool restore(bool alternate);
+    // The row the screen's saved cursor stands on, and the rows moved under it by a resize.
+    int savedRow(bool alternate) const { return slots_[alternate ? 1 : 0].position.row; }
+    void moveSaved(bool alternate, int rows);
     // A full or soft reset forgets both screens' saved cursors.
     void reset();
     // CPR (or DECXCPR when `decPrivate`), relative to the margins in origin mode.
@@ -48,6 +53,7 @@ private:
         VTermPos position{};
         std::string pen = "0";
         bool origin = false;
+        bool pendingWrap = false;
     };
 
     Margins margins();

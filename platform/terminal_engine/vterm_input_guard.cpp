@@ -301,10 +301,19 @@ void VtermInputGuard::escape(unsigned char c) {
         const std::size_t set = intermediates_.size() == 1 ? std::string_view("()*+").find(intermediates_[0])
                                                            : std::string_view::npos;
         CharacterSets sets = sets_;
+        if (intermediates_.empty() && (c == 'V' || c == 'W')) {
+            // SPA and EPA: the pen protects, or stops protecting, what it writes.
+            setIsoProtection(true);
+            setWriting(insert_, margins_, c == 'V');
+            send(c == 'V' ? "\x1b[1\"q" : "\x1b[0\"q");
+            return;
+        }
         if (intermediates_.empty() && c == 'c') {
             setShownAs(false, false);
             setWriting(false, false, false);
             setConcealed(false);
+            setIsoProtection(false);
+            columnSwitchAllowed_ = false;
             sets_ = {};
             alternate_ = false;
             send(sequence, true);
@@ -423,6 +432,13 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         cursorSlot(final == 's' ? CursorSlot::save : CursorSlot::restore);
         return;
     }
+    if (final == 'J' && firstParameter_ == 3 && intermediates_.empty() && (leader_.empty() || leader_ == "?")) {
+        if (hooks_.clearScrollback) {
+            flush();
+            hooks_.clearScrollback();
+        }
+        return;
+    }
     if (final == 'n' && firstParameter_ == 6 && intermediates_.empty() &&
         (leader_.empty() || leader_ == "?") && hooks_.reportCursor) {
         flush();
@@ -434,6 +450,7 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         setShownAs(false, reverseScreen_);
         setWriting(false, false, false);
         setConcealed(false);
+        setIsoProtection(false);
         sets_ = {};
         send("\x1b[!p", true);
         cursorSlot(CursorSlot::reset);
@@ -462,10 +479,16 @@ void VtermInputGuard::finishCsi(unsigned char final) {
                 setWriting(set, margins_, protectedPen_);
             } else if (dec && mode == "69") {
                 setWriting(insert_, set, protectedPen_);
+            } else if (dec && mode == "40") {
+                columnSwitchAllowed_ = set;
+                continue;
             } else if (dec && mode == "3") {
-                // DECCOLM: the page keeps its width, but the screen is cleared, the margins reset
-                // and the cursor homed, as on a VT100.
-                send("\x1b[r\x1b[s\x1b[2J\x1b[H");
+                // DECCOLM, where allowed: the page keeps its width, but the screen is cleared, the
+                // margins reset and the cursor homed, as on a VT100. Not allowed (xterm's default),
+                // it does nothing, so `tput init` and `tset` leave the screen.
+                if (columnSwitchAllowed_) {
+                    send("\x1b[r\x1b[s\x1b[2J\x1b[H");
+                }
                 continue;
             } else if (dec && mode == "1048") {
                 cursorSlot(set ? CursorSlot::save : CursorSlot::restore);
@@ -491,6 +514,7 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         return;
     }
     if (final == 'q' && leader_.empty() && intermediates_ == "\"") {
+        setIsoProtection(false);
         setWriting(insert_, margins_, valueOf(split(parameters_)[0]) == 1);  // DECSCA
     }
     // Built in a buffer kept for it: every colour change and cursor motion comes through here.
@@ -738,6 +762,14 @@ void VtermInputGuard::setConcealed(bool concealed) {
     }
     flush();
     concealed_ = concealed;
+}
+
+void VtermInputGuard::setIsoProtection(bool iso) {
+    if (iso == isoProtection_) {
+        return;
+    }
+    flush();
+    isoProtection_ = iso;
 }
 
 // Whether text is concealed after an SGR with these parameters; colours given in the semicolon

@@ -73,6 +73,9 @@ public:
         std::function<void(bool decPrivate)> reportCursor;
         // Lines were inserted or deleted (IL, DL): the cursor goes to the left margin.
         std::function<void()> linesEdited;
+        // CSI 3 J (terminfo's E3, which `clear` sends): the scrollback is emptied, the screen
+        // left as it is. libvterm 0.1.4 ignores it.
+        std::function<void()> clearScrollback;
     };
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
@@ -86,6 +89,11 @@ public:
     // Whether text is written plainly over what is there: no insert mode (IRM), no left and
     // right margins (DECLRMM) and no protected pen (DECSCA). It too holds for a piece's text.
     bool plainWriting() const { return !insert_ && !margins_ && !protectedPen_; }
+    // Whether the erases that ignore DECSCA's protection (ED, EL, ECH) keep protected cells too:
+    // the last protection asked was an ISO protected area (ESC V ... ESC W), as in xterm. libvterm
+    // knows DECSCA only; the guard gives it ESC V and ESC W as DECSCA's on and off. It too holds
+    // for a piece's text.
+    bool isoProtection() const { return isoProtection_; }
 
 private:
     // G0 to G3 as libvterm knows them (0 for its default, UTF-8; else the final byte of the
@@ -131,6 +139,7 @@ private:
     void setCharacterSets(const CharacterSets& sets);
     void cursorSlot(CursorSlot slot);
     void setConcealed(bool concealed);
+    void setIsoProtection(bool iso);
     bool concealedAfter(const std::string& parameters) const;
     static bool mayConceal(std::string_view parameters);
     void keepCharacterSet(bool nonAscii);
@@ -151,6 +160,9 @@ private:
     bool insert_ = false;
     bool margins_ = false;
     bool protectedPen_ = false;
+    bool isoProtection_ = false;
+    // DEC private mode 40: DECCOLM is followed only while it is set, as xterm's default.
+    bool columnSwitchAllowed_ = false;
     State state_ = State::ground;
     std::string out_;
     bool outRestoresCursor_ = false;

@@ -382,7 +382,13 @@ void VtermScreenBuffer::moveRect(VTermRect dest, VTermRect src) {
     damage(dest.start_row, dest.end_row);
 }
 
+void VtermScreenBuffer::setLine(int row, const VtermLine& line) {
+    (*active_)[static_cast<std::size_t>(row)] = line;
+    damage(row, row + 1);
+}
+
 void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
+    selective = selective || isoProtection_;
     VtermRows& lines = *active_;
     const VTermScreenCell erased = erasedCell();
     for (int row = std::max(rect.start_row, 0); row < std::min(rect.end_row, rows_); ++row) {
@@ -446,10 +452,14 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
         }
         resizeColumns(lines, columns);
         const bool stores = &lines == &primary_;
+        // The primary screen behind the alternate one keeps the line of the cursor saved on
+        // entering it, where the shell's prompt comes back when the program ends.
+        const bool hiddenPrimary = stores && !active && hiddenCursor_.row;
+        const int cursorRow = active ? cursor.row : hiddenPrimary ? hiddenCursor_.row() : -1;
         // Fewer rows: blank lines below the cursor go first, then lines from the top (into the
         // scrollback, from the primary screen), so the cursor's line stays.
-        while (static_cast<int>(lines.size()) > rows &&
-               (!active || static_cast<int>(lines.size()) - 1 > cursor.row) && isBlankLine(lines.back())) {
+        while (static_cast<int>(lines.size()) > rows && static_cast<int>(lines.size()) - 1 > cursorRow &&
+               isBlankLine(lines.back())) {
             lines.popBack();
         }
         if (const int extra = static_cast<int>(lines.size()) - rows; extra > 0) {
@@ -459,10 +469,14 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
             lines.eraseFront(static_cast<std::size_t>(extra));
             if (active) {
                 delta.row -= extra;
+            } else if (hiddenPrimary) {
+                hiddenCursor_.moved(-extra);
             }
         }
-        // More rows: the newest stored lines come back on top, as the screen had them.
-        if (stores) {
+        // More rows: the newest stored lines come back on top, as the screen had them; not
+        // behind the alternate screen, which the program's end shows as it was (as xterm does),
+        // the prompt below the shell's last line.
+        if (stores && !hiddenPrimary) {
             while (static_cast<int>(lines.size()) < rows) {
                 VtermLine line = blankLine(columns);
                 if (!owner_.popLine(columns, line.cells.data(), line.wrapped)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,21 @@ public:
     static void setConcealed(VTermScreenCell& cell, bool concealed) { cell.attrs.dwl = concealed ? 1 : 0; }
     // Whether text written from now on is concealed.
     void setConcealed(bool concealed) { setConcealed(pen_, concealed); }
+    // Whether every erase keeps the cells guarded against selective erase, as erases do inside
+    // ISO protected areas; otherwise only selective erases (DECSED, DECSEL) keep them.
+    void setIsoProtection(bool iso) { isoProtection_ = iso; }
+
+    // A copy of a row of the screen shown, and the row put back as it was.
+    VtermLine line(int row) const { return (*active_)[static_cast<std::size_t>(row)]; }
+    void setLine(int row, const VtermLine& line);
+
+    // Where the primary screen's saved cursor stands while the alternate screen is shown, which a
+    // resize keeps on its line as it keeps the shown screen's cursor.
+    struct HiddenCursor {
+        std::function<int()> row;
+        std::function<void(int rows)> moved;
+    };
+    void setHiddenCursor(HiddenCursor cursor) { hiddenCursor_ = std::move(cursor); }
 
     // Writes printable ASCII in the current pen from `at` on, as libvterm would one character at
     // a time; the text ends before the right edge. libvterm's cursor is the caller's to move.
@@ -180,6 +196,8 @@ private:
     VtermRows alternate_;
     VtermRows* active_ = &primary_;
     bool reversed_ = false;
+    bool isoProtection_ = false;
+    HiddenCursor hiddenCursor_;
     VTermScreenCell pen_{};
     // A row of erased cells in the pen's last colours, copied whole where a row is erased: a
     // flood scrolls a row for every line, and filling it cell by cell was a twentieth of the time.

@@ -1,5 +1,6 @@
 #include "terminal/plinket/surface_container_view.h"
 
+#include "foundation/controls/editor_focus_escape.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "terminal/plinket/surface_clipboard.h"
@@ -54,6 +55,8 @@ SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller
                                            const PlinketTerminalAppearance& appearance, QWidget* parent)
     : QWidget(parent), appearance_(appearance), debugInputLogging_(terminalInputDebugging()) {
     setFocusPolicy(Qt::StrongFocus);
+    // Tab is the program's; Ctrl+Tab and Ctrl+Shift+Tab take the keyboard on, as from an editor.
+    letCtrlTabLeave(*this);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -532,7 +535,7 @@ bool SurfaceContainerView::event(QEvent* event) {
     }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (surfaceShortcut(*key) != SurfaceShortcut::none || isShellControlKey(*key)) {
+        if (surfaceShortcut(*key) != SurfaceShortcut::none || belongsToTheProgram(*key)) {
             event->accept();
             return true;
         }

@@ -104,6 +104,20 @@ bool isShellControlKey(const QKeyEvent& event) {
     }
 }
 
+bool belongsToTheProgram(const QKeyEvent& event) {
+    if (isShellControlKey(event)) {
+        return true;
+    }
+    const int key = event.key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return true;
+    }
+    const auto m = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool modifierAlone = key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Control ||
+                               key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_unknown;
+    return m == Qt::AltModifier && !modifierAlone;
+}
+
 bool sendKeyToEngine(TerminalEngine& engine, const QKeyEvent& event) {
     TerminalModifiers modifiers = modifiersOf(event);
     if (event.key() == Qt::Key_Backtab) {

@@ -18,6 +18,13 @@ SurfaceShortcut surfaceShortcut(const QKeyEvent& event);
 // are the application's first, and reach the terminal when no shortcut takes them.
 bool isShellControlKey(const QKeyEvent& event);
 
+// A key the program in the terminal reads before any of the window's shortcuts: the shell's
+// Ctrl keys above, every function key with or without modifiers (htop and mc quit with F10, sort
+// and move with F6), and every Alt key (readline's Alt+F and Alt+D, an editor's Meta keys), which
+// would otherwise open the window's menus by their access keys. Ctrl+Tab is the way out, taken by
+// the application before this is asked.
+bool belongsToTheProgram(const QKeyEvent& event);
+
 // Sends one key press to the engine; false when the key means nothing to a terminal (a lone
 // modifier, for example).
 bool sendKeyToEngine(TerminalEngine& engine, const QKeyEvent& event);

@@ -1,6 +1,7 @@
 #include "terminal/plinket/surface_painter.h"
 
 #include <QColor>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,6 +35,39 @@ CellColors cellColors(const TerminalColors& colors, const TerminalCell& cell, bo
     return result;
 }
 
+// The padding round the grid, and the room past its last row and column, in the colours of the
+// cells along the edge beside it: a reversed screen, or one erased in a colour, reaches the
+// widget's edges, as a screen does. A selection stays inside the grid.
+void paintPadding(QPainter& painter, const TerminalEngine& engine, const SurfaceMetrics& metrics) {
+    const int pad = SurfaceMetrics::kPadding;
+    const int cw = metrics.cellWidth;
+    const int ch = metrics.cellHeight;
+    const int rows = engine.rows();
+    const int columns = engine.columns();
+    const int width = painter.device()->width();
+    const int height = painter.device()->height();
+    const int gridRight = pad + columns * cw;
+    const int gridBottom = pad + rows * ch;
+    const TerminalColors colors = engine.colors();
+    const auto fill = [&](const TerminalCell& cell, const QRect& rect) {
+        const CellColors look = cellColors(colors, cell, false);
+        if (look.paintBackground) {
+            painter.fillRect(rect, qColor(look.background));
+        }
+    };
+    for (int row = 0; row < rows; ++row) {
+        const int top = row == 0 ? 0 : pad + row * ch;
+        const int bottom = row == rows - 1 ? height : pad + (row + 1) * ch;
+        fill(engine.cell(row, 0), QRect(0, top, pad, bottom - top));
+        fill(engine.cell(row, columns - 1), QRect(gridRight, top, width - gridRight, bottom - top));
+    }
+    for (int column = 0; column < columns; ++column) {
+        const int left = pad + column * cw;
+        fill(engine.cell(0, column), QRect(left, 0, cw, pad));
+        fill(engine.cell(rows - 1, column), QRect(left, gridBottom, cw, height - gridBottom));
+    }
+}
+
 bool sameLook(const TerminalCell& a, const TerminalCell& b) {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike;
 }
@@ -47,6 +81,7 @@ void paintTerminal(QPainter& painter, const TerminalEngine& engine, const Surfac
     const int ch = metrics.cellHeight;
     const TerminalColors colors = engine.colors();
     painter.fillRect(area, qColor(colors.background));
+    paintPadding(painter, engine, metrics);
 
     const int firstRow = std::max(0, (area.top() - pad) / ch);
     const int endRow = std::min(engine.rows(), (area.bottom() - pad) / ch + 1);

@@ -108,3 +108,54 @@ TEST(SurfacePainter, TheCursorShowsOnAReversedScreen) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// The padding round the grid, and the room past it in a widget a few pixels larger than the
+// cells, take the colour of the cells beside them: a reversed screen or one erased in a colour
+// reaches the edges; a selection stays inside the grid.
+TEST(SurfacePainter, ThePaddingTakesTheColourOfTheCellsBesideIt) {
+    const SurfaceMetrics metrics = SurfaceMetrics::forAppearance({});
+    const int pad = SurfaceMetrics::kPadding;
+    const QSize size(20 * metrics.cellWidth + 2 * pad + 5, 3 * metrics.cellHeight + 2 * pad + 7);
+    const auto rgb = [](TerminalRgb colour) { return qRgb(colour.red, colour.green, colour.blue); };
+    struct Case {
+        std::string output;
+        bool selectAll;
+        bool fromForeground;  // the padding in the default foreground (else the colour below)
+        int paletteIndex;     // -1: the default background
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\x1b[?5hab", false, true, -1, "a reversed screen"},
+        {"\x1b[44m\x1b[2Jab", false, false, 4, "a screen erased in blue"},
+        {"ab", false, false, -1, "a plain screen"},
+        {"ab", true, false, -1, "a selection at the edges"},
+    };
+    for (const Case& c : cases) {
+        auto engine = makeTerminalEngine(3, 20, {});
+        engine->feed(c.output.data(), c.output.size());
+        if (c.selectAll) {
+            engine->setSelection({0, 0}, {2, 19});
+        }
+        QImage image(size, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            paintTerminal(painter, *engine, metrics, {false, false}, image.rect());
+        }
+        const QRgb expected = c.fromForeground         ? rgb(engine->colors().foreground)
+                              : c.paletteIndex >= 0 ? rgb(engine->paletteColor(c.paletteIndex))
+                                                    : rgb(engine->colors().background);
+        const QPoint corners[] = {{0, 0}, {size.width() - 1, 0}, {0, size.height() - 1},
+                                  {size.width() - 1, size.height() - 1}, {pad / 2, size.height() / 2},
+                                  {size.width() / 2, 1}, {size.width() - 2, size.height() / 2},
+                                  {size.width() / 2, size.height() - 2}};
+        for (const QPoint& at : corners) {
+            EXPECT_EQ(image.pixel(at), expected) << c.why << " at " << at.x() << ", " << at.y();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brimvale

@@ -131,7 +131,11 @@ TEST(SurfaceKeys, ControlKeysBelongToTheShellAndOtherCtrlKeysToTheWindowFirst) {
         {Qt::Key_Left, Qt::NoModifier, "\x1b[D", false},
         {Qt::Key_Return, Qt::NoModifier, "\r", false},
         {Qt::Key_A, Qt::NoModifier, "a", false},
-        {Qt::Key_F1, Qt::NoModifier, "\x1bOP", false},
+        // Every function key and every Alt key is the program's (htop's F10, readline's Alt+F).
+        {Qt::Key_F1, Qt::NoModifier, "\x1bOP", true},
+        {Qt::Key_F6, Qt::ShiftModifier, "\x1b[17;2~", true},
+        {Qt::Key_F10, Qt::AltModifier, "\x1b[21;3~", true},
+        {Qt::Key_F, Qt::AltModifier, "\x1b" "f", true},
         {Qt::Key_Comma, Qt::ControlModifier, "", false},
         // No shortcut takes it: the terminal sends it as it always did.
         {Qt::Key_Period, Qt::ControlModifier, "\x1b[46;5u", false},

@@ -1857,6 +1857,10 @@
         <translation>Split Right</translation>
     </message>
     <message>
+        <source>Leave Terminal</source>
+        <translation>Leave Terminal</translation>
+    </message>
+    <message>
         <source>Split Down</source>
         <translation>Split Down</translation>
     </message>

@@ -1854,6 +1854,10 @@
         <translation>向右拆分</translation>
     </message>
     <message>
+        <source>Leave Terminal</source>
+        <translation>离开终端</translation>
+    </message>
+    <message>
         <source>Split Down</source>
         <translation>向下拆分</translation>
     </message>

@@ -1854,6 +1854,10 @@
         <translation>向右分割</translation>
     </message>
     <message>
+        <source>Leave Terminal</source>
+        <translation>離開終端機</translation>
+    </message>
+    <message>
         <source>Split Down</source>
         <translation>向下分割</translation>
     </message>

@@ -1,0 +1,415 @@
+// The terminal page of the running application, its keys from the X server: while the terminal
+// has the keyboard every function key (with Shift, Ctrl or Alt too) and every Alt key reaches the
+// program as xterm sends it, not the window's menus or its F6; htop and mc quit with F10; Ctrl+Tab
+// takes the keyboard out, and the rest of the window keeps F6, F10 and its access keys. Also what
+// the shell's screen shows after `clear` and after a resize while a pager runs. The application as
+// main makes it, signed in to the stand-in service, on a desktop with icewm that leaves Alt and
+// the function keys to the windows.
+#include "app/application/lattenmoor_app.h"
+#include "app/menus/menu_mnemonics.h"
+#include "app/shell/main_window.h"
+#include "app/shell/tolm_sidebar.h"
+#include "app/shell/tolm_sidebar_column.h"
+#include "app/shell/tolm_view.h"
+#include "app/testsupport/signed_in_application.h"
+
+#include "foundation/localization/app_language_model.h"
+#include "terminal/plinket/surface_container_view.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace brimvale {
+namespace {
+
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kPatience{60};
+
+// Keys as the X server delivers them, one after the other ("Return Tab").
+bool pressKeys(const QString& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"),
+                                                                   QStringLiteral("--clearmodifiers")} +
+                                                            keys.split(u' ', Qt::SkipEmptyParts)) == 0;
+}
+
+// Text typed key by key through the X server.
+bool typeText(const QString& text) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text}) == 0;
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class TerminalKeys : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { running_ = new testing::SignedInApplication; }
+
+    static void TearDownTestSuite() {
+        delete running_;
+        running_ = nullptr;
+    }
+
+    void SetUp() override {
+        std::string failure;
+        window_ = running_->mainWindowInFront(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+        ASSERT_TRUE(window_->select(QStringLiteral("terminal")));
+        page_ = window_->currentPage();
+        ASSERT_TRUE(waitUntil([&] { return (surface_ = shownSurface()) != nullptr; }, kPatience));
+        ASSERT_TRUE(waitUntil([&] { return (surface_ = shownSurface()) != nullptr; }, kPatience))
+            << "no shell shown";
+        ASSERT_TRUE(waitUntil([&] { return !screen().trimmed().isEmpty(); }, kPatience)) << "no prompt";
+        surface_->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+        // A prompt of its own, so the screens below read the same whatever the shell's start-up.
+        run(QStringLiteral("PS1='$ '; clear"));
+        ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+    }
+
+    SurfaceContainerView* shownSurface() const {
+        for (SurfaceContainerView* surface : page_->findChildren<SurfaceContainerView*>()) {
+            if (surface->isVisible()) {
+                return surface;
+            }
+        }
+        return nullptr;
+    }
+
+    // Types a command into the shell, key by key, and presses Return.
+    void run(const QString& command) {
+        ASSERT_TRUE(typeText(command));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    }
+
+    // The rows of the shell's screen, without trailing blanks and empty rows at the end.
+    QString screen() const {
+        const TerminalEngine& engine = surface_->engine();
+        QStringList rows;
+        for (int row = 0; row < engine.rows(); ++row) {
+            QString text = engine.lineText(engine.lineRow(row));
+            while (text.endsWith(u' ')) {
+                text.chop(1);
+            }
+            rows << text;
+        }
+        while (!rows.isEmpty() && rows.back().isEmpty()) {
+            rows.removeLast();
+        }
+        return rows.join(u'\n');
+    }
+
+    QWidget* sidebarEntry() const { return window_->content()->sidebarColumn()->sidebar()->selectedRow(); }
+
+    static inline testing::SignedInApplication* running_ = nullptr;
+    MainWindow* window_ = nullptr;
+    QWidget* page_ = nullptr;
+    SurfaceContainerView* surface_ = nullptr;
+    QTemporaryDir files_;
+};
+
+// What xterm 379 (with metaSendsEscape, so Alt is an ESC before the key) writes for each key,
+// read by `cat -v` in it on the same kind of desktop.
+TEST_F(TerminalKeys, FunctionAndAltKeysReachTheProgramAsXtermSendsThem) {
+    struct Key {
+        QString keys;
+        QByteArray seen;
+    };
+    std::vector<Key> table;
+    const char* plain[] = {"^[OP",    "^[OQ",    "^[OR",    "^[OS",    "^[[15~", "^[[17~",
+                           "^[[18~",  "^[[19~",  "^[[20~",  "^[[21~",  "^[[23~", "^[[24~"};
+    const struct {
+        const char* name;
+        char number;
+    } modifiers[] = {{"shift+", '2'}, {"ctrl+", '5'}, {"alt+", '3'}};
+    for (int f = 1; f <= 12; ++f) {
+        const QByteArray bare(plain[f - 1]);
+        table.push_back({QStringLiteral("F%1").arg(f), bare});
+        for (const auto& modifier : modifiers) {
+            // ^[OP becomes ^[[1;2P, ^[[15~ becomes ^[[15;2~.
+            QByteArray with = f <= 4 ? "^[[1;" + QByteArray(1, modifier.number) + bare.right(1)
+                                     : bare.chopped(1) + ';' + modifier.number + '~';
+            table.push_back({QString::fromLatin1(modifier.name) + QStringLiteral("F%1").arg(f), with});
+        }
+    }
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        table.push_back({QStringLiteral("alt+") + QChar::fromLatin1(letter), "^[" + QByteArray(1, letter)});
+    }
+    table.push_back({QStringLiteral("alt+shift+f"), "^[F"});
+    table.push_back({QStringLiteral("alt+shift+w"), "^[W"});
+    table.push_back({QStringLiteral("alt+period"), "^[."});
+
+    const QString log = files_.filePath(QStringLiteral("keys"));
+    run(QStringLiteral("stty -icanon -echo; cat -v > %1").arg(log));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(log); }, kPatience));
+    QByteArray expected;
+    for (const Key& key : table) {
+        ASSERT_TRUE(pressKeys(key.keys));
+        ASSERT_TRUE(pressKeys(QStringLiteral("bar")));
+        expected += key.seen + '|';
+        EXPECT_TRUE(waitUntil([&] { return contentsOf(log) == expected; }, std::chrono::seconds(15)))
+            << key.keys.toStdString() << " gave " << contentsOf(log).mid(expected.size() - key.seen.size() - 1).toStdString()
+            << ", xterm " << key.seen.toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key.keys.toStdString() << " opened a menu";
+        EXPECT_TRUE(surface_->hasFocus()) << key.keys.toStdString() << " took the keyboard out of the terminal";
+        if (contentsOf(log) != expected) {
+            // Start again after a key that went astray, so the rest are still told apart.
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            }
+            surface_->setFocus(Qt::OtherFocusReason);
+            waitUntil([&] { return surface_->hasFocus(); });
+            expected = contentsOf(log);
+        }
+    }
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+c")));
+    ASSERT_TRUE(waitUntil([&] { return screen().endsWith(u'$'); }, kPatience))
+        << "cat did not end: " << screen().toStdString();
+    run(QStringLiteral("stty sane; clear"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+}
+
+// Full-screen programs read F6 and F10: htop sorts and quits, mc moves and quits.
+TEST_F(TerminalKeys, HtopAndMidnightCommanderTakeF6AndQuitWithF10) {
+    struct Program {
+        QString command;
+        QString ready;
+        QString afterF6;
+    };
+    const Program programs[] = {
+        {QStringLiteral("htop"), QStringLiteral("Help"), QStringLiteral("Sort by")},
+        {QStringLiteral("mc -u"), QStringLiteral("Help"), QStringLiteral("Move")},
+    };
+    // Something for mc to move.
+    run(QStringLiteral("touch moved; clear"));
+    for (const Program& program : programs) {
+        const std::string name = program.command.toStdString();
+        run(program.command);
+        ASSERT_TRUE(waitUntil(
+            [&] { return surface_->engine().alternateScreen() && screen().contains(program.ready); }, kPatience))
+            << name << ": " << screen().toStdString();
+        // mc's cursor starts on "..", which is not moved: down to the file first.
+        ASSERT_TRUE(pressKeys(program.command.startsWith(u"mc") ? QStringLiteral("End F6") : QStringLiteral("F6")));
+        EXPECT_TRUE(waitUntil([&] { return screen().contains(program.afterF6); }, kPatience))
+            << name << ": F6 did not reach it: " << screen().toStdString();
+        EXPECT_TRUE(surface_->hasFocus()) << name;
+        // Out of the sort list and the move dialog again.
+        ASSERT_TRUE(pressKeys(QStringLiteral("Escape Escape")));
+        EXPECT_TRUE(waitUntil([&] { return !screen().contains(program.afterF6); }, kPatience))
+            << name << ": " << screen().toStdString();
+        ASSERT_TRUE(pressKeys(QStringLiteral("F10")));
+        EXPECT_TRUE(waitUntil([&] { return !surface_->engine().alternateScreen(); }, kPatience))
+            << name << " did not quit with F10: " << screen().toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << name << ": F10 opened a menu";
+        run(QStringLiteral("clear"));
+        ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab take the keyboard out of the terminal; out of it F6 goes between
+// the sidebar and the page, and F10 and Alt with a title's letter open the menus.
+TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+Tab")));
+    ASSERT_TRUE(waitUntil([&] { return !surface_->hasFocus(); }));
+    // On to the control after it, or round to the section's entry when it is the page's last.
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after == sidebarEntry() || page_->isAncestorOf(after)) << "Ctrl+Tab left the ring";
+
+    QMenuBar* bar = window_->menuBar();
+    ASSERT_TRUE(pressKeys(QStringLiteral("F10")));
+    EXPECT_TRUE(waitUntil([&] { return bar->activeAction() == bar->actions().first(); }))
+        << "F10 outside the terminal did not go to the first menu";
+    // Escape closes the menu, then leaves the bar, as a person presses it.
+    const auto escapeTo = [&](QWidget* control) {
+        const auto back = [&] {
+            return QApplication::focusWidget() == control && QApplication::activePopupWidget() == nullptr &&
+                   bar->activeAction() == nullptr;
+        };
+        for (int press = 0; press < 3 && !back(); ++press) {
+            pressKeys(QStringLiteral("Escape"));
+            waitUntil(back, std::chrono::seconds(3));
+        }
+        return back();
+    };
+    ASSERT_TRUE(escapeTo(after));
+    QMenu* file = bar->actions().first()->menu();
+    ASSERT_TRUE(pressKeys(QStringLiteral("alt+f")));
+    EXPECT_TRUE(waitUntil([&] { return file->isVisible(); })) << "Alt+F outside the terminal did not open File";
+    ASSERT_TRUE(escapeTo(after));
+
+    // F6 goes between the entry and the page, into the page where the keyboard left it.
+    QWidget* other = after == sidebarEntry() ? static_cast<QWidget*>(surface_) : sidebarEntry();
+    ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == other; }))
+        << "F6 from " << (after == sidebarEntry() ? "the entry did not go back to the terminal" : "the page did not reach the entry");
+    if (other == sidebarEntry()) {
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == after; }))
+            << "F6 from the entry did not go back where the keyboard left the page";
+    }
+
+    // Out of the terminal backwards.
+    surface_->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+Tab")));
+    ASSERT_TRUE(waitUntil([&] { return !surface_->hasFocus(); }));
+    EXPECT_NE(QApplication::focusWidget(), after) << "Ctrl+Shift+Tab went the same way as Ctrl+Tab";
+    EXPECT_TRUE(page_->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == sidebarEntry());
+    // Nothing of these keys reached the shell.
+    EXPECT_EQ(screen(), QStringLiteral("$"));
+}
+
+// `clear` sends CSI 3 J after clearing the screen: nothing is left to scroll back to.
+TEST_F(TerminalKeys, ClearEmptiesTheScrollback) {
+    run(QStringLiteral("seq 1 200"));
+    ASSERT_TRUE(waitUntil([&] { return screen().contains(QStringLiteral("200\n$")); }, kPatience))
+        << screen().toStdString();
+    ASSERT_GT(surface_->engine().scrollbackSize(), 100);
+    run(QStringLiteral("clear"));
+    EXPECT_TRUE(waitUntil([&] { return surface_->engine().scrollbackSize() == 0 && screen() == u"$"; }, kPatience))
+        << surface_->engine().scrollbackSize() << " lines kept; " << screen().toStdString();
+}
+
+// The shell's screen after less, split down and the new pane closed while it ran, as xterm shows
+// it after the same resize: the lines where they were, the prompt under them. The screen is
+// cleared without `clear`'s CSI 3 J, so the scrollback still holds `seq`'s first lines.
+TEST_F(TerminalKeys, TheShellsScreenSurvivesASplitWhileAPagerRuns) {
+    run(QStringLiteral("printf '\\e[H\\e[2J'; seq 1 60; printf '\\e[H\\e[2J'; echo one; echo two; less /etc/services"));
+    ASSERT_TRUE(waitUntil([&] { return surface_->engine().alternateScreen(); }, kPatience));
+    ASSERT_GT(surface_->engine().scrollbackSize(), 0);
+    const int rows = surface_->engine().rows();
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+alt+shift+d")));
+    ASSERT_TRUE(waitUntil([&] { return surface_->engine().rows() < rows; }, kPatience)) << "Split Down did not split";
+    QToolButton* close = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (close = page_->findChild<QToolButton*>(QStringLiteral("terminalClosePane-2"))) != nullptr && close->isVisible(); }, kPatience));
+    close->click();
+    ASSERT_TRUE(waitUntil([&] { return surface_->engine().rows() == rows; }, kPatience)) << "the pane did not grow back";
+    surface_->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+    ASSERT_TRUE(pressKeys(QStringLiteral("q")));
+    ASSERT_TRUE(waitUntil([&] { return !surface_->engine().alternateScreen(); }, kPatience));
+    EXPECT_TRUE(waitUntil([&] { return screen() == QStringLiteral("one\ntwo\n$"); }, kPatience)) << screen().toStdString();
+    EXPECT_EQ(surface_->engine().cursor(), (TerminalPoint{2, 2}));
+}
+
+// A reversed screen reaches the pane's edges: the padding round the grid is drawn reversed too.
+TEST_F(TerminalKeys, AReversedScreenReachesThePanesEdges) {
+    run(QStringLiteral("printf '\\e[?5h'"));
+    ASSERT_TRUE(waitUntil([&] { return surface_->engine().reverseScreen(); }, kPatience));
+    const TerminalRgb foreground = surface_->engine().colors().foreground;
+    QImage shown;
+    const auto edgesReversed = [&] {
+        shown = window_->screen()->grabWindow(window_->winId()).toImage();
+        const QRect area(surface_->mapTo(window_, QPoint(0, 0)), surface_->size());
+        for (const QPoint& at : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+            const QColor pixel = shown.pixelColor(at);
+            if (pixel.red() != foreground.red || pixel.green() != foreground.green || pixel.blue() != foreground.blue) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(edgesReversed, kPatience)) << "the padding stays in the background colour";
+    testing::keepScreenshot(shown, QStringLiteral("terminal-reversed-screen"));
+    run(QStringLiteral("printf '\\e[?5l'; clear"));
+    ASSERT_TRUE(waitUntil([&] { return !surface_->engine().reverseScreen() && screen() == u"$"; }, kPatience));
+}
+
+// The way out is said in the Terminal menu, beside its key, in both languages at the window's
+// smallest size and at 1024 x 700; chosen there with the mouse it takes the keyboard out too.
+// Last, as the change of language makes the pages anew.
+TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
+    QMenuBar* bar = window_->menuBar();
+    const auto click = [](const QPoint& at) {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                            QString::number(at.y()), QStringLiteral("click"),
+                                                            QStringLiteral("1")}) == 0;
+    };
+    const struct {
+        AppLanguage::Value language;
+        QString title;
+        QString item;
+    } languages[] = {{AppLanguage::english, QStringLiteral("Terminal"), QStringLiteral("Leave Terminal")},
+                     {AppLanguage::simplifiedChinese, QStringLiteral("终端"), QStringLiteral("离开终端")}};
+    const QSize before = window_->size();
+    for (const auto& language : languages) {
+        running_->app().language().setLanguage(language.language);
+        // The pages are made anew in the new language; the shell's surface moves into the new one.
+        ASSERT_TRUE(waitUntil([&] {
+            page_ = window_->currentPage();
+            surface_ = shownSurface();
+            return surface_ != nullptr && screen() == u"$";
+        }, kPatience));
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            const std::string where = language.item.toStdString() + " at " + std::to_string(size.width());
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            surface_->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+            QAction* title = nullptr;
+            for (QAction* action : bar->actions()) {
+                if (withoutMnemonic(action->text()).startsWith(language.title)) {
+                    title = action;
+                }
+            }
+            ASSERT_NE(title, nullptr) << where;
+            ASSERT_TRUE(click(bar->mapToGlobal(bar->actionGeometry(title).center())));
+            // Shown on the X server, not only on Qt's side, before it is looked at and clicked.
+            ASSERT_TRUE(waitUntil([&] {
+                QWindow* shown = title->menu()->windowHandle();
+                return title->menu()->isVisible() && shown != nullptr && shown->isExposed();
+            })) << where;
+            QAction* leave = nullptr;
+            for (QAction* item : title->menu()->actions()) {
+                if (withoutMnemonic(item->text()) == language.item) {
+                    leave = item;
+                }
+            }
+            ASSERT_NE(leave, nullptr) << where;
+            EXPECT_EQ(leave->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Tab")) << where;
+            EXPECT_TRUE(leave->isEnabled()) << where;
+            testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                    QStringLiteral("terminal-menu-%1-%2")
+                                        .arg(AppLanguage(language.language).rawValue())
+                                        .arg(size.width()));
+            if (language.language != AppLanguage::english) {
+                // Said in Chinese too; chosen in English below.
+                ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+                ASSERT_TRUE(waitUntil([&] { return !title->menu()->isVisible(); })) << where;
+                continue;
+            }
+            const QRect item = title->menu()->actionGeometry(leave);
+            ASSERT_TRUE(click(title->menu()->mapToGlobal(item.center())));
+            EXPECT_TRUE(waitUntil([&] { return !title->menu()->isVisible() && !surface_->hasFocus(); }))
+                << where << ": the item did not take the keyboard out of the terminal";
+            EXPECT_TRUE(QApplication::focusWidget() == sidebarEntry() || page_->isAncestorOf(QApplication::focusWidget()))
+                << where;
+        }
+    }
+    running_->app().language().setLanguage(AppLanguage::english);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, before));
+    EXPECT_EQ(screen(), QStringLiteral("$"));
+}
+
+}  // namespace
+}  // namespace brimvale
