@@ -46,6 +46,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -194,6 +195,31 @@ bool endsWhatThePageShows(const QAbstractButton* button) {
     static const QRegularExpression names(QStringLiteral("logout|signout|sign-out|delete|remove"),
                                           QRegularExpression::CaseInsensitiveOption);
     return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch();
+}
+
+// The buttons of a question that delete, discard or clear what the user has: a message box's
+// destructive answers, and a sheet's buttons named so (the tasks' "Delete task").
+std::vector<QAbstractButton*> destroyingAnswersOf(QWidget* window) {
+    std::vector<QAbstractButton*> answers;
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                answers.push_back(button);
+            }
+        }
+        return answers;
+    }
+    if (qobject_cast<QDialog*>(window) == nullptr || qobject_cast<QFileDialog*>(window) != nullptr) {
+        return answers;
+    }
+    static const QRegularExpression names(QStringLiteral("^(confirm)?(delete|remove|discard|clear)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && names.match(button->objectName()).hasMatch()) {
+            answers.push_back(button);
+        }
+    }
+    return answers;
 }
 
 // The window in front that is not `main`: a sheet, a dialog, a popover or a menu; null when none.
@@ -408,9 +434,14 @@ protected:
                     if (!only.isEmpty() && !only.contains(ids[at])) {
                         continue;
                     }
-                    walkPage(ids[at], QStringLiteral("%1 %2 at %3").arg(ids[at], AppLanguage(language).rawValue())
-                                          .arg(size.width())
-                                          .toStdString());
+                    // The click on the entry is followed by Tab at one size, by Shift+Tab at the
+                    // other.
+                    walkPage(ids[at],
+                             QStringLiteral("%1 %2 at %3")
+                                 .arg(ids[at], AppLanguage(language).rawValue())
+                                 .arg(size.width())
+                                 .toStdString(),
+                             size == window_->minimumSize());
                 }
             }
         }
@@ -418,9 +449,10 @@ protected:
     }
 
     // The page entered with a click on its entry, which takes no keyboard, from wherever the
-    // keyboard was: the first Tab enters the page on its first control, the sidebar left where it
+    // keyboard was (in the page walked before): the first Tab enters the page on its first
+    // control, or the first Shift+Tab on its last, as from the entry, the sidebar left where it
     // was.
-    void enterWithAClick(const QString& id, const std::string& where) {
+    void enterWithAClick(const QString& id, const std::string& where, bool forward) {
         TolmSidebarRow* row = sidebar()->rowFor(id);
         if (row == nullptr || !row->isVisible()) {
             return;  // in a closed group
@@ -429,10 +461,15 @@ protected:
         scroll->ensureWidgetVisible(row);  // scrolled to it, as with the wheel
         QCoreApplication::processEvents();
         const QPoint middle = row->mapToGlobal(row->rect().center());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("mousemove"), QString::number(middle.x()),
-                                     QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
-                  0);
+        // A click that activates the window gives it the keyboard where the window gives it as it
+        // is activated (the program just started).
+        const bool wasActive = window_->isActiveWindow();
+        clearMoves();
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(middle.x()),
+                               QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+            0);
         ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == id; }, kPatience))
             << where << ": the click did not open the page";
         QWidget* page = window_->currentPage();
@@ -451,17 +488,30 @@ protected:
             },
             kPatience);
         QWidget* before = QApplication::focusWidget();
-        const bool nowhere = before == nullptr || !before->isVisible();
+        // On the entry when the click was on the entry that had the keyboard: Tab goes from there.
+        const bool nowhere = before == nullptr || !before->isVisible() || before == sidebar()->selectedRow();
         if (!nowhere && page->isAncestorOf(before) && keepsTab(before)) {
             return;  // the page gave its editor the keyboard as it opened: Tab is the editor's
         }
-        EXPECT_EQ(step(QStringLiteral("Tab"), page, scroll->verticalScrollBar()->value()).toStdString(), "")
-            << where << ", the first Tab after a click on the entry";
-        if (nowhere) {
-            EXPECT_EQ(QApplication::focusWidget(), firstControlIn(page))
-                << where << ": the first Tab after a click went to "
-                << nameOf(QApplication::focusWidget()).toStdString();
+        if (!wasActive && !nowhere) {
+            EXPECT_EQ(step(QStringLiteral("Tab"), page, scroll->verticalScrollBar()->value()).toStdString(),
+                      "")
+                << where << ", the first Tab after a click that activated the window";
+            return;
         }
+        const QString key = forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
+        const std::string after = where + ", the first " + key.toStdString() + " after a click on the entry";
+        std::string trail;
+        for (const Move& move : moves_) {
+            trail += " " + move.name.toStdString();
+        }
+        EXPECT_TRUE(nowhere) << after << ": before it the keyboard is on " << nameOf(before).toStdString()
+                             << " (since the click:" << trail << ")";
+        EXPECT_EQ(step(key, page, scroll->verticalScrollBar()->value()).toStdString(), "") << after;
+        QWidget* expected = forward ? firstControlIn(page) : lastControlIn(page);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << after << " went to " << nameOf(QApplication::focusWidget()).toStdString() << ", not "
+            << nameOf(expected).toStdString();
     }
 
     // Git's page with the repository added as a user adds it, through Add folder's dialog.
@@ -492,9 +542,9 @@ protected:
             << "the repository did not open";
     }
 
-    void walkPage(const QString& id, const std::string& where) {
+    void walkPage(const QString& id, const std::string& where, bool tabAfterTheClick) {
         std::fprintf(stderr, "keyboard walk: %s\n", where.c_str());
-        enterWithAClick(id, where);
+        enterWithAClick(id, where, tabAfterTheClick);
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
@@ -1091,6 +1141,13 @@ protected:
             stopAndSave(on);
             return;
         }
+        // A question that deletes, discards or clears, on its first visit: Return as it opens, on
+        // the button the keyboard opens on, answers it without destroying anything.
+        const bool firstSheetVisit = depth == 1 && sheet != nullptr && sheet->pressed.empty();
+        if (firstSheetVisit && !destroyingAnswersOf(over).empty()) {
+            returnAsTheQuestionOpens(window, under, back, on, *sheet);
+            return;
+        }
         std::vector<QPointer<QWidget>> stops;
         for (int stop = 0; stop < 12 && window != nullptr && windowAbove(under) == window; ++stop) {
             QWidget* before = QApplication::focusWidget();
@@ -1153,6 +1210,72 @@ protected:
             waitUntil([&] { return windowAbove(under) == nullptr; }, std::chrono::seconds(5));
         }
         EXPECT_EQ(windowAbove(under), nullptr) << on << ": Escape did not close what it opened";
+        expectKeyboardBackAfterAWindow(under, back, on);
+    }
+
+    // Return pressed on the question in front as it opens, where it put the keyboard: the
+    // question is answered and closed, none of its answers that destroy was given, and the
+    // keyboard is back where it was in one move. The question is opened again afterwards for its
+    // other buttons.
+    void returnAsTheQuestionOpens(const QPointer<QWidget>& window, const QPointer<QWidget>& under,
+                                  const QPointer<QWidget>& back, const std::string& on, SheetPresses& sheet) {
+        const std::string what = on + ", Return as the question opens";
+        ASSERT_TRUE(waitUntil([&] { return window == nullptr || window->isActiveWindow(); }, kPatience))
+            << what << ": the question did not take the keyboard";
+        // Where it put the keyboard as it opened; the walk's Tab pressed at once may have moved it
+        // on since, as a user's Tab would.
+        QPointer<QWidget> opensOn;
+        for (const Move& move : moves_) {
+            if (move.window == window && move.to != nullptr) {
+                opensOn = move.to;
+                break;
+            }
+        }
+        if (opensOn == nullptr) {
+            opensOn = QApplication::focusWidget();
+        }
+        const std::string openedOn = opensOn != nullptr ? nameOf(opensOn).toStdString() : "nothing";
+        if (opensOn != nullptr && QApplication::focusWidget() != opensOn) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            opensOn->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(
+                waitUntil([&] { return opensOn == nullptr || QApplication::focusWidget() == opensOn; }));
+        }
+        std::fprintf(stderr, "keyboard walk: %s, on %s\n", what.c_str(), openedOn.c_str());
+        std::vector<std::pair<QString, int>> destroying;
+        QObject counter;
+        for (QAbstractButton* answer : destroyingAnswersOf(window)) {
+            destroying.emplace_back(nameOf(answer), 0);
+            const std::size_t at = destroying.size() - 1;
+            QObject::connect(answer, &QAbstractButton::clicked, &counter,
+                             [&destroying, at] { ++destroying[at].second; });
+        }
+        sheet.opened = true;
+        sheet.progress = true;
+        sheet.left = 1;
+        sheet.pressed.insert(QStringLiteral("Return as it opens"));
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        EXPECT_TRUE(waitUntil([&] { return window == nullptr || windowAbove(under) != window; }, kPatience))
+            << what << ": Return on " << openedOn << " did not answer it";
+        for (const auto& [answer, presses] : destroying) {
+            EXPECT_EQ(presses, 0) << what << ": the question opened on " << openedOn << ", and Return gave "
+                                  << answer.toStdString();
+        }
+        if (window != nullptr && windowAbove(under) == window) {
+            for (int tries = 0; tries < 4 && windowAbove(under) != nullptr; ++tries) {
+                ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+                waitUntil([&] { return windowAbove(under) == nullptr; }, std::chrono::seconds(5));
+            }
+            return;
+        }
+        expectKeyboardBackAfterAWindow(under, back, what);
+    }
+
+    // Once the window over `under` closed: the keyboard is on a shown control of `under`, on
+    // `back` when that still takes it, reached in one move.
+    void expectKeyboardBackAfterAWindow(const QPointer<QWidget>& under, const QPointer<QWidget>& back,
+                                        const std::string& on) {
         const auto name = [](const QWidget* widget) {
             return widget != nullptr ? nameOf(widget).toStdString() : std::string("nothing");
         };
