@@ -68,6 +68,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -1328,6 +1329,96 @@ TEST_P(KeyboardWalkShard, EveryPageIsOneRingWithTheSectionsEntryBothWaysAndF6Goe
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeyboardWalkShard, ::testing::Range(0, kShards));
+
+// Return on a page's button that asks before it destroys, then Return as its question opens, where
+// the question put the keyboard: the question is answered without destroying (what it would delete
+// or discard still stands), and the keyboard is back on the button in one move. The walk meets
+// only the questions its pages offer as they stand; these need the page to hold something first.
+TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
+    struct Case {
+        const char* what;
+        const char* page;
+        // Makes what the question would destroy; the button that asks.
+        std::function<QAbstractButton*(QWidget* page)> prepare;
+        // Whether what the question would destroy still stands.
+        std::function<bool()> stands;
+    };
+    QString folder;
+    const Case cases[] = {
+        {"Git's Discard all", "git",
+         [&](QWidget* page) -> QAbstractButton* {
+             openRepositoryOnGitPage(page);
+             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
+             QFile notes(folder + QStringLiteral("/notes.txt"));
+             notes.open(QIODevice::WriteOnly);
+             notes.write("an edit\n");
+             notes.close();
+             QFile scratch(folder + QStringLiteral("/scratch.txt"));
+             scratch.open(QIODevice::WriteOnly);
+             scratch.write("untracked\n");
+             scratch.close();
+             // The page reads the repository again on a click in it, as every few seconds.
+             QAbstractButton* discardAll = nullptr;
+             waitUntil(
+                 [&] {
+                     discardAll = nullptr;
+                     for (QAbstractButton* shown : page->findChildren<QAbstractButton*>(QStringLiteral("gitDiscardAll"))) {
+                         if (usable(shown)) {
+                             discardAll = shown;
+                         }
+                     }
+                     return discardAll != nullptr;
+                 },
+                 kPatience);
+             return discardAll;
+         },
+         [&] {
+             QFile notes(folder + QStringLiteral("/notes.txt"));
+             return notes.open(QIODevice::ReadOnly) && notes.readAll() == "an edit\n" &&
+                    QFileInfo::exists(folder + QStringLiteral("/scratch.txt"));
+         }},
+    };
+    for (const Case& c : cases) {
+        QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
+        QPointer<QAbstractButton> asks = c.prepare(page);
+        ASSERT_TRUE(asks != nullptr && usable(asks)) << c.what << ": the button that asks is not there";
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        asks->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; })) << c.what;
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        QPointer<QWidget> question;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                question = windowAbove(window_);
+                return question != nullptr && question->isActiveWindow() &&
+                       question->isAncestorOf(QApplication::focusWidget());
+            },
+            kPatience))
+            << c.what << ": Return asked nothing";
+        QWidget* opensOn = QApplication::focusWidget();
+        const std::string where = std::string(c.what) + ", Return as its question opens on " +
+                                  nameOf(opensOn).toStdString();
+        ASSERT_FALSE(destroyingAnswersOf(question).empty()) << where << ": the question offers nothing that destroys";
+        for (QAbstractButton* answer : destroyingAnswersOf(question)) {
+            EXPECT_NE(opensOn, answer) << where;
+        }
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
+            << where << ": Return did not answer it";
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
+            << where << ": the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        // What a destroying answer would have set off has had its time: the page read the
+        // repository again.
+        waitUntil([] { return !gitRunning(); }, kPatience);
+        EXPECT_TRUE(c.stands()) << where << ": it destroyed";
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.usable && move.window == window_ && move.to == asks)
+                << where << ": the keyboard stopped on " << move.name.toStdString() << " on its way back";
+        }
+    }
+}
 
 }  // namespace
 }  // namespace brimvale
