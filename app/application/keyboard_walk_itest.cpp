@@ -1362,7 +1362,8 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
              waitUntil(
                  [&] {
                      discardAll = nullptr;
-                     for (QAbstractButton* shown : page->findChildren<QAbstractButton*>(QStringLiteral("gitDiscardAll"))) {
+                     for (QAbstractButton* shown :
+                          page->findChildren<QAbstractButton*>(QStringLiteral("gitDiscardAll"))) {
                          if (usable(shown)) {
                              discardAll = shown;
                          }
@@ -1397,9 +1398,10 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
             kPatience))
             << c.what << ": Return asked nothing";
         QWidget* opensOn = QApplication::focusWidget();
-        const std::string where = std::string(c.what) + ", Return as its question opens on " +
-                                  nameOf(opensOn).toStdString();
-        ASSERT_FALSE(destroyingAnswersOf(question).empty()) << where << ": the question offers nothing that destroys";
+        const std::string where =
+            std::string(c.what) + ", Return as its question opens on " + nameOf(opensOn).toStdString();
+        ASSERT_FALSE(destroyingAnswersOf(question).empty())
+            << where << ": the question offers nothing that destroys";
         for (QAbstractButton* answer : destroyingAnswersOf(question)) {
             EXPECT_NE(opensOn, answer) << where;
         }

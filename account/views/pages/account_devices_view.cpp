@@ -289,7 +289,8 @@ void AccountDevicesView::render() {
     if (page_ == Page::overview) {
         // Back from a page an overview row opened, the keyboard in the section: to that row.
         const QWidget* focused = QApplication::focusWidget();
-        if (overviewPlace_ && focused != nullptr && isAncestorOf(focused) && !current_->isAncestorOf(focused)) {
+        if (overviewPlace_ && focused != nullptr && isAncestorOf(focused) &&
+            !current_->isAncestorOf(focused)) {
             overviewPlace_->handBack(current_);
         }
         overviewPlace_.reset();

@@ -333,7 +333,8 @@ TEST_F(AccountSectionAgainstService, BackFromAPageARowOpenedTakesTheKeyboardToTh
         QCoreApplication::processEvents();
         QWidget* now = QApplication::focusWidget();
         EXPECT_TRUE(now != nullptr && now->objectName() == name && now->isVisible())
-            << row << ": back on " << (now != nullptr ? now->objectName().toStdString() : std::string("nothing"));
+            << row << ": back on "
+            << (now != nullptr ? now->objectName().toStdString() : std::string("nothing"));
         QString trail;
         for (const QString& move : moves) {
             trail += u' ' + move;
