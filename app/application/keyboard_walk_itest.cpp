@@ -213,10 +213,12 @@ std::vector<QAbstractButton*> destroyingAnswersOf(QWidget* window) {
     if (qobject_cast<QDialog*>(window) == nullptr || qobject_cast<QFileDialog*>(window) != nullptr) {
         return answers;
     }
-    static const QRegularExpression names(QStringLiteral("^(confirm)?(delete|remove|discard|clear)"),
+    static const QRegularExpression names(QStringLiteral("delete|remove|discard|clear"),
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression safe(QStringLiteral("cancel|keep|back"), QRegularExpression::CaseInsensitiveOption);
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->isVisible() && names.match(button->objectName()).hasMatch()) {
+        if (button->isVisible() && names.match(button->objectName()).hasMatch() &&
+            !safe.match(button->objectName()).hasMatch()) {
             answers.push_back(button);
         }
     }
@@ -1342,6 +1344,11 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
         std::function<QAbstractButton*(QWidget* page)> prepare;
         // Whether what the question would destroy still stands.
         std::function<bool()> stands;
+        // Whether the keyboard comes back to the button that asked (it may have gone with the
+        // popover it stood in).
+        bool backOnTheButton = true;
+        // The key that presses the button: Space in a popover, which keeps Return its own.
+        const char* press = "Return";
     };
     QString folder;
     const Case cases[] = {
@@ -1378,28 +1385,84 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
              return notes.open(QIODevice::ReadOnly) && notes.readAll() == "an edit\n" &&
                     QFileInfo::exists(folder + QStringLiteral("/scratch.txt"));
          }},
+        {"Git's branch delete", "git",
+         [&](QWidget* page) -> QAbstractButton* {
+             openRepositoryOnGitPage(page);
+             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
+             EXPECT_TRUE(git(folder, {QStringLiteral("branch"), QStringLiteral("-f"), QStringLiteral("spare")}));
+             auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitBranchPicker"));
+             if (picker == nullptr) {
+                 return nullptr;
+             }
+             // The popover lists the branch once the page has read the repository again.
+             QAbstractButton* trash = nullptr;
+             waitUntil(
+                 [&] {
+                     if (windowAbove(window_) == nullptr && usable(picker) && !gitRunning()) {
+                         pressKeys(QStringLiteral("shift"));
+                         picker->setFocus(Qt::TabFocusReason);
+                         pressKeys(QStringLiteral("Return"));
+                         waitUntil([&] { return windowAbove(window_) != nullptr; }, std::chrono::seconds(5));
+                     }
+                     QWidget* popover = windowAbove(window_);
+                     trash = nullptr;
+                     if (popover != nullptr) {
+                         for (QAbstractButton* shown :
+                              popover->findChildren<QAbstractButton*>(QStringLiteral("gitPopoverTrash"))) {
+                             if (usable(shown)) {
+                                 trash = shown;
+                             }
+                         }
+                         if (trash == nullptr) {
+                             pressKeys(QStringLiteral("Escape"));
+                             waitUntil([&] { return windowAbove(window_) == nullptr; }, std::chrono::seconds(5));
+                         }
+                     }
+                     return trash != nullptr;
+                 },
+                 kPatience);
+             return trash;
+         },
+         [&] {
+             return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"), QStringLiteral("--verify"),
+                                 QStringLiteral("refs/heads/spare")});
+         },
+         false, "space"},
     };
-    for (const Case& c : cases) {
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+    app_->language().setLanguage(language);
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+    for (const Case& base : cases) {
+        Case c = base;
+        const std::string named = std::string(base.what) + " " + AppLanguage(language).rawValue().toStdString() +
+                                  " at " + std::to_string(size.width());
+        c.what = named.c_str();
         QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
         QPointer<QAbstractButton> asks = c.prepare(page);
         ASSERT_TRUE(asks != nullptr && usable(asks)) << c.what << ": the button that asks is not there";
+        QWidget* asksIn = asks->window();
         ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
         asks->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; })) << c.what;
         clearMoves();
-        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
         QPointer<QWidget> question;
         ASSERT_TRUE(waitUntil(
             [&] {
                 question = windowAbove(window_);
-                return question != nullptr && question->isActiveWindow() &&
-                       question->isAncestorOf(QApplication::focusWidget());
+                return question != nullptr && question != asksIn && question->isActiveWindow() &&
+                       question->isAncestorOf(QApplication::focusWidget()) &&
+                       !destroyingAnswersOf(question).empty();
             },
             kPatience))
             << c.what << ": Return asked nothing";
         QWidget* opensOn = QApplication::focusWidget();
         const std::string where =
             std::string(c.what) + ", Return as its question opens on " + nameOf(opensOn).toStdString();
+        // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+        testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
         ASSERT_FALSE(destroyingAnswersOf(question).empty())
             << where << ": the question offers nothing that destroys";
         for (QAbstractButton* answer : destroyingAnswersOf(question)) {
@@ -1409,17 +1472,28 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
         ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
             << where << ": Return did not answer it";
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
-            << where << ": the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        if (c.backOnTheButton) {
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
+                << where << ": the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        } else {
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* now = QApplication::focusWidget();
+                return usable(now) && (page->isAncestorOf(now) || now == sidebar()->selectedRow());
+            }, kPatience)) << where << ": the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        }
         // What a destroying answer would have set off has had its time: the page read the
         // repository again.
         waitUntil([] { return !gitRunning(); }, kPatience);
         EXPECT_TRUE(c.stands()) << where << ": it destroyed";
+        QWidget* now = QApplication::focusWidget();
         for (const Move& move : moves_) {
-            EXPECT_TRUE(move.usable && move.window == window_ && move.to == asks)
+            EXPECT_TRUE(move.usable && move.window == window_ && move.to == now)
                 << where << ": the keyboard stopped on " << move.name.toStdString() << " on its way back";
         }
     }
+    }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 }  // namespace
