@@ -215,7 +215,8 @@ std::vector<QAbstractButton*> destroyingAnswersOf(QWidget* window) {
     }
     static const QRegularExpression names(QStringLiteral("delete|remove|discard|clear"),
                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression safe(QStringLiteral("cancel|keep|back"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression safe(QStringLiteral("cancel|keep|back"),
+                                         QRegularExpression::CaseInsensitiveOption);
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         if (button->isVisible() && names.match(button->objectName()).hasMatch() &&
             !safe.match(button->objectName()).hasMatch()) {
@@ -1389,7 +1390,8 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
          [&](QWidget* page) -> QAbstractButton* {
              openRepositoryOnGitPage(page);
              folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
-             EXPECT_TRUE(git(folder, {QStringLiteral("branch"), QStringLiteral("-f"), QStringLiteral("spare")}));
+             EXPECT_TRUE(
+                 git(folder, {QStringLiteral("branch"), QStringLiteral("-f"), QStringLiteral("spare")}));
              auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitBranchPicker"));
              if (picker == nullptr) {
                  return nullptr;
@@ -1415,7 +1417,8 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                          }
                          if (trash == nullptr) {
                              pressKeys(QStringLiteral("Escape"));
-                             waitUntil([&] { return windowAbove(window_) == nullptr; }, std::chrono::seconds(5));
+                             waitUntil([&] { return windowAbove(window_) == nullptr; },
+                                       std::chrono::seconds(5));
                          }
                      }
                      return trash != nullptr;
@@ -1424,74 +1427,85 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
              return trash;
          },
          [&] {
-             return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"), QStringLiteral("--verify"),
-                                 QStringLiteral("refs/heads/spare")});
+             return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
+                                 QStringLiteral("--verify"), QStringLiteral("refs/heads/spare")});
          },
          false, "space"},
     };
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-    app_->language().setLanguage(language);
-    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
-    ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
-    for (const Case& base : cases) {
-        Case c = base;
-        const std::string named = std::string(base.what) + " " + AppLanguage(language).rawValue().toStdString() +
-                                  " at " + std::to_string(size.width());
-        c.what = named.c_str();
-        QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
-        QPointer<QAbstractButton> asks = c.prepare(page);
-        ASSERT_TRUE(asks != nullptr && usable(asks)) << c.what << ": the button that asks is not there";
-        QWidget* asksIn = asks->window();
-        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-        asks->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; })) << c.what;
-        clearMoves();
-        ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
-        QPointer<QWidget> question;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                question = windowAbove(window_);
-                return question != nullptr && question != asksIn && question->isActiveWindow() &&
-                       question->isAncestorOf(QApplication::focusWidget()) &&
-                       !destroyingAnswersOf(question).empty();
-            },
-            kPatience))
-            << c.what << ": Return asked nothing";
-        QWidget* opensOn = QApplication::focusWidget();
-        const std::string where =
-            std::string(c.what) + ", Return as its question opens on " + nameOf(opensOn).toStdString();
-        // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
-        testing::keepScreenshot(window_->screen()->grabWindow(0).toImage(),
-                                QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
-        ASSERT_FALSE(destroyingAnswersOf(question).empty())
-            << where << ": the question offers nothing that destroys";
-        for (QAbstractButton* answer : destroyingAnswersOf(question)) {
-            EXPECT_NE(opensOn, answer) << where;
-        }
-        clearMoves();
-        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-        ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
-            << where << ": Return did not answer it";
-        if (c.backOnTheButton) {
-            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
-                << where << ": the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-        } else {
-            EXPECT_TRUE(waitUntil([&] {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const Case& base : cases) {
+                Case c = base;
+                const std::string named = std::string(base.what) + " " +
+                                          AppLanguage(language).rawValue().toStdString() + " at " +
+                                          std::to_string(size.width());
+                c.what = named.c_str();
+                QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
+                QPointer<QAbstractButton> asks = c.prepare(page);
+                ASSERT_TRUE(asks != nullptr && usable(asks))
+                    << c.what << ": the button that asks is not there";
+                QWidget* asksIn = asks->window();
+                ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                asks->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; })) << c.what;
+                clearMoves();
+                ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
+                QPointer<QWidget> question;
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        question = windowAbove(window_);
+                        return question != nullptr && question != asksIn && question->isActiveWindow() &&
+                               question->isAncestorOf(QApplication::focusWidget()) &&
+                               !destroyingAnswersOf(question).empty();
+                    },
+                    kPatience))
+                    << c.what << ": Return asked nothing";
+                QWidget* opensOn = QApplication::focusWidget();
+                const std::string where = std::string(c.what) + ", Return as its question opens on " +
+                                          nameOf(opensOn).toStdString();
+                // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+                testing::keepScreenshot(
+                    window_->screen()->grabWindow(0).toImage(),
+                    QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
+                ASSERT_FALSE(destroyingAnswersOf(question).empty())
+                    << where << ": the question offers nothing that destroys";
+                for (QAbstractButton* answer : destroyingAnswersOf(question)) {
+                    EXPECT_NE(opensOn, answer) << where;
+                }
+                clearMoves();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                ASSERT_TRUE(
+                    waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
+                    << where << ": Return did not answer it";
+                if (c.backOnTheButton) {
+                    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
+                        << where << ": the keyboard is on "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                } else {
+                    EXPECT_TRUE(waitUntil(
+                        [&] {
+                            QWidget* now = QApplication::focusWidget();
+                            return usable(now) &&
+                                   (page->isAncestorOf(now) || now == sidebar()->selectedRow());
+                        },
+                        kPatience))
+                        << where << ": the keyboard is on "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                }
+                // What a destroying answer would have set off has had its time: the page read the
+                // repository again.
+                waitUntil([] { return !gitRunning(); }, kPatience);
+                EXPECT_TRUE(c.stands()) << where << ": it destroyed";
                 QWidget* now = QApplication::focusWidget();
-                return usable(now) && (page->isAncestorOf(now) || now == sidebar()->selectedRow());
-            }, kPatience)) << where << ": the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+                for (const Move& move : moves_) {
+                    EXPECT_TRUE(move.usable && move.window == window_ && move.to == now)
+                        << where << ": the keyboard stopped on " << move.name.toStdString()
+                        << " on its way back";
+                }
+            }
         }
-        // What a destroying answer would have set off has had its time: the page read the
-        // repository again.
-        waitUntil([] { return !gitRunning(); }, kPatience);
-        EXPECT_TRUE(c.stands()) << where << ": it destroyed";
-        QWidget* now = QApplication::focusWidget();
-        for (const Move& move : moves_) {
-            EXPECT_TRUE(move.usable && move.window == window_ && move.to == now)
-                << where << ": the keyboard stopped on " << move.name.toStdString() << " on its way back";
-        }
-    }
-    }
     }
     app_->language().setLanguage(AppLanguage::english);
 }
