@@ -6,7 +6,9 @@
 // other), F6 out to the entry and in again to where the keyboard was, and Return on each button
 // with a Tab at once, the windows they open walked and their sheets' buttons pressed the same
 // way, also those that sign out (the walk signs in again), capture or record the display (Stop &
-// Save by Return). On every step the keyboard
+// Save by Return), and Return as each question that would delete, discard or clear opens. Each page
+// is entered with a click on its entry from inside the page walked before, followed by Tab at one
+// size and Shift+Tab at the other. On every step the keyboard
 // is on one shown, turned-on control of the page or on the section's entry, got there in one move
 // (no stop on another control on the way), and the sidebar's list did not scroll. The pages are
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
