@@ -7,6 +7,7 @@
 #include "apidebugger/workspace/api_history_detail_line.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_elided_label.h"
@@ -357,6 +358,7 @@ void ApiSidebar::askDelete(const QUuid& requestID) {
     box->setText(Localizer::tr("Delete this saved request?"));
     box->setInformativeText(title);
     QPushButton* remove = box->addButton(Localizer::tr("Delete"), QMessageBox::DestructiveRole);
+    makeSafeAnswerTheDefault(*box, box->button(QMessageBox::Cancel));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(remove, &QPushButton::clicked, this, [this, requestID] { model_.deleteRequest(requestID); });
@@ -369,6 +371,7 @@ void ApiSidebar::askClearHistory() {
     box->setObjectName(QStringLiteral("apiClearHistoryConfirmation"));
     box->setTextFormat(Qt::PlainText);
     QPushButton* clear = box->addButton(Localizer::tr("Clear History"), QMessageBox::DestructiveRole);
+    makeSafeAnswerTheDefault(*box, box->button(QMessageBox::Cancel));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(clear, &QPushButton::clicked, this, [this] { model_.clearHistory(); });

@@ -6,7 +6,9 @@
 // other), F6 out to the entry and in again to where the keyboard was, and Return on each button
 // with a Tab at once, the windows they open walked and their sheets' buttons pressed the same
 // way, also those that sign out (the walk signs in again), capture or record the display (Stop &
-// Save by Return). On every step the keyboard
+// Save by Return), and Return as each question that would delete, discard or clear opens. Each page
+// is entered with a click on its entry from inside the page walked before, followed by Tab at one
+// size and Shift+Tab at the other. On every step the keyboard
 // is on one shown, turned-on control of the page or on the section's entry, got there in one move
 // (no stop on another control on the way), and the sidebar's list did not scroll. The pages are
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
@@ -46,6 +48,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -67,6 +70,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -205,6 +209,34 @@ bool endsWhatThePageShows(const QAbstractButton* button) {
     static const QRegularExpression names(QStringLiteral("logout|signout|sign-out|delete|remove"),
                                           QRegularExpression::CaseInsensitiveOption);
     return names.match(button->objectName()).hasMatch() || names.match(button->text()).hasMatch();
+}
+
+// The buttons of a question that delete, discard or clear what the user has: a message box's
+// destructive answers, and a sheet's buttons named so (the tasks' "Delete task").
+std::vector<QAbstractButton*> destroyingAnswersOf(QWidget* window) {
+    std::vector<QAbstractButton*> answers;
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                answers.push_back(button);
+            }
+        }
+        return answers;
+    }
+    if (qobject_cast<QDialog*>(window) == nullptr || qobject_cast<QFileDialog*>(window) != nullptr) {
+        return answers;
+    }
+    static const QRegularExpression names(QStringLiteral("delete|remove|discard|clear"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression safe(QStringLiteral("cancel|keep|back"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && names.match(button->objectName()).hasMatch() &&
+            !safe.match(button->objectName()).hasMatch()) {
+            answers.push_back(button);
+        }
+    }
+    return answers;
 }
 
 // The window in front that is not `main`: a sheet, a dialog, a popover or a menu; null when none.
@@ -421,9 +453,14 @@ protected:
                     if (!only.isEmpty() && !only.contains(ids[at])) {
                         continue;
                     }
-                    walkPage(ids[at], QStringLiteral("%1 %2 at %3").arg(ids[at], AppLanguage(language).rawValue())
-                                          .arg(size.width())
-                                          .toStdString());
+                    // The click on the entry is followed by Tab at one size, by Shift+Tab at the
+                    // other.
+                    walkPage(ids[at],
+                             QStringLiteral("%1 %2 at %3")
+                                 .arg(ids[at], AppLanguage(language).rawValue())
+                                 .arg(size.width())
+                                 .toStdString(),
+                             size == window_->minimumSize());
                 }
             }
         }
@@ -431,9 +468,10 @@ protected:
     }
 
     // The page entered with a click on its entry, which takes no keyboard, from wherever the
-    // keyboard was: the first Tab enters the page on its first control, the sidebar left where it
+    // keyboard was (in the page walked before): the first Tab enters the page on its first
+    // control, or the first Shift+Tab on its last, as from the entry, the sidebar left where it
     // was.
-    void enterWithAClick(const QString& id, const std::string& where) {
+    void enterWithAClick(const QString& id, const std::string& where, bool forward) {
         TolmSidebarRow* row = sidebar()->rowFor(id);
         if (row == nullptr || !row->isVisible()) {
             return;  // in a closed group
@@ -442,10 +480,15 @@ protected:
         scroll->ensureWidgetVisible(row);  // scrolled to it, as with the wheel
         QCoreApplication::processEvents();
         const QPoint middle = row->mapToGlobal(row->rect().center());
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("mousemove"), QString::number(middle.x()),
-                                     QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
-                  0);
+        // A click that activates the window gives it the keyboard where the window gives it as it
+        // is activated (the program just started).
+        const bool wasActive = window_->isActiveWindow();
+        clearMoves();
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(middle.x()),
+                               QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+            0);
         ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == id; }, kPatience))
             << where << ": the click did not open the page";
         QWidget* page = window_->currentPage();
@@ -464,17 +507,30 @@ protected:
             },
             kPatience);
         QWidget* before = QApplication::focusWidget();
-        const bool nowhere = before == nullptr || !before->isVisible();
+        // On the entry when the click was on the entry that had the keyboard: Tab goes from there.
+        const bool nowhere = before == nullptr || !before->isVisible() || before == sidebar()->selectedRow();
         if (!nowhere && page->isAncestorOf(before) && keepsTab(before)) {
             return;  // the page gave its editor the keyboard as it opened: Tab is the editor's
         }
-        EXPECT_EQ(step(QStringLiteral("Tab"), page, scroll->verticalScrollBar()->value()).toStdString(), "")
-            << where << ", the first Tab after a click on the entry";
-        if (nowhere) {
-            EXPECT_EQ(QApplication::focusWidget(), firstControlIn(page))
-                << where << ": the first Tab after a click went to "
-                << nameOf(QApplication::focusWidget()).toStdString();
+        if (!wasActive && !nowhere) {
+            EXPECT_EQ(step(QStringLiteral("Tab"), page, scroll->verticalScrollBar()->value()).toStdString(),
+                      "")
+                << where << ", the first Tab after a click that activated the window";
+            return;
         }
+        const QString key = forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
+        const std::string after = where + ", the first " + key.toStdString() + " after a click on the entry";
+        std::string trail;
+        for (const Move& move : moves_) {
+            trail += " " + move.name.toStdString();
+        }
+        EXPECT_TRUE(nowhere) << after << ": before it the keyboard is on " << nameOf(before).toStdString()
+                             << " (since the click:" << trail << ")";
+        EXPECT_EQ(step(key, page, scroll->verticalScrollBar()->value()).toStdString(), "") << after;
+        QWidget* expected = forward ? firstControlIn(page) : lastControlIn(page);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << after << " went to " << nameOf(QApplication::focusWidget()).toStdString() << ", not "
+            << nameOf(expected).toStdString();
     }
 
     // Git's page with the repository added as a user adds it, through Add folder's dialog.
@@ -505,9 +561,9 @@ protected:
             << "the repository did not open";
     }
 
-    void walkPage(const QString& id, const std::string& where) {
+    void walkPage(const QString& id, const std::string& where, bool tabAfterTheClick) {
         std::fprintf(stderr, "keyboard walk: %s\n", where.c_str());
-        enterWithAClick(id, where);
+        enterWithAClick(id, where, tabAfterTheClick);
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
@@ -1130,6 +1186,13 @@ protected:
             stopAndSave(on);
             return;
         }
+        // A question that deletes, discards or clears, on its first visit: Return as it opens, on
+        // the button the keyboard opens on, answers it without destroying anything.
+        const bool firstSheetVisit = depth == 1 && sheet != nullptr && sheet->pressed.empty();
+        if (firstSheetVisit && !destroyingAnswersOf(over).empty()) {
+            returnAsTheQuestionOpens(window, under, back, on, *sheet);
+            return;
+        }
         std::vector<QPointer<QWidget>> stops;
         for (int stop = 0; stop < 12 && window != nullptr && windowAbove(under) == window; ++stop) {
             QWidget* before = QApplication::focusWidget();
@@ -1192,6 +1255,72 @@ protected:
             waitUntil([&] { return windowAbove(under) == nullptr; }, std::chrono::seconds(5));
         }
         EXPECT_EQ(windowAbove(under), nullptr) << on << ": Escape did not close what it opened";
+        expectKeyboardBackAfterAWindow(under, back, on);
+    }
+
+    // Return pressed on the question in front as it opens, where it put the keyboard: the
+    // question is answered and closed, none of its answers that destroy was given, and the
+    // keyboard is back where it was in one move. The question is opened again afterwards for its
+    // other buttons.
+    void returnAsTheQuestionOpens(const QPointer<QWidget>& window, const QPointer<QWidget>& under,
+                                  const QPointer<QWidget>& back, const std::string& on, SheetPresses& sheet) {
+        const std::string what = on + ", Return as the question opens";
+        ASSERT_TRUE(waitUntil([&] { return window == nullptr || window->isActiveWindow(); }, kPatience))
+            << what << ": the question did not take the keyboard";
+        // Where it put the keyboard as it opened; the walk's Tab pressed at once may have moved it
+        // on since, as a user's Tab would.
+        QPointer<QWidget> opensOn;
+        for (const Move& move : moves_) {
+            if (move.window == window && move.to != nullptr) {
+                opensOn = move.to;
+                break;
+            }
+        }
+        if (opensOn == nullptr) {
+            opensOn = QApplication::focusWidget();
+        }
+        const std::string openedOn = opensOn != nullptr ? nameOf(opensOn).toStdString() : "nothing";
+        if (opensOn != nullptr && QApplication::focusWidget() != opensOn) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            opensOn->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(
+                waitUntil([&] { return opensOn == nullptr || QApplication::focusWidget() == opensOn; }));
+        }
+        std::fprintf(stderr, "keyboard walk: %s, on %s\n", what.c_str(), openedOn.c_str());
+        std::vector<std::pair<QString, int>> destroying;
+        QObject counter;
+        for (QAbstractButton* answer : destroyingAnswersOf(window)) {
+            destroying.emplace_back(nameOf(answer), 0);
+            const std::size_t at = destroying.size() - 1;
+            QObject::connect(answer, &QAbstractButton::clicked, &counter,
+                             [&destroying, at] { ++destroying[at].second; });
+        }
+        sheet.opened = true;
+        sheet.progress = true;
+        sheet.left = 1;
+        sheet.pressed.insert(QStringLiteral("Return as it opens"));
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        EXPECT_TRUE(waitUntil([&] { return window == nullptr || windowAbove(under) != window; }, kPatience))
+            << what << ": Return on " << openedOn << " did not answer it";
+        for (const auto& [answer, presses] : destroying) {
+            EXPECT_EQ(presses, 0) << what << ": the question opened on " << openedOn << ", and Return gave "
+                                  << answer.toStdString();
+        }
+        if (window != nullptr && windowAbove(under) == window) {
+            for (int tries = 0; tries < 4 && windowAbove(under) != nullptr; ++tries) {
+                ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+                waitUntil([&] { return windowAbove(under) == nullptr; }, std::chrono::seconds(5));
+            }
+            return;
+        }
+        expectKeyboardBackAfterAWindow(under, back, what);
+    }
+
+    // Once the window over `under` closed: the keyboard is on a shown control of `under`, on
+    // `back` when that still takes it, reached in one move.
+    void expectKeyboardBackAfterAWindow(const QPointer<QWidget>& under, const QPointer<QWidget>& back,
+                                        const std::string& on) {
         const auto name = [](const QWidget* widget) {
             return widget != nullptr ? nameOf(widget).toStdString() : std::string("nothing");
         };
@@ -1244,6 +1373,183 @@ TEST_P(KeyboardWalkShard, EveryPageIsOneRingWithTheSectionsEntryBothWaysAndF6Goe
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeyboardWalkShard, ::testing::Range(0, kShards));
+
+// Return on a page's button that asks before it destroys, then Return as its question opens, where
+// the question put the keyboard: the question is answered without destroying (what it would delete
+// or discard still stands), and the keyboard is back on the button in one move. The walk meets
+// only the questions its pages offer as they stand; these need the page to hold something first.
+TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
+    struct Case {
+        const char* what;
+        const char* page;
+        // Makes what the question would destroy; the button that asks.
+        std::function<QAbstractButton*(QWidget* page)> prepare;
+        // Whether what the question would destroy still stands.
+        std::function<bool()> stands;
+        // Whether the keyboard comes back to the button that asked (it may have gone with the
+        // popover it stood in).
+        bool backOnTheButton = true;
+        // The key that presses the button: Space in a popover, which keeps Return its own.
+        const char* press = "Return";
+    };
+    QString folder;
+    const Case cases[] = {
+        {"Git's Discard all", "git",
+         [&](QWidget* page) -> QAbstractButton* {
+             openRepositoryOnGitPage(page);
+             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
+             QFile notes(folder + QStringLiteral("/notes.txt"));
+             notes.open(QIODevice::WriteOnly);
+             notes.write("an edit\n");
+             notes.close();
+             QFile scratch(folder + QStringLiteral("/scratch.txt"));
+             scratch.open(QIODevice::WriteOnly);
+             scratch.write("untracked\n");
+             scratch.close();
+             // The page reads the repository again on a click in it, as every few seconds.
+             QAbstractButton* discardAll = nullptr;
+             waitUntil(
+                 [&] {
+                     discardAll = nullptr;
+                     for (QAbstractButton* shown :
+                          page->findChildren<QAbstractButton*>(QStringLiteral("gitDiscardAll"))) {
+                         if (usable(shown)) {
+                             discardAll = shown;
+                         }
+                     }
+                     return discardAll != nullptr;
+                 },
+                 kPatience);
+             return discardAll;
+         },
+         [&] {
+             QFile notes(folder + QStringLiteral("/notes.txt"));
+             return notes.open(QIODevice::ReadOnly) && notes.readAll() == "an edit\n" &&
+                    QFileInfo::exists(folder + QStringLiteral("/scratch.txt"));
+         }},
+        {"Git's branch delete", "git",
+         [&](QWidget* page) -> QAbstractButton* {
+             openRepositoryOnGitPage(page);
+             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
+             EXPECT_TRUE(
+                 git(folder, {QStringLiteral("branch"), QStringLiteral("-f"), QStringLiteral("spare")}));
+             auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitBranchPicker"));
+             if (picker == nullptr) {
+                 return nullptr;
+             }
+             // The popover lists the branch once the page has read the repository again.
+             QAbstractButton* trash = nullptr;
+             waitUntil(
+                 [&] {
+                     if (windowAbove(window_) == nullptr && usable(picker) && !gitRunning()) {
+                         pressKeys(QStringLiteral("shift"));
+                         picker->setFocus(Qt::TabFocusReason);
+                         pressKeys(QStringLiteral("Return"));
+                         waitUntil([&] { return windowAbove(window_) != nullptr; }, std::chrono::seconds(5));
+                     }
+                     QWidget* popover = windowAbove(window_);
+                     trash = nullptr;
+                     if (popover != nullptr) {
+                         for (QAbstractButton* shown :
+                              popover->findChildren<QAbstractButton*>(QStringLiteral("gitPopoverTrash"))) {
+                             if (usable(shown)) {
+                                 trash = shown;
+                             }
+                         }
+                         if (trash == nullptr) {
+                             pressKeys(QStringLiteral("Escape"));
+                             waitUntil([&] { return windowAbove(window_) == nullptr; },
+                                       std::chrono::seconds(5));
+                         }
+                     }
+                     return trash != nullptr;
+                 },
+                 kPatience);
+             return trash;
+         },
+         [&] {
+             return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
+                                 QStringLiteral("--verify"), QStringLiteral("refs/heads/spare")});
+         },
+         false, "space"},
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const Case& base : cases) {
+                Case c = base;
+                const std::string named = std::string(base.what) + " " +
+                                          AppLanguage(language).rawValue().toStdString() + " at " +
+                                          std::to_string(size.width());
+                c.what = named.c_str();
+                QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
+                QPointer<QAbstractButton> asks = c.prepare(page);
+                ASSERT_TRUE(asks != nullptr && usable(asks))
+                    << c.what << ": the button that asks is not there";
+                QWidget* asksIn = asks->window();
+                ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                asks->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; })) << c.what;
+                clearMoves();
+                ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
+                QPointer<QWidget> question;
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        question = windowAbove(window_);
+                        return question != nullptr && question != asksIn && question->isActiveWindow() &&
+                               question->isAncestorOf(QApplication::focusWidget()) &&
+                               !destroyingAnswersOf(question).empty();
+                    },
+                    kPatience))
+                    << c.what << ": Return asked nothing";
+                QWidget* opensOn = QApplication::focusWidget();
+                const std::string where = std::string(c.what) + ", Return as its question opens on " +
+                                          nameOf(opensOn).toStdString();
+                // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+                testing::keepScreenshot(
+                    window_->screen()->grabWindow(0).toImage(),
+                    QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
+                ASSERT_FALSE(destroyingAnswersOf(question).empty())
+                    << where << ": the question offers nothing that destroys";
+                for (QAbstractButton* answer : destroyingAnswersOf(question)) {
+                    EXPECT_NE(opensOn, answer) << where;
+                }
+                clearMoves();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                ASSERT_TRUE(
+                    waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
+                    << where << ": Return did not answer it";
+                if (c.backOnTheButton) {
+                    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
+                        << where << ": the keyboard is on "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                } else {
+                    EXPECT_TRUE(waitUntil(
+                        [&] {
+                            QWidget* now = QApplication::focusWidget();
+                            return usable(now) &&
+                                   (page->isAncestorOf(now) || now == sidebar()->selectedRow());
+                        },
+                        kPatience))
+                        << where << ": the keyboard is on "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                }
+                // What a destroying answer would have set off has had its time: the page read the
+                // repository again.
+                waitUntil([] { return !gitRunning(); }, kPatience);
+                EXPECT_TRUE(c.stands()) << where << ": it destroyed";
+                QWidget* now = QApplication::focusWidget();
+                for (const Move& move : moves_) {
+                    EXPECT_TRUE(move.usable && move.window == window_ && move.to == now)
+                        << where << ": the keyboard stopped on " << move.name.toStdString()
+                        << " on its way back";
+                }
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
 
 }  // namespace
 }  // namespace brimvale

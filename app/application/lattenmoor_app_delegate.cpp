@@ -14,6 +14,7 @@
 #include "app/routing/refused_files.h"
 #include "containers/tool/container_process_registry.h"
 #include "core/launch.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "notes/drafts/note_draft_recovery.h"
@@ -42,7 +43,7 @@ bool showQuitAlert(const QString& message, const QString& informative) {
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);
     // Return keeps the work: the keyboard starts on the first answer, never on the destructive one.
-    alert.setDefaultButton(keep);
+    makeSafeAnswerTheDefault(alert, keep);
     alert.exec();
     return alert.clickedButton() == quit;
 }

@@ -150,6 +150,13 @@ if(TARGET brimvale_standin)
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600)
     endforeach()
+    # The questions that destroy, each on a page made to hold what it would destroy.
+    add_test(NAME app.keyboardWalk.questions
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                ${CMAKE_BINARY_DIR}/testing/kwq
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalk.*)
+    set_tests_properties(app.keyboardWalk.questions PROPERTIES TIMEOUT 600)
 endif()
 
 # The terminal page's keys from the X server (terminal_keys_itest.cpp): function and Alt keys

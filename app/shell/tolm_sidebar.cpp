@@ -9,8 +9,8 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -236,8 +236,12 @@ TolmSidebarRow::TolmSidebarRow(TolmSidebarModel* model, TolmSidebarModel::Row ro
     }
     connect(this, &QAbstractButton::clicked, this, [this] {
         // A click never gives the row the focus (TabFocus), so a row chosen while it has the
-        // focus was chosen from the keyboard.
-        const bool fromKeyboard = hasFocus();
+        // focus was chosen from the keyboard, unless the mouse pressed it.
+        const bool fromKeyboard = hasFocus() && !pressedWithMouse_;
+        pressedWithMouse_ = false;
+        if (!fromKeyboard) {
+            Q_EMIT aboutToBeChosenWithMouse();
+        }
         // The button's own toggle is not the state: the selection is.
         refreshState();
         if (row_.kind == TolmSidebarModel::RowKind::groupHeader && !model_->isCompact()) {
@@ -384,7 +388,13 @@ void TolmSidebarRow::changeEvent(QEvent* event) {
     }
 }
 
+void TolmSidebarRow::mousePressEvent(QMouseEvent* event) {
+    pressedWithMouse_ = true;
+    QAbstractButton::mousePressEvent(event);
+}
+
 void TolmSidebarRow::keyPressEvent(QKeyEvent* event) {
+    pressedWithMouse_ = false;
     // The sidebar is one Tab stop, so its chevrons are not reached with Tab: Right opens a
     // group's header and Left closes it, as in a tree.
     const bool arrow = event->key() == Qt::Key_Right || event->key() == Qt::Key_Left;
@@ -701,6 +711,7 @@ void TolmSidebar::refreshRows() {
 void TolmSidebar::watch(TolmSidebarRow* row) {
     row->installEventFilter(this);
     connect(row, &TolmSidebarRow::chosenWithKeyboard, this, &TolmSidebar::pageChosenWithKeyboard);
+    connect(row, &TolmSidebarRow::aboutToBeChosenWithMouse, this, &TolmSidebar::pageAboutToBeChosenWithMouse);
     connect(row, &TolmSidebarRow::stepRequested, this,
             [this, row](TolmSidebarStep step) { stepFrom(row, step); });
 }

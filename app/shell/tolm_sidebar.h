@@ -49,6 +49,8 @@ public:
 Q_SIGNALS:
     // The row was chosen from the keyboard (Space, Return or Enter while it had the focus).
     void chosenWithKeyboard();
+    // The row is being chosen with the mouse, before its page shows.
+    void aboutToBeChosenWithMouse();
     // Up, Down, Home or End was pressed on the row.
     void stepRequested(TolmSidebarStep step);
 
@@ -61,6 +63,7 @@ protected:
     // Return and Enter choose the row as Space does; Up, Down, Home and End ask the sidebar for
     // another entry.
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool nestedLayout() const { return row_.nested(); }
@@ -72,6 +75,9 @@ private:
     TolmSidebarModel* model_;
     TolmSidebarModel::Row row_;
     bool withBackground_;
+    // Whether the press being answered is the mouse's: a click on the row that has the keyboard
+    // is still a click.
+    bool pressedWithMouse_ = false;
 };
 
 // The chevron beside a group header's title in the regular sidebar.
@@ -124,6 +130,8 @@ public:
 Q_SIGNALS:
     // A row was chosen from the keyboard: the page it opened takes the focus.
     void pageChosenWithKeyboard();
+    // A row is being chosen with the mouse, before the page it opens shows.
+    void pageAboutToBeChosenWithMouse();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

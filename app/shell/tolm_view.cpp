@@ -213,6 +213,8 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     layout->addWidget(splitter_);
     connect(splitter_, &QSplitter::splitterMoved, this, &TolmView::splitterMoved);
     connect(column_->sidebar(), &TolmSidebar::pageChosenWithKeyboard, this, &TolmView::focusPage);
+    connect(column_->sidebar(), &TolmSidebar::pageAboutToBeChosenWithMouse, this,
+            &TolmView::leaveKeyboardForAClick);
     // Where the keyboard is in the page: F6 comes back to it, and a Tab pressed while nothing has
     // the keyboard (its control turned off) moves from it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -331,6 +333,18 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
             ended();
         }
     });
+}
+
+void TolmView::leaveKeyboardForAClick() {
+    // A click on an entry takes no keyboard: the keyboard in the page goes nowhere, unheard, so the
+    // first Tab enters the page shown as from the entry. Handed on to the new page's first control
+    // (after the stack that held it on the way) it was one Tab further than the entry's.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || !isAncestorOf(focused) || inSidebar(focused)) {
+        return;
+    }
+    clearFocusUnannounced(focused);
+    leftNowhereFrom_.clear();
 }
 
 void TolmView::focusSidebar() {
@@ -820,6 +834,7 @@ void TolmView::updateRail() {
     if (collapsed_ && rail_ == nullptr) {
         rail_ = new TolmSidebar(railModel_, pages_, railHolder_);
         connect(rail_, &TolmSidebar::pageChosenWithKeyboard, this, &TolmView::focusPage);
+        connect(rail_, &TolmSidebar::pageAboutToBeChosenWithMouse, this, &TolmView::leaveKeyboardForAClick);
         railHolder_->layout()->addWidget(rail_);
     } else if (!collapsed_ && rail_ != nullptr) {
         rail_->hide();

@@ -85,6 +85,9 @@ public:
     void focusPageWhereLeft();
     // The keyboard goes to the sidebar's row of the shown section.
     void focusSidebar();
+    // As a sidebar entry is clicked: the keyboard leaves the page for nowhere, so the next Tab
+    // enters the page shown on its first control and Shift+Tab on its last, as from the entry.
+    void leaveKeyboardForAClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

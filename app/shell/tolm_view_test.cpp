@@ -29,6 +29,7 @@
 #include "json/views/json_formatter_view.h"
 #include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/note/views/shared_note_page.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/pixel_contrast.h"
@@ -240,6 +241,70 @@ TEST_F(TolmViewTest, EverySidebarEntryOpensItsPage) {
             QCoreApplication::processEvents();
             view->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath(QStringLiteral("shell-page-%1.png").arg(id)));
         }
+    }
+}
+
+// A click on an entry takes no keyboard, also while the keyboard is in a page: it leaves the
+// page for nowhere, so the first Tab enters the page shown as from the entry, on its first
+// control, and Shift+Tab on its last. Handed on to the new page's first control, the first Tab
+// went one control further.
+TEST_F(TolmViewTest, AClickOnAnEntryWhileTheKeyboardIsInAPageLeavesTheNextTabToEnterTheNewPage) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"utility.jsonFormatter", "utility.textDiff", true},
+        {"utility.jsonFormatter", "utility.textDiff", false},
+        {"utility.textDiff", "utility.jsonFormatter", true},
+        {"utility.textDiff", "utility.textDiff", false},
+    };
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.from) + " to " + c.to + (c.forward ? ", Tab" : ", Shift+Tab");
+        // Shown with a click too, which leaves nothing under way that would move the keyboard.
+        sidebar()->rowFor(QString::fromLatin1(c.from))->click();
+        QWidget* from = view->currentPage();
+        ASSERT_TRUE(brimvale::testing::waitUntil([&] { return firstControlIn(from) != nullptr; })) << what;
+        QWidget* inPage = lastControlIn(from);
+        inPage->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(inPage->hasFocus()) << what;
+        std::vector<QString> moves;
+        QObject context;
+        QObject::connect(qApp, &QApplication::focusChanged, &context, [&moves](QWidget*, QWidget* now) {
+            moves.push_back(now != nullptr ? now->objectName() + u'/' +
+                                                 QString::fromLatin1(now->metaObject()->className())
+                                           : QStringLiteral("nothing"));
+        });
+        auto* row = sidebar()->rowFor(QString::fromLatin1(c.to));
+        ASSERT_NE(row, nullptr) << what;
+        row->click();
+        QWidget* page = view->currentPage();
+        ASSERT_EQ(view->model()->selection(), QString::fromLatin1(c.to)) << what;
+        ASSERT_TRUE(brimvale::testing::waitUntil([&] { return firstControlIn(page) != nullptr; })) << what;
+        // What the switch queued has run.
+        for (int pass = 0; pass < 5; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), nullptr)
+            << what << ": after the click the keyboard is on "
+            << QApplication::focusWidget()->objectName().toStdString();
+        QTest::keyClick(view.get(), c.forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        c.forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* expected = c.forward ? firstControlIn(page) : lastControlIn(page);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << what << ": went to "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+        std::string trail;
+        for (const QString& move : moves) {
+            trail += " " + move.toStdString();
+        }
+        EXPECT_LE(moves.size(), 2U) << what << ": the keyboard went" << trail;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "containers/views/container_status_views.h"
 #include "containers/views/container_view_parts.h"
 #include "core/launch.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_icon_button.h"
@@ -230,7 +231,7 @@ void ContainerManagerPage::showConfirmation() {
     QPushButton* confirm = box->addButton(Localizer::tr(confirmKey), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("containersConfirm"));
     QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
+    makeSafeAnswerTheDefault(*box, cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const ContainerConfirmation asked = *confirmation;
     connect(box, &QMessageBox::finished, this, [this, box, confirm, asked] {

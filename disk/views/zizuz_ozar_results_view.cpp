@@ -6,6 +6,7 @@
 #include "disk/views/zizuz_ozar_item_list.h"
 #include "disk/views/zizuz_ozar_style.h"
 #include "disk/views/zizuz_ozar_tile_map.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "platform/files/item_revealer.h"
@@ -370,7 +371,7 @@ void ZizuzOzarResultsView::confirmDeletion() {
     cancel->setObjectName(QStringLiteral("zizuzOzarCancelDeletion"));
     auto* move = box->addButton(Localizer::tr("Move to Trash"), QMessageBox::DestructiveRole);
     move->setObjectName(QStringLiteral("zizuzOzarConfirmMove"));
-    box->setDefaultButton(cancel);
+    makeSafeAnswerTheDefault(*box, cancel);
     connect(move, &QPushButton::clicked, this, &ZizuzOzarResultsView::moveCheckedToTrash);
     confirmation_ = box;
     box->open();

@@ -9,6 +9,7 @@
 #include "files/window/file_transfer_model.h"
 #include "files/window/file_window_texts.h"
 #include "foundation/controls/language_change.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 #include "platform/dispatch/main_thread.h"
@@ -183,6 +184,7 @@ void FileTransferView::requestDeletion() {
     remove->setObjectName(QStringLiteral("confirmFileDeletion"));
     QPushButton* cancel = box->addButton(QString(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelFileDeletion"));
+    makeSafeAnswerTheDefault(*box, cancel);
     // The question may stay open through a change of language.
     sayNowAndOnLanguageChange(*box, [box, remove, cancel, request] {
         box->setWindowTitle(request.title());

@@ -1,4 +1,5 @@
 #include "foundation/diagnostics/message_box_confirmation_prompt.h"
+#include "foundation/controls/safe_answer.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,8 +19,7 @@ void MessageBoxConfirmationPrompt::confirm(QWidget* parent, const QString& title
     box->setText(title);
     QPushButton* destroy = box->addButton(destructiveAction, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(cancelAction, QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
+    makeSafeAnswerTheDefault(*box, cancel);
 
     auto pending = std::make_shared<Completion>(std::move(done));
     QObject::connect(box, &QMessageBox::finished, box, [box, destroy, pending](int) {

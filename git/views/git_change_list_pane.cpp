@@ -2,6 +2,7 @@
 
 #include "core/path_bytes.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/tab_order_in_place.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
@@ -267,6 +268,7 @@ void GitChangeListPane::rebuild() {
     column_->addWidget(divider);
     column_->addWidget(makeSection(false));
     column_->addStretch(1);
+    keepTabOrderInPlace(content_);
     updateRows();
     arrangeHeaders();
     // A layout shows widgets added to a shown parent only at the next pass of the event loop,

@@ -1,6 +1,7 @@
 #include "git/views/git_delete_review_view.h"
 
 #include "core/launch.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
 #include "git/views/git_symbol_icon.h"
@@ -222,6 +223,9 @@ GitDeleteReviewView::GitDeleteReviewView(GitWorkspaceModel& model, std::vector<G
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
     buttons->addWidget(confirm_);
     column->addLayout(buttons);
+    if (!embedded) {
+        makeSafeAnswerTheDefault(*this, cancel_);
+    }
 
     const auto scopeWatch = [this] {
         // Another repository or a new generation of the target: the review no longer applies.

@@ -2,6 +2,7 @@
 
 #include "core/launch.h"
 #include "core/path_bytes.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
@@ -391,9 +392,11 @@ void GitFileEditorPane::confirmReload() {
     box->setObjectName(QStringLiteral("gitFileReloadConfirmation"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
     QPushButton* discard = box->addButton(
         lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft and Reload")), QMessageBox::DestructiveRole);
+    makeSafeAnswerTheDefault(*box, cancel);
     connect(box, &QMessageBox::buttonClicked, this, [this, discard](QAbstractButton* button) {
         if (button == discard) {
             editor_.discardDraftAndReload();

@@ -1,5 +1,6 @@
 #include "git/views/git_workspace_view.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "git/views/git_storage_button.h"
 
 #include "core/launch.h"
@@ -662,7 +663,7 @@ void GitWorkspaceView::showLeavePrompt() {
     QPushButton* save = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Save and Continue")),
                                        QMessageBox::AcceptRole);
     save->setEnabled(!editor.leaving() && editor.canSave());
-    box->setDefaultButton(keep);
+    makeSafeAnswerTheDefault(*box, keep);
     connect(box, &QMessageBox::buttonClicked, this, [this, discard, save](QAbstractButton* button) {
         GitFileEditorModel& model = model_.fileEditor();
         if (!model.leavePrompt()) {
@@ -1456,10 +1457,12 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
     box->setInformativeText(
         QStringList{scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
     box->setTextFormat(Qt::PlainText);
-    box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
     QPushButton* confirm =
         box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete")), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("gitConfirmDelete"));
+    makeSafeAnswerTheDefault(*box, cancel);
     connect(box, &QMessageBox::finished, this, [this, box, confirm] {
         if (box->clickedButton() == confirm) {
             confirmDelete();
@@ -1508,11 +1511,13 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
               : lookup(QT_TRANSLATE_NOOP("Localizable",
                                          "All unstaged edits in this repository will be discarded, and "
                                          "untracked files will be deleted. Staged changes are kept."))));
-    box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
     QPushButton* confirm = box->addButton(path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Discard"))
                                                : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all")),
                                           QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("gitConfirmDiscard"));
+    makeSafeAnswerTheDefault(*box, cancel);
     connect(box, &QMessageBox::finished, this, [this, box, confirm, request] {
         if (box->clickedButton() == confirm) {
             confirmDiscard(request);

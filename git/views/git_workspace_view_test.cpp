@@ -36,6 +36,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -591,6 +593,136 @@ TEST_F(GitWorkspaceViewTest, DiscardRunsOnlyAfterTheConfirmation) {
     QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("gitConfirmDiscard")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil(
         [&] { return idle() && GitSandbox::readFile(work + QStringLiteral("/README")) == "hello\n"; }));
+}
+
+// Return as a discard's question opens, and Return again on the page: the question opens on
+// Cancel, so the edit and the untracked file stay (they were discarded and deleted when it opened
+// on its destructive answer).
+TEST_F(GitWorkspaceViewTest, ReturnAsADiscardsQuestionOpensDiscardsNothing) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/README"), "changed\n");
+    GitSandbox::writeFile(work + QStringLiteral("/scratch.txt"), "draft\n");
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    addRepository(work);
+    ASSERT_TRUE(waitUntil([&] { return hasChange(QStringLiteral("README"), " ", "M") && idle(); }));
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Discard all",
+         [&] {
+             auto* discardAll = find<QPushButton>(QStringLiteral("gitDiscardAll"));
+             ASSERT_TRUE(waitUntil([&] {
+                 discardAll = find<QPushButton>(QStringLiteral("gitDiscardAll"));
+                 return discardAll != nullptr && discardAll->isEnabled();
+             }));
+             discardAll->click();
+         }},
+        {"a file's Discard", [&] { view->requestDiscard(QStringLiteral("README")); }},
+        {"the untracked file's Discard", [&] { view->requestDiscard(QStringLiteral("scratch.txt")); }},
+    };
+    for (const Case& c : cases) {
+        c.ask();
+        QPointer<QMessageBox> box = waitForConfirmation(QStringLiteral("gitDiscardConfirmation"));
+        ASSERT_TRUE(box) << c.what;
+        ASSERT_TRUE(waitUntil([&] {
+            return box != nullptr && box->isAncestorOf(QApplication::focusWidget());
+        })) << c.what
+            << ": the question did not take the keyboard";
+        QWidget* opensOn = QApplication::focusWidget();
+        ASSERT_NE(opensOn, nullptr) << c.what;
+        EXPECT_NE(opensOn->objectName(), QStringLiteral("gitConfirmDiscard")) << c.what;
+        QTest::keyClick(opensOn, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return box == nullptr || !box->isVisible(); }))
+            << c.what << ": Return on " << opensOn->metaObject()->className() << " "
+            << opensOn->objectName().toStdString() << " did not answer it";
+        ASSERT_TRUE(waitUntil([&] { return !view->discarding() && idle(); })) << c.what;
+        EXPECT_EQ(GitSandbox::readFile(work + QStringLiteral("/README")), QByteArray("changed\n")) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/scratch.txt"))) << c.what;
+    }
+}
+
+// Tab on the Changes tab follows the reading order, also after the lists were made anew (a file
+// staged): the lists' headers and rows, then the preview, then the message and Commit. The rows
+// made anew went to the end of the window's Tab order, after Commit.
+TEST_F(GitWorkspaceViewTest, TabOnTheChangesTabReadsTheListsThenThePreviewThenTheCommit) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/README"), "changed\n");
+    GitSandbox::writeFile(work + QStringLiteral("/notes.txt"), "new\n");
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    addRepository(work);
+    ASSERT_TRUE(waitUntil([&] { return hasChange(QStringLiteral("README"), " ", "M") && idle(); }));
+    // The names Tab reaches from the Changes tab's bar up to Commit.
+    const auto tabRound = [&] {
+        std::vector<QString> names;
+        QTabBar* bar = nullptr;
+        for (QTabBar* shown : view->findChildren<QTabBar*>()) {
+            if (shown->isVisible()) {
+                bar = shown;
+            }
+        }
+        if (bar == nullptr) {
+            return names;
+        }
+        bar->setFocus(Qt::TabFocusReason);
+        for (int stop = 0; stop < 40 && QApplication::focusWidget() != nullptr; ++stop) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == nullptr || now == bar || !view->isAncestorOf(now)) {
+                break;
+            }
+            names.push_back(now->objectName());
+            if (now->objectName() == u"gitCommit") {
+                break;
+            }
+        }
+        return names;
+    };
+    const auto at = [](const std::vector<QString>& names, const QString& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    struct Case {
+        const char* what;
+        const char* listButton;
+    };
+    const Case cases[] = {{"as the repository opens", "gitStageAll"}, {"after Stage all", "gitUnstageAll"}};
+    for (const Case& c : cases) {
+        if (QString::fromLatin1(c.listButton) == u"gitUnstageAll") {
+            auto* stageAll = find<QPushButton>(QStringLiteral("gitStageAll"));
+            ASSERT_NE(stageAll, nullptr);
+            stageAll->click();
+            ASSERT_TRUE(waitUntil([&] {
+                return idle() && hasChange(QStringLiteral("README"), "M", " ") &&
+                       find<QPushButton>(QStringLiteral("gitUnstageAll")) != nullptr &&
+                       find<QPushButton>(QStringLiteral("gitUnstageAll"))->isEnabled();
+            }));
+        }
+        const std::vector<QString> names = tabRound();
+        QString trail;
+        for (const QString& name : names) {
+            trail += u' ' + name;
+        }
+        const auto commit = at(names, QStringLiteral("gitCommit"));
+        const auto message = at(names, QStringLiteral("gitCommitMessage"));
+        const auto listButton = at(names, QString::fromLatin1(c.listButton));
+        const auto row = at(names, QStringLiteral("gitOpenChange"));
+        const auto preview = at(names, QStringLiteral("gitDiff"));
+        ASSERT_LT(listButton, static_cast<std::ptrdiff_t>(names.size()))
+            << c.what << ":" << trail.toStdString();
+        ASSERT_LT(row, static_cast<std::ptrdiff_t>(names.size())) << c.what << ":" << trail.toStdString();
+        EXPECT_LT(listButton, row) << c.what << ":" << trail.toStdString();
+        EXPECT_LT(row, message) << c.what << ":" << trail.toStdString();
+        EXPECT_LT(message, commit) << c.what << ":" << trail.toStdString();
+        if (preview < static_cast<std::ptrdiff_t>(names.size())) {
+            EXPECT_LT(row, preview) << c.what << ":" << trail.toStdString();
+            EXPECT_LT(preview, message) << c.what << ":" << trail.toStdString();
+        }
+    }
 }
 
 TEST_F(GitWorkspaceViewTest, AConfirmationClosesWhenTheRepositoryChanges) {

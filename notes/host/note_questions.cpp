@@ -1,5 +1,6 @@
 #include "notes/host/note_questions.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -16,7 +17,7 @@ bool MessageBoxNoteQuestions::confirmQuitWithoutSaving() {
                              QStringLiteral("\n\n") + Localizer::tr("Note"));
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);
-    alert.setDefaultButton(keep);
+    makeSafeAnswerTheDefault(alert, keep);
     alert.exec();
     return alert.clickedButton() == quit;
 }
@@ -32,7 +33,7 @@ bool MessageBoxNoteQuestions::confirmSignOutDiscarding(const QString& why) {
     QPushButton* cancel = alert.addButton(localizedStringForLocale(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Cancel")), locale), QMessageBox::RejectRole);
     QPushButton* signOut =
         alert.addButton(localizedStringForLocale(QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "Sign out")), locale), QMessageBox::AcceptRole);
-    alert.setDefaultButton(cancel);
+    makeSafeAnswerTheDefault(alert, cancel);
     alert.exec();
     return alert.clickedButton() == signOut;
 }

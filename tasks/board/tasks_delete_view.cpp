@@ -1,5 +1,6 @@
 #include "tasks/board/tasks_delete_view.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/board/tasks_board_rules.h"
 #include "tasks/board/tasks_status_picker.h"
@@ -135,6 +136,9 @@ TasksDeleteView::TasksDeleteView(TasksStore& store, TasksRecord record,
         buttons->addWidget(confirm_);
     }
     column()->addLayout(buttons);
+    if (confirm_ != nullptr) {
+        makeSafeAnswerTheDefault(*this, cancel);
+    }
     refreshPreview();
 }
 

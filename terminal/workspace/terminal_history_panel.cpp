@@ -1,5 +1,6 @@
 #include "terminal/workspace/terminal_history_panel.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "terminal/workspace/terminal_suggestion_controller.h"
 
 #include "foundation/localization/localizer.h"
@@ -225,8 +226,9 @@ void TerminalHistoryPanel::showOptions() {
         QMessageBox box(QMessageBox::Warning, Localizer::tr("Clear command history?"),
                         Localizer::tr("Clear command history?"), QMessageBox::NoButton, this);
         box.setInformativeText(Localizer::tr("This removes every saved command. It can’t be undone."));
-        box.addButton(QMessageBox::Cancel);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
         QPushButton* confirm = box.addButton(Localizer::tr("Clear History"), QMessageBox::DestructiveRole);
+        makeSafeAnswerTheDefault(box, cancel);
         box.exec();
         if (box.clickedButton() == confirm) {
             model_.history().clear();

@@ -1,6 +1,7 @@
 #include "terminal/workspace/terminal_page.h"
 
 #include "core/user_defaults.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/workspace/terminal_canvas.h"
@@ -457,8 +458,9 @@ void TerminalPage::confirmRemoval(const QUuid& projectID) {
     QMessageBox box(QMessageBox::Warning, Localizer::tr("Remove this terminal project?"),
                     Localizer::tr("Remove this terminal project?"), QMessageBox::NoButton, this);
     box.setInformativeText(Localizer::tr("This will close the terminal sessions for ") + name + u'.');
-    box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     QPushButton* remove = box.addButton(Localizer::tr("Remove Project"), QMessageBox::DestructiveRole);
+    makeSafeAnswerTheDefault(box, cancel);
     box.exec();
     if (box.clickedButton() == remove) {
         model_.removeProject(projectID);

@@ -1,6 +1,7 @@
 #include "utilities/panels/recording_controls.h"
 
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_palette.h"
@@ -145,8 +146,7 @@ void UtilityRecordingControls::askToDiscard() {
     discard->setObjectName(QStringLiteral("recordingControls.confirmDiscard"));
     QPushButton* cancel = question_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("recordingControls.cancelDiscard"));
-    question_->setDefaultButton(cancel);
-    question_->setEscapeButton(cancel);
+    makeSafeAnswerTheDefault(*question_, cancel);
     question_->setAttribute(Qt::WA_DeleteOnClose);
     connect(question_, &QMessageBox::finished, this, [this, discard] {
         const bool confirmed = question_->clickedButton() == discard;

@@ -1,5 +1,6 @@
 #include "utilities/recording/recording_workspace_view.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -370,7 +371,8 @@ void RecordingWorkspaceView::askToDiscard() {
     QPushButton* confirm =
         discard_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmDiscard"));
-    discard_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
+    makeSafeAnswerTheDefault(*discard_,
+                             discard_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole));
     connect(discard_, &QMessageBox::finished, this, [this, confirm](int) {
         const bool confirmed = discard_->clickedButton() == confirm;
         discard_->deleteLater();

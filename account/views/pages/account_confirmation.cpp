@@ -1,5 +1,6 @@
 #include "account/views/pages/account_confirmation.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 
@@ -24,8 +25,7 @@ void MessageBoxAccountConfirmation::confirm(QWidget* parent, const QString& titl
     }
     QPushButton* destructive = box->addButton(action, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
+    makeSafeAnswerTheDefault(*box, cancel);
     // The title is the whole question, longer than a title bar shows of a box sized for it.
     keepTitleWhole(*box);
     const QPointer<QWidget> owner(parent);

@@ -182,6 +182,9 @@ void AccountDevicesView::setPage(Page page) {
         return;
     }
     const bool changed = page != page_;
+    if (changed && page_ == Page::overview && current_ != nullptr) {
+        overviewPlace_.emplace(current_);
+    }
     page_ = page;
     render();
     // Coming back to the overview refreshes the device list; opening another page does not.
@@ -211,7 +214,11 @@ void AccountDevicesView::updateEnabled() {
 
 void AccountDevicesView::render() {
     renderedWide_ = isWide();
-    header_->setVisible(page_ != Page::overview);
+    // Hidden only once the overview stands: the keyboard on its Back button goes straight to the
+    // overview's row, where Qt would pass it on to the next control first.
+    if (page_ != Page::overview) {
+        header_->setVisible(true);
+    }
     headerTitle_->setText(localizedStringForAppLanguage(titleKey(page_)));
     if (page_ != Page::feedback && feedback_) {
         feedback_->deleteLater();
@@ -278,6 +285,16 @@ void AccountDevicesView::render() {
         content_->addWidget(current_);
         // A widget added to a shown layout would otherwise appear only on the next turn of the loop.
         current_->show();
+    }
+    if (page_ == Page::overview) {
+        // Back from a page an overview row opened, the keyboard in the section: to that row.
+        const QWidget* focused = QApplication::focusWidget();
+        if (overviewPlace_ && focused != nullptr && isAncestorOf(focused) &&
+            !current_->isAncestorOf(focused)) {
+            overviewPlace_->handBack(current_);
+        }
+        overviewPlace_.reset();
+        header_->setVisible(false);
     }
     Q_EMIT navigationTitleChanged(navigationTitle());
 }

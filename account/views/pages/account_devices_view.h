@@ -3,6 +3,7 @@
 #include "account/models/account_device.h"
 #include "account/views/pages/account_feedback_view.h"
 #include "account/views/pages/rename_account_device_sheet.h"
+#include "foundation/controls/focus_hand_back.h"
 
 #include <QPointer>
 #include <QString>
@@ -106,6 +107,9 @@ private:
     QWidget* current_ = nullptr;
     QPointer<AccountFeedbackView> feedback_;
     QPointer<RenameAccountDeviceSheet> renameSheet_;
+    // Where the keyboard was in the overview as one of its rows opened another page: back from
+    // that page it goes to the same row of the overview made anew.
+    std::optional<FocusHandBack> overviewPlace_;
 };
 
 }  // namespace brimvale

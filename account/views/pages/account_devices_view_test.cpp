@@ -13,12 +13,14 @@
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +300,49 @@ TEST_F(AccountSectionAgainstService, OverviewFollowsItsWidthTheSessionAndTheExac
 // The session told anew about what the page already shows (renewed, the same devices): the page
 // keeps its rows as they are, so the focused one is not made again and announced anew; a change
 // the page shows is drawn.
+// Back from a page an overview row opened, by the keyboard: the keyboard goes from the Back button
+// straight to that row of the overview (made anew), not to the overview's first or last control.
+TEST_F(AccountSectionAgainstService, BackFromAPageARowOpenedTakesTheKeyboardToThatRow) {
+    Computer computer;
+    auto session = start(computer);
+    signIn(*session);
+    auto view = section(*session);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    ASSERT_TRUE(testing::waitUntil([&] { return !session->busy() && session->devices().size() == 1; }));
+    for (const char* row : {"account-devices", "account-about"}) {
+        const QString name = QString::fromLatin1(row);
+        QAbstractButton* opens = nullptr;
+        ASSERT_TRUE(testing::waitUntil([&] {
+            opens = find(*view, name);
+            return opens != nullptr && opens->isEnabled() && !session->busy();
+        })) << row;
+        opens->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opens, Qt::Key_Space);
+        ASSERT_NE(view->page(), AccountDevicesView::Page::overview) << row;
+        QAbstractButton* back = find(*view, QStringLiteral("account-back"));
+        ASSERT_NE(back, nullptr) << row;
+        back->setFocus(Qt::TabFocusReason);
+        std::vector<QString> moves;
+        QObject context;
+        QObject::connect(qApp, &QApplication::focusChanged, &context, [&moves](QWidget*, QWidget* now) {
+            moves.push_back(now != nullptr ? now->objectName() : QStringLiteral("nothing"));
+        });
+        QTest::keyClick(back, Qt::Key_Space);
+        ASSERT_EQ(view->page(), AccountDevicesView::Page::overview) << row;
+        QCoreApplication::processEvents();
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now != nullptr && now->objectName() == name && now->isVisible())
+            << row << ": back on "
+            << (now != nullptr ? now->objectName().toStdString() : std::string("nothing"));
+        QString trail;
+        for (const QString& move : moves) {
+            trail += u' ' + move;
+        }
+        EXPECT_EQ(moves.size(), 1U) << row << ": the keyboard went" << trail.toStdString();
+    }
+}
+
 TEST_F(AccountSectionAgainstService, TheOverviewDrawsAgainOnlyWhatChanged) {
     Computer mine{.name = QStringLiteral("Zephyr")};
     Computer other{.name = QStringLiteral("Atlas")};

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/file_error.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/safe_answer.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localizer.h"
@@ -111,8 +112,7 @@ PDFEditorWindowController::Dialogs& PDFEditorWindowController::dialogs() {
                 box.setObjectName(QStringLiteral("pdfSignedChangeAlert"));
                 auto* change = box.addButton(Localizer::tr("Change Anyway"), QMessageBox::DestructiveRole);
                 auto* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
-                box.setDefaultButton(cancel);
-                box.setEscapeButton(cancel);
+                makeSafeAnswerTheDefault(box, cancel);
                 box.exec();
                 return box.clickedButton() == change;
             },

@@ -1,5 +1,6 @@
 #include "remote/client/screens/connection_takeover_alert.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 
 #include <QPushButton>
@@ -19,9 +20,7 @@ ConnectionTakeoverAlert::ConnectionTakeoverAlert(QUuid offer, std::function<void
     cancel_ = addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     takeover_->setObjectName(QStringLiteral("takeoverButton"));
     cancel_->setObjectName(QStringLiteral("takeoverCancel"));
-    // A destructive answer is never the one Return picks.
-    setDefaultButton(static_cast<QPushButton*>(cancel_));
-    setEscapeButton(cancel_);
+    makeSafeAnswerTheDefault(*this, static_cast<QPushButton*>(cancel_));
     // Every way the alert ends (a button, Escape, closing it) finishes it exactly once.
     connect(this, &QDialog::finished, this, [this] { answer(); });
 }

@@ -1,5 +1,6 @@
 #include "sharing/note/views/shared_note_page.h"
 
+#include "foundation/controls/safe_answer.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
@@ -312,6 +313,7 @@ void SharedNotePage::requestClear() {
     QPushButton* confirm =
         confirmation_->addButton(Localizer::tr("Clear text"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("sharedNoteConfirmClear"));
+    makeSafeAnswerTheDefault(*confirmation_, confirmation_->button(QMessageBox::Cancel));
     const QString revision = *clearRevision_;
     connect(confirm, &QPushButton::clicked, this, [this, revision] { confirmClear(revision); });
     connect(confirmation_, &QMessageBox::finished, this, [this] { clearRevision_.reset(); });
