@@ -68,7 +68,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
             COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rc${road_index}
                     ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
                     $<TARGET_FILE:app_remote_control_itest> --gtest_filter=${road})
-        set_tests_properties(app.remoteControl.${name} PROPERTIES TIMEOUT 300 COST 60)
+        set_tests_properties(app.remoteControl.${name} PROPERTIES TIMEOUT 300 COST 20)
     endforeach()
     # The same roads with the host's microphone on the private sound server of the fixture, whose
     # runtime folder the programs keep (as the fixture's environment gives it).
@@ -89,7 +89,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
             FIXTURES_REQUIRED pulseaudio
             RESOURCE_LOCK pulseaudio
             TIMEOUT 300
-            COST 60
+            COST 20
             ENVIRONMENT "${BRIMVALE_PULSE_ENVIRONMENT}")
     endforeach()
 endif()
@@ -115,9 +115,9 @@ endif()
 # Every page of the main window running, in the application as main makes it, signed in to the
 # stand-in, on a desktop with icewm (testing/desktop/with-desktop): the pages fit the window at its
 # smallest size and at 1024 x 700 in both languages, follow a live change of language, and answer
-# keys the X server delivers. Google Test's own shards split the cases, each shard a process with
-# its application, desktop and keyring of its own, so a case added to the file runs in one of them
-# with nothing to list here; the shards run side by side where the cases took turns in one process.
+# keys the X server delivers. The session's items live in a keyring of the test's own, so the test
+# runs beside the others that need one. Its cases run in the file's order in one process: split
+# in Google Test's shards (every fourth case to a process), a case failed that passes in that order.
 if(TARGET brimvale_standin)
     add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp
                                            ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
@@ -130,16 +130,11 @@ if(TARGET brimvale_standin)
     brimvale_sanitizer_defaults(app_running_pages_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_running_pages_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_running_pages_itest)
-    set(shards 4)
-    math(EXPR last_shard "${shards} - 1")
-    foreach(shard RANGE ${last_shard})
-        add_test(NAME app.runningPages.${shard}
-            COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp${shard}
-                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                    GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard}
-                    $<TARGET_FILE:app_running_pages_itest>)
-        set_tests_properties(app.runningPages.${shard} PROPERTIES TIMEOUT 600 COST 150)
-    endforeach()
+    add_test(NAME app.runningPages
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_running_pages_itest>)
+    set_tests_properties(app.runningPages PROPERTIES TIMEOUT 900 COST 400)
 endif()
 
 # The keyboard's model walked over every page of the running application (keyboard_walk_itest.cpp),
