@@ -1,3 +1,10 @@
+# The application tests that each need a keyring start one of their own (with-keyring, below the
+# build tree) instead of taking turns on the keyring fixture's lock: on two cores the tests that
+# held that one lock ran one after another for longer than the rest of the suite took beside them.
+# COST starts the longest first in a fresh build tree, which has no timings of earlier runs, so
+# they do not begin last and finish alone.
+set(brimvale_app_with_keyring ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring)
+
 # Sign-in with the real executable: an e-mail sign-in in the test process against the
 # stand-in, then `brimvale` restoring the session from the keyring fixture's secret store; and a
 # Google callback handed to the running instance (the test process) by a second start.
@@ -14,20 +21,17 @@ if(TARGET brimvale_standin)
     brimvale_keep_openssl_to_the_end(app_sign_in_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_sign_in_itest)
     add_test(NAME app.signIn
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/app-sign-in
+                ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
                 $<TARGET_FILE:app_sign_in_itest>)
-    set_tests_properties(app.signIn PROPERTIES
-        FIXTURES_REQUIRED keyring
-        RESOURCE_LOCK keyring
-        TIMEOUT 240
-        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+    set_tests_properties(app.signIn PROPERTIES TIMEOUT 240)
 endif()
 
 # Remote control end to end: this process is the controlling computer, showing the app's own
 # "Remote devices" page and "remote-desktop" window; the host is remote-host-process on a desktop
 # of its own (with-desktop) where remote-test-window reports what reaches it. Both sign in to
-# the stand-in service in this process. The controller keeps its computers in the keyring
-# fixture's secret store, so the test takes that store's lock. The app-host tests put the real
+# the stand-in service in this process. The controller keeps its computers in a secret store, a
+# keyring of each road's own. The app-host tests put the real
 # `brimvale` in remote-host-process's place.
 if(TARGET brimvale_standin AND TARGET remote-host-process)
     add_executable(remote-test-window ${PROJECT_SOURCE_DIR}/testing/remote_host/remote_test_window.cpp)
@@ -46,6 +50,8 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     brimvale_sanitizer_defaults(app_remote_control_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_remote_control_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_remote_control_itest)
+    # Each road's keyring is named by its number: the bus socket's path must stay short.
+    set(road_index 0)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
                           RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
                           RemoteControlAppToAppTest.AppToApp
@@ -57,16 +63,15 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
                           RemoteControlOverTheInternetSwitchedOffTest.InternetSwitchedOff)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
+        math(EXPR road_index "${road_index} + 1")
         add_test(NAME app.remoteControl.${name}
-            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
+            COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rc${road_index}
+                    ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
                     $<TARGET_FILE:app_remote_control_itest> --gtest_filter=${road})
-        set_tests_properties(app.remoteControl.${name} PROPERTIES
-            FIXTURES_REQUIRED keyring
-            RESOURCE_LOCK keyring
-            TIMEOUT 300
-            ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+        set_tests_properties(app.remoteControl.${name} PROPERTIES TIMEOUT 300 COST 20)
     endforeach()
-    # The same roads with the host's microphone on the private sound server of the fixture.
+    # The same roads with the host's microphone on the private sound server of the fixture, whose
+    # runtime folder the programs keep (as the fixture's environment gives it).
     foreach(road IN ITEMS RemoteControlWithASoundServerTest.WithSoundServer
                           RemoteControlAppHostWithASoundServerTest.AppHostWithSoundServer
                           RemoteControlAppHostWithASoundServerTest.AHostKilledWithTheMicrophoneOnGivesItsInputBackAtItsNextStart
@@ -74,20 +79,24 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
                           RemoteControlAppToAppWithASoundServerTest.AppToAppWithSoundServer)
         string(REGEX REPLACE ".*\\." "" name ${road})
         string(TOLOWER ${name} name)
+        math(EXPR road_index "${road_index} + 1")
         add_test(NAME app.remoteControl.${name}
-            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
+            COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rc${road_index}
+                    ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb
+                    XDG_RUNTIME_DIR=${BRIMVALE_PULSE_DIR}/runtime
                     $<TARGET_FILE:app_remote_control_itest> --gtest_filter=${road})
         set_tests_properties(app.remoteControl.${name} PROPERTIES
-            FIXTURES_REQUIRED "keyring;pulseaudio"
-            RESOURCE_LOCK "keyring;pulseaudio"
+            FIXTURES_REQUIRED pulseaudio
+            RESOURCE_LOCK pulseaudio
             TIMEOUT 300
-            ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT};${BRIMVALE_PULSE_ENVIRONMENT}")
+            COST 20
+            ENVIRONMENT "${BRIMVALE_PULSE_ENVIRONMENT}")
     endforeach()
 endif()
 
 # The PDF editor in the real application: this process is the running instance as main makes it,
 # signed in to the stand-in; a second start of `brimvale` hands it a PDF, which is edited in its
-# window and saved. The session's items live in the keyring fixture's secret store.
+# window and saved. The session's items live in a keyring of the test's own.
 if(TARGET brimvale_standin)
     add_executable(app_pdf_flow_itest ${CMAKE_CURRENT_LIST_DIR}/pdf_flow_itest.cpp)
     target_link_libraries(app_pdf_flow_itest PRIVATE brimvale_app brimvale_standin brimvale_pdf_window_testsupport
@@ -98,18 +107,17 @@ if(TARGET brimvale_standin)
     brimvale_keep_openssl_to_the_end(app_pdf_flow_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_pdf_flow_itest)
     add_test(NAME app.pdfFlow
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb $<TARGET_FILE:app_pdf_flow_itest>)
-    set_tests_properties(app.pdfFlow PROPERTIES
-        FIXTURES_REQUIRED keyring
-        RESOURCE_LOCK keyring
-        TIMEOUT 300
-        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/app-pdf-flow
+                ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb $<TARGET_FILE:app_pdf_flow_itest>)
+    set_tests_properties(app.pdfFlow PROPERTIES TIMEOUT 300)
 endif()
 
 # Every page of the main window running, in the application as main makes it, signed in to the
 # stand-in, on a desktop with icewm (testing/desktop/with-desktop): the pages fit the window at its
 # smallest size and at 1024 x 700 in both languages, follow a live change of language, and answer
-# keys the X server delivers. The session's items live in the keyring fixture's secret store.
+# keys the X server delivers. The session's items live in a keyring of the test's own, so the test
+# runs beside the others that need one. Its cases run in the file's order in one process: split
+# in Google Test's shards (every fourth case to a process), a case failed that passes in that order.
 if(TARGET brimvale_standin)
     add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp
                                            ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
@@ -123,13 +131,10 @@ if(TARGET brimvale_standin)
     brimvale_keep_openssl_to_the_end(app_running_pages_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_running_pages_itest)
     add_test(NAME app.runningPages
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_running_pages_itest>)
-    set_tests_properties(app.runningPages PROPERTIES
-        FIXTURES_REQUIRED keyring
-        RESOURCE_LOCK keyring
-        TIMEOUT 900
-        ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+    set_tests_properties(app.runningPages PROPERTIES TIMEOUT 900 COST 400)
 endif()
 
 # The keyboard's model walked over every page of the running application (keyboard_walk_itest.cpp),
@@ -148,7 +153,7 @@ if(TARGET brimvale_standin)
                     ${CMAKE_BINARY_DIR}/testing/kw${shard}
                     ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
-        set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600)
+        set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST 200)
     endforeach()
     # The questions that destroy, each on a page made to hold what it would destroy.
     add_test(NAME app.keyboardWalk.questions
@@ -180,8 +185,8 @@ endif()
 
 # Office edits and a kill of the real application: `brimvale` is started for a LibreOffice
 # document, its Word page is typed into over the web engine's DevTools protocol, the process is
-# killed, and the next start offers the edits back. The session lives in the keyring fixture's
-# secret store.
+# killed, and the next start offers the edits back. Each shard's session lives in a keyring of
+# its own.
 if(TARGET brimvale_standin)
     add_executable(app_office_draft_itest ${CMAKE_CURRENT_LIST_DIR}/office_draft_itest.cpp)
     target_link_libraries(app_office_draft_itest PRIVATE brimvale_app brimvale_standin brimvale_testing_devtools
@@ -197,14 +202,11 @@ if(TARGET brimvale_standin)
     # added to the file runs in one of them with nothing to list here.
     foreach(shard RANGE 0 2)
         add_test(NAME app.officeDraftAfterAKill.${shard}
-            COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+            COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/od${shard}
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                     QTWEBENGINE_DISABLE_SANDBOX=1 GTEST_TOTAL_SHARDS=3 GTEST_SHARD_INDEX=${shard}
                     $<TARGET_FILE:app_office_draft_itest>)
-        set_tests_properties(app.officeDraftAfterAKill.${shard} PROPERTIES
-            FIXTURES_REQUIRED keyring
-            RESOURCE_LOCK keyring
-            TIMEOUT 600
-            ENVIRONMENT "${BRIMVALE_KEYRING_ENVIRONMENT}")
+        set_tests_properties(app.officeDraftAfterAKill.${shard} PROPERTIES TIMEOUT 600 COST 90)
     endforeach()
 endif()
 
@@ -268,7 +270,7 @@ if(TARGET brimvale_standin)
     brimvale_keep_openssl_to_the_end(app_accessible_names_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_accessible_names_itest)
     add_test(NAME app.accessibleNames
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring ${CMAKE_BINARY_DIR}/testing/an
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/an
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_accessible_names_itest>)
     set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600)
