@@ -27,6 +27,7 @@
 #include "app/updates/update_installer.h"
 #include "app/updates/update_main_window_hook.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/accessible_combo_box.h"
 #include "foundation/controls/accessible_panel.h"
 #include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/current_tab_with_keyboard.h"
@@ -94,6 +95,8 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it
         // A plain widget with keys of its own reads as a panel named by its heading.
         readKeyboardPanelsByTheirHeading();
+        // A combo box reads by its name, its current choice as its value.
+        readComboBoxesByTheirNames();
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };

@@ -1,5 +1,6 @@
 #include "terminal/plinket/surface_container_view.h"
 
+#include "foundation/controls/accessible_role.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "terminal/plinket/surface_clipboard.h"
@@ -53,6 +54,7 @@ int engineButton(Qt::MouseButton button) {
 SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller,
                                            const PlinketTerminalAppearance& appearance, QWidget* parent)
     : QWidget(parent), appearance_(appearance), debugInputLogging_(terminalInputDebugging()) {
+    readInRole(this, QAccessible::Terminal);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
