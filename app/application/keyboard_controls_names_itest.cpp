@@ -12,6 +12,7 @@
 
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/screen_reader_log.h"
 #include "testing/support/temporary_home.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -186,6 +188,10 @@ const Sheet kSheets[] = {
     {"tasks", "newTask"},
     {"git", "gitCloneRepository"},
     {"git", "gitNewBranch"},
+    // The overlays a recording's target is chosen on, which take the keyboard themselves.
+    {"utility.recording", "utilitiesRecord.area"},
+    {"utility.recording", "utilitiesRecord.window"},
+    {"utility.recording", "utilitiesRecord.display"},
 };
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {
@@ -370,10 +376,10 @@ protected:
 
     // The window `opener` opens read, then closed with Escape.
     void readSheet(QWidget* page, const Sheet& sheet, const std::string& where) {
-        QAbstractButton* opener = nullptr;
+        QWidget* opener = nullptr;
         ASSERT_TRUE(waitUntil(
             [&] {
-                opener = page->findChild<QAbstractButton*>(QString::fromLatin1(sheet.opener));
+                opener = page->findChild<QWidget*>(QString::fromLatin1(sheet.opener));
                 return opener != nullptr && opener->isVisible() && opener->isEnabled();
             },
             kPatience))
@@ -383,11 +389,15 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 over = windowOver(window_);
-                return over != nullptr && over->isActiveWindow() && firstControlIn(over) != nullptr;
+                return over != nullptr && over->isActiveWindow() &&
+                       (firstControlIn(over) != nullptr || over->hasFocus());
             },
             kPatience))
             << where << ": " << sheet.opener << " opened nothing";
         judge(readWindow(over, where), over, where);
+        // Kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+        testing::keepScreenshot(over->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("control-names-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
         for (int tries = 0; tries < 4 && windowOver(window_) != nullptr; ++tries) {
             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
             waitUntil([&] { return windowOver(window_) == nullptr; }, std::chrono::seconds(5));
