@@ -188,10 +188,6 @@ const Sheet kSheets[] = {
     {"tasks", "newTask"},
     {"git", "gitCloneRepository"},
     {"git", "gitNewBranch"},
-    // The overlays a recording's target is chosen on, which take the keyboard themselves.
-    {"utility.recording", "utilitiesRecord.area"},
-    {"utility.recording", "utilitiesRecord.window"},
-    {"utility.recording", "utilitiesRecord.display"},
 };
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {

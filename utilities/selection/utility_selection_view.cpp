@@ -1,6 +1,5 @@
 #include "utilities/selection/utility_selection_view.h"
 
-#include "foundation/controls/accessible_role.h"
 #include "foundation/localization/localized_string.h"
 #include "utilities/model/crop_geometry.h"
 #include "utilities/selection/selection_hint.h"
@@ -46,8 +45,6 @@ UtilitySelectionView::UtilitySelectionView(SelectionDisplay display, CaptureMode
       cancelButton_(
           localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Cancel")))) {
     setObjectName(QStringLiteral("utilityCaptureSelection"));
-    // A window whose keys choose the target: read as one, not as a filler.
-    readInRole(this, QAccessible::Window);
     // Named for what it chooses, an area, a window or a display, and what for.
     const bool recording = purpose_ == SelectionPurpose::recording;
     const char* name =
