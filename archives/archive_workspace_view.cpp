@@ -1,6 +1,7 @@
 #include "archives/archive_workspace_view.h"
 
 #include "archives/files_and_folders_dialog.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/localization/localized_data_size.h"
@@ -373,6 +374,7 @@ void ArchiveWorkspaceView::build() {
     for (const ArchiveFormat format : kWritableArchiveFormats) {
         auto* segment = new QPushButton(rawValue(format));
         segment->setCheckable(true);
+        readAsOneOfAChoice(segment);
         formatGroup_->addButton(segment, static_cast<int>(format));
         formatRow->addWidget(segment);
     }

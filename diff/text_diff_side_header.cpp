@@ -46,14 +46,23 @@ TextDiffSideHeader::TextDiffSideHeader(TextDiffModel::Side side, QWidget* parent
     busy_->setFixedSize(40, 6);
     busy_->hide();
     layout->addWidget(busy_);
-    open_ = new TasksIconButton(QStringLiteral("folder"),
-                                   QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open File…")), this);
+    // Each side's buttons say which side they act on: a reader hears both sides' at once.
+    open_ =
+        new TasksIconButton(QStringLiteral("folder"),
+                            original ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open Original File…"))
+                                     : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open Changed File…")),
+                            this);
     open_->setObjectName(QStringLiteral("textDiffOpen") + suffix);
-    paste_ = new TasksIconButton(QStringLiteral("clipboard"),
-                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paste")), this);
+    paste_ =
+        new TasksIconButton(QStringLiteral("clipboard"),
+                            original ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paste as Original"))
+                                     : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paste as Changed")),
+                            this);
     paste_->setObjectName(QStringLiteral("textDiffPaste") + suffix);
     clear_ = new TasksIconButton(QStringLiteral("xmark.circle"),
-                                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear")), this);
+                                 original ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear Original"))
+                                          : QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Clear Changed")),
+                                 this);
     clear_->setObjectName(QStringLiteral("textDiffClear") + suffix);
     layout->addWidget(open_);
     layout->addWidget(paste_);

@@ -5,6 +5,7 @@
 #include "diff/text_diff_result_list.h"
 #include "diff/text_diff_side_header.h"
 #include "diff/text_diff_status_label.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -327,6 +328,7 @@ QWidget* TextDiffWorkspaceView::buildHeader() {
     compareSegment_ = new TasksButton(Localizer::tr("Compare"), {}, modeSwitch);
     for (QPushButton* segment : {editSegment_, compareSegment_}) {
         segment->setCheckable(true);
+        readAsOneOfAChoice(segment);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         group->addButton(segment);
         segments->addWidget(segment);

@@ -1,5 +1,6 @@
 #include "apidebugger/controls/api_segmented_picker.h"
 
+#include "foundation/controls/accessible_choice.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 
@@ -25,6 +26,7 @@ ApiSegmentedPicker::ApiSegmentedPicker(const QStringList& titles, QWidget* paren
         segment->setObjectName(QStringLiteral("apiSegment"));
         segment->setText(titles[index]);
         segment->setCheckable(true);
+        readAsOneOfAChoice(segment);
         segment->setAutoRaise(false);
         segment->setFont(tasksFont(12));
         segment->setFocusPolicy(Qt::TabFocus);

@@ -11,11 +11,12 @@
 
 namespace brimvale {
 
-ApiNewRequestMenu::ApiNewRequestMenu(ApiDebuggerModel& model, std::function<void()> importCurl, QWidget* parent)
+ApiNewRequestMenu::ApiNewRequestMenu(ApiDebuggerModel& model, std::function<void()> importCurl,
+                                     const char* nameKey, QWidget* parent)
     : QToolButton(parent) {
     setObjectName(QStringLiteral("apiNewRequest"));
     setToolTip(Localizer::tr("New Request"));
-    setAccessibleName(Localizer::tr("New Request"));
+    setAccessibleName(Localizer::tr(nameKey));
     setPopupMode(QToolButton::InstantPopup);
     setFixedSize(28, 28);
     auto* menu = new QMenu(this);

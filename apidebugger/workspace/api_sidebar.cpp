@@ -106,7 +106,8 @@ ApiSidebar::ApiSidebar(ApiDebuggerModel& model, std::function<void()> importCurl
     header->setContentsMargins(14, 14, 14, 10);
     header->addWidget(sidebarText(Localizer::tr("API Debugger"), 17, QFont::Bold, tasksPrimaryText, this));
     header->addStretch(1);
-    header->addWidget(new ApiNewRequestMenu(model, std::move(importCurl), this));
+    header->addWidget(new ApiNewRequestMenu(model, std::move(importCurl),
+                                            QT_TRANSLATE_NOOP("Localizable", "New Request"), this));
     column->addLayout(header);
 
     filter_ = new QLineEdit(this);

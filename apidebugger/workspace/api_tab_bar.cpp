@@ -150,7 +150,8 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     scroll_->viewport()->installEventFilter(this);
     row->addWidget(scroll_, 1);
 
-    row->addWidget(new ApiNewRequestMenu(model, actions_.importCurl, this));
+    row->addWidget(
+        new ApiNewRequestMenu(model, actions_.importCurl, QT_TRANSLATE_NOOP("Localizable", "New Tab"), this));
 
     environments_ = new EnvironmentPicker(this);
     environments_->setObjectName(QStringLiteral("apiEnvironmentPicker"));

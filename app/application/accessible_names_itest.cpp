@@ -279,7 +279,17 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                            kPatience));
              QWidget* choice = shownWindow(QStringLiteral("utilityCaptureSelection"));
              ASSERT_TRUE(waitUntil([&] { return choice->isActiveWindow(); }, kPatience));
-             ASSERT_TRUE(heardNow(choice)) << "the display's choice was not heard";
+             // Heard itself, where it shows: the card that opened it bears the same name.
+             const QRect shownAt(choice->mapToGlobal(QPoint()), choice->size());
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     const std::vector<Announcement> all = log.announced();
+                     return std::any_of(all.begin(), all.end(), [&](const Announcement& h) {
+                         return h.name == accessibleNameOf(choice) && h.frame == shownAt;
+                     });
+                 },
+                 kPatience))
+                 << "the display's choice was not heard: " << log.trail().toStdString();
              const QPoint middle = choice->mapToGlobal(choice->rect().center());
              ASSERT_EQ(QProcess::execute(
                            QStringLiteral("xdotool"),

@@ -32,6 +32,7 @@
 #include "app/updates/update_main_window_hook.h"
 #include "core/path_bytes.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/accessible_combo_box.h"
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
 #include "foundation/controls/accessible_panel.h"
@@ -101,6 +102,8 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it
         // A plain widget with keys of its own reads as a panel named by its heading.
         readKeyboardPanelsByTheirHeading();
+        // A combo box reads by its name, its current choice as its value.
+        readComboBoxesByTheirNames();
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };

@@ -286,3 +286,24 @@ add_test(NAME app.windowFrame
     COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
             $<TARGET_FILE:app_window_frame_itest>)
 set_tests_properties(app.windowFrame PROPERTIES TIMEOUT 600)
+# Every control that can take the keyboard on every page, and in the windows the pages open, read
+# over AT-SPI as a screen reader that has just started reads it (keyboard_controls_names_itest.cpp),
+# in shards that run side by side: each on a desktop and with a keyring of its own.
+if(TARGET brimvale_standin)
+    add_executable(app_keyboard_controls_names_itest ${CMAKE_CURRENT_LIST_DIR}/keyboard_controls_names_itest.cpp
+                                                     ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+    target_link_libraries(app_keyboard_controls_names_itest PRIVATE brimvale_app brimvale_app_testsupport
+                                                                    brimvale_standin brimvale_testing
+                                                                    brimvale_testing_gui_main Qt6::Test)
+    brimvale_sanitizer_defaults(app_keyboard_controls_names_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_keyboard_controls_names_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_keyboard_controls_names_itest)
+    foreach(shard RANGE 3)
+        add_test(NAME app.keyboardControlNames.${shard}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                    ${CMAKE_BINARY_DIR}/testing/kn${shard}
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_keyboard_controls_names_itest> --gtest_filter=Pages/KeyboardControlNames.*/${shard})
+        set_tests_properties(app.keyboardControlNames.${shard} PROPERTIES TIMEOUT 600)
+    endforeach()
+endif()

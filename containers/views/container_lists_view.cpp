@@ -3,6 +3,7 @@
 #include "containers/model/container_manager_model.h"
 #include "containers/views/container_row.h"
 #include "containers/views/container_view_parts.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
@@ -27,6 +28,7 @@ namespace {
 QPushButton* makeSegment(QWidget* parent) {
     auto* segment = new QPushButton(parent);
     segment->setCheckable(true);
+    readAsOneOfAChoice(segment);
     segment->setFont(tasksFont(13, QFont::Medium));
     segment->setMinimumHeight(30);
     segment->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "displays/views/display_mode_controls.h"
 
 #include "displays/display_relay_choices.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/relay_page_kit.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
@@ -149,6 +150,7 @@ void DisplayModeControls::rebuild() {
             auto* segment = new QToolButton(picker);
             segment->setText(text);
             segment->setCheckable(true);
+            readAsOneOfAChoice(segment);
             segment->setChecked(state_.editor.mode == mode);
             segment->setMinimumHeight(30);
             segment->setStyleSheet(QStringLiteral(

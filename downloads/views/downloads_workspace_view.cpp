@@ -6,6 +6,7 @@
 #include "downloads/views/downloads_settings_view.h"
 #include "downloads/views/downloads_tinted_box.h"
 #include "downloads/views/downloads_video_sheet.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localized_string.h"
@@ -184,6 +185,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     for (int i = 0; i < int(kFilterTitles.size()); ++i) {
         auto* button = new QPushButton(this);
         button->setCheckable(true);
+        readAsOneOfAChoice(button);
         button->setFlat(true);
         filters_->addButton(button, i);
         filterRow->addWidget(button);

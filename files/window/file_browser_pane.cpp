@@ -100,6 +100,8 @@ void FileBrowserPane::retranslate() {
     modifiedHeading_->setText(Localizer::tr("Modified"));
     more_->setText(Localizer::tr("Load more"));
     import_->setText(QStringLiteral("\u2295  ") + Localizer::tr("Import from Files or Photos"));
+    import_->setAccessibleName(Localizer::tr("Import from Files or Photos"));  // its words, not its glyph
+    list_->setAccessibleName(Localizer::tr("Files"));
 }
 
 void FileBrowserPane::changeEvent(QEvent* event) {

@@ -8,6 +8,7 @@
 #include "files/window/file_window_scroll_area.h"
 #include "files/window/file_window_strips.h"
 #include "files/window/window_computer_name.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/language_change.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localizer.h"
@@ -201,6 +202,7 @@ void FileTransferView::build() {
     auto* group = new QButtonGroup(deviceSwitch_);
     for (QPushButton* option : {localOption_, remoteOption_}) {
         option->setCheckable(true);
+        readAsOneOfAChoice(option);
         option->setMinimumHeight(32);
         group->addButton(option);
         segments->addWidget(option, 1);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -93,6 +94,20 @@ bool ScrollAreaTabStops::eventFilter(QObject* watched, QEvent* event) {
             if (QWidget* window = QApplication::activeWindow();
                 window != nullptr && static_cast<QObject*>(window) == watched) {
                 refresh(window);
+            }
+            break;
+        case QEvent::Show:
+            // Once for all that showed in this turn of the event loop: a page shows hundreds.
+            if (!refreshQueued_) {
+                refreshQueued_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    refreshQueued_ = false;
+                    for (QWidget* window : QApplication::topLevelWidgets()) {
+                        if (window->isVisible()) {
+                            refresh(window);
+                        }
+                    }
+                });
             }
             break;
         default:

@@ -15,7 +15,9 @@ namespace brimvale {
 // scroll, so the keys still scroll it; one that shows all it holds is no stop either. Nor does a
 // click on an area that is no stop take the keyboard to it. Installed on the application, this
 // sets each shown area's stop from what it holds as a window becomes active and before each
-// Tab; an area whose stop the program turned off is left alone. Main thread.
+// Tab, and once widgets have shown (a page opened, rows added), so that what assistive tools read
+// as taking the keyboard is what does; an area whose stop the program turned off is left alone.
+// Main thread.
 class ScrollAreaTabStops : public QObject {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool refreshQueued_ = false;
 };
 
 }  // namespace brimvale

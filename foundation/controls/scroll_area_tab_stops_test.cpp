@@ -125,6 +125,25 @@ TEST(ScrollAreaTabStops, AWindowOpeningOnAnAreaOfControlsStartsOnItsFirstControl
     EXPECT_EQ(focusedName(), "name");
 }
 
+// An area of controls that shows in a window already active (a page the window switches to)
+// gives its stop up as it shows, before any Tab: assistive tools read what takes the keyboard
+// from the areas' stops, and heard each such area as an unnamed filler.
+TEST(ScrollAreaTabStops, AnAreaOfControlsShownInAnActiveWindowIsNoStopBeforeAnyTab) {
+    ScrollAreaTabStops stops;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(named(QStringLiteral("field"), new QLineEdit));
+    ASSERT_TRUE(shownAndActive(window));
+    QScrollArea* page = scrolling(
+        QStringLiteral("page"), column({named(QStringLiteral("go"), new QPushButton(QStringLiteral("Go")))}));
+    page->hide();
+    layout->addWidget(page);
+    ASSERT_NE(page->focusPolicy(), Qt::NoFocus) << "Qt's own area takes the keyboard";
+    page->show();
+    EXPECT_TRUE(waitUntil([&] { return page->focusPolicy() == Qt::NoFocus; }))
+        << "the area shown still takes the keyboard";
+}
+
 // An area whose controls went (a list emptied, a form closed) takes the keyboard again while it
 // has something to scroll, for its arrow keys, and gives its stop up when controls come back.
 TEST(ScrollAreaTabStops, AnAreaIsAStopWhileItHoldsNoControl) {

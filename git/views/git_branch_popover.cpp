@@ -130,6 +130,7 @@ GitBranchPopover::GitBranchPopover(GitWorkspaceModel& model, Actions actions, co
     searchField_->setObjectName(QStringLiteral("gitBranchSearch"));
     searchField_->setPlaceholderText(lookup(QT_TRANSLATE_NOOP("Localizable", "Search branches\u2026")));
     searchField_->setClearButtonEnabled(true);
+    searchField_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Search branches")));
     connect(searchField_, &QLineEdit::textChanged, this, [this] { rebuild(); });
     column->addWidget(searchField_);
 

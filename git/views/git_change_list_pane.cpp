@@ -1,6 +1,7 @@
 #include "git/views/git_change_list_pane.h"
 
 #include "core/path_bytes.h"
+#include "foundation/controls/accessible_role.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tab_order_in_place.h"
 #include "foundation/localization/app_language.h"
@@ -182,6 +183,7 @@ void GitChangePathButton::paintEvent(QPaintEvent*) {
 }
 
 GitChangeListPane::GitChangeListPane(QWidget* parent) : QScrollArea(parent) {
+    readInRole(this, QAccessible::List);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -408,6 +410,8 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
         discard->setToolButtonStyle(Qt::ToolButtonTextOnly);
         discard->setAutoRaise(true);
         discard->setObjectName(QStringLiteral("gitDiscardFile"));
+        discard->setAccessibleName(formatLocalized(
+            changeListText(QT_TRANSLATE_NOOP("Localizable", "Discard %@")), {LocalizedArgument(path)}));
         discard->setFont(captionFont(font()));
         QPalette palette = discard->palette();
         palette.setColor(QPalette::ButtonText, QColor(215, 0, 21));
@@ -423,7 +427,11 @@ QWidget* GitChangeListPane::makeRow(const GitChange& change, bool staged) {
                                   palette().color(QPalette::WindowText)));
     toggle->setToolTip(staged ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Unstage"))
                               : changeListText(QT_TRANSLATE_NOOP("Localizable", "Stage")));
-    toggle->setAccessibleName(toggle->toolTip());
+    // Named with its file: every row has one, and a reader hears them apart.
+    toggle->setAccessibleName(
+        formatLocalized(staged ? changeListText(QT_TRANSLATE_NOOP("Localizable", "Unstage %@"))
+                               : changeListText(QT_TRANSLATE_NOOP("Localizable", "Stage %@")),
+                        {LocalizedArgument(path)}));
     connect(toggle, &QToolButton::clicked, this,
             [this, path, staged] { Q_EMIT stageRequested(std::vector<QString>{path}, !staged); });
     layout->addWidget(toggle);

@@ -1,5 +1,6 @@
 #include "git/views/git_diff_view.h"
 
+#include "foundation/controls/accessible_role.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/adaptive_color.h"
@@ -77,6 +78,8 @@ std::optional<QColor> GitDiffView::bandColor(GitDiffLineKind kind) {
 }
 
 GitDiffView::GitDiffView(QWidget* parent) : QAbstractScrollArea(parent) {
+    // The diff is read, not edited: a document a reader moves through.
+    readInRole(this, QAccessible::Document);
     setFont(diffFont());
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,6 @@
 #include "json/views/json_page_controls.h"
 
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/localized_string.h"
 #include "json/views/json_page_texts.h"
 #include "json/views/json_view_parts.h"
@@ -107,6 +108,7 @@ JSONOutputControls::JSONOutputControls(JSONFormatterModel* model, QWidget* paren
         auto* segment = new QPushButton(controlText(each.title));
         segment->setObjectName(QString::fromLatin1(each.identifier));
         segment->setCheckable(true);
+        readAsOneOfAChoice(segment);
         segment->setFont(tasksFont(12, QFont::Medium));
         segment->setMinimumHeight(26);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

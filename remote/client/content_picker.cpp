@@ -1,7 +1,8 @@
 #include "remote/client/content_picker.h"
 
-#include "foundation/controls/tolm_button_style.h"
 #include "core/error.h"
+#include "foundation/controls/accessible_choice.h"
+#include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 #include "media/stream_quality_controls.h"
 #include "remote/client/content_picker_model.h"
@@ -269,6 +270,7 @@ void ContentPicker::build() {
     appMode_->setObjectName(QStringLiteral("captureModeApplication"));
     for (QToolButton* button : {displayMode_, appMode_}) {
         button->setCheckable(true);
+        readAsOneOfAChoice(button);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segmentsLayout->addWidget(button);
     }

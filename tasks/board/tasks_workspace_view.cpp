@@ -2,6 +2,7 @@
 
 #include "core/launch.h"
 #include "core/user_defaults.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
@@ -70,6 +71,7 @@ public:
         : QAbstractButton(parent), symbol_(symbol) {
         setText(text);
         setCheckable(true);
+        readAsOneOfAChoice(this);  // List or Board
         setFixedSize(91, 38);
         setFont(tasksFont(14));
         setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "terminal/plinket/surface_container_view.h"
 
+#include "foundation/controls/accessible_role.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
@@ -54,6 +55,7 @@ int engineButton(Qt::MouseButton button) {
 SurfaceContainerView::SurfaceContainerView(PlinketTerminalController* controller,
                                            const PlinketTerminalAppearance& appearance, QWidget* parent)
     : QWidget(parent), appearance_(appearance), debugInputLogging_(terminalInputDebugging()) {
+    readInRole(this, QAccessible::Terminal);
     setFocusPolicy(Qt::StrongFocus);
     // Tab is the program's; Ctrl+Tab and Ctrl+Shift+Tab take the keyboard on, as from an editor.
     letCtrlTabLeave(*this);

@@ -81,6 +81,7 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
     options_->setText(QStringLiteral("⋯"));
     options_->setAutoRaise(true);
     options_->setToolTip(Localizer::tr("Command History Options"));
+    options_->setAccessibleName(options_->toolTip());  // read by what it does, not its "⋯"
     options_->setObjectName(QStringLiteral("terminalHistoryOptions"));
     connect(options_, &QToolButton::clicked, this, &TerminalHistoryPanel::showOptions);
     header->addWidget(options_);
@@ -88,6 +89,8 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
 
     search_ = new QLineEdit(this);
     search_->setPlaceholderText(Localizer::tr("Search History"));
+    // A placeholder goes as the text is typed; the name stays.
+    search_->setAccessibleName(search_->placeholderText());
     search_->setClearButtonEnabled(true);
     search_->setObjectName(QStringLiteral("terminalHistorySearch"));
     colour(search_, terminal_palette::navy900, terminal_palette::mist100);

@@ -168,11 +168,13 @@ QWidget* TerminalPage::makeSidebar() {
     header->addWidget(title, 1);
     addButton_ = toolButton(QStringLiteral("+"), QStringLiteral("terminalAddFolder"), sidebar);
     addButton_->setToolTip(Localizer::tr("Add Project or Folder…"));
+    addButton_->setAccessibleName(addButton_->toolTip());  // read by what it does, not its "+"
     connect(addButton_, &QToolButton::clicked, this, &TerminalPage::showAddProject);
     header->addWidget(addButton_);
     layout->addLayout(header);
     projects_ = new QListWidget(sidebar);
     projects_->setFrameShape(QFrame::NoFrame);
+    projects_->setAccessibleName(title->text());
     projects_->setContextMenuPolicy(Qt::CustomContextMenu);
     projects_->setSpacing(2);
     projects_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -236,6 +238,7 @@ QWidget* TerminalPage::makeMainColumn() {
     row->addWidget(tabs_, 1);
     addTab_ = toolButton(QStringLiteral("+"), QStringLiteral("terminalAddTab"), tabRow_);
     addTab_->setToolTip(Localizer::tr("New Terminal Tab"));
+    addTab_->setAccessibleName(addTab_->toolTip());
     splitRight_ = toolButton(Localizer::tr("Split Right"), QStringLiteral("terminalSplitRight"), tabRow_);
     splitDown_ = toolButton(Localizer::tr("Split Down"), QStringLiteral("terminalSplitDown"), tabRow_);
     row->addWidget(addTab_);

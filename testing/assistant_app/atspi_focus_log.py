@@ -3,8 +3,10 @@
 # assistive tool is told took the keyboard (AT-SPI's focused state set), as a screen reader
 # announces it: seconds since the start|role|name|x,y,width,height|showing. A line that ends in
 # "|0" or has a frame of no size was announced although nobody can see it. Runs until it is
-# stopped (SIGINT or SIGTERM), or for the number of seconds given with --for.
+# stopped (SIGINT or SIGTERM), for the number of seconds given with --for, or until the program
+# that started it ends.
 #   atspi_focus_log.py PID [--for SECONDS]
+import os
 import signal
 import sys
 import time
@@ -48,6 +50,17 @@ def main():
         GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, stop, lambda: pyatspi.Registry.stop() or False)
     if seconds is not None:
         GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
+    # A program that ended without stopping it (a crash) leaves it to the system: it goes too, so
+    # nothing holds the output the test's runner waits on.
+    parent = os.getppid()
+
+    def orphaned():
+        if os.getppid() != parent:
+            pyatspi.Registry.stop()
+            return False
+        return True
+
+    GLib.timeout_add(500, orphaned)
     print("ready", flush=True)
     pyatspi.Registry.start()
     return 0

@@ -9,6 +9,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusVariant>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QWidget>
 
 #include <chrono>
@@ -178,13 +181,12 @@ QString ScreenReaderLog::trail() {
 
 namespace {
 
-// Runs the tab reader with `arguments` after the process id, the event loop turning meanwhile
-// (the reader asks this process); its output, or nothing when it failed.
-std::optional<QByteArray> readTabs(const QStringList& arguments) {
+// Runs the reader `script` with `arguments` after the process id, the event loop turning
+// meanwhile (the reader asks this process); its output, or nothing when it failed.
+std::optional<QByteArray> readWith(const QString& script, const QStringList& arguments) {
     QProcess reader;
     reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(QStringLiteral(BRIMVALE_ATSPI_PAGE_TABS),
-                 QStringList{QString::number(QCoreApplication::applicationPid())} + arguments);
+    reader.start(script, QStringList{QString::number(QCoreApplication::applicationPid())} + arguments);
     if (!reader.waitForStarted(30'000) ||
         !waitUntil([&] { return reader.state() == QProcess::NotRunning; }, 60s)) {
         reader.kill();
@@ -202,7 +204,7 @@ std::optional<QByteArray> readTabs(const QStringList& arguments) {
 
 std::vector<ReadTab> ScreenReaderLog::tabs() const {
     std::vector<ReadTab> tabs;
-    const std::optional<QByteArray> said = readTabs({});
+    const std::optional<QByteArray> said = readWith(QStringLiteral(BRIMVALE_ATSPI_PAGE_TABS), {});
     for (const QByteArray& line : said.value_or(QByteArray()).split('\n')) {
         // name|x,y,width,height|showing|selected|focused|actions; a name may hold '|'.
         const QList<QByteArray> fields = line.split('|');
@@ -226,7 +228,56 @@ std::vector<ReadTab> ScreenReaderLog::tabs() const {
 }
 
 bool ScreenReaderLog::pressTab(const QString& name) const {
-    return readTabs({QStringLiteral("--press"), name}).has_value();
+    return readWith(QStringLiteral(BRIMVALE_ATSPI_PAGE_TABS), {QStringLiteral("--press"), name}).has_value();
+}
+
+QString ReadControl::described() const {
+    return role + QStringLiteral(" “") + name + QStringLiteral("”");
+}
+
+std::vector<ReadControl> ScreenReaderLog::keyboardControls(QString& failure) const {
+    failure.clear();
+    const std::optional<QByteArray> said = readWith(QStringLiteral(BRIMVALE_ATSPI_KEYBOARD_CONTROLS), {});
+    if (!said) {
+        failure = QStringLiteral("the reader of the controls failed");
+        return {};
+    }
+    std::vector<ReadControl> controls;
+    for (const QByteArray& line : said->split('\n')) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        QJsonParseError error;
+        const QJsonObject read = QJsonDocument::fromJson(line, &error).object();
+        if (error.error != QJsonParseError::NoError) {
+            failure = QStringLiteral("the reader wrote ") + QString::fromUtf8(line);
+            return {};
+        }
+        ReadControl control;
+        const QJsonObject window = read.value(u"window").toObject();
+        control.windowRole = window.value(u"role").toString();
+        control.windowName = window.value(u"name").toString();
+        control.windowActive = window.value(u"active").toBool();
+        if (const QJsonArray at = window.value(u"frame").toArray(); at.size() == 4) {
+            control.windowFrame = QRect(at[0].toInt(), at[1].toInt(), at[2].toInt(), at[3].toInt());
+        }
+        control.role = read.value(u"role").toString();
+        control.name = read.value(u"name").toString();
+        control.description = read.value(u"description").toString();
+        const QJsonArray frame = read.value(u"frame").toArray();
+        if (frame.size() == 4) {
+            control.frame = QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+        }
+        control.focused = read.value(u"focused").toBool();
+        control.value = read.value(u"value").toString();
+        for (const QJsonValue& choice : read.value(u"choices").toArray()) {
+            control.choices.push_back(choice.toString());
+        }
+        control.selectedTab = read.value(u"selectedTab").toString();
+        control.holdsDocument = read.value(u"holdsDocument").toBool();
+        controls.push_back(control);
+    }
+    return controls;
 }
 
 }  // namespace brimvale::testing

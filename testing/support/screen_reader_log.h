@@ -37,6 +37,26 @@ struct ReadTab {
     QStringList actions;
 };
 
+// A control that can take the keyboard, as a screen reader that has just started reads it.
+struct ReadControl {
+    QString windowRole;  // of the window it is in: "frame", "dialog", ...
+    QString windowName;
+    bool windowActive = false;
+    QRect windowFrame;
+    QString role;
+    QString name;
+    QString description;
+    QRect frame;
+    bool focused = false;
+    QString value;               // a field's text
+    QStringList choices;         // a combo box's items
+    QString selectedTab;         // a page tab list's selected tab
+    bool holdsDocument = false;  // a filler or panel that holds a web document
+
+    // "role “name”", as a failure message names it.
+    QString described() const;
+};
+
 // What a screen reader hears of this process's keyboard, read from outside over the desktop's
 // accessibility bus (testing/assistant_app/atspi_focus_log.py): the bus started on the session
 // bus when none runs there, and this process's accessibility switched on as a screen reader's
@@ -64,6 +84,11 @@ public:
     std::vector<ReadTab> tabs() const;
     // Presses the tab named `name` as a screen reader's user does; whether one was pressed.
     bool pressTab(const QString& name) const;
+
+    // Every control of this process's shown windows that can take the keyboard now, read afresh
+    // (testing/assistant_app/atspi_keyboard_controls.py); none, with why in `failure`, when the
+    // reader failed.
+    std::vector<ReadControl> keyboardControls(QString& failure) const;
 
 private:
     void read();

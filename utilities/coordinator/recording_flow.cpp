@@ -107,7 +107,8 @@ QCoro::Task<> UtilitiesCoordinator::runRecordingPreparation(QString owner, Captu
     const QPointer<UtilitiesCoordinator> self(this);
     std::exception_ptr failure;
     try {
-        const CaptureTarget target = co_await d_.selection->select(mode, false, token);
+        const CaptureTarget target =
+            co_await d_.selection->select(mode, false, token, SelectionPurpose::recording);
         if (!self) {
             co_return;
         }

@@ -1,5 +1,6 @@
 #include "utilities/hub/segmented_picker.h"
 
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/localizer.h"
 
 #include <QButtonGroup>
@@ -18,6 +19,7 @@ SegmentedPicker::SegmentedPicker(std::vector<std::pair<const char*, int>> option
         auto* button = new QToolButton(this);
         button->setText(Localizer::tr(key));
         button->setCheckable(true);
+        readAsOneOfAChoice(button);
         button->setAutoRaise(false);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("choice.%1").arg(value));

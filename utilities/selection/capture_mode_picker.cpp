@@ -1,5 +1,6 @@
 #include "utilities/selection/capture_mode_picker.h"
 
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/localized_string.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,7 @@ void CaptureModePicker::rebuild() {
     for (std::size_t index = 0; index < modes_.size(); ++index) {
         auto* segment = new QToolButton(this);
         segment->setCheckable(true);
+        readAsOneOfAChoice(segment);
         segment->setText(title(modes_[index], locale_));
         segment->setObjectName(QStringLiteral("captureMode.") + rawValue(modes_[index]));
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -119,7 +119,8 @@ std::vector<UtilitySelectionView*> CaptureSelectionController::panels() const {
 }
 
 QCoro::Task<CaptureTarget> CaptureSelectionController::select(CaptureMode mode, bool captureOnRelease,
-                                                              CancellationToken token) {
+                                                              CancellationToken token,
+                                                              SelectionPurpose purpose) {
     if (pending_) {
         throw UtilityCaptureError(QT_TRANSLATE_NOOP("Localizable", "Finish the current selection first."));
     }
@@ -146,7 +147,7 @@ QCoro::Task<CaptureTarget> CaptureSelectionController::select(CaptureMode mode, 
             },
             Qt::QueuedConnection);
     });
-    present(mode, captureOnRelease, windows, question);
+    present(mode, captureOnRelease, purpose, windows, question);
     if (std::holds_alternative<std::monostate>(answer->result)) {
         co_await qCoro(answer.get(), &SelectionAnswer::answered);
     }
@@ -161,13 +162,14 @@ QCoro::Task<CaptureTarget> CaptureSelectionController::select(CaptureMode mode, 
     co_return target;
 }
 
-void CaptureSelectionController::present(CaptureMode mode, bool captureOnRelease,
+void CaptureSelectionController::present(CaptureMode mode, bool captureOnRelease, SelectionPurpose purpose,
                                          const std::vector<WindowCandidate>& windows, const QUuid& token) {
     for (const std::optional<SelectionDisplay>& display : dependencies_.displays()) {
         if (!display) {
             continue;
         }
-        auto view = std::make_unique<UtilitySelectionView>(*display, mode, windows, captureOnRelease);
+        auto view =
+            std::make_unique<UtilitySelectionView>(*display, mode, windows, captureOnRelease, purpose);
         if (dependencies_.backdrop) {
             view->setBackdrop(dependencies_.backdrop(*display));
         }

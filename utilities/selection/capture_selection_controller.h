@@ -65,8 +65,9 @@ public:
 
     // Throws UtilityCaptureError ("Finish the current selection first.", "No display is available
     // for capture."), the window list's error unchanged, or CancellationError when the user, the
-    // caller's token or cancel() ends the question.
-    QCoro::Task<CaptureTarget> select(CaptureMode mode, bool captureOnRelease, CancellationToken token = {});
+    // caller's token or cancel() ends the question. The overlays say what the target is for.
+    QCoro::Task<CaptureTarget> select(CaptureMode mode, bool captureOnRelease, CancellationToken token = {},
+                                      SelectionPurpose purpose = SelectionPurpose::capture);
 
     // Abandons the pending question, if any, with a cancellation.
     void cancel();
@@ -85,8 +86,8 @@ Q_SIGNALS:
     void overlaysShown();
 
 private:
-    void present(CaptureMode mode, bool captureOnRelease, const std::vector<WindowCandidate>& windows,
-                 const QUuid& token);
+    void present(CaptureMode mode, bool captureOnRelease, SelectionPurpose purpose,
+                 const std::vector<WindowCandidate>& windows, const QUuid& token);
     void startRule(const UtilitySelectionView* origin);
 
     Dependencies dependencies_;

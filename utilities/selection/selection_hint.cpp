@@ -9,7 +9,8 @@
 namespace brimvale {
 
 QString selectionHint(CaptureMode mode, bool captureOnRelease, const QRectF& selection, double scale,
-                      const std::optional<WindowCandidate>& hoveredWindow) {
+                      const std::optional<WindowCandidate>& hoveredWindow, SelectionPurpose purpose) {
+    const bool recording = purpose == SelectionPurpose::recording;
     switch (mode) {
         case CaptureMode::window: {
             const QString name = hoveredWindow && hoveredWindow->title
@@ -18,11 +19,17 @@ QString selectionHint(CaptureMode mode, bool captureOnRelease, const QRectF& sel
                                            QT_TRANSLATE_NOOP("Localizable", "Select a window")));
             return name + QStringLiteral(" · ") +
                    localizedStringForAppLanguage(
-                       QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Click to capture · Esc to cancel")));
+                       recording ? QStringLiteral(
+                                       QT_TRANSLATE_NOOP("Localizable", "Click to record · Esc to cancel"))
+                                 : QStringLiteral(
+                                       QT_TRANSLATE_NOOP("Localizable", "Click to capture · Esc to cancel")));
         }
         case CaptureMode::display:
-            return localizedStringForAppLanguage(QStringLiteral(
-                QT_TRANSLATE_NOOP("Localizable", "Click a display to capture · Esc to cancel")));
+            return localizedStringForAppLanguage(
+                recording ? QStringLiteral(
+                                QT_TRANSLATE_NOOP("Localizable", "Click a display to record · Esc to cancel"))
+                          : QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                             "Click a display to capture · Esc to cancel")));
         case CaptureMode::area:
             break;
     }
@@ -35,6 +42,8 @@ QString selectionHint(CaptureMode mode, bool captureOnRelease, const QRectF& sel
     const auto height = static_cast<long long>(std::round(selection.height() * scale));
     const QString action = captureOnRelease ? localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
                                                   "Localizable", "Release to capture · Esc to cancel")))
+                           : recording      ? localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
+                                                  "Localizable", "Return to record · Esc to cancel")))
                                             : localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
                                                   "Localizable", "Return to capture · Esc to cancel")));
     return QString::number(width) + QStringLiteral(" × ") + QString::number(height) +

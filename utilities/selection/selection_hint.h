@@ -11,8 +11,10 @@
 namespace brimvale {
 
 // The line the overlay shows at the top of its display, in the app language. An area's size is
-// counted in device pixels (logical size times `scale`, halves away from zero).
+// counted in device pixels (logical size times `scale`, halves away from zero). A recording's
+// says "record" where a capture's says "capture".
 QString selectionHint(CaptureMode mode, bool captureOnRelease, const QRectF& selection, double scale,
-                      const std::optional<WindowCandidate>& hoveredWindow);
+                      const std::optional<WindowCandidate>& hoveredWindow,
+                      SelectionPurpose purpose = SelectionPurpose::capture);
 
 }  // namespace brimvale

@@ -13,6 +13,7 @@ TEST(SelectionHint, SaysWhatToDoInEachModeAndCountsPixels) {
         double scale;
         std::optional<WindowCandidate> hovered;
         QString expected;
+        SelectionPurpose purpose = SelectionPurpose::capture;
     };
     const Case cases[] = {
         {CaptureMode::area, false, QRectF(0, 0, 100.4, 50), 2, std::nullopt,
@@ -32,9 +33,20 @@ TEST(SelectionHint, SaysWhatToDoInEachModeAndCountsPixels) {
          QStringLiteral(" · Click to capture · Esc to cancel")},
         {CaptureMode::display, false, QRectF(0, 0, 50, 50), 1, std::nullopt,
          QStringLiteral("Click a display to capture · Esc to cancel")},
+        // A recording's overlays say what the click or the key does for it.
+        {CaptureMode::window, false, QRectF(0, 0, 50, 50), 1,
+         WindowCandidate{7, QRectF(0, 0, 50, 50), QStringLiteral("Notes")},
+         QStringLiteral("Notes · Click to record · Esc to cancel"), SelectionPurpose::recording},
+        {CaptureMode::display, false, QRectF(0, 0, 50, 50), 1, std::nullopt,
+         QStringLiteral("Click a display to record · Esc to cancel"), SelectionPurpose::recording},
+        {CaptureMode::area, false, QRectF(0, 0, 100.4, 50), 2, std::nullopt,
+         QStringLiteral("201 × 100 px · Return to record · Esc to cancel"), SelectionPurpose::recording},
+        {CaptureMode::area, false, QRectF(3, 4, 1.5, 80), 1, std::nullopt,
+         QStringLiteral("Drag to select an area · Esc to cancel"), SelectionPurpose::recording},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(selectionHint(c.mode, c.captureOnRelease, c.selection, c.scale, c.hovered), c.expected);
+        EXPECT_EQ(selectionHint(c.mode, c.captureOnRelease, c.selection, c.scale, c.hovered, c.purpose),
+                  c.expected);
     }
 }
 

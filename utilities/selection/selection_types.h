@@ -21,6 +21,9 @@ struct WindowCandidate {
     friend bool operator==(const WindowCandidate&, const WindowCandidate&) = default;
 };
 
+// What a selection is for: the overlay's name and hint say "capture" or "record".
+enum class SelectionPurpose { capture, recording };
+
 // One display an overlay covers: a RandR monitor, named by its name atom.
 struct SelectionDisplay {
     QPointer<QScreen> screen;  // where the overlay is put; none in tests that place it by `frame`

@@ -31,22 +31,29 @@ bool atLeastTwoByTwo(const QRectF& rect) {
 }  // namespace
 
 UtilitySelectionView::UtilitySelectionView(SelectionDisplay display, CaptureMode mode,
-                                           std::vector<WindowCandidate> windows, bool captureOnRelease)
+                                           std::vector<WindowCandidate> windows, bool captureOnRelease,
+                                           SelectionPurpose purpose)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                            Qt::WindowStaysOnTopHint),
       display_(std::move(display)),
       mode_(mode),
       windows_(std::move(windows)),
       captureOnRelease_(captureOnRelease),
+      purpose_(purpose),
       captureButton_(
           localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Capture")))),
       cancelButton_(
           localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Cancel")))) {
     setObjectName(QStringLiteral("utilityCaptureSelection"));
-    // Named for what it chooses: an area, a window or a display.
-    const char* name = mode_ == CaptureMode::window    ? QT_TRANSLATE_NOOP("Localizable", "Capture window")
-                       : mode_ == CaptureMode::display ? QT_TRANSLATE_NOOP("Localizable", "Capture display")
-                                                       : QT_TRANSLATE_NOOP("Localizable", "Capture area");
+    // Named for what it chooses, an area, a window or a display, and what for.
+    const bool recording = purpose_ == SelectionPurpose::recording;
+    const char* name =
+        mode_ == CaptureMode::window    ? (recording ? QT_TRANSLATE_NOOP("Localizable", "Record window")
+                                                     : QT_TRANSLATE_NOOP("Localizable", "Capture window"))
+        : mode_ == CaptureMode::display ? (recording ? QT_TRANSLATE_NOOP("Localizable", "Record display")
+                                                     : QT_TRANSLATE_NOOP("Localizable", "Capture display"))
+                                        : (recording ? QT_TRANSLATE_NOOP("Localizable", "Record area")
+                                                     : QT_TRANSLATE_NOOP("Localizable", "Capture area"));
     setAccessibleName(localizedStringForAppLanguage(QString::fromUtf8(name)));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
@@ -338,7 +345,8 @@ void UtilitySelectionView::paintEvent(QPaintEvent*) {
 }
 
 void UtilitySelectionView::drawHint(QPainter& painter) const {
-    const QString hint = selectionHint(mode_, captureOnRelease_, selection_, display_.scale, hoveredWindow_);
+    const QString hint =
+        selectionHint(mode_, captureOnRelease_, selection_, display_.scale, hoveredWindow_, purpose_);
     QFont font = this->font();
     font.setPixelSize(14);
     font.setWeight(QFont::Medium);

@@ -25,7 +25,7 @@ class UtilitySelectionView : public QWidget {
 
 public:
     UtilitySelectionView(SelectionDisplay display, CaptureMode mode, std::vector<WindowCandidate> windows,
-                         bool captureOnRelease);
+                         bool captureOnRelease, SelectionPurpose purpose = SelectionPurpose::capture);
 
     const SelectionDisplay& display() const { return display_; }
     CaptureMode mode() const { return mode_; }
@@ -80,6 +80,7 @@ private:
     CaptureMode mode_;
     std::vector<WindowCandidate> windows_;
     bool captureOnRelease_;
+    SelectionPurpose purpose_ = SelectionPurpose::capture;
     QRectF selection_;
     std::optional<WindowCandidate> hoveredWindow_;
     QPointF start_;

@@ -10790,5 +10790,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Testing</source>
         <translation>Testing</translation>
     </message>
+    <message>
+        <source>Search branches</source>
+        <translation>Search branches</translation>
+    </message>
+    <message>
+        <source>Shared text</source>
+        <translation>Shared text</translation>
+    </message>
+    <message>
+        <source>Stage %@</source>
+        <translation>Stage %@</translation>
+    </message>
+    <message>
+        <source>Unstage %@</source>
+        <translation>Unstage %@</translation>
+    </message>
+    <message>
+        <source>Discard %@</source>
+        <translation>Discard %@</translation>
+    </message>
+    <message>
+        <source>Open Original File…</source>
+        <translation>Open Original File…</translation>
+    </message>
+    <message>
+        <source>Open Changed File…</source>
+        <translation>Open Changed File…</translation>
+    </message>
+    <message>
+        <source>Paste as Original</source>
+        <translation>Paste as Original</translation>
+    </message>
+    <message>
+        <source>Paste as Changed</source>
+        <translation>Paste as Changed</translation>
+    </message>
+    <message>
+        <source>Clear Original</source>
+        <translation>Clear Original</translation>
+    </message>
+    <message>
+        <source>Clear Changed</source>
+        <translation>Clear Changed</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>New Tab</translation>
+    </message>
+    <message>
+        <source>Click to record · Esc to cancel</source>
+        <translation>Click to record · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Click a display to record · Esc to cancel</source>
+        <translation>Click a display to record · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>Return to record · Esc to cancel</source>
+        <translation>Return to record · Esc to cancel</translation>
+    </message>
 </context>
 </TS>

@@ -10777,5 +10777,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Testing</source>
         <translation>测试中</translation>
     </message>
+    <message>
+        <source>Search branches</source>
+        <translation>搜索分支</translation>
+    </message>
+    <message>
+        <source>Shared text</source>
+        <translation>共享文本</translation>
+    </message>
+    <message>
+        <source>Stage %@</source>
+        <translation>暂存 %@</translation>
+    </message>
+    <message>
+        <source>Unstage %@</source>
+        <translation>取消暂存 %@</translation>
+    </message>
+    <message>
+        <source>Discard %@</source>
+        <translation>放弃 %@</translation>
+    </message>
+    <message>
+        <source>Open Original File…</source>
+        <translation>打开原始文件…</translation>
+    </message>
+    <message>
+        <source>Open Changed File…</source>
+        <translation>打开更改后的文件…</translation>
+    </message>
+    <message>
+        <source>Paste as Original</source>
+        <translation>粘贴为原始文本</translation>
+    </message>
+    <message>
+        <source>Paste as Changed</source>
+        <translation>粘贴为更改后文本</translation>
+    </message>
+    <message>
+        <source>Clear Original</source>
+        <translation>清除原始文本</translation>
+    </message>
+    <message>
+        <source>Clear Changed</source>
+        <translation>清除更改后文本</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>新建标签页</translation>
+    </message>
+    <message>
+        <source>Click to record · Esc to cancel</source>
+        <translation>点按以录制 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Click a display to record · Esc to cancel</source>
+        <translation>点按一个显示器以录制 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Return to record · Esc to cancel</source>
+        <translation>按 Return 键录制 · 按 Esc 取消</translation>
+    </message>
 </context>
 </TS>

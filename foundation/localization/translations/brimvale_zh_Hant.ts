@@ -10777,5 +10777,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Testing</source>
         <translation>測試中</translation>
     </message>
+    <message>
+        <source>Search branches</source>
+        <translation>搜尋分支</translation>
+    </message>
+    <message>
+        <source>Shared text</source>
+        <translation>共享文字</translation>
+    </message>
+    <message>
+        <source>Stage %@</source>
+        <translation>暫存 %@</translation>
+    </message>
+    <message>
+        <source>Unstage %@</source>
+        <translation>取消暫存 %@</translation>
+    </message>
+    <message>
+        <source>Discard %@</source>
+        <translation>捨棄 %@</translation>
+    </message>
+    <message>
+        <source>Open Original File…</source>
+        <translation>開啟原始檔案…</translation>
+    </message>
+    <message>
+        <source>Open Changed File…</source>
+        <translation>開啟更改後的檔案…</translation>
+    </message>
+    <message>
+        <source>Paste as Original</source>
+        <translation>貼上為原始文字</translation>
+    </message>
+    <message>
+        <source>Paste as Changed</source>
+        <translation>貼上為更改後文字</translation>
+    </message>
+    <message>
+        <source>Clear Original</source>
+        <translation>清除原始文字</translation>
+    </message>
+    <message>
+        <source>Clear Changed</source>
+        <translation>清除更改後文字</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>新增分頁</translation>
+    </message>
+    <message>
+        <source>Click to record · Esc to cancel</source>
+        <translation>點按以錄製 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Click a display to record · Esc to cancel</source>
+        <translation>點按一個顯示器以錄製 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>Return to record · Esc to cancel</source>
+        <translation>按 Return 鍵錄製 · 按 Esc 取消</translation>
+    </message>
 </context>
 </TS>

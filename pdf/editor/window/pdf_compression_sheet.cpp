@@ -1,6 +1,7 @@
 #include "pdf/editor/window/pdf_compression_sheet.h"
 
 #include "core/error.h"
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -65,6 +66,7 @@ PDFCompressionSheet::PDFCompressionSheet(PDFEditorModel& model, ChooseSavePath c
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("quality-%1").arg(index));
         button->setCheckable(true);
+        readAsOneOfAChoice(button);
         button->setAutoDefault(false);
         button->setChecked(quality == quality_);
         group->addButton(button);

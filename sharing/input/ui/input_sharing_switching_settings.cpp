@@ -1,5 +1,6 @@
 #include "sharing/input/ui/input_sharing_switching_settings.h"
 
+#include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/localizer.h"
 #include "sharing/input/session/input_sharing_session.h"
 #include "sharing/input/ui/input_sharing_shortcut_recorder.h"
@@ -70,6 +71,7 @@ InputSharingSwitchingSettings::InputSharingSwitchingSettings(InputSharingSession
         auto* segment = new QPushButton(segments[i].second, picker);
         segment->setObjectName(QStringLiteral("inputSharingEdge.%1").arg(static_cast<int>(segments[i].first)));
         segment->setCheckable(true);
+        readAsOneOfAChoice(segment);
         const QString radius = i == 0 ? QStringLiteral("border-top-left-radius: 6px; border-bottom-left-radius: 6px;")
                                : i + 1 == segments.size()
                                    ? QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px;")

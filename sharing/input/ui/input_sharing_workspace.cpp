@@ -178,6 +178,7 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     peers_ = new QListWidget(pairing_);
     peers_->setObjectName(QStringLiteral("inputSharing.peers"));
     peers_->setMaximumHeight(120);
+    peers_->setAccessibleName(Localizer::tr("Mac to control"));
     connect(peers_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item != nullptr && item->data(Qt::UserRole).isValid()) {
             selectPeer(QUuid::fromString(item->data(Qt::UserRole).toString()));
@@ -189,6 +190,7 @@ InputSharingWorkspace::InputSharingWorkspace(InputSharingSession& session, QWidg
     codeField_ = new QLineEdit(pairing_);
     codeField_->setObjectName(QStringLiteral("inputSharing.codeField"));
     codeField_->setMaxLength(16);
+    codeField_->setAccessibleName(Localizer::tr("Pairing code"));
     connect(codeField_, &QLineEdit::returnPressed, this, [this] { connectToSelected(); });
     connect(codeField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         selection_.typedCode = text;

@@ -140,6 +140,7 @@ SharedNotePage::SharedNotePage(SharedNoteSession* session, bool active, std::fun
     auto* layers = new QGridLayout(editorStack_);
     layers->setContentsMargins(0, 0, 0, 0);
     editor_ = new SharedNoteEditor(session);
+    editor_->setAccessibleName(Localizer::tr("Shared text"));
     layers->addWidget(editor_, 0, 0);
     placeholder_ = secondaryLabel(Localizer::tr("Type or paste Markdown…"));
     placeholder_->setObjectName(QStringLiteral("sharedNotePlaceholder"));

@@ -1,0 +1,447 @@
+// Every control that can take the keyboard, on every page of the running application and in the
+// windows its pages open, as a screen reader that has just started reads it over AT-SPI: the
+// application as main makes it, signed in to the stand-in service, on a desktop with the icewm
+// window manager and an accessibility bus of its own, in English and in Chinese. Each control is
+// listed with its role and name; none may be unnamed, named by the value it shows or by a glyph,
+// share its name with another control of its page or window, or take the keyboard as a filler or
+// panel, the roles of what only groups controls. The pages are read in shards, one process each.
+#include "app/application/lattenmoor_app.h"
+#include "app/shell/main_window.h"
+#include "app/testsupport/page_inspection.h"
+#include "app/testsupport/signed_in_application.h"
+
+#include "foundation/controls/focus_hand_back.h"
+#include "foundation/localization/app_language_model.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/run_git.h"
+#include "testing/support/screen_reader_log.h"
+#include "testing/support/temporary_home.h"
+#include "testing/support/wait_until.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace brimvale {
+namespace {
+
+using testing::ReadControl;
+using testing::waitUntil;
+
+constexpr std::chrono::seconds kPatience{60};
+// How many processes read the pages between them.
+constexpr int kShards = 4;
+// How many times a page is read before the reads must have agreed.
+constexpr int kMostReads = 6;
+
+// The roles of what only groups controls: readers pass over them, and announce one that takes
+// the keyboard with nothing to say.
+bool groupsOnly(const QString& role) {
+    return role == u"filler" || role == u"panel" || role == u"layered pane" || role == u"unknown";
+}
+
+// Whether `name` is, or carries, a glyph in place of words: no letter or digit at all ("+", "⋯"),
+// a symbol among the words ("⊕  Import Files"), or the spacing that sets one apart.
+bool glyphIn(const QString& name) {
+    bool letters = false;
+    for (const QChar c : name) {
+        letters = letters || c.isLetterOrNumber();
+        const QChar::Category category = c.category();
+        if (category == QChar::Symbol_Other || category == QChar::Symbol_Math ||
+            category == QChar::Other_PrivateUse) {
+            return true;
+        }
+    }
+    return !letters || name.contains(QStringLiteral("  ")) || name.trimmed() != name;
+}
+
+// Whether `name` is the value the control shows rather than what it is for.
+bool nameIsItsValue(const ReadControl& control) {
+    if (!control.value.isEmpty() && control.name == control.value) {
+        return true;
+    }
+    return control.role == u"combo box" && control.choices.contains(control.name);
+}
+
+// What is wrong with the controls read in one window, as lines of a failure message.
+QStringList faultsOf(const std::vector<ReadControl>& controls) {
+    QStringList faults;
+    std::map<std::pair<bool, QString>, int> named;
+    for (const ReadControl& control : controls) {
+        const QString heard =
+            control.role == u"page tab list" && control.name.isEmpty() ? control.selectedTab : control.name;
+        if (groupsOnly(control.role) && !control.holdsDocument) {
+            faults << QStringLiteral("a %1 takes the keyboard: %2").arg(control.role, control.described());
+        }
+        if (heard.isEmpty()) {
+            faults << QStringLiteral("unnamed: ") + control.described() +
+                          (control.value.isEmpty() ? QString()
+                                                   : QStringLiteral(" showing “%1”").arg(control.value));
+            continue;
+        }
+        if (nameIsItsValue(control)) {
+            faults << QStringLiteral("named by its value: ") + control.described();
+        } else if (glyphIn(heard)) {
+            faults << QStringLiteral("named by a glyph: ") + control.described();
+        }
+        // Told apart by role from the page's controls: the sidebar's entries (page tabs), one of
+        // which is named as the page is, and a tab list read by its selected tab.
+        if (control.role != u"page tab list" || !control.name.isEmpty()) {
+            ++named[{control.role == u"page tab", heard}];
+        }
+    }
+    for (const auto& [name, times] : named) {
+        if (times > 1) {
+            faults << QStringLiteral("%1 controls named “%2”").arg(times).arg(name.second);
+        }
+    }
+    return faults;
+}
+
+// The controls as one line each, for the log the test leaves (what a reader hears, to look at).
+QString listed(const std::vector<ReadControl>& controls) {
+    QStringList lines;
+    for (const ReadControl& control : controls) {
+        lines << QStringLiteral("    ") + control.described() +
+                     (control.description.isEmpty() ? QString()
+                                                    : QStringLiteral(" — ") + control.description);
+    }
+    return lines.join(u'\n');
+}
+
+// Keys as the X server delivers them, one after the other.
+bool pressKeys(const QString& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} +
+                                 keys.split(u' ', Qt::SkipEmptyParts)) == 0;
+}
+
+// A click of the first button in the middle of `widget`, from the X server.
+bool clickOn(const QWidget* widget) {
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(middle.x()),
+                              QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) ==
+           0;
+}
+
+// The window in front of the main window (a sheet, a dialog, a popover or a menu); null when none.
+QWidget* windowOver(const QWidget* main) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active != main && active->isVisible() ? active : nullptr;
+}
+
+// A repository of the user's with a commit, a change and a new file, so that Git's lists of
+// changes and of history have rows.
+QString makeRepositoryWithChanges(const QString& home) {
+    const QString folder = home + QStringLiteral("/Projects/sweep-notes");
+    QDir().mkpath(folder);
+    const auto git = [&](const QStringList& arguments) { EXPECT_TRUE(testing::runGit(folder, arguments)); };
+    git({QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main")});
+    git({QStringLiteral("config"), QStringLiteral("user.name"), QStringLiteral("Ada")});
+    git({QStringLiteral("config"), QStringLiteral("user.email"), QStringLiteral("ada@example.com")});
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(QStringLiteral("notes.txt"), "first line\n");
+    git({QStringLiteral("add"), QStringLiteral("notes.txt")});
+    git({QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("First")});
+    write(QStringLiteral("notes.txt"), "first line\nsecond line\n");
+    write(QStringLiteral("todo.txt"), "call Bob\n");
+    return folder;
+}
+
+// A window a page's button opens, read as the page is: the page and the button's object name.
+struct Sheet {
+    const char* page;
+    const char* opener;
+};
+
+// Pop-ups (Git's branch picker, Downloads' settings) are left out: AT-SPI lists no pop-up among an
+// application's windows, so a reader that has just started cannot walk one.
+const Sheet kSheets[] = {
+    {"control", "connectByAddress"},
+    {"tasks", "newTask"},
+    {"git", "gitCloneRepository"},
+    {"git", "gitNewBranch"},
+};
+
+class KeyboardControlNames : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        running_ = new testing::SignedInApplication;
+        // Accessibility switched on as a screen reader's start does.
+        reader_ = new testing::ScreenReaderLog;
+    }
+
+    static void TearDownTestSuite() {
+        delete reader_;
+        reader_ = nullptr;
+        delete running_;
+        running_ = nullptr;
+    }
+
+    void SetUp() override {
+        QString failure;
+        ASSERT_TRUE(reader_->listening(failure)) << failure.toStdString();
+        std::string notShown;
+        window_ = running_->mainWindowInFront(notShown);
+        ASSERT_NE(window_, nullptr) << notShown;
+    }
+
+    void TearDown() override { running_->app().language().setLanguage(AppLanguage::english); }
+
+    // The page of `id` shown and done with what it does as it opens: a control of it takes the
+    // keyboard, and that control and its web pages have stayed as they are for a moment.
+    QWidget* showSettled(const QString& id) {
+        window_->select(id);
+        // Read anew each time: a change of language makes the pages anew as it is taken in.
+        const auto page = [this] { return window_->currentPage(); };
+        EXPECT_TRUE(waitUntil([&] { return firstControlIn(page()) != nullptr; }, kPatience))
+            << id.toStdString() << ": no control of the page takes the keyboard";
+        const auto opening = [&] {
+            std::vector<const QObject*> state{page(), firstControlIn(page())};
+            for (QWebEngineView* view : page()->findChildren<QWebEngineView*>()) {
+                if (view->isVisible()) {
+                    state.push_back(view->page() != nullptr && view->page()->isLoading() ? nullptr : view);
+                    state.push_back(view->focusProxy());
+                }
+            }
+            return state;
+        };
+        std::vector<const QObject*> seen = opening();
+        QElapsedTimer steady;
+        steady.start();
+        waitUntil(
+            [&] {
+                std::vector<const QObject*> now = opening();
+                if (now != seen || std::find(now.begin(), now.end(), nullptr) != now.end()) {
+                    seen = std::move(now);
+                    steady.restart();
+                }
+                return steady.elapsed() >= 500;
+            },
+            kPatience);
+        return page();
+    }
+
+    // The controls of `window` as a reader reads them, once two reads in a row agree (a page
+    // still building reads differently each time).
+    std::vector<ReadControl> readWindow(const QWidget* window, const std::string& where) {
+        const QRect frame(window->mapToGlobal(QPoint()), window->size());
+        std::vector<ReadControl> last;
+        QStringList lastSaid;
+        for (int read = 0; read < kMostReads; ++read) {
+            QString failure;
+            std::vector<ReadControl> all = reader_->keyboardControls(failure);
+            EXPECT_TRUE(failure.isEmpty()) << where << ": " << failure.toStdString();
+            std::vector<ReadControl> inFront;
+            for (const ReadControl& control : all) {
+                if (control.windowFrame == frame) {
+                    inFront.push_back(control);
+                }
+            }
+            QStringList said;
+            for (const ReadControl& control : inFront) {
+                said << control.described() + control.selectedTab + control.value;
+            }
+            if (read > 0 && said == lastSaid && !said.isEmpty()) {
+                return inFront;
+            }
+            last = std::move(inFront);
+            lastSaid = std::move(said);
+        }
+        QStringList windows;
+        QString failure;
+        for (const ReadControl& control : reader_->keyboardControls(failure)) {
+            const QString seen = QStringLiteral("%1 “%2” at %3,%4 %5×%6")
+                                     .arg(control.windowRole, control.windowName)
+                                     .arg(control.windowFrame.x())
+                                     .arg(control.windowFrame.y())
+                                     .arg(control.windowFrame.width())
+                                     .arg(control.windowFrame.height());
+            if (!windows.contains(seen)) {
+                windows << seen;
+            }
+        }
+        ADD_FAILURE() << where << ": the reads of the window at " << frame.x() << ',' << frame.y() << ' '
+                      << frame.width() << "×" << frame.height() << " never agreed; the windows read: "
+                      << windows.join(QStringLiteral("; ")).toStdString() << "; the last:\n"
+                      << listed(last).toStdString();
+        return last;
+    }
+
+    void judge(const std::vector<ReadControl>& controls, const QWidget* window, const std::string& where) {
+        std::fprintf(stderr, "%s:\n%s\n", where.c_str(), listed(controls).toUtf8().constData());
+        EXPECT_FALSE(controls.empty()) << where << ": nothing there takes the keyboard";
+        QStringList faults = faultsOf(controls);
+        // The widgets read so, for whoever mends them.
+        for (QString& fault : faults) {
+            for (const ReadControl& control : controls) {
+                if (fault.endsWith(control.described())) {
+                    fault += QStringLiteral(" (%1)").arg(widgetsAt(window, control.frame));
+                }
+            }
+        }
+        // A button that is one of a choice (Delay's Now, 3 s, 5 s) reads as one: a radio button,
+        // or a page tab (the sidebar's entries).
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            const bool oneOfAChoice =
+                button->isCheckable() &&
+                (button->autoExclusive() || (button->group() != nullptr && button->group()->exclusive()));
+            if (!oneOfAChoice || !button->isVisible() || !button->isEnabled()) {
+                continue;
+            }
+            const QRect frame(button->mapToGlobal(QPoint()), button->size());
+            for (const ReadControl& control : controls) {
+                if (control.frame == frame && control.role != u"radio button" &&
+                    control.role != u"page tab") {
+                    faults << QStringLiteral("one of a choice read as a %1: %2 (%3)")
+                                  .arg(control.role, control.described(), testing::describeWidget(button));
+                }
+            }
+        }
+        EXPECT_TRUE(faults.isEmpty())
+            << where << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+
+    // The widgets of `window` that take the keyboard and cover `frame` on the screen.
+    static QString widgetsAt(const QWidget* window, const QRect& frame) {
+        QStringList found;
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus &&
+                QRect(widget->mapToGlobal(QPoint()), widget->size()) == frame) {
+                found << testing::describeWidget(widget) + u' ' +
+                             QString::fromLatin1(widget->metaObject()->className());
+            }
+        }
+        return found.isEmpty() ? QStringLiteral("no widget") : found.join(QStringLiteral(", "));
+    }
+
+    // Git's page with the repository added as a user adds it, through Add folder's dialog.
+    void openRepositoryOnGitPage(QWidget* page) {
+        static const QString folder = makeRepositoryWithChanges(running_->home().path());
+        auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+        ASSERT_NE(picker, nullptr);
+        if (picker->text() == QFileInfo(folder).fileName()) {
+            return;
+        }
+        auto* add = page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
+        ASSERT_NE(add, nullptr);
+        add->click();
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr && dialog->isVisible();
+            },
+            kPatience))
+            << "Add folder opened no folder dialog";
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->setText(folder);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return picker->text() == QFileInfo(folder).fileName(); }, kPatience))
+            << "the repository did not open";
+    }
+
+    // The window `opener` opens read, then closed with Escape.
+    void readSheet(QWidget* page, const Sheet& sheet, const std::string& where) {
+        QWidget* opener = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                opener = page->findChild<QWidget*>(QString::fromLatin1(sheet.opener));
+                return opener != nullptr && opener->isVisible() && opener->isEnabled();
+            },
+            kPatience))
+            << where << ": no " << sheet.opener << " to press";
+        ASSERT_TRUE(clickOn(opener));
+        QWidget* over = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                over = windowOver(window_);
+                return over != nullptr && over->isActiveWindow() &&
+                       (firstControlIn(over) != nullptr || over->hasFocus());
+            },
+            kPatience))
+            << where << ": " << sheet.opener << " opened nothing";
+        judge(readWindow(over, where), over, where);
+        // Kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+        testing::keepScreenshot(over->screen()->grabWindow(0).toImage(),
+                                QStringLiteral("control-names-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
+        for (int tries = 0; tries < 4 && windowOver(window_) != nullptr; ++tries) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            waitUntil([&] { return windowOver(window_) == nullptr; }, std::chrono::seconds(5));
+        }
+        ASSERT_EQ(windowOver(window_), nullptr) << where << ": Escape did not close it";
+        ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+    }
+
+    void readPages(int shard) {
+        const QStringList ids = testing::everySidebarEntry();
+        // CONTROL_NAMES_PAGES="git,account" reads those alone, to look at one closely.
+        const QStringList only = qEnvironmentVariable("CONTROL_NAMES_PAGES").split(u',', Qt::SkipEmptyParts);
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            running_->app().language().setLanguage(language);
+            for (int at = shard; at < ids.size(); at += kShards) {
+                const QString& id = ids[at];
+                if (!only.isEmpty() && !only.contains(id)) {
+                    continue;
+                }
+                const std::string where = (id + u' ' + AppLanguage(language).rawValue()).toStdString();
+                QWidget* page = showSettled(id);
+                if (id == u"git") {
+                    openRepositoryOnGitPage(page);
+                    ASSERT_FALSE(HasFatalFailure());
+                    page = showSettled(id);
+                }
+                ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+                judge(readWindow(window_, where), window_, where);
+                for (const Sheet& sheet : kSheets) {
+                    if (id == QLatin1String(sheet.page)) {
+                        readSheet(page, sheet, where + ", " + sheet.opener);
+                        ASSERT_FALSE(HasFatalFailure());
+                    }
+                }
+            }
+        }
+    }
+
+    static inline testing::SignedInApplication* running_ = nullptr;
+    static inline testing::ScreenReaderLog* reader_ = nullptr;
+    MainWindow* window_ = nullptr;
+};
+
+TEST_P(KeyboardControlNames, EachControlThatTakesTheKeyboardSaysWhatItIsForOnceInARoleThatFits) {
+    readPages(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeyboardControlNames, ::testing::Range(0, kShards));
+
+}  // namespace
+}  // namespace brimvale

@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+# Prints every element of the program with the given process id that can take the keyboard now
+# (focusable, sensitive and showing), as a screen reader that has just started reads it: one JSON
+# object a line with the window it is in (its role and name), its role, name, description, frame
+# on the screen (the window's too), whether it has the keyboard, the value it shows (a field's text, a combo box's
+# choices), and, for a page tab list, its selected tab. Lists, tables, trees, combo boxes, tab
+# lists, terminals and web documents are read as one control each: their items are theirs.
+#   atspi_keyboard_controls.py PID
+import json
+import sys
+
+import pyatspi
+
+# Elements whose children are items the element itself moves the keyboard among.
+HOLDERS = {
+    pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE,
+    pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_PAGE_TAB_LIST,
+    pyatspi.ROLE_TERMINAL, pyatspi.ROLE_DOCUMENT_WEB, pyatspi.ROLE_DOCUMENT_FRAME,
+}
+TEXTS = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_SPIN_BUTTON}
+WINDOWS = {pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT,
+           pyatspi.ROLE_FILE_CHOOSER}
+# Past this many items a combo box's choices are not read (a list of every time zone).
+MOST_CHOICES = 400
+
+
+def frame_of(accessible):
+    try:
+        e = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return [e.x, e.y, e.width, e.height]
+    except Exception:
+        return None
+
+
+def names_below(accessible, depth, out):
+    if depth == 0 or len(out) > MOST_CHOICES:
+        return
+    for child in accessible:
+        if child is None:
+            continue
+        if child.name:
+            out.append(child.name)
+        names_below(child, depth - 1, out)
+
+
+def holds_document(accessible, depth=3):
+    if depth == 0:
+        return False
+    for child in accessible:
+        if child is None:
+            continue
+        if child.getRole() in (pyatspi.ROLE_DOCUMENT_WEB, pyatspi.ROLE_DOCUMENT_FRAME):
+            return True
+        if holds_document(child, depth - 1):
+            return True
+    return False
+
+
+def line_of(accessible, window):
+    role = accessible.getRole()
+    states = accessible.getState()
+    line = {
+        "window": window,
+        "role": accessible.getRoleName(),
+        "name": accessible.name or "",
+        "description": accessible.description or "",
+        "frame": frame_of(accessible),
+        "focused": states.contains(pyatspi.STATE_FOCUSED),
+        "value": "",
+        "choices": [],
+        "selectedTab": "",
+        "holdsDocument": False,
+    }
+    if role in TEXTS:
+        try:
+            text = accessible.queryText()
+            line["value"] = text.getText(0, -1)
+        except Exception:
+            pass
+    if role == pyatspi.ROLE_COMBO_BOX:
+        names_below(accessible, 3, line["choices"])
+    if role == pyatspi.ROLE_PAGE_TAB_LIST:
+        for tab in accessible:
+            if tab is not None and tab.getState().contains(pyatspi.STATE_SELECTED):
+                line["selectedTab"] = tab.name or ""
+    if role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL):
+        line["holdsDocument"] = holds_document(accessible)
+    return line
+
+
+def walk(accessible, window, out):
+    try:
+        states = accessible.getState()
+        if not states.contains(pyatspi.STATE_SHOWING):
+            return  # nor is anything below it
+        role = accessible.getRole()
+        if (states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SENSITIVE)
+                and role not in WINDOWS):
+            out.append(line_of(accessible, window))
+        if role in HOLDERS:
+            return
+        children = list(accessible)
+    except Exception:
+        return  # gone while it was read
+    for child in children:
+        if child is not None:
+            walk(child, window, out)
+
+
+def main():
+    pid = int(sys.argv[1])
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is None or application.get_process_id() != pid:
+            continue
+        out = []
+        for top in application:
+            if top is None:
+                continue
+            try:
+                if not top.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+                window = {"role": top.getRoleName(), "name": top.name or "",
+                          "active": top.getState().contains(pyatspi.STATE_ACTIVE), "frame": frame_of(top)}
+            except Exception:
+                continue
+            # A window that takes the keyboard itself (an overlay over the display) is read too.
+            if top.getState().contains(pyatspi.STATE_FOCUSABLE) and top.getState().contains(pyatspi.STATE_FOCUSED):
+                out.append(line_of(top, window))
+            for child in top:
+                if child is not None:
+                    walk(child, window, out)
+        for line in out:
+            print(json.dumps(line, ensure_ascii=False))
+        return 0
+    return 1
+
+
+sys.exit(main())
