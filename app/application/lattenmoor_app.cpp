@@ -26,15 +26,13 @@
 #include "app/routing/external_file_router.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_model.h"
-#include "app/shell/tolm_view.h"
 #include "app/shell/tolm_tools.h"
+#include "app/shell/tolm_view.h"
 #include "app/updates/update_installer.h"
 #include "app/updates/update_main_window_hook.h"
 #include "core/path_bytes.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/accessible_combo_box.h"
-#include "git/workspace/git_file_editor_model.h"
-#include "git/workspace/git_workspace_model.h"
 #include "foundation/controls/accessible_panel.h"
 #include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/current_tab_with_keyboard.h"
@@ -50,6 +48,8 @@
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme_controller.h"
+#include "git/workspace/git_file_editor_model.h"
+#include "git/workspace/git_workspace_model.h"
 #include "link/internet/internet_service.h"
 #include "link/internet/webrtc_session.h"
 #include "pdf/editor/window/pdf_editor_window_controller.h"
@@ -90,11 +90,11 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
-        new ReturnPressesButtons(this);  // installs itself: Return presses a page's focused button
-        new FocusRing(this);    // installs itself
-        new WorkAreaFit(this);  // so does this: every sheet over its window, within the work area
-        new WindowFocusHandBack(this);  // and this: a closed dialog gives the keyboard back
-        new ScrollAreaTabStops(this);   // and this: a scrolling area with controls is no stop of its own
+        new ReturnPressesButtons(this);     // installs itself: Return presses a page's focused button
+        new FocusRing(this);                // installs itself
+        new WorkAreaFit(this);              // so does this: every sheet over its window, within the work area
+        new WindowFocusHandBack(this);      // and this: a closed dialog gives the keyboard back
+        new ScrollAreaTabStops(this);       // and this: a scrolling area with controls is no stop of its own
         new CurrentItemWithKeyboard(this);  // and this: a list's current item only while it has the keyboard
         new CurrentTabWithKeyboard(this);   // and this: a tab bar's current tab focused only while it has it
         new FileDialogLanguage(
