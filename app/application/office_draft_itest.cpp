@@ -909,10 +909,13 @@ TEST_F(OfficeDraftAfterAKill, ADocumentHandedOverTakesTheKeyboardInItsText) {
             return false;
         })) << "no draft holds what was typed";
         if (before == Before::unsavedEdits) {
-            // The memo's edits went into the library's copy of it, the keys typed after the
-            // hand-over none of them.
+            // The memo's edits are kept, none of the keys typed after the hand-over among them:
+            // saved into the library, or, a file from outside, kept as a draft and offered.
             const QString saved = home_.path() + QStringLiteral("/Documents/Brimvale/Word/Memo.docx");
-            EXPECT_TRUE(waitUntil([&] { return documentXml(saved).contains("A memo. Typed."); }, kPatience));
+            EXPECT_TRUE(waitUntil([&] {
+                return documentXml(saved).contains("A memo. Typed.") ||
+                       page.evaluate(QStringLiteral("BV.state().offered.includes('Memo.docx')")) == json(true);
+            }, kPatience));
             EXPECT_FALSE(documentXml(saved).contains("Hello"));
         }
         if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
