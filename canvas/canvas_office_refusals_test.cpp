@@ -153,7 +153,7 @@ TEST(CanvasOfficeSaves, ASaveOfAFileAnotherProgramDeletedSaysTheFileIsGone) {
                                          "document.getElementById('draftText').textContent");
     EXPECT_TRUE(testing::waitUntil([&] {
         return QString::fromStdString(page.evaluate(offer).get<std::string>())
-            .contains(QStringLiteral("but that file is gone (another program moved or deleted it)"));
+            .contains(QStringLiteral("but that file is gone (moved or deleted)"));
     })) << page.evaluate(offer).dump();
     page.host.setLanguage(QStringLiteral("zh-Hans"));
     EXPECT_TRUE(testing::waitUntil([&] {

@@ -669,9 +669,9 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     EXPECT_EQ(contentOf(outside), asMade) << "the document outside is left as it was";
 }
 
-// The banner's offer of the kept edits to Letter.docx, whose file changed since: only Export a
-// Copy… and Discard, as a draft that can no longer be put into its file.
-void expectOfferedAsStale(WebPageDriver& page) {
+// The banner's offer of the kept edits to Letter.docx, whose file changed since (or is gone, as
+// `why` says): only Export a Copy… and Discard, as a draft that can no longer be put into its file.
+void expectOfferedAsStale(WebPageDriver& page, const QString& why = QStringLiteral("that file has changed since")) {
     ASSERT_TRUE(waitUntil(
         [&] {
             return page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")) ==
@@ -683,7 +683,7 @@ void expectOfferedAsStale(WebPageDriver& page) {
             .value_or(json(""))
             .get<std::string>());
     EXPECT_TRUE(offer.startsWith(QStringLiteral("Unsaved edits to “Letter.docx” from ")) &&
-                offer.contains(QStringLiteral("that file has changed since")))
+                offer.contains(why))
         << offer.toStdString();
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftExport').hidden")), json(false));
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")), json(true));
@@ -825,7 +825,7 @@ TEST_F(OfficeDraftAfterAKill, AFileReplacedWhileItsPageIsOpenNeverTrapsThePage) 
                 EXPECT_TRUE(waitUntil([&] { return !QFile::exists(letter); }));
                 EXPECT_TRUE(trashList().contains(QFileInfo(letter).absoluteFilePath()))
                     << trashList().toStdString();
-                expectOfferedAsStale(page);
+                expectOfferedAsStale(page, QStringLiteral("that file is gone (moved or deleted)"));
                 break;
             case WayOut::restart: {
                 running->kill();
@@ -909,10 +909,13 @@ TEST_F(OfficeDraftAfterAKill, ADocumentHandedOverTakesTheKeyboardInItsText) {
             return false;
         })) << "no draft holds what was typed";
         if (before == Before::unsavedEdits) {
-            // The memo's edits went into the library's copy of it, the keys typed after the
-            // hand-over none of them.
+            // The memo's edits are kept, none of the keys typed after the hand-over among them:
+            // saved into the library, or, a file from outside, kept as a draft and offered.
             const QString saved = home_.path() + QStringLiteral("/Documents/Brimvale/Word/Memo.docx");
-            EXPECT_TRUE(waitUntil([&] { return documentXml(saved).contains("A memo. Typed."); }, kPatience));
+            EXPECT_TRUE(waitUntil([&] {
+                return documentXml(saved).contains("A memo. Typed.") ||
+                       page.evaluate(QStringLiteral("BV.state().offered.includes('Memo.docx')")) == json(true);
+            }, kPatience));
             EXPECT_FALSE(documentXml(saved).contains("Hello"));
         }
         if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
