@@ -4496,8 +4496,15 @@ TEST_F(RunningApplication, WhileTheKeysGoToTheShellNothingElseOnTheTerminalPageR
         ASSERT_NE(surface, nullptr);
         EXPECT_TRUE(surface->state().focused) << in;
         EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "while typing" << in;
-        // Left by its entry for the section above it.
-        ASSERT_TRUE(press(QStringLiteral("F6 Up Return")));
+        // Left by its entry for the section above it: out of the shell with Ctrl+Tab (its
+        // program has F6), to the entry with F6 unless Ctrl+Tab went round to it.
+        ASSERT_TRUE(press(QStringLiteral("ctrl+Tab")));
+        ASSERT_TRUE(waitUntil([&] { return !inTheShell(); })) << "Ctrl+Tab stayed in the shell" << in;
+        if (focusedRow() == nullptr) {
+            ASSERT_TRUE(press(QStringLiteral("F6")));
+            ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr; })) << "F6 did not reach the entry" << in;
+        }
+        ASSERT_TRUE(press(QStringLiteral("Up Return")));
         ASSERT_TRUE(waitUntil([&] { return !page->isVisible(); })) << "the terminal page stays" << in;
         ASSERT_TRUE(focusSettles());
         EXPECT_EQ(itemsReadAsFocused(page).join(u", ").toStdString(), "") << "after the page was left" << in;
