@@ -2,6 +2,8 @@
 
 #include "foundation/controls/file_dialog_folder.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -51,6 +53,13 @@ void DialogFolderChooser::chooseFolder(QWidget* parent, const QString& prompt, c
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setWindowTitle(prompt);
     dialog->setLabelText(QFileDialog::Accept, prompt);
+    // The dialog's button column is as wide as "Cancel"; the prompt on the other button is longer.
+    for (auto* buttons : dialog->findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            button->setMinimumWidth(button->sizeHint().width());
+        }
+        buttons->setMinimumWidth(buttons->minimumSizeHint().width());
+    }
     showMessageAbove(*dialog, message);
     dialog->setWindowModality(Qt::WindowModal);
     startInLastFolder(*dialog, QStringLiteral("git.folder"));

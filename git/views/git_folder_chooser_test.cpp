@@ -59,6 +59,9 @@ TEST(DialogFolderChooserTest, TitlesItselfShortlyAndSaysItsSentenceInside) {
         }
     }
     ASSERT_NE(choose, nullptr);
+    EXPECT_GE(choose->width(), choose->sizeHint().width()) << "the button's prompt is cut";
+    EXPECT_TRUE(dialog->rect().contains(QRect(choose->mapTo(dialog, QPoint(0, 0)), choose->size())))
+        << "the button runs out of the dialog";
     ASSERT_TRUE(waitUntil([&] { return choose->isEnabled(); }));
     QTest::mouseClick(choose, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return answered.has_value(); }));
