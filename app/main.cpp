@@ -14,6 +14,7 @@
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/process/heap_reuse.h"
+#include "platform/web/web_engine_sandbox.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,7 +26,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -91,11 +91,8 @@ int main(int argc, char** argv) {
     brimvale::keepFreedHeapForReuse();
     // Before any thread starts: the environment is not safe to change once one runs.
     brimvale::archives::usePrivateTemporaryFolder();
-    // Chromium, behind the sign-in's verification page, refuses to start its sandbox as root (as
-    // scripts/run does in a container); an ordinary user keeps the sandbox.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
+    // The sign-in's verification page is a web page (scripts/run starts us as root in a container).
+    brimvale::turnOffWebEngineSandboxForRoot();
     // Without a session bus, GLib and libdbus would try to start one through the X server, which
     // can hold the start (the sign-in gate reads the keychain at once) for minutes; say there is
     // none, so keychain and desktop services fail at once instead.

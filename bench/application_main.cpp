@@ -9,12 +9,15 @@
 #endif
 
 #include "platform/process/heap_reuse.h"
+#include "platform/web/web_engine_sandbox.h"
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
     // As the application's main does, so the figures are the application's.
     brimvale::keepFreedHeapForReuse();
+    // The benches that show web pages run where the others do, as root too.
+    brimvale::turnOffWebEngineSandboxForRoot();
 #ifdef BRIMVALE_BENCH_WIDGETS
     QApplication application(argc, argv);
 #else

@@ -1,5 +1,6 @@
 #include "core/kept_sentence.h"
 
+#include "core/data_size_text.h"
 #include "core/sentence_format.h"
 
 #include <QLocale>
@@ -10,7 +11,7 @@ namespace brimvale {
 QString KeptSentence::english() const {
     QStringList filled;
     for (const SentenceValue& value : values) {
-        filled << (value.bytes ? QLocale::c().formattedDataSize(*value.bytes, 1, QLocale::DataSizeSIFormat)
+        filled << (value.bytes ? dataSizeText(QLocale::c(), *value.bytes)
                                : value.text);
     }
     return fillSentence(format, filled);

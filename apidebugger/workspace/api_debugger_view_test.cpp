@@ -803,8 +803,14 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     EXPECT_TRUE(likely.contains(date->text())) << date->text().toStdString();
     saveShot(view_.get(), QStringLiteral("api-debugger-history.png"));
 
+    // The date moves on with the clock instead of staying as first drawn, the row kept.
     auto* sidebar = view_->findChild<ApiSidebar*>();
     ASSERT_NE(sidebar, nullptr);
+    sidebar->refreshDates(sent.addSecs(26 * 60 + 5));
+    EXPECT_EQ(date->text(), QStringLiteral("26 min ago"));
+    sidebar->refreshDates(sent.addSecs(2 * 3600 + 5));
+    EXPECT_EQ(date->text(), QStringLiteral("2 hr ago"));
+    EXPECT_EQ(visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistoryDate")), date);
     model_->saveRequest(model_->selectedTab(), QStringLiteral("Alpha"));
     const QUuid saved = model_->library().requests.front().id;
     const auto hints = [&] {

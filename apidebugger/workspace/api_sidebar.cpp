@@ -26,11 +26,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brimvale {
 
 namespace {
+
+// When a history row's entry was sent, kept on its date label so the clock can say it again.
+constexpr const char* kHistorySentAtProperty = "historySentAt";
 
 bool containsFilter(const QString& text, const QString& filter) {
     return text.contains(filter, Qt::CaseInsensitive);
@@ -140,9 +144,30 @@ ApiSidebar::ApiSidebar(ApiDebuggerModel& model, std::function<void()> importCurl
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
+    // The finest date a row says is in minutes; a quarter of one keeps each within its minute.
+    dateClock_ = new QTimer(this);
+    dateClock_->setInterval(std::chrono::seconds(15));
+    connect(dateClock_, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            refreshDates(QDateTime::currentDateTimeUtc());
+        }
+    });
+    dateClock_->start();
+
     connect(&model, &ApiDebuggerModel::libraryChanged, this, &ApiSidebar::rebuild);
     connect(&model, &ApiDebuggerModel::selectionChanged, this, &ApiSidebar::rebuild);
     rebuild();
+}
+
+void ApiSidebar::refreshDates(const QDateTime& now) {
+    for (QLabel* date : list_->findChildren<QLabel*>(QStringLiteral("apiHistoryDate"))) {
+        const QDateTime sent = date->property(kHistorySentAtProperty).toDateTime();
+        const QString text = apiHistoryDate(sent, now);
+        if (sent.isValid() && date->text() != text) {
+            date->setText(text);
+            date->updateGeometry();
+        }
+    }
 }
 
 void ApiSidebar::setFilter(const QString& filter) {
@@ -321,6 +346,7 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
         date = sidebarText(apiHistoryDate(entry.date, QDateTime::currentDateTimeUtc()), 11, QFont::Normal,
                            tasksSecondaryText, row);
         date->setObjectName(QStringLiteral("apiHistoryDate"));
+        date->setProperty(kHistorySentAtProperty, entry.date);
         date->setToolTip(QLocale().toString(entry.date.toLocalTime(), QLocale::ShortFormat));
     }
     auto* second = new QHBoxLayout;

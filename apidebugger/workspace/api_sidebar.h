@@ -3,6 +3,7 @@
 #include "apidebugger/engine/model/api_history.h"
 #include "apidebugger/engine/model/api_request.h"
 
+#include <QDateTime>
 #include <QUuid>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QLineEdit;
+class QTimer;
 class QVBoxLayout;
 
 namespace brimvale {
@@ -29,6 +31,9 @@ public:
     void beginRename(const QUuid& requestID);
     void askDelete(const QUuid& requestID);
     void askClearHistory();
+    // Says each history row's date again as of `now`; a clock calls it while the sidebar shows, so
+    // "3 min ago" does not stay as first drawn.
+    void refreshDates(const QDateTime& now);
 
 private:
     void rebuild();
@@ -40,6 +45,7 @@ private:
     QWidget* list_;
     QVBoxLayout* rows_;
     std::optional<QUuid> renaming_;
+    QTimer* dateClock_;
 };
 
 }  // namespace brimvale

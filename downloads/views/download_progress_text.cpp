@@ -3,6 +3,7 @@
 #include "core/sentence_format.h"
 #include "downloads/errors/download_error.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -44,7 +45,7 @@ QString rate(double bytesPerSecond) {
 }  // namespace
 
 QString bytes(std::int64_t count) {
-    return AppLanguage::current().locale().formattedDataSize(count, 1, QLocale::DataSizeSIFormat);
+    return localizedDataSize(count);
 }
 
 QString sentence(const DownloadSentence& stored) {
@@ -76,7 +77,7 @@ QString detail(const DownloadFailure& failure) {
 std::optional<std::int64_t> englishDataSize(const QString& text) {
     // What QLocale::c().formattedDataSize writes in SI units with one decimal: the same figure
     // comes back, written in another language.
-    static const QRegularExpression kSize(QStringLiteral("^(\\d+(?:\\.\\d)?) (bytes|kB|MB|GB|TB|PB|EB)$"));
+    static const QRegularExpression kSize(QStringLiteral("^(\\d+(?:\\.\\d)?) (bytes?|kB|MB|GB|TB|PB|EB)$"));
     const QRegularExpressionMatch match = kSize.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -84,7 +85,7 @@ std::optional<std::int64_t> englishDataSize(const QString& text) {
     static const QStringList kUnits{QStringLiteral("bytes"), QStringLiteral("kB"), QStringLiteral("MB"),
                                     QStringLiteral("GB"),    QStringLiteral("TB"), QStringLiteral("PB"),
                                     QStringLiteral("EB")};
-    const qsizetype power = kUnits.indexOf(match.captured(2));
+    const qsizetype power = match.captured(2) == QLatin1String("byte") ? 0 : kUnits.indexOf(match.captured(2));
     const bool whole = !match.captured(1).contains(u'.');
     if (power == 0 && !whole) {
         return std::nullopt;

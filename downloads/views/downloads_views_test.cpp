@@ -92,6 +92,9 @@ TEST(DownloadProgressText, StatusLines) {
         {entryWith(DownloadStatus::paused, 0, 5'000'000), std::nullopt, "Paused · 5.0 MB"},
         {entryWith(DownloadStatus::paused, 1'000'000, 5'000'000), std::nullopt, "Paused · 1.0 MB of 5.0 MB"},
         {entryWith(DownloadStatus::completed, 5'000'000, 5'000'000), std::nullopt, "Completed · 5.0 MB"},
+        // One byte is said in the singular, received or in all.
+        {entryWith(DownloadStatus::completed, 1, 1), std::nullopt, "Completed · 1 byte"},
+        {entryWith(DownloadStatus::downloading, 1, 1'000), retrying, "Retrying: try 2 of 6 · 1 byte of 1.0 kB"},
         {entryWith(DownloadStatus::failed, 10, 20), std::nullopt, "Failed"},
         {entryWith(DownloadStatus::queued, 0, std::nullopt), std::nullopt, "Queued"},
     };

@@ -2,14 +2,14 @@
 
 #include "foundation/localization/app_language.h"
 
-#include <QLocale>
+#include "core/data_size_text.h"
 
 namespace brimvale {
 
 QString localizedDataSize(qint64 bytes) {
     // The locale's own data names the unit ("bytes", "字节"): Qt translates nothing here, so the
     // locale must be the app language's, not the desktop's.
-    return AppLanguage::current().locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return dataSizeText(AppLanguage::current().locale(), bytes);
 }
 
 }  // namespace brimvale

@@ -18,7 +18,8 @@ public:
                               std::function<void(std::optional<QString>)> done) = 0;
 };
 
-// The system's folder dialog, window-modal.
+// The folder dialog, window-modal: its title the short prompt (also its button), the message in
+// the dialog above the folders.
 class DialogFolderChooser : public GitFolderChooser {
 public:
     void chooseFolder(QWidget* parent, const QString& prompt, const QString& message,

@@ -117,9 +117,11 @@ public:
 
 }  // namespace
 
-// The repository's path, or the hint while there is none, on one line: shortened to the width it
-// is given (a path in the middle, so its two ends stay, the hint at its end), again at every
-// change of width, so it never runs under the buttons beside it. The whole text is its tooltip.
+// The repository's path, or the hint while there is none. A path stays on one line, shortened in
+// its middle to the width it is given (its two ends tell paths apart), again at every change of
+// width, so it never runs under the buttons beside it; the hint is a sentence, which a cut would
+// leave unread, so it takes a second line instead where the row is short of room. The whole text
+// is its tooltip.
 class GitPathLine : public QLabel {
 public:
     using QLabel::QLabel;
@@ -138,7 +140,11 @@ protected:
     }
 
 private:
-    void elide() { setText(fontMetrics().elidedText(fullText_, mode_, contentsRect().width())); }
+    void elide() {
+        const bool sentence = mode_ == Qt::ElideRight;
+        setWordWrap(sentence);
+        setText(sentence ? fullText_ : fontMetrics().elidedText(fullText_, mode_, contentsRect().width()));
+    }
 
     QString fullText_;
     Qt::TextElideMode mode_ = Qt::ElideMiddle;

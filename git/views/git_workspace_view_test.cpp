@@ -5,6 +5,7 @@
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
+#include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -1613,6 +1615,43 @@ TEST_F(GitWorkspaceViewTest, KeptDraftsScrollInTheirOwnPanelAndFollowTheLanguage
         }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
+
+// At the window's smallest size, in both languages, the header's hint is a sentence read whole (on
+// two lines where the row is short), while a repository's path stays on one line with both ends.
+TEST_F(GitWorkspaceViewTest, TheHeadersHintIsWholeAtTheSmallestWindowInBothLanguages) {
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    show();
+    auto* line = find<QLabel>(QStringLiteral("gitRepositoryPath"));
+    for (const bool withRepository : {false, true}) {
+        if (withRepository) {
+            addRepository(work);
+        }
+        for (const auto chosen : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            language.setLanguage(chosen);
+            // The page at 880×620, beside the window's sidebar.
+            view->window()->resize(650, 563);
+            const QString name = QStringLiteral("git-header-%1-%2")
+                                     .arg(withRepository ? QStringLiteral("path") : QStringLiteral("hint"))
+                                     .arg(chosen == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh"));
+            SCOPED_TRACE(name.toStdString());
+            const QString hint = localizedStringForAppLanguage(QStringLiteral("Add a folder or clone a repository"));
+            ASSERT_TRUE(waitUntil([&] {
+                return idle() && view->window()->width() == 650 && line->toolTip() == (withRepository ? model->repository()->path : hint);
+            }));
+            QCoreApplication::processEvents();
+            testing::keepScreenshot(view->grab().toImage(), name);
+            if (withRepository) {
+                EXPECT_TRUE(line->text().endsWith(QStringLiteral("/work"))) << line->text().toStdString();
+                EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+            } else {
+                EXPECT_EQ(line->text(), hint);
+                EXPECT_TRUE(line->wordWrap());
+                EXPECT_LE(line->heightForWidth(line->width()), line->height()) << "the hint's lines are cut";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "json/views/json_formatter_view.h"
 
+#include "foundation/localization/app_language_model.h"
 #include "foundation/theme/app_theme_controller.h"
 #include "json/views/json_output_pane.h"
 #include "json/views/json_output_view.h"
@@ -14,10 +15,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QClipboard>
 #include <QMimeData>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -300,6 +303,50 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                 const auto seen = testing::areaContrast(invalid, area);
                 EXPECT_GE(seen.ratio, 4.5) << name.toStdString() << " " << label;
             }
+        }
+    }
+}
+
+// The tree's count of a large document stays whole beside Expand All and Collapse All in the
+// narrow side-by-side pane, in both languages, however long its figures are.
+TEST(JSONFormatterView, TheNodeCountOfALargeDocumentIsWholeInBothLanguages) {
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    QString large = QStringLiteral("[");
+    for (int index = 0; index < 1'200'000; ++index) {
+        large += index == 0 ? QStringLiteral("0") : QStringLiteral(",0");
+    }
+    large += u']';
+    // The page beside the window's sidebar: at 880×620 stacked, at 1024×700 side by side.
+    for (const QSize size : {QSize(660, 560), QSize(790, 640)}) {
+        for (const AppLanguage::Value chosen : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            language.setLanguage(chosen);
+            Page page(size);
+            page.paste(large);
+            ASSERT_TRUE(waitUntil([&] { return page.settledOn(Case::valid); }, std::chrono::seconds(60)));
+            auto* count = child<QLabel>(page.view, "jsonFormatterNodeCount");
+            ASSERT_TRUE(waitUntil([&] { return count->isVisible() && count->text().contains(QStringLiteral("1,200,001")); }))
+                << count->text().toStdString();
+            QApplication::processEvents();
+            const QString name = QStringLiteral("json-node-count-%1-%2")
+                                     .arg(size.width())
+                                     .arg(chosen == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh"));
+            testing::keepScreenshot(page.view.grab().toImage(), name);
+            SCOPED_TRACE(name.toStdString());
+            const QRect area(count->mapTo(&page.view, QPoint(0, 0)), count->size());
+            EXPECT_TRUE(page.view.rect().contains(area)) << "the count runs out of the page";
+            // The tool row's stack clips what is wider than it, so the count must lie within it.
+            QWidget* row = child(page.view, "jsonFormatterToolRow");
+            const QRect rowArea(row->mapTo(&page.view, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(rowArea.contains(area)) << "the count runs out of its row";
+            if (count->wordWrap()) {
+                EXPECT_LE(count->heightForWidth(count->width()), count->height()) << "the count's lines are cut";
+            } else {
+                EXPECT_LE(count->fontMetrics().horizontalAdvance(count->text()), count->contentsRect().width())
+                    << "the count is cut";
+            }
+            const int widestFigure = count->fontMetrics().horizontalAdvance(QStringLiteral("1,200,001"));
+            EXPECT_GE(count->contentsRect().width(), widestFigure) << "a figure cannot fit its line";
         }
     }
 }

@@ -151,10 +151,15 @@ JSONOutputControls::JSONOutputControls(JSONFormatterModel* model, QWidget* paren
     connect(collapseAll, &QPushButton::clicked, this, [this] { model_->collapseAll(); });
     treeRow->addWidget(expandAll);
     treeRow->addWidget(collapseAll);
-    treeRow->addStretch(1);
     nodeCount_ = new JSONColoredLabel(QString(), tasksSecondaryText, 12);
     nodeCount_->setObjectName(QStringLiteral("jsonFormatterNodeCount"));
-    treeRow->addWidget(nodeCount_);
+    // A large document's figures are longer than a narrow pane has room for beside the buttons:
+    // the count then takes a second line of the row rather than running under the pane's edge. It
+    // takes the row's room after the buttons, its text to the right.
+    nodeCount_->setWordWrap(true);
+    nodeCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    nodeCount_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    treeRow->addWidget(nodeCount_, 1);
     toolRow_->addWidget(treeTools_);
 
     QHBoxLayout* textRow = nullptr;

@@ -1,6 +1,7 @@
 #include "json/views/json_page_texts.h"
 
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 
@@ -56,7 +57,7 @@ QString summaryText(const JSONDocumentSummary& summary) {
         formatLocalized(lookedUp(QT_TRANSLATE_NOOP("Localizable", "Nodes: %@")), {groupedCount(summary.nodeCount)});
     const QString depth =
         formatLocalized(lookedUp(QT_TRANSLATE_NOOP("Localizable", "Depth: %@")), {groupedCount(summary.depth)});
-    const QString size = AppLanguage::current().locale().formattedDataSize(summary.bytes, 1, QLocale::DataSizeSIFormat);
+    const QString size = localizedDataSize(summary.bytes);
     const QString separator = QStringLiteral("  \u00B7  ");
     return kind + separator + nodes + separator + depth + separator + size;
 }

@@ -40,14 +40,18 @@ public:
     // key. Changing it cuts this build off from every other.
     static constexpr const char* kPskLabel = "lattenmoorv1";
 
-    static constexpr const char* kTlsFailedReason =
-        "The authorization code is incorrect, or the encrypted connection could not be established.";
-    static constexpr const char* kConnectFailedReason =
-        "Could not connect. Check the authorization code, network, and computer.";
-    static constexpr const char* kTimedOutReason =
-        "Connection timed out. Check local network access, or connect using a VPN IP address.";
-    static constexpr const char* kDisconnectedReason = "Disconnected.";
-    static constexpr const char* kInterruptedReason = "The connection was interrupted.";
+    // The reasons a link ends with, kept in English and said in the app's language where shown.
+    static constexpr const char* kTlsFailedReason = QT_TRANSLATE_NOOP(
+        "Localizable",
+        "The authorization code is incorrect, or the encrypted connection could not be established.");
+    static constexpr const char* kConnectFailedReason = QT_TRANSLATE_NOOP(
+        "Localizable", "Could not connect. Check the authorization code, network, and computer.");
+    static constexpr const char* kTimedOutReason = QT_TRANSLATE_NOOP(
+        "Localizable",
+        "Connection timed out. Check local network access, or connect using a VPN IP address.");
+    static constexpr const char* kDisconnectedReason = QT_TRANSLATE_NOOP("Localizable", "Disconnected.");
+    static constexpr const char* kInterruptedReason =
+        QT_TRANSLATE_NOOP("Localizable", "The connection was interrupted.");
 
     using Options = TolmConnectionOptions;
 

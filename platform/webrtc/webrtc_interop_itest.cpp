@@ -138,7 +138,8 @@ void exchangeMessages(RtcDataChannel& channel, RecordingRtcPeer& events, Outside
     // In a sanitizer build on a loaded machine the last of them have taken over half a minute; a
     // channel that loses them still fails here.
     ASSERT_TRUE(waitUntil([&] { return events.messages().size() == 2 * kCount; }, std::chrono::seconds(90)))
-        << arrivals(events.messages()) << reportedErrors(peer);
+        << arrivals(events.messages()) << reportedErrors(peer) << "\nthe outside peer's output:\n"
+        << peer.output().toStdString();
 
     std::vector<QByteArray> theirs;
     std::vector<QByteArray> echoes;

@@ -144,7 +144,10 @@ public:
                         QStringLiteral("--disable-background-networking"),
                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
                         QStringLiteral("--no-first-run"), QStringLiteral("--no-default-browser-check"),
-                        QStringLiteral("--mute-audio"), page.toString(QUrl::FullyEncoded)});
+                        QStringLiteral("--mute-audio"),
+                        // Its own errors on its output, which a failure shows: a send its stack
+                        // refused is said only there ("Send failed").
+                        QStringLiteral("--enable-logging=stderr"), page.toString(QUrl::FullyEncoded)});
         EXPECT_TRUE(process_.waitForStarted()) << "cannot start " << BRIMVALE_CHROMIUM;
     }
 

@@ -10850,5 +10850,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Return to record · Esc to cancel</source>
         <translation>Return to record · Esc to cancel</translation>
     </message>
+    <message>
+        <source>The authorization code is incorrect, or the encrypted connection could not be established.</source>
+        <translation>The authorization code is incorrect, or the encrypted connection could not be established.</translation>
+    </message>
+    <message>
+        <source>Could not connect. Check the authorization code, network, and computer.</source>
+        <translation>Could not connect. Check the authorization code, network, and computer.</translation>
+    </message>
+    <message>
+        <source>Connection timed out. Check local network access, or connect using a VPN IP address.</source>
+        <translation>Connection timed out. Check local network access, or connect using a VPN IP address.</translation>
+    </message>
+    <message>
+        <source>The connection was interrupted.</source>
+        <translation>The connection was interrupted.</translation>
+    </message>
+    <message>
+        <source>Another computer paired first. Try again once it disconnects.</source>
+        <translation>Another computer paired first. Try again once it disconnects.</translation>
+    </message>
 </context>
 </TS>

@@ -10837,5 +10837,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Return to record · Esc to cancel</source>
         <translation>按 Return 键录制 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>The authorization code is incorrect, or the encrypted connection could not be established.</source>
+        <translation>授权码不正确，或无法建立加密连接。</translation>
+    </message>
+    <message>
+        <source>Could not connect. Check the authorization code, network, and computer.</source>
+        <translation>无法连接。请检查授权码、网络和电脑。</translation>
+    </message>
+    <message>
+        <source>Connection timed out. Check local network access, or connect using a VPN IP address.</source>
+        <translation>连接超时。请检查本地网络访问权限，或使用 VPN IP 地址连接。</translation>
+    </message>
+    <message>
+        <source>The connection was interrupted.</source>
+        <translation>连接已中断。</translation>
+    </message>
+    <message>
+        <source>Another computer paired first. Try again once it disconnects.</source>
+        <translation>另一台电脑已先完成配对。请在它断开连接后再试。</translation>
+    </message>
 </context>
 </TS>

@@ -10837,5 +10837,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Return to record · Esc to cancel</source>
         <translation>按 Return 鍵錄製 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>The authorization code is incorrect, or the encrypted connection could not be established.</source>
+        <translation>授權碼不正確，或無法建立加密連線。</translation>
+    </message>
+    <message>
+        <source>Could not connect. Check the authorization code, network, and computer.</source>
+        <translation>無法連線。請檢查授權碼、網路和電腦。</translation>
+    </message>
+    <message>
+        <source>Connection timed out. Check local network access, or connect using a VPN IP address.</source>
+        <translation>連線逾時。請檢查本機網路存取權限，或使用 VPN IP 位址連線。</translation>
+    </message>
+    <message>
+        <source>The connection was interrupted.</source>
+        <translation>連線已中斷。</translation>
+    </message>
+    <message>
+        <source>Another computer paired first. Try again once it disconnects.</source>
+        <translation>另一台電腦已先完成配對。請在它中斷連線後再試。</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "foundation/controls/accessible_choice.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
@@ -27,7 +28,7 @@ namespace brimvale {
 namespace {
 
 QString byteCount(qint64 bytes) {
-    return AppLanguage::current().locale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    return localizedDataSize(bytes);
 }
 
 struct CompressionOutcome {

@@ -1,5 +1,7 @@
 #include "remote/client/screens/device_home_view.h"
 
+#include "foundation/localization/app_language_model.h"
+#include "link/connection/tolm_connection.h"
 #include "remote/client/screens/connection_takeover_alert.h"
 #include "remote/client/screens/screen_shots.h"
 #include "testing/support/wait_until.h"
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +135,39 @@ TEST_F(DeviceHomeViewTest, AnAttemptShowsWhatItDoesBesideCancelAndItsEndingSente
     EXPECT_EQ(home_->findChild<QLabel*>(QStringLiteral("homeConnecting")), nullptr)
         << "the line goes with the attempt";
     EXPECT_EQ(home_->findChild<QLabel*>(QStringLiteral("homeError"))->text(), *source.error);
+}
+
+// The link ends in English sentences of its own; the page says each in the app's language and
+// follows a live switch while it shows.
+TEST_F(DeviceHomeViewTest, TheLinksEndingSentencesAreSaidInTheAppLanguage) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    struct Case {
+        const char* reason;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {TolmConnection::kTlsFailedReason, "授权码不正确，或无法建立加密连接。"},
+        {TolmConnection::kTimedOutReason, "连接超时。请检查本地网络访问权限，或使用 VPN IP 地址连接。"},
+        {TolmConnection::kInterruptedReason, "连接已中断。"},
+        {TolmConnection::kDisconnectedReason, "已断开连接。"},
+        {TolmConnection::kConnectFailedReason, "无法连接。请检查授权码、网络和电脑。"},
+    };
+    const auto* error = home_->findChild<QLabel*>(QStringLiteral("homeError"));
+    ASSERT_NE(error, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        language.setLanguage(AppLanguage::english);
+        DeviceHomeView::Source source;
+        source.error = QString::fromUtf8(c.reason);
+        home_->show(source);
+        EXPECT_EQ(error->text(), *source.error);
+        language.setLanguage(AppLanguage::simplifiedChinese);
+        EXPECT_TRUE(waitUntil([&] { return error->text() == QString::fromUtf8(c.chinese); }))
+            << error->text().toStdString();
+    }
+    session_screens_test::saveShot(*home_, QStringLiteral("home-error-zh"));
 }
 
 TEST_F(DeviceHomeViewTest, SavedComputersConnectWithTheirCodeAndCanBeForgotten) {

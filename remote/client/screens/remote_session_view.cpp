@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -215,6 +216,15 @@ void RemoteSessionView::closeDialogs() {
         if (dialog && dialog->isVisible()) {
             dialog->close();
         }
+    }
+}
+
+// The window goes when its session ends (its host gone): a tooltip of one of its controls would
+// stay where it was, over the main window, until a click or its own time-out.
+void RemoteSessionView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (QToolTip::isVisible()) {
+        QToolTip::hideText();
     }
 }
 

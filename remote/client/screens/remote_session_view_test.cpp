@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -549,6 +550,25 @@ TEST_F(RemoteSessionViewWithMediaTest, ALiveLanguageSwitchSaysTheWindowsWordsAga
 
 namespace brimvale {
 namespace {
+
+// A tooltip of the session window showing as its host goes away leaves with the window: it would
+// stay over the main window until a click.
+TEST_F(RemoteSessionViewTest, ADisconnectTakesTheSessionWindowsTooltipAwayWithIt) {
+    connectWith({"nativeInput"});
+    auto viewer = openViewer(std::nullopt);
+    auto* tipped = viewer->view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
+    ASSERT_NE(tipped, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tipped->isVisible(); }));
+    // As a pointer resting on one of its controls shows one.
+    QToolTip::showText(tipped->mapToGlobal(tipped->rect().center()), QStringLiteral("Microphone disconnected"), tipped);
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    client_->disconnect();
+    ASSERT_TRUE(waitUntil([&] { return !viewer->window.isVisible(); })) << "the window stayed open";
+    // With the window, as a tooltip fades (a third of a second): left alone, it would go only after
+    // its own ten seconds, or at a click.
+    EXPECT_TRUE(waitUntil([] { return !QToolTip::isVisible(); }, std::chrono::seconds(5)))
+        << "the tooltip stayed: " << QToolTip::text().toStdString();
+}
 
 // A host whose microphone link cannot be made: no retries, so the link's failure comes at once.
 class RemoteSessionViewWithAFailingMicrophoneTest : public RemoteSessionViewWithMediaTest {

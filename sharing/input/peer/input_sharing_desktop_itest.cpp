@@ -33,6 +33,7 @@
 
 #include <xcb/xcb.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <gtest/gtest.h>
@@ -686,6 +687,90 @@ TEST(InputSharingDesktop, AComputerThatStopsReceivingLeavesTheListAndTheChoiceGi
     ASSERT_EQ(peers->count(), 1);
     EXPECT_EQ(peers->item(0)->flags(), Qt::NoItemFlags);
     EXPECT_EQ(peers->currentItem(), nullptr);
+}
+
+// How many connections of this machine's controllers to `port` are established: their own ends,
+// which the kernel completes while the receiving program is stopped.
+int establishedTo(quint16 port) {
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-Htn"), QStringLiteral("state"), QStringLiteral("established"),
+                                    QStringLiteral("( dport = :%1 )").arg(port)});
+    if (!ss.waitForFinished(10'000)) {
+        return -1;
+    }
+    const QByteArray lines = ss.readAllStandardOutput().trimmed();
+    return lines.isEmpty() ? 0 : static_cast<int>(lines.count('\n')) + 1;
+}
+
+// Two controlling computers, each a process of its own on its own desktop with B's code saved,
+// pair with B at once: both channels are open and both have sent their pairing value before B
+// reads either (B is stopped meanwhile). One pairs; the other is told that another computer
+// paired first, and keeps its saved code.
+TEST(InputSharingDesktop, TwoControllersPairingAtOnceOneIsServedAndTheOtherToldWhyKeepingItsCode) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    LineReadingProcess b(QStringLiteral(BRIMVALE_WITH_DESKTOP), {QStringLiteral(BRIMVALE_INPUT_SHARING_PEER)},
+                         environment);
+    const QByteArray discovery = b.waitForLine("discovery ", 60s);
+    ASSERT_FALSE(discovery.isEmpty()) << b.output().constData();
+    const auto channelPort = static_cast<quint16>(b.waitForLine("channel ").mid(8).toUInt());
+    const auto bProcess = static_cast<pid_t>(b.waitForLine("pid ").mid(4).toInt());
+    ASSERT_GT(bProcess, 0) << b.output().constData();
+    ASSERT_FALSE(b.waitForLine("code ", 30s).isEmpty()) << b.output().constData();
+    const QString code = codesShown(b).front();
+
+    const QStringList arguments{QStringLiteral(BRIMVALE_INPUT_SHARING_CONTROLLER),
+                                QString::fromLatin1(discovery.mid(10)), code};
+    std::vector<std::unique_ptr<LineReadingProcess>> controllers;
+    for (int made = 0; made < 2; ++made) {
+        controllers.push_back(
+            std::make_unique<LineReadingProcess>(QStringLiteral(BRIMVALE_WITH_DESKTOP), arguments, environment));
+    }
+    for (auto& controller : controllers) {
+        ASSERT_FALSE(controller->waitForLine("found", 60s).isEmpty()) << controller->output().constData();
+    }
+    ASSERT_EQ(establishedTo(channelPort), 0);
+
+    ASSERT_EQ(::kill(bProcess, SIGSTOP), 0);
+    auto resumed = qScopeGuard([&] { ::kill(bProcess, SIGCONT); });
+    for (auto& controller : controllers) {
+        controller->tell("pair");
+    }
+    ASSERT_TRUE(waitUntil([&] { return establishedTo(channelPort) == 2; }, 30s))
+        << establishedTo(channelPort) << " channels open";
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(controllers.begin(), controllers.end(),
+                           [](auto& controller) { return lastMode(*controller) == "3"; });
+    }));
+    ::kill(bProcess, SIGCONT);
+    resumed.dismiss();
+
+    const auto settled = [&] {
+        return std::all_of(controllers.begin(), controllers.end(), [](auto& controller) {
+            const QByteArray mode = lastMode(*controller);
+            return mode == "4" || mode == "0";
+        });
+    };
+    ASSERT_TRUE(waitUntil(settled, 60s)) << controllers[0]->output().constData() << "\n"
+                                         << controllers[1]->output().constData();
+    const bool firstPaired = lastMode(*controllers[0]) == "4";
+    LineReadingProcess& paired = *controllers[firstPaired ? 0 : 1];
+    LineReadingProcess& away = *controllers[firstPaired ? 1 : 0];
+    ASSERT_EQ(lastMode(paired), "4") << paired.output().constData() << "\n" << away.output().constData();
+    ASSERT_EQ(lastMode(away), "0") << away.output().constData();
+    EXPECT_EQ(lastStatus(away).toStdString(), InputSharingConnection::pairedElsewhereText().toStdString())
+        << away.output().constData();
+    ASSERT_TRUE(waitUntil([&] { return away.saw("remembered "); }));
+    EXPECT_EQ(away.waitForLine("remembered ").mid(11).toStdString(), code.toStdString())
+        << "the saved code was forgotten";
+    EXPECT_TRUE(waitUntil([&] { return lastMode(b) == "5"; }, 20s)) << b.output().constData();
+
+    for (auto& controller : controllers) {
+        controller->tell("quit");
+        controller->process().waitForFinished(20'000);
+    }
+    b.tell("quit");
+    b.process().waitForFinished(20'000);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // One computer of the input-sharing desktop test, as a process of its own on its own display: it
 // receives control over the local-network radio on loopback, shows its pairing code above the
 // field typed keys go to, and reports on standard output what the test checks ("discovery PORT",
-// "channel PORT", "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
+// "channel PORT", "pid PID", "code CODE" each time it shows one, "mode N", "status SENTENCE", "window X Y WIDTH HEIGHT",
 // "text TEXT", "wheel DY", "keydown KEY" and "keyup KEY").
 #include "core/user_defaults.h"
 #include "platform/input/input_injector.h"
@@ -214,6 +214,7 @@ int run(int argc, char** argv) {
             say(QStringLiteral("discovery %1").arg(radio.boundDiscoveryPort()));
             say(QStringLiteral("channel %1").arg(radio.channelPort()));
             say(QStringLiteral("display ") + qEnvironmentVariable("DISPLAY"));
+            say(QStringLiteral("pid %1").arg(QCoreApplication::applicationPid()));
             announce.stop();
         }
     });

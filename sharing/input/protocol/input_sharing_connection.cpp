@@ -59,6 +59,16 @@ QByteArray InputSharingConnection::lockoutReply() {
     return QByteArrayLiteral("BVIS\x01\x4C");
 }
 
+// The receiving side's own reason for closing a pairing when another controller paired first.
+QString InputSharingConnection::pairedElsewhereText() {
+    return Localizer::tr("Another computer paired first. Try again once it disconnects.");
+}
+
+QByteArray InputSharingConnection::pairedElsewhereReply() {
+    // As the lockout's reply, then 0x50: "paired with another".
+    return QByteArrayLiteral("BVIS\x01\x50");
+}
+
 InputSharingConnection::InputSharingConnection(std::unique_ptr<InputSharingStream> stream, InputSharingCode code,
                                                bool controller, Options options, QObject* parent)
     : QObject(parent),
@@ -116,13 +126,18 @@ QString InputSharingConnection::streamEndedText() const {
     if (!cipher_ && incoming_ == lockoutReply()) {
         return lockedOutText();
     }
+    // Before or after the values were exchanged: the receiver served another controller.
+    if (incoming_ == pairedElsewhereReply()) {
+        return pairedElsewhereText();
+    }
     return cipher_ ? pairingFailedText() : disconnectedBeforeCheckText();
 }
 
 void InputSharingConnection::failStreamEnded() {
     if (!closed_) {
-        // The receiving side closes a pairing whose first frame did not open under its code.
-        codeRefused_ = controller_ && cipher_ && !isReady_;
+        // The receiving side closes a pairing whose first frame did not open under its code; one
+        // it closed because another controller paired first says so.
+        codeRefused_ = controller_ && cipher_ && !isReady_ && incoming_ != pairedElsewhereReply();
         fail(streamEndedText());
     }
 }
@@ -279,6 +294,14 @@ void InputSharingConnection::fail(const QString& text) {
 }
 
 void InputSharingConnection::close() {
+    finish(nullptr);
+}
+
+void InputSharingConnection::closeWithReply(const QByteArray& reply) {
+    finish(&reply);
+}
+
+void InputSharingConnection::finish(const QByteArray* reply) {
     if (closed_) {
         return;
     }
@@ -287,7 +310,13 @@ void InputSharingConnection::close() {
     timer_.stop();
     if (stream_) {
         disconnect(stream_.get(), nullptr, this, nullptr);
-        stream_->close();
+        if (reply != nullptr) {
+            // What is queued (this side's own pairing value) goes first, so the reply stands alone
+            // after it.
+            stream_->closeAfterWriting(outgoing_ + *reply);
+        } else {
+            stream_->close();
+        }
     }
     incoming_.clear();
     outgoing_.clear();

@@ -48,6 +48,9 @@ public:
     void send(const InputSharingMessage& message);
     // Closes without reporting.
     void close();
+    // Closes without reporting after what is queued and then `reply` have been written: the
+    // receiving side's last word to a pairing it turns away.
+    void closeWithReply(const QByteArray& reply);
     // The liveness step the timer runs every second.
     void checkHeartbeat();
 
@@ -75,11 +78,16 @@ public:
     static QString pairingTimedOutText();
     static QString fellBehindText();
     static QString lockedOutText();
+    static QString pairedElsewhereText();
 
     // What the receiving side writes, before it closes, to a channel it turns away because too
     // many pairings failed: shorter than a pairing value, so an older controller reads only a
     // closed channel and says so.
     static QByteArray lockoutReply();
+    // What the receiving side writes, before it closes, to the pairings still under way when
+    // another controller's pairing became ready first. The code was not refused, so the
+    // controller keeps a remembered one.
+    static QByteArray pairedElsewhereReply();
 
 private:
     void readAvailable();
@@ -87,6 +95,7 @@ private:
     void handle(const InputSharingMessage& message);
     void becomeReady();
     void fail(const QString& text);
+    void finish(const QByteArray* reply);
     void failStreamEnded();
     QString streamEndedText() const;
     double now() const;

@@ -516,10 +516,13 @@ void InputSharingSession::connectionReady(InputSharingConnection* connection, bo
         return;
     }
     if (!controller) {
-        // The one that paired is served; the others under way are dropped.
+        // The one that paired is served; the others under way are told so and dropped.
         std::unique_ptr<InputSharingConnection> paired = std::move(*pairing);
         pairings_.erase(pairing);
-        dropPairings();
+        for (auto& other : std::exchange(pairings_, {})) {
+            other->closeWithReply(InputSharingConnection::pairedElsewhereReply());
+            discardConnection(std::move(other));
+        }
         connection_ = std::move(paired);
     }
     refresh();

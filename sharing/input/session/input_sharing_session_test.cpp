@@ -243,6 +243,46 @@ void failOnePairing(Computer& host, ManualRadio& radio) {
     Q_UNUSED(host);
 }
 
+// Two controllers with the right code pair at once: the first ready is served, the other is told
+// that another computer paired first, which is no refused code and costs no attempt.
+TEST(InputSharingSession, APairingTurnedAwayForAnotherIsToldSoAndKeepsItsCode) {
+    // On the local network pairings run side by side (over Bluetooth one at a time).
+    struct ManualNetworkRadio : ManualRadio {
+        Medium medium() const override { return Medium::localNetwork; }
+    } radio;
+    Computer b(radio, {QRectF(0, 0, 1920, 1080)});
+    b.hostCode->data = QByteArray("K7M2Q");
+    b.session->begin(Mode::hosting);
+    ASSERT_EQ(b.session->pairingCode()->text(), QStringLiteral("K7M2Q"));
+    struct Controller {
+        std::unique_ptr<InputSharingConnection> connection;
+        QString closed;
+        bool ready = false;
+    };
+    std::vector<Controller> controllers(2);
+    for (Controller& controller : controllers) {
+        auto [mine, theirs] = FakeInputSharingStream::pair();
+        InputSharingConnection::Options options;
+        options.livenessTimer = false;
+        controller.connection = std::make_unique<InputSharingConnection>(
+            std::move(mine), *InputSharingCode::parse(QStringLiteral("K7M2Q")), true, options);
+        controller.connection->onClose = [&controller](const QString& text) { controller.closed = text; };
+        controller.connection->onReady = [&controller] { controller.ready = true; };
+        controller.connection->start();
+        radio.onChannel(std::move(theirs));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::count_if(controllers.begin(), controllers.end(), [](const Controller& c) { return c.ready; }) ==
+                   1 &&
+               std::count_if(controllers.begin(), controllers.end(),
+                             [](const Controller& c) { return !c.closed.isEmpty(); }) == 1;
+    }));
+    const Controller& away = controllers[0].ready ? controllers[1] : controllers[0];
+    EXPECT_EQ(away.closed.toStdString(), InputSharingConnection::pairedElsewhereText().toStdString());
+    EXPECT_FALSE(away.connection->codeRefused());
+    EXPECT_EQ(b.session->mode(), Mode::receiving);
+}
+
 TEST(InputSharingSession, LocksOutAfterFiveFailedPairings) {
     ManualRadio radio;
     Computer b(radio, {QRectF(0, 0, 1920, 1080)});
