@@ -1,12 +1,12 @@
 # The application tests that each need a keyring start one of their own (with-keyring, below the
-# build tree) instead of taking turns on the keyring fixture's lock: on two cores the tests that
-# held that one lock ran one after another for longer than the rest of the suite took beside them.
+# build tree) instead of taking turns on the keyring fixture's lock: on two loaded cores the tests
+# that held that one lock ran one after another for over a quarter of an hour.
 # COST starts the longest first in a fresh build tree, which has no timings of earlier runs, so
 # they do not begin last and finish alone.
 set(brimvale_app_with_keyring ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring)
 
 # Sign-in with the real executable: an e-mail sign-in in the test process against the
-# stand-in, then `brimvale` restoring the session from the keyring fixture's secret store; and a
+# stand-in, then `brimvale` restoring the session from the test's own keyring; and a
 # Google callback handed to the running instance (the test process) by a second start.
 if(TARGET brimvale_standin)
     add_executable(app_sign_in_itest ${CMAKE_CURRENT_LIST_DIR}/sign_in_itest.cpp)
