@@ -4,8 +4,8 @@
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/localization/app_language.h"
-#include "foundation/localization/localized_format.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
@@ -39,16 +39,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -1426,25 +1426,27 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
                 // anew when the files change, and the row made then is entered again.
                 auto* pane = view->findChild<GitChangeListPane*>();
                 QPointer<QWidget> entered;
-                ASSERT_TRUE(waitUntil([&] {
-                    readme = row(QStringLiteral("gitUnstagedRow:README.md"));
-                    if (readme == nullptr) {
-                        return false;
-                    }
-                    if (entered != readme) {
-                        pane->ensureWidgetVisible(readme);
-                        if (!testing::movePointerOnto(*view, QPoint(2, 2)) ||
-                            row(QStringLiteral("gitUnstagedRow:README.md")) != readme ||
-                            !testing::movePointerOnto(*readme)) {
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        readme = row(QStringLiteral("gitUnstagedRow:README.md"));
+                        if (readme == nullptr) {
                             return false;
                         }
-                        entered = readme;
-                    }
-                    return shownDiscard(readme) != nullptr;
-                }, std::chrono::seconds(30))) << "no Discard under the pointer; hovered "
+                        if (entered != readme) {
+                            pane->ensureWidgetVisible(readme);
+                            if (!testing::movePointerOnto(*view, QPoint(2, 2)) ||
+                                row(QStringLiteral("gitUnstagedRow:README.md")) != readme ||
+                                !testing::movePointerOnto(*readme)) {
+                                return false;
+                            }
+                            entered = readme;
+                        }
+                        return shownDiscard(readme) != nullptr;
+                    },
+                    std::chrono::seconds(30)))
+                    << "no Discard under the pointer; hovered "
                     << pane->hoveredUnstagedPath().value_or(QStringLiteral("none")).toStdString()
-                    << ", offered " << pane->state().fileDiscardOffered
-                    << ", under "
+                    << ", offered " << pane->state().fileDiscardOffered << ", under "
                     << (QApplication::widgetAt(QCursor::pos())
                             ? QApplication::widgetAt(QCursor::pos())->objectName().toStdString()
                             : std::string("nothing"));
@@ -1615,6 +1617,7 @@ TEST_F(GitWorkspaceViewTest, KeptDraftsScrollInTheirOwnPanelAndFollowTheLanguage
         }
     }
     UserDefaults::standard().remove(kAppLanguageSetting.toString());
+}
 
 // At the window's smallest size, in both languages, the header's hint is a sentence read whole (on
 // two lines where the row is short), while a repository's path stays on one line with both ends.
@@ -1632,13 +1635,16 @@ TEST_F(GitWorkspaceViewTest, TheHeadersHintIsWholeAtTheSmallestWindowInBothLangu
             language.setLanguage(chosen);
             // The page at 880×620, beside the window's sidebar.
             view->window()->resize(650, 563);
-            const QString name = QStringLiteral("git-header-%1-%2")
-                                     .arg(withRepository ? QStringLiteral("path") : QStringLiteral("hint"))
-                                     .arg(chosen == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh"));
+            const QString name =
+                QStringLiteral("git-header-%1-%2")
+                    .arg(withRepository ? QStringLiteral("path") : QStringLiteral("hint"))
+                    .arg(chosen == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh"));
             SCOPED_TRACE(name.toStdString());
-            const QString hint = localizedStringForAppLanguage(QStringLiteral("Add a folder or clone a repository"));
+            const QString hint =
+                localizedStringForAppLanguage(QStringLiteral("Add a folder or clone a repository"));
             ASSERT_TRUE(waitUntil([&] {
-                return idle() && view->window()->width() == 650 && line->toolTip() == (withRepository ? model->repository()->path : hint);
+                return idle() && view->window()->width() == 650 &&
+                       line->toolTip() == (withRepository ? model->repository()->path : hint);
             }));
             QCoreApplication::processEvents();
             testing::keepScreenshot(view->grab().toImage(), name);
