@@ -594,10 +594,20 @@ QStringList keyboardFaults(MainWindow& window, QWidget* page) {
         if (!whole || !*whole) {
             continue;  // inside a list or canvas of its own, or below the fold
         }
-        // A group of choices is one stop, at its chosen button (the arrows move within it).
-        if (auto* button = qobject_cast<QAbstractButton*>(widget);
-            button != nullptr && button->group() != nullptr && button->group()->exclusive()) {
-            const auto buttons = button->group()->buttons();
+        // A group of choices is one stop, at its chosen button (the arrows move within it): an
+        // exclusive button group, or, as Qt counts one, the auto-exclusive buttons under one
+        // parent that are in no group, whose unchosen buttons Qt takes out of the Tab order.
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr) {
+            QList<QAbstractButton*> buttons;
+            if (button->group() != nullptr && button->group()->exclusive()) {
+                buttons = button->group()->buttons();
+            } else if (button->group() == nullptr && button->autoExclusive() && button->isCheckable()) {
+                for (QAbstractButton* sibling : button->parentWidget()->findChildren<QAbstractButton*>()) {
+                    if (sibling->group() == nullptr && sibling->autoExclusive() && sibling->isCheckable()) {
+                        buttons.append(sibling);
+                    }
+                }
+            }
             if (std::any_of(buttons.begin(), buttons.end(),
                             [&](QAbstractButton* b) { return reached.count(b) != 0; })) {
                 continue;

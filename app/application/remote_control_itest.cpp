@@ -1195,8 +1195,9 @@ void RemoteControlEndToEndTest::connectFromTheOtherApp() {
     }
     ASSERT_TRUE(choose) << "A never took the connection:\n" << logOf(appHostLog_).toStdString();
 
-    // The content picker: Desktop, then its start button. Desktop is enabled once A's displays
-    // came, so it is pressed until the picker offers to start.
+    // The content picker: Desktop (one of a choice, read as a radio button), then its start
+    // button. Desktop is enabled once A's displays came, so it is pressed until the picker offers
+    // to start.
     ASSERT_TRUE(driver_->click(*choose));
     // The picker is placed again by the window manager as its contents change size, so where
     // its buttons are is read again each time.
@@ -1235,7 +1236,7 @@ void RemoteControlEndToEndTest::connectFromTheOtherApp() {
                 }).has_value();
             if (!desktopChosen) {
                 if (const auto desktop = shown([](const OutsideElement& e) {
-                        return e.name == QLatin1String("Desktop") && e.role == QLatin1String("check box");
+                        return e.name == QLatin1String("Desktop") && e.role == QLatin1String("radio button");
                     })) {
                     driver_->click(desktop->frame.center() + moved);
                 }

@@ -14,6 +14,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -179,6 +180,51 @@ TEST_F(ContainerPageStandInTest, ListsRowsDetailsAndConfirmations) {
     EXPECT_TRUE(page_->findChild<QLabel*>(QStringLiteral("containersPullHint"))->isVisible());
     EXPECT_FALSE(page_->findChild<QAbstractButton*>(QStringLiteral("containersPull"))->isEnabled());
     screenshot(page_.get(), "containers-images.png");
+}
+
+// The section switch is one choice: one Tab stop, at the chosen section; the arrows go to the
+// other section and choose it, Space on the chosen one keeps it.
+TEST_F(ContainerPageStandInTest, TheSectionSwitchIsUsedWithTheKeyboardAlone) {
+    makePage();
+    ASSERT_TRUE(testing::waitUntil([&] { return model_.listState() == ContainerListState::current; }));
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    auto* picker = page_->findChild<QWidget*>(QStringLiteral("containersSection"));
+    ASSERT_NE(picker, nullptr);
+    const auto segments = picker->findChildren<QPushButton*>();
+    ASSERT_EQ(segments.size(), 2);
+    QPushButton* containers = segments[0];
+    QPushButton* images = segments[1];
+    auto* search = page_->findChild<QWidget*>(QStringLiteral("containersSearch"));
+    ASSERT_NE(search, nullptr);
+
+    containers->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(containers->hasFocus());
+    EXPECT_TRUE(containers->isChecked());
+    QTest::keyClick(containers, Qt::Key_Tab);
+    EXPECT_TRUE(search->isAncestorOf(QApplication::focusWidget()) || search->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), containers) << "Shift+Tab comes back to the chosen section";
+
+    QTest::keyClick(containers, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), images);
+    EXPECT_EQ(model_.section(), ContainerSection::images);
+    EXPECT_TRUE(images->isChecked());
+    EXPECT_FALSE(containers->isChecked());
+    QTest::keyClick(images, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model_.section(), ContainerSection::images);
+    EXPECT_TRUE(images->isChecked());
+    QTest::keyClick(images, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), images) << "Shift+Tab comes back to the chosen section";
+
+    QTest::keyClick(images, Qt::Key_Left);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), containers);
+    EXPECT_EQ(model_.section(), ContainerSection::containers);
+    EXPECT_TRUE(containers->isChecked());
 }
 
 TEST_F(ContainerPageStandInTest, TheRunSheetShowsTheFirstProblem) {
