@@ -340,11 +340,29 @@ void TolmView::leaveKeyboardForAClick() {
     // first Tab enters the page shown as from the entry. Handed on to the new page's first control
     // (after the stack that held it on the way) it was one Tab further than the entry's.
     QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || !isAncestorOf(focused) || inSidebar(focused)) {
-        return;
+    if (focused != nullptr && isAncestorOf(focused) && !inSidebar(focused)) {
+        clearFocusUnannounced(focused);
+        leftNowhereFrom_.clear();
     }
-    clearFocusUnannounced(focused);
-    leftNowhereFrom_.clear();
+    // But a page showing a document is typed into: its view takes the keyboard once the page
+    // shows, and the keeper puts it into the document where the user left it.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* page = pages_->currentWidget();
+        if (page == nullptr || !page->isVisible()) {
+            return;
+        }
+        const QList<QWidget*> inPage = page->findChildren<QWidget*>();
+        const auto document = std::find_if(inPage.begin(), inPage.end(), [](const QWidget* widget) {
+            // A web view takes the keyboard through the engine's widget it hands it to.
+            const QWidget* taker = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+            return widget->property(FocusHandBack::kShowsADocument).toBool() && widget->isVisible() &&
+                   takesKeyboard(taker);
+        });
+        if (document != inPage.end() && !(*document)->isAncestorOf(QApplication::focusWidget()) &&
+            (QApplication::focusWidget() == nullptr || inSidebar(QApplication::focusWidget()))) {
+            (*document)->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 void TolmView::focusSidebar() {

@@ -86,7 +86,8 @@ public:
     // The keyboard goes to the sidebar's row of the shown section.
     void focusSidebar();
     // As a sidebar entry is clicked: the keyboard leaves the page for nowhere, so the next Tab
-    // enters the page shown on its first control and Shift+Tab on its last, as from the entry.
+    // enters the page shown on its first control and Shift+Tab on its last, as from the entry;
+    // but a page showing a document (FocusHandBack::kShowsADocument) takes it into the document.
     void leaveKeyboardForAClick();
 
 protected:
