@@ -331,6 +331,7 @@ QWidget* DiskCleanupPage::makeOverview() {
         column->addWidget(scroll);
     }
     auto* home = new DiskCleanupHome([this] { scanMac(); }, [this] { openZizuzOzar(); }, body);
+    home_ = home;
     ZizuzOzarModel& explorer = explorerModel();
     home->present(explorer.volumes(), explorer.isLoadingVolumes(), model_.hasFullDiskAccess());
     column->addWidget(home, 1);
@@ -469,7 +470,16 @@ ZizuzOzarModel& DiskCleanupPage::explorerModel() {
         explorer_ = makeExplorerModel_ ? makeExplorerModel_() : std::make_unique<ZizuzOzarModel>();
         // The home screen lists the explorer's volumes; only its own screen follows the rest.
         connect(explorer_.get(), &ZizuzOzarModel::changed, this, [this] {
-            if (shownScreen_ == Screen::overview && !showingLens_) {
+            if (shownScreen_ != Screen::overview || showingLens_) {
+                return;
+            }
+            // Only the volumes' panel shows it, refreshed in place: the volumes are read again on
+            // every mount anywhere in the system, and a rebuild would replace the cards under the
+            // keyboard (the one it is on, and those Tab passed) with new ones.
+            if (home_ && !rebuildQueued_) {
+                home_->present(explorer_->volumes(), explorer_->isLoadingVolumes(),
+                               model_.hasFullDiskAccess());
+            } else {
                 scheduleRebuild();
             }
         });

@@ -22,6 +22,7 @@ namespace brimvale {
 class ItemRevealer;
 class ZizuzOzarModel;
 class DiskCleanupReviewSheet;
+class DiskCleanupHome;
 
 // The disk clean-up page: the home screen, the scan in progress, the results of one volume, the
 // clean-up in progress and the summary of the last one. It shows what the model publishes and
@@ -81,6 +82,7 @@ private:
     QHBoxLayout* header_ = nullptr;
     QPointer<QWidget> body_;
     QPointer<QScrollArea> resultsScroll_;
+    QPointer<DiskCleanupHome> home_;
     QPointer<DiskCleanupReviewSheet> sheet_;
     Screen shownScreen_ = Screen::overview;
     QString shownVolume_;

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <semaphore>
 #include <set>
 
@@ -162,20 +163,27 @@ protected:
 
     void makePage(DiskCleanupModel::ScanOperation scan) {
         model_ = std::make_unique<DiskCleanupModel>([access = access_] { return *access; }, std::move(scan));
-        const auto lister = [] {
+        const auto lister = [reads = volumeReads_] {
+            ++*reads;
             using K = DiskCleanupVolume::Kind;
             return std::vector<ZizuzOzarVolume>{
                 testVolume("u/1:2", "brimvale-host", "/", K::startup, 256'000'000'000, 120'400'000'000),
                 testVolume("/3:4", "Backup", "/media/ann/Backup", K::external, 2'000'000'000'000, 0),
                 testVolume("/5:6", "backup", "/data/backup", K::other, std::nullopt, std::nullopt)};
         };
-        page_ = std::make_unique<DiskCleanupPage>(*model_, [this] { ++accessRequests_; }, revealer_, nullptr, [lister] {
+        const auto explorer = [this, lister] {
             return std::make_unique<ZizuzOzarModel>(
                 [](const ZizuzOzarVolume&, const ZizuzOzarModel::Progress&, const CancellationToken&) -> ZizuzOzarScanResult {
                     throw Error(QStringLiteral("not scanned here"));
                 },
-                lister, [] { return std::make_unique<MountWatcher>(); });
-        });
+                lister, [this] {
+                    auto watcher = std::make_unique<MountWatcher>();
+                    watcher_ = watcher.get();
+                    return watcher;
+                });
+        };
+        page_ = std::make_unique<DiskCleanupPage>(*model_, [this] { ++accessRequests_; }, revealer_, nullptr,
+                                                  explorer);
         page_->resize(980, 760);
         page_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
@@ -192,6 +200,8 @@ protected:
     std::unique_ptr<DiskCleanupModel> model_;
     std::unique_ptr<DiskCleanupPage> page_;
     int accessRequests_ = 0;
+    std::shared_ptr<std::atomic<int>> volumeReads_ = std::make_shared<std::atomic<int>>(0);
+    QPointer<MountWatcher> watcher_;
 };
 
 TEST_F(DiskCleanupPageTest, FromHomeThroughScanReviewAndDeletionToTheSummary) {
@@ -344,6 +354,33 @@ TEST_F(DiskCleanupPageTest, TheFocusedControlKeepsTheFocusWhenThePageIsRebuilt) 
     auto* after = page_->findChild<DiskCleanupCard*>(QStringLiteral("zizuzOzarOpenButton"));
     ASSERT_TRUE(after);
     EXPECT_EQ(page_->focusWidget(), after);
+}
+
+// The volumes are read again on every mount anywhere in the system: only their panel is shown
+// anew, and the cards, the keyboard on one, stay.
+TEST_F(DiskCleanupPageTest, VolumesReadAgainLeaveTheCardsAndTheKeyboardWhereTheyAre) {
+    makePage([](const DiskCleanupModel::ScanProgress&, const CancellationToken&) {
+        return std::vector<DiskCleanupVolumeResult>{};
+    });
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return page_->findChildren<QWidget*>(QStringLiteral("diskVolumeRow")).size() == 3; }));
+    QPointer<DiskCleanupCard> scan = waitFor<DiskCleanupCard>(QStringLiteral("diskCleanupScanButton"));
+    QPointer<DiskCleanupCard> lens = waitFor<DiskCleanupCard>(QStringLiteral("zizuzOzarOpenButton"));
+    ASSERT_TRUE(scan && lens && watcher_);
+    lens->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(page_->focusWidget(), lens.data());
+    QPointer<QWidget> row = page_->findChild<QWidget*>(QStringLiteral("diskVolumeRow"));
+
+    const int reads = *volumeReads_;
+    Q_EMIT watcher_->mounted(QStringLiteral("/media/elsewhere"));
+    // The new read shown: the panel's rows are made anew.
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return *volumeReads_ > reads && row.isNull() &&
+               page_->findChildren<QWidget*>(QStringLiteral("diskVolumeRow")).size() == 3;
+    })) << "the volumes were not read again";
+    QApplication::processEvents();
+    EXPECT_TRUE(scan && lens) << "the cards were made anew";
+    EXPECT_EQ(page_->focusWidget(), lens.data());
 }
 
 // The page is also rebuilt while another page is shown (the volumes read late, a change of
