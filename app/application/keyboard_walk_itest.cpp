@@ -1484,25 +1484,47 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                                           std::to_string(size.width());
                 c.what = named.c_str();
                 QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
-                QPointer<QAbstractButton> asks = c.prepare(page);
-                ASSERT_TRUE(asks != nullptr && usable(asks))
-                    << c.what << ": the button that asks is not there";
-                QWidget* asksIn = asks->window();
-                ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-                asks->setFocus(Qt::TabFocusReason);
-                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; })) << c.what;
-                clearMoves();
-                ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
+                QPointer<QAbstractButton> asks;
+                QWidget* asksIn = nullptr;
                 QPointer<QWidget> question;
-                ASSERT_TRUE(waitUntil(
-                    [&] {
-                        question = windowAbove(window_);
-                        return question != nullptr && question != asksIn && question->isActiveWindow() &&
-                               question->isAncestorOf(QApplication::focusWidget()) &&
-                               !destroyingAnswersOf(question).empty();
-                    },
-                    kPatience))
-                    << c.what << ": Return asked nothing";
+                const auto questionShows = [&] {
+                    question = windowAbove(window_);
+                    return question != nullptr && question != asksIn && question->isActiveWindow() &&
+                           question->isAncestorOf(QApplication::focusWidget()) &&
+                           !destroyingAnswersOf(question).empty();
+                };
+                // A button that the page takes away before the key reaches it (the branch picker's
+                // rows made anew as the repository is read again, the picker closed as another
+                // window is activated on a loaded machine) is reached again, as a person would;
+                // one still there that asks nothing fails.
+                bool asked = false;
+                for (int reach = 0; reach < 3 && !asked; ++reach) {
+                    asks = c.prepare(page);
+                    ASSERT_TRUE(asks != nullptr && usable(asks))
+                        << c.what << ": the button that asks is not there";
+                    asksIn = asks->window();
+                    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                    asks->setFocus(Qt::TabFocusReason);
+                    if (!waitUntil([&] { return QApplication::focusWidget() == asks || !usable(asks); })) {
+                        break;
+                    }
+                    if (QApplication::focusWidget() != asks) {
+                        continue;
+                    }
+                    clearMoves();
+                    ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
+                    ASSERT_TRUE(waitUntil([&] { return questionShows() || !usable(asks); }, kPatience))
+                        << c.what << ": Return asked nothing; above the window: " << nameOf(question).toStdString()
+                        << ", the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+                    // The button may go as its question opens: that question still counts.
+                    asked = questionShows() || waitUntil(questionShows, std::chrono::seconds(5));
+                    if (!asked) {
+                        page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
+                    }
+                }
+                ASSERT_TRUE(asked) << c.what << ": Return asked nothing; above the window: "
+                                   << nameOf(question).toStdString() << ", the keyboard on "
+                                   << nameOf(QApplication::focusWidget()).toStdString();
                 QWidget* opensOn = QApplication::focusWidget();
                 const std::string where = std::string(c.what) + ", Return as its question opens on " +
                                           nameOf(opensOn).toStdString();
