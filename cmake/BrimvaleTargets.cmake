@@ -17,7 +17,7 @@ target_include_directories(brimvale_options INTERFACE ${PROJECT_SOURCE_DIR})
 # one clone is the same for the compiler cache in another.
 target_compile_options(brimvale_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
-# GCC 12 at -O1 reports std::variant and std::optional members of Qt types as "maybe
+# GCC 12 at -Og reports std::variant and std::optional members of Qt types as "maybe
 # uninitialized" where they cannot be; the -O2 builds keep the check.
 target_compile_options(brimvale_options INTERFACE $<$<CONFIG:Test>:-Wno-maybe-uninitialized>)
 
