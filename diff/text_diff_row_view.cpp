@@ -134,15 +134,31 @@ QString TextDiffRowView::marker(const TextDiffRow& row, bool left) {
     return left ? QStringLiteral("\u2212") : QStringLiteral("+");
 }
 
-int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth) {
+TextDiffRowView::Measure::Measure() : metrics_(tasksMonospacedFont(12)) {
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        widestCharacter_ = std::max(widestCharacter_, metrics_.horizontalAdvance(QChar(c)));
+    }
+}
+
+bool TextDiffRowView::Measure::surelyFits(const QString& text, qreal width) const {
+    // Printable ASCII only: tabs, controls and other scripts (whose glyphs may come from wider
+    // fallback fonts) are measured. A pixel of slack covers rounding of the advances.
+    if (static_cast<qreal>(text.size()) * widestCharacter_ >= width - 2) {
+        return false;
+    }
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth, const Measure& measure) {
     const int cellWidth = (width - 1) / 2;
-    const QFontMetricsF metrics(tasksMonospacedFont(12));
+    const QFontMetricsF& metrics = measure.metrics();
     qreal tallest = metrics.height();
     const qreal available = textWidth(cellWidth, numberWidth);
     for (const bool left : {true, false}) {
         const auto& line = left ? row.left : row.right;
         // Most lines fit on one line; only those that may wrap are laid out.
-        if (!line || (line->text.size() < 2'000 && metrics.horizontalAdvance(line->text) < available - 1)) {
+        if (!line || measure.surelyFits(line->text, available - 1) ||
+            (line->text.size() < 2'000 && metrics.horizontalAdvance(line->text) < available - 1)) {
             continue;
         }
         QTextLayout layout;
