@@ -259,7 +259,8 @@ void TextDiffEditors::bind(TextDiffModel* model,
     for (const auto side : {TextDiffModel::Side::original, TextDiffModel::Side::changed}) {
         TextDiffEditorSurface* each = surface(side);
         each->takePrepared = [weakModel, side](const QString& text) {
-            return weakModel ? std::static_pointer_cast<TextDiffPreparedDocument>(weakModel->takePrepared(side, text))
+            return weakModel ? std::static_pointer_cast<TextDiffPreparedDocument>(
+                                   weakModel->takePrepared(side, text))
                              : nullptr;
         };
         each->onChange = [weakModel, side](const QString& text) {

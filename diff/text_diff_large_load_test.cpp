@@ -1,5 +1,9 @@
 #include "diff/text_diff_editors.h"
+#include "diff/text_diff_status_label.h"
 #include "diff/text_diff_workspace_view.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/wait_until.h"
 
@@ -7,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,9 +56,8 @@ public:
     EventLoopGaps() {
         clock_.start();
         ticks_.setInterval(5);
-        QObject::connect(&ticks_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
+        QObject::connect(&ticks_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, clock_.restart()); });
         ticks_.start();
     }
     qint64 longestMs() const { return std::max(longest_, clock_.elapsed()); }
@@ -99,9 +103,11 @@ TEST(TextDiffLargeLoad, ATenMegabyteFileLoadsWhileThePageKeepsServingEvents) {
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
     EXPECT_TRUE(page.busyShown(Side::changed));
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("Loading…"));
-    ASSERT_TRUE(waitUntil([&] { return page.subtitle(Side::changed)->text() == QStringLiteral("Loading…"); }));
-    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
-                          std::chrono::seconds(120)));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.subtitle(Side::changed)->text() == QStringLiteral("Loading…"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
+                  std::chrono::seconds(120)));
     // The result's first paint and the editor's first layout belong to the load too.
     QApplication::processEvents();
     page.view.repaint();
@@ -139,8 +145,9 @@ TEST(TextDiffLargeLoad, ALoadStartedDuringAnotherWins) {
     // The other way round: the big file dropped last is the one shown.
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(small)}, Side::original));
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(big)}, Side::original));
-    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::original) == QStringLiteral("big.txt"); },
-                          std::chrono::seconds(120)));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.loaded() && page.model.name(Side::original) == QStringLiteral("big.txt"); },
+        std::chrono::seconds(120)));
     EXPECT_EQ(page.model.originalText().size(), static_cast<qsizetype>(kBigLines) * 19);
     EXPECT_EQ(page.view.editors()->original()->textView()->blockCount(), kBigLines + 1);
 }
@@ -167,14 +174,85 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(typedWhileLoading);
-    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
-                          std::chrono::seconds(120)));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
+                  std::chrono::seconds(120)));
     // Every letter reached the field it was typed in, none the side that was loading.
     EXPECT_EQ(page.model.originalText(), QStringLiteral("kept"));
     EXPECT_EQ(page.view.editors()->original()->text(), QStringLiteral("kept"));
     EXPECT_NE(QApplication::focusWidget(), page.view.editors()->changed()->textView());
     EXPECT_EQ(page.view.editors()->changed()->text().toLatin1(), bytes);
     EXPECT_EQ(page.model.name(Side::changed), QStringLiteral("big.txt"));
+}
+
+// The counts of a large comparison ("550000 added") stand whole where the page has the room
+// the main window leaves it at 880 x 620 and at 1024 x 700, in both languages, also on the page
+// the window makes anew after a live language switch.
+TEST(TextDiffLargeLoad, TheCountsOfALargeComparisonStandWholeAtBothSizesInBothLanguages) {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("big.txt"), bigText());
+    AppLanguageModel language;
+    // Each size loads in one language and switches to the other.
+    const std::vector<std::pair<QSize, std::vector<AppLanguage>>> runs = {
+        {QSize(650, 563), {AppLanguage::simplifiedChinese, AppLanguage::english}},
+        {QSize(794, 643), {AppLanguage::english, AppLanguage::simplifiedChinese}},
+    };
+    for (const auto& [size, languages] : runs) {
+        TextDiffModel model{std::chrono::milliseconds(20)};
+        model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+        bool loaded = false;
+        for (const AppLanguage shown : languages) {
+            language.setLanguage(shown);
+            SCOPED_TRACE(std::to_string(size.width()) + " " + language.languageRawValue().toStdString());
+            auto view = std::make_unique<TextDiffWorkspaceView>(&model);
+            view->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            view->resize(size);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
+            ASSERT_TRUE(testing::resizeShownWindow(*view, size));
+            if (!loaded) {
+                ASSERT_TRUE(view->handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+                loaded = true;
+                EXPECT_EQ(view->subtitle(Side::changed), Localizer::tr("Loading…"));
+                for (int pass = 0; pass < 3; ++pass) {
+                    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                }
+                testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-loading-%1-%2")
+                                                                    .arg(language.languageRawValue())
+                                                                    .arg(size.width()));
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+                           model.result()->right.lines.size() == kBigLines;
+                },
+                std::chrono::seconds(120)));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            const auto counts = view->findChild<QWidget*>(QStringLiteral("textDiffSummary"))
+                                    ->findChildren<TextDiffStatusLabel*>();
+            int shownCounts = 0;
+            for (TextDiffStatusLabel* count : counts) {
+                if (!count->isVisible()) {
+                    continue;
+                }
+                ++shownCounts;
+                EXPECT_GE(count->width(), count->sizeHint().width()) << count->text().toStdString();
+                const QRect within(count->mapTo(view.get(), QPoint(0, 0)), count->size());
+                EXPECT_TRUE(view->rect().contains(within)) << count->text().toStdString();
+            }
+            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(view->summaryText(), Localizer::tr("%lld added", kBigLines - 1) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld removed", 0) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld modified", 0));
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-large-counts-%1-%2")
+                                                                .arg(language.languageRawValue())
+                                                                .arg(size.width()));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
 }
 
 }  // namespace

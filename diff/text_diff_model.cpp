@@ -222,35 +222,36 @@ void TextDiffModel::loadFile(const QUrl& url, Side side) {
     const QString path = url.toLocalFile();
     const QString name = url.fileName();
     LoadWork prepare = loadPreparation_ ? loadPreparation_(side) : LoadWork();
-    readQueue_->async([self = QPointer<TextDiffModel>(this), request, path, name, prepare = std::move(prepare)] {
-        std::optional<QString> text;
-        std::optional<TextDiffFileError> error;
-        std::shared_ptr<void> prepared;
-        try {
-            text = loadComparisonText(path);
-        } catch (const TextDiffFileFailure& failure) {
-            error = failure.error();
-        } catch (...) {
-            error = TextDiffFileError::unreadable;
-        }
-        if (text && prepare) {
-            // Without it the text still loads; the page then builds what it needs itself.
+    readQueue_->async(
+        [self = QPointer<TextDiffModel>(this), request, path, name, prepare = std::move(prepare)] {
+            std::optional<QString> text;
+            std::optional<TextDiffFileError> error;
+            std::shared_ptr<void> prepared;
             try {
-                prepared = prepare(*text);
+                text = loadComparisonText(path);
+            } catch (const TextDiffFileFailure& failure) {
+                error = failure.error();
             } catch (...) {
-                prepared.reset();
+                error = TextDiffFileError::unreadable;
             }
-        }
-        runOnMain([self, request, name, text = std::move(text), error, prepared = std::move(prepared)] {
-            if (self) {
-                self->finishLoad(request, name, text, error, prepared);
+            if (text && prepare) {
+                // Without it the text still loads; the page then builds what it needs itself.
+                try {
+                    prepared = prepare(*text);
+                } catch (...) {
+                    prepared.reset();
+                }
             }
+            runOnMain([self, request, name, text = std::move(text), error, prepared = std::move(prepared)] {
+                if (self) {
+                    self->finishLoad(request, name, text, error, prepared);
+                }
+            });
         });
-    });
 }
 
 void TextDiffModel::finishLoad(int request, const QString& name, const std::optional<QString>& text,
-                                  std::optional<TextDiffFileError> error, std::shared_ptr<void> prepared) {
+                               std::optional<TextDiffFileError> error, std::shared_ptr<void> prepared) {
     const auto found = std::find_if(loadRequests_.begin(), loadRequests_.end(),
                                     [request](const auto& entry) { return entry.second == request; });
     if (found == loadRequests_.end()) {

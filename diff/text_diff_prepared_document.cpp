@@ -33,7 +33,8 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
     document->setModified(false);
     prepared->raw_ = document->toRawText();
     prepared->breaks_ = std::move(split.breaks);
-    if (QCoreApplication::instance() != nullptr && document->thread() != QCoreApplication::instance()->thread()) {
+    if (QCoreApplication::instance() != nullptr &&
+        document->thread() != QCoreApplication::instance()->thread()) {
         document->moveToThread(QCoreApplication::instance()->thread());
     }
     return prepared;

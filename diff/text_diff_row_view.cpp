@@ -146,7 +146,8 @@ bool TextDiffRowView::Measure::surelyFits(const QString& text, qreal width) cons
     if (static_cast<qreal>(text.size()) * widestCharacter_ >= width - 2) {
         return false;
     }
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
 int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth, const Measure& measure) {

@@ -121,7 +121,8 @@ TEST(TextDiffRowView, OnlyLinesThatSurelyFitSkipTheirLayout) {
     row.right = TextDiffLine{1, QString(400, QLatin1Char('x')), std::nullopt};
     TextDiffRow shortRow = row;
     shortRow.right = TextDiffLine{1, QStringLiteral("x"), std::nullopt};
-    EXPECT_GT(TextDiffRowView::height(row, 600, 24, measure), TextDiffRowView::height(shortRow, 600, 24, measure));
+    EXPECT_GT(TextDiffRowView::height(row, 600, 24, measure),
+              TextDiffRowView::height(shortRow, 600, 24, measure));
     EXPECT_EQ(TextDiffRowView::height(row, 600, 24, measure), TextDiffRowView::height(row, 600, 24));
 }
 
