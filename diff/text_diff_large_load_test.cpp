@@ -1,3 +1,4 @@
+#include "diff/comparison_file_loader.h"
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_status_label.h"
 #include "diff/text_diff_workspace_view.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -183,6 +185,45 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
     EXPECT_NE(QApplication::focusWidget(), page.view.editors()->changed()->textView());
     EXPECT_EQ(page.view.editors()->changed()->text().toLatin1(), bytes);
     EXPECT_EQ(page.model.name(Side::changed), QStringLiteral("big.txt"));
+}
+
+// A load that fails ends its loading state with the file's sentence and leaves the side's text,
+// its editor's included, as it was.
+TEST(TextDiffLargeLoad, AFailedLoadSaysWhyAndLosesNothing) {
+    Page page;
+    const QString tooLarge =
+        writeFile(page.dir, QStringLiteral("huge.txt"), QByteArray(kComparisonFileLimit + 1, 'a'));
+    const QString binary =
+        writeFile(page.dir, QStringLiteral("image.bin"), QByteArray("\x89PNG\0\0\x01\x02", 8));
+    // Gone before it is read, as root reads a file whatever its permissions.
+    const QString unreadable = page.dir.filePath(QStringLiteral("gone.txt"));
+    struct Case {
+        QString path;
+        TextDiffFileError error;
+    };
+    const std::vector<Case> cases = {{tooLarge, TextDiffFileError::tooLarge},
+                                     {binary, TextDiffFileError::notText},
+                                     {unreadable, TextDiffFileError::unreadable}};
+    page.view.editors()->changed()->textView()->setFocus();
+    QTest::keyClicks(page.view.editors()->changed()->textView(), "typed");
+    ASSERT_EQ(page.model.changedText(), QStringLiteral("typed"));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }));
+    for (const Case& each : cases) {
+        const QString name = QFileInfo(each.path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(each.path)}, Side::changed));
+        EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("Loading…"));
+        ASSERT_TRUE(
+            waitUntil([&] { return page.model.loading().empty() && !page.model.fileErrors().empty(); },
+                      std::chrono::seconds(60)));
+        EXPECT_EQ(page.view.bannerLines(), QStringList{name + QStringLiteral(" \u00B7 ") +
+                                                       QString::fromUtf8(sentenceKey(each.error))});
+        EXPECT_FALSE(page.busyShown(Side::changed));
+        EXPECT_EQ(page.model.changedText(), QStringLiteral("typed"));
+        EXPECT_EQ(page.view.editors()->changed()->text(), QStringLiteral("typed"));
+        EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("1 line"));
+        page.model.clearFileErrors();
+    }
 }
 
 // The counts of a large comparison ("550000 added") stand whole where the page has the room
