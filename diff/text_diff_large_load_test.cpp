@@ -1,6 +1,6 @@
 #include "diff/comparison_file_loader.h"
+#include "diff/testing/text_diff_count_probes.h"
 #include "diff/text_diff_editors.h"
-#include "diff/text_diff_status_label.h"
 #include "diff/text_diff_workspace_view.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -272,19 +272,7 @@ TEST(TextDiffLargeLoad, TheCountsOfALargeComparisonStandWholeAtBothSizesInBothLa
                 QApplication::processEvents();
                 QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             }
-            const auto counts = view->findChild<QWidget*>(QStringLiteral("textDiffSummary"))
-                                    ->findChildren<TextDiffStatusLabel*>();
-            int shownCounts = 0;
-            for (TextDiffStatusLabel* count : counts) {
-                if (!count->isVisible()) {
-                    continue;
-                }
-                ++shownCounts;
-                EXPECT_GE(count->width(), count->sizeHint().width()) << count->text().toStdString();
-                const QRect within(count->mapTo(view.get(), QPoint(0, 0)), count->size());
-                EXPECT_TRUE(view->rect().contains(within)) << count->text().toStdString();
-            }
-            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(text_diff_testing::expectShownCountsWhole(*view), 3);
             EXPECT_EQ(view->summaryText(), Localizer::tr("%lld added", kBigLines - 1) + QStringLiteral(", ") +
                                                Localizer::tr("%lld removed", 0) + QStringLiteral(", ") +
                                                Localizer::tr("%lld modified", 0));

@@ -2512,6 +2512,17 @@ T* shownChild(QWidget* root, const QString& name) {
     return nullptr;
 }
 
+// The counts Text Compare's summary row shows ("1 added", "0 removed", "0 modified").
+QList<QWidget*> shownCountsOf(QWidget* summaryRow) {
+    QList<QWidget*> shown;
+    for (QWidget* part : summaryRow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible()) {
+            shown.append(part);
+        }
+    }
+    return shown;
+}
+
 bool pointerTo(QWidget* widget) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -2945,15 +2956,11 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
                 [&] { return (summaryRow = shownChild(compare, QStringLiteral("textDiffSummary"))); },
                 kPatience));
             settle();
-            int shownCounts = 0;
-            for (QWidget* part : summaryRow->findChildren<QWidget*>()) {
-                if (part->isVisible() && part->parentWidget() == summaryRow) {
-                    ++shownCounts;
-                    EXPECT_GE(part->width(), part->sizeHint().width())
-                        << part->accessibleName().toStdString();
-                }
+            const QList<QWidget*> compareCounts = shownCountsOf(summaryRow);
+            for (QWidget* part : compareCounts) {
+                EXPECT_GE(part->width(), part->sizeHint().width()) << part->accessibleName().toStdString();
             }
-            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(compareCounts.size(), 3);
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-compare").arg(where));
             prepared = true;
         }
@@ -3030,15 +3037,12 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
                 },
                 kPatience));
             settle();
-            int shownCounts = 0;
-            for (QWidget* part : summaryRow->findChildren<QWidget*>()) {
-                if (part->isVisible() && part->parentWidget() == summaryRow) {
-                    ++shownCounts;
-                    EXPECT_GE(part->width(), part->sizeHint().width()) << part->accessibleName().toStdString();
-                    EXPECT_TRUE(shownWholeIn(part, window_)) << part->accessibleName().toStdString();
-                }
+            const QList<QWidget*> counts = shownCountsOf(summaryRow);
+            for (QWidget* part : counts) {
+                EXPECT_GE(part->width(), part->sizeHint().width()) << part->accessibleName().toStdString();
+                EXPECT_TRUE(shownWholeIn(part, window_)) << part->accessibleName().toStdString();
             }
-            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(counts.size(), 3);
             EXPECT_TRUE(page->summaryText().startsWith(Localizer::tr("%lld added", kLines - 1)))
                 << page->summaryText().toStdString();
             testing::keepScreenshot(onScreen(), QStringLiteral("text-compare-large-%1").arg(where));
