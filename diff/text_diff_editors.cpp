@@ -105,8 +105,7 @@ void TextDiffEditorSurface::apply(const QString& text) {
     }
     const int location = textView_->textCursor().position();
     if (takePrepared) {
-        if (const auto prepared = takePrepared(text)) {
-            adopt(*prepared, location);
+        if (const auto prepared = takePrepared(text); prepared && adopt(*prepared, location)) {
             return;
         }
     }
@@ -123,12 +122,14 @@ void TextDiffEditorSurface::apply(const QString& text) {
     textView_->ruler()->update();
 }
 
-void TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int location) {
+bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int location) {
     QTextDocument* document = prepared.takeDocument();
     if (document == nullptr) {
-        return;
+        return false;
     }
     QTextDocument* previous = textView_->document();
+    // The find bar's highlights hold cursors into the old document, which is deleted elsewhere.
+    textView_->setExtraSelections({});
     applying_ = true;
     document->setParent(textView_);
     // A new document has no undo history: the model's text is not the user's edit.
@@ -142,6 +143,7 @@ void TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     textView_->setTextCursor(cursor);
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
+    return true;
 }
 
 void TextDiffEditorSurface::publish(const QString& text) {

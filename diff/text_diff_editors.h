@@ -68,8 +68,8 @@ protected:
 private:
     void editorChanged();
     void nameEditor();
-    // Shows a prepared document in place of the editor's own.
-    void adopt(TextDiffPreparedDocument& prepared, int location);
+    // Shows a prepared document in place of the editor's own; false when it was taken already.
+    bool adopt(TextDiffPreparedDocument& prepared, int location);
     void watchDocument();
 
     QPointer<TextDiffTextView> textView_;

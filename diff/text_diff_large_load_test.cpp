@@ -14,9 +14,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 
@@ -185,6 +187,41 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
     EXPECT_NE(QApplication::focusWidget(), page.view.editors()->changed()->textView());
     EXPECT_EQ(page.view.editors()->changed()->text().toLatin1(), bytes);
     EXPECT_EQ(page.model.name(Side::changed), QStringLiteral("big.txt"));
+}
+
+// The editor takes a loaded file's document in place of its own: its find bar counts in the new
+// one, and typing there is the user's edit of the file's text, its breaks kept.
+TEST(TextDiffLargeLoad, AnEditorThatTookALoadedDocumentSearchesAndEditsIt) {
+    Page page;
+    const QString path = writeFile(page.dir, QStringLiteral("words.txt"), "two\r\none two\r\n");
+    auto* editor = page.view.editors()->changed()->textView();
+    QApplication::setActiveWindow(&page.view);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &page.view; }));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    auto* field = editor->findChild<QLineEdit*>(QStringLiteral("textDiffFindField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "two");
+    auto* status = editor->findChild<QLabel*>(QStringLiteral("textDiffFindStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Not found"));
+
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.model.loading().empty() && page.model.name(Side::changed).has_value(); }));
+    EXPECT_EQ(status->text(), QStringLiteral("2 matches"));
+
+    QTextCursor end = editor->textCursor();
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    QTest::keyClicks(editor, "two");
+    ASSERT_TRUE(waitUntil([&] {
+        return page.model.changedText() == QStringLiteral("two\r\none two\r\ntwo");
+    })) << page.model.changedText().toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("3 matches"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return page.model.changedText() == QStringLiteral("two\r\none two\r\n"); }))
+        << page.model.changedText().toStdString();
 }
 
 // A load that fails ends its loading state with the file's sentence and leaves the side's text,
