@@ -146,8 +146,16 @@ bool TextDiffRowView::Measure::surelyFits(const QString& text, qreal width) cons
     if (static_cast<qreal>(text.size()) * widestCharacter_ >= width - 2) {
         return false;
     }
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    // A plain loop over the code units: this runs for every line of a result, half a million
+    // times for a 10 MB file, and must stay cheap in unoptimised builds too.
+    const QChar* unit = text.constData();
+    const QChar* const end = unit + text.size();
+    for (; unit != end; ++unit) {
+        if (unit->unicode() < 0x20 || unit->unicode() >= 0x7F) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth, const Measure& measure) {
