@@ -19,8 +19,7 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
     textView_->setObjectName(identifier);
     nameEditor();
     textView_->installEventFilter(this);
-    connect(textView_->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int) { breaks_.noteEditStart(position); });
+    watchDocument();
     connect(textView_, &QPlainTextEdit::textChanged, this, &TextDiffEditorSurface::editorChanged);
     QPointer<TextDiffEditorSurface> self(this);
     textView_->onLayout = [self] {
@@ -35,6 +34,12 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
             self->publish(self->visibleText());
         }
     };
+}
+
+void TextDiffEditorSurface::watchDocument() {
+    disconnect(editStarts_);
+    editStarts_ = connect(textView_->document(), &QTextDocument::contentsChange, this,
+                          [this](int position, int, int) { breaks_.noteEditStart(position); });
 }
 
 void TextDiffEditorSurface::nameEditor() {
@@ -99,6 +104,11 @@ void TextDiffEditorSurface::apply(const QString& text) {
         return;
     }
     const int location = textView_->textCursor().position();
+    if (takePrepared) {
+        if (const auto prepared = takePrepared(text); prepared && adopt(*prepared, location)) {
+            return;
+        }
+    }
     const auto split = EditorLineBreaks::split(text);
     applying_ = true;
     // setPlainText also clears the undo history: the model's text is not the user's edit.
@@ -110,6 +120,30 @@ void TextDiffEditorSurface::apply(const QString& text) {
     textView_->setTextCursor(cursor);
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
+}
+
+bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int location) {
+    QTextDocument* document = prepared.takeDocument();
+    if (document == nullptr) {
+        return false;
+    }
+    QTextDocument* previous = textView_->document();
+    // The find bar's highlights hold cursors into the old document, which is deleted elsewhere.
+    textView_->setExtraSelections({});
+    applying_ = true;
+    document->setParent(textView_);
+    // A new document has no undo history: the model's text is not the user's edit.
+    textView_->setDocument(document);
+    applying_ = false;
+    watchDocument();
+    TextDiffPreparedDocument::discard(previous);
+    breaks_.reset(prepared.raw(), prepared.takeBreaks());
+    QTextCursor cursor = textView_->textCursor();
+    cursor.setPosition(std::min(location, static_cast<int>(breaks_.raw().size())));
+    textView_->setTextCursor(cursor);
+    textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
+    textView_->ruler()->update();
+    return true;
 }
 
 void TextDiffEditorSurface::publish(const QString& text) {
@@ -210,8 +244,27 @@ void TextDiffEditors::bind(TextDiffModel* model,
                            std::function<void(TextDiffModel::Side, bool)> onDropTargetChange) {
     const QPointer<TextDiffModel> weakModel(model);
     const QPointer<TextDiffEditors> weakEditors(this);
+    if (model) {
+        model->setLoadPreparation([weakEditors](TextDiffModel::Side side) -> TextDiffModel::LoadWork {
+            if (!weakEditors) {
+                return {};
+            }
+            TextDiffTextView* view = weakEditors->surface(side)->textView();
+            if (view == nullptr) {
+                return {};
+            }
+            return [font = view->font()](const QString& text) {
+                return std::static_pointer_cast<void>(TextDiffPreparedDocument::make(text, font));
+            };
+        });
+    }
     for (const auto side : {TextDiffModel::Side::original, TextDiffModel::Side::changed}) {
         TextDiffEditorSurface* each = surface(side);
+        each->takePrepared = [weakModel, side](const QString& text) {
+            return weakModel ? std::static_pointer_cast<TextDiffPreparedDocument>(
+                                   weakModel->takePrepared(side, text))
+                             : nullptr;
+        };
         each->onChange = [weakModel, side](const QString& text) {
             if (weakModel) {
                 weakModel->updateText(text, side);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diff/text_diff_model.h"
+#include "diff/text_diff_prepared_document.h"
 #include "diff/text_diff_text_view.h"
 #include "tasks/editor_break_keeper.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,8 @@ public:
 
     // Called with the editor's text whenever it changes.
     std::function<void(const QString&)> onChange;
+    // A document made off the main thread for a text the model is about to offer, if any.
+    std::function<std::shared_ptr<TextDiffPreparedDocument>(const QString&)> takePrepared;
     // A 1-based line to select and show once the editor is on screen.
     std::optional<int> pendingReveal;
 
@@ -64,6 +68,9 @@ protected:
 private:
     void editorChanged();
     void nameEditor();
+    // Shows a prepared document in place of the editor's own; false when it was taken already.
+    bool adopt(TextDiffPreparedDocument& prepared, int location);
+    void watchDocument();
 
     QPointer<TextDiffTextView> textView_;
     const char* nameKey_;
@@ -72,6 +79,7 @@ private:
     // The editor's raw text and the break that ends each block.
     EditorBreakKeeper breaks_;
     bool applying_ = false;
+    QMetaObject::Connection editStarts_;
 };
 
 // The two editors; the page creates them once and keeps them across mode switches.

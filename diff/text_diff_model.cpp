@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace brimvale {
 
@@ -220,26 +221,37 @@ void TextDiffModel::loadFile(const QUrl& url, Side side) {
     Q_EMIT loadingChanged();
     const QString path = url.toLocalFile();
     const QString name = url.fileName();
-    readQueue_->async([self = QPointer<TextDiffModel>(this), request, path, name] {
-        std::optional<QString> text;
-        std::optional<TextDiffFileError> error;
-        try {
-            text = loadComparisonText(path);
-        } catch (const TextDiffFileFailure& failure) {
-            error = failure.error();
-        } catch (...) {
-            error = TextDiffFileError::unreadable;
-        }
-        runOnMain([self, request, name, text = std::move(text), error] {
-            if (self) {
-                self->finishLoad(request, name, text, error);
+    LoadWork prepare = loadPreparation_ ? loadPreparation_(side) : LoadWork();
+    readQueue_->async(
+        [self = QPointer<TextDiffModel>(this), request, path, name, prepare = std::move(prepare)] {
+            std::optional<QString> text;
+            std::optional<TextDiffFileError> error;
+            std::shared_ptr<void> prepared;
+            try {
+                text = loadComparisonText(path);
+            } catch (const TextDiffFileFailure& failure) {
+                error = failure.error();
+            } catch (...) {
+                error = TextDiffFileError::unreadable;
             }
+            if (text && prepare) {
+                // Without it the text still loads; the page then builds what it needs itself.
+                try {
+                    prepared = prepare(*text);
+                } catch (...) {
+                    prepared.reset();
+                }
+            }
+            runOnMain([self, request, name, text = std::move(text), error, prepared = std::move(prepared)] {
+                if (self) {
+                    self->finishLoad(request, name, text, error, prepared);
+                }
+            });
         });
-    });
 }
 
 void TextDiffModel::finishLoad(int request, const QString& name, const std::optional<QString>& text,
-                                  std::optional<TextDiffFileError> error) {
+                               std::optional<TextDiffFileError> error, std::shared_ptr<void> prepared) {
     const auto found = std::find_if(loadRequests_.begin(), loadRequests_.end(),
                                     [request](const auto& entry) { return entry.second == request; });
     if (found == loadRequests_.end()) {
@@ -248,11 +260,22 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
     const Side side = found->first;
     cancelLoad(side);
     if (text) {
+        prepared_[side] = Prepared{*text, std::move(prepared)};
         replaceText(*text, name, side);
+        // Kept only for the text it was made from.
+        prepared_.erase(side);
         return;
     }
     fileErrors_[side] = FileError{name, error.value_or(TextDiffFileError::unreadable)};
     Q_EMIT fileErrorsChanged();
+}
+
+std::shared_ptr<void> TextDiffModel::takePrepared(Side side, const QString& text) {
+    const auto found = prepared_.find(side);
+    if (found == prepared_.end() || found->second.text != text) {
+        return nullptr;
+    }
+    return std::exchange(found->second.product, nullptr);
 }
 
 // ---- Comparison --------------------------------------------------------------------------------

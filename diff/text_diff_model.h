@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,6 +112,14 @@ public:
     void openFiles(const QList<QUrl>& urls, Side side);
     void loadFile(const QUrl& url, Side side);
     void cancelLoad(Side side);
+    // Work done with each loaded text on the read queue, before the text reaches the main
+    // thread (the page builds its editor's document there); a load counts as running until it
+    // is done. Asked on the main thread when a load starts for the work of that load.
+    using LoadWork = std::function<std::shared_ptr<void>(const QString& text)>;
+    using LoadPreparation = std::function<LoadWork(Side side)>;
+    void setLoadPreparation(LoadPreparation preparation) { loadPreparation_ = std::move(preparation); }
+    // What the preparation made for the side's text while `text` is that text; handed out once.
+    std::shared_ptr<void> takePrepared(Side side, const QString& text);
 
     bool canGoToPreviousChange() const;
     bool canGoToNextChange() const;
@@ -151,7 +160,7 @@ private:
     void removeFileError(Side side);
     void startComparison(PendingComparison pending);
     void finishLoad(int request, const QString& name, const std::optional<QString>& text,
-                    std::optional<TextDiffFileError> error);
+                    std::optional<TextDiffFileError> error, std::shared_ptr<void> prepared);
 
     const std::chrono::milliseconds typingDelay_;
     QString originalText_;
@@ -178,6 +187,12 @@ private:
     std::map<Side, int> loadRequests_;
     int loadCount_ = 0;
     QSet<int> expandedFolds_;
+    LoadPreparation loadPreparation_;
+    struct Prepared {
+        QString text;
+        std::shared_ptr<void> product;
+    };
+    std::map<Side, Prepared> prepared_;
     // Comparisons one at a time (an overtaken one stops at its next cancellation check); reads
     // on their own queue so that a slow file never holds up a comparison.
     std::unique_ptr<SerialQueue> compareQueue_;

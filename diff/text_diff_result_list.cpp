@@ -92,7 +92,8 @@ int TextDiffResultList::headerHeight() const {
     return notice_->isVisible() ? notice_->sizeHint().height() : 0;
 }
 
-int TextDiffResultList::itemHeight(const TextDiffDisplayItem& item) const {
+int TextDiffResultList::itemHeight(const TextDiffDisplayItem& item,
+                                   const TextDiffRowView::Measure& measure) const {
     if (item.kind == TextDiffDisplayItem::Kind::fold) {
         return kFoldHeight;
     }
@@ -100,7 +101,7 @@ int TextDiffResultList::itemHeight(const TextDiffDisplayItem& item) const {
         return 0;
     }
     return TextDiffRowView::height(result_->rows[static_cast<std::size_t>(item.rowIndex)],
-                                   viewport()->width(), numberWidth_);
+                                   viewport()->width(), numberWidth_, measure);
 }
 
 void TextDiffResultList::relayout() {
@@ -111,9 +112,10 @@ void TextDiffResultList::relayout() {
     layoutWidth_ = width;
     tops_.assign(items_.size() + 1, 0);
     int y = headerHeight();
+    const TextDiffRowView::Measure measure;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         tops_[i] = y;
-        y += itemHeight(items_[i]);
+        y += itemHeight(items_[i], measure);
     }
     tops_[items_.size()] = y;
     const int total = y + 8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diff/text_diff_model.h"
+#include "diff/text_diff_row_view.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -118,7 +119,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int itemHeight(const TextDiffDisplayItem& item) const;
+    int itemHeight(const TextDiffDisplayItem& item, const TextDiffRowView::Measure& measure) const;
     void relayout();
     void placeHeader();
     void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;

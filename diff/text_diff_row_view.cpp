@@ -134,15 +134,40 @@ QString TextDiffRowView::marker(const TextDiffRow& row, bool left) {
     return left ? QStringLiteral("\u2212") : QStringLiteral("+");
 }
 
-int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth) {
+TextDiffRowView::Measure::Measure() : metrics_(tasksMonospacedFont(12)) {
+    for (char16_t c = 0x20; c < 0x7F; ++c) {
+        widestCharacter_ = std::max(widestCharacter_, metrics_.horizontalAdvance(QChar(c)));
+    }
+}
+
+bool TextDiffRowView::Measure::surelyFits(const QString& text, qreal width) const {
+    // Printable ASCII only: tabs, controls and other scripts (whose glyphs may come from wider
+    // fallback fonts) are measured. A pixel of slack covers rounding of the advances.
+    if (static_cast<qreal>(text.size()) * widestCharacter_ >= width - 2) {
+        return false;
+    }
+    // A plain loop over the code units: this runs for every line of a result, half a million
+    // times for a 10 MB file, and must stay cheap in unoptimised builds too.
+    const QChar* unit = text.constData();
+    const QChar* const end = unit + text.size();
+    for (; unit != end; ++unit) {
+        if (unit->unicode() < 0x20 || unit->unicode() >= 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth, const Measure& measure) {
     const int cellWidth = (width - 1) / 2;
-    const QFontMetricsF metrics(tasksMonospacedFont(12));
+    const QFontMetricsF& metrics = measure.metrics();
     qreal tallest = metrics.height();
     const qreal available = textWidth(cellWidth, numberWidth);
     for (const bool left : {true, false}) {
         const auto& line = left ? row.left : row.right;
         // Most lines fit on one line; only those that may wrap are laid out.
-        if (!line || (line->text.size() < 2'000 && metrics.horizontalAdvance(line->text) < available - 1)) {
+        if (!line || measure.surelyFits(line->text, available - 1) ||
+            (line->text.size() < 2'000 && metrics.horizontalAdvance(line->text) < available - 1)) {
             continue;
         }
         QTextLayout layout;

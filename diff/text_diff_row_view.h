@@ -3,6 +3,7 @@
 #include "diff/text_diff_result.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPainter>
 #include <QRect>
@@ -42,7 +43,22 @@ public:
     // The marker of one side: "−" on a changed left side, "+" on a changed right side.
     static QString marker(const TextDiffRow& row, bool left);
 
-    static int height(const TextDiffRow& row, int width, int numberWidth);
+    // What measuring rows needs, made once for a whole list: the text font's metrics and the
+    // widest advance of a printable ASCII character, which tells most lines fit without shaping
+    // them (a result of half a million rows was shaped line by line for seconds).
+    class Measure {
+    public:
+        Measure();
+        const QFontMetricsF& metrics() const { return metrics_; }
+        // True only when `text` is sure to fit in `width`; false says it must be laid out.
+        bool surelyFits(const QString& text, qreal width) const;
+
+    private:
+        QFontMetricsF metrics_;
+        qreal widestCharacter_ = 0;
+    };
+
+    static int height(const TextDiffRow& row, int width, int numberWidth, const Measure& measure = Measure());
     // A selected stretch of one side's line: character offsets [first, last) into its text.
     using Selection = std::optional<std::pair<int, int>>;
     // `flashOpacity` scales the flash highlight while it fades out; the selections are drawn

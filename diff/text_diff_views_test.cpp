@@ -84,3 +84,47 @@ TEST(TextDiffResultList, RowMenusOfferTheSidesTheRowHas) {
 
 }  // namespace
 }  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+// A row's height skips laying out a line only when it surely fits: never for a line that wraps.
+TEST(TextDiffRowView, OnlyLinesThatSurelyFitSkipTheirLayout) {
+    const TextDiffRowView::Measure measure;
+    const qreal digit = measure.metrics().horizontalAdvance(QStringLiteral("0"));
+    struct Case {
+        const char* name;
+        QString text;
+        qreal width;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"short ASCII in a wide cell", QStringLiteral("int main() { return 0; }"), 60 * digit, true},
+        {"ASCII exactly at the width", QString(40, QLatin1Char('W')), 40 * digit, false},
+        {"ASCII wider than the cell", QString(300, QLatin1Char('x')), 100 * digit, false},
+        {"tabs, whose stops are wide", QStringLiteral("\t\t\t\t\t\t\t\tx"), 20 * digit, false},
+        {"ideographs, twice as wide", QString(30, QChar(0x4E2D)), 40 * digit, false},
+        {"an emoji from another font", QStringLiteral("ok \U0001F600"), 40 * digit, false},
+        {"empty", QString(), 10 * digit, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const bool fits = measure.surelyFits(each.text, each.width);
+        EXPECT_EQ(fits, each.fits);
+        if (fits) {
+            EXPECT_LT(measure.metrics().horizontalAdvance(each.text), each.width);
+        }
+    }
+    // Through a whole row: a wrapping ASCII line still makes its row taller.
+    TextDiffRow row;
+    row.kind = TextDiffRow::Kind::added;
+    row.right = TextDiffLine{1, QString(400, QLatin1Char('x')), std::nullopt};
+    TextDiffRow shortRow = row;
+    shortRow.right = TextDiffLine{1, QStringLiteral("x"), std::nullopt};
+    EXPECT_GT(TextDiffRowView::height(row, 600, 24, measure),
+              TextDiffRowView::height(shortRow, 600, 24, measure));
+    EXPECT_EQ(TextDiffRowView::height(row, 600, 24, measure), TextDiffRowView::height(row, 600, 24));
+}
+
+}  // namespace
+}  // namespace brimvale

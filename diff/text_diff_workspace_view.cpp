@@ -913,6 +913,10 @@ QString TextDiffWorkspaceView::changeIndicatorText() const {
 }
 
 QString TextDiffWorkspaceView::subtitle(Side side) const {
+    // Beside the busy mark: a large file takes a moment to read and to show.
+    if (model_->loading().count(side) > 0) {
+        return Localizer::tr("Loading…");
+    }
     const TextDiffResult* result = model_->result();
     const TextDiffDocument* document = nullptr;
     if (result) {

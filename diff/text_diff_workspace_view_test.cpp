@@ -2,6 +2,7 @@
 
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_result_list.h"
+#include "diff/testing/text_diff_count_probes.h"
 #include "diff/text_diff_status_label.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -403,18 +404,7 @@ TEST(TextDiffWorkspaceView, TheCountsOfAComparisonStandWholeAtBothWindowSizes) {
                 QApplication::processEvents();
                 QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             }
-            const auto counts = child(view, "textDiffSummary")->findChildren<TextDiffStatusLabel*>();
-            int shownCounts = 0;
-            for (TextDiffStatusLabel* count : counts) {
-                if (!count->isVisible()) {
-                    continue;
-                }
-                ++shownCounts;
-                EXPECT_GE(count->width(), count->sizeHint().width()) << count->text().toStdString();
-                const QRect within(count->mapTo(&view, QPoint(0, 0)), count->size());
-                EXPECT_TRUE(view.rect().contains(within)) << count->text().toStdString();
-            }
-            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(text_diff_testing::expectShownCountsWhole(view), 3);
             EXPECT_EQ(view.width(), size.width());
             EXPECT_LE(view.minimumSizeHint().width(), size.width()) << "the page is wider than its room";
             EXPECT_EQ(view.summaryText(), Localizer::tr("%lld added", 0) + QStringLiteral(", ") +

@@ -57,7 +57,8 @@ TasksFindBar::TasksFindBar(QPlainTextEdit* view, const QString& namePrefix)
     connect(previous_, &QAbstractButton::clicked, this, &TasksFindBar::findPrevious);
     connect(next_, &QAbstractButton::clicked, this, &TasksFindBar::findNext);
     connect(done_, &QPushButton::clicked, this, &TasksFindBar::hideBar);
-    connect(view_->document(), &QTextDocument::contentsChanged, this, [this] {
+    // The editor's signal, not its document's: an editor may be given a new document.
+    connect(view_, &QPlainTextEdit::textChanged, this, [this] {
         if (!isHidden() || !field_->text().isEmpty()) {
             recount();
         }

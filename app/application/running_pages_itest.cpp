@@ -37,6 +37,8 @@
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "diff/text_diff_editors.h"
+#include "diff/text_diff_workspace_view.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_page_picker.h"
 #include "downloads/views/downloads_workspace_view.h"
@@ -2510,6 +2512,17 @@ T* shownChild(QWidget* root, const QString& name) {
     return nullptr;
 }
 
+// The counts Text Compare's summary row shows ("1 added", "0 removed", "0 modified").
+QList<QWidget*> shownCountsOf(QWidget* summaryRow) {
+    QList<QWidget*> shown;
+    for (QWidget* part : summaryRow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible()) {
+            shown.append(part);
+        }
+    }
+    return shown;
+}
+
 bool pointerTo(QWidget* widget) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -2943,20 +2956,100 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
                 [&] { return (summaryRow = shownChild(compare, QStringLiteral("textDiffSummary"))); },
                 kPatience));
             settle();
-            int shownCounts = 0;
-            for (QWidget* part : summaryRow->findChildren<QWidget*>()) {
-                if (part->isVisible() && part->parentWidget() == summaryRow) {
-                    ++shownCounts;
-                    EXPECT_GE(part->width(), part->sizeHint().width())
-                        << part->accessibleName().toStdString();
-                }
+            const QList<QWidget*> compareCounts = shownCountsOf(summaryRow);
+            for (QWidget* part : compareCounts) {
+                EXPECT_GE(part->width(), part->sizeHint().width()) << part->accessibleName().toStdString();
             }
-            EXPECT_EQ(shownCounts, 3);
+            EXPECT_EQ(compareCounts.size(), 3);
             testing::keepScreenshot(onScreen(), QStringLiteral("cramped-%1-compare").arg(where));
             prepared = true;
         }
     }
     app_->language().setLanguage(AppLanguage::english);
+}
+
+// Text Compare in the running window at its smallest size: a 10 MB file dropped on the Changed
+// side loads while the window keeps answering (the old page drew nothing and took no input for
+// seconds), letters typed meanwhile through the X server land in Original, and the counts of
+// 550,000 additions stand whole at both sizes in both languages, the second after a live switch.
+TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAnswering) {
+    constexpr int kLines = 550'001;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray bytes;
+        bytes.reserve(kLines * 19);
+        for (int i = 0; i < kLines; ++i) {
+            bytes += QByteArray::number(i).rightJustified(18, '0') + '\n';
+        }
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    auto* page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
+    ASSERT_NE(page, nullptr);
+    if (auto* clear = shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear")); clear && clear->isEnabled()) {
+        clear->click();
+    }
+    ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("textDiffOriginalEditor")) != nullptr; },
+                          kPatience));
+    auto* original = page->editors()->original()->textView();
+    window_->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window_; }, kPatience));
+    QTest::mouseClick(original->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == original; }, kPatience));
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+    ticks.start();
+    const QString done = QStringLiteral("big.txt \u00B7 %1 lines").arg(kLines);
+    ASSERT_TRUE(page->handleDrop({QUrl::fromLocalFile(path)}, TextDiffModel::Side::changed));
+    EXPECT_EQ(page->subtitle(TextDiffModel::Side::changed), QStringLiteral("Loading…"));
+    // Typed while the file loads, without holding the window's thread.
+    QProcess typing;
+    typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("kept")});
+    ASSERT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, kPatience));
+    ASSERT_TRUE(waitUntil([&] { return page->subtitle(TextDiffModel::Side::changed) == done && !page->summaryText().isEmpty(); },
+                          std::chrono::seconds(120)));
+    settle();
+    ticks.stop();
+    longest = std::max(longest, clock.elapsed());
+    EXPECT_LT(longest, 700) << "the window stood still for " << longest << " ms";
+    ASSERT_TRUE(waitUntil([&] { return page->editors()->original()->text() == QStringLiteral("kept"); }, kPatience))
+        << page->editors()->original()->text().toStdString();
+
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            const QString where = QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            SCOPED_TRACE(where.toStdString());
+            QWidget* summaryRow = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
+                    return page != nullptr && (summaryRow = shownChild(page, QStringLiteral("textDiffSummary")));
+                },
+                kPatience));
+            settle();
+            const QList<QWidget*> counts = shownCountsOf(summaryRow);
+            for (QWidget* part : counts) {
+                EXPECT_GE(part->width(), part->sizeHint().width()) << part->accessibleName().toStdString();
+                EXPECT_TRUE(shownWholeIn(part, window_)) << part->accessibleName().toStdString();
+            }
+            EXPECT_EQ(counts.size(), 3);
+            EXPECT_TRUE(page->summaryText().startsWith(Localizer::tr("%lld added", kLines - 1)))
+                << page->summaryText().toStdString();
+            testing::keepScreenshot(onScreen(), QStringLiteral("text-compare-large-%1").arg(where));
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
 }
 
 // Whether the sidebar's row of the shown section lies whole in the list's view.

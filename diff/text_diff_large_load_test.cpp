@@ -1,0 +1,326 @@
+#include "diff/comparison_file_loader.h"
+#include "diff/testing/text_diff_count_probes.h"
+#include "diff/text_diff_editors.h"
+#include "diff/text_diff_workspace_view.h"
+#include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
+#include "testing/support/pixel_contrast.h"
+#include "testing/support/shown_window.h"
+#include "testing/support/wait_until.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace brimvale {
+namespace large_load {
+namespace {
+
+using Side = TextDiffModel::Side;
+using Mode = TextDiffModel::Mode;
+using testing::waitUntil;
+
+// 550,001 numbered lines of 19 bytes: 10,450,019 bytes, just under the loader's limit.
+constexpr int kBigLines = 550'001;
+
+QByteArray bigText() {
+    QByteArray bytes;
+    bytes.reserve(kBigLines * 19);
+    for (int i = 0; i < kBigLines; ++i) {
+        bytes += QByteArray::number(i).rightJustified(18, '0') + '\n';
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+// The longest time between two turns of the main thread's event loop while it is measured.
+class EventLoopGaps {
+public:
+    EventLoopGaps() {
+        clock_.start();
+        ticks_.setInterval(5);
+        QObject::connect(&ticks_, &QTimer::timeout,
+                         [this] { longest_ = std::max(longest_, clock_.restart()); });
+        ticks_.start();
+    }
+    qint64 longestMs() const { return std::max(longest_, clock_.elapsed()); }
+
+private:
+    QElapsedTimer clock_;
+    QTimer ticks_;
+    qint64 longest_ = 0;
+};
+
+struct Page {
+    TextDiffModel model{std::chrono::milliseconds(20)};
+    TextDiffWorkspaceView view{&model};
+    QTemporaryDir dir;
+
+    Page() {
+        view.resize(1100, 760);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, testing::kWindowSystemPatienceMs));
+    }
+    QLabel* subtitle(Side side) {
+        return view.findChild<QLabel*>(side == Side::original ? QStringLiteral("textDiffSubtitleOriginal")
+                                                              : QStringLiteral("textDiffSubtitleChanged"));
+    }
+    bool busyShown(Side side) {
+        auto* busy = subtitle(side)->parentWidget()->findChild<QProgressBar*>();
+        return busy != nullptr && busy->isVisible();
+    }
+    bool loaded() { return model.loading().empty() && !model.isComparing() && model.result() != nullptr; }
+};
+
+// The old page built the editor's half a million blocks and shaped every row of the result on
+// the main thread: nothing was drawn and no input was taken for about two seconds each here
+// (three to eleven on a loaded machine).
+TEST(TextDiffLargeLoad, ATenMegabyteFileLoadsWhileThePageKeepsServingEvents) {
+    Page page;
+    const QByteArray bytes = bigText();
+    const QString path = writeFile(page.dir, QStringLiteral("big.txt"), bytes);
+    page.model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }));
+
+    EventLoopGaps gaps;
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    EXPECT_TRUE(page.busyShown(Side::changed));
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("Loading…"));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.subtitle(Side::changed)->text() == QStringLiteral("Loading…"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
+                  std::chrono::seconds(120)));
+    // The result's first paint and the editor's first layout belong to the load too.
+    QApplication::processEvents();
+    page.view.repaint();
+    const qint64 longest = gaps.longestMs();
+    EXPECT_LT(longest, 700) << "the main thread stood still for " << longest << " ms";
+
+    EXPECT_FALSE(page.busyShown(Side::changed));
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("big.txt \u00B7 %1 lines").arg(kBigLines));
+    EXPECT_EQ(page.view.summaryText(), QStringLiteral("%1 added, 0 removed, 0 modified").arg(kBigLines - 1));
+    EXPECT_EQ(page.model.mode(), Mode::compare);
+    // The editor holds the file byte for byte.
+    EXPECT_EQ(page.view.editors()->changed()->text().toLatin1(), bytes);
+    EXPECT_EQ(page.view.editors()->changed()->textView()->blockCount(), kBigLines + 1);
+}
+
+TEST(TextDiffLargeLoad, ALoadStartedDuringAnotherWins) {
+    Page page;
+    const QString big = writeFile(page.dir, QStringLiteral("big.txt"), bigText());
+    const QString small = writeFile(page.dir, QStringLiteral("small.txt"), "one\r\ntwo\r\n");
+    page.model.replaceText(QStringLiteral("one\n"), std::nullopt, Side::original);
+    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }));
+
+    // The big file is still being read when the small one is dropped on the same side.
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(big)}, Side::changed));
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(small)}, Side::changed));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::changed).has_value(); },
+                          std::chrono::seconds(120)));
+    // Reads are taken in order, so the big file's outcome came first and was dropped.
+    EXPECT_EQ(page.model.name(Side::changed), QStringLiteral("small.txt"));
+    EXPECT_EQ(page.model.changedText(), QStringLiteral("one\r\ntwo\r\n"));
+    EXPECT_EQ(page.view.editors()->changed()->text(), QStringLiteral("one\r\ntwo\r\n"));
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("small.txt \u00B7 2 lines"));
+    EXPECT_EQ(page.view.summaryText(), QStringLiteral("1 added, 0 removed, 0 modified"));
+
+    // The other way round: the big file dropped last is the one shown.
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(small)}, Side::original));
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(big)}, Side::original));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.loaded() && page.model.name(Side::original) == QStringLiteral("big.txt"); },
+        std::chrono::seconds(120)));
+    EXPECT_EQ(page.model.originalText().size(), static_cast<qsizetype>(kBigLines) * 19);
+    EXPECT_EQ(page.view.editors()->original()->textView()->blockCount(), kBigLines + 1);
+}
+
+TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
+    Page page;
+    const QByteArray bytes = bigText();
+    const QString path = writeFile(page.dir, QStringLiteral("big.txt"), bytes);
+    QApplication::setActiveWindow(&page.view);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &page.view; }));
+    auto* original = page.view.editors()->original()->textView();
+    QTest::mouseClick(original->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == original; }));
+
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    // Key by key, the events of the load let through between them.
+    bool typedWhileLoading = false;
+    for (const char letter : QByteArrayLiteral("kept")) {
+        if (letter == '\0') {
+            break;
+        }
+        typedWhileLoading = typedWhileLoading || page.model.loading().count(Side::changed) > 0;
+        QTest::keyClick(QApplication::focusWidget(), letter);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(typedWhileLoading);
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
+                  std::chrono::seconds(120)));
+    // Every letter reached the field it was typed in, none the side that was loading.
+    EXPECT_EQ(page.model.originalText(), QStringLiteral("kept"));
+    EXPECT_EQ(page.view.editors()->original()->text(), QStringLiteral("kept"));
+    EXPECT_NE(QApplication::focusWidget(), page.view.editors()->changed()->textView());
+    EXPECT_EQ(page.view.editors()->changed()->text().toLatin1(), bytes);
+    EXPECT_EQ(page.model.name(Side::changed), QStringLiteral("big.txt"));
+}
+
+// The editor takes a loaded file's document in place of its own: its find bar counts in the new
+// one, and typing there is the user's edit of the file's text, its breaks kept.
+TEST(TextDiffLargeLoad, AnEditorThatTookALoadedDocumentSearchesAndEditsIt) {
+    Page page;
+    const QString path = writeFile(page.dir, QStringLiteral("words.txt"), "two\r\none two\r\n");
+    auto* editor = page.view.editors()->changed()->textView();
+    QApplication::setActiveWindow(&page.view);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &page.view; }));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    auto* field = editor->findChild<QLineEdit*>(QStringLiteral("textDiffFindField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "two");
+    auto* status = editor->findChild<QLabel*>(QStringLiteral("textDiffFindStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Not found"));
+
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.model.loading().empty() && page.model.name(Side::changed).has_value(); }));
+    EXPECT_EQ(status->text(), QStringLiteral("2 matches"));
+
+    QTextCursor end = editor->textCursor();
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    QTest::keyClicks(editor, "two");
+    ASSERT_TRUE(waitUntil([&] {
+        return page.model.changedText() == QStringLiteral("two\r\none two\r\ntwo");
+    })) << page.model.changedText().toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("3 matches"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return page.model.changedText() == QStringLiteral("two\r\none two\r\n"); }))
+        << page.model.changedText().toStdString();
+}
+
+// A load that fails ends its loading state with the file's sentence and leaves the side's text,
+// its editor's included, as it was.
+TEST(TextDiffLargeLoad, AFailedLoadSaysWhyAndLosesNothing) {
+    Page page;
+    const QString tooLarge =
+        writeFile(page.dir, QStringLiteral("huge.txt"), QByteArray(kComparisonFileLimit + 1, 'a'));
+    const QString binary =
+        writeFile(page.dir, QStringLiteral("image.bin"), QByteArray("\x89PNG\0\0\x01\x02", 8));
+    // Gone before it is read, as root reads a file whatever its permissions.
+    const QString unreadable = page.dir.filePath(QStringLiteral("gone.txt"));
+    struct Case {
+        QString path;
+        TextDiffFileError error;
+    };
+    const std::vector<Case> cases = {{tooLarge, TextDiffFileError::tooLarge},
+                                     {binary, TextDiffFileError::notText},
+                                     {unreadable, TextDiffFileError::unreadable}};
+    page.view.editors()->changed()->textView()->setFocus();
+    QTest::keyClicks(page.view.editors()->changed()->textView(), "typed");
+    ASSERT_EQ(page.model.changedText(), QStringLiteral("typed"));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }));
+    for (const Case& each : cases) {
+        const QString name = QFileInfo(each.path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(each.path)}, Side::changed));
+        EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("Loading…"));
+        ASSERT_TRUE(
+            waitUntil([&] { return page.model.loading().empty() && !page.model.fileErrors().empty(); },
+                      std::chrono::seconds(60)));
+        EXPECT_EQ(page.view.bannerLines(), QStringList{name + QStringLiteral(" \u00B7 ") +
+                                                       QString::fromUtf8(sentenceKey(each.error))});
+        EXPECT_FALSE(page.busyShown(Side::changed));
+        EXPECT_EQ(page.model.changedText(), QStringLiteral("typed"));
+        EXPECT_EQ(page.view.editors()->changed()->text(), QStringLiteral("typed"));
+        EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("1 line"));
+        page.model.clearFileErrors();
+    }
+}
+
+// The counts of a large comparison ("550000 added") stand whole where the page has the room
+// the main window leaves it at 880 x 620 and at 1024 x 700, in both languages, also on the page
+// the window makes anew after a live language switch.
+TEST(TextDiffLargeLoad, TheCountsOfALargeComparisonStandWholeAtBothSizesInBothLanguages) {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("big.txt"), bigText());
+    AppLanguageModel language;
+    // Each size loads in one language and switches to the other.
+    const std::vector<std::pair<QSize, std::vector<AppLanguage>>> runs = {
+        {QSize(650, 563), {AppLanguage::simplifiedChinese, AppLanguage::english}},
+        {QSize(794, 643), {AppLanguage::english, AppLanguage::simplifiedChinese}},
+    };
+    for (const auto& [size, languages] : runs) {
+        TextDiffModel model{std::chrono::milliseconds(20)};
+        model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+        bool loaded = false;
+        for (const AppLanguage shown : languages) {
+            language.setLanguage(shown);
+            SCOPED_TRACE(std::to_string(size.width()) + " " + language.languageRawValue().toStdString());
+            auto view = std::make_unique<TextDiffWorkspaceView>(&model);
+            view->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            view->resize(size);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
+            ASSERT_TRUE(testing::resizeShownWindow(*view, size));
+            if (!loaded) {
+                ASSERT_TRUE(view->handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+                loaded = true;
+                EXPECT_EQ(view->subtitle(Side::changed), Localizer::tr("Loading…"));
+                for (int pass = 0; pass < 3; ++pass) {
+                    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                }
+                testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-loading-%1-%2")
+                                                                    .arg(language.languageRawValue())
+                                                                    .arg(size.width()));
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+                           model.result()->right.lines.size() == kBigLines;
+                },
+                std::chrono::seconds(120)));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            EXPECT_EQ(text_diff_testing::expectShownCountsWhole(*view), 3);
+            EXPECT_EQ(view->summaryText(), Localizer::tr("%lld added", kBigLines - 1) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld removed", 0) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld modified", 0));
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-large-counts-%1-%2")
+                                                                .arg(language.languageRawValue())
+                                                                .arg(size.width()));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+}  // namespace
+}  // namespace large_load
+}  // namespace brimvale

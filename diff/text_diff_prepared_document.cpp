@@ -1,0 +1,69 @@
+#include "diff/text_diff_prepared_document.h"
+
+#include "diff/text_diff_document_layout.h"
+#include "platform/dispatch/serial_queue.h"
+#include "tasks/editor_break_keeper.h"
+#include "tasks/editor_line_breaks.h"
+
+#include <QCoreApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
+
+#include <utility>
+
+namespace brimvale {
+
+std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const QString& text,
+                                                                         const QFont& font) {
+    std::shared_ptr<TextDiffPreparedDocument> prepared(new TextDiffPreparedDocument());
+    auto split = EditorLineBreaks::split(text);
+    auto* document = new QTextDocument();
+    prepared->document_ = document;
+    document->setDefaultFont(font);
+    document->setDocumentMargin(6);
+    document->setDocumentLayout(new TextDiffDocumentLayout(document));
+    document->setPlainText(EditorBreakKeeper::editorForm(split));
+    // The editor lays the document out again at its width, asking every block for its layout
+    // object; made here, they are not made one by one on the main thread.
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        block.layout();
+    }
+    document->setModified(false);
+    prepared->raw_ = document->toRawText();
+    prepared->breaks_ = std::move(split.breaks);
+    if (QCoreApplication::instance() != nullptr &&
+        document->thread() != QCoreApplication::instance()->thread()) {
+        document->moveToThread(QCoreApplication::instance()->thread());
+    }
+    return prepared;
+}
+
+TextDiffPreparedDocument::~TextDiffPreparedDocument() {
+    if (document_ != nullptr) {
+        discard(document_);
+    }
+}
+
+QTextDocument* TextDiffPreparedDocument::takeDocument() {
+    return std::exchange(document_, nullptr);
+}
+
+void TextDiffPreparedDocument::discard(QTextDocument* document) {
+    if (document == nullptr) {
+        return;
+    }
+    if (document->thread() != QThread::currentThread()) {
+        // Not ours to move; nothing runs in it any more, so it goes at once.
+        delete document;
+        return;
+    }
+    static SerialQueue discarding(QStringLiteral("Brimvale.diff.discard"));
+    document->setParent(nullptr);
+    // Out of every thread's event handling, so that a worker may delete it.
+    document->moveToThread(nullptr);
+    discarding.async([document] { delete document; });
+}
+
+}  // namespace brimvale

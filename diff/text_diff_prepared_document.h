@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+
+namespace brimvale {
+
+// A text made into an editor's document away from the main thread: building the blocks of a
+// 10 MB text took the main thread seconds. The document belongs to the main thread once made;
+// one that no editor adopts is deleted off the main thread, as is an editor's document it
+// replaces (freeing half a million blocks also takes a while).
+class TextDiffPreparedDocument {
+public:
+    // Any thread. `font` is the editor's font; the document comes with the editors' margin and
+    // spaced layout.
+    static std::shared_ptr<TextDiffPreparedDocument> make(const QString& text, const QFont& font);
+    ~TextDiffPreparedDocument();
+    TextDiffPreparedDocument(const TextDiffPreparedDocument&) = delete;
+    TextDiffPreparedDocument& operator=(const TextDiffPreparedDocument&) = delete;
+
+    // The document for the editor to own (main thread); null once taken.
+    QTextDocument* takeDocument();
+    // The document's raw text and the exact break after each of its blocks.
+    const QString& raw() const { return raw_; }
+    std::vector<QString> takeBreaks() { return std::move(breaks_); }
+
+    // Deletes `document` on a worker; on the main thread, or on the thread the document is in.
+    static void discard(QTextDocument* document);
+
+private:
+    TextDiffPreparedDocument() = default;
+
+    QTextDocument* document_ = nullptr;
+    QString raw_;
+    std::vector<QString> breaks_;
+};
+
+}  // namespace brimvale
