@@ -755,6 +755,9 @@ protected:
     // The same with B the second `brimvale`, driven from outside.
     void seeAndDriveFromTheOtherApp();
     void connectFromTheOtherApp();
+    // B's user opens Remote devices and connects to A by its address and code, typed into the
+    // connect sheet with Return at the end; `chosen` is then B's "Choose content".
+    void connectByAddressFromTheOtherApp(std::optional<testing::OutsideElement>* chosen);
     // Files opened in B's session window, the session ended by A's user, B connected again.
     void filesFromTheOtherApp();
 
@@ -1148,7 +1151,7 @@ QString pactl(const QStringList& arguments) {
 }
 
 // B's user connects by address and chooses A's desktop, until B's session window shows a canvas.
-void RemoteControlEndToEndTest::connectFromTheOtherApp() {
+void RemoteControlEndToEndTest::connectByAddressFromTheOtherApp(std::optional<testing::OutsideElement>* chosen) {
     using testing::OutsideElement;
     const auto button = [](const QString& name) {
         return [name](const OutsideElement& e) {
@@ -1194,6 +1197,13 @@ void RemoteControlEndToEndTest::connectFromTheOtherApp() {
         choose = outcome;
     }
     ASSERT_TRUE(choose) << "A never took the connection:\n" << logOf(appHostLog_).toStdString();
+    *chosen = choose;
+}
+
+void RemoteControlEndToEndTest::connectFromTheOtherApp() {
+    using testing::OutsideElement;
+    std::optional<OutsideElement> choose;
+    ASSERT_NO_FATAL_FAILURE(connectByAddressFromTheOtherApp(&choose));
 
     // The content picker: Desktop (one of a choice, read as a radio button), then its start
     // button. Desktop is enabled once A's displays came, so it is pressed until the picker offers
@@ -1928,6 +1938,59 @@ TEST_F(RemoteControlAppHostTest, AppHost) {
 // window.
 TEST_F(RemoteControlAppToAppTest, AppToApp) {
     seeAndDriveFromTheOtherApp();
+}
+
+// B's user connects with Return in the connect sheet: as B's page is made for the connection and
+// again as the session's state comes in, the keyboard stays on the page's first control, "Choose
+// content" (before, the page's rebuild left it on the scrolling area around the page, framed
+// whole). Return there opens the picker with its list holding the keyboard on A's window, and
+// Return picks it: A is asked for that window (A answers that it covers A's screen, which is
+// what A says of its test window).
+TEST_F(RemoteControlAppToAppTest, TheKeyboardAfterTheFirstConnectionAndReturnInThePicker) {
+    using testing::OutsideElement;
+    std::optional<OutsideElement> choose;
+    ASSERT_NO_FATAL_FAILURE(connectByAddressFromTheOtherApp(&choose));
+    const auto focusedInB = [this] {
+        std::optional<OutsideElement> focused;
+        for (const OutsideElement& e : driver_->tree(appControllerProcess_->processId())) {
+            if (e.visible && e.focused) {
+                focused = e;  // the innermost: a list's row after its list
+            }
+        }
+        return focused;
+    };
+    const auto describe = [](const std::optional<OutsideElement>& e) {
+        return e ? (e->role + QLatin1Char('|') + e->name).toStdString() : std::string("nothing");
+    };
+    // The session's state comes in after the welcome ("Connected" under A's name, its windows):
+    // the keyboard is read once it has, and again after each of the page's later rebuilds.
+    ASSERT_TRUE(waitInB(QStringLiteral("label"), QStringLiteral("Connected"))) << treeOfB().toStdString();
+    std::optional<OutsideElement> focused;
+    ASSERT_TRUE(waitUntil([&] { return (focused = focusedInB()).has_value(); }, kPatience)) << treeOfB().toStdString();
+    EXPECT_EQ(describe(focused), "push button|Choose content") << treeOfB().toStdString();
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-devices-after-first-connection"));
+
+    // Return where the keyboard is opens the picker, whose list holds the keyboard on a row.
+    ASSERT_TRUE(driver_->keys({QStringLiteral("Return")}));
+    std::optional<OutsideElement> row;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            row = focusedInB();
+            return row && row->role == QLatin1String("list item");
+        },
+        kPatience))
+        << "the keyboard is on " << describe(row) << " as the picker shows:\n"
+        << treeOfB().toStdString();
+    EXPECT_EQ(row->name, QStringLiteral("Not selected"));
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-content-picker-keyboard"));
+
+    // Return picks the row: the picker closes, and A's answer to the request for its window shows.
+    ASSERT_TRUE(driver_->keys({QStringLiteral("Return")}));
+    const QString answer = QStringLiteral("Exit fullscreen for this window on the remote computer before starting control.");
+    EXPECT_TRUE(waitInB(QStringLiteral("label"), answer)) << treeOfB().toStdString() << logOf(appHostLog_).toStdString();
+    EXPECT_FALSE(driver_->find(appControllerProcess_->processId(), [](const OutsideElement& e) {
+        return e.role == QLatin1String("dialog") && e.name == QLatin1String("Remote content");
+    })) << "the picker stays open:\n" << treeOfB().toStdString();
 }
 
 // The user's road in two applications: "Files" opened in B's session window, the session ended by

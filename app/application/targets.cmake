@@ -55,6 +55,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
     foreach(road IN ITEMS RemoteControlEndToEndTest.Local RemoteControlOverTheInternetTest.Internet
                           RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
                           RemoteControlAppToAppTest.AppToApp
+                          RemoteControlAppToAppTest.TheKeyboardAfterTheFirstConnectionAndReturnInThePicker
                           RemoteControlAppToAppFilesTest.AppToAppFiles
                           RemoteControlSessionWindowTest.AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks
                           RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow

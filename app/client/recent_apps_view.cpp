@@ -1,6 +1,7 @@
 #include "app/client/recent_apps_view.h"
 
 #include "app/client/recent_apps_controls.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -84,6 +85,9 @@ RecentAppsView::RecentAppsView(QWidget* parent) : QWidget(parent) {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The area around the page's buttons is no stop of its own: the keyboard's ring scrolls the
+    // control it reaches into view.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll_, 1);
     rebuild();
 }
@@ -118,22 +122,29 @@ void RecentAppsView::changeEvent(QEvent* event) {
 }
 
 void RecentAppsView::rebuild() {
-    // Old widgets go later: a click that led here may still be on the stack.
+    // The page is rebuilt as the session's state comes in: the keyboard stays on its control, made
+    // anew (hidden with the old part, Qt would pass it to whatever comes next). Old widgets go
+    // later: a click that led here may still be on the stack.
+    QWidget* content = centred(makeColumn(nullptr), nullptr);
+    content->setAutoFillBackground(false);
     if (content_ != nullptr) {
-        scroll_->takeWidget();
-        content_->hide();
-        content_->deleteLater();
+        const FocusHandBack place(content_);
+        QWidget* old = scroll_->takeWidget();
+        scroll_->setWidget(content);
+        place.handOver(content);
+        old->hide();
+        old->deleteLater();
+    } else {
+        scroll_->setWidget(content);
     }
+    content_ = content;
+    QWidget* bottom = makeBottomBar(this);
     if (bottom_ != nullptr) {
-        layout()->removeWidget(bottom_);
-        bottom_->hide();
-        bottom_->deleteLater();
+        replaceKeepingKeyboard(bottom_, bottom);
+    } else {
+        layout()->addWidget(bottom);
     }
-    content_ = centred(makeColumn(nullptr), nullptr);
-    content_->setAutoFillBackground(false);
-    scroll_->setWidget(content_);
-    bottom_ = makeBottomBar(this);
-    layout()->addWidget(bottom_);
+    bottom_ = bottom;
 }
 
 QWidget* RecentAppsView::makeColumn(QWidget* parent) {

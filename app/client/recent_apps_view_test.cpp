@@ -5,10 +5,13 @@
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,41 @@ TEST_F(RecentAppsViewTest, WithNoAppsTheEmptyCardShowsAndBothButtonsStayAvailabl
     EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("chooseContent"))->isEnabled());
     EXPECT_TRUE(find<QAbstractButton>(QStringLiteral("landingDisconnect"))->isEnabled());
     EXPECT_EQ(find<QLabel>(QStringLiteral("connectedComputerName"))->text(), QStringLiteral("Studio Mac"));
+}
+
+// The page is made anew as the session's state comes in (here A's name, then an app being
+// opened): the keyboard stays on its control, made anew, and never passes through the scrolling
+// area around the page, which Qt gave it to as the old part hid (a frame around the whole page).
+TEST_F(RecentAppsViewTest, TheKeyboardStaysOnItsControlAsThePageIsMadeAnew) {
+    const Arguments first{QStringLiteral("Studio Mac"), {app("a", "Editor"), app("b", "Mail")}, std::nullopt, false,
+                          std::nullopt, false};
+    Arguments renamed = first;
+    renamed.computerName = QStringLiteral("Studio");
+    for (const char* name : {"chooseContent", "landingDisconnect", "recentTask-b"}) {
+        SCOPED_TRACE(name);
+        set(first);
+        page.activateWindow();
+        ASSERT_TRUE(testing::waitUntil([&] { return page.isActiveWindow(); }));
+        QPointer<QWidget> before = find(QString::fromLatin1(name));
+        ASSERT_NE(before, nullptr);
+        before->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), before);
+        QStringList passedThrough;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now != nullptr && qobject_cast<QScrollArea*>(now) != nullptr) {
+                    passedThrough << QStringLiteral("the scrolling area");
+                }
+            });
+        set(renamed);
+        set(first);
+        QObject::disconnect(watch);
+        EXPECT_TRUE(passedThrough.isEmpty()) << passedThrough.join(QLatin1Char(' ')).toStdString();
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->objectName().toStdString(), name);
+        EXPECT_TRUE(before == nullptr) << "the old control is still there: the page was not made anew";
+    }
 }
 
 TEST_F(RecentAppsViewTest, DividersSeparateRowsButNoneFollowsTheLast) {

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "foundation/controls/accessible_choice.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 #include "media/stream_quality_controls.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -112,7 +115,8 @@ public:
             painter->drawPath(box);
         }
         if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(palette.color(QPalette::Highlight), 1));
+            // The keyboard's row, marked as the focus ring marks a control.
+            painter->setPen(QPen(FocusRing::color(palette), FocusRing::kWidth));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(row.adjusted(1, 1, -1, -1), 8, 8);
         }
@@ -186,8 +190,74 @@ ContentPicker::ContentPicker(RemoteClient& client, std::function<void()> onOpen,
     lastDisplays_ = client_.displays();
     pruneSelection();
     refresh();
+    // The sheet opens with the keyboard on its list, on the row Return would pick; on the search
+    // field while the host's windows are still on their way.
+    if (draft_.selection == CaptureSelection::application) {
+        if (!list_->isHidden()) {
+            list_->setFocus(Qt::OtherFocusReason);
+        } else {
+            search_->setFocus(Qt::OtherFocusReason);
+        }
+    }
     connect(&client_, &RemoteClient::changed, this, &ContentPicker::clientChanged);
     client_.requestCatalog();
+}
+
+void ContentPicker::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        pickCurrentRowWhenNoneTicked();
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ContentPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Space) {
+            if (list_->currentIndex().isValid()) {
+                toggleRow(list_->currentIndex().data(kWindowIDRole).toUInt());
+            }
+            return true;
+        }
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // The sheet's own Return: the list would turn its current row over first.
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ContentPicker::pickCurrentRowWhenNoneTicked() {
+    if (draft_.selection != CaptureSelection::application || !selected_.empty() || list_->isHidden()) {
+        return;
+    }
+    const QModelIndex current = list_->currentIndex();
+    if (current.isValid() && (current.flags() & Qt::ItemIsEnabled) != 0) {
+        toggleRow(current.data(kWindowIDRole).toUInt());
+    }
+}
+
+void ContentPicker::placeCurrentRow() {
+    int chosen = -1;
+    for (int row = 0; row < rows_->rowCount() && chosen < 0; ++row) {
+        if (currentWindowID_ && rows_->item(row)->data(kWindowIDRole).toUInt() == *currentWindowID_) {
+            chosen = row;
+        }
+    }
+    for (int row = 0; row < rows_->rowCount() && chosen < 0; ++row) {
+        if (rows_->item(row)->data(kSelectedRole).toBool()) {
+            chosen = row;
+        }
+    }
+    for (int row = 0; row < rows_->rowCount() && chosen < 0; ++row) {
+        if ((rows_->item(row)->flags() & Qt::ItemIsEnabled) != 0) {
+            chosen = row;
+        }
+    }
+    if (chosen >= 0) {
+        list_->setCurrentIndex(rows_->index(chosen, 0));
+    }
 }
 
 void ContentPicker::build() {
@@ -216,6 +286,8 @@ void ContentPicker::build() {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The area around the sheet's controls is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* sections = new QWidget(scroll);
     auto* sectionsLayout = new QVBoxLayout(sections);
     sectionsLayout->setContentsMargins(24, 18, 24, 18);
@@ -331,6 +403,13 @@ void ContentPicker::build() {
     });
     connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
         toggleRow(index.data(kWindowIDRole).toUInt());
+    });
+    // Space ticks the current row as a check box, Return picks it (eventFilter).
+    list_->installEventFilter(this);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid()) {
+            currentWindowID_ = current.data(kWindowIDRole).toUInt();
+        }
     });
     appsLayout->addWidget(list_);
     emptyList_ = secondaryLabel(QString(), appsColumn_);
@@ -605,12 +684,19 @@ void ContentPicker::refreshList() {
         item->setFlags(enabled ? Qt::ItemIsEnabled : Qt::NoItemFlags);
         rows_->appendRow(item);
     }
+    placeCurrentRow();
     const int visible = std::min(kVisibleRows, static_cast<int>(shown.size()));
     list_->setFixedHeight(kRowHeight * visible + 2 * list_->frameWidth());
     list_->setVerticalScrollBarPolicy(static_cast<int>(shown.size()) > kVisibleRows ? Qt::ScrollBarAsNeeded
                                                                                       : Qt::ScrollBarAlwaysOff);
+    const bool arrived = list_->isHidden() && !shown.empty();
     list_->setVisible(!shown.empty());
     emptyList_->setVisible(shown.empty());
+    // The host's windows came while the keyboard waited on the search field with nothing typed:
+    // it goes to the list, as the sheet opens when they are there.
+    if (arrived && focusWidget() == search_ && search_->text().isEmpty()) {
+        list_->setFocus(Qt::OtherFocusReason);
+    }
     emptyList_->setText(choices.empty()
                             ? Localizer::tr("No windows available. Enable Screen Recording on the computer, open an app and refresh.")
                             : Localizer::tr("No matching apps or windows."));

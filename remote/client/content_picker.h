@@ -16,6 +16,8 @@
 
 class QButtonGroup;
 class QComboBox;
+class QEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -52,8 +54,19 @@ public:
     // The window ids of the rows the list shows now, in order.
     std::vector<std::uint32_t> listedWindowIDs() const;
 
+protected:
+    // Return picks, as in any chooser: with no app ticked, the list's current row is ticked
+    // before the start button runs.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build();
+    // Ticks the list's current row when no app is ticked yet, so that Return starts with it.
+    void pickCurrentRowWhenNoneTicked();
+    // The list's current row: the one it had (by window), else the first ticked, else the first
+    // that can be ticked.
+    void placeCurrentRow();
     void refresh();
     void refreshList();
     void refreshPresets();
@@ -107,6 +120,8 @@ private:
     QLabel* error_ = nullptr;
     QPushButton* start_ = nullptr;
     bool refreshing_ = false;
+    // The window of the list's current row, kept while the list is made anew.
+    std::optional<std::uint32_t> currentWindowID_;
 };
 
 }  // namespace brimvale

@@ -336,6 +336,60 @@ TEST_F(ContentPickerTest, StartControlChecksTheChoiceThenHandsItOver) {
     EXPECT_EQ(create->workspace->configuration->size, (DesktopSize{2560, 1440}));
 }
 
+// A chooser's keys: the sheet opens with the keyboard on its list, on a row; Space ticks the row
+// the keyboard is on, Return picks (the row the keyboard is on when none is ticked, else the ticked
+// ones) and Escape cancels. Each key goes to the control that has the keyboard, as a person's.
+struct PickerKeys {
+    const char* what;
+    std::vector<Qt::Key> keys;
+    // The windows picked, the first of them asked for first; none when the sheet was cancelled.
+    std::vector<std::uint32_t> picked;
+};
+
+class ContentPickerKeysTest : public ContentPickerTest, public ::testing::WithParamInterface<PickerKeys> {};
+
+TEST_P(ContentPickerKeysTest, ReturnPicksAndEscapeCancels) {
+    const PickerKeys& c = GetParam();
+    connectWithWindows({"multiAppV1", "multiAppStreamingV1", "streamTuning"});
+    auto picker = open();
+    auto* list = picker->findChild<QListView*>(QStringLiteral("appList"));
+    picker->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list; }))
+        << "the keyboard is on "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    EXPECT_TRUE(list->currentIndex().isValid()) << "no row to pick";
+    for (const Qt::Key key : c.keys) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    }
+    EXPECT_FALSE(picker->isVisible()) << "the sheet stays open";
+    if (c.picked.empty()) {
+        EXPECT_EQ(picker->result(), QDialog::Rejected);
+        settle();
+        EXPECT_TRUE(host_->receivedOf(QString(tolm_types::kWorkspace)).empty()) << "a cancelled sheet asked for an app";
+        return;
+    }
+    EXPECT_EQ(picker->result(), QDialog::Accepted);
+    EXPECT_EQ(picker->selectedAppIDs(), std::set<std::uint32_t>(c.picked.begin(), c.picked.end()));
+    const std::optional<TolmMessage> create = host_->next(QString(tolm_types::kWorkspace));
+    ASSERT_TRUE(create.has_value());
+    EXPECT_EQ(create->workspace->op, QStringLiteral("create"));
+    EXPECT_EQ(create->workspace->configuration->windowID, c.picked.front());
+}
+
+// Rows in name order: Browser 12, Calendar 15, Editor 11, Mail 13, Terminal 14.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ContentPickerKeysTest,
+    ::testing::Values(
+        PickerKeys{"ReturnAtOnce", {Qt::Key_Return}, {12}},
+        PickerKeys{"EnterTwoRowsDown", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}, {11}},
+        PickerKeys{"SpaceOnTwoRowsThenReturn", {Qt::Key_Space, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return}, {12, 15}},
+        PickerKeys{"ReturnAwayFromTheTickedRow", {Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Return}, {15}},
+        PickerKeys{"SpaceTwiceThenReturn", {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return}, {12}},
+        PickerKeys{"Escape", {Qt::Key_Down, Qt::Key_Escape}, {}}),
+    [](const ::testing::TestParamInfo<PickerKeys>& row) { return std::string(row.param.what); });
+
 TEST_F(ContentPickerTest, TheSheetClosesWhenTheConnectionEnds) {
     connectWithWindows({"multiAppV1"});
     auto picker = open();
