@@ -342,13 +342,20 @@ protected:
         TolmSidebarRow* entry = sidebar()->selectedRow();
         // Ctrl+Tab goes from one terminal's pane to the next: one more try for each pane.
         const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
+        std::string tried;
+        clearMoves();
         for (int tries = 0; tries < 3 + panes && QApplication::focusWidget() != entry; ++tries) {
             QWidget* before = QApplication::focusWidget();
+            tried += " [from " + nameOf(before).toStdString() + "]";
             EXPECT_TRUE(pressKeys(inTerminal(before) ? QStringLiteral("ctrl+Tab") : QStringLiteral("F6")));
-            waitUntil([&] { return QApplication::focusWidget() != before; });
+            waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience);
+        }
+        for (const Move& move : moves_) {
+            tried += " " + move.name.toStdString();
         }
         EXPECT_EQ(QApplication::focusWidget(), entry)
-            << id.toStdString() << ": F6 did not reach the entry; the window in front is "
+            << id.toStdString() << ": F6 did not reach the entry (" << tried << "), on "
+            << nameOf(QApplication::focusWidget()).toStdString() << "; the window in front is "
             << (QApplication::activeWindow() != nullptr ? nameOf(QApplication::activeWindow()).toStdString()
                                                         : "none");
         QCoreApplication::sendPostedEvents();
@@ -1437,34 +1444,52 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
              if (picker == nullptr) {
                  return nullptr;
              }
-             // The popover lists the branch once the page has read the repository again.
+             // The popover lists the branch once the page has read the repository again: opened
+             // with one Return once the page is done with git and shows nothing over it, waited for
+             // until it shows with the keyboard in it, and opened again when it came up before the
+             // page saw the branch.
+             const auto trashIn = [](const QWidget* popover) -> QAbstractButton* {
+                 QAbstractButton* found = nullptr;
+                 for (QAbstractButton* shown :
+                      popover->findChildren<QAbstractButton*>(QStringLiteral("gitPopoverTrash"))) {
+                     if (usable(shown)) {
+                         found = shown;
+                     }
+                 }
+                 return found;
+             };
+             // Still open from the last reach, the branch in it.
+             if (QWidget* open = windowAbove(window_);
+                 open != nullptr && open->objectName() == u"gitBranchPopover" && trashIn(open) != nullptr) {
+                 return trashIn(open);
+             }
              QAbstractButton* trash = nullptr;
-             waitUntil(
-                 [&] {
-                     if (windowAbove(window_) == nullptr && usable(picker) && !gitRunning()) {
-                         pressKeys(QStringLiteral("shift"));
-                         picker->setFocus(Qt::TabFocusReason);
-                         pressKeys(QStringLiteral("Return"));
-                         waitUntil([&] { return windowAbove(window_) != nullptr; }, std::chrono::seconds(5));
-                     }
-                     QWidget* popover = windowAbove(window_);
-                     trash = nullptr;
-                     if (popover != nullptr) {
-                         for (QAbstractButton* shown :
-                              popover->findChildren<QAbstractButton*>(QStringLiteral("gitPopoverTrash"))) {
-                             if (usable(shown)) {
-                                 trash = shown;
-                             }
-                         }
-                         if (trash == nullptr) {
-                             pressKeys(QStringLiteral("Escape"));
-                             waitUntil([&] { return windowAbove(window_) == nullptr; },
-                                       std::chrono::seconds(5));
-                         }
-                     }
-                     return trash != nullptr;
-                 },
-                 kPatience);
+             for (int opening = 0; opening < 5 && trash == nullptr; ++opening) {
+                 if (windowAbove(window_) != nullptr) {
+                     pressKeys(QStringLiteral("Escape"));
+                 }
+                 EXPECT_TRUE(waitUntil(
+                     [&] { return windowAbove(window_) == nullptr && usable(picker) && !gitRunning(); },
+                     kPatience))
+                     << "the branch picker stays off or covered";
+                 pressKeys(QStringLiteral("shift"));
+                 picker->setFocus(Qt::TabFocusReason);
+                 if (!waitUntil([&] { return QApplication::focusWidget() == picker; }, kPatience)) {
+                     continue;
+                 }
+                 pressKeys(QStringLiteral("Return"));
+                 QWidget* popover = nullptr;
+                 EXPECT_TRUE(waitUntil(
+                     [&] {
+                         popover = windowAbove(window_);
+                         return popover != nullptr && popover->isAncestorOf(QApplication::focusWidget());
+                     },
+                     kPatience))
+                     << "Return on the branch picker opened nothing that has the keyboard";
+                 if (popover != nullptr) {
+                     trash = trashIn(popover);
+                 }
+             }
              return trash;
          },
          [&] {
@@ -1517,7 +1542,7 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                         << c.what << ": Return asked nothing; above the window: " << nameOf(question).toStdString()
                         << ", the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
                     // The button may go as its question opens: that question still counts.
-                    asked = questionShows() || waitUntil(questionShows, std::chrono::seconds(5));
+                    asked = questionShows() || waitUntil(questionShows, kPatience);
                     if (!asked) {
                         page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
                     }

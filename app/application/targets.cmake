@@ -161,9 +161,7 @@ if(TARGET brimvale_standin)
                 ${CMAKE_BINARY_DIR}/testing/kwq
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalk.*)
-    # Off until it stops failing by chance: on a loaded machine its steps to Git's branch picker
-    # and back to the sidebar lose the keyboard one run in three (docs/build.md).
-    set_tests_properties(app.keyboardWalk.questions PROPERTIES TIMEOUT 600 DISABLED TRUE)
+    set_tests_properties(app.keyboardWalk.questions PROPERTIES TIMEOUT 600)
 endif()
 
 # The terminal page's keys from the X server (terminal_keys_itest.cpp): function and Alt keys
