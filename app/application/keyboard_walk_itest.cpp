@@ -20,6 +20,7 @@
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
 
 #include "account/session/account_session.h"
@@ -27,6 +28,7 @@
 #include "foundation/localization/app_language_model.h"
 #include "platform/web/web_view.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "testing/support/api_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
@@ -48,6 +50,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -315,30 +318,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return firstControlIn(page) != nullptr; }, kPatience))
             << id.toStdString() << ": no control of the page takes the keyboard";
         // The page done with what it does as it opens: its controls turned on as it loads, its web
-        // pages loaded (a web view's surface is made anew once its page has loaded).
-        QElapsedTimer steady;
-        steady.start();
-        const auto opening = [page] {
-            std::vector<const QObject*> state{firstControlIn(page)};
-            for (QWebEngineView* view : page->findChildren<QWebEngineView*>()) {
-                if (view->isVisible()) {
-                    state.push_back(view->page() != nullptr && view->page()->isLoading() ? nullptr : view);
-                    state.push_back(view->focusProxy());
-                }
-            }
-            return state;
-        };
-        std::vector<const QObject*> seen = opening();
-        waitUntil(
-            [&] {
-                std::vector<const QObject*> now = opening();
-                if (now != seen || std::find(now.begin(), now.end(), nullptr) != now.end()) {
-                    seen = std::move(now);
-                    steady.restart();
-                }
-                return steady.elapsed() >= 500;
-            },
-            kPatience);
+        // pages loaded.
+        testing::letPageSettle([page] { return page; }, kPatience);
         TolmSidebarRow* entry = sidebar()->selectedRow();
         // Ctrl+Tab goes from one terminal's pane to the next: one more try for each pane.
         const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
@@ -548,22 +529,7 @@ protected:
         if (picker->text() == QFileInfo(folder).fileName()) {
             return;
         }
-        auto* add = page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
-        ASSERT_NE(add, nullptr);
-        add->click();
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                return dialog != nullptr && dialog->isVisible();
-            },
-            kPatience))
-            << "Add folder opened no folder dialog";
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->setText(folder);
-        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
         ASSERT_TRUE(waitUntil([&] { return picker->text() == QFileInfo(folder).fileName(); }, kPatience))
             << "the repository did not open";
     }
@@ -1353,6 +1319,207 @@ protected:
         }
     }
 
+    // The shown one of `in`'s children named `name`: parts left from an earlier state of a page
+    // linger hidden until they go.
+    template <typename T = QWidget>
+    static T* shownChild(const QWidget* in, const QString& name) {
+        for (T* child : in->findChildren<T*>(name)) {
+            if (child->isVisible()) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    // The top-level window named `name` once it shows; null when it does not.
+    static QWidget* shownWindow(const QString& name) {
+        QWidget* found = nullptr;
+        waitUntil(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->objectName() == name && top->isVisible()) {
+                        found = top;
+                    }
+                }
+                return found != nullptr;
+            },
+            kPatience);
+        return found;
+    }
+
+    // Gives `control` the keyboard as Tab gives it; false when it does not take it.
+    static bool keyboardTo(QWidget* control) {
+        if (control == nullptr || !pressKeys(QStringLiteral("shift"))) {
+            return false;
+        }
+        control->setFocus(Qt::TabFocusReason);
+        return waitUntil([&] { return QApplication::focusWidget() == control; }, kPatience);
+    }
+
+    // Opens a menu with `open` (a key, a click) and chooses the item `pick` finds in it as the arrow
+    // keys reach it, with Return. The menu runs a loop of its own until it is answered: it is
+    // answered from that loop.
+    static void chooseInTheMenuItOpens(const std::function<void()>& open,
+                                       const std::function<QAction*(QMenu*)>& pick) {
+        bool chosen = false;
+        QString failure;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (chosen || menu == nullptr || !menu->isVisible()) {
+                return;
+            }
+            chosen = true;
+            QAction* item = pick(menu);
+            if (item == nullptr) {
+                failure = QStringLiteral("the menu has no such item");
+                pressKeys(QStringLiteral("Escape"));
+                return;
+            }
+            menu->setActiveAction(item);
+            pressKeys(QStringLiteral("Return"));
+        });
+        watch.start(50);
+        open();
+        ASSERT_TRUE(waitUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }, kPatience))
+            << (chosen ? "the menu did not close" : "no menu opened");
+        EXPECT_EQ(failure.toStdString(), "");
+    }
+
+    // A question that deletes, discards or clears, and how the walk gets to it as a person does.
+    struct Question {
+        const char* what;
+        const char* page;
+        // Makes what the question would destroy; the control that asks.
+        std::function<QWidget*(QWidget* page)> prepare;
+        // Whether what the question would destroy still stands.
+        std::function<bool()> stands;
+        // Whether the keyboard comes back to the control that asked (it may have gone with the
+        // popover or menu it stood in).
+        bool backOnTheButton = true;
+        // The key that presses the control: Space in a popover, which keeps Return its own.
+        const char* press = "Return";
+        // How the question is asked when that is more than a key on the control (a right click and
+        // the item of its menu); empty for the key.
+        std::function<void(QWidget* control)> ask = {};
+        // Ends what the case started for the question (a recording), once it is answered.
+        std::function<void()> after = {};
+    };
+
+    // Each question asked as its case says, at both sizes in both languages, then Return as it
+    // opens, where it put the keyboard: the question is answered without destroying (what it would
+    // delete, discard or clear still stands), and the keyboard is back on the control that asked
+    // (or on the page) in one move.
+    void answerEachWithReturn(const std::vector<Question>& cases) {
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const Question& base : cases) {
+                Question c = base;
+                const std::string named = std::string(base.what) + " " +
+                                          AppLanguage(language).rawValue().toStdString() + " at " +
+                                          std::to_string(size.width());
+                c.what = named.c_str();
+                QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
+                QPointer<QWidget> asks;
+                QWidget* asksIn = nullptr;
+                QPointer<QWidget> question;
+                const auto questionShows = [&] {
+                    question = windowAbove(window_);
+                    return question != nullptr && question != asksIn && question->isActiveWindow() &&
+                           question->isAncestorOf(QApplication::focusWidget()) &&
+                           !destroyingAnswersOf(question).empty();
+                };
+                // A button that the page takes away before the key reaches it (the branch picker's
+                // rows made anew as the repository is read again, the picker closed as another
+                // window is activated on a loaded machine) is reached again, as a person would;
+                // one still there that asks nothing fails.
+                bool asked = false;
+                for (int reach = 0; reach < 3 && !asked; ++reach) {
+                    asks = c.prepare(page);
+                    ASSERT_TRUE(asks != nullptr && usable(asks))
+                        << c.what << ": the button that asks is not there";
+                    asksIn = asks->window();
+                    if (c.ask) {
+                        clearMoves();
+                        c.ask(asks);
+                    } else {
+                        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                        asks->setFocus(Qt::TabFocusReason);
+                        if (!waitUntil([&] { return QApplication::focusWidget() == asks || !usable(asks); })) {
+                            break;
+                        }
+                        if (QApplication::focusWidget() != asks) {
+                            continue;
+                        }
+                        clearMoves();
+                        ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
+                    }
+                    ASSERT_TRUE(waitUntil([&] { return questionShows() || !usable(asks); }, kPatience))
+                        << c.what << ": Return asked nothing; above the window: " << nameOf(question).toStdString()
+                        << ", the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+                    // The button may go as its question opens: that question still counts.
+                    asked = questionShows() || waitUntil(questionShows, kPatience);
+                    if (!asked) {
+                        page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
+                    }
+                }
+                ASSERT_TRUE(asked) << c.what << ": Return asked nothing; above the window: "
+                                   << nameOf(question).toStdString() << ", the keyboard on "
+                                   << nameOf(QApplication::focusWidget()).toStdString();
+                QWidget* opensOn = QApplication::focusWidget();
+                const std::string where = std::string(c.what) + ", Return as its question opens on " +
+                                          nameOf(opensOn).toStdString();
+                // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+                testing::keepScreenshot(
+                    window_->screen()->grabWindow(0).toImage(),
+                    QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
+                ASSERT_FALSE(destroyingAnswersOf(question).empty())
+                    << where << ": the question offers nothing that destroys";
+                for (QAbstractButton* answer : destroyingAnswersOf(question)) {
+                    EXPECT_NE(opensOn, answer) << where;
+                }
+                clearMoves();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                ASSERT_TRUE(
+                    waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
+                    << where << ": Return did not answer it";
+                if (c.backOnTheButton) {
+                    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
+                        << where << ": the keyboard is on "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                } else {
+                    EXPECT_TRUE(waitUntil(
+                        [&] {
+                            QWidget* now = QApplication::focusWidget();
+                            return usable(now) &&
+                                   (page->isAncestorOf(now) || now == sidebar()->selectedRow());
+                        },
+                        kPatience))
+                        << where << ": the keyboard is on "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                }
+                // What a destroying answer would have set off has had its time: the page read the
+                // repository again.
+                waitUntil([] { return !gitRunning(); }, kPatience);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(c.stands()) << where << ": it destroyed";
+                QWidget* now = QApplication::focusWidget();
+                for (const Move& move : moves_) {
+                    EXPECT_TRUE(move.usable && move.window == window_ && move.to == now)
+                        << where << ": the keyboard stopped on " << move.name.toStdString()
+                        << " on its way back";
+                }
+                if (c.after) {
+                    c.after();
+                }
+            }
+        }
+    }
+        app_->language().setLanguage(AppLanguage::english);
+    }
+
     static inline testing::SignedInApplication* running_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
@@ -1386,23 +1553,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, KeyboardWalkShard, ::testing::Range(0, kShards))
 // or discard still stands), and the keyboard is back on the button in one move. The walk meets
 // only the questions its pages offer as they stand; these need the page to hold something first.
 TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
-    struct Case {
-        const char* what;
-        const char* page;
-        // Makes what the question would destroy; the button that asks.
-        std::function<QAbstractButton*(QWidget* page)> prepare;
-        // Whether what the question would destroy still stands.
-        std::function<bool()> stands;
-        // Whether the keyboard comes back to the button that asked (it may have gone with the
-        // popover it stood in).
-        bool backOnTheButton = true;
-        // The key that presses the button: Space in a popover, which keeps Return its own.
-        const char* press = "Return";
-    };
     QString folder;
-    const Case cases[] = {
+    const std::vector<Question> cases = {
         {"Git's Discard all", "git",
-         [&](QWidget* page) -> QAbstractButton* {
+         [&](QWidget* page) -> QWidget* {
              openRepositoryOnGitPage(page);
              folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
              QFile notes(folder + QStringLiteral("/notes.txt"));
@@ -1435,7 +1589,7 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                     QFileInfo::exists(folder + QStringLiteral("/scratch.txt"));
          }},
         {"Git's branch delete", "git",
-         [&](QWidget* page) -> QAbstractButton* {
+         [&](QWidget* page) -> QWidget* {
              openRepositoryOnGitPage(page);
              folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
              EXPECT_TRUE(
@@ -1498,104 +1652,157 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
          },
          false, "space"},
     };
-    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-        app_->language().setLanguage(language);
-        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
-            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
-            for (const Case& base : cases) {
-                Case c = base;
-                const std::string named = std::string(base.what) + " " +
-                                          AppLanguage(language).rawValue().toStdString() + " at " +
-                                          std::to_string(size.width());
-                c.what = named.c_str();
-                QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
-                QPointer<QAbstractButton> asks;
-                QWidget* asksIn = nullptr;
-                QPointer<QWidget> question;
-                const auto questionShows = [&] {
-                    question = windowAbove(window_);
-                    return question != nullptr && question != asksIn && question->isActiveWindow() &&
-                           question->isAncestorOf(QApplication::focusWidget()) &&
-                           !destroyingAnswersOf(question).empty();
-                };
-                // A button that the page takes away before the key reaches it (the branch picker's
-                // rows made anew as the repository is read again, the picker closed as another
-                // window is activated on a loaded machine) is reached again, as a person would;
-                // one still there that asks nothing fails.
-                bool asked = false;
-                for (int reach = 0; reach < 3 && !asked; ++reach) {
-                    asks = c.prepare(page);
-                    ASSERT_TRUE(asks != nullptr && usable(asks))
-                        << c.what << ": the button that asks is not there";
-                    asksIn = asks->window();
-                    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-                    asks->setFocus(Qt::TabFocusReason);
-                    if (!waitUntil([&] { return QApplication::focusWidget() == asks || !usable(asks); })) {
-                        break;
-                    }
-                    if (QApplication::focusWidget() != asks) {
-                        continue;
-                    }
-                    clearMoves();
-                    ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
-                    ASSERT_TRUE(waitUntil([&] { return questionShows() || !usable(asks); }, kPatience))
-                        << c.what << ": Return asked nothing; above the window: " << nameOf(question).toStdString()
-                        << ", the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
-                    // The button may go as its question opens: that question still counts.
-                    asked = questionShows() || waitUntil(questionShows, kPatience);
-                    if (!asked) {
-                        page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
-                    }
-                }
-                ASSERT_TRUE(asked) << c.what << ": Return asked nothing; above the window: "
-                                   << nameOf(question).toStdString() << ", the keyboard on "
-                                   << nameOf(QApplication::focusWidget()).toStdString();
-                QWidget* opensOn = QApplication::focusWidget();
-                const std::string where = std::string(c.what) + ", Return as its question opens on " +
-                                          nameOf(opensOn).toStdString();
-                // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
-                testing::keepScreenshot(
-                    window_->screen()->grabWindow(0).toImage(),
-                    QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
-                ASSERT_FALSE(destroyingAnswersOf(question).empty())
-                    << where << ": the question offers nothing that destroys";
-                for (QAbstractButton* answer : destroyingAnswersOf(question)) {
-                    EXPECT_NE(opensOn, answer) << where;
-                }
-                clearMoves();
+    answerEachWithReturn(cases);
+}
+
+// The tools' questions that destroy, each on a page made to hold what it would destroy as a person
+// makes it in the running application: the API debugger's history and a saved request (a request
+// sent to a server on this computer, then saved), and a recording under way.
+TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
+    testing::ApiTestServers servers;
+    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200"));
+    // A request typed into the debugger and sent with Return, then saved with Save's sheet.
+    const auto debuggerHolds = [&](QWidget* page) {
+        if (shownChild(page, QStringLiteral("apiHistoryEntry")) == nullptr) {
+            if (shownChild(page, QStringLiteral("apiURLField")) == nullptr) {
+                QAbstractButton* http = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] { return (http = shownChild<QAbstractButton>(page, QStringLiteral("apiEmptyNew_http"))); },
+                    kPatience))
+                    << "the debugger offers no new request";
+                ASSERT_TRUE(keyboardTo(http));
                 ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-                ASSERT_TRUE(
-                    waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
-                    << where << ": Return did not answer it";
-                if (c.backOnTheButton) {
-                    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
-                        << where << ": the keyboard is on "
-                        << nameOf(QApplication::focusWidget()).toStdString();
-                } else {
-                    EXPECT_TRUE(waitUntil(
-                        [&] {
-                            QWidget* now = QApplication::focusWidget();
-                            return usable(now) &&
-                                   (page->isAncestorOf(now) || now == sidebar()->selectedRow());
-                        },
-                        kPatience))
-                        << where << ": the keyboard is on "
-                        << nameOf(QApplication::focusWidget()).toStdString();
-                }
-                // What a destroying answer would have set off has had its time: the page read the
-                // repository again.
-                waitUntil([] { return !gitRunning(); }, kPatience);
-                EXPECT_TRUE(c.stands()) << where << ": it destroyed";
-                QWidget* now = QApplication::focusWidget();
-                for (const Move& move : moves_) {
-                    EXPECT_TRUE(move.usable && move.window == window_ && move.to == now)
-                        << where << ": the keyboard stopped on " << move.name.toStdString()
-                        << " on its way back";
-                }
             }
+            QLineEdit* field = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (field = shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))); }, kPatience));
+            ASSERT_TRUE(keyboardTo(field));
+            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+            ASSERT_TRUE(waitUntil([&] { return field->text().isEmpty(); }, kPatience));
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                         address}),
+                      0);
+            ASSERT_TRUE(waitUntil([&] { return field->text() == address; }, kPatience))
+                << "the address reads " << field->text().toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiHistoryEntry")) != nullptr; },
+                                  kPatience))
+                << "the request sent is not in the history";
         }
-    }
-    app_->language().setLanguage(AppLanguage::english);
+        if (shownChild(page, QStringLiteral("apiSavedRequest")) == nullptr) {
+            ASSERT_TRUE(keyboardTo(shownChild<QAbstractButton>(page, QStringLiteral("apiSaveButton"))));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            QWidget* sheet = shownWindow(QStringLiteral("apiSaveSheet"));
+            ASSERT_NE(sheet, nullptr) << "Save opened no sheet";
+            ASSERT_TRUE(waitUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiSavedRequest")) != nullptr; },
+                                  kPatience))
+                << "the request was not saved";
+        }
+    };
+    QPointer<QWidget> debugger;
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    const auto recording = [coordinator] {
+        const RecordingPhase phase = coordinator->recorder().phase();
+        return (phase == RecordingPhase::recording || phase == RecordingPhase::paused) &&
+               !coordinator->isFinishingRecording();
+    };
+    QPointer<QWidget> recorder;
+    const std::vector<Question> cases = {
+        {"the API debugger's Clear History", "utility.apiClient",
+         [&](QWidget* page) -> QWidget* {
+             debugger = page;
+             debuggerHolds(page);
+             return shownChild<QAbstractButton>(page, QStringLiteral("apiClearHistory"));
+         },
+         [&] { return debugger != nullptr && shownChild(debugger, QStringLiteral("apiHistoryEntry")) != nullptr; }},
+        // A saved request's menu opens with a right click on its row, which takes no keyboard.
+        {"the API debugger's Delete", "utility.apiClient",
+         [&](QWidget* page) -> QWidget* {
+             debugger = page;
+             debuggerHolds(page);
+             return shownChild(page, QStringLiteral("apiSavedRequest"));
+         },
+         [&] { return debugger != nullptr && shownChild(debugger, QStringLiteral("apiSavedRequest")) != nullptr; },
+         false, "Return",
+         [](QWidget* row) {
+             const QPoint middle = row->mapToGlobal(row->rect().center());
+             chooseInTheMenuItOpens(
+                 [&] {
+                     QProcess::execute(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                        QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("3")});
+                 },
+                 // Its last item deletes.
+                 [](QMenu* menu) { return menu->actions().isEmpty() ? nullptr : menu->actions().last(); });
+         }},
+        // Started as a person starts it: Record display, a click on the display, Return in the
+        // preparation; the recording's actions menu then offers its discard.
+        {"the recording's Discard Recording", "utility.recording",
+         [&](QWidget* page) -> QWidget* {
+             recorder = page;
+             if (!recording()) {
+                 EXPECT_TRUE(keyboardTo(shownChild<QAbstractButton>(page, QStringLiteral("utilitiesRecord.display"))));
+                 pressKeys(QStringLiteral("Return"));
+                 QWidget* display = shownWindow(QStringLiteral("utilityCaptureSelection"));
+                 if (display == nullptr) {
+                     ADD_FAILURE() << "Record display offered no display to click";
+                     return nullptr;
+                 }
+                 const QPoint middle = display->mapToGlobal(display->rect().center());
+                 QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                    QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+                 QWidget* preparation = shownWindow(QStringLiteral("utilityPreparationPanel"));
+                 if (preparation == nullptr ||
+                     !waitUntil([&] { return preparation->isActiveWindow(); }, kPatience)) {
+                     ADD_FAILURE() << "the recording's preparation did not take the keyboard";
+                     return nullptr;
+                 }
+                 pressKeys(QStringLiteral("Return"));
+                 EXPECT_TRUE(waitUntil(recording, kPatience))
+                     << "the recording did not start: " << coordinator->messageText().toStdString();
+                 EXPECT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+                     << "the main window did not come back";
+             }
+             QWidget* actions = nullptr;
+             waitUntil([&] { return (actions = shownChild(page, QStringLiteral("recordingActions"))) != nullptr; },
+                       kPatience);
+             return actions;
+         },
+         recording, false, "Return",
+         [](QWidget* actions) {
+             ASSERT_TRUE(keyboardTo(actions));
+             chooseInTheMenuItOpens([] { pressKeys(QStringLiteral("space")); },
+                                    [](QMenu* menu) {
+                                        for (QAction* item : menu->actions()) {
+                                            if (item->objectName() == u"discardRecording") {
+                                                return item;
+                                            }
+                                        }
+                                        return static_cast<QAction*>(nullptr);
+                                    });
+         },
+         // Saved with Stop & Save, so the next size and language start a recording of their own.
+         [&] {
+             auto* stop = recorder != nullptr ? shownChild(recorder, QStringLiteral("utilitiesStopRecordingButton"))
+                                              : nullptr;
+             ASSERT_TRUE(keyboardTo(stop)) << "no Stop & Save";
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     return coordinator->recorder().phase() == RecordingPhase::idle &&
+                            !coordinator->isFinishingRecording();
+                 },
+                 kPatience))
+                 << "the recording was not saved: " << coordinator->messageText().toStdString();
+             ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+                 << "the main window did not come back after the recording";
+         }},
+    };
+    answerEachWithReturn(cases);
 }
 
 }  // namespace
