@@ -8,6 +8,7 @@
 #include "app/application/lattenmoor_app.h"
 #include "app/shell/main_window.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
 
 #include "foundation/controls/focus_hand_back.h"
@@ -223,29 +224,7 @@ protected:
         const auto page = [this] { return window_->currentPage(); };
         EXPECT_TRUE(waitUntil([&] { return firstControlIn(page()) != nullptr; }, kPatience))
             << id.toStdString() << ": no control of the page takes the keyboard";
-        const auto opening = [&] {
-            std::vector<const QObject*> state{page(), firstControlIn(page())};
-            for (QWebEngineView* view : page()->findChildren<QWebEngineView*>()) {
-                if (view->isVisible()) {
-                    state.push_back(view->page() != nullptr && view->page()->isLoading() ? nullptr : view);
-                    state.push_back(view->focusProxy());
-                }
-            }
-            return state;
-        };
-        std::vector<const QObject*> seen = opening();
-        QElapsedTimer steady;
-        steady.start();
-        waitUntil(
-            [&] {
-                std::vector<const QObject*> now = opening();
-                if (now != seen || std::find(now.begin(), now.end(), nullptr) != now.end()) {
-                    seen = std::move(now);
-                    steady.restart();
-                }
-                return steady.elapsed() >= 500;
-            },
-            kPatience);
+        testing::letPageSettle(page, kPatience);
         return page();
     }
 
@@ -350,22 +329,7 @@ protected:
         if (picker->text() == QFileInfo(folder).fileName()) {
             return;
         }
-        auto* add = page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
-        ASSERT_NE(add, nullptr);
-        add->click();
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                return dialog != nullptr && dialog->isVisible();
-            },
-            kPatience))
-            << "Add folder opened no folder dialog";
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->setText(folder);
-        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
         ASSERT_TRUE(waitUntil([&] { return picker->text() == QFileInfo(folder).fileName(); }, kPatience))
             << "the repository did not open";
     }

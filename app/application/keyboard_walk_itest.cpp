@@ -20,6 +20,7 @@
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
 
 #include "account/session/account_session.h"
@@ -27,6 +28,7 @@
 #include "foundation/localization/app_language_model.h"
 #include "platform/web/web_view.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "testing/support/api_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/shown_window.h"
@@ -48,6 +50,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -315,40 +318,25 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return firstControlIn(page) != nullptr; }, kPatience))
             << id.toStdString() << ": no control of the page takes the keyboard";
         // The page done with what it does as it opens: its controls turned on as it loads, its web
-        // pages loaded (a web view's surface is made anew once its page has loaded).
-        QElapsedTimer steady;
-        steady.start();
-        const auto opening = [page] {
-            std::vector<const QObject*> state{firstControlIn(page)};
-            for (QWebEngineView* view : page->findChildren<QWebEngineView*>()) {
-                if (view->isVisible()) {
-                    state.push_back(view->page() != nullptr && view->page()->isLoading() ? nullptr : view);
-                    state.push_back(view->focusProxy());
-                }
-            }
-            return state;
-        };
-        std::vector<const QObject*> seen = opening();
-        waitUntil(
-            [&] {
-                std::vector<const QObject*> now = opening();
-                if (now != seen || std::find(now.begin(), now.end(), nullptr) != now.end()) {
-                    seen = std::move(now);
-                    steady.restart();
-                }
-                return steady.elapsed() >= 500;
-            },
-            kPatience);
+        // pages loaded.
+        testing::letPageSettle([page] { return page; }, kPatience);
         TolmSidebarRow* entry = sidebar()->selectedRow();
         // Ctrl+Tab goes from one terminal's pane to the next: one more try for each pane.
         const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
+        std::string tried;
+        clearMoves();
         for (int tries = 0; tries < 3 + panes && QApplication::focusWidget() != entry; ++tries) {
             QWidget* before = QApplication::focusWidget();
+            tried += " [from " + nameOf(before).toStdString() + "]";
             EXPECT_TRUE(pressKeys(inTerminal(before) ? QStringLiteral("ctrl+Tab") : QStringLiteral("F6")));
-            waitUntil([&] { return QApplication::focusWidget() != before; });
+            waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience);
+        }
+        for (const Move& move : moves_) {
+            tried += " " + move.name.toStdString();
         }
         EXPECT_EQ(QApplication::focusWidget(), entry)
-            << id.toStdString() << ": F6 did not reach the entry; the window in front is "
+            << id.toStdString() << ": F6 did not reach the entry (" << tried << "), on "
+            << nameOf(QApplication::focusWidget()).toStdString() << "; the window in front is "
             << (QApplication::activeWindow() != nullptr ? nameOf(QApplication::activeWindow()).toStdString()
                                                         : "none");
         QCoreApplication::sendPostedEvents();
@@ -541,22 +529,7 @@ protected:
         if (picker->text() == QFileInfo(folder).fileName()) {
             return;
         }
-        auto* add = page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
-        ASSERT_NE(add, nullptr);
-        add->click();
-        QFileDialog* dialog = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                return dialog != nullptr && dialog->isVisible();
-            },
-            kPatience))
-            << "Add folder opened no folder dialog";
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->setText(folder);
-        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
         ASSERT_TRUE(waitUntil([&] { return picker->text() == QFileInfo(folder).fileName(); }, kPatience))
             << "the repository did not open";
     }
@@ -1346,145 +1319,110 @@ protected:
         }
     }
 
-    static inline testing::SignedInApplication* running_ = nullptr;
-    static inline testing::TemporaryHome* home_ = nullptr;
-    static inline LattenmoorApp* app_ = nullptr;
-    MainWindow* window_ = nullptr;
-    // Every move of the keyboard since the last clearMoves(), and whether what it reached was
-    // shown, on and of some size then.
-    struct Move {
-        QPointer<QWidget> to;
-        QString name;
-        const QWidget* window = nullptr;
-        bool usable = false;
-    };
-    void clearMoves() { moves_.clear(); }
+    // The shown one of `in`'s children named `name`: parts left from an earlier state of a page
+    // linger hidden until they go.
+    template <typename T = QWidget>
+    static T* shownChild(const QWidget* in, const QString& name) {
+        for (T* child : in->findChildren<T*>(name)) {
+            if (child->isVisible()) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
 
-    // The page's button being pressed.
-    QPointer<QWidget> pressing_;
-    QObject movesContext_;
-    std::vector<Move> moves_;
-};
+    // The top-level window named `name` once it shows; null when it does not.
+    static QWidget* shownWindow(const QString& name) {
+        QWidget* found = nullptr;
+        waitUntil(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->objectName() == name && top->isVisible()) {
+                        found = top;
+                    }
+                }
+                return found != nullptr;
+            },
+            kPatience);
+        return found;
+    }
 
-class KeyboardWalkShard : public KeyboardWalk, public ::testing::WithParamInterface<int> {};
+    // Gives `control` the keyboard as Tab gives it; false when it does not take it.
+    static bool keyboardTo(QWidget* control) {
+        if (control == nullptr || !pressKeys(QStringLiteral("shift"))) {
+            return false;
+        }
+        control->setFocus(Qt::TabFocusReason);
+        return waitUntil([&] { return QApplication::focusWidget() == control; }, kPatience);
+    }
 
-TEST_P(KeyboardWalkShard, EveryPageIsOneRingWithTheSectionsEntryBothWaysAndF6GoesInAndOut) {
-    walkPages(GetParam());
-}
+    // Opens a menu with `open` (a key, a click) and chooses the item `pick` finds in it as the arrow
+    // keys reach it, with Return. The menu runs a loop of its own until it is answered: it is
+    // answered from that loop.
+    static void chooseInTheMenuItOpens(const std::function<void()>& open,
+                                       const std::function<QAction*(QMenu*)>& pick) {
+        bool chosen = false;
+        QString failure;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (chosen || menu == nullptr || !menu->isVisible()) {
+                return;
+            }
+            chosen = true;
+            QAction* item = pick(menu);
+            if (item == nullptr) {
+                failure = QStringLiteral("the menu has no such item");
+                pressKeys(QStringLiteral("Escape"));
+                return;
+            }
+            menu->setActiveAction(item);
+            pressKeys(QStringLiteral("Return"));
+        });
+        watch.start(50);
+        open();
+        ASSERT_TRUE(waitUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }, kPatience))
+            << (chosen ? "the menu did not close" : "no menu opened");
+        EXPECT_EQ(failure.toStdString(), "");
+    }
 
-INSTANTIATE_TEST_SUITE_P(Pages, KeyboardWalkShard, ::testing::Range(0, kShards));
-
-// Return on a page's button that asks before it destroys, then Return as its question opens, where
-// the question put the keyboard: the question is answered without destroying (what it would delete
-// or discard still stands), and the keyboard is back on the button in one move. The walk meets
-// only the questions its pages offer as they stand; these need the page to hold something first.
-TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
-    struct Case {
+    // A question that deletes, discards or clears, and how the walk gets to it as a person does.
+    struct Question {
         const char* what;
         const char* page;
-        // Makes what the question would destroy; the button that asks.
-        std::function<QAbstractButton*(QWidget* page)> prepare;
+        // Makes what the question would destroy; the control that asks.
+        std::function<QWidget*(QWidget* page)> prepare;
         // Whether what the question would destroy still stands.
         std::function<bool()> stands;
-        // Whether the keyboard comes back to the button that asked (it may have gone with the
-        // popover it stood in).
+        // Whether the keyboard comes back to the control that asked (it may have gone with the
+        // popover or menu it stood in).
         bool backOnTheButton = true;
-        // The key that presses the button: Space in a popover, which keeps Return its own.
+        // The key that presses the control: Space in a popover, which keeps Return its own.
         const char* press = "Return";
+        // How the question is asked when that is more than a key on the control (a right click and
+        // the item of its menu); empty for the key.
+        std::function<void(QWidget* control)> ask = {};
+        // Ends what the case started for the question (a recording), once it is answered.
+        std::function<void()> after = {};
     };
-    QString folder;
-    const Case cases[] = {
-        {"Git's Discard all", "git",
-         [&](QWidget* page) -> QAbstractButton* {
-             openRepositoryOnGitPage(page);
-             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
-             QFile notes(folder + QStringLiteral("/notes.txt"));
-             notes.open(QIODevice::WriteOnly);
-             notes.write("an edit\n");
-             notes.close();
-             QFile scratch(folder + QStringLiteral("/scratch.txt"));
-             scratch.open(QIODevice::WriteOnly);
-             scratch.write("untracked\n");
-             scratch.close();
-             // The page reads the repository again on a click in it, as every few seconds.
-             QAbstractButton* discardAll = nullptr;
-             waitUntil(
-                 [&] {
-                     discardAll = nullptr;
-                     for (QAbstractButton* shown :
-                          page->findChildren<QAbstractButton*>(QStringLiteral("gitDiscardAll"))) {
-                         if (usable(shown)) {
-                             discardAll = shown;
-                         }
-                     }
-                     return discardAll != nullptr;
-                 },
-                 kPatience);
-             return discardAll;
-         },
-         [&] {
-             QFile notes(folder + QStringLiteral("/notes.txt"));
-             return notes.open(QIODevice::ReadOnly) && notes.readAll() == "an edit\n" &&
-                    QFileInfo::exists(folder + QStringLiteral("/scratch.txt"));
-         }},
-        {"Git's branch delete", "git",
-         [&](QWidget* page) -> QAbstractButton* {
-             openRepositoryOnGitPage(page);
-             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
-             EXPECT_TRUE(
-                 git(folder, {QStringLiteral("branch"), QStringLiteral("-f"), QStringLiteral("spare")}));
-             auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitBranchPicker"));
-             if (picker == nullptr) {
-                 return nullptr;
-             }
-             // The popover lists the branch once the page has read the repository again.
-             QAbstractButton* trash = nullptr;
-             waitUntil(
-                 [&] {
-                     if (windowAbove(window_) == nullptr && usable(picker) && !gitRunning()) {
-                         pressKeys(QStringLiteral("shift"));
-                         picker->setFocus(Qt::TabFocusReason);
-                         pressKeys(QStringLiteral("Return"));
-                         waitUntil([&] { return windowAbove(window_) != nullptr; }, std::chrono::seconds(5));
-                     }
-                     QWidget* popover = windowAbove(window_);
-                     trash = nullptr;
-                     if (popover != nullptr) {
-                         for (QAbstractButton* shown :
-                              popover->findChildren<QAbstractButton*>(QStringLiteral("gitPopoverTrash"))) {
-                             if (usable(shown)) {
-                                 trash = shown;
-                             }
-                         }
-                         if (trash == nullptr) {
-                             pressKeys(QStringLiteral("Escape"));
-                             waitUntil([&] { return windowAbove(window_) == nullptr; },
-                                       std::chrono::seconds(5));
-                         }
-                     }
-                     return trash != nullptr;
-                 },
-                 kPatience);
-             return trash;
-         },
-         [&] {
-             return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
-                                 QStringLiteral("--verify"), QStringLiteral("refs/heads/spare")});
-         },
-         false, "space"},
-    };
+
+    // Each question asked as its case says, at both sizes in both languages, then Return as it
+    // opens, where it put the keyboard: the question is answered without destroying (what it would
+    // delete, discard or clear still stands), and the keyboard is back on the control that asked
+    // (or on the page) in one move.
+    void answerEachWithReturn(const std::vector<Question>& cases) {
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app_->language().setLanguage(language);
         for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
             ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
-            for (const Case& base : cases) {
-                Case c = base;
+            for (const Question& base : cases) {
+                Question c = base;
                 const std::string named = std::string(base.what) + " " +
                                           AppLanguage(language).rawValue().toStdString() + " at " +
                                           std::to_string(size.width());
                 c.what = named.c_str();
                 QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
-                QPointer<QAbstractButton> asks;
+                QPointer<QWidget> asks;
                 QWidget* asksIn = nullptr;
                 QPointer<QWidget> question;
                 const auto questionShows = [&] {
@@ -1503,21 +1441,26 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                     ASSERT_TRUE(asks != nullptr && usable(asks))
                         << c.what << ": the button that asks is not there";
                     asksIn = asks->window();
-                    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
-                    asks->setFocus(Qt::TabFocusReason);
-                    if (!waitUntil([&] { return QApplication::focusWidget() == asks || !usable(asks); })) {
-                        break;
+                    if (c.ask) {
+                        clearMoves();
+                        c.ask(asks);
+                    } else {
+                        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+                        asks->setFocus(Qt::TabFocusReason);
+                        if (!waitUntil([&] { return QApplication::focusWidget() == asks || !usable(asks); })) {
+                            break;
+                        }
+                        if (QApplication::focusWidget() != asks) {
+                            continue;
+                        }
+                        clearMoves();
+                        ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
                     }
-                    if (QApplication::focusWidget() != asks) {
-                        continue;
-                    }
-                    clearMoves();
-                    ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
                     ASSERT_TRUE(waitUntil([&] { return questionShows() || !usable(asks); }, kPatience))
                         << c.what << ": Return asked nothing; above the window: " << nameOf(question).toStdString()
                         << ", the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
                     // The button may go as its question opens: that question still counts.
-                    asked = questionShows() || waitUntil(questionShows, std::chrono::seconds(5));
+                    asked = questionShows() || waitUntil(questionShows, kPatience);
                     if (!asked) {
                         page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
                     }
@@ -1560,6 +1503,7 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                 // What a destroying answer would have set off has had its time: the page read the
                 // repository again.
                 waitUntil([] { return !gitRunning(); }, kPatience);
+                QCoreApplication::processEvents();
                 EXPECT_TRUE(c.stands()) << where << ": it destroyed";
                 QWidget* now = QApplication::focusWidget();
                 for (const Move& move : moves_) {
@@ -1567,10 +1511,298 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
                         << where << ": the keyboard stopped on " << move.name.toStdString()
                         << " on its way back";
                 }
+                if (c.after) {
+                    c.after();
+                }
             }
         }
     }
-    app_->language().setLanguage(AppLanguage::english);
+        app_->language().setLanguage(AppLanguage::english);
+    }
+
+    static inline testing::SignedInApplication* running_ = nullptr;
+    static inline testing::TemporaryHome* home_ = nullptr;
+    static inline LattenmoorApp* app_ = nullptr;
+    MainWindow* window_ = nullptr;
+    // Every move of the keyboard since the last clearMoves(), and whether what it reached was
+    // shown, on and of some size then.
+    struct Move {
+        QPointer<QWidget> to;
+        QString name;
+        const QWidget* window = nullptr;
+        bool usable = false;
+    };
+    void clearMoves() { moves_.clear(); }
+
+    // The page's button being pressed.
+    QPointer<QWidget> pressing_;
+    QObject movesContext_;
+    std::vector<Move> moves_;
+};
+
+class KeyboardWalkShard : public KeyboardWalk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyboardWalkShard, EveryPageIsOneRingWithTheSectionsEntryBothWaysAndF6GoesInAndOut) {
+    walkPages(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, KeyboardWalkShard, ::testing::Range(0, kShards));
+
+// Return on a page's button that asks before it destroys, then Return as its question opens, where
+// the question put the keyboard: the question is answered without destroying (what it would delete
+// or discard still stands), and the keyboard is back on the button in one move. The walk meets
+// only the questions its pages offer as they stand; these need the page to hold something first.
+TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
+    QString folder;
+    const std::vector<Question> cases = {
+        {"Git's Discard all", "git",
+         [&](QWidget* page) -> QWidget* {
+             openRepositoryOnGitPage(page);
+             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
+             QFile notes(folder + QStringLiteral("/notes.txt"));
+             notes.open(QIODevice::WriteOnly);
+             notes.write("an edit\n");
+             notes.close();
+             QFile scratch(folder + QStringLiteral("/scratch.txt"));
+             scratch.open(QIODevice::WriteOnly);
+             scratch.write("untracked\n");
+             scratch.close();
+             // The page reads the repository again on a click in it, as every few seconds.
+             QAbstractButton* discardAll = nullptr;
+             waitUntil(
+                 [&] {
+                     discardAll = nullptr;
+                     for (QAbstractButton* shown :
+                          page->findChildren<QAbstractButton*>(QStringLiteral("gitDiscardAll"))) {
+                         if (usable(shown)) {
+                             discardAll = shown;
+                         }
+                     }
+                     return discardAll != nullptr;
+                 },
+                 kPatience);
+             return discardAll;
+         },
+         [&] {
+             QFile notes(folder + QStringLiteral("/notes.txt"));
+             return notes.open(QIODevice::ReadOnly) && notes.readAll() == "an edit\n" &&
+                    QFileInfo::exists(folder + QStringLiteral("/scratch.txt"));
+         }},
+        {"Git's branch delete", "git",
+         [&](QWidget* page) -> QWidget* {
+             openRepositoryOnGitPage(page);
+             folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-notes"));
+             EXPECT_TRUE(
+                 git(folder, {QStringLiteral("branch"), QStringLiteral("-f"), QStringLiteral("spare")}));
+             auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitBranchPicker"));
+             if (picker == nullptr) {
+                 return nullptr;
+             }
+             // The popover lists the branch once the page has read the repository again: opened
+             // with one Return once the page is done with git and shows nothing over it, waited for
+             // until it shows with the keyboard in it, and opened again when it came up before the
+             // page saw the branch.
+             const auto trashIn = [](const QWidget* popover) -> QAbstractButton* {
+                 QAbstractButton* found = nullptr;
+                 for (QAbstractButton* shown :
+                      popover->findChildren<QAbstractButton*>(QStringLiteral("gitPopoverTrash"))) {
+                     if (usable(shown)) {
+                         found = shown;
+                     }
+                 }
+                 return found;
+             };
+             // Still open from the last reach, the branch in it.
+             if (QWidget* open = windowAbove(window_);
+                 open != nullptr && open->objectName() == u"gitBranchPopover" && trashIn(open) != nullptr) {
+                 return trashIn(open);
+             }
+             QAbstractButton* trash = nullptr;
+             for (int opening = 0; opening < 5 && trash == nullptr; ++opening) {
+                 if (windowAbove(window_) != nullptr) {
+                     pressKeys(QStringLiteral("Escape"));
+                 }
+                 EXPECT_TRUE(waitUntil(
+                     [&] { return windowAbove(window_) == nullptr && usable(picker) && !gitRunning(); },
+                     kPatience))
+                     << "the branch picker stays off or covered";
+                 pressKeys(QStringLiteral("shift"));
+                 picker->setFocus(Qt::TabFocusReason);
+                 if (!waitUntil([&] { return QApplication::focusWidget() == picker; }, kPatience)) {
+                     continue;
+                 }
+                 pressKeys(QStringLiteral("Return"));
+                 QWidget* popover = nullptr;
+                 EXPECT_TRUE(waitUntil(
+                     [&] {
+                         popover = windowAbove(window_);
+                         return popover != nullptr && popover->isAncestorOf(QApplication::focusWidget());
+                     },
+                     kPatience))
+                     << "Return on the branch picker opened nothing that has the keyboard";
+                 if (popover != nullptr) {
+                     trash = trashIn(popover);
+                 }
+             }
+             return trash;
+         },
+         [&] {
+             return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
+                                 QStringLiteral("--verify"), QStringLiteral("refs/heads/spare")});
+         },
+         false, "space"},
+    };
+    answerEachWithReturn(cases);
+}
+
+// The tools' questions that destroy, each on a page made to hold what it would destroy as a person
+// makes it in the running application: the API debugger's history and a saved request (a request
+// sent to a server on this computer, then saved), and a recording under way.
+TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
+    testing::ApiTestServers servers;
+    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200"));
+    // A request typed into the debugger and sent with Return, then saved with Save's sheet.
+    const auto debuggerHolds = [&](QWidget* page) {
+        if (shownChild(page, QStringLiteral("apiHistoryEntry")) == nullptr) {
+            if (shownChild(page, QStringLiteral("apiURLField")) == nullptr) {
+                QAbstractButton* http = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] { return (http = shownChild<QAbstractButton>(page, QStringLiteral("apiEmptyNew_http"))); },
+                    kPatience))
+                    << "the debugger offers no new request";
+                ASSERT_TRUE(keyboardTo(http));
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            }
+            QLineEdit* field = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (field = shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))); }, kPatience));
+            ASSERT_TRUE(keyboardTo(field));
+            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+            ASSERT_TRUE(waitUntil([&] { return field->text().isEmpty(); }, kPatience));
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                         address}),
+                      0);
+            ASSERT_TRUE(waitUntil([&] { return field->text() == address; }, kPatience))
+                << "the address reads " << field->text().toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiHistoryEntry")) != nullptr; },
+                                  kPatience))
+                << "the request sent is not in the history";
+        }
+        if (shownChild(page, QStringLiteral("apiSavedRequest")) == nullptr) {
+            ASSERT_TRUE(keyboardTo(shownChild<QAbstractButton>(page, QStringLiteral("apiSaveButton"))));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            QWidget* sheet = shownWindow(QStringLiteral("apiSaveSheet"));
+            ASSERT_NE(sheet, nullptr) << "Save opened no sheet";
+            ASSERT_TRUE(waitUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiSavedRequest")) != nullptr; },
+                                  kPatience))
+                << "the request was not saved";
+        }
+    };
+    QPointer<QWidget> debugger;
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    const auto recording = [coordinator] {
+        const RecordingPhase phase = coordinator->recorder().phase();
+        return (phase == RecordingPhase::recording || phase == RecordingPhase::paused) &&
+               !coordinator->isFinishingRecording();
+    };
+    QPointer<QWidget> recorder;
+    const std::vector<Question> cases = {
+        {"the API debugger's Clear History", "utility.apiClient",
+         [&](QWidget* page) -> QWidget* {
+             debugger = page;
+             debuggerHolds(page);
+             return shownChild<QAbstractButton>(page, QStringLiteral("apiClearHistory"));
+         },
+         [&] { return debugger != nullptr && shownChild(debugger, QStringLiteral("apiHistoryEntry")) != nullptr; }},
+        // A saved request's menu opens with a right click on its row, which takes no keyboard.
+        {"the API debugger's Delete", "utility.apiClient",
+         [&](QWidget* page) -> QWidget* {
+             debugger = page;
+             debuggerHolds(page);
+             return shownChild(page, QStringLiteral("apiSavedRequest"));
+         },
+         [&] { return debugger != nullptr && shownChild(debugger, QStringLiteral("apiSavedRequest")) != nullptr; },
+         false, "Return",
+         [](QWidget* row) {
+             const QPoint middle = row->mapToGlobal(row->rect().center());
+             chooseInTheMenuItOpens(
+                 [&] {
+                     QProcess::execute(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                        QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("3")});
+                 },
+                 // Its last item deletes.
+                 [](QMenu* menu) { return menu->actions().isEmpty() ? nullptr : menu->actions().last(); });
+         }},
+        // Started as a person starts it: Record display, a click on the display, Return in the
+        // preparation; the recording's actions menu then offers its discard.
+        {"the recording's Discard Recording", "utility.recording",
+         [&](QWidget* page) -> QWidget* {
+             recorder = page;
+             if (!recording()) {
+                 EXPECT_TRUE(keyboardTo(shownChild<QAbstractButton>(page, QStringLiteral("utilitiesRecord.display"))));
+                 pressKeys(QStringLiteral("Return"));
+                 QWidget* display = shownWindow(QStringLiteral("utilityCaptureSelection"));
+                 if (display == nullptr) {
+                     ADD_FAILURE() << "Record display offered no display to click";
+                     return nullptr;
+                 }
+                 const QPoint middle = display->mapToGlobal(display->rect().center());
+                 QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                    QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+                 QWidget* preparation = shownWindow(QStringLiteral("utilityPreparationPanel"));
+                 if (preparation == nullptr ||
+                     !waitUntil([&] { return preparation->isActiveWindow(); }, kPatience)) {
+                     ADD_FAILURE() << "the recording's preparation did not take the keyboard";
+                     return nullptr;
+                 }
+                 pressKeys(QStringLiteral("Return"));
+                 EXPECT_TRUE(waitUntil(recording, kPatience))
+                     << "the recording did not start: " << coordinator->messageText().toStdString();
+                 EXPECT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+                     << "the main window did not come back";
+             }
+             QWidget* actions = nullptr;
+             waitUntil([&] { return (actions = shownChild(page, QStringLiteral("recordingActions"))) != nullptr; },
+                       kPatience);
+             return actions;
+         },
+         recording, false, "Return",
+         [](QWidget* actions) {
+             ASSERT_TRUE(keyboardTo(actions));
+             chooseInTheMenuItOpens([] { pressKeys(QStringLiteral("space")); },
+                                    [](QMenu* menu) {
+                                        for (QAction* item : menu->actions()) {
+                                            if (item->objectName() == u"discardRecording") {
+                                                return item;
+                                            }
+                                        }
+                                        return static_cast<QAction*>(nullptr);
+                                    });
+         },
+         // Saved with Stop & Save, so the next size and language start a recording of their own.
+         [&] {
+             auto* stop = recorder != nullptr ? shownChild(recorder, QStringLiteral("utilitiesStopRecordingButton"))
+                                              : nullptr;
+             ASSERT_TRUE(keyboardTo(stop)) << "no Stop & Save";
+             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     return coordinator->recorder().phase() == RecordingPhase::idle &&
+                            !coordinator->isFinishingRecording();
+                 },
+                 kPatience))
+                 << "the recording was not saved: " << coordinator->messageText().toStdString();
+             ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+                 << "the main window did not come back after the recording";
+         }},
+    };
+    answerEachWithReturn(cases);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/shell/tolm_view.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
 
 #include "account/api/account_api.h"
@@ -370,28 +371,7 @@ protected:
         const QString row = QStringLiteral("gitStagedRow:todo.txt");
         if (!shown(row)) {
             static const QString folder = makeRepositoryWithChanges(home_->path());
-            auto* add = view->findChild<QPushButton*>(QStringLiteral("gitAddFolder"));
-            ASSERT_NE(add, nullptr);
-            add->click();
-            QFileDialog* dialog = nullptr;
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    dialog = nullptr;
-                    for (QWidget* window : QApplication::topLevelWidgets()) {
-                        if (auto* files = qobject_cast<QFileDialog*>(window); files && files->isVisible()) {
-                            dialog = files;
-                        }
-                    }
-                    return dialog != nullptr;
-                },
-                kPatience))
-                << "Add folder opened no folder dialog";
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            // Pasted, as typing would open the name completer's list over the field.
-            name->setFocus();
-            name->setText(folder);
-            QTest::keyClick(name, Qt::Key_Return);
+            ASSERT_EQ(testing::openFolderOnGitPage(view, folder, kPatience).toStdString(), "");
             ASSERT_TRUE(waitUntil([&] { return shown(row); }, kPatience))
                 << "the repository's changes are not listed";
         }

@@ -121,7 +121,8 @@ endif()
 # in Google Test's shards (every fourth case to a process), a case failed that passes in that order.
 if(TARGET brimvale_standin)
     add_executable(app_running_pages_itest ${CMAKE_CURRENT_LIST_DIR}/running_pages_itest.cpp
-                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/running_app_steps.cpp)
     target_link_libraries(app_running_pages_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
                                                           brimvale_pdf_testsupport brimvale_testing
                                                           brimvale_testing_gui_main Qt6::Test)
@@ -142,7 +143,8 @@ endif()
 # in shards that run side by side: each on a desktop and with a keyring of its own.
 if(TARGET brimvale_standin)
     add_executable(app_keyboard_walk_itest ${CMAKE_CURRENT_LIST_DIR}/keyboard_walk_itest.cpp
-                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp
+                                           ${PROJECT_SOURCE_DIR}/app/testsupport/running_app_steps.cpp)
     target_link_libraries(app_keyboard_walk_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
                                                           brimvale_testing brimvale_testing_gui_main Qt6::Test)
     brimvale_sanitizer_defaults(app_keyboard_walk_itest new_delete_type_mismatch=0)
@@ -156,15 +158,20 @@ if(TARGET brimvale_standin)
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST 200)
     endforeach()
-    # The questions that destroy, each on a page made to hold what it would destroy.
-    add_test(NAME app.keyboardWalk.questions
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
-                ${CMAKE_BINARY_DIR}/testing/kwq
-                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalk.*)
-    # Off until it stops failing by chance: on a loaded machine its steps to Git's branch picker
-    # and back to the sidebar lose the keyboard one run in three (docs/build.md).
-    set_tests_properties(app.keyboardWalk.questions PROPERTIES TIMEOUT 600 DISABLED TRUE)
+    # The questions that destroy, each on a page made to hold what it would destroy: Git's, and the
+    # tools' (the API debugger's, a recording's) in a shard of their own.
+    set(questions_case ReturnAsAQuestionThatDestroysOpensDestroysNothing)
+    set(questions_cost 40)
+    set(toolQuestions_case ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
+    set(toolQuestions_cost 60)
+    foreach(shard IN ITEMS questions toolQuestions)
+        add_test(NAME app.keyboardWalk.${shard}
+            COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                    ${CMAKE_BINARY_DIR}/testing/kw-${shard}
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalk.${${shard}_case})
+        set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST ${${shard}_cost})
+    endforeach()
 endif()
 
 # The terminal page's keys from the X server (terminal_keys_itest.cpp): function and Alt keys
@@ -294,7 +301,8 @@ set_tests_properties(app.windowFrame PROPERTIES TIMEOUT 600)
 # in shards that run side by side: each on a desktop and with a keyring of its own.
 if(TARGET brimvale_standin)
     add_executable(app_keyboard_controls_names_itest ${CMAKE_CURRENT_LIST_DIR}/keyboard_controls_names_itest.cpp
-                                                     ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+                                                     ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp
+                                                     ${PROJECT_SOURCE_DIR}/app/testsupport/running_app_steps.cpp)
     target_link_libraries(app_keyboard_controls_names_itest PRIVATE brimvale_app brimvale_app_testsupport
                                                                     brimvale_standin brimvale_testing
                                                                     brimvale_testing_gui_main Qt6::Test)

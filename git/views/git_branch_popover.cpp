@@ -1,6 +1,7 @@
 #include "git/views/git_branch_popover.h"
 
 #include "core/launch.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
@@ -24,6 +25,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -270,7 +274,58 @@ void GitBranchPopover::showWorktreeManager(bool shown) {
     searchField_->setFocus(Qt::PopupFocusReason);
 }
 
+GitBranchPopover::ListPlace GitBranchPopover::placeOf(const QWidget* control) const {
+    ListPlace place{QString(), control->objectName()};
+    for (const QWidget* up = control->parentWidget(); up != nullptr && up != listView_; up = up->parentWidget()) {
+        if (up->objectName().startsWith(QStringLiteral("gitPopoverBranch:")) ||
+            up->objectName().startsWith(QStringLiteral("gitPopoverWorktree:"))) {
+            place.row = up->objectName();
+            break;
+        }
+    }
+    return place;
+}
+
+void GitBranchPopover::keepKeyboardInTheList() {
+    if (!keyboardPlace_ || model_.busy() || !isVisible() || manager_ != nullptr) {
+        return;
+    }
+    const ListPlace place = *std::exchange(keyboardPlace_, std::nullopt);
+    QWidget* within = listView_;
+    if (!place.row.isEmpty()) {
+        if (auto* row = listView_->findChild<QWidget*>(place.row)) {
+            within = row;
+        }
+    }
+    // The rows just made are not laid out yet: one that will show, on, and reached by Tab.
+    const auto takesIt = [this](const QWidget* control) {
+        return control->isEnabled() && control->isVisibleTo(this) &&
+               (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    };
+    QWidget* target = nullptr;
+    if (!place.control.isEmpty()) {
+        for (QWidget* named : within->findChildren<QWidget*>(place.control)) {
+            if (takesIt(named)) {
+                target = named;
+                break;
+            }
+        }
+    }
+    if (target == nullptr) {
+        target = takesIt(searchField_) ? searchField_ : firstControlIn(listView_);
+    }
+    if (target != nullptr && QApplication::focusWidget() != target) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void GitBranchPopover::rebuild() {
+    // The rows are made anew for each snapshot, and the list is off while the model works: the
+    // keyboard in it stays on its control (the same one of the row made anew), or comes back to
+    // it once the list is on again, instead of being left nowhere and the next key lost.
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && listView_->isAncestorOf(focused)) {
+        keyboardPlace_ = placeOf(focused);
+    }
     const std::optional<GitSnapshot>& snapshot = model_.snapshot();
     const bool storage = gitSnapshotHasStorage(snapshot);
     batchDeleteButton_->setVisible(storage);
@@ -367,10 +422,11 @@ void GitBranchPopover::rebuild() {
 
     // Keep the list where the user scrolled it.
     const int scrolled = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
-    delete scroll_->takeWidget();
+    const std::unique_ptr<QWidget> old(scroll_->takeWidget());
     scroll_->setWidget(content);
     scroll_->setMinimumHeight(std::min(kPopoverListHeight, content->sizeHint().height()));
     scroll_->verticalScrollBar()->setValue(scrolled);
+    keepKeyboardInTheList();
 
     targetIcon_->setPixmap(
         gitSymbolIcon(model_.remote() ? QStringLiteral("desktopcomputer") : QStringLiteral("laptopcomputer"),

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -62,6 +63,16 @@ private:
     QWidget* branchRow(const GitBranch& branch);
     QWidget* worktreeRow(const GitWorktree& worktree);
     void showWorktreeManager(bool shown);
+    // Where the keyboard is in the list: the name of the row it is in (none outside the rows) and
+    // of its control.
+    struct ListPlace {
+        QString row;
+        QString control;
+    };
+    ListPlace placeOf(const QWidget* control) const;
+    // Gives the keyboard back to the place kept as the rows were made anew or the list turned
+    // off, once the list is on.
+    void keepKeyboardInTheList();
 
     GitWorkspaceModel& model_;
     Actions actions_;
@@ -78,6 +89,7 @@ private:
     QLabel* targetIcon_ = nullptr;
     QLabel* footer_ = nullptr;
     QWidget* listView_ = nullptr;
+    std::optional<ListPlace> keyboardPlace_;
 };
 
 }  // namespace brimvale

@@ -450,6 +450,66 @@ TEST_F(GitWorkspaceViewTest, CreateSwitchAndDeleteBranchesFromThePopover) {
     })) << model->error().value_or(QString()).toStdString();
 }
 
+// The popover's rows are made anew for each snapshot the page reads, and its list is off while an
+// operation runs: the keyboard on a row's button stays on that row's button, else the next key
+// (Space on the delete button) was lost.
+TEST_F(GitWorkspaceViewTest, TheBranchPopoverKeepsTheKeyboardOnItsRowAsTheRowsAreMadeAnew) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("spare")});
+    sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("zeta")});
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    addRepository(work);
+    QPointer<GitBranchPopover> popover = openBranchPopover();
+    ASSERT_TRUE(popover);
+    // Open, with the keyboard in its search field.
+    ASSERT_TRUE(waitUntil([&] {
+        return QApplication::focusWidget() != nullptr &&
+               QApplication::focusWidget()->objectName() == u"gitBranchSearch";
+    }));
+    const auto trashOf = [&](const QString& branch) -> QWidget* {
+        QWidget* row = popoverRow(popover, QStringLiteral("gitPopoverBranch:local:") + branch);
+        return row != nullptr ? row->findChild<QToolButton*>(QStringLiteral("gitPopoverTrash")) : nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a branch added outside, read again",
+         [&] {
+             sandbox.git(work, {QStringLiteral("branch"), QStringLiteral("another")});
+             runSync(model->refresh());
+         }},
+        {"Fetch origin, which turns the list off while it runs",
+         [&] {
+             auto* fetch = popover->findChild<QPushButton*>(QStringLiteral("gitFetchOrigin"));
+             ASSERT_TRUE(fetch);
+             fetch->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        // The second of the three rows, so that a keyboard sent to the first row or the first
+        // control shows.
+        QPointer<QWidget> trash = trashOf(QStringLiteral("zeta"));
+        ASSERT_TRUE(trash) << c.what;
+        trash->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == trash; })) << c.what;
+        c.change();
+        ASSERT_TRUE(waitUntil([&] { return idle() && trash == nullptr; })) << c.what << ": no row was made anew";
+        ASSERT_TRUE(popover) << c.what;
+        EXPECT_TRUE(waitUntil([&] { return trashOf(QStringLiteral("zeta")) != nullptr &&
+                                           QApplication::focusWidget() == trashOf(QStringLiteral("zeta")); }))
+            << c.what << ": the keyboard is on "
+            << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString()
+                                                       : std::string("nothing"));
+    }
+    // Space there asks about that branch, as it did before the rows were made anew.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !view->branchPopover(); })) << "the delete button was not pressed";
+}
+
 TEST_F(GitWorkspaceViewTest, TheReviewOfRealWorktreesGuardsTheirWork) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     const QString dirty = sandbox.root() + QStringLiteral("/dirty");

@@ -1,0 +1,77 @@
+#include "app/testsupport/running_app_steps.h"
+
+#include "foundation/controls/focus_hand_back.h"
+#include "testing/support/wait_until.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <vector>
+
+namespace brimvale::testing {
+
+QString openFolderOnGitPage(QWidget* page, const QString& folder, std::chrono::milliseconds patience) {
+    auto* add = page != nullptr ? page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder")) : nullptr;
+    if (add == nullptr) {
+        return QStringLiteral("the page has no Add folder");
+    }
+    add->click();
+    QFileDialog* dialog = nullptr;
+    if (!waitUntil(
+            [&] {
+                dialog = nullptr;
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (auto* files = qobject_cast<QFileDialog*>(window); files != nullptr && files->isVisible()) {
+                        dialog = files;
+                    }
+                }
+                return dialog != nullptr;
+            },
+            patience)) {
+        return QStringLiteral("Add folder opened no folder dialog");
+    }
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+        return QStringLiteral("the folder dialog has no name field");
+    }
+    // Pasted, as typing would open the name completer's list over the field.
+    name->setFocus();
+    name->setText(folder);
+    QTest::keyClick(name, Qt::Key_Return);
+    return {};
+}
+
+bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseconds patience) {
+    const auto opening = [&] {
+        std::vector<const QObject*> state{page(), firstControlIn(page())};
+        for (QWebEngineView* view : page()->findChildren<QWebEngineView*>()) {
+            if (view->isVisible()) {
+                state.push_back(view->page() != nullptr && view->page()->isLoading() ? nullptr : view);
+                state.push_back(view->focusProxy());
+            }
+        }
+        return state;
+    };
+    std::vector<const QObject*> seen = opening();
+    QElapsedTimer steady;
+    steady.start();
+    return waitUntil(
+        [&] {
+            std::vector<const QObject*> now = opening();
+            if (now != seen || std::find(now.begin(), now.end(), nullptr) != now.end()) {
+                seen = std::move(now);
+                steady.restart();
+            }
+            return steady.elapsed() >= 500;
+        },
+        patience);
+}
+
+}  // namespace brimvale::testing
