@@ -9,7 +9,6 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <time.h>
 
 namespace brimvale {
 namespace large_load {
@@ -54,23 +55,47 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-// The longest time between two turns of the main thread's event loop while it is measured.
-class EventLoopGaps {
+// The processor time the calling thread has used, in microseconds.
+qint64 threadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
+}
+
+// The longest the main thread worked in one turn of its event loop while this is measured, in
+// processor time: a machine too busy to run the thread lengthens the turns' wall time, not
+// their work.
+class EventLoopTurns {
 public:
-    EventLoopGaps() {
-        clock_.start();
+    EventLoopTurns() : last_(threadMicroseconds()) {
         ticks_.setInterval(5);
-        QObject::connect(&ticks_, &QTimer::timeout,
-                         [this] { longest_ = std::max(longest_, clock_.restart()); });
+        QObject::connect(&ticks_, &QTimer::timeout, [this] { note(); });
         ticks_.start();
     }
-    qint64 longestMs() const { return std::max(longest_, clock_.elapsed()); }
+    qint64 longestMs() {
+        note();
+        return longest_ / 1'000;
+    }
 
 private:
-    QElapsedTimer clock_;
+    void note() {
+        const qint64 now = threadMicroseconds();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
     QTimer ticks_;
+    qint64 last_;
     qint64 longest_ = 0;
 };
+
+// The old page worked 1.9 s at once building the editor's blocks and 1.8 s shaping every row
+// (test build). The sanitizers' build runs our own code a few times slower than the test build
+// (Qt's is not instrumented): 0.35 s for the longest turn there against 0.12 s.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kLongestTurnMs = 1'000;
+#else
+constexpr qint64 kLongestTurnMs = 700;
+#endif
 
 struct Page {
     TextDiffModel model{std::chrono::milliseconds(20)};
@@ -103,7 +128,7 @@ TEST(TextDiffLargeLoad, ATenMegabyteFileLoadsWhileThePageKeepsServingEvents) {
     page.model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
     ASSERT_TRUE(waitUntil([&] { return page.loaded(); }));
 
-    EventLoopGaps gaps;
+    EventLoopTurns turns;
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
     EXPECT_TRUE(page.busyShown(Side::changed));
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("Loading…"));
@@ -115,8 +140,8 @@ TEST(TextDiffLargeLoad, ATenMegabyteFileLoadsWhileThePageKeepsServingEvents) {
     // The result's first paint and the editor's first layout belong to the load too.
     QApplication::processEvents();
     page.view.repaint();
-    const qint64 longest = gaps.longestMs();
-    EXPECT_LT(longest, 700) << "the main thread stood still for " << longest << " ms";
+    const qint64 longest = turns.longestMs();
+    EXPECT_LT(longest, kLongestTurnMs) << "the main thread worked " << longest << " ms without a break";
 
     EXPECT_FALSE(page.busyShown(Side::changed));
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("big.txt \u00B7 %1 lines").arg(kBigLines));

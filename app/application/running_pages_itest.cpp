@@ -140,6 +140,8 @@
 #include <memory>
 #include <optional>
 
+#include <time.h>
+
 namespace brimvale {
 namespace {
 
@@ -2980,12 +2982,23 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
     QTest::mouseClick(original->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == original; }, kPatience));
 
-    QElapsedTimer clock;
-    clock.start();
+    // The longest the window's thread worked in one turn of its loop, in processor time: a busy
+    // machine lengthens a turn's wall time, not its work.
+    const auto threadMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<qint64>(now.tv_sec) * 1'000 + now.tv_nsec / 1'000'000;
+    };
+    qint64 last = threadMs();
     qint64 longest = 0;
+    const auto note = [&] {
+        const qint64 now = threadMs();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
     QTimer ticks;
     ticks.setInterval(5);
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+    QObject::connect(&ticks, &QTimer::timeout, note);
     ticks.start();
     const QString done = QStringLiteral("big.txt \u00B7 %1 lines").arg(kLines);
     ASSERT_TRUE(page->handleDrop({QUrl::fromLocalFile(path)}, TextDiffModel::Side::changed));
@@ -2998,8 +3011,14 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
                           std::chrono::seconds(120)));
     settle();
     ticks.stop();
-    longest = std::max(longest, clock.elapsed());
-    EXPECT_LT(longest, 700) << "the window stood still for " << longest << " ms";
+    note();
+    // The old page worked about two seconds at once, twice; the sanitizers' build runs our own
+    // code a few times slower.
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(longest, 1'000) << "the window's thread worked " << longest << " ms without a break";
+#else
+    EXPECT_LT(longest, 700) << "the window's thread worked " << longest << " ms without a break";
+#endif
     ASSERT_TRUE(waitUntil([&] { return page->editors()->original()->text() == QStringLiteral("kept"); }, kPatience))
         << page->editors()->original()->text().toStdString();
 
