@@ -26,6 +26,7 @@
 #include "account/session/account_session.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localizer.h"
 #include "platform/web/web_view.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/api_test_servers.h"
@@ -1386,6 +1387,40 @@ protected:
         EXPECT_EQ(failure.toStdString(), "");
     }
 
+    // Presses `keys` on the control that has the keyboard and answers the folder dialog it opens
+    // with `folder`, given in the dialog's name field and Return, from the dialog's own loop
+    // (Qt's folder question runs one until it is answered).
+    static void chooseFolderInTheDialogItOpens(const QString& keys, const QString& folder) {
+        bool answered = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(top);
+                auto* name = dialog != nullptr && dialog->isVisible()
+                                 ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                 : nullptr;
+                if (!answered && name != nullptr) {
+                    answered = true;
+                    // Pasted, as typing would open the name completer's list over the field.
+                    name->setFocus();
+                    name->setText(folder);
+                    QTest::keyClick(name, Qt::Key_Return);
+                }
+            }
+        });
+        watch.start(50);
+        ASSERT_TRUE(pressKeys(keys));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                return answered && std::none_of(tops.begin(), tops.end(), [](QWidget* top) {
+                           return qobject_cast<QFileDialog*>(top) != nullptr && top->isVisible();
+                       });
+            },
+            kPatience))
+            << (answered ? "the folder dialog did not close" : "no folder dialog opened");
+    }
+
     // A question that deletes, discards or clears, and how the walk gets to it as a person does.
     struct Question {
         const char* what;
@@ -1435,6 +1470,36 @@ protected:
                 // rows made anew as the repository is read again, the picker closed as another
                 // window is activated on a loaded machine) is reached again, as a person would;
                 // one still there that asks nothing fails.
+                // Return as the question opens, where it put the keyboard; from the question's own
+                // loop when it runs one (the terminal's questions wait for their answer so).
+                bool answered = false;
+                std::string where;
+                const auto answer = [&] {
+                    answered = true;
+                    QWidget* opensOn = QApplication::focusWidget();
+                    where = std::string(c.what) + ", Return as its question opens on " + nameOf(opensOn).toStdString();
+                    // The question with the ring on its safe answer, kept for a look
+                    // (BRIMVALE_TEST_SCREENSHOTS).
+                    testing::keepScreenshot(
+                        window_->screen()->grabWindow(0).toImage(),
+                        QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
+                    ASSERT_FALSE(destroyingAnswersOf(question).empty())
+                        << where << ": the question offers nothing that destroys";
+                    for (QAbstractButton* destroys : destroyingAnswersOf(question)) {
+                        EXPECT_NE(opensOn, destroys) << where;
+                    }
+                    clearMoves();
+                    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                    ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
+                        << where << ": Return did not answer it";
+                };
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+                    if (!answered && questionShows()) {
+                        answer();
+                    }
+                });
+                watch.start(50);
                 bool asked = false;
                 for (int reach = 0; reach < 3 && !asked; ++reach) {
                     asks = c.prepare(page);
@@ -1456,35 +1521,22 @@ protected:
                         clearMoves();
                         ASSERT_TRUE(pressKeys(QString::fromLatin1(c.press)));
                     }
-                    ASSERT_TRUE(waitUntil([&] { return questionShows() || !usable(asks); }, kPatience))
+                    ASSERT_TRUE(waitUntil([&] { return answered || questionShows() || !usable(asks); }, kPatience))
                         << c.what << ": Return asked nothing; above the window: " << nameOf(question).toStdString()
                         << ", the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
                     // The button may go as its question opens: that question still counts.
-                    asked = questionShows() || waitUntil(questionShows, kPatience);
+                    asked = waitUntil([&] { return answered; }, kPatience);
                     if (!asked) {
                         page = showWithKeyboardOnEntry(QString::fromLatin1(c.page));
                     }
                 }
+                watch.stop();
                 ASSERT_TRUE(asked) << c.what << ": Return asked nothing; above the window: "
                                    << nameOf(question).toStdString() << ", the keyboard on "
                                    << nameOf(QApplication::focusWidget()).toStdString();
-                QWidget* opensOn = QApplication::focusWidget();
-                const std::string where = std::string(c.what) + ", Return as its question opens on " +
-                                          nameOf(opensOn).toStdString();
-                // The question with the ring on its safe answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
-                testing::keepScreenshot(
-                    window_->screen()->grabWindow(0).toImage(),
-                    QStringLiteral("question-%1").arg(QString::fromStdString(named)).replace(u' ', u'-'));
-                ASSERT_FALSE(destroyingAnswersOf(question).empty())
-                    << where << ": the question offers nothing that destroys";
-                for (QAbstractButton* answer : destroyingAnswersOf(question)) {
-                    EXPECT_NE(opensOn, answer) << where;
+                if (::testing::Test::HasFatalFailure()) {
+                    return;
                 }
-                clearMoves();
-                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-                ASSERT_TRUE(
-                    waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience))
-                    << where << ": Return did not answer it";
                 if (c.backOnTheButton) {
                     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == asks; }, kPatience))
                         << where << ": the keyboard is on "
@@ -1657,7 +1709,8 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
 
 // The tools' questions that destroy, each on a page made to hold what it would destroy as a person
 // makes it in the running application: the API debugger's history and a saved request (a request
-// sent to a server on this computer, then saved), and a recording under way.
+// sent to a server on this computer, then saved), a recording under way, and a terminal project
+// whose folder has gone.
 TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
     testing::ApiTestServers servers;
     const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200"));
@@ -1710,6 +1763,7 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
                !coordinator->isFinishingRecording();
     };
     QPointer<QWidget> recorder;
+    QPointer<QWidget> terminal;
     const std::vector<Question> cases = {
         {"the API debugger's Clear History", "utility.apiClient",
          [&](QWidget* page) -> QWidget* {
@@ -1800,6 +1854,58 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
                  << "the recording was not saved: " << coordinator->messageText().toStdString();
              ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
                  << "the main window did not come back after the recording";
+         }},
+        // A project whose folder went while the application was elsewhere: the terminal shows
+        // "Folder Unavailable" with Remove Project. The project is added as a person adds it, with
+        // "+", Choose Folder… and the folder dialog.
+        {"the terminal's Remove Project", "terminal",
+         [&](QWidget* page) -> QWidget* {
+             terminal = page;
+             const auto removeProject = [page] {
+                 for (QPushButton* button : page->findChildren<QPushButton*>()) {
+                     if (usable(button) && button->text() == Localizer::tr("Remove Project")) {
+                         return button;
+                     }
+                 }
+                 return static_cast<QPushButton*>(nullptr);
+             };
+             if (removeProject() != nullptr) {
+                 return removeProject();
+             }
+             const QString folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-gone"));
+             QDir().mkpath(folder);
+             if (shownChild(page, QStringLiteral("terminalProject-walk-gone")) == nullptr) {
+                 EXPECT_TRUE(keyboardTo(shownChild(page, QStringLiteral("terminalAddFolder"))));
+                 pressKeys(QStringLiteral("space"));
+                 QWidget* choose = nullptr;
+                 waitUntil(
+                     [&] {
+                         QWidget* popover = QApplication::activePopupWidget();
+                         choose = popover != nullptr ? shownChild(popover, QStringLiteral("terminalChooseFolder"))
+                                                     : nullptr;
+                         return choose != nullptr;
+                     },
+                     kPatience);
+                 if (!keyboardTo(choose)) {
+                     ADD_FAILURE() << "\"+\" offered no Choose Folder…";
+                     return nullptr;
+                 }
+                 chooseFolderInTheDialogItOpens(QStringLiteral("space"), folder);
+                 EXPECT_TRUE(waitUntil(
+                     [&] { return shownChild(page, QStringLiteral("terminalProject-walk-gone")) != nullptr; },
+                     kPatience))
+                     << "the project was not added";
+             }
+             // Gone while the page was away: it finds so as it shows again.
+             window_->select(QStringLiteral("git"));
+             QDir(folder).removeRecursively();
+             window_->select(QStringLiteral("terminal"));
+             QPushButton* remove = nullptr;
+             waitUntil([&] { return (remove = removeProject()) != nullptr; }, kPatience);
+             return remove;
+         },
+         [&] {
+             return terminal != nullptr && shownChild(terminal, QStringLiteral("terminalProject-walk-gone")) != nullptr;
          }},
     };
     answerEachWithReturn(cases);

@@ -159,11 +159,11 @@ if(TARGET brimvale_standin)
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST 200)
     endforeach()
     # The questions that destroy, each on a page made to hold what it would destroy: Git's, and the
-    # tools' (the API debugger's, a recording's) in a shard of their own.
+    # tools' (the API debugger's, a recording's, the terminal's) in a shard of their own.
     set(questions_case ReturnAsAQuestionThatDestroysOpensDestroysNothing)
-    set(questions_cost 40)
+    set(questions_cost 15)
     set(toolQuestions_case ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
-    set(toolQuestions_cost 60)
+    set(toolQuestions_cost 30)
     foreach(shard IN ITEMS questions toolQuestions)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
