@@ -66,7 +66,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>

@@ -163,7 +163,7 @@ if(TARGET brimvale_standin)
     set(questions_case ReturnAsAQuestionThatDestroysOpensDestroysNothing)
     set(questions_cost 15)
     set(toolQuestions_case ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
-    set(toolQuestions_cost 30)
+    set(toolQuestions_cost 40)
     foreach(shard IN ITEMS questions toolQuestions)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
