@@ -113,16 +113,37 @@ bool offForGood(const QWidget* control) {
            control->testAttribute(Qt::WA_ForceDisabled) && !workShownIn(workingPart(control));
 }
 
-// The empty field nearest around `control`, first in the focus order of the innermost part that
-// has one, up to its page: where a control off for good took the text from, and where the user
-// types next. Null when there is none.
-QWidget* emptyFieldNear(const QWidget* control) {
+// Whether `widget` is a field the user types into now, and what it holds.
+bool isField(const QWidget* widget) {
+    return widget->testAttribute(Qt::WA_InputMethodEnabled) && takesKeyboard(widget) && widget->focusProxy() == nullptr;
+}
+
+bool holdsText(const QWidget* widget) {
+    return !widget->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty();
+}
+
+// The fields of the page around `control` that hold text now.
+std::vector<QPointer<QWidget>> filledFieldsAround(const QWidget* control) {
+    std::vector<QPointer<QWidget>> filled;
+    for (QWidget* widget : workingPart(control)->findChildren<QWidget*>()) {
+        if (isField(widget) && holdsText(widget)) {
+            filled.emplace_back(widget);
+        }
+    }
+    return filled;
+}
+
+// The field nearest around `control` that held text as the control got the keyboard (`filled`)
+// and is empty now, first in the focus order of the innermost part that has one, up to its page:
+// where a control off for good took the text from, and where the user types next. Null when
+// there is none.
+QWidget* emptiedFieldNear(const QWidget* control, const std::vector<QPointer<QWidget>>& filled) {
     const QWidget* bound = workingPart(control);
     for (QWidget* part = control->parentWidget(); part != nullptr; part = part->parentWidget()) {
         QWidget* stop = part->nextInFocusChain();
         for (int step = 0; stop != nullptr && stop != part && step < 10'000; ++step, stop = stop->nextInFocusChain()) {
-            if (part->isAncestorOf(stop) && stop->testAttribute(Qt::WA_InputMethodEnabled) && takesKeyboard(stop) &&
-                stop->focusProxy() == nullptr && stop->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty()) {
+            if (part->isAncestorOf(stop) && isField(stop) && !holdsText(stop) &&
+                std::find(filled.begin(), filled.end(), stop) != filled.end()) {
                 return stop;
             }
         }
@@ -439,6 +460,7 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
         if (place.holds()) {
             connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
             last_.insert_or_assign(window, std::move(place));
+            filledFields_.insert_or_assign(window, std::pair(QPointer<QWidget>(now), filledFieldsAround(now)));
         }
     });
 }
@@ -593,6 +615,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     interimStacks_.erase(window);
     activatedOverNothing_.erase(window);
     leftNowhere_.erase(window);
+    filledFields_.erase(window);
 }
 
 bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key) {
@@ -658,10 +681,12 @@ bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key)
     return true;
 }
 
-QWidget* WindowFocusHandBack::destination(const FocusHandBack& place) {
+QWidget* WindowFocusHandBack::destination(const FocusHandBack& place) const {
     QWidget* control = place.focused();
-    if (offForGood(control)) {
-        if (QWidget* field = emptyFieldNear(control); field != nullptr && field->window() == place.window()) {
+    const auto filled = filledFields_.find(place.window());
+    if (offForGood(control) && filled != filledFields_.end() && filled->second.first == control) {
+        if (QWidget* field = emptiedFieldNear(control, filled->second.second);
+            field != nullptr && field->window() == place.window()) {
             return field;
         }
     }
@@ -817,7 +842,10 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
                 keyWhileNowhere(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
                 return true;
             }
-            if (event->spontaneous() && !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
+            // Seen at the widget that takes it: the window system's window sees it first, before
+            // a key typed while nothing has the keyboard is held for where it goes.
+            if (event->spontaneous() && watched->isWidgetType() &&
+                !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
                 waiting_.clear();
                 interimStacks_.clear();
             }

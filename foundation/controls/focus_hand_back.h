@@ -137,8 +137,8 @@ struct HeldKey {
 // off, the nearest control that stands takes the keyboard. A key or a click of the user's ends
 // the wait; so does the program giving the keyboard to a control in the same part. A control that
 // turned itself off with no work shown running in its page (Add links once it took the links) is
-// off for good: the keyboard goes at once to the empty field near it, where the user types next,
-// else to the nearest control. A key typed while nothing has the keyboard is never lost: it goes
+// off for good: the keyboard goes at once to the field near it that its work emptied, where the
+// user types next, else to the nearest control. A key typed while nothing has the keyboard is never lost: it goes
 // where the keyboard goes at once, or, while work shown running keeps the keyboard's place, waits
 // and goes where the work's end puts the keyboard. After the mouse a keyboard left nowhere stays
 // so. Main thread.
@@ -188,8 +188,9 @@ private:
     // when the key was taken.
     bool keyWhileNowhere(QWidget* window, const QKeyEvent* key);
     // Where the keyboard goes from `place` as the wait ends: for a control off for good, the
-    // empty field near it; else the nearest control that stands. Null when nothing stands yet.
-    static QWidget* destination(const FocusHandBack& place);
+    // field near it that its work emptied; else the nearest control that stands. Null when
+    // nothing stands yet.
+    QWidget* destination(const FocusHandBack& place) const;
     // Gives what was typed during a wait to the control that has the keyboard in `window` now.
     static void deliverHeldKeys(QWidget* window, const std::vector<HeldKey>& keys);
     // A stack's page switch that hands the keyboard to a widget no Tab reaches (the incoming page
@@ -224,6 +225,9 @@ private:
     std::set<QObject*> activatedOverNothing_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;
+    // The control that last got the keyboard in each window, and the fields of its page that held
+    // text then: those its work empties.
+    std::map<QObject*, std::pair<QPointer<QWidget>, std::vector<QPointer<QWidget>>>> filledFields_;
     // The stack switching its page now, while it does.
     QPointer<QWidget> switchingStack_;
     quint64 turns_ = 0;

@@ -438,11 +438,11 @@ protected:
     }
 };
 
-// Keys as the window system hands them: to the control with the keyboard, else to the window.
+// Keys as the window system hands them, through the window: to the control with the keyboard,
+// else to the window itself.
 void typeIntoWindow(QWidget* window, const QString& text) {
     for (const QChar character : text) {
-        QWidget* to = window->focusWidget() != nullptr ? window->focusWidget() : window;
-        QTest::keyClick(to, character.toLatin1());
+        QTest::keyClick(window->windowHandle(), character.toLatin1());
     }
 }
 
