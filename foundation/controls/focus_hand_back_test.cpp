@@ -464,12 +464,24 @@ protected:
 // The input pane of a page: Open, Paste and Clear over the text they work on, and a button past
 // it. Clear empties the field and is off while there is nothing to clear, for good: the keyboard
 // goes at once to the field, where the user types next, never to the row's first button, and
-// what is typed at once lands there, in order.
+// what is typed at once lands there, in order. A button off for good that emptied no field (a
+// pull with nothing left to pull) gives it to the nearest control, not to a field that was empty
+// already.
 TEST(WindowFocusHandBack, AButtonOffForGoodGivesTheKeyboardAtOnceToTheFieldItEmptied) {
     FocusRing ring;
     WindowFocusHandBack handBack;
-    for (const bool typeAtOnce : {true, false}) {
-        SCOPED_TRACE(typeAtOnce ? "keys typed at once" : "no key");
+    const struct Case {
+        const char* why;
+        bool emptiesTheField;
+        bool typeAtOnce;
+        const char* lands;
+    } cases[] = {
+        {"the field emptied, keys typed at once", true, true, "field"},
+        {"the field emptied, no key", true, false, "field"},
+        {"no field emptied", false, false, "open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* entry = new QPushButton(QStringLiteral("JSON"));
@@ -490,26 +502,30 @@ TEST(WindowFocusHandBack, AButtonOffForGoodGivesTheKeyboardAtOnceToTheFieldItEmp
         clear->setObjectName(QStringLiteral("clear"));
         buttons->addWidget(clear);
         inPage->addWidget(row);
-        auto* field = new QLineEdit(QStringLiteral("{\"a\": 1}"));
+        auto* field = new QLineEdit(c.emptiesTheField ? QStringLiteral("{\"a\": 1}") : QString());
         field->setObjectName(QStringLiteral("field"));
         inPage->addWidget(field);
         auto* format = new QPushButton(QStringLiteral("Format"));
         format->setObjectName(QStringLiteral("format"));
         inPage->addWidget(format);
-        QObject::connect(clear, &QPushButton::clicked, field, &QLineEdit::clear);
-        QObject::connect(field, &QLineEdit::textChanged, clear,
-                         [clear](const QString& text) { clear->setEnabled(!text.isEmpty()); });
+        if (c.emptiesTheField) {
+            QObject::connect(clear, &QPushButton::clicked, field, &QLineEdit::clear);
+            QObject::connect(field, &QLineEdit::textChanged, clear,
+                             [clear](const QString& text) { clear->setEnabled(!text.isEmpty()); });
+        } else {
+            QObject::connect(clear, &QPushButton::clicked, clear, [clear] { clear->setEnabled(false); });
+        }
         window.resize(300, 300);
         ASSERT_TRUE(focus(clear));
         const FocusStops stops;
         QTest::keyClick(clear, Qt::Key_Space);
         ASSERT_FALSE(clear->isEnabled());
-        if (typeAtOnce) {
+        if (c.typeAtOnce) {
             typeIntoWindow(&window, QStringLiteral("xyz"));
             EXPECT_EQ(field->text().toStdString(), "xyz");
         }
-        EXPECT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "it is on " << focusedName();
-        EXPECT_EQ(stops.names, std::vector<std::string>{"field"});
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; })) << "it is on " << focusedName();
+        EXPECT_EQ(stops.names, std::vector<std::string>{c.lands});
     }
 }
 
