@@ -1870,5 +1870,70 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheKeyboardMovesItOnceToTheNewPagesC
     app_->language().setLanguage(AppLanguage::english);
 }
 
+
+// Back from Account's "Signed-in devices" with Return on its back button: the keyboard moves
+// once, to the row the user opened, where it shows, as a screen reader hears it.
+TEST_F(KeyboardWalkKeys, BackFromSignedInDevicesMovesTheKeyboardOnceToTheRowOpened) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    const QString id = testing::everySidebarEntry().back();  // Account
+    const auto shown = [](QWidget* in, const QString& name) -> QWidget* {
+        for (QWidget* widget : in != nullptr ? in->findChildren<QWidget*>(name) : QList<QWidget*>()) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    window_->select(id);
+    QWidget* page = window_->currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(page, QStringLiteral("account-devices")) != nullptr; }, kPatience));
+    QPointer<QWidget> row = shown(page, QStringLiteral("account-devices"));
+    ASSERT_TRUE(reachWithTab(id, row)) << "Tab does not reach Signed-in devices";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    QWidget* back = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            back = shown(page, QStringLiteral("account-back"));
+            return back != nullptr && usable(QApplication::focusWidget()) &&
+                   page->isAncestorOf(QApplication::focusWidget());
+        },
+        kPatience))
+        << "the devices did not open with the keyboard in them";
+    for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != back; ++stop) {
+        ASSERT_EQ(step(QStringLiteral("shift+Tab"), page, sidebarScroll()->value()).toStdString(), "");
+    }
+    QAccessibleInterface* onBack = QAccessible::queryAccessibleInterface(back);
+    ASSERT_NE(onBack, nullptr);
+    ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), onBack->text(QAccessible::Name)))
+        << reader.trail().toStdString();
+    clearMoves();
+    reader.mark();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            row = shown(page, QStringLiteral("account-devices"));
+            return row != nullptr && row->hasFocus();
+        },
+        kPatience))
+        << "back, the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(read, nullptr);
+    const QString heard = read->text(QAccessible::Name);
+    ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), heard))
+        << "“" << heard.toStdString() << "” is not announced: " << reader.trail().toStdString();
+    EXPECT_EQ(reader.trail().toStdString(), "push button “" + heard.toStdString() + "”");
+    const QRect onScreen(row->mapToGlobal(QPoint(0, 0)), row->size());
+    for (const testing::Announcement& announcement : reader.announced()) {
+        EXPECT_TRUE(announcement.showing && announcement.frame == onScreen)
+            << announcement.described().toStdString() << " heard at " << announcement.frame.x() << ","
+            << announcement.frame.y() << " " << announcement.frame.width() << "x" << announcement.frame.height();
+    }
+    for (const Move& move : moves_) {
+        EXPECT_TRUE(move.usable && move.to == row) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+    }
+}
+
 }  // namespace
 }  // namespace brimvale
