@@ -55,8 +55,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -1578,7 +1578,6 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
-
 // What each letter the user types reaches, in order: the control that has the keyboard as the key
 // comes (a key meeting no control, the window itself, is not counted: held for a control, it
 // reaches one later).
@@ -1619,7 +1618,8 @@ protected:
     // The name of the window the X server gives the keys to.
     static QString xFocus() {
         QProcess name;
-        name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+        name.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
         name.waitForFinished();
         return QString::fromUtf8(name.readAllStandardOutput()).trimmed();
     }
@@ -1646,9 +1646,10 @@ protected:
         for (const bool forward : {true, false}) {
             QWidget* page = showWithKeyboardOnEntry(id);
             for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != control; ++stop) {
-                const QString wrong =
-                    step(forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"), page, sidebarScroll()->value());
-                EXPECT_EQ(wrong.toStdString(), "") << id.toStdString() << (forward ? ", Tab " : ", Shift+Tab ") << stop + 1;
+                const QString wrong = step(forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"),
+                                           page, sidebarScroll()->value());
+                EXPECT_EQ(wrong.toStdString(), "")
+                    << id.toStdString() << (forward ? ", Tab " : ", Shift+Tab ") << stop + 1;
                 if (!wrong.isEmpty() || QApplication::focusWidget() == sidebar()->selectedRow() ||
                     keepsTab(QApplication::focusWidget())) {
                     break;
@@ -1661,20 +1662,47 @@ protected:
         return false;
     }
 
+    // What a screen reader heard since `reader`'s mark, and the moves since clearMoves(): the
+    // keyboard moved once, to `control`, heard where it shows.
+    void expectHeardOnceOn(testing::ScreenReaderLog& reader, QWidget* control, const QString& role) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(read, nullptr);
+        const QString heard = read->text(QAccessible::Name);
+        ASSERT_TRUE(reader.waitFor(role, heard))
+            << "“" << heard.toStdString() << "” is not announced: " << reader.trail().toStdString();
+        EXPECT_EQ(reader.trail().toStdString(),
+                  (role + QStringLiteral(" “") + heard + QStringLiteral("”")).toStdString());
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+        for (const testing::Announcement& announcement : reader.announced()) {
+            EXPECT_TRUE(announcement.showing && announcement.frame == onScreen)
+                << announcement.described().toStdString() << " heard at " << announcement.frame.x() << ","
+                << announcement.frame.y() << " " << announcement.frame.width() << "x"
+                << announcement.frame.height();
+        }
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.usable && move.to == control)
+                << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+        }
+    }
+
     // Types `text` into `field` as a user does: a click on it, then key by key.
     static bool typeInto(QWidget* field, const QString& text) {
         const QPoint middle = field->mapToGlobal(field->rect().center());
         if (QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
-                               QStringLiteral("click"), QStringLiteral("1")}) != 0 ||
+                              {QStringLiteral("mousemove"), QString::number(middle.x()),
+                               QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) !=
+                0 ||
             !waitUntil([field] { return field->hasFocus(); }, kPatience)) {
             return false;
         }
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                              QStringLiteral("20"), text}) == 0 &&
-               waitUntil([field, text] {
-                   return field->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text);
-               }, kPatience);
+        return QProcess::execute(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0 &&
+               waitUntil(
+                   [field, text] {
+                       return field->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text);
+                   },
+                   kPatience);
     }
 };
 
@@ -1715,10 +1743,11 @@ TEST_F(KeyboardWalkKeys, KeysTypedAfterAnActionThatTakesItsControlAwayReachWhere
              const QString other = home_->path() + QStringLiteral("/other-clone");
              EXPECT_TRUE(git(home_->path(), {QStringLiteral("clone"), QStringLiteral("-q"),
                                              home_->path() + QStringLiteral("/origin.git"), other}));
-             EXPECT_TRUE(git(other, {QStringLiteral("-c"), QStringLiteral("user.name=Bo"), QStringLiteral("-c"),
-                                     QStringLiteral("user.email=bo@example.com"), QStringLiteral("commit"),
-                                     QStringLiteral("-q"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
-                                     QStringLiteral("From elsewhere")}));
+             EXPECT_TRUE(git(
+                 other,
+                 {QStringLiteral("-c"), QStringLiteral("user.name=Bo"), QStringLiteral("-c"),
+                  QStringLiteral("user.email=bo@example.com"), QStringLiteral("commit"), QStringLiteral("-q"),
+                  QStringLiteral("--allow-empty"), QStringLiteral("-m"), QStringLiteral("From elsewhere")}));
              EXPECT_TRUE(git(other, {QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"),
                                      QStringLiteral("main")}));
              return page->findChild<QWidget*>(QStringLiteral("gitFetch"));
@@ -1750,7 +1779,8 @@ TEST_F(KeyboardWalkKeys, KeysTypedAfterAnActionThatTakesItsControlAwayReachWhere
         ASSERT_NE(control, nullptr) << "the page was not readied";
         ASSERT_TRUE(waitUntil([&] { return usable(control); }, kPatience)) << "the control stays off";
         ASSERT_TRUE(reachWithTab(QString::fromLatin1(c.page), control))
-            << "Tab did not reach it; the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+            << "Tab did not reach it; the keyboard is on "
+            << nameOf(QApplication::focusWidget()).toStdString();
         const TypedKeys typed;
         clearMoves();
         QElapsedTimer since;
@@ -1764,10 +1794,13 @@ TEST_F(KeyboardWalkKeys, KeysTypedAfterAnActionThatTakesItsControlAwayReachWhere
         EXPECT_TRUE(waitUntil([&] { return typed.text().size() >= letters.size(); }, kPatience))
             << "only \"" << typed.text().toStdString() << "\" reached a control; the keyboard is on "
             << nameOf(QApplication::focusWidget()).toStdString() << ", the window in front is "
-            << nameOf(windowOver(window_)).toStdString() << "; work shown running:" << workShown(page).toStdString()
-            << "; the control is " << (control == nullptr ? "gone" : control->isEnabled() ? "on" : "off")
-            << "; the active window is " << nameOf(QApplication::activeWindow()).toStdString() << ", the X focus on "
-            << xFocus().toStdString();
+            << nameOf(windowOver(window_)).toStdString()
+            << "; work shown running:" << workShown(page).toStdString() << "; the control is "
+            << (control == nullptr     ? "gone"
+                : control->isEnabled() ? "on"
+                                       : "off")
+            << "; the active window is " << nameOf(QApplication::activeWindow()).toStdString()
+            << ", the X focus on " << xFocus().toStdString();
         waitUntil([] { return !gitRunning(); }, kPatience);
         EXPECT_EQ(typed.text().toStdString(), letters.toStdString());
         for (const TypedKeys::Key& key : typed.keys) {
@@ -1778,23 +1811,25 @@ TEST_F(KeyboardWalkKeys, KeysTypedAfterAnActionThatTakesItsControlAwayReachWhere
         if (c.field != nullptr) {
             EXPECT_EQ(nameOf(now).toStdString(),
                       nameOf(page->findChild<QWidget*>(QString::fromLatin1(c.field))).toStdString());
-            EXPECT_EQ(now != nullptr ? now->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() : "",
-                      letters.toStdString());
+            EXPECT_EQ(
+                now != nullptr ? now->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() : "",
+                letters.toStdString());
         }
         // Once, from the control to where it stays.
         for (const Move& move : moves_) {
             EXPECT_TRUE(move.usable && move.to == now)
-                << "the keyboard stopped on " << move.name.toStdString() << " on its way to " << nameOf(now).toStdString();
+                << "the keyboard stopped on " << move.name.toStdString() << " on its way to "
+                << nameOf(now).toStdString();
         }
-        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
-                                QStringLiteral("keys-after-%1").arg(QString::fromLatin1(c.what)).replace(u' ', u'-'));
+        testing::keepScreenshot(
+            window_->screen()->grabWindow(window_->winId()).toImage(),
+            QStringLiteral("keys-after-%1").arg(QString::fromLatin1(c.what)).replace(u' ', u'-'));
         if (c.field != nullptr && now != nullptr) {
             // Left empty for the next case, as the user would.
             pressKeys(QStringLiteral("ctrl+a BackSpace"));
         }
     }
 }
-
 
 // The app's language chosen on Account with the keyboard (Down on the Language choice): the page
 // is made anew in the other language, and the keyboard moves once, to the new page's Language
@@ -1847,29 +1882,13 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheKeyboardMovesItOnceToTheNewPagesC
             },
             kPatience))
             << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(choice);
-        ASSERT_NE(read, nullptr);
-        const QString heard = read->text(QAccessible::Name);
-        ASSERT_TRUE(reader.waitFor(QStringLiteral("combo box"), heard))
-            << "“" << heard.toStdString() << "” is not announced: " << reader.trail().toStdString();
-        EXPECT_EQ(reader.trail().toStdString(), "combo box “" + heard.toStdString() + "”");
-        const QRect onScreen(choice->mapToGlobal(QPoint(0, 0)), choice->size());
-        for (const testing::Announcement& announcement : reader.announced()) {
-            EXPECT_TRUE(announcement.showing && announcement.frame == onScreen)
-                << announcement.described().toStdString() << " heard at " << announcement.frame.x() << ","
-                << announcement.frame.y() << " " << announcement.frame.width() << "x"
-                << announcement.frame.height();
-        }
-        for (const Move& move : moves_) {
-            EXPECT_TRUE(move.usable && move.to == choice)
-                << "the keyboard stopped on " << move.name.toStdString() << " on its way";
-        }
-        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
-                                QStringLiteral("language-chosen-by-keyboard-%1").arg(QString::fromLatin1(change.key)));
+        expectHeardOnceOn(reader, choice, QStringLiteral("combo box"));
+        testing::keepScreenshot(
+            window_->screen()->grabWindow(window_->winId()).toImage(),
+            QStringLiteral("language-chosen-by-keyboard-%1").arg(QString::fromLatin1(change.key)));
     }
     app_->language().setLanguage(AppLanguage::english);
 }
-
 
 // Back from Account's "Signed-in devices" with Return on its back button: the keyboard moves
 // once, to the row the user opened, where it shows, as a screen reader hears it.
@@ -1888,7 +1907,8 @@ TEST_F(KeyboardWalkKeys, BackFromSignedInDevicesMovesTheKeyboardOnceToTheRowOpen
     };
     window_->select(id);
     QWidget* page = window_->currentPage();
-    ASSERT_TRUE(waitUntil([&] { return shown(page, QStringLiteral("account-devices")) != nullptr; }, kPatience));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(page, QStringLiteral("account-devices")) != nullptr; }, kPatience));
     QPointer<QWidget> row = shown(page, QStringLiteral("account-devices"));
     ASSERT_TRUE(reachWithTab(id, row)) << "Tab does not reach Signed-in devices";
     ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
@@ -1918,21 +1938,7 @@ TEST_F(KeyboardWalkKeys, BackFromSignedInDevicesMovesTheKeyboardOnceToTheRowOpen
         },
         kPatience))
         << "back, the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
-    ASSERT_NE(read, nullptr);
-    const QString heard = read->text(QAccessible::Name);
-    ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), heard))
-        << "“" << heard.toStdString() << "” is not announced: " << reader.trail().toStdString();
-    EXPECT_EQ(reader.trail().toStdString(), "push button “" + heard.toStdString() + "”");
-    const QRect onScreen(row->mapToGlobal(QPoint(0, 0)), row->size());
-    for (const testing::Announcement& announcement : reader.announced()) {
-        EXPECT_TRUE(announcement.showing && announcement.frame == onScreen)
-            << announcement.described().toStdString() << " heard at " << announcement.frame.x() << ","
-            << announcement.frame.y() << " " << announcement.frame.width() << "x" << announcement.frame.height();
-    }
-    for (const Move& move : moves_) {
-        EXPECT_TRUE(move.usable && move.to == row) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
-    }
+    expectHeardOnceOn(reader, row, QStringLiteral("push button"));
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ bool forWorkRunning(const QWidget* control, const QWidget* neighbour) {
 // window.
 const QWidget* workingPart(const QWidget* control) {
     const QWidget* part = control->parentWidget();
-    while (part != nullptr && !part->isWindow() && !part->property(FocusHandBack::kKeyboardStaysWithin).toBool()) {
+    while (part != nullptr && !part->isWindow() &&
+           !part->property(FocusHandBack::kKeyboardStaysWithin).toBool()) {
         part = part->parentWidget();
     }
     return part != nullptr ? part : control->window();
@@ -115,7 +116,8 @@ bool offForGood(const QWidget* control) {
 
 // Whether `widget` is a field the user types into now, and what it holds.
 bool isField(const QWidget* widget) {
-    return widget->testAttribute(Qt::WA_InputMethodEnabled) && takesKeyboard(widget) && widget->focusProxy() == nullptr;
+    return widget->testAttribute(Qt::WA_InputMethodEnabled) && takesKeyboard(widget) &&
+           widget->focusProxy() == nullptr;
 }
 
 bool holdsText(const QWidget* widget) {
@@ -141,7 +143,8 @@ QWidget* emptiedFieldNear(const QWidget* control, const std::vector<QPointer<QWi
     const QWidget* bound = workingPart(control);
     for (QWidget* part = control->parentWidget(); part != nullptr; part = part->parentWidget()) {
         QWidget* stop = part->nextInFocusChain();
-        for (int step = 0; stop != nullptr && stop != part && step < 10'000; ++step, stop = stop->nextInFocusChain()) {
+        for (int step = 0; stop != nullptr && stop != part && step < 10'000;
+             ++step, stop = stop->nextInFocusChain()) {
             if (part->isAncestorOf(stop) && isField(stop) && !holdsText(stop) &&
                 std::find(filled.begin(), filled.end(), stop) != filled.end()) {
                 return stop;
@@ -154,11 +157,21 @@ QWidget* emptiedFieldNear(const QWidget* control, const std::vector<QPointer<QWi
     return nullptr;
 }
 
+HeldKey heldKeyOf(const QKeyEvent& key) {
+    return HeldKey{.key = key.key(),
+                   .modifiers = key.modifiers(),
+                   .scanCode = key.nativeScanCode(),
+                   .virtualKey = key.nativeVirtualKey(),
+                   .nativeModifiers = key.nativeModifiers(),
+                   .text = key.text(),
+                   .autoRepeat = key.isAutoRepeat()};
+}
+
 // A key of the user's given to the control that has the keyboard now, as it was typed.
 void deliverKey(QWidget* to, const HeldKey& key) {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers, key.text,
-                        key.autoRepeat);
+        QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
+                        key.text, key.autoRepeat);
         QApplication::sendEvent(to, &event);
     }
 }
@@ -166,8 +179,8 @@ void deliverKey(QWidget* to, const HeldKey& key) {
 // Shift, Control, Alt and the like: pressed alone they type nothing and choose nothing.
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_Super_L ||
-           key == Qt::Key_Super_R;
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock ||
+           key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
 std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
@@ -460,7 +473,8 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
         if (place.holds()) {
             connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
             last_.insert_or_assign(window, std::move(place));
-            filledFields_.insert_or_assign(window, std::pair(QPointer<QWidget>(now), filledFieldsAround(now)));
+            filledFields_.insert_or_assign(window,
+                                           std::pair(QPointer<QWidget>(now), filledFieldsAround(now)));
         }
     });
 }
@@ -632,13 +646,7 @@ bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key)
             restore(last->second, Kind::leftNowhere);
         }
         if (QWidget* now = window->focusWidget()) {
-            deliverKey(now, HeldKey{.key = code,
-                                    .modifiers = key->modifiers(),
-                                    .scanCode = key->nativeScanCode(),
-                                    .virtualKey = key->nativeVirtualKey(),
-                                    .nativeModifiers = key->nativeModifiers(),
-                                    .text = key->text(),
-                                    .autoRepeat = key->isAutoRepeat()});
+            deliverKey(now, heldKeyOf(*key));
             return true;
         }
         found = waiting_.find(window);
@@ -650,31 +658,20 @@ bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key)
     const FocusHandBack place = waiting.place;
     QWidget* control = place.focused();
     QWidget* target = destination(place);
-    const bool workRunning = control != nullptr && !offForGood(control) &&
-                             ((control->isVisible() && !control->isEnabled() && workShownIn(workingPart(control))) ||
-                              forWorkRunning(control, target));
+    const bool workRunning =
+        control != nullptr && !offForGood(control) &&
+        ((control->isVisible() && !control->isEnabled() && workShownIn(workingPart(control))) ||
+         forWorkRunning(control, target));
     if (target == nullptr || workRunning || interimStacks_.contains(window)) {
         // Waits with the place: the work's end (or the page the stack shows) puts the keyboard
         // where the keys go.
         if (waiting.keys.size() < kMostHeldKeys) {
-            waiting.keys.push_back(HeldKey{.key = code,
-                                           .modifiers = key->modifiers(),
-                                           .scanCode = key->nativeScanCode(),
-                                           .virtualKey = key->nativeVirtualKey(),
-                                           .nativeModifiers = key->nativeModifiers(),
-                                           .text = key->text(),
-                                           .autoRepeat = key->isAutoRepeat()});
+            waiting.keys.push_back(heldKeyOf(*key));
         }
         return true;
     }
     std::vector<HeldKey> keys = std::move(waiting.keys);
-    keys.push_back(HeldKey{.key = code,
-                           .modifiers = key->modifiers(),
-                           .scanCode = key->nativeScanCode(),
-                           .virtualKey = key->nativeVirtualKey(),
-                           .nativeModifiers = key->nativeModifiers(),
-                           .text = key->text(),
-                           .autoRepeat = key->isAutoRepeat()});
+    keys.push_back(heldKeyOf(*key));
     waiting_.erase(found);
     target->setFocus(Qt::OtherFocusReason);
     deliverHeldKeys(window, keys);

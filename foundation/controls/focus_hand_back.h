@@ -138,10 +138,9 @@ struct HeldKey {
 // the wait; so does the program giving the keyboard to a control in the same part. A control that
 // turned itself off with no work shown running in its page (Add links once it took the links) is
 // off for good: the keyboard goes at once to the field near it that its work emptied, where the
-// user types next, else to the nearest control. A key typed while nothing has the keyboard is never lost: it goes
-// where the keyboard goes at once, or, while work shown running keeps the keyboard's place, waits
-// and goes where the work's end puts the keyboard. After the mouse a keyboard left nowhere stays
-// so. Main thread.
+// user types next, else to the nearest control. A key typed while nothing has the keyboard is never lost: it
+// goes where the keyboard goes at once, or, while work shown running keeps the keyboard's place, waits and
+// goes where the work's end puts the keyboard. After the mouse a keyboard left nowhere stays so. Main thread.
 class WindowFocusHandBack : public QObject {
     Q_OBJECT
 

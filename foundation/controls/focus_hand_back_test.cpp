@@ -565,8 +565,9 @@ TEST(WindowFocusHandBack, AKeyTypedWhileNothingHasTheKeyboardIsNeverLost) {
              w.toolbar->setEnabled(true);
          },
          "newBranch"},
-        {"the toolbar off with no work shown: the nearest control at once", [](Window& w) { return w.branch; },
-         [](Window& w, QProgressBar&) { w.toolbar->setEnabled(false); }, [](Window&, QProgressBar&) {}, "message"},
+        {"the toolbar off with no work shown: the nearest control at once",
+         [](Window& w) { return w.branch; }, [](Window& w, QProgressBar&) { w.toolbar->setEnabled(false); },
+         [](Window&, QProgressBar&) {}, "message"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
