@@ -1578,7 +1578,7 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
-// What each letter the user types reaches, in order: the control that has the keyboard as the key
+// What each letter or digit the user types reaches, in order: the control that has the keyboard as the key
 // comes (a key meeting no control, the window itself, is not counted: held for a control, it
 // reaches one later).
 class TypedKeys : public QObject {
@@ -1602,10 +1602,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Letters only: the Return that pressed the control is no typed text.
+        // Letters and digits only: the Return that pressed the control is no typed text.
         if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
             watched == QApplication::focusWidget() && static_cast<QKeyEvent*>(event)->text().size() == 1 &&
-            static_cast<QKeyEvent*>(event)->text().front().isLetter()) {
+            static_cast<QKeyEvent*>(event)->text().front().isLetterOrNumber()) {
             auto* to = static_cast<QWidget*>(watched);
             keys.push_back({to, nameOf(to), static_cast<QKeyEvent*>(event)->text(), usable(to)});
         }
@@ -1939,6 +1939,69 @@ TEST_F(KeyboardWalkKeys, BackFromSignedInDevicesMovesTheKeyboardOnceToTheRowOpen
         kPatience))
         << "back, the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
     expectHeardOnceOn(reader, row, QStringLiteral("push button"));
+}
+
+
+// A wrong code at sign-in, sent with Return in the code field: the field hides while the code is
+// checked and shows again as the service refuses it. Digits typed 0.3, 1 and 3 s after reach the
+// code field, in order, none lost while it was away, and the keyboard moves once, back to it.
+TEST_F(KeyboardWalkKeys, DigitsTypedWhileAWrongCodeIsCheckedReachTheCodeField) {
+    QCoro::Task<> out = AccountSession::shared().signOut();
+    ASSERT_TRUE(waitUntil([] { return !AccountSession::shared().isSignedIn(); }, kPatience));
+    const auto shown = [this](const char* name) -> QWidget* {
+        for (QWidget* widget : window_->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    const auto click = [](QWidget* widget) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email-toggle") != nullptr; }, kPatience)) << "no login screen";
+    ASSERT_TRUE(click(shown("account-email-toggle")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email") != nullptr; }, kPatience));
+    ASSERT_TRUE(typeInto(shown("account-email"), QStringLiteral("ada@example.com")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-send-code") != nullptr; }, kPatience))
+        << "the verification page gave no token";
+    ASSERT_TRUE(click(shown("account-send-code")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-code") != nullptr; }, kPatience)) << "no code entry";
+    QPointer<QWidget> codeField = shown("account-code");
+    ASSERT_TRUE(typeInto(codeField, QStringLiteral("000000")));
+    const TypedKeys typed;
+    clearMoves();
+    QElapsedTimer since;
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    since.start();
+    const QString batches[] = {QStringLiteral("1 2"), QStringLiteral("3 4"), QStringLiteral("5 6")};
+    const int after[] = {300, 1000, 3000};
+    for (int batch = 0; batch < 3; ++batch) {
+        waitUntil([&] { return since.elapsed() >= after[batch]; }, kPatience);
+        ASSERT_TRUE(pressKeys(batches[batch]));
+    }
+    EXPECT_TRUE(waitUntil([&] { return typed.text().size() >= 6; }, kPatience))
+        << "only \"" << typed.text().toStdString() << "\" reached a control; the keyboard is on "
+        << nameOf(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(typed.text().toStdString(), "123456");
+    for (const TypedKeys::Key& key : typed.keys) {
+        EXPECT_TRUE(key.usable && key.to == codeField)
+            << "\"" << key.text.toStdString() << "\" reached " << key.name.toStdString();
+    }
+    for (const Move& move : moves_) {
+        EXPECT_TRUE(move.usable && move.to == codeField)
+            << "the keyboard stopped on " << move.name.toStdString() << " on its way back";
+    }
+    testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                            QStringLiteral("keys-after-a-wrong-code"));
+    running_->signIn();
+    ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+    std::string failure;
+    window_ = running_->mainWindowInFront(failure);
+    ASSERT_NE(window_, nullptr) << failure;
 }
 
 }  // namespace
