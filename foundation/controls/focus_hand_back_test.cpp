@@ -71,6 +71,15 @@ struct Window {
     }
 };
 
+// A busy bar with no end to show on the window's page, hidden until its work runs.
+QProgressBar* addBusyBar(Window& w) {
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    busy->hide();
+    w.page->layout()->addWidget(busy);
+    return busy;
+}
+
 // Gives `widget` the keyboard in its shown, active window, the keyboard in use.
 ::testing::AssertionResult focus(QWidget* widget) {
     QWidget* window = widget->window();
@@ -173,10 +182,7 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
     };
     for (const Case& c : cases) {
         Window w;
-        auto* busy = new QProgressBar;
-        busy->setRange(0, 0);
-        busy->hide();
-        w.page->layout()->addWidget(busy);
+        QProgressBar* busy = addBusyBar(w);
         w.window.resize(300, 300);
         ASSERT_TRUE(focus(w.field)) << c.why;
         const FocusStops stops;
@@ -572,10 +578,7 @@ TEST(WindowFocusHandBack, AKeyTypedWhileNothingHasTheKeyboardIsNeverLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Window w;
-        auto* busy = new QProgressBar;
-        busy->setRange(0, 0);
-        busy->hide();
-        w.page->layout()->addWidget(busy);
+        QProgressBar* busy = addBusyBar(w);
         w.window.resize(300, 300);
         ASSERT_TRUE(focus(c.focused(w)));
         QWidget* lands = w.window.findChild<QWidget*>(QString::fromLatin1(c.lands));
