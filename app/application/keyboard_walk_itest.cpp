@@ -32,6 +32,7 @@
 #include "testing/support/api_test_servers.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
+#include "testing/support/screen_reader_log.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -41,21 +42,25 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -1908,6 +1913,432 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
          }},
     };
     answerEachWithReturn(cases);
+}
+
+// What each letter or digit the user types reaches, in order: the control that has the keyboard as the key
+// comes (a key meeting no control, the window itself, is not counted: held for a control, it
+// reaches one later).
+class TypedKeys : public QObject {
+public:
+    TypedKeys() { qApp->installEventFilter(this); }
+    ~TypedKeys() override { qApp->removeEventFilter(this); }
+    struct Key {
+        QPointer<QWidget> to;
+        QString name;
+        QString text;
+        bool usable = false;
+    };
+    std::vector<Key> keys;
+    QString text() const {
+        QString all;
+        for (const Key& key : keys) {
+            all += key.text;
+        }
+        return all;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Letters and digits only: the Return that pressed the control is no typed text.
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+            watched == QApplication::focusWidget() && static_cast<QKeyEvent*>(event)->text().size() == 1 &&
+            static_cast<QKeyEvent*>(event)->text().front().isLetterOrNumber()) {
+            auto* to = static_cast<QWidget*>(watched);
+            keys.push_back({to, nameOf(to), static_cast<QKeyEvent*>(event)->text(), usable(to)});
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class KeyboardWalkKeys : public KeyboardWalk {
+protected:
+    // The name of the window the X server gives the keys to.
+    static QString xFocus() {
+        QProcess name;
+        name.start(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+        name.waitForFinished();
+        return QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+    }
+
+    // The busy bars with no end and the controls showing their work that show in `page`, named.
+    static QString workShown(QWidget* page) {
+        QString shown;
+        for (QProgressBar* bar : page->findChildren<QProgressBar*>()) {
+            if (bar->isVisible() && bar->maximum() == 0) {
+                shown += u' ' + nameOf(bar) + u'/' + nameOf(bar->parentWidget());
+            }
+        }
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->property(FocusHandBack::kShowsItsWorkRunning).toBool()) {
+                shown += u' ' + nameOf(widget);
+            }
+        }
+        return shown;
+    }
+
+    // Gives `control` the keyboard as a user does: from the section's entry with Tab, else with
+    // Shift+Tab, past controls that keep Tab as their own. True once it has it.
+    bool reachWithTab(const QString& id, QWidget* control) {
+        for (const bool forward : {true, false}) {
+            QWidget* page = showWithKeyboardOnEntry(id);
+            for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != control; ++stop) {
+                const QString wrong = step(forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"),
+                                           page, sidebarScroll()->value());
+                EXPECT_EQ(wrong.toStdString(), "")
+                    << id.toStdString() << (forward ? ", Tab " : ", Shift+Tab ") << stop + 1;
+                if (!wrong.isEmpty() || QApplication::focusWidget() == sidebar()->selectedRow() ||
+                    keepsTab(QApplication::focusWidget())) {
+                    break;
+                }
+            }
+            if (QApplication::focusWidget() == control) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What a screen reader heard since `reader`'s mark, and the moves since clearMoves(): the
+    // keyboard moved once, to `control`, heard where it shows.
+    void expectHeardOnceOn(testing::ScreenReaderLog& reader, QWidget* control, const QString& role) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(read, nullptr);
+        const QString heard = read->text(QAccessible::Name);
+        ASSERT_TRUE(reader.waitFor(role, heard))
+            << "“" << heard.toStdString() << "” is not announced: " << reader.trail().toStdString();
+        EXPECT_EQ(reader.trail().toStdString(),
+                  (role + QStringLiteral(" “") + heard + QStringLiteral("”")).toStdString());
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+        for (const testing::Announcement& announcement : reader.announced()) {
+            EXPECT_TRUE(announcement.showing && announcement.frame == onScreen)
+                << announcement.described().toStdString() << " heard at " << announcement.frame.x() << ","
+                << announcement.frame.y() << " " << announcement.frame.width() << "x"
+                << announcement.frame.height();
+        }
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.usable && move.to == control)
+                << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+        }
+    }
+
+    // Types `text` into `field` as a user does: a click on it, then key by key.
+    static bool typeInto(QWidget* field, const QString& text) {
+        const QPoint middle = field->mapToGlobal(field->rect().center());
+        if (QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(middle.x()),
+                               QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) !=
+                0 ||
+            !waitUntil([field] { return field->hasFocus(); }, kPatience)) {
+            return false;
+        }
+        return QProcess::execute(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0 &&
+               waitUntil(
+                   [field, text] {
+                       return field->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text);
+                   },
+                   kPatience);
+    }
+};
+
+// Return on a control whose action turns it off or takes it away, then letters typed 0.3, 1 and
+// 3 s after, as a user goes on typing: every letter reaches a shown control of the page, in
+// order, none lost while nothing has the keyboard; a field the action emptied (Add links, Clear)
+// holds them all. The keyboard moves once, from the control to where it stays.
+TEST_F(KeyboardWalkKeys, KeysTypedAfterAnActionThatTakesItsControlAwayReachWhereTheKeyboardGoes) {
+    const struct Case {
+        const char* what;
+        const char* page;
+        // Readies the page; the control pressed.
+        std::function<QWidget*(QWidget* page)> prepare;
+        // The field the letters go into, when the keyboard goes to one.
+        const char* field = nullptr;
+    } cases[] = {
+        {"Downloads' Add links", "utility.downloads",
+         [](QWidget* page) -> QWidget* {
+             auto* links = page->findChild<QWidget*>(QStringLiteral("downloadsLinkField"));
+             // Refused on loopback's discard port: nothing leaves the machine.
+             return links != nullptr && typeInto(links, QStringLiteral("http://127.0.0.1:9/walk.bin"))
+                        ? page->findChild<QWidget*>(QStringLiteral("downloadsAddLinks"))
+                        : nullptr;
+         },
+         "downloadsLinkField"},
+        {"the JSON page's Clear", "utility.jsonFormatter",
+         [](QWidget* page) -> QWidget* {
+             auto* editor = page->findChild<QWidget*>(QStringLiteral("jsonFormatterEditor"));
+             return editor != nullptr && typeInto(editor, QStringLiteral("12"))
+                        ? page->findChild<QWidget*>(QStringLiteral("jsonFormatterClear"))
+                        : nullptr;
+         },
+         "jsonFormatterEditor"},
+        {"Git's Fetch", "git",
+         [this](QWidget* page) -> QWidget* {
+             openRepositoryOnGitPage(page);
+             // A commit on the origin that the fetch brings, for the pull after it.
+             const QString other = home_->path() + QStringLiteral("/other-clone");
+             EXPECT_TRUE(git(home_->path(), {QStringLiteral("clone"), QStringLiteral("-q"),
+                                             home_->path() + QStringLiteral("/origin.git"), other}));
+             EXPECT_TRUE(git(
+                 other,
+                 {QStringLiteral("-c"), QStringLiteral("user.name=Bo"), QStringLiteral("-c"),
+                  QStringLiteral("user.email=bo@example.com"), QStringLiteral("commit"), QStringLiteral("-q"),
+                  QStringLiteral("--allow-empty"), QStringLiteral("-m"), QStringLiteral("From elsewhere")}));
+             EXPECT_TRUE(git(other, {QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"),
+                                     QStringLiteral("main")}));
+             return page->findChild<QWidget*>(QStringLiteral("gitFetch"));
+         }},
+        {"Git's Pull", "git",
+         [this](QWidget* page) -> QWidget* {
+             openRepositoryOnGitPage(page);
+             return page->findChild<QWidget*>(QStringLiteral("gitPull"));
+         }},
+        {"Git's Push", "git",
+         [this](QWidget* page) -> QWidget* {
+             openRepositoryOnGitPage(page);
+             // A commit of the user's for the push to take.
+             EXPECT_TRUE(git(home_->path() + QStringLiteral("/Projects/walk-notes"),
+                             {QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("--allow-empty"),
+                              QStringLiteral("-m"), QStringLiteral("Mine")}));
+             return page->findChild<QWidget*>(QStringLiteral("gitPush"));
+         }},
+    };
+    const QString batches[] = {QStringLiteral("q w e"), QStringLiteral("r t y"), QStringLiteral("u i o")};
+    const int after[] = {300, 1000, 3000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fprintf(stderr, "keys after an action: %s\n", c.what);
+        window_->select(QString::fromLatin1(c.page));
+        QWidget* page = window_->currentPage();
+        ASSERT_TRUE(waitUntil([&] { return firstControlIn(page) != nullptr; }, kPatience));
+        QPointer<QWidget> control = c.prepare(page);
+        ASSERT_NE(control, nullptr) << "the page was not readied";
+        ASSERT_TRUE(waitUntil([&] { return usable(control); }, kPatience)) << "the control stays off";
+        ASSERT_TRUE(reachWithTab(QString::fromLatin1(c.page), control))
+            << "Tab did not reach it; the keyboard is on "
+            << nameOf(QApplication::focusWidget()).toStdString();
+        const TypedKeys typed;
+        clearMoves();
+        QElapsedTimer since;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        since.start();
+        for (int batch = 0; batch < 3; ++batch) {
+            waitUntil([&] { return since.elapsed() >= after[batch]; }, kPatience);
+            ASSERT_TRUE(pressKeys(batches[batch]));
+        }
+        const QString letters = QStringLiteral("qwertyuio");
+        EXPECT_TRUE(waitUntil([&] { return typed.text().size() >= letters.size(); }, kPatience))
+            << "only \"" << typed.text().toStdString() << "\" reached a control; the keyboard is on "
+            << nameOf(QApplication::focusWidget()).toStdString() << ", the window in front is "
+            << nameOf(windowOver(window_)).toStdString()
+            << "; work shown running:" << workShown(page).toStdString() << "; the control is "
+            << (control == nullptr     ? "gone"
+                : control->isEnabled() ? "on"
+                                       : "off")
+            << "; the active window is " << nameOf(QApplication::activeWindow()).toStdString()
+            << ", the X focus on " << xFocus().toStdString();
+        waitUntil([] { return !gitRunning(); }, kPatience);
+        EXPECT_EQ(typed.text().toStdString(), letters.toStdString());
+        for (const TypedKeys::Key& key : typed.keys) {
+            EXPECT_TRUE(key.usable && key.to != nullptr && page->isAncestorOf(key.to))
+                << "\"" << key.text.toStdString() << "\" reached " << key.name.toStdString();
+        }
+        QWidget* now = QApplication::focusWidget();
+        if (c.field != nullptr) {
+            EXPECT_EQ(nameOf(now).toStdString(),
+                      nameOf(page->findChild<QWidget*>(QString::fromLatin1(c.field))).toStdString());
+            EXPECT_EQ(
+                now != nullptr ? now->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() : "",
+                letters.toStdString());
+        }
+        // Once, from the control to where it stays.
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.usable && move.to == now)
+                << "the keyboard stopped on " << move.name.toStdString() << " on its way to "
+                << nameOf(now).toStdString();
+        }
+        testing::keepScreenshot(
+            window_->screen()->grabWindow(window_->winId()).toImage(),
+            QStringLiteral("keys-after-%1").arg(QString::fromLatin1(c.what)).replace(u' ', u'-'));
+        if (c.field != nullptr && now != nullptr) {
+            // Left empty for the next case, as the user would.
+            pressKeys(QStringLiteral("ctrl+a BackSpace"));
+        }
+    }
+}
+
+// The app's language chosen on Account with the keyboard (Down on the Language choice): the page
+// is made anew in the other language, and the keyboard moves once, to the new page's Language
+// choice where it shows, as a screen reader hears it; never through the old choice (gone, of no
+// size) or the pages' stack on the way. Both ways, from English to Chinese and back.
+TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheKeyboardMovesItOnceToTheNewPagesChoice) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    app_->language().setLanguage(AppLanguage::english);
+    const QString id = testing::everySidebarEntry().back();  // Account
+    const QString name = QStringLiteral("account-language-picker");
+    const struct Switch {
+        const char* key;
+        AppLanguage::Value to;
+    } switches[] = {{"Down", AppLanguage::simplifiedChinese}, {"Up", AppLanguage::english}};
+    // The page's shown choice (the sign-in view it holds has one of its own).
+    const auto shownChoice = [&](QWidget* in) -> QComboBox* {
+        for (QComboBox* choice : in != nullptr ? in->findChildren<QComboBox*>(name) : QList<QComboBox*>()) {
+            if (usable(choice)) {
+                return choice;
+            }
+        }
+        return nullptr;
+    };
+    window_->select(id);
+    QWidget* page = window_->currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shownChoice(page) != nullptr; }, kPatience));
+    ASSERT_TRUE(reachWithTab(id, shownChoice(page)))
+        << "Tab does not reach " << nameOf(shownChoice(page)).toStdString() << "; the keyboard is on "
+        << nameOf(QApplication::focusWidget()).toStdString();
+    for (const Switch& change : switches) {
+        SCOPED_TRACE(change.key);
+        QPointer<QWidget> old = QApplication::focusWidget();
+        // Heard on the choice before the key: what the listener tells late is not the key's.
+        QAccessibleInterface* before = QAccessible::queryAccessibleInterface(old);
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(reader.waitFor(QStringLiteral("combo box"), before->text(QAccessible::Name)))
+            << reader.trail().toStdString();
+        clearMoves();
+        reader.mark();
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(change.key)));
+        QComboBox* choice = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                page = window_->currentPage();
+                choice = shownChoice(page);
+                return app_->language().language() == change.to && choice != nullptr && choice != old &&
+                       choice->hasFocus();
+            },
+            kPatience))
+            << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        expectHeardOnceOn(reader, choice, QStringLiteral("combo box"));
+        testing::keepScreenshot(
+            window_->screen()->grabWindow(window_->winId()).toImage(),
+            QStringLiteral("language-chosen-by-keyboard-%1").arg(QString::fromLatin1(change.key)));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Back from Account's "Signed-in devices" with Return on its back button: the keyboard moves
+// once, to the row the user opened, where it shows, as a screen reader hears it.
+TEST_F(KeyboardWalkKeys, BackFromSignedInDevicesMovesTheKeyboardOnceToTheRowOpened) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    const QString id = testing::everySidebarEntry().back();  // Account
+    const auto shown = [](QWidget* in, const QString& name) -> QWidget* {
+        for (QWidget* widget : in != nullptr ? in->findChildren<QWidget*>(name) : QList<QWidget*>()) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    window_->select(id);
+    QWidget* page = window_->currentPage();
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(page, QStringLiteral("account-devices")) != nullptr; }, kPatience));
+    QPointer<QWidget> row = shown(page, QStringLiteral("account-devices"));
+    ASSERT_TRUE(reachWithTab(id, row)) << "Tab does not reach Signed-in devices";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    QWidget* back = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            back = shown(page, QStringLiteral("account-back"));
+            return back != nullptr && usable(QApplication::focusWidget()) &&
+                   page->isAncestorOf(QApplication::focusWidget());
+        },
+        kPatience))
+        << "the devices did not open with the keyboard in them";
+    for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != back; ++stop) {
+        ASSERT_EQ(step(QStringLiteral("shift+Tab"), page, sidebarScroll()->value()).toStdString(), "");
+    }
+    QAccessibleInterface* onBack = QAccessible::queryAccessibleInterface(back);
+    ASSERT_NE(onBack, nullptr);
+    ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), onBack->text(QAccessible::Name)))
+        << reader.trail().toStdString();
+    clearMoves();
+    reader.mark();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            row = shown(page, QStringLiteral("account-devices"));
+            return row != nullptr && row->hasFocus();
+        },
+        kPatience))
+        << "back, the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    expectHeardOnceOn(reader, row, QStringLiteral("push button"));
+}
+
+
+// A wrong code at sign-in, sent with Return in the code field: the field hides while the code is
+// checked and shows again as the service refuses it. Digits typed 0.3, 1 and 3 s after reach the
+// code field, in order, none lost while it was away, and the keyboard moves once, back to it.
+TEST_F(KeyboardWalkKeys, DigitsTypedWhileAWrongCodeIsCheckedReachTheCodeField) {
+    QCoro::Task<> out = AccountSession::shared().signOut();
+    ASSERT_TRUE(waitUntil([] { return !AccountSession::shared().isSignedIn(); }, kPatience));
+    const auto shown = [this](const char* name) -> QWidget* {
+        for (QWidget* widget : window_->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    const auto click = [](QWidget* widget) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email-toggle") != nullptr; }, kPatience)) << "no login screen";
+    ASSERT_TRUE(click(shown("account-email-toggle")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email") != nullptr; }, kPatience));
+    ASSERT_TRUE(typeInto(shown("account-email"), QStringLiteral("ada@example.com")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-send-code") != nullptr; }, kPatience))
+        << "the verification page gave no token";
+    ASSERT_TRUE(click(shown("account-send-code")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-code") != nullptr; }, kPatience)) << "no code entry";
+    QPointer<QWidget> codeField = shown("account-code");
+    ASSERT_TRUE(typeInto(codeField, QStringLiteral("000000")));
+    const TypedKeys typed;
+    clearMoves();
+    QElapsedTimer since;
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    since.start();
+    const QString batches[] = {QStringLiteral("1 2"), QStringLiteral("3 4"), QStringLiteral("5 6")};
+    const int after[] = {300, 1000, 3000};
+    for (int batch = 0; batch < 3; ++batch) {
+        waitUntil([&] { return since.elapsed() >= after[batch]; }, kPatience);
+        ASSERT_TRUE(pressKeys(batches[batch]));
+    }
+    EXPECT_TRUE(waitUntil([&] { return typed.text().size() >= 6; }, kPatience))
+        << "only \"" << typed.text().toStdString() << "\" reached a control; the keyboard is on "
+        << nameOf(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(typed.text().toStdString(), "123456");
+    for (const TypedKeys::Key& key : typed.keys) {
+        EXPECT_TRUE(key.usable && key.to == codeField)
+            << "\"" << key.text.toStdString() << "\" reached " << key.name.toStdString();
+    }
+    for (const Move& move : moves_) {
+        EXPECT_TRUE(move.usable && move.to == codeField)
+            << "the keyboard stopped on " << move.name.toStdString() << " on its way back";
+    }
+    testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                            QStringLiteral("keys-after-a-wrong-code"));
+    running_->signIn();
+    ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+    std::string failure;
+    window_ = running_->mainWindowInFront(failure);
+    ASSERT_NE(window_, nullptr) << failure;
 }
 
 }  // namespace

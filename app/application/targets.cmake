@@ -158,6 +158,13 @@ if(TARGET brimvale_standin)
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST 200)
     endforeach()
+    # Keys typed after each action that turns its control off or takes it away.
+    add_test(NAME app.keyboardWalk.keysAfterActions
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                ${CMAKE_BINARY_DIR}/testing/kwk
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalkKeys.*)
+    set_tests_properties(app.keyboardWalk.keysAfterActions PROPERTIES TIMEOUT 600 COST 100)
     # The questions that destroy, each on a page made to hold what it would destroy: Git's, and the
     # tools' (the API debugger's, a recording's, the terminal's) in a shard of their own.
     set(questions_case ReturnAsAQuestionThatDestroysOpensDestroysNothing)

@@ -516,6 +516,7 @@ void TolmView::rebuildPagesForLanguage() {
     // same control of the page made anew, and the page keeps its scroll position.
     const FocusHandBack place(pages_->currentWidget());
     bool dropped = false;
+    bool heldNowhere = false;
     for (auto it = builtPages_.begin(); it != builtPages_.end();) {
         const auto page = static_cast<TolmPage>(it->first.section(QLatin1Char(':'), 0, 0).toInt());
         if (std::find(std::begin(kRetranslating), std::end(kRetranslating), page) !=
@@ -525,10 +526,15 @@ void TolmView::rebuildPagesForLanguage() {
             continue;
         }
         if (it->second == pages_->currentWidget() && place.focused() != nullptr &&
-            place.focused() == QApplication::focusWidget()) {
-            // Held by the pages' stack meanwhile: Qt would pass it on from the hidden page to the
-            // next control in the window, the sidebar's, which scrolls the sidebar to it.
-            pages_->setFocus(Qt::OtherFocusReason);
+            place.focused() == QApplication::focusWidget() && !heldNowhere) {
+            // Nowhere meanwhile, unheard, until the page made anew has the control: Qt would pass
+            // it on from the hidden page to the next control in the window, the sidebar's, which
+            // scrolls the sidebar to it; held by the pages' stack, screen readers announced the
+            // stack on the way.
+            ++handingOn_;
+            pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, true);
+            clearFocusUnannounced(place.focused());
+            heldNowhere = true;
         }
         pages_->removeWidget(it->second);
         it->second->hide();
@@ -542,13 +548,18 @@ void TolmView::rebuildPagesForLanguage() {
             // Once the new page's controls show.
             QMetaObject::invokeMethod(
                 this,
-                [this, place, shown = QPointer<QWidget>(pages_->currentWidget())] {
+                [this, place, heldNowhere, shown = QPointer<QWidget>(pages_->currentWidget())] {
+                    if (heldNowhere && handingOn_ > 0 && --handingOn_ == 0) {
+                        pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, false);
+                    }
                     if (shown != nullptr && shown == pages_->currentWidget()) {
                         place.handBack(shown);
                     }
                 },
                 Qt::QueuedConnection);
         }
+    } else if (heldNowhere && --handingOn_ == 0) {
+        pages_->setProperty(FocusHandBack::kKeyboardOnItsWay, false);
     }
 }
 

@@ -34,6 +34,8 @@ constexpr int kTurnedOffLooks = 60;
 // How many looks a keyboard passed over a stack's interim page waits for a page with a control
 // (a recording being saved shows its progress card meanwhile).
 constexpr int kInterimPageLooks = 200;
+// How many keys typed while nothing has the keyboard are kept for the control that takes it.
+constexpr std::size_t kMostHeldKeys = 256;
 
 // Scrolls `area` to `value`, now or, for an area whose content is still being laid out, as soon
 // as it is long enough.
@@ -76,6 +78,109 @@ bool forWorkRunning(const QWidget* control, const QWidget* neighbour) {
     return std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
         return bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
     });
+}
+
+// The part `control` works in: the nearest around it that keeps the keyboard (a page), else its
+// window.
+const QWidget* workingPart(const QWidget* control) {
+    const QWidget* part = control->parentWidget();
+    while (part != nullptr && !part->isWindow() &&
+           !part->property(FocusHandBack::kKeyboardStaysWithin).toBool()) {
+        part = part->parentWidget();
+    }
+    return part != nullptr ? part : control->window();
+}
+
+// Whether `part` shows work running: a busy bar with no end to show, or a control whose face
+// shows its own work (a refresh's spinner).
+bool workShownIn(const QWidget* part) {
+    const QList<QProgressBar*> bars = part->findChildren<QProgressBar*>();
+    if (std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
+            return bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
+        })) {
+        return true;
+    }
+    const QList<QWidget*> widgets = part->findChildren<QWidget*>();
+    return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* widget) {
+        return widget->isVisible() && widget->property(FocusHandBack::kShowsItsWorkRunning).toBool();
+    });
+}
+
+// Whether `control` turned itself off (its own switch, not a part around it) with no work shown
+// running in its page: what it did is over and left it nothing to do (Add links once the links
+// are taken, Clear once the text is gone). Nothing brings it back on but the user.
+bool offForGood(const QWidget* control) {
+    return control != nullptr && control->isVisible() && !control->isEnabled() &&
+           control->testAttribute(Qt::WA_ForceDisabled) && !workShownIn(workingPart(control));
+}
+
+// Whether `widget` is a field the user types into now, and what it holds.
+bool isField(const QWidget* widget) {
+    return widget->testAttribute(Qt::WA_InputMethodEnabled) && takesKeyboard(widget) &&
+           widget->focusProxy() == nullptr;
+}
+
+bool holdsText(const QWidget* widget) {
+    return !widget->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty();
+}
+
+// The fields of the page around `control` that hold text now.
+std::vector<QPointer<QWidget>> filledFieldsAround(const QWidget* control) {
+    std::vector<QPointer<QWidget>> filled;
+    for (QWidget* widget : workingPart(control)->findChildren<QWidget*>()) {
+        if (isField(widget) && holdsText(widget)) {
+            filled.emplace_back(widget);
+        }
+    }
+    return filled;
+}
+
+// The field nearest around `control` that held text as the control got the keyboard (`filled`)
+// and is empty now, first in the focus order of the innermost part that has one, up to its page:
+// where a control off for good took the text from, and where the user types next. Null when
+// there is none.
+QWidget* emptiedFieldNear(const QWidget* control, const std::vector<QPointer<QWidget>>& filled) {
+    const QWidget* bound = workingPart(control);
+    for (QWidget* part = control->parentWidget(); part != nullptr; part = part->parentWidget()) {
+        QWidget* stop = part->nextInFocusChain();
+        for (int step = 0; stop != nullptr && stop != part && step < 10'000;
+             ++step, stop = stop->nextInFocusChain()) {
+            if (part->isAncestorOf(stop) && isField(stop) && !holdsText(stop) &&
+                std::find(filled.begin(), filled.end(), stop) != filled.end()) {
+                return stop;
+            }
+        }
+        if (part == bound) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+HeldKey heldKeyOf(const QKeyEvent& key) {
+    return HeldKey{.key = key.key(),
+                   .modifiers = key.modifiers(),
+                   .scanCode = key.nativeScanCode(),
+                   .virtualKey = key.nativeVirtualKey(),
+                   .nativeModifiers = key.nativeModifiers(),
+                   .text = key.text(),
+                   .autoRepeat = key.isAutoRepeat()};
+}
+
+// A key of the user's given to the control that has the keyboard now, as it was typed.
+void deliverKey(QWidget* to, const HeldKey& key) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
+                        key.text, key.autoRepeat);
+        QApplication::sendEvent(to, &event);
+    }
+}
+
+// Shift, Control, Alt and the like: pressed alone they type nothing and choose nothing.
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock ||
+           key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
 std::vector<QAbstractScrollArea*> scrollingAround(const QWidget* widget) {
@@ -346,9 +451,11 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
             // (a click on a sidebar entry takes none).
             if (QWidget* active = QApplication::activeWindow();
                 active != nullptr && FocusRing::keyboardInUse()) {
+                leftNowhere_.insert(active);
                 QTimer::singleShot(0, this, [this, active = QPointer<QWidget>(active)] {
-                    if (active == nullptr || !active->isActiveWindow() || active->focusWidget() != nullptr ||
-                        QApplication::activePopupWidget() != nullptr || keyboardOnItsWay(active)) {
+                    if (active == nullptr || leftNowhere_.erase(active) == 0 || !active->isActiveWindow() ||
+                        active->focusWidget() != nullptr || QApplication::activePopupWidget() != nullptr ||
+                        keyboardOnItsWay(active)) {
                         return;
                     }
                     if (const auto found = last_.find(active); found != last_.end()) {
@@ -366,6 +473,8 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
         if (place.holds()) {
             connect(window, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
             last_.insert_or_assign(window, std::move(place));
+            filledFields_.insert_or_assign(window,
+                                           std::pair(QPointer<QWidget>(now), filledFieldsAround(now)));
         }
     });
 }
@@ -519,6 +628,77 @@ void WindowFocusHandBack::forget(QObject* window) {
     waiting_.erase(window);
     interimStacks_.erase(window);
     activatedOverNothing_.erase(window);
+    leftNowhere_.erase(window);
+    filledFields_.erase(window);
+}
+
+bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key) {
+    const int code = key->key();
+    if (code == Qt::Key_Tab || code == Qt::Key_Backtab || isModifierKey(code) || !window->isWindow() ||
+        window->focusWidget() != nullptr) {
+        return false;
+    }
+    auto found = waiting_.find(window);
+    if (found == waiting_.end() && leftNowhere_.erase(window) > 0 && !keyboardOnItsWay(window)) {
+        // Typed before the wait that follows has begun: it begins now, and may give the keyboard
+        // back at once.
+        if (const auto last = last_.find(window); last != last_.end()) {
+            restore(last->second, Kind::leftNowhere);
+        }
+        if (QWidget* now = window->focusWidget()) {
+            deliverKey(now, heldKeyOf(*key));
+            return true;
+        }
+        found = waiting_.find(window);
+    }
+    if (found == waiting_.end()) {
+        return false;
+    }
+    Waiting& waiting = found->second;
+    const FocusHandBack place = waiting.place;
+    QWidget* control = place.focused();
+    QWidget* target = destination(place);
+    const bool workRunning =
+        control != nullptr && !offForGood(control) &&
+        ((control->isVisible() && !control->isEnabled() && workShownIn(workingPart(control))) ||
+         forWorkRunning(control, target));
+    if (target == nullptr || workRunning || interimStacks_.contains(window)) {
+        // Waits with the place: the work's end (or the page the stack shows) puts the keyboard
+        // where the keys go.
+        if (waiting.keys.size() < kMostHeldKeys) {
+            waiting.keys.push_back(heldKeyOf(*key));
+        }
+        return true;
+    }
+    std::vector<HeldKey> keys = std::move(waiting.keys);
+    keys.push_back(heldKeyOf(*key));
+    waiting_.erase(found);
+    target->setFocus(Qt::OtherFocusReason);
+    deliverHeldKeys(window, keys);
+    return true;
+}
+
+QWidget* WindowFocusHandBack::destination(const FocusHandBack& place) const {
+    QWidget* control = place.focused();
+    const auto filled = filledFields_.find(place.window());
+    if (offForGood(control) && filled != filledFields_.end() && filled->second.first == control) {
+        if (QWidget* field = emptiedFieldNear(control, filled->second.second);
+            field != nullptr && field->window() == place.window()) {
+            return field;
+        }
+    }
+    return place.nearest();
+}
+
+void WindowFocusHandBack::deliverHeldKeys(QWidget* window, const std::vector<HeldKey>& keys) {
+    for (const HeldKey& key : keys) {
+        // Each to where the keyboard is as it comes: one key may move it (Return in a field).
+        QWidget* to = window != nullptr ? window->focusWidget() : nullptr;
+        if (to == nullptr) {
+            return;
+        }
+        deliverKey(to, key);
+    }
 }
 
 void WindowFocusHandBack::restore(const FocusHandBack& place, Kind kind) {
@@ -547,6 +727,8 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     QWidget* control = place.focused();
     const bool settled = enabled_ != waiting.enabledAtStart && waiting.quietTicks >= kSettledLooks;
     const bool turnedOff = control != nullptr && control->isVisible() && !control->isEnabled();
+    // Judged a look after it turned off, once what its action queued (a busy bar) shows.
+    const bool forGood = waiting.ticks >= 1 && offForGood(control);
     if (waiting.ticks > kMostWaitLooks || place.window() == nullptr) {
         waiting_.erase(found);
         return;
@@ -567,8 +749,10 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     if (stack != nullptr) {
         QWidget* now = place.window()->focusWidget();
         if (now != nullptr && now->isVisible() && now->isEnabled()) {
+            const std::vector<HeldKey> keys = std::move(waiting.keys);
             interimStacks_.erase(windowObject);
             waiting_.erase(found);
+            deliverHeldKeys(place.window(), keys);
             return;
         }
         auto* pages = pagesOf(stack);
@@ -576,12 +760,14 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
         QWidget* target = shown != nullptr && takesKeyboard(shown->focusWidget()) ? shown->focusWidget()
                                                                                   : firstControlIn(shown);
         if (target != nullptr) {
+            const std::vector<HeldKey> keys = std::move(waiting.keys);
             interimStacks_.erase(windowObject);
             waiting_.erase(found);
             target->setFocus(Qt::OtherFocusReason);
+            deliverHeldKeys(place.window(), keys);
             return;
         }
-    } else if (!turnedOff || settled || waiting.ticks >= kTurnedOffLooks) {
+    } else if (!turnedOff || settled || forGood || waiting.ticks >= kTurnedOffLooks) {
         // The program may have given the keyboard somewhere on purpose meanwhile.
         QWidget* now = place.window()->focusWidget();
         const bool given = waiting.kind == Kind::afterDialog      ? !place.lost()
@@ -590,12 +776,15 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
                                ? now != nullptr && now->isVisible() && now->isEnabled()
                                : false;
         if (given) {
+            const std::vector<HeldKey> keys = std::move(waiting.keys);
             waiting_.erase(found);
+            deliverHeldKeys(place.window(), keys);
             return;
         }
-        QWidget* target = place.nearest();
+        QWidget* target = destination(place);
         if (target != nullptr && !forWorkRunning(control, target)) {
             const bool promptly = waiting.ticks == 0;
+            const std::vector<HeldKey> keys = std::move(waiting.keys);
             waiting_.erase(found);
             if (place.window()->focusWidget() != target) {
                 // The scroll positions too while they are the ones left; later the user may have
@@ -606,6 +795,7 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
                     target->setFocus(Qt::OtherFocusReason);
                 }
             }
+            deliverHeldKeys(place.window(), keys);
             return;
         }
         // Nothing around it takes the keyboard yet.
@@ -645,7 +835,14 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     switch (type) {
         case QEvent::KeyPress:
-            if (event->spontaneous()) {
+            if (event->spontaneous() && watched->isWidgetType() &&
+                keyWhileNowhere(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+            // Seen at the widget that takes it: the window system's window sees it first, before
+            // a key typed while nothing has the keyboard is held for where it goes.
+            if (event->spontaneous() && watched->isWidgetType() &&
+                !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
                 waiting_.clear();
                 interimStacks_.clear();
             }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <Qt>
 
 #include <map>
 #include <set>
@@ -114,6 +115,17 @@ private:
 // meanwhile would land there. Main thread.
 void replaceKeepingKeyboard(QWidget* old, QWidget* replacement);
 
+// A key the user typed while nothing had the keyboard, kept until a control takes it.
+struct HeldKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode = 0;
+    quint32 virtualKey = 0;
+    quint32 nativeModifiers = 0;
+    QString text;
+    bool autoRepeat = false;
+};
+
 // Installed on the application: when a dialog closes (a sheet, a question, a file dialog), the
 // keyboard goes back where it was in the window the dialog was opened over if it was lost there
 // meanwhile (the control that opened it made anew, gone or turned off), and that window's page
@@ -123,8 +135,12 @@ void replaceKeepingKeyboard(QWidget* old, QWidget* replacement);
 // deleted or turned off with the part around it (Qt leaves its keyboard nowhere then). A control
 // turned off for a while (its page busy) is waited for; once the page has settled with it still
 // off, the nearest control that stands takes the keyboard. A key or a click of the user's ends
-// the wait; so does the program giving the keyboard to a control in the same part. After the
-// mouse a keyboard left nowhere stays so. Main thread.
+// the wait; so does the program giving the keyboard to a control in the same part. A control that
+// turned itself off with no work shown running in its page (Add links once it took the links) is
+// off for good: the keyboard goes at once to the field near it that its work emptied, where the
+// user types next, else to the nearest control. A key typed while nothing has the keyboard is never lost: it
+// goes where the keyboard goes at once, or, while work shown running keeps the keyboard's place, waits and
+// goes where the work's end puts the keyboard. After the mouse a keyboard left nowhere stays so. Main thread.
 class WindowFocusHandBack : public QObject {
     Q_OBJECT
 
@@ -150,6 +166,8 @@ private:
         quint64 enabledAtStart = 0;
         quint64 enabledLastSeen = 0;
         int quietTicks = 0;
+        // Typed meanwhile, in order, for the control that takes the keyboard.
+        std::vector<HeldKey> keys;
     };
 
     void forget(QObject* window);
@@ -164,6 +182,16 @@ private:
     // off or hidden, the page at work) moves from the place the keyboard had, never from the
     // window's first control. True when it was moved.
     bool tabFromNowhere(QWidget* window, QKeyEvent* key);
+    // Any other key pressed while nothing in `window` has the keyboard and its place is waited
+    // for: given where the keyboard goes now, or held until the work shown running ends. True
+    // when the key was taken.
+    bool keyWhileNowhere(QWidget* window, const QKeyEvent* key);
+    // Where the keyboard goes from `place` as the wait ends: for a control off for good, the
+    // field near it that its work emptied; else the nearest control that stands. Null when
+    // nothing stands yet.
+    QWidget* destination(const FocusHandBack& place) const;
+    // Gives what was typed during a wait to the control that has the keyboard in `window` now.
+    static void deliverHeldKeys(QWidget* window, const std::vector<HeldKey>& keys);
     // A stack's page switch that hands the keyboard to a widget no Tab reaches (the incoming page
     // itself when it has no control yet, a progress card): the keyboard is nowhere instead, and
     // goes to the page the stack shows once that has a control. True when it was taken away.
@@ -194,6 +222,11 @@ private:
     // Windows being activated while nothing near their keyboard's place can take it yet: what Qt
     // then gives the keyboard to goes nowhere, to wait for a control there.
     std::set<QObject*> activatedOverNothing_;
+    // Windows whose keyboard was just left nowhere, until the wait that follows begins.
+    std::set<QObject*> leftNowhere_;
+    // The control that last got the keyboard in each window, and the fields of its page that held
+    // text then: those its work empties.
+    std::map<QObject*, std::pair<QPointer<QWidget>, std::vector<QPointer<QWidget>>>> filledFields_;
     // The stack switching its page now, while it does.
     QPointer<QWidget> switchingStack_;
     quint64 turns_ = 0;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +70,15 @@ struct Window {
         inPage->addWidget(form);
     }
 };
+
+// A busy bar with no end to show on the window's page, hidden until its work runs.
+QProgressBar* addBusyBar(Window& w) {
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    busy->hide();
+    w.page->layout()->addWidget(busy);
+    return busy;
+}
 
 // Gives `widget` the keyboard in its shown, active window, the keyboard in use.
 ::testing::AssertionResult focus(QWidget* widget) {
@@ -171,10 +182,7 @@ TEST(WindowFocusHandBack, AControlTakenAwayForWorkShownRunningIsWaitedForUntilTh
     };
     for (const Case& c : cases) {
         Window w;
-        auto* busy = new QProgressBar;
-        busy->setRange(0, 0);
-        busy->hide();
-        w.page->layout()->addWidget(busy);
+        QProgressBar* busy = addBusyBar(w);
         w.window.resize(300, 300);
         ASSERT_TRUE(focus(w.field)) << c.why;
         const FocusStops stops;
@@ -418,6 +426,172 @@ TEST(WindowFocusHandBack, AControlOffWhileItsDialogShowsGetsTheKeyboardBack) {
         EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(), [](const std::string& name) {
             return name == "choose";
         })) << ::testing::PrintToString(stops.names);
+    }
+}
+
+// The window's page as the shell keeps it: a control that turns off while it has the keyboard
+// leaves it nowhere (Qt would pass it on to the next control, past the page's end the sidebar),
+// for the keeper to give back.
+class ShellPage : public QWidget {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        QWidget* focused = window()->focusWidget();
+        if (focused != nullptr && isAncestorOf(focused) && focused->isVisible() && !focused->isEnabled()) {
+            focused->clearFocus();
+            return true;
+        }
+        return QWidget::focusNextPrevChild(next);
+    }
+};
+
+// Keys as the window system hands them, through the window: to the control with the keyboard,
+// else to the window itself.
+void typeIntoWindow(QWidget* window, const QString& text) {
+    for (const QChar character : text) {
+        QTest::keyClick(window->windowHandle(), character.toLatin1());
+    }
+}
+
+// What reaches a control as typed text, in order.
+class TypedInto : public QObject {
+public:
+    explicit TypedInto(QWidget* control) { control->installEventFilter(this); }
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            text += static_cast<QKeyEvent*>(event)->text();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The input pane of a page: Open, Paste and Clear over the text they work on, and a button past
+// it. Clear empties the field and is off while there is nothing to clear, for good: the keyboard
+// goes at once to the field, where the user types next, never to the row's first button, and
+// what is typed at once lands there, in order. A button off for good that emptied no field (a
+// pull with nothing left to pull) gives it to the nearest control, not to a field that was empty
+// already.
+TEST(WindowFocusHandBack, AButtonOffForGoodGivesTheKeyboardAtOnceToTheFieldItEmptied) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    const struct Case {
+        const char* why;
+        bool emptiesTheField;
+        bool typeAtOnce;
+        const char* lands;
+    } cases[] = {
+        {"the field emptied, keys typed at once", true, true, "field"},
+        {"the field emptied, no key", true, false, "field"},
+        {"no field emptied", false, false, "open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* entry = new QPushButton(QStringLiteral("JSON"));
+        entry->setObjectName(QStringLiteral("entry"));
+        layout->addWidget(entry);
+        auto* page = new ShellPage;
+        page->setProperty(FocusHandBack::kKeyboardStaysWithin, true);
+        layout->addWidget(page);
+        auto* inPage = new QVBoxLayout(page);
+        auto* row = new QWidget;
+        auto* buttons = new QHBoxLayout(row);
+        for (const char* name : {"open", "paste"}) {
+            auto* button = new QPushButton(QString::fromLatin1(name));
+            button->setObjectName(QString::fromLatin1(name));
+            buttons->addWidget(button);
+        }
+        auto* clear = new QPushButton(QStringLiteral("Clear"));
+        clear->setObjectName(QStringLiteral("clear"));
+        buttons->addWidget(clear);
+        inPage->addWidget(row);
+        auto* field = new QLineEdit(c.emptiesTheField ? QStringLiteral("{\"a\": 1}") : QString());
+        field->setObjectName(QStringLiteral("field"));
+        inPage->addWidget(field);
+        auto* format = new QPushButton(QStringLiteral("Format"));
+        format->setObjectName(QStringLiteral("format"));
+        inPage->addWidget(format);
+        if (c.emptiesTheField) {
+            QObject::connect(clear, &QPushButton::clicked, field, &QLineEdit::clear);
+            QObject::connect(field, &QLineEdit::textChanged, clear,
+                             [clear](const QString& text) { clear->setEnabled(!text.isEmpty()); });
+        } else {
+            QObject::connect(clear, &QPushButton::clicked, clear, [clear] { clear->setEnabled(false); });
+        }
+        window.resize(300, 300);
+        ASSERT_TRUE(focus(clear));
+        const FocusStops stops;
+        QTest::keyClick(clear, Qt::Key_Space);
+        ASSERT_FALSE(clear->isEnabled());
+        if (c.typeAtOnce) {
+            typeIntoWindow(&window, QStringLiteral("xyz"));
+            EXPECT_EQ(field->text().toStdString(), "xyz");
+        }
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; })) << "it is on " << focusedName();
+        EXPECT_EQ(stops.names, std::vector<std::string>{c.lands});
+    }
+}
+
+// Keys typed while nothing has the keyboard are never lost: where the keyboard can go at once
+// they go with it; while work shown running keeps its place (a code being checked, a fetch) they
+// wait, and reach where the work's end puts the keyboard, in order.
+TEST(WindowFocusHandBack, AKeyTypedWhileNothingHasTheKeyboardIsNeverLost) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    const struct Case {
+        const char* why;
+        std::function<QWidget*(Window&)> focused;
+        // Takes the control away, with the busy bar shown or not; the work's end.
+        std::function<void(Window&, QProgressBar&)> takeAway;
+        std::function<void(Window&, QProgressBar&)> workDone;
+        const char* lands;
+    } cases[] = {
+        {"the field hidden while its code is checked, then shown again", [](Window& w) { return w.field; },
+         [](Window& w, QProgressBar& busy) {
+             busy.show();
+             w.form->setEnabled(false);
+             w.form->hide();
+         },
+         [](Window& w, QProgressBar& busy) {
+             busy.hide();
+             w.form->setEnabled(true);
+             w.form->show();
+         },
+         "message"},
+        {"the toolbar off while it fetches, then on", [](Window& w) { return w.branch; },
+         [](Window& w, QProgressBar& busy) {
+             busy.show();
+             w.toolbar->setEnabled(false);
+         },
+         [](Window& w, QProgressBar& busy) {
+             busy.hide();
+             w.toolbar->setEnabled(true);
+         },
+         "newBranch"},
+        {"the toolbar off with no work shown: the nearest control at once",
+         [](Window& w) { return w.branch; }, [](Window& w, QProgressBar&) { w.toolbar->setEnabled(false); },
+         [](Window&, QProgressBar&) {}, "message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Window w;
+        QProgressBar* busy = addBusyBar(w);
+        w.window.resize(300, 300);
+        ASSERT_TRUE(focus(c.focused(w)));
+        QWidget* lands = w.window.findChild<QWidget*>(QString::fromLatin1(c.lands));
+        ASSERT_NE(lands, nullptr);
+        const TypedInto typed(lands);
+        c.takeAway(w, *busy);
+        ASSERT_EQ(w.window.focusWidget(), nullptr) << "Qt kept the keyboard on " << focusedName();
+        typeIntoWindow(&w.window, QStringLiteral("12"));
+        QTest::qWait(200);  // the work, and more keys meanwhile
+        typeIntoWindow(&w.window, QStringLiteral("34"));
+        c.workDone(w, *busy);
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; })) << "it is on " << focusedName();
+        EXPECT_EQ(typed.text.toStdString(), "1234");
     }
 }
 
