@@ -52,6 +52,9 @@ public:
     // The window ids of the rows the list shows now, in order.
     std::vector<std::uint32_t> listedWindowIDs() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
     void refresh();
