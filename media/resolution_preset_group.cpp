@@ -1,5 +1,7 @@
 #include "media/resolution_preset_group.h"
 
+#include <QtGlobal>
+
 namespace brimvale {
 namespace {
 
@@ -32,16 +34,20 @@ bool fits(const DesktopSize& size, const DesktopSizeLimits& limits) {
 }  // namespace
 
 const std::vector<ResolutionPresetGroup>& ResolutionPresetGroup::all() {
+    // Titles and names are English keys of the string tables; the picker says them in the app
+    // language.
     static const std::vector<ResolutionPresetGroup> groups = {
         {QStringLiteral("16:9"), {preset(1920, 1080), preset(2560, 1440), preset(3840, 2160)}},
         {QStringLiteral("16:10"),
          {preset(1920, 1200), preset(2560, 1600), preset(2880, 1800), preset(3200, 2000), preset(3840, 2400)}},
-        {QStringLiteral("Ultrawide"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Ultrawide")),
          {preset(2560, 1080), preset(3440, 1440), preset(3840, 1600), preset(5120, 2160)}},
-        {QStringLiteral("Mac displays"),
-         {preset(2560, 1664, "13-inch MacBook Air"), preset(2880, 1864, "15-inch MacBook Air"),
-          preset(3024, 1964, "14-inch MacBook Pro"), preset(3456, 2234, "16-inch MacBook Pro"),
-          preset(4480, 2520, "24-inch iMac")}},
+        {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Mac displays")),
+         {preset(2560, 1664, QT_TRANSLATE_NOOP("Localizable", "13-inch MacBook Air")),
+          preset(2880, 1864, QT_TRANSLATE_NOOP("Localizable", "15-inch MacBook Air")),
+          preset(3024, 1964, QT_TRANSLATE_NOOP("Localizable", "14-inch MacBook Pro")),
+          preset(3456, 2234, QT_TRANSLATE_NOOP("Localizable", "16-inch MacBook Pro")),
+          preset(4480, 2520, QT_TRANSLATE_NOOP("Localizable", "24-inch iMac"))}},
     };
     return groups;
 }

@@ -1,8 +1,10 @@
 #include "media/stream_quality_controls.h"
 
+#include "foundation/localization/localizer.h"
 #include "media/video_encoding_plan.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QColor>
@@ -52,26 +54,26 @@ StreamQualityControls::StreamQualityControls(const SessionConfiguration& configu
       supportsAdaptive_(supportsAdaptiveDesktopVideo) {
     setObjectName(QStringLiteral("streamQualityControls"));
     build();
+    retranslate();
     refresh();
 }
 
 QString StreamQualityControls::qualityDescription(const SessionConfiguration& c, bool supportsAdaptive) {
     if (c.selection == CaptureSelection::appPanels) {
-        return QStringLiteral("Split layouts retain full resolution. Quality changes only the bitrate.");
+        return Localizer::tr("Split layouts retain full resolution. Quality changes only the bitrate.");
     }
     if (usesAdaptiveDesktopVideo(c, supportsAdaptive)) {
-        return QStringLiteral("Streams the desktop at up to 1080p and adjusts the bitrate when the connection is busy.");
+        return Localizer::tr("Streams the desktop at up to 1080p and adjusts the bitrate when the connection is busy.");
     }
     switch (c.quality) {
     case VideoQuality::economy:
-        return QStringLiteral("Lower resolution and bitrate for slower networks. Small text may be less clear.");
+        return Localizer::tr("Lower resolution and bitrate for slower networks. Small text may be less clear.");
     case VideoQuality::balanced:
-        return QStringLiteral("Full resolution with balanced text clarity and bandwidth use.");
+        return Localizer::tr("Full resolution with balanced text clarity and bandwidth use.");
     case VideoQuality::high:
-        return QStringLiteral("Full resolution and a higher bitrate for detailed text and images.");
+        return Localizer::tr("Full resolution and a higher bitrate for detailed text and images.");
     case VideoQuality::custom:
-        return QStringLiteral(
-            "Choose the target bitrate and video resolution without changing the desktop\u2019s logical size.");
+        return Localizer::tr("Choose the target bitrate and video resolution without changing the desktop’s logical size.");
     }
     return {};
 }
@@ -81,12 +83,18 @@ void StreamQualityControls::build() {
     column->setSpacing(10);
 
     auto* qualityForm = new QFormLayout;
+    // A label and a menu too wide for the column side by side ("Video resolution" and
+    // "100% (full resolution)") put the menu under the label instead of cutting the label.
+    qualityForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
     quality_ = new QComboBox;
     quality_->setObjectName(QStringLiteral("qualityPicker"));
-    quality_->addItems({QStringLiteral("Economy"), QStringLiteral("Balanced"), QStringLiteral("High"),
-                        QStringLiteral("Custom")});
-    quality_->setAccessibleName(QStringLiteral("Quality"));
-    qualityForm->addRow(QStringLiteral("Quality"), quality_);
+    for (int i = 0; i < 4; ++i) {
+        quality_->addItem(QString());
+    }
+    qualityLabel_ = new QLabel;
+    qualityLabel_->setObjectName(QStringLiteral("qualityLabel"));
+    qualityLabel_->setBuddy(quality_);
+    qualityForm->addRow(qualityLabel_, quality_);
     column->addLayout(qualityForm);
     connect(quality_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < 4) {
@@ -101,7 +109,9 @@ void StreamQualityControls::build() {
     auto* custom = new QVBoxLayout(customRows_);
     custom->setContentsMargins(0, 0, 0, 0);
     auto* rateRow = new QHBoxLayout;
-    rateRow->addWidget(new QLabel(QStringLiteral("Target bitrate")));
+    bitRateLabel_ = new QLabel;
+    bitRateLabel_->setObjectName(QStringLiteral("bitRateLabel"));
+    rateRow->addWidget(bitRateLabel_);
     rateRow->addStretch();
     bitRateValue_ = new QLabel;
     bitRateValue_->setObjectName(QStringLiteral("bitRateValue"));
@@ -111,19 +121,23 @@ void StreamQualityControls::build() {
     bitRate_ = new QSlider(Qt::Horizontal);
     bitRate_->setObjectName(QStringLiteral("bitRateSlider"));
     bitRate_->setRange(kSmallestBitRateStep, kLargestBitRateStep);
-    bitRate_->setAccessibleName(QStringLiteral("Target bitrate in Mbps"));
     custom->addWidget(bitRate_);
     connect(bitRate_, &QSlider::valueChanged, this, [this](int steps) {
         change([steps](SessionConfiguration& c) { c.customBitRateMbps = steps * kBitRateStep; });
     });
     resolutionRow_ = new QWidget;
     auto* resolutionForm = new QFormLayout(resolutionRow_);
+    resolutionForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
     resolutionForm->setContentsMargins(0, 0, 0, 0);
     resolution_ = new QComboBox;
     resolution_->setObjectName(QStringLiteral("resolutionPicker"));
-    resolution_->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100% (full resolution)")});
-    resolution_->setAccessibleName(QStringLiteral("Video resolution"));
-    resolutionForm->addRow(QStringLiteral("Video resolution"), resolution_);
+    for (int i = 0; i < 3; ++i) {
+        resolution_->addItem(QString());
+    }
+    resolutionLabel_ = new QLabel;
+    resolutionLabel_->setObjectName(QStringLiteral("resolutionLabel"));
+    resolutionLabel_->setBuddy(resolution_);
+    resolutionForm->addRow(resolutionLabel_, resolution_);
     custom->addWidget(resolutionRow_);
     connect(resolution_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < 3) {
@@ -139,7 +153,6 @@ void StreamQualityControls::build() {
 
     detailsToggle_ = new QToolButton;
     detailsToggle_->setObjectName(QStringLiteral("streamDetailsToggle"));
-    detailsToggle_->setText(QStringLiteral("Stream details"));
     detailsToggle_->setCheckable(true);
     detailsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     detailsToggle_->setAutoRaise(true);
@@ -153,23 +166,60 @@ void StreamQualityControls::build() {
     detailColumn->setContentsMargins(0, 8, 0, 0);
     if (supportsHEVC_) {
         auto* codecForm = new QFormLayout;
+        codecForm->setRowWrapPolicy(QFormLayout::WrapLongRows);
         codec_ = new QComboBox;
         codec_->setObjectName(QStringLiteral("codecPicker"));
-        codec_->addItems({QStringLiteral("Prefer HEVC"), QStringLiteral("Compatible H.264")});
-        codec_->setAccessibleName(QStringLiteral("Video codec"));
-        codecForm->addRow(QStringLiteral("Video codec"), codec_);
+        codec_->addItems({QString(), QString()});
+        codecLabel_ = new QLabel;
+        codecLabel_->setObjectName(QStringLiteral("codecLabel"));
+        codecLabel_->setBuddy(codec_);
+        codecForm->addRow(codecLabel_, codec_);
         detailColumn->addLayout(codecForm);
         connect(codec_, &QComboBox::currentIndexChanged, this, [this](int index) {
             change([index](SessionConfiguration& c) { c.preferHEVC = index == 0; });
         });
     }
-    detailColumn->addWidget(caption(
-        QStringLiteral("Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates "
-                       "depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual "
-                       "usage varies with content."),
-        "bandwidthNote"));
+    bandwidthNote_ = caption({}, "bandwidthNote");
+    detailColumn->addWidget(bandwidthNote_);
     column->addWidget(details_);
     column->addStretch();
+}
+
+void StreamQualityControls::retranslate() {
+    qualityLabel_->setText(Localizer::tr("Quality"));
+    quality_->setAccessibleName(Localizer::tr("Quality"));
+    const QString qualities[] = {Localizer::tr("Economy"), Localizer::tr("Balanced"), Localizer::tr("High"),
+                                 Localizer::tr("Custom")};
+    for (int i = 0; i < 4; ++i) {
+        quality_->setItemText(i, qualities[i]);
+    }
+    bitRateLabel_->setText(Localizer::tr("Target bitrate"));
+    bitRate_->setAccessibleName(Localizer::tr("Target bitrate in Mbps"));
+    resolutionLabel_->setText(Localizer::tr("Video resolution"));
+    resolution_->setAccessibleName(Localizer::tr("Video resolution"));
+    const QString scales[] = {QStringLiteral("50%"), QStringLiteral("75%"), Localizer::tr("100% (full resolution)")};
+    for (int i = 0; i < 3; ++i) {
+        resolution_->setItemText(i, scales[i]);
+    }
+    detailsToggle_->setText(Localizer::tr("Stream details"));
+    if (codec_) {
+        codecLabel_->setText(Localizer::tr("Video codec"));
+        codec_->setAccessibleName(Localizer::tr("Video codec"));
+        codec_->setItemText(0, Localizer::tr("Prefer HEVC"));
+        codec_->setItemText(1, Localizer::tr("Compatible H.264"));
+    }
+    bandwidthNote_->setText(
+        Localizer::tr("Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates "
+                      "depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual "
+                      "usage varies with content."));
+}
+
+void StreamQualityControls::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        refresh();
+    }
 }
 
 void StreamQualityControls::refresh() {

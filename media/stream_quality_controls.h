@@ -35,8 +35,13 @@ Q_SIGNALS:
     void configurationChanged(const brimvale::SessionConfiguration& configuration);
     void detailsExpandedChanged(bool expanded);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void build();
+    // Says the words set once (labels, choices, spoken names) in the app language of the moment.
+    void retranslate();
     void refresh();
     void change(const std::function<void(SessionConfiguration&)>& edit);
 
@@ -46,15 +51,20 @@ private:
     bool detailsExpanded_ = false;
 
     QComboBox* quality_ = nullptr;
+    QLabel* qualityLabel_ = nullptr;
     QLabel* description_ = nullptr;
     QWidget* customRows_ = nullptr;
+    QLabel* bitRateLabel_ = nullptr;
     QLabel* bitRateValue_ = nullptr;
     QSlider* bitRate_ = nullptr;
     QWidget* resolutionRow_ = nullptr;
     QComboBox* resolution_ = nullptr;
+    QLabel* resolutionLabel_ = nullptr;
     QToolButton* detailsToggle_ = nullptr;
     QWidget* details_ = nullptr;
     QComboBox* codec_ = nullptr;
+    QLabel* codecLabel_ = nullptr;
+    QLabel* bandwidthNote_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/localization/localizer.h"
 #include "media/stream_quality_controls.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -131,13 +133,13 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-// A titled card.
-QWidget* section(const QString& heading, QWidget* content, QWidget* parent, QLabel** headingLabel = nullptr) {
+// A titled card; its heading, handed back, is the caller's to say.
+QWidget* section(QWidget* content, QWidget* parent, QLabel** headingLabel) {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* title = new QLabel(heading, box);
+    auto* title = new QLabel(box);
     QFont font = title->font();
     font.setBold(true);
     title->setFont(font);
@@ -149,16 +151,13 @@ QWidget* section(const QString& heading, QWidget* content, QWidget* parent, QLab
     cardLayout->setContentsMargins(12, 12, 12, 12);
     cardLayout->addWidget(content);
     layout->addWidget(card);
-    if (headingLabel != nullptr) {
-        *headingLabel = title;
-    }
+    *headingLabel = title;
     return box;
 }
 
-QToolButton* refreshButton(const QString& help, const QString& identifier, QWidget* parent) {
+// Its words are the caller's to say, since they follow the app language.
+QToolButton* refreshButton(const QString& identifier, QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setText(Localizer::tr("Refresh"));
-    button->setToolTip(help);
     button->setObjectName(identifier);
     button->setAutoRaise(true);
     return button;
@@ -169,7 +168,7 @@ QToolButton* refreshButton(const QString& help, const QString& identifier, QWidg
 ContentPicker::ContentPicker(RemoteClient& client, std::function<void()> onOpen, QWidget* parent)
     : QDialog(parent), client_(client), onOpen_(std::move(onOpen)), draft_(client.configuration()) {
     setObjectName(QStringLiteral("contentPicker"));
-    setWindowTitle(Localizer::tr("Remote content"));
+    sayNowAndOnLanguageChange(*this, [this] { setWindowTitle(Localizer::tr("Remote content")); });
     if (draft_.selection == CaptureSelection::application && draft_.windowID) {
         selected_.insert(*draft_.windowID);
     }
@@ -269,7 +268,8 @@ void ContentPicker::build() {
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(24, 16, 24, 16);
     headerLayout->setSpacing(3);
-    auto* title = new QLabel(Localizer::tr("Remote content"), header);
+    auto* title = new QLabel(header);
+    sayNowAndOnLanguageChange(*this, [title] { title->setText(Localizer::tr("Remote content")); });
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -309,10 +309,13 @@ void ContentPicker::build() {
     connectedNote_ = secondaryLabel(QString(), connectedContent);
     connectedLayout->addWidget(connectedTabs_);
     connectedLayout->addWidget(connectedNote_);
-    connectedBlock_ = section(QString(), connectedContent, sections, &connectedHeading_);
+    connectedBlock_ = section(connectedContent, sections, &connectedHeading_);
     sectionsLayout->addWidget(connectedBlock_);
 
-    exclusiveNote_ = secondaryLabel(Localizer::tr("End the current control session before choosing other content."), sections);
+    exclusiveNote_ = secondaryLabel(QString(), sections);
+    sayNowAndOnLanguageChange(*this, [this] {
+        exclusiveNote_->setText(Localizer::tr("End the current control session before choosing other content."));
+    });
     sectionsLayout->addWidget(exclusiveNote_);
 
     choices_ = new QWidget(sections);
@@ -335,10 +338,8 @@ void ContentPicker::build() {
     segmentsLayout->setSpacing(0);
     modes_ = new QButtonGroup(this);
     displayMode_ = new QToolButton(segments);
-    displayMode_->setText(Localizer::tr("Desktop"));
     displayMode_->setObjectName(QStringLiteral("captureModeDisplay"));
     appMode_ = new QToolButton(segments);
-    appMode_->setText(Localizer::tr("App Windows"));
     appMode_->setObjectName(QStringLiteral("captureModeApplication"));
     for (QToolButton* button : {displayMode_, appMode_}) {
         button->setCheckable(true);
@@ -346,6 +347,10 @@ void ContentPicker::build() {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         segmentsLayout->addWidget(button);
     }
+    sayNowAndOnLanguageChange(*this, [this] {
+        displayMode_->setText(Localizer::tr("Desktop"));
+        appMode_->setText(Localizer::tr("App Windows"));
+    });
     modes_->addButton(displayMode_);
     modes_->addButton(appMode_);
     connect(displayMode_, &QToolButton::clicked, this, [this] { setSelection(CaptureSelection::display); });
@@ -353,7 +358,9 @@ void ContentPicker::build() {
     modeNote_ = secondaryLabel(QString(), modeContent);
     modeLayout->addWidget(segments);
     modeLayout->addWidget(modeNote_);
-    modeSection_ = section(Localizer::tr("Capture mode"), modeContent, choices_);
+    QLabel* modeHeading = nullptr;
+    modeSection_ = section(modeContent, choices_, &modeHeading);
+    sayNowAndOnLanguageChange(*this, [modeHeading] { modeHeading->setText(Localizer::tr("Capture mode")); });
     choicesLayout->addWidget(modeSection_);
 
     auto* columns = new QHBoxLayout;
@@ -371,15 +378,15 @@ void ContentPicker::build() {
     appsLayout->setContentsMargins(0, 0, 0, 0);
     appsLayout->setSpacing(8);
     auto* appsHeading = new QHBoxLayout;
-    appsHeading->addWidget(new QLabel(Localizer::tr("Choose apps"), appsColumn_));
+    auto* appsTitle = new QLabel(appsColumn_);
+    appsHeading->addWidget(appsTitle);
     appsHeading->addStretch();
-    QToolButton* refreshWindows = refreshButton(Localizer::tr("Refresh windows"), QStringLiteral("refreshWindows"), appsColumn_);
+    QToolButton* refreshWindows = refreshButton(QStringLiteral("refreshWindows"), appsColumn_);
     connect(refreshWindows, &QToolButton::clicked, this, [this] { client_.requestCatalog(); });
     appsHeading->addWidget(refreshWindows);
     appsLayout->addLayout(appsHeading);
     search_ = new QLineEdit(appsColumn_);
     search_->setObjectName(QStringLiteral("appSearch"));
-    search_->setPlaceholderText(Localizer::tr("Search apps or windows"));
     search_->setClearButtonEnabled(true);
     search_->setMinimumHeight(32);
     connect(search_, &QLineEdit::textChanged, this, [this] { refreshList(); });
@@ -417,23 +424,36 @@ void ContentPicker::build() {
     emptyList_->setAlignment(Qt::AlignCenter);
     emptyList_->setMinimumHeight(72);
     appsLayout->addWidget(emptyList_);
-    appsLayout->addWidget(
-        secondaryLabel(Localizer::tr("Windows return to their original positions and sizes when control ends."), appsColumn_));
+    auto* restoreNote = secondaryLabel(QString(), appsColumn_);
+    appsLayout->addWidget(restoreNote);
+    sayNowAndOnLanguageChange(*this, [this, appsTitle, refreshWindows, restoreNote] {
+        appsTitle->setText(Localizer::tr("Choose apps"));
+        refreshWindows->setText(Localizer::tr("Refresh"));
+        refreshWindows->setToolTip(Localizer::tr("Refresh windows"));
+        search_->setPlaceholderText(Localizer::tr("Search apps or windows"));
+        restoreNote->setText(Localizer::tr("Windows return to their original positions and sizes when control ends."));
+    });
     leftLayout->addWidget(appsColumn_);
 
     displayColumn_ = new QWidget(left);
     auto* displayLayout = new QVBoxLayout(displayColumn_);
     displayLayout->setContentsMargins(0, 0, 0, 0);
     auto* displayHeading = new QHBoxLayout;
-    displayHeading->addWidget(new QLabel(Localizer::tr("Choose a display"), displayColumn_));
+    auto* displayTitle = new QLabel(displayColumn_);
+    displayHeading->addWidget(displayTitle);
     displayHeading->addStretch();
-    QToolButton* refreshDisplays = refreshButton(Localizer::tr("Refresh displays"), QStringLiteral("refreshDisplays"), displayColumn_);
+    QToolButton* refreshDisplays = refreshButton(QStringLiteral("refreshDisplays"), displayColumn_);
     connect(refreshDisplays, &QToolButton::clicked, this, [this] { client_.requestCatalog(); });
     displayHeading->addWidget(refreshDisplays);
     displayLayout->addLayout(displayHeading);
     displayPicker_ = new QComboBox(displayColumn_);
     displayPicker_->setObjectName(QStringLiteral("displayPicker"));
-    displayPicker_->setAccessibleName(Localizer::tr("Display"));
+    sayNowAndOnLanguageChange(*this, [this, displayTitle, refreshDisplays] {
+        displayTitle->setText(Localizer::tr("Choose a display"));
+        refreshDisplays->setText(Localizer::tr("Refresh"));
+        refreshDisplays->setToolTip(Localizer::tr("Refresh displays"));
+        displayPicker_->setAccessibleName(Localizer::tr("Display"));
+    });
     connect(displayPicker_, &QComboBox::activated, this, [this](int index) {
         const QVariant id = displayPicker_->itemData(index);
         draft_.displayID = id.isNull() ? std::nullopt : std::optional<QString>(id.toString());
@@ -455,7 +475,8 @@ void ContentPicker::build() {
     sizeLayout->setContentsMargins(0, 0, 0, 0);
     sizeLayout->setSpacing(8);
     auto* presetRow = new QHBoxLayout;
-    presetRow->addWidget(new QLabel(Localizer::tr("Preset"), sizeContent));
+    auto* presetLabel = new QLabel(sizeContent);
+    presetRow->addWidget(presetLabel);
     presetRow->addStretch();
     preset_ = new QComboBox(sizeContent);
     preset_->setObjectName(QStringLiteral("desktopPreset"));
@@ -474,14 +495,13 @@ void ContentPicker::build() {
     presetRow->addWidget(preset_);
     sizeLayout->addLayout(presetRow);
     auto* dimensionsRow = new QHBoxLayout;
-    dimensionsRow->addWidget(new QLabel(Localizer::tr("Dimensions"), sizeContent));
+    auto* dimensionsLabel = new QLabel(sizeContent);
+    dimensionsRow->addWidget(dimensionsLabel);
     dimensionsRow->addStretch();
     width_ = new QLineEdit(QString::number(draft_.size.width), sizeContent);
     width_->setObjectName(QStringLiteral("desktopWidth"));
-    width_->setPlaceholderText(Localizer::tr("Width"));
     height_ = new QLineEdit(QString::number(draft_.size.height), sizeContent);
     height_->setObjectName(QStringLiteral("desktopHeight"));
-    height_->setPlaceholderText(Localizer::tr("Height"));
     for (QLineEdit* field : {width_, height_}) {
         field->setAlignment(Qt::AlignRight);
         field->setFixedWidth(56);
@@ -492,7 +512,15 @@ void ContentPicker::build() {
     sizeLayout->addLayout(dimensionsRow);
     limitNote_ = secondaryLabel(QString(), sizeContent);
     sizeLayout->addWidget(limitNote_);
-    sizeSection_ = section(Localizer::tr("Desktop size"), sizeContent, right);
+    QLabel* sizeHeading = nullptr;
+    sizeSection_ = section(sizeContent, right, &sizeHeading);
+    sayNowAndOnLanguageChange(*this, [this, presetLabel, dimensionsLabel, sizeHeading] {
+        presetLabel->setText(Localizer::tr("Preset"));
+        dimensionsLabel->setText(Localizer::tr("Dimensions"));
+        width_->setPlaceholderText(Localizer::tr("Width"));
+        height_->setPlaceholderText(Localizer::tr("Height"));
+        sizeHeading->setText(Localizer::tr("Desktop size"));
+    });
     rightLayout->addWidget(sizeSection_);
 
     auto* qualityContent = new QWidget(right);
@@ -500,12 +528,15 @@ void ContentPicker::build() {
     qualityLayout->setContentsMargins(0, 0, 0, 0);
     qualityLayout->setSpacing(8);
     auto* rateRow = new QHBoxLayout;
-    rateRow->addWidget(new QLabel(Localizer::tr("Frame rate"), qualityContent));
+    auto* rateLabel = new QLabel(qualityContent);
+    rateRow->addWidget(rateLabel);
     rateRow->addStretch();
     frameRate_ = new QComboBox(qualityContent);
     frameRate_->setObjectName(QStringLiteral("frameRate"));
+    // Its words change with the language: "30 帧/秒" needs more room than "30 fps".
+    frameRate_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const std::int64_t rate : content_picker::frameRates(client_.supportsStreamTuning())) {
-        frameRate_->addItem(Localizer::tr("%lld fps", static_cast<qint64>(rate)), QVariant::fromValue<qlonglong>(rate));
+        frameRate_->addItem(QString(), QVariant::fromValue<qlonglong>(rate));
     }
     connect(frameRate_, &QComboBox::activated, this,
             [this](int index) { draft_.framesPerSecond = frameRate_->itemData(index).toLongLong(); });
@@ -523,11 +554,21 @@ void ContentPicker::build() {
                 });
         qualityLayout->addWidget(quality_);
     } else {
-        tuningNote_ = secondaryLabel(
-            Localizer::tr("Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality."), qualityContent);
+        tuningNote_ = secondaryLabel(QString(), qualityContent);
         qualityLayout->addWidget(tuningNote_);
     }
-    rightLayout->addWidget(section(Localizer::tr("Quality and bandwidth"), qualityContent, right));
+    QLabel* qualityHeading = nullptr;
+    rightLayout->addWidget(section(qualityContent, right, &qualityHeading));
+    sayNowAndOnLanguageChange(*this, [this, rateLabel, qualityHeading] {
+        rateLabel->setText(Localizer::tr("Frame rate"));
+        for (int index = 0; index < frameRate_->count(); ++index) {
+            frameRate_->setItemText(index, Localizer::tr("%lld fps", static_cast<qint64>(frameRate_->itemData(index).toLongLong())));
+        }
+        if (tuningNote_ != nullptr) {
+            tuningNote_->setText(Localizer::tr("Update Brimvale on the computer to choose 10, 15 or 20 fps and adjust quality."));
+        }
+        qualityHeading->setText(Localizer::tr("Quality and bandwidth"));
+    });
     rightLayout->addStretch();
 
     auto* footerRule = new QFrame(this);
@@ -546,7 +587,8 @@ void ContentPicker::build() {
     footerLayout->addWidget(error_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = new QPushButton(Localizer::tr("Cancel"), footer);
+    auto* cancel = new QPushButton(footer);
+    sayNowAndOnLanguageChange(*this, [cancel] { cancel->setText(Localizer::tr("Cancel")); });
     cancel->setObjectName(QStringLiteral("cancel"));
     applyTolmButtonStyle(cancel, false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -559,6 +601,14 @@ void ContentPicker::build() {
     buttons->addWidget(start_);
     footerLayout->addLayout(buttons);
     root->addWidget(footer);
+}
+
+void ContentPicker::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The words set once were said again by their watchers; what the state says follows.
+    if (event->type() == QEvent::LanguageChange) {
+        refresh();
+    }
 }
 
 QString ContentPicker::availabilityText() const {

@@ -1,5 +1,6 @@
 #include "remote/client/content_picker_model.h"
 
+#include "foundation/localization/localized_string.h"
 #include "media/resolution_preset_group.h"
 
 #include <QCollator>
@@ -94,7 +95,11 @@ std::vector<PresetRow> presetRows(const std::optional<DesktopSizeLimits>& limits
     bool currentListed = false;
     for (const ResolutionPresetGroup& group : ResolutionPresetGroup::filtered(ResolutionPresetGroup::all(), limits)) {
         for (const ResolutionPreset& preset : group.presets) {
-            rows.push_back(PresetRow{group.title, preset.label(), preset.size});
+            ResolutionPreset shown = preset;
+            if (shown.name) {
+                shown.name = localizedStringForAppLanguage(*shown.name);
+            }
+            rows.push_back(PresetRow{localizedStringForAppLanguage(group.title), shown.label(), preset.size});
             currentListed = currentListed || preset.size == current;
         }
     }

@@ -52,8 +52,9 @@ struct PresetRow {
     bool operator==(const PresetRow&) const = default;
 };
 
-// The presets a host with these limits accepts, then a row of no group and no label for the
-// current size when it is none of them (the picker words it "Custom · W × H").
+// The presets a host with these limits accepts, titles and names in the app language, then a row
+// of no group and no label for the current size when it is none of them (the picker words it
+// "Custom · W × H").
 std::vector<PresetRow> presetRows(const std::optional<DesktopSizeLimits>& limits, const DesktopSize& current);
 
 // A typed dimension: an optional sign and one or more digits that fit 64 bits.

@@ -2,16 +2,23 @@
 // to a scripted host.
 #include "remote/client/content_picker.h"
 
+#include "foundation/localization/app_language_model.h"
+#include "media/stream_quality_controls.h"
 #include "remote/client/content_picker_model.h"
 #include "remote/client/scripted_host_fixture.h"
 #include "testing/support/cut_texts.h"
+#include "testing/support/pixel_contrast.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -109,6 +116,9 @@ TEST(ContentPickerRules, TypedDimensions) {
 
 class ContentPickerTest : public ScriptedHostFixture {
 protected:
+    void addDependencies(RemoteClient::Dependencies& d) override {
+        d.decodesHevc = [this] { return decodesHevc_; };
+    }
     // Connected, with the host's windows known to the controller.
     void connectWithWindows(QStringList capabilities, std::optional<DesktopSizeLimits> limits = std::nullopt) {
         ASSERT_TRUE(connectToHost().has_value());
@@ -153,7 +163,138 @@ protected:
         window(15, 105, QStringLiteral("Calendar"), QStringLiteral("December")),
     };
     int opened_ = 0;
+    bool decodesHevc_ = false;
 };
+
+// Every word the sheet shows a person or a screen reader: its title, the labels and buttons shown,
+// each choice of its menus, the fields' placeholders and the spoken names of what is shown.
+QStringList wordsShown(const ContentPicker& picker) {
+    QStringList words{picker.windowTitle()};
+    for (const QWidget* widget : picker.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&picker)) {
+            continue;
+        }
+        words << widget->accessibleName() << widget->toolTip();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            words << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            words << button->text();
+        } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+            words << field->placeholderText();
+        } else if (const auto* menu = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < menu->count(); ++i) {
+                words << menu->itemText(i);
+            }
+        }
+    }
+    words.removeAll(QString());
+    return words;
+}
+
+// A live switch of the app language, made as Settings makes it, says the stream settings again in
+// place, with the sheet's own words, and keeps what the person chose: Custom quality, the details
+// open, the app checked. Each word reads in the language of the moment and never in the other.
+TEST_F(ContentPickerTest, ALiveLanguageSwitchSaysTheStreamSettingsAgainAndKeepsTheChoice) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    decodesHevc_ = true;
+    connectWithWindows({"multiAppV1", "multiAppStreamingV1", "displayMirrorV1", "streamTuning", "hevc"});
+    auto picker = open();
+    clickRow(*picker, 0);
+    auto* controls = picker->findChild<StreamQualityControls*>(QStringLiteral("streamQualityControls"));
+    ASSERT_NE(controls, nullptr);
+    auto* quality = controls->findChild<QComboBox*>(QStringLiteral("qualityPicker"));
+    quality->setFocus();
+    QTest::keyClick(quality, Qt::Key_End);
+    ASSERT_EQ(controls->configuration().quality, VideoQuality::custom);
+    QTest::mouseClick(controls->findChild<QToolButton*>(QStringLiteral("streamDetailsToggle")), Qt::LeftButton);
+    ASSERT_TRUE(controls->detailsExpanded());
+    ASSERT_TRUE(controls->findChild<QWidget*>(QStringLiteral("codecPicker"))->isVisibleTo(picker.get()));
+
+    const std::pair<QString, QString> words[] = {
+        {QStringLiteral("Quality"), QStringLiteral("画质")},
+        {QStringLiteral("Economy"), QStringLiteral("节省带宽")},
+        {QStringLiteral("Balanced"), QStringLiteral("均衡")},
+        {QStringLiteral("Custom"), QStringLiteral("自定")},
+        {QStringLiteral("Choose the target bitrate and video resolution without changing the desktop’s logical size."),
+         QStringLiteral("选择目标码率和视频分辨率，桌面的逻辑尺寸保持不变。")},
+        {QStringLiteral("Target bitrate"), QStringLiteral("目标码率")},
+        {QStringLiteral("Target bitrate in Mbps"), QStringLiteral("目标码率（Mbps）")},
+        {QStringLiteral("Video resolution"), QStringLiteral("视频分辨率")},
+        {QStringLiteral("100% (full resolution)"), QStringLiteral("100%（全分辨率）")},
+        {QStringLiteral("Stream details"), QStringLiteral("串流详情")},
+        {QStringLiteral("Video codec"), QStringLiteral("视频编码")},
+        {QStringLiteral("Prefer HEVC"), QStringLiteral("优先 HEVC")},
+        {QStringLiteral("Compatible H.264"), QStringLiteral("兼容 H.264")},
+        {QStringLiteral("Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates "
+                        "depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. "
+                        "Actual usage varies with content."),
+         QStringLiteral("帧率越低，占用带宽越少。静止的画面几乎不耗流量。预设码率取决于画质、分辨率和帧率；"
+                        "自定义码率保持你选择的目标值。实际用量因内容而异。")},
+        {QStringLiteral("Remote content"), QStringLiteral("远程内容")},
+        {QStringLiteral("Choose apps"), QStringLiteral("选择应用")},
+        {QStringLiteral("Refresh windows"), QStringLiteral("刷新窗口")},
+        {QStringLiteral("Search apps or windows"), QStringLiteral("搜索应用或窗口")},
+        {QStringLiteral("Windows return to their original positions and sizes when control ends."),
+         QStringLiteral("控制结束后，窗口会恢复到原来的位置和大小。")},
+        {QStringLiteral("Capture mode"), QStringLiteral("捕获模式")},
+        {QStringLiteral("Desktop"), QStringLiteral("桌面")},
+        {QStringLiteral("App Windows"), QStringLiteral("应用窗口")},
+        {QStringLiteral("Show each app’s windows and dialogs on a dedicated desktop."),
+         QStringLiteral("在专用桌面上显示每个应用的窗口和对话框。")},
+        {QStringLiteral("Desktop size"), QStringLiteral("桌面大小")},
+        {QStringLiteral("Preset"), QStringLiteral("预设")},
+        {QStringLiteral("Width"), QStringLiteral("宽度")},
+        {QStringLiteral("Ultrawide"), QStringLiteral("超宽屏")},
+        {QStringLiteral("2560 × 1664 · 13-inch MacBook Air"), QStringLiteral("2560 × 1664 · 13 英寸 MacBook Air")},
+        {QStringLiteral("Quality and bandwidth"), QStringLiteral("画质和带宽")},
+        {QStringLiteral("Frame rate"), QStringLiteral("帧率")},
+        {QStringLiteral("30 fps"), QStringLiteral("30 帧/秒")},
+        {QStringLiteral("1 selected · 3 available slots"), QStringLiteral("已选择 1 个 · 可用位置 3 个")},
+        {QStringLiteral("Cancel"), QStringLiteral("取消")},
+        {QStringLiteral("Add and open"), QStringLiteral("添加并打开")},
+    };
+    const auto misread = [&](bool chinese) {
+        const QStringList shown = wordsShown(*picker);
+        QStringList wrong;
+        for (const auto& [inEnglish, inChinese] : words) {
+            const QString& said = chinese ? inChinese : inEnglish;
+            const QString& other = chinese ? inEnglish : inChinese;
+            if (!shown.contains(said) || shown.contains(other)) {
+                wrong << said;
+            }
+        }
+        return wrong;
+    };
+    EXPECT_EQ(misread(false), QStringList());
+    QApplication::processEvents();  // the layouts the clicks asked for
+    EXPECT_EQ(testing::cutTexts(*picker), QStringList());
+    testing::keepScreenshot(picker->grab().toImage(), QStringLiteral("content-picker-quality-en"));
+
+    for (const bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese ? "to zh-Hans" : "back to English");
+        language.setLanguage(chinese ? AppLanguage::simplifiedChinese : AppLanguage::english);
+        EXPECT_TRUE(waitUntil([&] { return misread(chinese).isEmpty(); }))
+            << misread(chinese).join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(picker->findChild<StreamQualityControls*>(QStringLiteral("streamQualityControls")), controls)
+            << "the controls were made anew";
+        EXPECT_EQ(controls->configuration().quality, VideoQuality::custom);
+        EXPECT_EQ(quality->currentIndex(), 3);
+        EXPECT_TRUE(controls->detailsExpanded());
+        EXPECT_TRUE(controls->findChild<QWidget*>(QStringLiteral("streamDetails"))->isVisibleTo(picker.get()));
+        EXPECT_EQ(picker->selectedAppIDs(), (std::set<std::uint32_t>{12}));
+        QApplication::processEvents();  // the layouts the new words asked for
+        const QStringList cut = testing::cutTexts(*picker);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        testing::keepScreenshot(picker->grab().toImage(), chinese ? QStringLiteral("content-picker-quality-zh-Hans")
+                                                                  : QStringLiteral("content-picker-quality-en-again"));
+        // The sections whole, the open details below the sheet's fold included.
+        testing::keepScreenshot(picker->findChild<QScrollArea*>()->widget()->grab().toImage(),
+                                chinese ? QStringLiteral("content-picker-quality-zh-Hans-sections")
+                                        : QStringLiteral("content-picker-quality-en-sections"));
+    }
+}
 
 TEST_F(ContentPickerTest, SearchFiltersRowsAndKeepsTheSelection) {
     connectWithWindows({"multiAppV1", "multiAppStreamingV1", "streamTuning"});

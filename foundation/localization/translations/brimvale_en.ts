@@ -10870,5 +10870,101 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Another computer paired first. Try again once it disconnects.</source>
         <translation>Another computer paired first. Try again once it disconnects.</translation>
     </message>
+    <message>
+        <source>Ultrawide</source>
+        <translation>Ultrawide</translation>
+    </message>
+    <message>
+        <source>Mac displays</source>
+        <translation>Mac displays</translation>
+    </message>
+    <message>
+        <source>13-inch MacBook Air</source>
+        <translation>13-inch MacBook Air</translation>
+    </message>
+    <message>
+        <source>15-inch MacBook Air</source>
+        <translation>15-inch MacBook Air</translation>
+    </message>
+    <message>
+        <source>14-inch MacBook Pro</source>
+        <translation>14-inch MacBook Pro</translation>
+    </message>
+    <message>
+        <source>16-inch MacBook Pro</source>
+        <translation>16-inch MacBook Pro</translation>
+    </message>
+    <message>
+        <source>24-inch iMac</source>
+        <translation>24-inch iMac</translation>
+    </message>
+    <message>
+        <source>Split layouts retain full resolution. Quality changes only the bitrate.</source>
+        <translation>Split layouts retain full resolution. Quality changes only the bitrate.</translation>
+    </message>
+    <message>
+        <source>Streams the desktop at up to 1080p and adjusts the bitrate when the connection is busy.</source>
+        <translation>Streams the desktop at up to 1080p and adjusts the bitrate when the connection is busy.</translation>
+    </message>
+    <message>
+        <source>Lower resolution and bitrate for slower networks. Small text may be less clear.</source>
+        <translation>Lower resolution and bitrate for slower networks. Small text may be less clear.</translation>
+    </message>
+    <message>
+        <source>Full resolution with balanced text clarity and bandwidth use.</source>
+        <translation>Full resolution with balanced text clarity and bandwidth use.</translation>
+    </message>
+    <message>
+        <source>Full resolution and a higher bitrate for detailed text and images.</source>
+        <translation>Full resolution and a higher bitrate for detailed text and images.</translation>
+    </message>
+    <message>
+        <source>Choose the target bitrate and video resolution without changing the desktop’s logical size.</source>
+        <translation>Choose the target bitrate and video resolution without changing the desktop’s logical size.</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Economy</source>
+        <translation>Economy</translation>
+    </message>
+    <message>
+        <source>Target bitrate</source>
+        <translation>Target bitrate</translation>
+    </message>
+    <message>
+        <source>Target bitrate in Mbps</source>
+        <translation>Target bitrate in Mbps</translation>
+    </message>
+    <message>
+        <source>Video resolution</source>
+        <translation>Video resolution</translation>
+    </message>
+    <message>
+        <source>100% (full resolution)</source>
+        <translation>100% (full resolution)</translation>
+    </message>
+    <message>
+        <source>Stream details</source>
+        <translation>Stream details</translation>
+    </message>
+    <message>
+        <source>Video codec</source>
+        <translation>Video codec</translation>
+    </message>
+    <message>
+        <source>Prefer HEVC</source>
+        <translation>Prefer HEVC</translation>
+    </message>
+    <message>
+        <source>Compatible H.264</source>
+        <translation>Compatible H.264</translation>
+    </message>
+    <message>
+        <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
+        <translation>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</translation>
+    </message>
 </context>
 </TS>

@@ -10857,5 +10857,101 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Another computer paired first. Try again once it disconnects.</source>
         <translation>另一台电脑已先完成配对。请在它断开连接后再试。</translation>
     </message>
+    <message>
+        <source>Ultrawide</source>
+        <translation>超宽屏</translation>
+    </message>
+    <message>
+        <source>Mac displays</source>
+        <translation>Mac 显示器</translation>
+    </message>
+    <message>
+        <source>13-inch MacBook Air</source>
+        <translation>13 英寸 MacBook Air</translation>
+    </message>
+    <message>
+        <source>15-inch MacBook Air</source>
+        <translation>15 英寸 MacBook Air</translation>
+    </message>
+    <message>
+        <source>14-inch MacBook Pro</source>
+        <translation>14 英寸 MacBook Pro</translation>
+    </message>
+    <message>
+        <source>16-inch MacBook Pro</source>
+        <translation>16 英寸 MacBook Pro</translation>
+    </message>
+    <message>
+        <source>24-inch iMac</source>
+        <translation>24 英寸 iMac</translation>
+    </message>
+    <message>
+        <source>Split layouts retain full resolution. Quality changes only the bitrate.</source>
+        <translation>分屏布局保持全分辨率，画质只改变码率。</translation>
+    </message>
+    <message>
+        <source>Streams the desktop at up to 1080p and adjusts the bitrate when the connection is busy.</source>
+        <translation>以最高 1080p 串流桌面，连接繁忙时自动调整码率。</translation>
+    </message>
+    <message>
+        <source>Lower resolution and bitrate for slower networks. Small text may be less clear.</source>
+        <translation>降低分辨率和码率，适合较慢的网络。小字可能不够清晰。</translation>
+    </message>
+    <message>
+        <source>Full resolution with balanced text clarity and bandwidth use.</source>
+        <translation>全分辨率，兼顾文字清晰度和带宽占用。</translation>
+    </message>
+    <message>
+        <source>Full resolution and a higher bitrate for detailed text and images.</source>
+        <translation>全分辨率和更高码率，文字和图像细节更清楚。</translation>
+    </message>
+    <message>
+        <source>Choose the target bitrate and video resolution without changing the desktop’s logical size.</source>
+        <translation>选择目标码率和视频分辨率，桌面的逻辑尺寸保持不变。</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>画质</translation>
+    </message>
+    <message>
+        <source>Economy</source>
+        <translation>节省带宽</translation>
+    </message>
+    <message>
+        <source>Target bitrate</source>
+        <translation>目标码率</translation>
+    </message>
+    <message>
+        <source>Target bitrate in Mbps</source>
+        <translation>目标码率（Mbps）</translation>
+    </message>
+    <message>
+        <source>Video resolution</source>
+        <translation>视频分辨率</translation>
+    </message>
+    <message>
+        <source>100% (full resolution)</source>
+        <translation>100%（全分辨率）</translation>
+    </message>
+    <message>
+        <source>Stream details</source>
+        <translation>串流详情</translation>
+    </message>
+    <message>
+        <source>Video codec</source>
+        <translation>视频编码</translation>
+    </message>
+    <message>
+        <source>Prefer HEVC</source>
+        <translation>优先 HEVC</translation>
+    </message>
+    <message>
+        <source>Compatible H.264</source>
+        <translation>兼容 H.264</translation>
+    </message>
+    <message>
+        <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
+        <translation>帧率越低，占用带宽越少。静止的画面几乎不耗流量。预设码率取决于画质、分辨率和帧率；自定义码率保持你选择的目标值。实际用量因内容而异。</translation>
+    </message>
 </context>
 </TS>

@@ -10857,5 +10857,101 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Another computer paired first. Try again once it disconnects.</source>
         <translation>另一台電腦已先完成配對。請在它中斷連線後再試。</translation>
     </message>
+    <message>
+        <source>Ultrawide</source>
+        <translation>超寬螢幕</translation>
+    </message>
+    <message>
+        <source>Mac displays</source>
+        <translation>Mac 顯示器</translation>
+    </message>
+    <message>
+        <source>13-inch MacBook Air</source>
+        <translation>13 吋 MacBook Air</translation>
+    </message>
+    <message>
+        <source>15-inch MacBook Air</source>
+        <translation>15 吋 MacBook Air</translation>
+    </message>
+    <message>
+        <source>14-inch MacBook Pro</source>
+        <translation>14 吋 MacBook Pro</translation>
+    </message>
+    <message>
+        <source>16-inch MacBook Pro</source>
+        <translation>16 吋 MacBook Pro</translation>
+    </message>
+    <message>
+        <source>24-inch iMac</source>
+        <translation>24 吋 iMac</translation>
+    </message>
+    <message>
+        <source>Split layouts retain full resolution. Quality changes only the bitrate.</source>
+        <translation>分割版面保持全解析度，畫質只改變位元速率。</translation>
+    </message>
+    <message>
+        <source>Streams the desktop at up to 1080p and adjusts the bitrate when the connection is busy.</source>
+        <translation>以最高 1080p 串流桌面，連線繁忙時自動調整位元速率。</translation>
+    </message>
+    <message>
+        <source>Lower resolution and bitrate for slower networks. Small text may be less clear.</source>
+        <translation>降低解析度和位元速率，適合較慢的網路。小字可能不夠清晰。</translation>
+    </message>
+    <message>
+        <source>Full resolution with balanced text clarity and bandwidth use.</source>
+        <translation>全解析度，兼顧文字清晰度和頻寬用量。</translation>
+    </message>
+    <message>
+        <source>Full resolution and a higher bitrate for detailed text and images.</source>
+        <translation>全解析度和更高位元速率，文字和影像細節更清楚。</translation>
+    </message>
+    <message>
+        <source>Choose the target bitrate and video resolution without changing the desktop’s logical size.</source>
+        <translation>選擇目標位元速率和影片解析度，桌面的邏輯尺寸保持不變。</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>畫質</translation>
+    </message>
+    <message>
+        <source>Economy</source>
+        <translation>節省頻寬</translation>
+    </message>
+    <message>
+        <source>Target bitrate</source>
+        <translation>目標位元速率</translation>
+    </message>
+    <message>
+        <source>Target bitrate in Mbps</source>
+        <translation>目標位元速率（Mbps）</translation>
+    </message>
+    <message>
+        <source>Video resolution</source>
+        <translation>影片解析度</translation>
+    </message>
+    <message>
+        <source>100% (full resolution)</source>
+        <translation>100%（全解析度）</translation>
+    </message>
+    <message>
+        <source>Stream details</source>
+        <translation>串流詳細資訊</translation>
+    </message>
+    <message>
+        <source>Video codec</source>
+        <translation>影片編碼</translation>
+    </message>
+    <message>
+        <source>Prefer HEVC</source>
+        <translation>優先 HEVC</translation>
+    </message>
+    <message>
+        <source>Compatible H.264</source>
+        <translation>相容 H.264</translation>
+    </message>
+    <message>
+        <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
+        <translation>影格速率越低，佔用頻寬越少。靜止的畫面幾乎不耗流量。預設位元速率取決於畫質、解析度和影格速率；自訂位元速率保持你選擇的目標值。實際用量因內容而異。</translation>
+    </message>
 </context>
 </TS>
