@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -314,6 +315,93 @@ TEST(WindowFocusHandBack, AWindowActivatedWhileNothingNearItsPlaceStandsKeepsThe
     EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(), [](const std::string& name) {
         return name == "stop";
     })) << "the keyboard went to " << ::testing::PrintToString(stops.names);
+}
+
+// The window comes back (a recording's preparation closed over it) while the stack its keyboard's
+// control was in shows a page with no control yet (the progress card), a neighbour of the stack
+// standing (a recent recording's thumbnail): the keyboard goes to the page the stack shows next
+// (its Pause), never to the neighbour on the way.
+TEST(WindowFocusHandBack, AWindowActivatedWhileItsStackShowsNoControlWaitsForTheStacksNextPage) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    Window w;
+    w.window.resize(300, 400);
+    w.page->hide();
+    auto* recording = new QWidget;
+    recording->setProperty(FocusHandBack::kKeyboardStaysWithin, true);
+    w.window.layout()->addWidget(recording);
+    auto* column = new QVBoxLayout(recording);
+    auto* stack = new QStackedWidget;
+    auto* cards = new QWidget;
+    auto* display = new QPushButton(QStringLiteral("Record display"), cards);
+    display->setObjectName(QStringLiteral("display"));
+    (new QVBoxLayout(cards))->addWidget(display);
+    auto* progress = new QWidget;
+    auto* controls = new QWidget;
+    auto* pause = new QPushButton(QStringLiteral("Pause"), controls);
+    pause->setObjectName(QStringLiteral("pause"));
+    (new QVBoxLayout(controls))->addWidget(pause);
+    stack->addWidget(cards);
+    stack->addWidget(progress);
+    stack->addWidget(controls);
+    column->addWidget(stack);
+    auto* thumbnail = new QPushButton(QStringLiteral("Open recording"));
+    thumbnail->setObjectName(QStringLiteral("thumbnail"));
+    column->addWidget(thumbnail);
+    ASSERT_TRUE(focus(display));
+    stack->setCurrentWidget(progress);
+    QWidget panel;
+    panel.setObjectName(QStringLiteral("panel"));
+    panel.resize(100, 100);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    FocusStops stops;
+    panel.hide();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    // The recording runs a moment after its window came back.
+    QTimer::singleShot(150, stack, [stack, controls] { stack->setCurrentWidget(controls); });
+    EXPECT_TRUE(waitUntil([&] { return pause->hasFocus(); })) << "it is on " << focusedName();
+    EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(),
+                            [](const std::string& name) { return name == "pause"; }))
+        << "the keyboard went to " << ::testing::PrintToString(stops.names);
+}
+
+// A dialog answered with work that turns off the control that opened it (Add folder while the
+// folder is added) and the part around it: as the window is activated again the keyboard goes to
+// no neighbour that stands (the tab bar below), and back to the control once it is on again.
+TEST(WindowFocusHandBack, AWindowActivatedWhileItsControlIsOffForWorkWaitsForIt) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    Window w;
+    w.window.resize(300, 400);
+    auto* tabs = new QPushButton(QStringLiteral("Changes"));
+    tabs->setObjectName(QStringLiteral("tabs"));
+    w.page->layout()->addWidget(tabs);
+    ASSERT_TRUE(focus(w.branch));
+    QDialog folders(&w.window);
+    folders.setObjectName(QStringLiteral("folders"));
+    folders.resize(100, 100);
+    folders.show();
+    folders.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &folders; }));
+    FocusStops stops;
+    folders.hide();
+    // The answer's work starts before the window system activates the window again.
+    w.toolbar->setEnabled(false);
+    w.form->setEnabled(false);
+    QApplication::setActiveWindow(&w.window);
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    QTimer::singleShot(150, w.toolbar, [&w] {
+        w.toolbar->setEnabled(true);
+        w.form->setEnabled(true);
+    });
+    EXPECT_TRUE(waitUntil([&] { return w.branch->hasFocus(); })) << "it is on " << focusedName();
+    EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(),
+                            [](const std::string& name) { return name == "newBranch"; }))
+        << "the keyboard went to " << ::testing::PrintToString(stops.names);
 }
 
 // A key or a click of the user's while the control is off ends the wait: the keyboard stays where
