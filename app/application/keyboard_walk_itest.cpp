@@ -29,6 +29,7 @@
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
+#include "testing/support/screen_reader_log.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -38,6 +39,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1625,21 +1627,61 @@ protected:
         return seen.data();
     }
 
-    // The widget a key typed through the X server reaches first, as Qt delivers it: the control
-    // that has the keyboard then; null when it reached none in time.
-    static QWidget* keyReaches(const QString& key) {
+    // The name a screen reader reads for `control`.
+    static QString readName(QWidget* control) {
+        QAccessibleInterface* read =
+            control != nullptr ? QAccessible::queryAccessibleInterface(control) : nullptr;
+        return read != nullptr ? read->text(QAccessible::Name) : QString();
+    }
+
+    // Every name a screen reader can read in `window` (its fields, lists and their items).
+    static QStringList namesIn(QWidget* window) {
+        QStringList names;
+        std::vector<QAccessibleInterface*> toRead{QAccessible::queryAccessibleInterface(window)};
+        for (std::size_t at = 0; at < toRead.size() && at < 5000; ++at) {
+            if (QAccessibleInterface* one = toRead[at]; one != nullptr && one->isValid()) {
+                names << one->text(QAccessible::Name);
+                for (int child = 0; child < one->childCount(); ++child) {
+                    toRead.push_back(one->child(child));
+                }
+            }
+        }
+        return names;
+    }
+
+    // What is wrong with what a screen reader heard since its mark: anything but `landed` and
+    // what `alsoHeard` names, or `landed` not last. Empty when nothing is.
+    static QString heardOtherThan(testing::ScreenReaderLog& reader, QWidget* landed,
+                                  const QStringList& alsoHeard = {}) {
+        const QString name = readName(landed);
+        if (!reader.waitFor(QStringLiteral("push button"), name)) {
+            return QStringLiteral("“%1” is not announced: ").arg(name) + reader.trail();
+        }
+        const std::vector<testing::Announcement> heard = reader.announced();
+        const bool others = std::any_of(heard.begin(), heard.end(), [&](const testing::Announcement& one) {
+            return one.name != name && !alsoHeard.contains(one.name);
+        });
+        return others || heard.back().name != name ? QStringLiteral("heard ") + reader.trail() : QString();
+    }
+
+    // The widget the key `keys` names (as xdotool names it), typed through the X server, reaches
+    // first as Qt delivers it (after the accessibility bridge has shown it to a screen reader):
+    // the control that has the keyboard then; null when it reached none in time.
+    static QWidget* keyReaches(const QString& keys, Qt::Key key) {
         struct FirstReached : QObject {
+            Qt::Key key;
             QPointer<QWidget> reached;
             bool eventFilter(QObject* watched, QEvent* event) override {
-                if (event->type() == QEvent::KeyPress && event->spontaneous() && reached == nullptr &&
-                    watched->isWidgetType()) {
+                if (event->type() == QEvent::KeyPress && reached == nullptr && watched->isWidgetType() &&
+                    static_cast<QKeyEvent*>(event)->key() == key) {
                     reached = static_cast<QWidget*>(watched);
                 }
                 return false;
             }
         } first;
+        first.key = key;
         qApp->installEventFilter(&first);
-        const bool pressed = pressKeys(key);
+        const bool pressed = pressKeys(keys);
         const bool arrived = pressed && waitUntil([&] { return first.reached != nullptr; });
         qApp->removeEventFilter(&first);
         return arrived ? first.reached.data() : nullptr;
@@ -1651,6 +1693,9 @@ protected:
 // a repository was open before or not, with no stop on the way but Add folder itself, and the next
 // key goes there. In both languages at both sizes.
 TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysFirstControl) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
     int added = 0;
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app_->language().setLanguage(language);
@@ -1693,7 +1738,12 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
                           0);
                 ASSERT_TRUE(waitUntil([&] { return nameField->text() == folder; }))
                     << where << ": the path typed reads " << nameField->text().toStdString();
+                // The dialog's own parts may be heard as it closes (its field once the list of
+                // completions goes), and Add folder as it has the keyboard back.
+                const QStringList alsoHeard =
+                    namesIn(dialog) << readName(page->findChild<QWidget*>(QStringLiteral("gitAddFolder")));
                 clearMoves();
+                reader.mark();
                 // Return with the list of completions the path brought up open answers the dialog.
                 ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
                 const QPointer<QFileDialog> open(dialog);
@@ -1702,6 +1752,11 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
                 ASSERT_TRUE(waitUntil([&] { return picker->text() == name; }, kPatience))
                     << where << ": the repository did not open";
                 QWidget* landed = settledFocus();
+                // The repository opened with the ring where the keyboard landed, kept for a look
+                // (BRIMVALE_TEST_SCREENSHOTS).
+                testing::keepScreenshot(
+                    window_->screen()->grabWindow(window_->winId()).toImage(),
+                    QStringLiteral("add-folder-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
                 std::string trail;
                 for (const Move& move : moves_) {
                     if (move.window == window_) {
@@ -1723,7 +1778,10 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
                                 move.name.contains(QStringLiteral("gitAddFolder")))
                         << where << ": on its way the keyboard stopped on " << move.name.toStdString();
                 }
-                EXPECT_EQ(keyReaches(QStringLiteral("x")), landed) << where << ": the key went elsewhere";
+                EXPECT_EQ(heardOtherThan(reader, landed, alsoHeard).toStdString(), "")
+                    << where << ": a screen reader";
+                EXPECT_EQ(keyReaches(QStringLiteral("x"), Qt::Key_X), landed)
+                    << where << ": the key went elsewhere";
                 EXPECT_EQ(QApplication::focusWidget(), landed) << where << ": the key moved the keyboard";
             }
         }
@@ -1736,6 +1794,9 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
 // control (Pause), whatever the list of recent captures holds (nothing yet, then the recordings
 // made before), and Space there pauses it. In both languages at both sizes.
 TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     ASSERT_NE(coordinator, nullptr);
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
@@ -1768,7 +1829,10 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
                 },
                 kPatience))
                 << where << ": the recording's preparation did not take the keyboard";
+            // The preparation's own parts may be heard as it closes (the panel itself).
+            const QStringList alsoHeard = namesIn(preparation);
             clearMoves();
+            reader.mark();
             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
             ASSERT_TRUE(waitUntil(
                 [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
@@ -1781,6 +1845,11 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
             auto* pause = page->findChild<QWidget*>(QStringLiteral("utilitiesPauseResumeRecordingButton"));
             ASSERT_EQ(firstControlIn(controls), pause) << where;
             QWidget* landed = settledFocus();
+            // The recording running with the ring where the keyboard landed, kept for a look.
+            testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                    QStringLiteral("recording-started-%1")
+                                        .arg(QString::fromStdString(where))
+                                        .replace(u' ', u'-'));
             std::string trail;
             for (const Move& move : moves_) {
                 if (move.window == window_) {
@@ -1794,7 +1863,10 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
                     << where << ": on its way the keyboard stopped on " << move.name.toStdString();
             }
             if (landed == pause) {
-                EXPECT_EQ(keyReaches(QStringLiteral("space")), pause) << where << ": Space went elsewhere";
+                EXPECT_EQ(heardOtherThan(reader, landed, alsoHeard).toStdString(), "")
+                    << where << ": a screen reader";
+                EXPECT_EQ(keyReaches(QStringLiteral("space"), Qt::Key_Space), pause)
+                    << where << ": Space went elsewhere";
                 EXPECT_TRUE(waitUntil([&] {
                     return coordinator->recorder().phase() == RecordingPhase::paused;
                 })) << where
