@@ -161,7 +161,7 @@ if(TARGET brimvale_standin)
                 ${CMAKE_BINARY_DIR}/testing/kwh
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardHandBack.*)
-    set_tests_properties(app.keyboardWalk.handBacks PROPERTIES TIMEOUT 600 COST 120)
+    set_tests_properties(app.keyboardWalk.handBacks PROPERTIES TIMEOUT 600 COST 45)
     # The questions that destroy, each on a page made to hold what it would destroy.
     add_test(NAME app.keyboardWalk.questions
         COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
