@@ -1690,8 +1690,8 @@ protected:
 
 // Git's Add folder with the dialog answered as a user answers it: the path typed key by key and
 // Return. The keyboard lands on the opened repository's first control, the same control whether
-// a repository was open before or not, with no stop on the way but Add folder itself, and the next
-// key goes there. In both languages at both sizes.
+// a repository was open before or not, in one move, heard so by a screen reader, and the next key
+// goes there. In both languages at both sizes.
 TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysFirstControl) {
     testing::ScreenReaderLog reader;
     QString failure;
@@ -1739,9 +1739,8 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
                 ASSERT_TRUE(waitUntil([&] { return nameField->text() == folder; }))
                     << where << ": the path typed reads " << nameField->text().toStdString();
                 // The dialog's own parts may be heard as it closes (its field once the list of
-                // completions goes), and Add folder as it has the keyboard back.
-                const QStringList alsoHeard =
-                    namesIn(dialog) << readName(page->findChild<QWidget*>(QStringLiteral("gitAddFolder")));
+                // completions goes).
+                const QStringList alsoHeard = namesIn(dialog);
                 clearMoves();
                 reader.mark();
                 // Return with the list of completions the path brought up open answers the dialog.
@@ -1771,11 +1770,8 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
                 EXPECT_EQ(landed, first)
                     << where << ": the keyboard is on " << nameOf(landed).toStdString() << ", not "
                     << nameOf(first).toStdString() << " (moves:" << trail << ")";
-                // Add folder, off while the folder is added, has the keyboard back as it turns on
-                // again, before the repository's part is ready to take it.
                 for (const Move& move : moves_) {
-                    EXPECT_TRUE(move.window != window_ || move.to == landed ||
-                                move.name.contains(QStringLiteral("gitAddFolder")))
+                    EXPECT_TRUE(move.window != window_ || move.to == landed)
                         << where << ": on its way the keyboard stopped on " << move.name.toStdString();
                 }
                 EXPECT_EQ(heardOtherThan(reader, landed, alsoHeard).toStdString(), "")

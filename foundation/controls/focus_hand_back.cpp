@@ -494,7 +494,8 @@ void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack&
         QApplication::activePopupWidget() != nullptr) {
         return;
     }
-    if (QWidget* target = waitsForItsPart(place.focused()) ? nullptr : place.nearest()) {
+    if (QWidget* target =
+            waitsForItsPart(place.focused()) || keyboardOnItsWay(window) ? nullptr : place.nearest()) {
         target->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
@@ -529,7 +530,7 @@ void WindowFocusHandBack::handBackOnReturn(QWidget* window) {
     QWidget* control = place.focused();
     const bool due = found->second.second == Kind::afterTurnedOff
                          ? takesKeyboard(control) && window->focusWidget() != control
-                         : place.lost() && !waitsForItsPart(control);
+                         : place.lost() && !waitsForItsPart(control) && !keyboardOnItsWay(window);
     QWidget* target = due ? place.nearest() : nullptr;
     if (target != nullptr && !forWorkRunning(control, target)) {
         const FocusHandBack kept = place;
@@ -608,6 +609,9 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             target->setFocus(Qt::OtherFocusReason);
             return;
         }
+    } else if (keyboardOnItsWay(place.window())) {
+        // A part hands the keyboard on itself (a repository being opened): nothing is given back
+        // meanwhile, and once it has handed it on the wait sees it given.
     } else if (!turnedOff || settled || waiting.ticks >= kTurnedOffLooks) {
         // The program may have given the keyboard somewhere on purpose meanwhile.
         QWidget* now = place.window()->focusWidget();
