@@ -247,6 +247,16 @@ std::vector<QAbstractButton*> destroyingAnswersOf(QWidget* window) {
     return answers;
 }
 
+// A top-level widget of the application named `name` while it shows.
+QWidget* shownTopLevel(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 // The window in front that is not `main`: a sheet, a dialog, a popover or a menu; null when none.
 QWidget* windowOver(const QWidget* main) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -2339,6 +2349,312 @@ TEST_F(KeyboardWalkKeys, DigitsTypedWhileAWrongCodeIsCheckedReachTheCodeField) {
     std::string failure;
     window_ = running_->mainWindowInFront(failure);
     ASSERT_NE(window_, nullptr) << failure;
+}
+
+// The keyboard after a window over the main window closes, reached as a user reaches it (Tab,
+// Return, a path typed key by key, a click on the display): where it lands, and where the next
+// key goes.
+class KeyboardHandBack : public KeyboardWalk {
+protected:
+    // Tab from where the keyboard is until the control named `name` has it.
+    static bool tabTo(const QString& name) {
+        for (int stop = 0; stop < kMostStops; ++stop) {
+            QWidget* before = QApplication::focusWidget();
+            if (before != nullptr && before->objectName() == name) {
+                return true;
+            }
+            if (!pressKeys(QStringLiteral("Tab")) ||
+                !waitUntil([&] { return QApplication::focusWidget() != before; })) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // The control the keyboard stays on once the page is done with what the last key set off
+    // (Git reading its repository, its buttons off and on again); null when it stays nowhere.
+    QWidget* settledFocus() const {
+        QPointer<QWidget> seen;
+        int seenOn = -1;
+        QElapsedTimer steady;
+        steady.start();
+        waitUntil(
+            [&] {
+                QWidget* now = QApplication::focusWidget();
+                const int on = buttonsOnIn(window_->currentPage());
+                if (now != seen || on != seenOn || gitRunning()) {
+                    seen = now;
+                    seenOn = on;
+                    steady.restart();
+                }
+                return steady.elapsed() >= 700;
+            },
+            kPatience);
+        return seen.data();
+    }
+
+    // The name a screen reader reads for `control`.
+    static QString readName(QWidget* control) {
+        QAccessibleInterface* read =
+            control != nullptr ? QAccessible::queryAccessibleInterface(control) : nullptr;
+        return read != nullptr ? read->text(QAccessible::Name) : QString();
+    }
+
+    // Every name a screen reader can read in `window` (its fields, lists and their items).
+    static QStringList namesIn(QWidget* window) {
+        QStringList names;
+        std::vector<QAccessibleInterface*> toRead{QAccessible::queryAccessibleInterface(window)};
+        for (std::size_t at = 0; at < toRead.size() && at < 5000; ++at) {
+            if (QAccessibleInterface* one = toRead[at]; one != nullptr && one->isValid()) {
+                names << one->text(QAccessible::Name);
+                for (int child = 0; child < one->childCount(); ++child) {
+                    toRead.push_back(one->child(child));
+                }
+            }
+        }
+        return names;
+    }
+
+    // What is wrong with what a screen reader heard since its mark: anything but `landed` and
+    // what `alsoHeard` names, or `landed` not last. Empty when nothing is.
+    static QString heardOtherThan(testing::ScreenReaderLog& reader, QWidget* landed,
+                                  const QStringList& alsoHeard = {}) {
+        const QString name = readName(landed);
+        if (!reader.waitFor(QStringLiteral("push button"), name)) {
+            return QStringLiteral("“%1” is not announced: ").arg(name) + reader.trail();
+        }
+        const std::vector<testing::Announcement> heard = reader.announced();
+        const bool others = std::any_of(heard.begin(), heard.end(), [&](const testing::Announcement& one) {
+            return one.name != name && !alsoHeard.contains(one.name);
+        });
+        return others || heard.back().name != name ? QStringLiteral("heard ") + reader.trail() : QString();
+    }
+
+    // The widget the key `keys` names (as xdotool names it), typed through the X server, reaches
+    // first as Qt delivers it (after the accessibility bridge has shown it to a screen reader):
+    // the control that has the keyboard then; null when it reached none in time.
+    static QWidget* keyReaches(const QString& keys, Qt::Key key) {
+        struct FirstReached : QObject {
+            Qt::Key key;
+            QPointer<QWidget> reached;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::KeyPress && reached == nullptr && watched->isWidgetType() &&
+                    static_cast<QKeyEvent*>(event)->key() == key) {
+                    reached = static_cast<QWidget*>(watched);
+                }
+                return false;
+            }
+        } first;
+        first.key = key;
+        qApp->installEventFilter(&first);
+        const bool pressed = pressKeys(keys);
+        const bool arrived = pressed && waitUntil([&] { return first.reached != nullptr; });
+        qApp->removeEventFilter(&first);
+        return arrived ? first.reached.data() : nullptr;
+    }
+};
+
+// Git's Add folder with the dialog answered as a user answers it: the path typed key by key and
+// Return. The keyboard lands on the opened repository's first control, the same control whether
+// a repository was open before or not, in one move, heard so by a screen reader, and the next key
+// goes there. In both languages at both sizes.
+TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysFirstControl) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    int added = 0;
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            // The first round adds the first repository, the others one more over it.
+            const int rounds = added == 0 ? 2 : 1;
+            for (int round = 0; round < rounds; ++round) {
+                const QString name = QStringLiteral("added-%1").arg(++added);
+                const std::string where = name.toStdString() + " " +
+                                          AppLanguage(language).rawValue().toStdString() + " at " +
+                                          std::to_string(size.width()) +
+                                          (added == 1 ? ", no repository open before" : ", over an open one");
+                const QString folder = home_->path() + QStringLiteral("/Projects/") + name;
+                QDir().mkpath(folder);
+                ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                                         QStringLiteral("main")}));
+                QWidget* page = showWithKeyboardOnEntry(QStringLiteral("git"));
+                auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+                ASSERT_NE(picker, nullptr);
+                ASSERT_TRUE(tabTo(QStringLiteral("gitAddFolder")))
+                    << where << ": Tab does not reach Add folder";
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                QFileDialog* dialog = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                        return dialog != nullptr && dialog->isVisible() && dialog->isActiveWindow();
+                    },
+                    kPatience))
+                    << where << ": Add folder opened no folder dialog";
+                auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(nameField, nullptr);
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == nameField; }))
+                    << where << ": the dialog opens on " << nameOf(QApplication::focusWidget()).toStdString();
+                ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a")));
+                ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                            {QStringLiteral("type"), QStringLiteral("--delay"),
+                                             QStringLiteral("20"), folder}),
+                          0);
+                ASSERT_TRUE(waitUntil([&] { return nameField->text() == folder; }))
+                    << where << ": the path typed reads " << nameField->text().toStdString();
+                // The dialog's own parts may be heard as it closes (its field once the list of
+                // completions goes).
+                const QStringList alsoHeard = namesIn(dialog);
+                clearMoves();
+                reader.mark();
+                // Return with the list of completions the path brought up open answers the dialog.
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+                const QPointer<QFileDialog> open(dialog);
+                ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); }, kPatience))
+                    << where << ": Return did not answer the dialog";
+                ASSERT_TRUE(waitUntil([&] { return picker->text() == name; }, kPatience))
+                    << where << ": the repository did not open";
+                QWidget* landed = settledFocus();
+                // The repository opened with the ring where the keyboard landed, kept for a look
+                // (BRIMVALE_TEST_SCREENSHOTS).
+                testing::keepScreenshot(
+                    window_->screen()->grabWindow(window_->winId()).toImage(),
+                    QStringLiteral("add-folder-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
+                std::string trail;
+                for (const Move& move : moves_) {
+                    if (move.window == window_) {
+                        trail += " " + move.name.toStdString();
+                    }
+                }
+                // The repository's part of the page: its action bar and what follows.
+                auto* actions = page->findChild<QWidget*>(QStringLiteral("gitActionBar"));
+                ASSERT_NE(actions, nullptr);
+                QWidget* first = firstControlIn(actions->parentWidget());
+                ASSERT_NE(first, nullptr) << where << ": the repository has no control";
+                EXPECT_EQ(landed, first)
+                    << where << ": the keyboard is on " << nameOf(landed).toStdString() << ", not "
+                    << nameOf(first).toStdString() << " (moves:" << trail << ")";
+                for (const Move& move : moves_) {
+                    EXPECT_TRUE(move.window != window_ || move.to == landed)
+                        << where << ": on its way the keyboard stopped on " << move.name.toStdString();
+                }
+                EXPECT_EQ(heardOtherThan(reader, landed, alsoHeard).toStdString(), "")
+                    << where << ": a screen reader";
+                EXPECT_EQ(keyReaches(QStringLiteral("x"), Qt::Key_X), landed)
+                    << where << ": the key went elsewhere";
+                EXPECT_EQ(QApplication::focusWidget(), landed) << where << ": the key moved the keyboard";
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// A recording of the display started as a user starts it: Tab to Record display, Return, a click
+// on the display, Return in its preparation. As it runs, the keyboard is on the recording's first
+// control (Pause), whatever the list of recent captures holds (nothing yet, then the recordings
+// made before), and Space there pauses it. In both languages at both sizes.
+TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+    ASSERT_NE(coordinator, nullptr);
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            const std::size_t movies = coordinator->history().items().size();
+            const std::string where = AppLanguage(language).rawValue().toStdString() + " at " +
+                                      std::to_string(size.width()) + " with " + std::to_string(movies) +
+                                      " in the list";
+            QWidget* page = showWithKeyboardOnEntry(QStringLiteral("utility.recording"));
+            ASSERT_TRUE(tabTo(QStringLiteral("utilitiesRecord.display")))
+                << where << ": Tab does not reach Record display";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil(
+                [] { return shownTopLevel(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
+                << where << ": no display to choose";
+            QWidget* chooser = shownTopLevel(QStringLiteral("utilityCaptureSelection"));
+            const QPoint middle = chooser->mapToGlobal(chooser->rect().center());
+            ASSERT_EQ(QProcess::execute(
+                          QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(middle.x()),
+                           QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                      0);
+            QWidget* preparation = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    preparation = shownTopLevel(QStringLiteral("utilityPreparationPanel"));
+                    return preparation != nullptr && preparation->isActiveWindow();
+                },
+                kPatience))
+                << where << ": the recording's preparation did not take the keyboard";
+            // The preparation's own parts may be heard as it closes (the panel itself).
+            const QStringList alsoHeard = namesIn(preparation);
+            clearMoves();
+            reader.mark();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil(
+                [&] { return coordinator->recorder().phase() == RecordingPhase::recording; }, kPatience))
+                << where << ": the recording did not start: " << coordinator->messageText().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+                << where << ": the main window did not come back";
+            auto* controls = page->findChild<QWidget*>(QStringLiteral("utilitiesRecordingControls"));
+            ASSERT_TRUE(controls != nullptr && waitUntil([&] { return usable(controls); }))
+                << where << ": the recording's controls do not show";
+            auto* pause = page->findChild<QWidget*>(QStringLiteral("utilitiesPauseResumeRecordingButton"));
+            ASSERT_EQ(firstControlIn(controls), pause) << where;
+            QWidget* landed = settledFocus();
+            // The recording running with the ring where the keyboard landed, kept for a look.
+            testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                    QStringLiteral("recording-started-%1")
+                                        .arg(QString::fromStdString(where))
+                                        .replace(u' ', u'-'));
+            std::string trail;
+            for (const Move& move : moves_) {
+                if (move.window == window_) {
+                    trail += " " + move.name.toStdString();
+                }
+            }
+            EXPECT_EQ(landed, pause) << where << ": the keyboard is on " << nameOf(landed).toStdString()
+                                     << " (moves:" << trail << ")";
+            for (const Move& move : moves_) {
+                EXPECT_TRUE(move.window != window_ || move.to == landed)
+                    << where << ": on its way the keyboard stopped on " << move.name.toStdString();
+            }
+            if (landed == pause) {
+                EXPECT_EQ(heardOtherThan(reader, landed, alsoHeard).toStdString(), "")
+                    << where << ": a screen reader";
+                EXPECT_EQ(keyReaches(QStringLiteral("space"), Qt::Key_Space), pause)
+                    << where << ": Space went elsewhere";
+                EXPECT_TRUE(waitUntil([&] {
+                    return coordinator->recorder().phase() == RecordingPhase::paused;
+                })) << where
+                    << ": Space did not pause the recording";
+            }
+            // Saved, so that the next round's list holds one more.
+            coordinator->finishRecording(false);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return coordinator->recorder().phase() == RecordingPhase::idle &&
+                           !coordinator->isFinishingRecording() &&
+                           coordinator->history().items().size() > movies;
+                },
+                kPatience))
+                << where << ": the recording was not saved: " << coordinator->messageText().toStdString();
+            if (waitUntil([] { return shownTopLevel(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
+                auto* close = shownTopLevel(QStringLiteral("utilityPreviewPanel"))
+                                  ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
+                ASSERT_NE(close, nullptr);
+                close->click();
+                ASSERT_TRUE(
+                    waitUntil([] { return shownTopLevel(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 }  // namespace

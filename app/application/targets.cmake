@@ -158,6 +158,13 @@ if(TARGET brimvale_standin)
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST 200)
     endforeach()
+    # The keyboard after a window over the main window closes, reached as a user reaches it.
+    add_test(NAME app.keyboardWalk.handBacks
+        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
+                ${CMAKE_BINARY_DIR}/testing/kwh
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardHandBack.*)
+    set_tests_properties(app.keyboardWalk.handBacks PROPERTIES TIMEOUT 600 COST 45)
     # Keys typed after each action that turns its control off or takes it away.
     add_test(NAME app.keyboardWalk.keysAfterActions
         COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring

@@ -208,6 +208,30 @@ bool keyboardOnItsWay(const QWidget* window) {
     return false;
 }
 
+// Whether `control` was in a stack of pages that shows one with no control yet (a recording's
+// progress card while the recording starts or is saved): the keyboard's place is the page the
+// stack shows next, not a neighbour of the stack's.
+bool inStackShowingNoControl(const QWidget* control) {
+    for (const QWidget* page = control; page != nullptr && !page->isWindow(); page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        QStackedLayout* pages = pagesOf(stack);
+        if (pages == nullptr || !stack->isVisible()) {
+            continue;
+        }
+        QWidget* shown = pages->currentWidget();
+        return shown != nullptr && shown->isVisible() && firstControlIn(shown) == nullptr;
+    }
+    return false;
+}
+
+// Whether the keyboard's place waits for its own part as its window is activated, rather than go
+// to a neighbour: its control still shows but is off while its page works (Git's Add folder while
+// the folder chosen in its dialog is added), or it was in a stack that shows no control yet.
+bool waitsForItsPart(const QWidget* control) {
+    return control != nullptr &&
+           ((control->isVisible() && !control->isEnabled()) || inStackShowingNoControl(control));
+}
+
 }  // namespace
 
 bool takesKeyboard(const QWidget* widget) {
@@ -579,14 +603,18 @@ void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack&
         QApplication::activePopupWidget() != nullptr) {
         return;
     }
-    if (QWidget* target = place.nearest()) {
+    if (QWidget* target =
+            waitsForItsPart(place.focused()) || keyboardOnItsWay(window) ? nullptr : place.nearest()) {
         target->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     // Hidden with the part that held it, nothing near it yet to take the keyboard (a recording's
-    // settings as its progress card replaces them and the window comes back over it): what Qt
-    // then gives the keyboard to (the sidebar's first entry) is taken away unheard, and the wait
-    // that follows gives it to the place's nearest control once there is one.
+    // settings as its progress card replaces them and the window comes back over it), or off
+    // while its page works: what Qt then gives the keyboard to (the sidebar's first entry) is
+    // taken away unheard, and the wait that follows gives it to the place's control or the page
+    // its stack shows once they take it. A neighbour given it now (a recent recording's
+    // thumbnail, Git's tab bar as the header's buttons are off) kept it: the page's own answer
+    // (the opened repository's first control) saw the keyboard in the page and left it there.
     if (QWidget* control = place.focused(); control != nullptr && control->window() == window) {
         activatedOverNothing_.insert(window);
         QTimer::singleShot(0, this, [this, window = QPointer<QObject>(window)] {
@@ -611,7 +639,7 @@ void WindowFocusHandBack::handBackOnReturn(QWidget* window) {
     QWidget* control = place.focused();
     const bool due = found->second.second == Kind::afterTurnedOff
                          ? takesKeyboard(control) && window->focusWidget() != control
-                         : place.lost();
+                         : place.lost() && !waitsForItsPart(control) && !keyboardOnItsWay(window);
     QWidget* target = due ? place.nearest() : nullptr;
     if (target != nullptr && !forWorkRunning(control, target)) {
         const FocusHandBack kept = place;
@@ -767,6 +795,9 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             deliverHeldKeys(place.window(), keys);
             return;
         }
+    } else if (keyboardOnItsWay(place.window())) {
+        // A part hands the keyboard on itself (a repository being opened): nothing is given back
+        // meanwhile, and once it has handed it on the wait sees it given.
     } else if (!turnedOff || settled || forGood || waiting.ticks >= kTurnedOffLooks) {
         // The program may have given the keyboard somewhere on purpose meanwhile.
         QWidget* now = place.window()->focusWidget();
@@ -781,7 +812,10 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             deliverHeldKeys(place.window(), keys);
             return;
         }
-        QWidget* target = destination(place);
+        // A stack showing no control yet (a progress card) is waited for as long as a stack's
+        // interim page is, then the control the model names takes the keyboard.
+        QWidget* target =
+            waiting.ticks < kInterimPageLooks && inStackShowingNoControl(control) ? nullptr : destination(place);
         if (target != nullptr && !forWorkRunning(control, target)) {
             const bool promptly = waiting.ticks == 0;
             const std::vector<HeldKey> keys = std::move(waiting.keys);

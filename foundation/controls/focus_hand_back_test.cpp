@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,20 @@ struct FocusStops {
 std::string focusedName() {
     QWidget* focused = QApplication::focusWidget();
     return focused != nullptr ? focused->objectName().toStdString() : std::string("nothing");
+}
+
+// Whether the keyboard reaches `control`, with no stop on another control since `stops` began.
+::testing::AssertionResult reachedStraight(QWidget* control, const FocusStops& stops) {
+    if (!waitUntil([control] { return control->hasFocus(); })) {
+        return ::testing::AssertionFailure() << "it is on " << focusedName();
+    }
+    const std::string name = control->objectName().toStdString();
+    if (!std::all_of(stops.names.begin(), stops.names.end(),
+                     [&](const std::string& one) { return one == name; })) {
+        return ::testing::AssertionFailure()
+               << "the keyboard went to " << ::testing::PrintToString(stops.names);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // What takes the control that has the keyboard away, in the ways pages do it: the keyboard never
@@ -322,6 +337,109 @@ TEST(WindowFocusHandBack, AWindowActivatedWhileNothingNearItsPlaceStandsKeepsThe
     EXPECT_TRUE(std::all_of(stops.names.begin(), stops.names.end(), [](const std::string& name) {
         return name == "stop";
     })) << "the keyboard went to " << ::testing::PrintToString(stops.names);
+}
+
+// The window comes back (a recording's preparation closed over it) while the stack its keyboard's
+// control was in shows a page with no control yet (the progress card), a neighbour of the stack
+// standing (a recent recording's thumbnail): the keyboard goes to the page the stack shows next
+// (its Pause), never to the neighbour on the way.
+TEST(WindowFocusHandBack, AWindowActivatedWhileItsStackShowsNoControlWaitsForTheStacksNextPage) {
+    FocusRing ring;
+    WindowFocusHandBack handBack;
+    Window w;
+    w.window.resize(300, 400);
+    w.page->hide();
+    auto* recording = new QWidget;
+    recording->setProperty(FocusHandBack::kKeyboardStaysWithin, true);
+    w.window.layout()->addWidget(recording);
+    auto* column = new QVBoxLayout(recording);
+    auto* stack = new QStackedWidget;
+    auto* cards = new QWidget;
+    auto* display = new QPushButton(QStringLiteral("Record display"), cards);
+    display->setObjectName(QStringLiteral("display"));
+    (new QVBoxLayout(cards))->addWidget(display);
+    auto* progress = new QWidget;
+    auto* controls = new QWidget;
+    auto* pause = new QPushButton(QStringLiteral("Pause"), controls);
+    pause->setObjectName(QStringLiteral("pause"));
+    (new QVBoxLayout(controls))->addWidget(pause);
+    stack->addWidget(cards);
+    stack->addWidget(progress);
+    stack->addWidget(controls);
+    column->addWidget(stack);
+    auto* thumbnail = new QPushButton(QStringLiteral("Open recording"));
+    thumbnail->setObjectName(QStringLiteral("thumbnail"));
+    column->addWidget(thumbnail);
+    ASSERT_TRUE(focus(display));
+    stack->setCurrentWidget(progress);
+    QWidget panel;
+    panel.setObjectName(QStringLiteral("panel"));
+    panel.resize(100, 100);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    FocusStops stops;
+    panel.hide();
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    // The recording runs a moment after its window came back.
+    QTimer::singleShot(150, stack, [stack, controls] { stack->setCurrentWidget(controls); });
+    EXPECT_TRUE(reachedStraight(pause, stops));
+}
+
+// A dialog answered with work that turns off the control that opened it (Add folder while the
+// folder is added) and the part around it: as the window is activated again the keyboard goes to
+// no neighbour that stands (the tab bar below), and back to the control once it is on again; or,
+// when the page says it hands the keyboard on itself (the repository it opens), to the control
+// the page gives it once the work is over, not back to the control first.
+TEST(WindowFocusHandBack, AWindowActivatedWhileItsControlIsOffForWorkWaitsForIt) {
+    struct Case {
+        const char* why;
+        bool pageHandsItOn;
+        const char* lands;
+    };
+    for (const Case& c : {Case{"back to the control", false, "newBranch"},
+                          Case{"the page hands it on itself", true, "commit"}}) {
+        SCOPED_TRACE(c.why);
+        FocusRing ring;
+        WindowFocusHandBack handBack;
+        Window w;
+        w.window.resize(300, 400);
+        auto* tabs = new QPushButton(QStringLiteral("Changes"));
+        tabs->setObjectName(QStringLiteral("tabs"));
+        w.page->layout()->addWidget(tabs);
+        ASSERT_TRUE(focus(w.branch));
+        QDialog folders(&w.window);
+        folders.setObjectName(QStringLiteral("folders"));
+        folders.resize(100, 100);
+        folders.show();
+        folders.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &folders; }));
+        FocusStops stops;
+        folders.hide();
+        // The answer's work starts before the window system activates the window again.
+        w.page->setProperty(FocusHandBack::kKeyboardOnItsWay, c.pageHandsItOn);
+        w.toolbar->setEnabled(false);
+        w.form->setEnabled(false);
+        QApplication::setActiveWindow(&w.window);
+        w.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        // The controls come back on; the page's work goes on a while after (the repository read).
+        QTimer::singleShot(150, w.toolbar, [&w] {
+            w.toolbar->setEnabled(true);
+            w.form->setEnabled(true);
+        });
+        QTimer::singleShot(450, w.page, [&w, &c] {
+            if (c.pageHandsItOn) {
+                w.page->setProperty(FocusHandBack::kKeyboardOnItsWay, false);
+                w.commit->setFocus(Qt::OtherFocusReason);
+            }
+        });
+        EXPECT_TRUE(reachedStraight(c.pageHandsItOn ? w.commit : w.branch, stops)) << c.lands;
+        // Until the page's work is over.
+        EXPECT_TRUE(waitUntil([&] { return !w.page->property(FocusHandBack::kKeyboardOnItsWay).toBool(); }));
+        EXPECT_TRUE(reachedStraight(c.pageHandsItOn ? w.commit : w.branch, stops));
+    }
 }
 
 // A key or a click of the user's while the control is off ends the wait: the keyboard stays where

@@ -456,6 +456,15 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::WindowActivate:
+            // A window activated again while the keyboard is in use, its keyboard held nowhere
+            // for a moment (its control off while the dialog's answer works, a recording's
+            // controls not shown yet): the keyboard is in that window now, and the control the
+            // program then gives it to wears the ring, as after a dialog the keyboard closed.
+            if (keyboardLast && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                lastFocusWindow_ = static_cast<QWidget*>(watched);
+            }
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:

@@ -1212,8 +1212,13 @@ void GitWorkspaceView::chooseRepositoryFolder() {
             requestLeave([this, add = std::move(add)]() -> QCoro::Task<> {
                 return [](GitWorkspaceView* view, std::shared_ptr<bool> viewAlive,
                           GitWorkspaceModel::Operation op) -> QCoro::Task<> {
+                    // The repository opened takes the keyboard: the window gives it to nothing
+                    // meanwhile (Add folder back as it turns on again, then the repository's
+                    // control, was two stops).
+                    view->setProperty(FocusHandBack::kKeyboardOnItsWay, true);
                     co_await view->model_.perform(std::move(op));
                     if (*viewAlive) {
+                        view->setProperty(FocusHandBack::kKeyboardOnItsWay, false);
                         view->focusOpenedRepository();
                     }
                 }(this, alive_, add);
