@@ -155,7 +155,6 @@ QSet<QString> englishKeys() {
 // Texts of the sources that name a thing of the other platform and are no sentence of a screen.
 const QSet<QString> kNotShownAsASentence = {
     QStringLiteral("macOS"),  // a peer's platform as the service names it, and the clean-up rules' folders
-    QStringLiteral("Mac displays"),  // the display sizes of the other platform's computers, by their names
 };
 
 // Every text of the program's sources that names a thing of the other platform (a key written

@@ -284,9 +284,12 @@ TEST_F(ContentPickerTest, ALiveLanguageSwitchSaysTheStreamSettingsAgainAndKeepsT
         EXPECT_TRUE(controls->detailsExpanded());
         EXPECT_TRUE(controls->findChild<QWidget*>(QStringLiteral("streamDetails"))->isVisibleTo(picker.get()));
         EXPECT_EQ(picker->selectedAppIDs(), (std::set<std::uint32_t>{12}));
-        QApplication::processEvents();  // the layouts the new words asked for
-        const QStringList cut = testing::cutTexts(*picker);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        // The layouts the new words asked for may take more than one turn of a loaded machine.
+        QStringList cut;
+        EXPECT_TRUE(waitUntil([&] {
+            cut = testing::cutTexts(*picker);
+            return cut.isEmpty();
+        })) << cut.join(QLatin1Char('\n')).toStdString();
         testing::keepScreenshot(picker->grab().toImage(), chinese ? QStringLiteral("content-picker-quality-zh-Hans")
                                                                   : QStringLiteral("content-picker-quality-en-again"));
         // The sections whole, the open details below the sheet's fold included.

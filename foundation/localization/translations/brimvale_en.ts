@@ -10876,7 +10876,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Mac displays</source>
-        <translation>Mac displays</translation>
+        <translation>Apple displays</translation>
     </message>
     <message>
         <source>13-inch MacBook Air</source>

@@ -10863,7 +10863,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Mac displays</source>
-        <translation>Mac 显示器</translation>
+        <translation>Apple 显示器</translation>
     </message>
     <message>
         <source>13-inch MacBook Air</source>
