@@ -2,6 +2,7 @@
 
 #include "foundation/controls/language_change.h"
 #include "foundation/controls/safe_answer.h"
+#include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -379,6 +380,8 @@ void RecordingWorkspaceView::askToDiscard() {
         confirm->setText(Localizer::tr("Discard Recording"));
         cancel->setText(Localizer::tr("Cancel"));
     });
+    // Its buttons alone would leave the title bar narrower than the question.
+    keepTitleWhole(*discard_);
     connect(discard_, &QMessageBox::finished, this, [this, confirm](int) {
         const bool confirmed = discard_->clickedButton() == confirm;
         discard_->deleteLater();

@@ -138,7 +138,6 @@ TEST_F(RecordingPageTest, TheDiscardQuestionIsTitledInTheAppsLanguage) {
     question = askToDiscardFromTheActionsMenu();
     ASSERT_NE(question, nullptr) << "the actions menu asked nothing in Chinese";
     EXPECT_EQ(question->windowTitle(), chinese);
-    saveShot(*question, "recording-discard-question-zh-Hans.png");
     QTest::keyClick(question, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !page->confirmingDiscard(); }));
     EXPECT_EQ(world.recorder->phase(), RecordingPhase::recording);
