@@ -1,16 +1,66 @@
 #include "foundation/controls/safe_answer.h"
 
+#include <QEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
 
 namespace brimvale {
+namespace {
+
+// Titles a message box that was given no title of its own with its question, when it shows and
+// again after each change of language: an untitled window's title bar names the program instead.
+// A title the box is given later is its own and stays. A child of the box, so it goes with it.
+class QuestionAsTitle : public QObject {
+public:
+    explicit QuestionAsTitle(QMessageBox& box) : QObject(&box), box_(box) {
+        setObjectName(kName);
+        box_.installEventFilter(this);
+    }
+
+    // Its name among the box's children: one is enough however often the box is set up.
+    static constexpr QLatin1StringView kName{"questionAsTitle"};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_) {
+            if (event->type() == QEvent::Show) {
+                title();
+            } else if (event->type() == QEvent::LanguageChange) {
+                // Once the box and the page that asks have said their words in the new language.
+                QMetaObject::invokeMethod(this, &QuestionAsTitle::title, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void title() {
+        const QString own = box_.windowTitle();
+        if (!own.isEmpty() && own != given_) {
+            return;
+        }
+        given_ = box_.text();
+        box_.setWindowTitle(given_);
+    }
+
+    QMessageBox& box_;
+    QString given_;
+};
+
+}  // namespace
 
 void makeSafeAnswerTheDefault(QWidget& question, QAbstractButton* answer) {
+    auto* box = qobject_cast<QMessageBox*>(&question);
+    if (box != nullptr &&
+        box->findChild<QObject*>(QuestionAsTitle::kName, Qt::FindDirectChildrenOnly) == nullptr) {
+        new QuestionAsTitle(*box);
+    }
     auto* safe = qobject_cast<QPushButton*>(answer);
     if (safe == nullptr) {
         return;
     }
-    if (auto* box = qobject_cast<QMessageBox*>(&question)) {
+    if (box != nullptr) {
         box->setDefaultButton(safe);
         box->setEscapeButton(safe);
     }

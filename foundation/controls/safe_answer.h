@@ -10,7 +10,9 @@ namespace brimvale {
 // Editing), which Return and Escape answer too, so Return on the button that asked and Return
 // again destroy nothing. Qt alone focuses the first button of the row, often the destructive
 // one. Every such question of the application goes through here; call it once its buttons are
-// added, before it is shown. Main thread.
+// added, before it is shown. A message box is titled too: with the title it is given, else with
+// its question (its text), taken again after a change of language, so no question's
+// title bar shows the program's name instead. Main thread.
 void makeSafeAnswerTheDefault(QWidget& question, QAbstractButton* safe);
 
 }  // namespace brimvale

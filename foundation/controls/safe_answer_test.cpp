@@ -1,5 +1,8 @@
 #include "foundation/controls/safe_answer.h"
 
+#include "foundation/controls/language_change.h"
+#include "foundation/localization/localizer.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
@@ -146,6 +149,50 @@ TEST(SafeAnswer, EscapeGivesTheSafeAnswerAsWell) {
         } else {
             EXPECT_EQ(question.dialog->result(), QDialog::Rejected) << shape.what;
         }
+    }
+}
+
+// A question given no title of its own would show the program's name in its title bar: it is
+// titled with its question, again after a change of language while it is open; a title of its
+// own stays as it was given, in either language.
+TEST(SafeAnswer, AQuestionIsTitledInTheAppsLanguage) {
+    testing::TestLanguages language;
+    const struct {
+        const char* what;
+        const char* title;    // the box's own title; none when null
+        const char* english;  // the title shown in each language
+        const char* chinese;
+    } cases[] = {
+        {"a question without a title", nullptr, "Discard this recording?", "丢弃这段录制？"},
+        {"a question with a title of its own", "Unsaved changes", "Unsaved changes", "未保存的更改"},
+    };
+    for (const auto& c : cases) {
+        language.use(AppLanguage::english);
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.what;
+        auto* box = new QMessageBox(&window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QPushButton* cancel = box->addButton(QString(), QMessageBox::RejectRole);
+        box->addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+        const char* title = c.title;
+        sayNowAndOnLanguageChange(*box, [box, cancel, title] {
+            if (title != nullptr) {
+                box->setWindowTitle(Localizer::tr(title));
+            }
+            box->setText(Localizer::tr("Discard this recording?"));
+            cancel->setText(Localizer::tr("Cancel"));
+        });
+        makeSafeAnswerTheDefault(*box, cancel);
+        box->open();
+        ASSERT_TRUE(waitUntil([&] { return box->isVisible(); })) << c.what;
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.english)) << c.what;
+        const QString chinese = QString::fromUtf8(c.chinese);
+        language.use(AppLanguage::simplifiedChinese);
+        EXPECT_TRUE(waitUntil([&] { return box->windowTitle() == chinese; }))
+            << c.what << ": after the change of language " << box->windowTitle().toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("丢弃这段录制？")) << c.what;
     }
 }
 

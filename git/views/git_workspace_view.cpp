@@ -656,9 +656,10 @@ void GitWorkspaceView::updateFileEditor() {
 
 void GitWorkspaceView::showLeavePrompt() {
     GitFileEditorModel& editor = model_.fileEditor();
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
-                                lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes.")),
-                                QMessageBox::NoButton, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
+                        lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes.")),
+                        QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("gitLeavePrompt"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -1465,6 +1466,7 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
     box->setIcon(QMessageBox::Warning);
     box->setText(worktree ? lookup(QT_TRANSLATE_NOOP("Localizable", "Delete worktree and branch?"))
                           : lookup(QT_TRANSLATE_NOOP("Localizable", "Delete local branch?")));
+    box->setWindowTitle(box->text());
     box->setInformativeText(
         QStringList{scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
     box->setTextFormat(Qt::PlainText);
@@ -1514,6 +1516,7 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
     box->setTextFormat(Qt::PlainText);
     box->setText(path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Discard unstaged changes?"))
                       : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes?")));
+    box->setWindowTitle(box->text());
     box->setInformativeText(
         location + QStringLiteral("\n\n") +
         (path ? lookup(QT_TRANSLATE_NOOP("Localizable",

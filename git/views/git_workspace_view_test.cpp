@@ -657,6 +657,59 @@ TEST_F(GitWorkspaceViewTest, DiscardRunsOnlyAfterTheConfirmation) {
         [&] { return idle() && GitSandbox::readFile(work + QStringLiteral("/README")) == "hello\n"; }));
 }
 
+// The discard and delete questions name themselves in their title bars, in the app's language;
+// they used to show the program's name there.
+TEST_F(GitWorkspaceViewTest, TheDiscardAndDeleteQuestionsAreTitledInTheAppsLanguage) {
+    const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
+    GitSandbox::writeFile(work + QStringLiteral("/README"), "changed\n");
+    show();
+    addRepository(work);
+    ASSERT_TRUE(waitUntil([&] { return hasChange(QStringLiteral("README"), " ", "M"); }));
+    GitBranch spare;
+    spare.name = QStringLiteral("spare");
+    const struct {
+        const char* language;
+        const char* all;
+        const char* one;
+        const char* branch;
+    } cases[] = {
+        {"en", "Discard all unstaged changes?", "Discard unstaged changes?", "Delete local branch?"},
+        {"zh-Hans", "要放弃所有未暂存的更改吗？", "要放弃未暂存的更改吗？", "要删除本地分支吗？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(QString::fromLatin1(c.language));
+        const std::pair<std::function<void()>, const char*> questions[] = {
+            {[&] {
+                 auto* discardAll = find<QPushButton>(QStringLiteral("gitDiscardAll"));
+                 ASSERT_TRUE(waitUntil([&] {
+                     discardAll = find<QPushButton>(QStringLiteral("gitDiscardAll"));
+                     return discardAll && discardAll->isEnabled();
+                 }));
+                 QTest::mouseClick(discardAll, Qt::LeftButton);
+             },
+             c.all},
+            {[&] { view->requestDiscard(QStringLiteral("README")); }, c.one},
+            {[&] { view->requestDelete(spare); }, c.branch},
+        };
+        for (const auto& [ask, title] : questions) {
+            ask();
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                box = view->confirmation();
+                return box != nullptr && box->isVisible();
+            })) << title;
+            EXPECT_EQ(box->windowTitle(), QString::fromUtf8(title));
+            EXPECT_EQ(box->text(), QString::fromUtf8(title));
+            const QPointer<QMessageBox> open(box);
+            box->reject();
+            ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); })) << title;
+        }
+    }
+    UserDefaults::standard().remove(kAppLanguageSetting.toString());
+    EXPECT_EQ(GitSandbox::readFile(work + QStringLiteral("/README")), QByteArray("changed\n"));
+}
+
 // Return as a discard's question opens, and Return again on the page: the question opens on
 // Cancel, so the edit and the untracked file stay (they were discarded and deleted when it opened
 // on its destructive answer).
@@ -950,6 +1003,7 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
     QMessageBox* prompt = waitForConfirmation(QStringLiteral("gitLeavePrompt"));
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->text(), QStringLiteral("The file has unsaved changes."));
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Unsaved changes"));
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-leave-prompt"));
     QAbstractButton* keep = nullptr;
     QAbstractButton* discard = nullptr;

@@ -122,7 +122,7 @@ public:
         return microphoneChoice;
     }
     void openSoundSettings() override { ++soundSettings; }
-    void showError(const QString& message) override { errors << message; }
+    void showError(const QString&, const QString& message) override { errors << message; }
 
     bool hidden = false;
     int hides = 0;

@@ -100,6 +100,7 @@ QCoro::Task<std::optional<QString>> QtUtilitiesDesktop::chooseFolder(QString sta
 UtilitiesDesktop::MicrophoneChoice QtUtilitiesDesktop::askToContinueWithoutMicrophone() {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(Localizer::tr("Microphone unavailable"));
     box.setText(Localizer::tr("Microphone unavailable"));
     box.setInformativeText(
         Localizer::tr("Allow microphone access or continue recording without a microphone."));
@@ -140,8 +141,8 @@ void QtUtilitiesDesktop::openSoundSettings() {
     }
 }
 
-void QtUtilitiesDesktop::showError(const QString& message) {
-    QMessageBox::warning(QApplication::activeWindow(), QString(), message);
+void QtUtilitiesDesktop::showError(const QString& title, const QString& message) {
+    QMessageBox::warning(QApplication::activeWindow(), title, message);
 }
 
 }  // namespace brimvale

@@ -30,7 +30,7 @@ public:
     QCoro::Task<std::optional<QString>> chooseFolder(QString start) override;
     MicrophoneChoice askToContinueWithoutMicrophone() override;
     void openSoundSettings() override;
-    void showError(const QString& message) override;
+    void showError(const QString& title, const QString& message) override;
 
     // The program and arguments that open the sound settings of the desktop named by
     // `currentDesktop` (XDG_CURRENT_DESKTOP); empty when none is known.

@@ -346,7 +346,8 @@ QCoro::Task<> UtilitiesCoordinator::runChooseStorageFolder() {
         if (!self) {
             co_return;
         }
-        d_.desktop->showError(describeCaptureFailure(std::current_exception()));
+        d_.desktop->showError(Localizer::tr("Default storage folder"),
+                              describeCaptureFailure(std::current_exception()));
     }
 }
 

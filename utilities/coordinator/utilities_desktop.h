@@ -34,7 +34,8 @@ public:
     virtual MicrophoneChoice askToContinueWithoutMicrophone() = 0;
     // The desktop's sound settings, where the microphone is chosen and allowed.
     virtual void openSoundSettings() = 0;
-    virtual void showError(const QString& message) = 0;
+    // An error the user is told of in a window of its own, named `title`.
+    virtual void showError(const QString& title, const QString& message) = 0;
 };
 
 }  // namespace brimvale

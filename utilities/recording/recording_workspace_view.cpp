@@ -1,6 +1,8 @@
 #include "utilities/recording/recording_workspace_view.h"
 
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/safe_answer.h"
+#include "foundation/controls/title_bar_room.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -367,12 +369,19 @@ void RecordingWorkspaceView::askToDiscard() {
     }
     discard_ = new QMessageBox(this);
     discard_->setObjectName(QStringLiteral("discardConfirmation"));
-    discard_->setText(Localizer::tr("Discard this recording?"));
-    QPushButton* confirm =
-        discard_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
+    QPushButton* confirm = discard_->addButton(QString(), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmDiscard"));
-    makeSafeAnswerTheDefault(*discard_,
-                             discard_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole));
+    QPushButton* cancel = discard_->addButton(QString(), QMessageBox::RejectRole);
+    makeSafeAnswerTheDefault(*discard_, cancel);
+    // The question may stay open through a change of language.
+    sayNowAndOnLanguageChange(*discard_, [box = discard_, confirm, cancel] {
+        box->setWindowTitle(Localizer::tr("Discard this recording?"));
+        box->setText(Localizer::tr("Discard this recording?"));
+        confirm->setText(Localizer::tr("Discard Recording"));
+        cancel->setText(Localizer::tr("Cancel"));
+    });
+    // Its buttons alone would leave the title bar narrower than the question.
+    keepTitleWhole(*discard_);
     connect(discard_, &QMessageBox::finished, this, [this, confirm](int) {
         const bool confirmed = discard_->clickedButton() == confirm;
         discard_->deleteLater();

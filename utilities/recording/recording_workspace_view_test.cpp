@@ -7,10 +7,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,34 @@ protected:
                 return world.recorder->phase() == RecordingPhase::recording && !world.coordinator->isBusy();
             },
             std::chrono::seconds(20));
+    }
+
+    // Opens the recording's actions menu with the mouse and picks Discard Recording from it; the
+    // question it opens, none when nothing opened.
+    QMessageBox* askToDiscardFromTheActionsMenu() {
+        auto* actions = page->findChild<QToolButton*>(QStringLiteral("recordingActions"));
+        auto* discard = page->findChild<QAction*>(QStringLiteral("discardRecording"));
+        if (actions == nullptr || discard == nullptr) {
+            return nullptr;
+        }
+        // The menu runs a loop of its own while it is open: it is answered from within it.
+        QTimer picking;
+        QObject::connect(&picking, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible() || !menu->actions().contains(discard)) {
+                return;
+            }
+            picking.stop();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(discard).center());
+        });
+        picking.start(20);
+        QTest::mouseClick(actions, Qt::LeftButton);
+        QMessageBox* question = nullptr;
+        waitUntil([&] {
+            question = page->findChild<QMessageBox*>(QStringLiteral("discardConfirmation"));
+            return question != nullptr && question->isVisible();
+        });
+        return question;
     }
 
     CoordinatorWorld world;
@@ -80,6 +112,38 @@ TEST_F(RecordingPageTest, TheMainAreaFollowsTheRecordingFromCardsToControlsAndBa
     EXPECT_EQ(page->mainContent(), QStringLiteral("targets"));
     EXPECT_EQ(world.history.items().size(), 1u) << "kept, not discarded";
     saveShot(*page, "recording-page.png");
+}
+
+// The discard question names itself in its title bar, in the app's language, and again after the
+// language changes while it is open; until now its title bar named the program.
+TEST_F(RecordingPageTest, TheDiscardQuestionIsTitledInTheAppsLanguage) {
+    QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display")), Qt::LeftButton);
+    ASSERT_TRUE(world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
+    ASSERT_TRUE(recordingRuns());
+    testing::TestLanguages language;
+    const QString english = QStringLiteral("Discard this recording?");
+    const QString chinese = QStringLiteral("丢弃这段录制？");
+
+    QPointer<QMessageBox> question = askToDiscardFromTheActionsMenu();
+    ASSERT_NE(question, nullptr) << "the actions menu asked nothing";
+    EXPECT_EQ(question->windowTitle(), english);
+    language.use(AppLanguage::simplifiedChinese);
+    EXPECT_TRUE(waitUntil([&] { return question->windowTitle() == chinese; }))
+        << "after the change: " << question->windowTitle().toStdString();
+    EXPECT_EQ(question->text(), chinese);
+    question->reject();
+    ASSERT_TRUE(waitUntil([&] { return !page->confirmingDiscard(); }));
+
+    // Asked again in Chinese, cancelled with Escape: the recording goes on.
+    question = askToDiscardFromTheActionsMenu();
+    ASSERT_NE(question, nullptr) << "the actions menu asked nothing in Chinese";
+    EXPECT_EQ(question->windowTitle(), chinese);
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !page->confirmingDiscard(); }));
+    EXPECT_EQ(world.recorder->phase(), RecordingPhase::recording);
+    world.coordinator->finishRecording(true);
+    ASSERT_TRUE(
+        waitUntil([&] { return !world.coordinator->isFinishingRecording(); }, std::chrono::seconds(30)));
 }
 
 TEST_F(RecordingPageTest, AStoredMicrophoneThatIsGoneStaysChosenAsUnavailable) {

@@ -45,8 +45,8 @@ std::function<void()>& quitRequest() {
 }
 
 PDFEditorWindowController::CloseAnswer askWithAlert(QWidget* window, const QString& displayName) {
-    QMessageBox box(QMessageBox::Warning, QString(), Localizer::tr("Save changes to “%@”?", displayName),
-                    QMessageBox::NoButton, window);
+    QMessageBox box(QMessageBox::Warning, Localizer::tr("Unsaved changes"),
+                    Localizer::tr("Save changes to “%@”?", displayName), QMessageBox::NoButton, window);
     box.setObjectName(QStringLiteral("pdfSaveChangesAlert"));
     auto* save = box.addButton(Localizer::tr("Save"), QMessageBox::AcceptRole);
     auto* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
