@@ -14,6 +14,16 @@
 
 namespace brimvale {
 
+namespace {
+
+// Every page's editors, so that a page made anew can take the documents of the page it replaces.
+std::vector<TextDiffEditors*>& liveEditors() {
+    static std::vector<TextDiffEditors*> editors;
+    return editors;
+}
+
+}  // namespace
+
 TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject* parent, const char* nameKey)
     : QObject(parent), textView_(new TextDiffTextView()), nameKey_(nameKey) {
     textView_->setObjectName(identifier);
@@ -99,6 +109,10 @@ void TextDiffEditorSurface::update(const QString& text) {
 
 void TextDiffEditorSurface::apply(const QString& text) {
     pendingText_.reset();
+    if (gaveAway_ && pageShown && !pageShown()) {
+        return;
+    }
+    gaveAway_ = false;
     syncedText_ = text;
     if (!textView_ || this->text() == text) {
         return;
@@ -122,7 +136,7 @@ void TextDiffEditorSurface::apply(const QString& text) {
     textView_->ruler()->update();
 }
 
-bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int location) {
+bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int location, bool discardOwn) {
     QTextDocument* document = prepared.takeDocument();
     if (document == nullptr) {
         return false;
@@ -136,13 +150,42 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     textView_->setDocument(document);
     applying_ = false;
     watchDocument();
-    TextDiffPreparedDocument::discard(previous);
+    if (discardOwn) {
+        TextDiffPreparedDocument::discard(previous);
+    }
     breaks_.reset(prepared.raw(), prepared.takeBreaks());
     QTextCursor cursor = textView_->textCursor();
     cursor.setPosition(std::min(location, static_cast<int>(breaks_.raw().size())));
     textView_->setTextCursor(cursor);
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
+    return true;
+}
+
+std::shared_ptr<TextDiffPreparedDocument> TextDiffEditorSurface::giveDocument() {
+    if (!textView_ || textView_->hasMarkedText() || pendingText_) {
+        return nullptr;
+    }
+    QTextDocument* document = textView_->document();
+    auto given = TextDiffPreparedDocument::wrap(document, breaks_.raw(), breaks_.breaks());
+    // Unowned by the view now, so that setting another document does not delete it.
+    auto blank = TextDiffPreparedDocument::make(QString(), textView_->font());
+    adopt(*blank, 0, false);
+    syncedText_.clear();
+    gaveAway_ = true;
+    return given;
+}
+
+bool TextDiffEditorSurface::takeDocument(TextDiffPreparedDocument& given, const QString& text, int location) {
+    if (!textView_) {
+        return false;
+    }
+    if (!adopt(given, location)) {
+        return false;
+    }
+    pendingText_.reset();
+    gaveAway_ = false;
+    syncedText_ = text;
     return true;
 }
 
@@ -238,12 +281,62 @@ TextDiffEditors::TextDiffEditors(QObject* parent)
       original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this,
                                           QT_TRANSLATE_NOOP("Localizable", "Original"))),
       changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this,
-                                         QT_TRANSLATE_NOOP("Localizable", "Changed"))) {}
+                                         QT_TRANSLATE_NOOP("Localizable", "Changed"))) {
+    liveEditors().push_back(this);
+    for (TextDiffEditorSurface* each : {original_, changed_}) {
+        each->pageShown = [this] {
+            const auto* page = qobject_cast<const QWidget*>(this->parent());
+            return page != nullptr && page->isVisible();
+        };
+    }
+}
+
+TextDiffEditors::~TextDiffEditors() {
+    auto& live = liveEditors();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool TextDiffEditors::swapDocuments() {
+    for (TextDiffEditorSurface* each : {original_, changed_}) {
+        if (!each->textView() || each->textView()->hasMarkedText() || each->pendingText()) {
+            return false;
+        }
+    }
+    const QString originalText = original_->syncedText();
+    const QString changedText = changed_->syncedText();
+    // Each caret stays where it was in its editor, as when the text was set anew.
+    const int originalAt = original_->textView()->textCursor().position();
+    const int changedAt = changed_->textView()->textCursor().position();
+    const auto fromOriginal = original_->giveDocument();
+    const auto fromChanged = changed_->giveDocument();
+    original_->takeDocument(*fromChanged, changedText, originalAt);
+    changed_->takeDocument(*fromOriginal, originalText, changedAt);
+    return true;
+}
+
+std::shared_ptr<TextDiffPreparedDocument> TextDiffEditors::documentFromHiddenPage(TextDiffModel::Side side,
+                                                                                 const QString& text) {
+    for (TextDiffEditors* other : liveEditors()) {
+        if (other == this || other->model_ != model_ || model_ == nullptr) {
+            continue;
+        }
+        const auto* page = qobject_cast<const QWidget*>(other->parent());
+        TextDiffEditorSurface* donor = other->surface(side);
+        if (page == nullptr || page->isVisible() || donor->syncedText() != text) {
+            continue;
+        }
+        if (auto given = donor->giveDocument()) {
+            return given;
+        }
+    }
+    return nullptr;
+}
 
 void TextDiffEditors::bind(TextDiffModel* model,
                            std::function<void(TextDiffModel::Side, bool)> onDropTargetChange) {
     const QPointer<TextDiffModel> weakModel(model);
     const QPointer<TextDiffEditors> weakEditors(this);
+    model_ = model;
     if (model) {
         model->setLoadPreparation([weakEditors](TextDiffModel::Side side) -> TextDiffModel::LoadWork {
             if (!weakEditors) {
@@ -260,10 +353,15 @@ void TextDiffEditors::bind(TextDiffModel* model,
     }
     for (const auto side : {TextDiffModel::Side::original, TextDiffModel::Side::changed}) {
         TextDiffEditorSurface* each = surface(side);
-        each->takePrepared = [weakModel, side](const QString& text) {
-            return weakModel ? std::static_pointer_cast<TextDiffPreparedDocument>(
-                                   weakModel->takePrepared(side, text))
-                             : nullptr;
+        each->takePrepared = [weakModel, weakEditors, side](const QString& text) {
+            std::shared_ptr<TextDiffPreparedDocument> prepared;
+            if (weakModel) {
+                prepared = std::static_pointer_cast<TextDiffPreparedDocument>(weakModel->takePrepared(side, text));
+            }
+            if (!prepared && weakEditors) {
+                prepared = weakEditors->documentFromHiddenPage(side, text);
+            }
+            return prepared;
         };
         each->onChange = [weakModel, side](const QString& text) {
             if (weakModel) {

@@ -61,6 +61,16 @@ public:
     bool revealPendingLine();
     // Moves the editor into `container`, filling it.
     void attach(QWidget* container);
+    // Hands the editor's document over for another editor to take, with its text and breaks,
+    // leaving this one empty until it is offered a text again while its page shows; null during
+    // a composition or while a text waits for one.
+    std::shared_ptr<TextDiffPreparedDocument> giveDocument();
+    // Shows a document another editor gave up, holding `text` (the model's), in place of its own,
+    // the caret at `location` or the end.
+    bool takeDocument(TextDiffPreparedDocument& given, const QString& text, int location);
+    // Whether the editor's page is on screen; an editor that gave its document away takes no
+    // text while its page is hidden (a page replaced at a change of language).
+    std::function<bool()> pageShown;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,8 +78,9 @@ protected:
 private:
     void editorChanged();
     void nameEditor();
-    // Shows a prepared document in place of the editor's own; false when it was taken already.
-    bool adopt(TextDiffPreparedDocument& prepared, int location);
+    // Shows a prepared document in place of the editor's own, which is deleted unless
+    // `discardOwn` is false; false when it was taken already.
+    bool adopt(TextDiffPreparedDocument& prepared, int location, bool discardOwn = true);
     void watchDocument();
 
     QPointer<TextDiffTextView> textView_;
@@ -79,6 +90,7 @@ private:
     // The editor's raw text and the break that ends each block.
     EditorBreakKeeper breaks_;
     bool applying_ = false;
+    bool gaveAway_ = false;
     QMetaObject::Connection editStarts_;
 };
 
@@ -88,6 +100,7 @@ class TextDiffEditors : public QObject {
 
 public:
     explicit TextDiffEditors(QObject* parent = nullptr);
+    ~TextDiffEditors() override;
 
     TextDiffEditorSurface* original() const { return original_; }
     TextDiffEditorSurface* changed() const { return changed_; }
@@ -100,8 +113,18 @@ public:
     void bind(TextDiffModel* model, std::function<void(TextDiffModel::Side, bool)> onDropTargetChange);
     // Ends open compositions in both editors.
     void commitMarkedText();
+    // Exchanges the two editors' documents, for the model's sides about to be swapped: setting
+    // a 10 MB text anew held the window for seconds. False when an editor is composing or waits
+    // to take a text; the texts then reach the editors as usual.
+    bool swapDocuments();
 
 private:
+    // The document of `side` from the editors of a hidden page bound to the same model (the page
+    // a change of language replaces), while it holds exactly `text`.
+    std::shared_ptr<TextDiffPreparedDocument> documentFromHiddenPage(TextDiffModel::Side side,
+                                                                    const QString& text);
+
+    QPointer<TextDiffModel> model_;
     TextDiffEditorSurface* original_;
     TextDiffEditorSurface* changed_;
 };

@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -247,6 +248,156 @@ TEST(TextDiffLargeLoad, AnEditorThatTookALoadedDocumentSearchesAndEditsIt) {
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return page.model.changedText() == QStringLiteral("two\r\none two\r\n"); }))
         << page.model.changedText().toStdString();
+}
+
+// Puts the caret at the end of `editor` with the keyboard and types `letters` key by key.
+void typeAtEnd(TextDiffTextView* editor, const char* letters) {
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    for (const char* letter = letters; *letter != '\0'; ++letter) {
+        QTest::keyClick(editor, *letter);
+        QApplication::processEvents();
+    }
+}
+
+// The old page set both texts anew at a swap: the 10 MB side's blocks were built again on the
+// main thread (two seconds here).
+TEST(TextDiffLargeLoad, SwappingSidesOfATenMegabyteTextKeepsThePageServingAndTyping) {
+    Page page;
+    const QByteArray bytes = bigText();
+    const QString path = writeFile(page.dir, QStringLiteral("big.txt"), bytes);
+    page.model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
+                  std::chrono::seconds(120)));
+    page.model.setMode(Mode::edit);
+    QApplication::setActiveWindow(&page.view);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &page.view; }));
+    auto* original = page.view.editors()->original()->textView();
+    auto* changed = page.view.editors()->changed()->textView();
+    QTest::mouseClick(original->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == original; }));
+    auto* swap = page.view.findChild<QPushButton*>(QStringLiteral("textDiffSwap"));
+    ASSERT_NE(swap, nullptr);
+
+    EventLoopTurns turns;
+    QTest::mouseClick(swap, Qt::LeftButton);
+    // The keyboard stays where the click put it, on the button, until the user moves it.
+    QWidget* const keyboard = QApplication::focusWidget();
+    EXPECT_EQ(keyboard, swap);
+    QTest::mouseClick(changed->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(QApplication::focusWidget(), changed);
+    // Typed key by key while the swapped texts are being compared. (Each key in a 10 MB editor
+    // costs a pass over its whole text, a cost of its own; here the letters go to the small side.)
+    bool typedWhileComparing = false;
+    for (const char letter : {'a', 'b'}) {
+        typedWhileComparing = typedWhileComparing || page.model.isComparing();
+        QTest::keyClick(QApplication::focusWidget(), letter);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return page.loaded() && page.model.result()->left.lines.size() == kBigLines &&
+                   page.model.changedText() == QStringLiteral("ab000000000000000000\n");
+        },
+        std::chrono::seconds(120)));
+    QApplication::processEvents();
+    page.view.repaint();
+    const qint64 longest = turns.longestMs();
+    EXPECT_LT(longest, kLongestTurnMs) << "the main thread worked " << longest << " ms without a break";
+    EXPECT_TRUE(typedWhileComparing);
+
+    // The click put the caret at the start of the changed editor, where the letters went.
+    EXPECT_EQ(page.view.editors()->changed()->text(), QStringLiteral("ab000000000000000000\n"));
+    EXPECT_EQ(page.model.originalText().toLatin1(), bytes);
+    EXPECT_EQ(page.view.editors()->original()->text().toLatin1(), bytes);
+    EXPECT_EQ(original->blockCount(), kBigLines + 1);
+    EXPECT_EQ(changed->blockCount(), 2);
+    EXPECT_EQ(page.view.subtitle(Side::original), QStringLiteral("big.txt \u00B7 %1 lines").arg(kBigLines));
+    EXPECT_EQ(page.view.summaryText(), QStringLiteral("0 added, %1 removed, 1 modified").arg(kBigLines - 1));
+
+    // Undo takes back what was typed after the swap, and nothing from before it.
+    QTest::keyClick(changed, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return page.model.changedText() == QStringLiteral("000000000000000000\n"); }));
+    QTest::keyClick(changed, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(page.model.changedText(), QStringLiteral("000000000000000000\n"));
+    typeAtEnd(original, "x");
+    ASSERT_TRUE(waitUntil([&] { return page.model.originalText().toLatin1() == bytes + "x"; }));
+    QTest::keyClick(original, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return page.model.originalText().size() == bytes.size(); }));
+    EXPECT_EQ(page.model.originalText().toLatin1(), bytes);
+
+    // Swapped back, each editor again holds its own text.
+    QTest::mouseClick(swap, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.loaded() && page.model.result()->right.lines.size() == kBigLines; },
+        std::chrono::seconds(120)));
+    EXPECT_EQ(page.view.editors()->changed()->text().toLatin1(), bytes);
+    EXPECT_EQ(page.view.editors()->original()->text(), QStringLiteral("000000000000000000\n"));
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("big.txt \u00B7 %1 lines").arg(kBigLines));
+}
+
+// At a change of language the window makes the page anew over the same model: the old page set
+// the 10 MB text into the new page's editor on the main thread and freed its own with the page.
+TEST(TextDiffLargeLoad, APageMadeAnewAtAChangeOfLanguageTakesTheEditorsDocuments) {
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::english);
+    TextDiffModel model{std::chrono::milliseconds(20)};
+    QTemporaryDir dir;
+    const QByteArray bytes = bigText();
+    const QString path = writeFile(dir, QStringLiteral("big.txt"), bytes);
+    model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+    auto old = std::make_unique<TextDiffWorkspaceView>(&model);
+    old->resize(1100, 760);
+    old->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(old.get(), testing::kWindowSystemPatienceMs));
+    ASSERT_TRUE(old->handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    const auto loaded = [&] {
+        return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+               model.result()->right.lines.size() == kBigLines;
+    };
+    ASSERT_TRUE(waitUntil(loaded, std::chrono::seconds(120)));
+    model.setMode(Mode::edit);
+    QApplication::processEvents();
+
+    EventLoopTurns turns;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    // As the window does: the old page is hidden, the new one made and shown, the old one deleted.
+    old->hide();
+    TextDiffWorkspaceView anew(&model);
+    anew.resize(1100, 760);
+    anew.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anew, testing::kWindowSystemPatienceMs));
+    old.reset();
+    QApplication::processEvents();
+    anew.repaint();
+    const qint64 longest = turns.longestMs();
+    EXPECT_LT(longest, kLongestTurnMs) << "the main thread worked " << longest << " ms without a break";
+
+    TextDiffEditorSurface* changed = anew.editors()->changed();
+    EXPECT_EQ(changed->text().toLatin1(), bytes);
+    EXPECT_EQ(changed->textView()->blockCount(), kBigLines + 1);
+    EXPECT_EQ(anew.editors()->original()->text(), QStringLiteral("000000000000000000\n"));
+    EXPECT_EQ(anew.subtitle(Side::changed),
+              QStringLiteral("big.txt \u00B7 ") + Localizer::tr("%lld lines", kBigLines));
+    model.setMode(Mode::compare);
+    ASSERT_TRUE(waitUntil(loaded, std::chrono::seconds(120)));
+    EXPECT_EQ(anew.summaryText(), Localizer::tr("%lld added", kBigLines - 1) + QStringLiteral(", ") +
+                                      Localizer::tr("%lld removed", 0) + QStringLiteral(", ") +
+                                      Localizer::tr("%lld modified", 0));
+
+    // The taken document is the new editor's own: typing edits it and undo takes the edit back.
+    model.setMode(Mode::edit);
+    QApplication::setActiveWindow(&anew);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &anew; }));
+    changed->textView()->setFocus();
+    typeAtEnd(changed->textView(), "end");
+    ASSERT_TRUE(waitUntil([&] { return model.changedText().toLatin1() == bytes + "end"; }));
+    QTest::keyClick(changed->textView(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return model.changedText().size() == bytes.size(); }));
+    EXPECT_EQ(model.changedText().toLatin1(), bytes);
+    language.setLanguage(AppLanguage::english);
 }
 
 // A load that fails ends its loading state with the file's sentence and leaves the side's text,

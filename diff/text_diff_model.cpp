@@ -167,10 +167,12 @@ void TextDiffModel::clear(std::optional<Side> side) {
 }
 
 void TextDiffModel::swapSides() {
-    const QString original = originalText_;
-    const QString changed = changedText_;
-    setText(changed, Side::original);
-    setText(original, Side::changed);
+    // Both at once: between two single changes both sides held the same text, and an editor
+    // was given one it was not going to keep (a 10 MB text set anew for nothing).
+    if (originalText_ != changedText_) {
+        std::swap(originalText_, changedText_);
+        Q_EMIT textsChanged();
+    }
     std::swap(originalName_, changedName_);
     Q_EMIT namesChanged();
     const auto swapped = [](Side side) { return other(side); };

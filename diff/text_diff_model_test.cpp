@@ -174,6 +174,19 @@ TEST(TextDiffModel, SwappingMovesAPendingLoadToTheOtherSide) {
     EXPECT_EQ(model.originalText(), QString());
 }
 
+// A page seeing both sides hold the same text midway gave an editor a text it was not going to
+// keep: for a 10 MB text, seconds of work on the main thread for nothing.
+TEST(TextDiffModel, SwappingSidesShowsOnlyTheSwappedTexts) {
+    TextDiffModel model(kLongDelay);
+    model.updateText("left", Side::original);
+    model.updateText("right", Side::changed);
+    std::vector<std::pair<QString, QString>> seen;
+    QObject::connect(&model, &TextDiffModel::textsChanged,
+                     [&] { seen.emplace_back(model.originalText(), model.changedText()); });
+    model.swapSides();
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, QString>>{{"right", "left"}}));
+}
+
 TEST(TextDiffModel, AFailedLoadKeepsTheTextAndNamesTheFile) {
     QTemporaryDir dir;
     TextDiffModel model(kLongDelay);

@@ -40,6 +40,17 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
     return prepared;
 }
 
+std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::wrap(QTextDocument* document, QString raw,
+                                                                         std::vector<QString> breaks) {
+    std::shared_ptr<TextDiffPreparedDocument> prepared(new TextDiffPreparedDocument());
+    document->setParent(nullptr);
+    document->clearUndoRedoStacks();
+    prepared->document_ = document;
+    prepared->raw_ = std::move(raw);
+    prepared->breaks_ = std::move(breaks);
+    return prepared;
+}
+
 TextDiffPreparedDocument::~TextDiffPreparedDocument() {
     if (document_ != nullptr) {
         discard(document_);

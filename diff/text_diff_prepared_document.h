@@ -19,6 +19,10 @@ public:
     // Any thread. `font` is the editor's font; the document comes with the editors' margin and
     // spaced layout.
     static std::shared_ptr<TextDiffPreparedDocument> make(const QString& text, const QFont& font);
+    // A document an editor gave up, with its raw text and breaks, for another editor to take
+    // (main thread); it holds no undo history.
+    static std::shared_ptr<TextDiffPreparedDocument> wrap(QTextDocument* document, QString raw,
+                                                          std::vector<QString> breaks);
     ~TextDiffPreparedDocument();
     TextDiffPreparedDocument(const TextDiffPreparedDocument&) = delete;
     TextDiffPreparedDocument& operator=(const TextDiffPreparedDocument&) = delete;

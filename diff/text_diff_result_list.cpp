@@ -92,30 +92,35 @@ int TextDiffResultList::headerHeight() const {
     return notice_->isVisible() ? notice_->sizeHint().height() : 0;
 }
 
-int TextDiffResultList::itemHeight(const TextDiffDisplayItem& item,
-                                   const TextDiffRowView::Measure& measure) const {
+int TextDiffResultList::itemHeight(const TextDiffDisplayItem& item, const TextDiffRowView::Measure& measure,
+                                   int width) const {
     if (item.kind == TextDiffDisplayItem::Kind::fold) {
         return kFoldHeight;
     }
     if (!result_ || item.rowIndex < 0 || item.rowIndex >= static_cast<int>(result_->rows.size())) {
         return 0;
     }
-    return TextDiffRowView::height(result_->rows[static_cast<std::size_t>(item.rowIndex)],
-                                   viewport()->width(), numberWidth_, measure);
+    return TextDiffRowView::height(result_->rows[static_cast<std::size_t>(item.rowIndex)], width, numberWidth_,
+                                   measure);
 }
 
 void TextDiffResultList::relayout() {
     const int width = viewport()->width();
-    if (width == layoutWidth_) {
+    // Hidden (a page being made, or the editors shown), the list has no width of its own yet: at
+    // the narrow one it has then, every row's line was shaped, seconds for a 10 MB text. Rows are
+    // measured as if the list were very wide meanwhile, and at its width when it shows.
+    const bool shown = isVisible();
+    if (shown && width == layoutWidth_) {
         return;
     }
-    layoutWidth_ = width;
+    layoutWidth_ = shown ? width : -1;
+    const int measuredWidth = shown ? width : kUnmeasuredWidth;
     tops_.assign(items_.size() + 1, 0);
     int y = headerHeight();
     const TextDiffRowView::Measure measure;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         tops_[i] = y;
-        y += itemHeight(items_[i], measure);
+        y += itemHeight(items_[i], measure, measuredWidth);
     }
     tops_[items_.size()] = y;
     const int total = y + 8;
@@ -183,6 +188,11 @@ bool TextDiffResultList::animateScrollToRow(int row) {
 
 bool TextDiffResultList::isScrollAnimating() const {
     return scrollAnimation_->state() == QAbstractAnimation::Running;
+}
+
+void TextDiffResultList::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    relayout();
 }
 
 void TextDiffResultList::resizeEvent(QResizeEvent* event) {

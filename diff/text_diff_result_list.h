@@ -104,6 +104,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -119,7 +120,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    int itemHeight(const TextDiffDisplayItem& item, const TextDiffRowView::Measure& measure) const;
+    int itemHeight(const TextDiffDisplayItem& item, const TextDiffRowView::Measure& measure, int width) const;
+    // The width rows are measured at while the list is hidden: wide enough for any line that
+    // is known to fit without shaping.
+    static constexpr int kUnmeasuredWidth = 1 << 20;
     void relayout();
     void placeHeader();
     void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;

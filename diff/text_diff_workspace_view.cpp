@@ -389,6 +389,7 @@ QWidget* TextDiffWorkspaceView::buildToolbar() {
     swapButton_->setToolTip(Localizer::tr("Swap Original and Changed"));
     connect(swapButton_, &QPushButton::clicked, this, [this] {
         commitMarkedText();
+        editors_->swapDocuments();
         model_->swapSides();
     });
     clearButton_ = new TasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
