@@ -400,6 +400,51 @@ TEST(TextDiffLargeLoad, APageMadeAnewAtAChangeOfLanguageTakesTheEditorsDocuments
     language.setLanguage(AppLanguage::english);
 }
 
+// A page the window is not showing at a change of language is dropped and made anew only when
+// the user comes back to it: the old page freed its 10 MB document and the new one built it again.
+TEST(TextDiffLargeLoad, APageMadeAfterTheOldOneWentTakesItsDocuments) {
+    TextDiffModel model{std::chrono::milliseconds(20)};
+    QTemporaryDir dir;
+    const QByteArray bytes = bigText();
+    const QString path = writeFile(dir, QStringLiteral("big.txt"), bytes);
+    model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+    auto old = std::make_unique<TextDiffWorkspaceView>(&model);
+    old->resize(1100, 760);
+    old->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(old.get(), testing::kWindowSystemPatienceMs));
+    ASSERT_TRUE(old->handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    const auto loaded = [&] {
+        return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+               model.result()->right.lines.size() == kBigLines;
+    };
+    ASSERT_TRUE(waitUntil(loaded, std::chrono::seconds(120)));
+    model.setMode(Mode::edit);
+    QApplication::processEvents();
+
+    EventLoopTurns turns;
+    old->hide();
+    old.reset();
+    QApplication::processEvents();
+    TextDiffWorkspaceView anew(&model);
+    anew.resize(1100, 760);
+    anew.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anew, testing::kWindowSystemPatienceMs));
+    anew.repaint();
+    const qint64 longest = turns.longestMs();
+    EXPECT_LT(longest, kLongestTurnMs) << "the main thread worked " << longest << " ms without a break";
+    EXPECT_EQ(anew.editors()->changed()->text().toLatin1(), bytes);
+    EXPECT_EQ(anew.editors()->changed()->textView()->blockCount(), kBigLines + 1);
+    EXPECT_EQ(anew.editors()->original()->text(), QStringLiteral("000000000000000000\n"));
+
+    // A kept document is only for the text it holds: a text changed in between is set as it is.
+    anew.hide();
+    anew.editors()->leaveDocumentsWithModel();
+    model.updateText(QStringLiteral("typed\n"), Side::changed);
+    TextDiffWorkspaceView third(&model);
+    EXPECT_EQ(third.editors()->changed()->text(), QStringLiteral("typed\n"));
+    EXPECT_EQ(third.editors()->changed()->textView()->blockCount(), 2);
+}
+
 // A load that fails ends its loading state with the file's sentence and leaves the side's text,
 // its editor's included, as it was.
 TEST(TextDiffLargeLoad, AFailedLoadSaysWhyAndLosesNothing) {
