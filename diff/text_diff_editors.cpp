@@ -314,6 +314,20 @@ bool TextDiffEditors::swapDocuments() {
     return true;
 }
 
+void TextDiffEditors::leaveDocumentsWithModel() {
+    if (!model_) {
+        return;
+    }
+    for (const auto side : {TextDiffModel::Side::original, TextDiffModel::Side::changed}) {
+        TextDiffEditorSurface* each = surface(side);
+        const QString text = each->syncedText();
+        if (text.isEmpty() || text != model_->text(side)) {
+            continue;
+        }
+        model_->keepPrepared(side, text, std::static_pointer_cast<void>(each->giveDocument()));
+    }
+}
+
 std::shared_ptr<TextDiffPreparedDocument> TextDiffEditors::documentFromHiddenPage(TextDiffModel::Side side,
                                                                                  const QString& text) {
     for (TextDiffEditors* other : liveEditors()) {

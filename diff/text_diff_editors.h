@@ -117,6 +117,8 @@ public:
     // a 10 MB text anew held the window for seconds. False when an editor is composing or waits
     // to take a text; the texts then reach the editors as usual.
     bool swapDocuments();
+    // Leaves each editor's document with the model for the next page (the page is going).
+    void leaveDocumentsWithModel();
 
 private:
     // The document of `side` from the editors of a hidden page bound to the same model (the page

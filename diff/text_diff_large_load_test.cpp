@@ -338,28 +338,43 @@ TEST(TextDiffLargeLoad, SwappingSidesOfATenMegabyteTextKeepsThePageServingAndTyp
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("big.txt \u00B7 %1 lines").arg(kBigLines));
 }
 
+// A model whose changed side holds the 10 MB file, loaded through a shown page (`old`), the
+// editors showing.
+struct LoadedModel {
+    TextDiffModel model{std::chrono::milliseconds(20)};
+    QTemporaryDir dir;
+    const QByteArray bytes = bigText();
+    std::unique_ptr<TextDiffWorkspaceView> old;
+
+    bool loaded() const {
+        return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+               model.result()->right.lines.size() == kBigLines;
+    }
+    void load() {
+        const QString path = writeFile(dir, QStringLiteral("big.txt"), bytes);
+        model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
+        old = std::make_unique<TextDiffWorkspaceView>(&model);
+        old->resize(1100, 760);
+        old->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(old.get(), testing::kWindowSystemPatienceMs));
+        ASSERT_TRUE(old->handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+        ASSERT_TRUE(waitUntil([&] { return loaded(); }, std::chrono::seconds(120)));
+        model.setMode(Mode::edit);
+        QApplication::processEvents();
+    }
+};
+
 // At a change of language the window makes the page anew over the same model: the old page set
 // the 10 MB text into the new page's editor on the main thread and freed its own with the page.
 TEST(TextDiffLargeLoad, APageMadeAnewAtAChangeOfLanguageTakesTheEditorsDocuments) {
     AppLanguageModel language;
     language.setLanguage(AppLanguage::english);
-    TextDiffModel model{std::chrono::milliseconds(20)};
-    QTemporaryDir dir;
-    const QByteArray bytes = bigText();
-    const QString path = writeFile(dir, QStringLiteral("big.txt"), bytes);
-    model.replaceText(QStringLiteral("000000000000000000\n"), std::nullopt, Side::original);
-    auto old = std::make_unique<TextDiffWorkspaceView>(&model);
-    old->resize(1100, 760);
-    old->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(old.get(), testing::kWindowSystemPatienceMs));
-    ASSERT_TRUE(old->handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
-    const auto loaded = [&] {
-        return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
-               model.result()->right.lines.size() == kBigLines;
-    };
-    ASSERT_TRUE(waitUntil(loaded, std::chrono::seconds(120)));
-    model.setMode(Mode::edit);
-    QApplication::processEvents();
+    LoadedModel big;
+    ASSERT_NO_FATAL_FAILURE(big.load());
+    TextDiffModel& model = big.model;
+    const QByteArray& bytes = big.bytes;
+    auto& old = big.old;
+    const auto loaded = [&] { return big.loaded(); };
 
     EventLoopTurns turns;
     language.setLanguage(AppLanguage::simplifiedChinese);
@@ -398,6 +413,39 @@ TEST(TextDiffLargeLoad, APageMadeAnewAtAChangeOfLanguageTakesTheEditorsDocuments
     ASSERT_TRUE(waitUntil([&] { return model.changedText().size() == bytes.size(); }));
     EXPECT_EQ(model.changedText().toLatin1(), bytes);
     language.setLanguage(AppLanguage::english);
+}
+
+// A page the window is not showing at a change of language is dropped and made anew only when
+// the user comes back to it: the old page freed its 10 MB document and the new one built it again.
+TEST(TextDiffLargeLoad, APageMadeAfterTheOldOneWentTakesItsDocuments) {
+    LoadedModel big;
+    ASSERT_NO_FATAL_FAILURE(big.load());
+    TextDiffModel& model = big.model;
+    const QByteArray& bytes = big.bytes;
+    auto& old = big.old;
+
+    EventLoopTurns turns;
+    old->hide();
+    old.reset();
+    QApplication::processEvents();
+    TextDiffWorkspaceView anew(&model);
+    anew.resize(1100, 760);
+    anew.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anew, testing::kWindowSystemPatienceMs));
+    anew.repaint();
+    const qint64 longest = turns.longestMs();
+    EXPECT_LT(longest, kLongestTurnMs) << "the main thread worked " << longest << " ms without a break";
+    EXPECT_EQ(anew.editors()->changed()->text().toLatin1(), bytes);
+    EXPECT_EQ(anew.editors()->changed()->textView()->blockCount(), kBigLines + 1);
+    EXPECT_EQ(anew.editors()->original()->text(), QStringLiteral("000000000000000000\n"));
+
+    // A kept document is only for the text it holds: a text changed in between is set as it is.
+    anew.hide();
+    anew.editors()->leaveDocumentsWithModel();
+    model.updateText(QStringLiteral("typed\n"), Side::changed);
+    TextDiffWorkspaceView third(&model);
+    EXPECT_EQ(third.editors()->changed()->text(), QStringLiteral("typed\n"));
+    EXPECT_EQ(third.editors()->changed()->textView()->blockCount(), 2);
 }
 
 // A load that fails ends its loading state with the file's sentence and leaves the side's text,

@@ -40,6 +40,9 @@ void TextDiffModel::setText(const QString& text, Side side) {
         return;
     }
     stored = text;
+    if (const auto kept = prepared_.find(side); kept != prepared_.end() && kept->second.text != text) {
+        prepared_.erase(kept);
+    }
     Q_EMIT textsChanged();
     scheduleComparison(typingDelay_);
 }
@@ -270,6 +273,12 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
     }
     fileErrors_[side] = FileError{name, error.value_or(TextDiffFileError::unreadable)};
     Q_EMIT fileErrorsChanged();
+}
+
+void TextDiffModel::keepPrepared(Side side, const QString& text, std::shared_ptr<void> product) {
+    if (product && text == this->text(side)) {
+        prepared_[side] = Prepared{text, std::move(product)};
+    }
 }
 
 std::shared_ptr<void> TextDiffModel::takePrepared(Side side, const QString& text) {

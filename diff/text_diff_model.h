@@ -120,6 +120,9 @@ public:
     void setLoadPreparation(LoadPreparation preparation) { loadPreparation_ = std::move(preparation); }
     // What the preparation made for the side's text while `text` is that text; handed out once.
     std::shared_ptr<void> takePrepared(Side side, const QString& text);
+    // Keeps what a page made for the side's text `text` (its editor's document, when the page
+    // goes) for the next page to take; dropped when the side's text changes.
+    void keepPrepared(Side side, const QString& text, std::shared_ptr<void> product);
 
     bool canGoToPreviousChange() const;
     bool canGoToNextChange() const;

@@ -299,7 +299,11 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
     refresh();
 }
 
-TextDiffWorkspaceView::~TextDiffWorkspaceView() = default;
+TextDiffWorkspaceView::~TextDiffWorkspaceView() {
+    // A page made later over the same model (after a change of language) takes them; freeing a
+    // 10 MB document here and building it again there held the window for seconds.
+    editors_->leaveDocumentsWithModel();
+}
 
 QWidget* TextDiffWorkspaceView::buildHeader() {
     auto* header = new QWidget(this);
