@@ -1,5 +1,6 @@
 #include "utilities/recording/recording_workspace_view.h"
 
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -125,7 +126,9 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     microphone_->setObjectName(QStringLiteral("utilitiesRecordingMicrophone"));
     microphoneDevice_ = new QComboBox(captureRow_);
     microphoneDevice_->setObjectName(QStringLiteral("utilitiesRecordingMicrophoneDevice"));
-    microphoneDevice_->setAccessibleName(Localizer::tr("Microphone device"));
+    sayNowAndOnLanguageChange(*microphoneDevice_, [this] {
+        microphoneDevice_->setAccessibleName(Localizer::tr("Microphone device"));
+    });
     captureRow_->setMinimumHeight(28);
     capture->addWidget(systemAudio_);
     capture->addWidget(microphone_);
@@ -311,9 +314,9 @@ QWidget* RecordingWorkspaceView::buildControls() {
     statusDot_ = dot;
     statusWord_ = makePageLabel(controls_, 14, ToolPalette::primaryText.resolved(), QFont::Medium);
     statusWord_->setObjectName(QStringLiteral("statusWord"));
-    auto* note = makePageLabel(controls_, 12, ToolPalette::secondaryText.resolved(), QFont::Normal,
-                               Localizer::tr("MP4 · up to 30 fps"));
+    auto* note = makePageLabel(controls_, 12, ToolPalette::secondaryText.resolved(), QFont::Normal);
     note->setObjectName(QStringLiteral("formatNote"));
+    sayNowAndOnLanguageChange(*note, [note] { note->setText(Localizer::tr("MP4 · up to 30 fps")); });
     status->addWidget(dot);
     status->addWidget(statusWord_);
     status->addStretch(1);
@@ -324,7 +327,7 @@ QWidget* RecordingWorkspaceView::buildControls() {
     time->setSpacing(24);
     elapsed_ = makePageLabel(controls_, 48, ToolPalette::primaryText.resolved(), QFont::Medium);
     elapsed_->setObjectName(QStringLiteral("utilitiesRecordingElapsed"));
-    elapsed_->setAccessibleName(Localizer::tr("Recording time"));
+    sayNowAndOnLanguageChange(*elapsed_, [this] { elapsed_->setAccessibleName(Localizer::tr("Recording time")); });
     QFont digits = elapsed_->font();
     digits.setStyleHint(QFont::Monospace);
     digits.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
@@ -345,12 +348,16 @@ QWidget* RecordingWorkspaceView::buildControls() {
     more->setText(QStringLiteral("…"));
     more->setFixedSize(20, 28);
     more->setAutoRaise(true);
-    more->setToolTip(Localizer::tr("Recording actions"));
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto* menu = new QMenu(more);
-    QAction* discard = menu->addAction(Localizer::tr("Discard Recording"));
+    QAction* discard = menu->addAction(QString());
     discard->setObjectName(QStringLiteral("discardRecording"));
+    // The menu is ours and lives with the button, so the button says both.
+    sayNowAndOnLanguageChange(*more, [more, discard] {
+        more->setToolTip(Localizer::tr("Recording actions"));
+        discard->setText(Localizer::tr("Discard Recording"));
+    });
     connect(discard, &QAction::triggered, this, &RecordingWorkspaceView::askToDiscard);
     more->setMenu(menu);
     time->addWidget(pauseResume_);
@@ -367,12 +374,15 @@ void RecordingWorkspaceView::askToDiscard() {
     }
     discard_ = new QMessageBox(this);
     discard_->setObjectName(QStringLiteral("discardConfirmation"));
-    discard_->setText(Localizer::tr("Discard this recording?"));
-    QPushButton* confirm =
-        discard_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
+    QPushButton* confirm = discard_->addButton(QString(), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmDiscard"));
-    makeSafeAnswerTheDefault(*discard_,
-                             discard_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole));
+    QPushButton* cancel = discard_->addButton(QString(), QMessageBox::RejectRole);
+    makeSafeAnswerTheDefault(*discard_, cancel);
+    sayNowAndOnLanguageChange(*discard_, [box = discard_, confirm, cancel] {
+        box->setText(Localizer::tr("Discard this recording?"));
+        confirm->setText(Localizer::tr("Discard Recording"));
+        cancel->setText(Localizer::tr("Cancel"));
+    });
     connect(discard_, &QMessageBox::finished, this, [this, confirm](int) {
         const bool confirmed = discard_->clickedButton() == confirm;
         discard_->deleteLater();
