@@ -67,7 +67,8 @@ UtilityMessageRow::UtilityMessageRow(QWidget* parent) : QWidget(parent) {
     reveal_->hide();
     dismiss_ = new CloseButton(this);
     dismiss_->setObjectName(QStringLiteral("dismissMessage"));
-    sayNowAndOnLanguageChange(*dismiss_, [this] { dismiss_->setAccessibleName(Localizer::tr("Dismiss message")); });
+    sayNowAndOnLanguageChange(*dismiss_,
+                              [this] { dismiss_->setAccessibleName(Localizer::tr("Dismiss message")); });
     dismiss_->setFixedSize(20, 20);
     dismiss_->setCursor(Qt::PointingHandCursor);
     // Under the sentence, which keeps the row's width for its two lines.

@@ -327,7 +327,8 @@ QWidget* RecordingWorkspaceView::buildControls() {
     time->setSpacing(24);
     elapsed_ = makePageLabel(controls_, 48, ToolPalette::primaryText.resolved(), QFont::Medium);
     elapsed_->setObjectName(QStringLiteral("utilitiesRecordingElapsed"));
-    sayNowAndOnLanguageChange(*elapsed_, [this] { elapsed_->setAccessibleName(Localizer::tr("Recording time")); });
+    sayNowAndOnLanguageChange(*elapsed_,
+                              [this] { elapsed_->setAccessibleName(Localizer::tr("Recording time")); });
     QFont digits = elapsed_->font();
     digits.setStyleHint(QFont::Monospace);
     digits.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});

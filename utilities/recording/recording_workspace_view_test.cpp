@@ -222,7 +222,8 @@ TEST_F(RecordingPageTest, EveryWordFollowsALiveLanguageSwitchAndTheChoicesAndFoc
         EXPECT_EQ(heading->text(), QString::fromUtf8(c.recent));
         EXPECT_EQ(emptyTitle(), QString::fromUtf8(c.empty));
         EXPECT_EQ(countdown->value(), 3) << "the chosen delay stays";
-        EXPECT_EQ(resolution->value(), static_cast<int>(RecordingResolution::fullHD)) << "the chosen resolution stays";
+        EXPECT_EQ(resolution->value(), static_cast<int>(RecordingResolution::fullHD))
+            << "the chosen resolution stays";
         EXPECT_EQ(page->focusWidget(), native) << "the keyboard stays where it was";
         page->resize(880 - 230, 620);
         QCoreApplication::processEvents();
