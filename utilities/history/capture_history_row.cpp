@@ -2,6 +2,7 @@
 
 #include "core/launch.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -72,7 +73,7 @@ CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinat
 
     auto* open = new QToolButton(this);
     open->setObjectName(QStringLiteral("openCapture"));
-    open->setAccessibleName(Localizer::tr("Open capture"));
+    sayNowAndOnLanguageChange(*open, [open] { open->setAccessibleName(Localizer::tr("Open capture")); });
     open->setAutoRaise(true);
     open->setFixedSize(88, 58);
     open->setEnabled(present_);
@@ -98,8 +99,9 @@ CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinat
         const bool missing = !present_ && index == 1;
         auto* part = makePageLabel(
             this, 12, missing ? ToolPalette::warning.resolved() : ToolPalette::secondaryText.resolved(),
-            QFont::Normal, parts[index]);
+            QFont::Normal);
         part->setObjectName(QStringLiteral("detail.%1").arg(index));
+        sayNowAndOnLanguageChange(*part, [this, part, index] { part->setText(detailTexts().value(index)); });
         detail->addWidget(part);
     }
     detail->addStretch(1);
@@ -109,23 +111,29 @@ CaptureHistoryRow::CaptureHistoryRow(UtilityCaptureItem item, UtilitiesCoordinat
     if (present_) {
         auto* copy = new SymbolButton(CaptureSymbol::copy, QSize(28, 30), this);
         copy->setObjectName(QStringLiteral("copyCapture"));
-        copy->setToolTip(Localizer::tr("Copy"));
-        copy->setAccessibleName(Localizer::tr("Copy capture"));
+        sayNowAndOnLanguageChange(*copy, [copy] {
+            copy->setToolTip(Localizer::tr("Copy"));
+            copy->setAccessibleName(Localizer::tr("Copy capture"));
+        });
         connect(copy, &QToolButton::clicked, this, [this] { coordinator_.copyCapture(item_); });
         layout->addWidget(copy);
         if (item_.kind == UtilityMediaKind::screenshot) {
             auto* annotate = new SymbolButton(CaptureSymbol::pencil, QSize(28, 30), this);
             annotate->setObjectName(QStringLiteral("annotateCapture"));
-            annotate->setToolTip(Localizer::tr("Annotate"));
-            annotate->setAccessibleName(Localizer::tr("Annotate capture"));
+            sayNowAndOnLanguageChange(*annotate, [annotate] {
+                annotate->setToolTip(Localizer::tr("Annotate"));
+                annotate->setAccessibleName(Localizer::tr("Annotate capture"));
+            });
             connect(annotate, &QToolButton::clicked, this, [this] { coordinator_.annotateCapture(item_); });
             layout->addWidget(annotate);
         }
     }
     auto* more = new SymbolButton(CaptureSymbol::ellipsis, QSize(20, 30), this);
     more->setObjectName(QStringLiteral("captureActions"));
-    more->setToolTip(Localizer::tr("Capture actions"));
-    more->setAccessibleName(Localizer::tr("Capture actions"));
+    sayNowAndOnLanguageChange(*more, [more] {
+        more->setToolTip(Localizer::tr("Capture actions"));
+        more->setAccessibleName(Localizer::tr("Capture actions"));
+    });
     connect(more, &QToolButton::clicked, this, [this, more] {
         QMenu* menu = makeMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "utilities/history/capture_history_view.h"
 
+#include "foundation/controls/language_change.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/history/capture_history_row.h"
@@ -7,6 +8,7 @@
 #include "utilities/hub/capture_symbol.h"
 #include "utilities/hub/page_label.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,11 +60,12 @@ CaptureHistoryView::CaptureHistoryView(UtilitiesCoordinator& coordinator, Captur
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     auto* header = new QHBoxLayout;
-    header->addWidget(makePageLabel(this, 18, ToolPalette::primaryText.resolved(), QFont::DemiBold,
-                                    Localizer::tr("Recent captures")));
+    heading_ = makePageLabel(this, 18, ToolPalette::primaryText.resolved(), QFont::DemiBold);
+    heading_->setObjectName(QStringLiteral("recentCapturesHeading"));
+    header->addWidget(heading_);
     header->addStretch(1);
-    header->addWidget(makePageLabel(this, 12, ToolPalette::secondaryText.resolved(), QFont::Normal,
-                                    Localizer::tr("Saved on this Mac")));
+    place_ = makePageLabel(this, 12, ToolPalette::secondaryText.resolved(), QFont::Normal);
+    header->addWidget(place_);
     layout->addLayout(header);
     body_ = new QWidget(this);
     bodyLayout_ = new QVBoxLayout(body_);
@@ -71,6 +74,7 @@ CaptureHistoryView::CaptureHistoryView(UtilitiesCoordinator& coordinator, Captur
     layout->addWidget(body_);
     layout->addStretch(1);
     connect(&history_, &CaptureHistoryStore::itemsChanged, this, &CaptureHistoryView::refresh);
+    sayWords();
     refresh();
 }
 
@@ -88,7 +92,26 @@ void CaptureHistoryView::showMore() {
     refresh();
 }
 
+void CaptureHistoryView::sayWords() {
+    heading_->setText(Localizer::tr("Recent captures"));
+    place_->setText(Localizer::tr("Saved on this Mac"));
+    if (emptyTitle_ != nullptr) {
+        emptyTitle_->setText(kind_ == UtilityMediaKind::screenshot ? Localizer::tr("No screenshots yet")
+                                                                   : Localizer::tr("No recordings yet"));
+        emptyNote_->setText(Localizer::tr("Your saved captures will appear here."));
+    }
+}
+
+void CaptureHistoryView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        sayWords();
+    }
+}
+
 void CaptureHistoryView::refresh() {
+    emptyTitle_ = nullptr;
+    emptyNote_ = nullptr;
     while (QLayoutItem* old = bodyLayout_->takeAt(0)) {
         if (QWidget* widget = old->widget()) {
             widget->hide();
@@ -110,16 +133,14 @@ void CaptureHistoryView::refresh() {
         column->setSpacing(12);
         column->addStretch(1);
         column->addWidget(new EmptySymbol(kind_, empty), 0, Qt::AlignHCenter);
-        column->addWidget(
-            makePageLabel(empty, 15, ToolPalette::primaryText.resolved(), QFont::Medium,
-                          kind_ == UtilityMediaKind::screenshot ? Localizer::tr("No screenshots yet")
-                                                                : Localizer::tr("No recordings yet")),
-            0, Qt::AlignHCenter);
-        column->addWidget(makePageLabel(empty, 13, ToolPalette::secondaryText.resolved(), QFont::Normal,
-                                        Localizer::tr("Your saved captures will appear here.")),
-                          0, Qt::AlignHCenter);
+        emptyTitle_ = makePageLabel(empty, 15, ToolPalette::primaryText.resolved(), QFont::Medium);
+        emptyTitle_->setObjectName(QStringLiteral("emptyHistoryTitle"));
+        column->addWidget(emptyTitle_, 0, Qt::AlignHCenter);
+        emptyNote_ = makePageLabel(empty, 13, ToolPalette::secondaryText.resolved(), QFont::Normal);
+        column->addWidget(emptyNote_, 0, Qt::AlignHCenter);
         column->addStretch(1);
         bodyLayout_->addWidget(empty);
+        sayWords();
         return;
     }
     const std::size_t shown = std::min<std::size_t>(matching.size(), static_cast<std::size_t>(visibleCount_));
@@ -130,7 +151,8 @@ void CaptureHistoryView::refresh() {
         }
     }
     if (shown < matching.size()) {
-        auto* more = new QPushButton(Localizer::tr("Show more"), body_);
+        auto* more = new QPushButton(body_);
+        sayNowAndOnLanguageChange(*more, [more] { more->setText(Localizer::tr("Show more")); });
         more->setObjectName(QStringLiteral("showMore"));
         connect(more, &QPushButton::clicked, this, &CaptureHistoryView::showMore);
         bodyLayout_->addWidget(more, 0, Qt::AlignLeft);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -31,13 +32,23 @@ public:
     // Rebuilds the rows, checking each file's presence again.
     void refresh();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The header's and the empty state's words, in the app language; the rows say their own.
+    void sayWords();
+
     UtilitiesCoordinator& coordinator_;
     CaptureHistoryStore& history_;
     UtilityMediaKind kind_;
     int visibleCount_ = kPage;
     QWidget* body_;
     QVBoxLayout* bodyLayout_;
+    QLabel* heading_;
+    QLabel* place_;
+    QLabel* emptyTitle_ = nullptr;
+    QLabel* emptyNote_ = nullptr;
 };
 
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 #include "foundation/localization/localizer.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -17,7 +18,7 @@ SegmentedPicker::SegmentedPicker(std::vector<std::pair<const char*, int>> option
     group_->setExclusive(true);
     for (const auto& [key, value] : options) {
         auto* button = new QToolButton(this);
-        button->setText(Localizer::tr(key));
+        labels_.emplace_back(button, key);
         button->setCheckable(true);
         readAsOneOfAChoice(button);
         button->setAutoRaise(false);
@@ -26,7 +27,21 @@ SegmentedPicker::SegmentedPicker(std::vector<std::pair<const char*, int>> option
         group_->addButton(button, value);
         layout->addWidget(button);
     }
+    sayLabels();
     connect(group_, &QButtonGroup::idClicked, this, &SegmentedPicker::valueChanged);
+}
+
+void SegmentedPicker::sayLabels() {
+    for (const auto& [button, key] : labels_) {
+        button->setText(Localizer::tr(key));
+    }
+}
+
+void SegmentedPicker::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        sayLabels();
+    }
 }
 
 int SegmentedPicker::value() const {

@@ -27,8 +27,15 @@ public:
 Q_SIGNALS:
     void valueChanged(int value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void sayLabels();
+
     QButtonGroup* group_;
+    // Each choice with its label key, to say it again in a new language.
+    std::vector<std::pair<QAbstractButton*, const char*>> labels_;
 };
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #include "utilities/hub/utility_message_row.h"
 
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/language_change.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/localized_string.h"
@@ -66,7 +67,8 @@ UtilityMessageRow::UtilityMessageRow(QWidget* parent) : QWidget(parent) {
     reveal_->hide();
     dismiss_ = new CloseButton(this);
     dismiss_->setObjectName(QStringLiteral("dismissMessage"));
-    dismiss_->setAccessibleName(Localizer::tr("Dismiss message"));
+    sayNowAndOnLanguageChange(*dismiss_,
+                              [this] { dismiss_->setAccessibleName(Localizer::tr("Dismiss message")); });
     dismiss_->setFixedSize(20, 20);
     dismiss_->setCursor(Qt::PointingHandCursor);
     // Under the sentence, which keeps the row's width for its two lines.

@@ -127,7 +127,9 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     microphone_->setObjectName(QStringLiteral("utilitiesRecordingMicrophone"));
     microphoneDevice_ = new QComboBox(captureRow_);
     microphoneDevice_->setObjectName(QStringLiteral("utilitiesRecordingMicrophoneDevice"));
-    microphoneDevice_->setAccessibleName(Localizer::tr("Microphone device"));
+    sayNowAndOnLanguageChange(*microphoneDevice_, [this] {
+        microphoneDevice_->setAccessibleName(Localizer::tr("Microphone device"));
+    });
     captureRow_->setMinimumHeight(28);
     capture->addWidget(systemAudio_);
     capture->addWidget(microphone_);
@@ -313,9 +315,9 @@ QWidget* RecordingWorkspaceView::buildControls() {
     statusDot_ = dot;
     statusWord_ = makePageLabel(controls_, 14, ToolPalette::primaryText.resolved(), QFont::Medium);
     statusWord_->setObjectName(QStringLiteral("statusWord"));
-    auto* note = makePageLabel(controls_, 12, ToolPalette::secondaryText.resolved(), QFont::Normal,
-                               Localizer::tr("MP4 · up to 30 fps"));
+    auto* note = makePageLabel(controls_, 12, ToolPalette::secondaryText.resolved(), QFont::Normal);
     note->setObjectName(QStringLiteral("formatNote"));
+    sayNowAndOnLanguageChange(*note, [note] { note->setText(Localizer::tr("MP4 · up to 30 fps")); });
     status->addWidget(dot);
     status->addWidget(statusWord_);
     status->addStretch(1);
@@ -326,7 +328,8 @@ QWidget* RecordingWorkspaceView::buildControls() {
     time->setSpacing(24);
     elapsed_ = makePageLabel(controls_, 48, ToolPalette::primaryText.resolved(), QFont::Medium);
     elapsed_->setObjectName(QStringLiteral("utilitiesRecordingElapsed"));
-    elapsed_->setAccessibleName(Localizer::tr("Recording time"));
+    sayNowAndOnLanguageChange(*elapsed_,
+                              [this] { elapsed_->setAccessibleName(Localizer::tr("Recording time")); });
     QFont digits = elapsed_->font();
     digits.setStyleHint(QFont::Monospace);
     digits.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
@@ -347,12 +350,16 @@ QWidget* RecordingWorkspaceView::buildControls() {
     more->setText(QStringLiteral("…"));
     more->setFixedSize(20, 28);
     more->setAutoRaise(true);
-    more->setToolTip(Localizer::tr("Recording actions"));
     more->setPopupMode(QToolButton::InstantPopup);
     more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto* menu = new QMenu(more);
-    QAction* discard = menu->addAction(Localizer::tr("Discard Recording"));
+    QAction* discard = menu->addAction(QString());
     discard->setObjectName(QStringLiteral("discardRecording"));
+    // The menu is ours and lives with the button, so the button says both.
+    sayNowAndOnLanguageChange(*more, [more, discard] {
+        more->setToolTip(Localizer::tr("Recording actions"));
+        discard->setText(Localizer::tr("Discard Recording"));
+    });
     connect(discard, &QAction::triggered, this, &RecordingWorkspaceView::askToDiscard);
     more->setMenu(menu);
     time->addWidget(pauseResume_);

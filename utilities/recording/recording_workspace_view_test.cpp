@@ -2,8 +2,11 @@
 
 #include "testing/support/test_languages.h"
 #include "utilities/coordinator/coordinator_test_world.h"
+#include "utilities/hub/segmented_picker.h"
 #include "utilities/recording/movie_probe_for_tests.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -235,6 +238,63 @@ TEST_F(RecordingPageTest, TheFooterSaysThePicturesPerSecondTheLastMovieHas) {
                                 .toUtf8()
                                 .constData());
         }
+    }
+}
+
+TEST_F(RecordingPageTest, EveryWordFollowsALiveLanguageSwitchAndTheChoicesAndFocusStay) {
+    world.settings.setRecordingDelay(3);
+    world.settings.setRecordingResolution(RecordingResolution::fullHD);
+    auto* countdown = page->findChild<SegmentedPicker*>(QStringLiteral("utilitiesRecordingCountdown"));
+    auto* resolution = page->findChild<SegmentedPicker*>(QStringLiteral("utilitiesRecordingResolution"));
+    auto* discard = page->findChild<QAction*>(QStringLiteral("discardRecording"));
+    auto* heading = page->findChild<QLabel*>(QStringLiteral("recentCapturesHeading"));
+    ASSERT_TRUE(countdown && resolution && discard && heading);
+    // The empty state is made again whenever the history changes: the one on show.
+    const auto emptyTitle = [&]() -> QString {
+        for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("emptyHistoryTitle"))) {
+            if (label->isVisibleTo(page.get())) {
+                return label->text();
+            }
+        }
+        return QStringLiteral("(no empty state)");
+    };
+    QAbstractButton* native = resolution->button(static_cast<int>(RecordingResolution::native));
+    // The page's own focus, which holds whether or not other tests' windows are active.
+    native->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(page->focusWidget(), native);
+
+    testing::TestLanguages language;
+    const struct {
+        AppLanguage shown;
+        const char* discard;
+        const char* recent;
+        const char* empty;
+        const char* now;
+        const char* native;
+    } cases[] = {
+        {AppLanguage::english, "Discard Recording", "Recent captures", "No recordings yet", "Now", "Native"},
+        {AppLanguage::simplifiedChinese, "丢弃录制", "最近的截图", "还没有录屏", "立即", "原始"},
+        {AppLanguage::english, "Discard Recording", "Recent captures", "No recordings yet", "Now", "Native"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(AppLanguage(c.shown).rawValue().toStdString());
+        language.use(c.shown);
+        ASSERT_TRUE(waitUntil([&] { return native->text() == QString::fromUtf8(c.native); }))
+            << native->text().toStdString();
+        EXPECT_EQ(countdown->button(0)->text(), QString::fromUtf8(c.now));
+        EXPECT_EQ(discard->text(), QString::fromUtf8(c.discard));
+        EXPECT_EQ(heading->text(), QString::fromUtf8(c.recent));
+        EXPECT_EQ(emptyTitle(), QString::fromUtf8(c.empty));
+        EXPECT_EQ(countdown->value(), 3) << "the chosen delay stays";
+        EXPECT_EQ(resolution->value(), static_cast<int>(RecordingResolution::fullHD))
+            << "the chosen resolution stays";
+        EXPECT_EQ(page->focusWidget(), native) << "the keyboard stays where it was";
+        page->resize(880 - 230, 620);
+        QCoreApplication::processEvents();
+        saveShot(*page, QStringLiteral("recording-page-switched-to-%1-880.png")
+                            .arg(AppLanguage(c.shown).rawValue())
+                            .toUtf8()
+                            .constData());
     }
 }
 
