@@ -2657,5 +2657,101 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Sign-in by the keyboard as a screen reader's user goes: Return in the email field (Continue),
+// then a wrong code typed key by key and Return. The reader hears each field once, as the
+// keyboard comes to it, where it shows: the email field is not heard again as it is taken away
+// while the code is asked for, nor the code field twice (or of no size) while it is checked and
+// refused.
+TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    QCoro::Task<> out = AccountSession::shared().signOut();
+    ASSERT_TRUE(waitUntil([] { return !AccountSession::shared().isSignedIn(); }, kPatience));
+    const auto shown = [this](const char* name) -> QWidget* {
+        for (QWidget* widget : window_->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    // The login screen with the keyboard on it, as the sign-out leaves it; Tab to "Sign in with
+    // email" and Space, as the reader's user goes.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QWidget* toggle = shown("account-email-toggle");
+            return toggle != nullptr && usable(QApplication::focusWidget()) &&
+                   toggle->parentWidget()->window() == QApplication::focusWidget()->window();
+        },
+        kPatience))
+        << "no login screen with the keyboard; it is on "
+        << nameOf(QApplication::focusWidget()).toStdString();
+    for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != shown("account-email-toggle");
+         ++stop) {
+        const QWidget* before = QApplication::focusWidget();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
+            << "Tab stays on " << nameOf(before).toStdString();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), shown("account-email-toggle"));
+    ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email") != nullptr; }, kPatience));
+    QWidget* email = shown("account-email");
+    ASSERT_TRUE(typeInto(email, QStringLiteral("ada@example.com")));
+    QAccessibleInterface* onEmail = QAccessible::queryAccessibleInterface(email);
+    ASSERT_NE(onEmail, nullptr);
+    ASSERT_TRUE(reader.waitFor(QStringLiteral("text"), onEmail->text(QAccessible::Name)))
+        << reader.trail().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shown("account-send-code") != nullptr; }, kPatience))
+        << "the verification page gave no token";
+    {
+        SCOPED_TRACE("Return in the email field");
+        clearMoves();
+        reader.mark();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QWidget* code = shown("account-code");
+                return code != nullptr && code->hasFocus();
+            },
+            kPatience))
+            << "no code entry with the keyboard; it is on "
+            << nameOf(QApplication::focusWidget()).toStdString();
+        expectHeardOnceOn(reader, shown("account-code"), QStringLiteral("text"));
+    }
+    QPointer<QWidget> codeField = shown("account-code");
+    ASSERT_TRUE(pressKeys(QStringLiteral("0 0 0 0 0 0")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return codeField != nullptr &&
+                   codeField->inputMethodQuery(Qt::ImSurroundingText).toString() == QStringLiteral("000000");
+        },
+        kPatience))
+        << "the code field holds something else";
+    {
+        SCOPED_TRACE("Return on a wrong code");
+        clearMoves();
+        reader.mark();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !AccountSession::shared().busy() && AccountSession::shared().message().has_value() &&
+                       codeField != nullptr && usable(codeField) && codeField->hasFocus();
+            },
+            kPatience))
+            << "the code was not refused with the keyboard back on it; it is on "
+            << nameOf(QApplication::focusWidget()).toStdString();
+        expectHeardOnceOn(reader, codeField, QStringLiteral("text"));
+    }
+    testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                            QStringLiteral("sign-in-by-return-wrong-code"));
+    running_->signIn();
+    ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+    std::string signInFailure;
+    window_ = running_->mainWindowInFront(signInFailure);
+    ASSERT_NE(window_, nullptr) << signInFailure;
+}
+
 }  // namespace
 }  // namespace brimvale

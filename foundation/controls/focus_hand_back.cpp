@@ -910,6 +910,16 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             }
             return QObject::eventFilter(watched, event);
         }
+        case QEvent::FocusAboutToChange:
+            // The control with the keyboard loses it (turned off, hidden, or its page clears it
+            // as its work starts): Qt tells assistive tools it took the keyboard as it loses it, a
+            // stale word read where the control may no longer show. Only the control that has the
+            // keyboard is heard: this one again once it gets the keyboard back.
+            if (QWidget* focused = QApplication::focusWidget();
+                focused != nullptr && static_cast<QObject*>(focused) == watched) {
+                quietAsFocusLeaves(focused);
+            }
+            return QObject::eventFilter(watched, event);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // The user works where the keyboard or the pointer is now: nothing waited for is

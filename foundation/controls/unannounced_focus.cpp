@@ -85,6 +85,12 @@ void clearFocusUnannounced(QWidget* widget) {
     widget->clearFocus();
 }
 
+void quietAsFocusLeaves(QWidget* widget) {
+    if (widget != nullptr) {
+        keepQuiet(widget, false);
+    }
+}
+
 void setFocusUnannounced(QWidget* widget, Qt::FocusReason reason) {
     if (widget == nullptr) {
         return;

@@ -14,6 +14,11 @@ namespace brimvale {
 // gives it the keyboard (from a focus-in), it is not announced by that giving either. Main thread.
 void clearFocusUnannounced(QWidget* widget);
 
+// Keeps assistive tools from hearing `widget` take the keyboard while it loses it, until the event
+// being handled is over: Qt reports a control that loses the keyboard to nothing (QWidget::
+// clearFocus, a control turned off or hidden) as if it had just got it. Main thread.
+void quietAsFocusLeaves(QWidget* widget);
+
 // Gives `widget` the keyboard as QWidget::setFocus does, without telling assistive tools: for a
 // widget that holds the keyboard only for the moment of a switch (a gate whose screens change),
 // which a screen reader would announce as a stop of its own. Main thread.
