@@ -169,8 +169,13 @@
   let enterAfterHold = false;
   function enterDocument() {
     if (frame.inert || !editor()) { return; }
+    // Still in the document (a hand-back that comes late, after the user's click and first keys):
+    // its caret is where the user's keys put it, newer than the one noted.
+    const inner = frame.contentDocument;
+    const stillIn = document.activeElement === frame && inner?.activeElement != null &&
+                    inner.activeElement !== inner.body;
     frame.focus();
-    editor().returnToText();
+    if (!stillIn) { editor().returnToText(); }
   }
   window.enterDocument = () => {
     if (HeldKeys.holding()) { enterAfterHold = true; return; }
