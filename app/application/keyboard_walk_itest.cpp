@@ -1985,10 +1985,13 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
              // Chosen again after the other terminal case left its own project shown.
              if (QWidget* row = shownChild(page, QStringLiteral("terminalProject-walk-gone")); row != nullptr) {
                  clickOn(row);
+                 // The rows are made anew as the choice changes: the one shown now.
                  waitUntil(
                      [&] {
                          QWidget* focused = QApplication::focusWidget();
-                         return focused != nullptr && (focused == row || focused->isAncestorOf(row));
+                         QWidget* shown = shownChild(page, QStringLiteral("terminalProject-walk-gone"));
+                         return focused != nullptr && shown != nullptr &&
+                                (focused == shown || focused->isAncestorOf(shown));
                      },
                      kPatience);
              }
