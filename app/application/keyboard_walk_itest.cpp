@@ -55,6 +55,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -1778,6 +1779,43 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
     };
     QPointer<QWidget> recorder;
     QPointer<QWidget> terminal;
+    // The terminal page's history lists both commands run.
+    const auto historyHolds = [](QWidget* page) {
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("terminalHistoryList"));
+        if (list == nullptr) {
+            return false;
+        }
+        QStringList commands;
+        for (int row = 0; row < list->count(); ++row) {
+            commands << list->item(row)->data(Qt::UserRole).toString();
+        }
+        return commands.contains(QStringLiteral("echo one")) && commands.contains(QStringLiteral("echo two"));
+    };
+    // A project added as a person adds it, with "+", Choose Folder… and the folder dialog.
+    const auto addTerminalProject = [](QWidget* page, const QString& folder) {
+        ASSERT_TRUE(keyboardTo(shownChild(page, QStringLiteral("terminalAddFolder"))));
+        ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+        QWidget* choose = nullptr;
+        waitUntil(
+            [&] {
+                QWidget* popover = QApplication::activePopupWidget();
+                choose = popover != nullptr ? shownChild(popover, QStringLiteral("terminalChooseFolder")) : nullptr;
+                return choose != nullptr;
+            },
+            kPatience);
+        ASSERT_TRUE(keyboardTo(choose)) << "\"+\" offered no Choose Folder…";
+        chooseFolderInTheDialogItOpens(QStringLiteral("space"), folder);
+        const QString name = QStringLiteral("terminalProject-") + QFileInfo(folder).fileName();
+        ASSERT_TRUE(waitUntil([&] { return shownChild(page, name) != nullptr; }, kPatience))
+            << "the project was not added";
+    };
+    // A click in the middle of `widget`, through the X server.
+    const auto clickOn = [](QWidget* widget) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                           QStringLiteral("click"), QStringLiteral("1")});
+    };
     const std::vector<Question> cases = {
         {"the API debugger's Clear History", "utility.apiClient",
          [&](QWidget* page) -> QWidget* {
@@ -1869,6 +1907,68 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
              ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
                  << "the main window did not come back after the recording";
          }},
+        // Commands run in a terminal of a project of its own, typed key by key, fill the page's
+        // history; its options menu then offers Clear History….
+        {"the terminal's Clear History", "terminal",
+         [&](QWidget* page) -> QWidget* {
+             terminal = page;
+             const QString folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-shell"));
+             QDir().mkpath(folder);
+             if (shownChild(page, QStringLiteral("terminalProject-walk-shell")) == nullptr) {
+                 addTerminalProject(page, folder);
+             }
+             // Chosen again after the other terminal case left its own project shown.
+             QWidget* row = shownChild(page, QStringLiteral("terminalProject-walk-shell"));
+             if (row == nullptr) {
+                 ADD_FAILURE() << "the project was not added";
+                 return nullptr;
+             }
+             clickOn(row);
+             // The keyboard in its terminal, where the page puts it as the project shows.
+             QWidget* surface = nullptr;
+             waitUntil([&] { return (surface = shownChild(page, QStringLiteral("terminalSurface-1"))); }, kPatience);
+             if (surface == nullptr) {
+                 ADD_FAILURE() << "the project shows no terminal";
+                 return nullptr;
+             }
+             clickOn(surface);
+             EXPECT_TRUE(waitUntil(
+                 [&] {
+                     QWidget* focused = QApplication::focusWidget();
+                     return focused != nullptr && (focused == surface || surface->isAncestorOf(focused));
+                 },
+                 kPatience))
+                 << "the terminal did not take the keyboard";
+             if (!historyHolds(page)) {
+                 for (const char* command : {"echo one", "echo two"}) {
+                     EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                                 {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("20"), QString::fromLatin1(command)}),
+                               0);
+                     pressKeys(QStringLiteral("Return"));
+                 }
+                 EXPECT_TRUE(waitUntil([&] { return historyHolds(page); }, kPatience))
+                     << "the commands run are not in the history";
+             }
+             QWidget* options = nullptr;
+             waitUntil([&] { return (options = shownChild(page, QStringLiteral("terminalHistoryOptions"))); },
+                       kPatience);
+             return options;
+         },
+         [&] { return terminal != nullptr && historyHolds(terminal); }, false, "Return",
+         // Clicked, as the terminal keeps the keyboard for its program.
+         [clickOn](QWidget* options) {
+             chooseInTheMenuItOpens([&] { clickOn(options); },
+                                    [](QMenu* menu) {
+                                        for (QAction* item : menu->actions()) {
+                                            if (item->text() == Localizer::tr("Clear History…") &&
+                                                item->isEnabled()) {
+                                                return item;
+                                            }
+                                        }
+                                        return static_cast<QAction*>(nullptr);
+                                    });
+         }},
         // A project whose folder went while the application was elsewhere: the terminal shows
         // "Folder Unavailable" with Remove Project. The project is added as a person adds it, with
         // "+", Choose Folder… and the folder dialog.
@@ -1889,31 +1989,27 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
              const QString folder = QDir(home_->path()).filePath(QStringLiteral("Projects/walk-gone"));
              QDir().mkpath(folder);
              if (shownChild(page, QStringLiteral("terminalProject-walk-gone")) == nullptr) {
-                 EXPECT_TRUE(keyboardTo(shownChild(page, QStringLiteral("terminalAddFolder"))));
-                 pressKeys(QStringLiteral("space"));
-                 QWidget* choose = nullptr;
-                 waitUntil(
-                     [&] {
-                         QWidget* popover = QApplication::activePopupWidget();
-                         choose = popover != nullptr ? shownChild(popover, QStringLiteral("terminalChooseFolder"))
-                                                     : nullptr;
-                         return choose != nullptr;
-                     },
-                     kPatience);
-                 if (!keyboardTo(choose)) {
-                     ADD_FAILURE() << "\"+\" offered no Choose Folder…";
-                     return nullptr;
-                 }
-                 chooseFolderInTheDialogItOpens(QStringLiteral("space"), folder);
-                 EXPECT_TRUE(waitUntil(
-                     [&] { return shownChild(page, QStringLiteral("terminalProject-walk-gone")) != nullptr; },
-                     kPatience))
+                 addTerminalProject(page, folder);
+                 EXPECT_NE(shownChild(page, QStringLiteral("terminalProject-walk-gone")), nullptr)
                      << "the project was not added";
              }
              // Gone while the page was away: it finds so as it shows again.
              window_->select(QStringLiteral("git"));
              QDir(folder).removeRecursively();
              window_->select(QStringLiteral("terminal"));
+             // Chosen again after the other terminal case left its own project shown.
+             if (QWidget* row = shownChild(page, QStringLiteral("terminalProject-walk-gone")); row != nullptr) {
+                 clickOn(row);
+                 // The rows are made anew as the choice changes: the one shown now.
+                 waitUntil(
+                     [&] {
+                         QWidget* focused = QApplication::focusWidget();
+                         QWidget* shown = shownChild(page, QStringLiteral("terminalProject-walk-gone"));
+                         return focused != nullptr && shown != nullptr &&
+                                (focused == shown || focused->isAncestorOf(shown));
+                     },
+                     kPatience);
+             }
              QPushButton* remove = nullptr;
              waitUntil([&] { return (remove = removeProject()) != nullptr; }, kPatience);
              return remove;

@@ -178,11 +178,14 @@ if(TARGET brimvale_standin)
     set(questions_cost 15)
     set(toolQuestions_case ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
     set(toolQuestions_cost 40)
+    # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
+    set(questions_shell)
+    set(toolQuestions_shell ${PROJECT_SOURCE_DIR}/testing/desktop/with-login-shell /usr/bin/zsh)
     foreach(shard IN ITEMS questions toolQuestions)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
                     ${CMAKE_BINARY_DIR}/testing/kw-${shard}
-                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop ${${shard}_shell} env QT_QPA_PLATFORM=xcb
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalk.${${shard}_case})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST ${${shard}_cost})
     endforeach()
