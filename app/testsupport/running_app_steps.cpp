@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -49,8 +50,19 @@ QString openFolderOnGitPage(QWidget* page, const QString& folder, std::chrono::m
 }
 
 bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseconds patience) {
+    QElapsedTimer opened;
+    opened.start();
     const auto opening = [&] {
         std::vector<const QObject*> state{page(), firstControlIn(page())};
+        // Work shown running (an endless busy bar, as a list being read) makes the page anew as it
+        // ends; a bar that stays (work the page keeps running) is waited for a while only.
+        if (opened.elapsed() < 15000) {
+            for (const QProgressBar* bar : page()->findChildren<QProgressBar*>()) {
+                if (bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0) {
+                    state.push_back(nullptr);
+                }
+            }
+        }
         for (QWebEngineView* view : page()->findChildren<QWebEngineView*>()) {
             if (view->isVisible()) {
                 state.push_back(view->page() != nullptr && view->page()->isLoading() ? nullptr : view);

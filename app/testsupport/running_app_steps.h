@@ -18,8 +18,8 @@ QString openFolderOnGitPage(QWidget* page, const QString& folder, std::chrono::m
 
 // Waits until the page `page` returns (read anew each time: a change of language makes the pages
 // anew) is done with what it does as it opens: its first control, and each shown web view's page
-// loaded and its surface made (a web view's surface is made anew once its page has loaded), the
-// same for half a second. False when it was still changing after `patience`.
+// loaded and its surface made (a web view's surface is made anew once its page has loaded), no
+// endless busy bar shown (for its first 15 s), the same for half a second. False when it was still changing after `patience`.
 bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseconds patience);
 
 }  // namespace brimvale::testing
