@@ -248,16 +248,6 @@ std::vector<QAbstractButton*> destroyingAnswersOf(QWidget* window) {
     return answers;
 }
 
-// A top-level widget of the application named `name` while it shows.
-QWidget* shownTopLevel(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 // The window in front that is not `main`: a sheet, a dialog, a popover or a menu; null when none.
 QWidget* windowOver(const QWidget* main) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -2670,9 +2660,9 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
                 << where << ": Tab does not reach Record display";
             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
             ASSERT_TRUE(waitUntil(
-                [] { return shownTopLevel(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
+                [] { return testing::shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
                 << where << ": no display to choose";
-            QWidget* chooser = shownTopLevel(QStringLiteral("utilityCaptureSelection"));
+            QWidget* chooser = testing::shownWindow(QStringLiteral("utilityCaptureSelection"));
             const QPoint middle = chooser->mapToGlobal(chooser->rect().center());
             ASSERT_EQ(QProcess::execute(
                           QStringLiteral("xdotool"),
@@ -2682,7 +2672,7 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
             QWidget* preparation = nullptr;
             ASSERT_TRUE(waitUntil(
                 [&] {
-                    preparation = shownTopLevel(QStringLiteral("utilityPreparationPanel"));
+                    preparation = testing::shownWindow(QStringLiteral("utilityPreparationPanel"));
                     return preparation != nullptr && preparation->isActiveWindow();
                 },
                 kPatience))
@@ -2740,13 +2730,13 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
                 },
                 kPatience))
                 << where << ": the recording was not saved: " << coordinator->messageText().toStdString();
-            if (waitUntil([] { return shownTopLevel(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
-                auto* close = shownTopLevel(QStringLiteral("utilityPreviewPanel"))
+            if (waitUntil([] { return testing::shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
+                auto* close = testing::shownWindow(QStringLiteral("utilityPreviewPanel"))
                                   ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
                 ASSERT_NE(close, nullptr);
                 close->click();
                 ASSERT_TRUE(
-                    waitUntil([] { return shownTopLevel(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+                    waitUntil([] { return testing::shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
             }
         }
     }

@@ -150,6 +150,7 @@ using testing::clippedWidgets;
 using testing::describeWidget;
 using testing::everySidebarEntry;
 using testing::ProcessStandIn;
+using testing::shownWindow;
 using testing::untranslatedTexts;
 using testing::waitUntil;
 
@@ -881,7 +882,6 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
     })) << "the host page stayed in Chinese";
 }
 
-QWidget* shownWindow(const QString& name);
 
 // The button named `name` within `within` that shows and takes clicks, waited for (a page may
 // hold one for each of its layouts, only one of them shown); none when it never comes.
@@ -1697,16 +1697,6 @@ TEST_F(RunningApplication, TheMainWindowKeepsItsXWindowAndPlaceAsWebPagesOpen) {
         EXPECT_EQ(after->frame, before->frame) << id.toStdString() << ": " << after->describe().toStdString()
                                                << ", was " << before->describe().toStdString();
     }
-}
-
-// A top-level widget of the application named `name` while it shows.
-QWidget* shownWindow(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 // A recording of the display started from `recording`'s card as a user starts it with the mouse

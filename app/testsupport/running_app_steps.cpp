@@ -49,6 +49,15 @@ QString openFolderOnGitPage(QWidget* page, const QString& folder, std::chrono::m
     return {};
 }
 
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseconds patience) {
     QElapsedTimer opened;
     opened.start();

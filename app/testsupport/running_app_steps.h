@@ -11,6 +11,9 @@ class QWidget;
 
 namespace brimvale::testing {
 
+// The application's top-level window named `name` while it shows; null when none does.
+QWidget* shownWindow(const QString& name);
+
 // Opens `folder` on Git's page `page` as a person adds it: Add folder, then the folder's path in
 // its folder dialog's name field and Return. Empty once the path is given; else what failed. The
 // caller waits for what it needs of the opened repository.
@@ -19,7 +22,8 @@ QString openFolderOnGitPage(QWidget* page, const QString& folder, std::chrono::m
 // Waits until the page `page` returns (read anew each time: a change of language makes the pages
 // anew) is done with what it does as it opens: its first control, and each shown web view's page
 // loaded and its surface made (a web view's surface is made anew once its page has loaded), no
-// endless busy bar shown (for its first 15 s), the same for half a second. False when it was still changing after `patience`.
+// endless busy bar shown (for its first 15 s), the same for half a second. False when it was
+// still changing after `patience`.
 bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseconds patience);
 
 }  // namespace brimvale::testing
