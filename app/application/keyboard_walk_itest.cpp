@@ -2731,12 +2731,7 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
                 kPatience))
                 << where << ": the recording was not saved: " << coordinator->messageText().toStdString();
             if (waitUntil([] { return testing::shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
-                auto* close = testing::shownWindow(QStringLiteral("utilityPreviewPanel"))
-                                  ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
-                ASSERT_NE(close, nullptr);
-                close->click();
-                ASSERT_TRUE(
-                    waitUntil([] { return testing::shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+                ASSERT_EQ(testing::closeShownPreviewCard(std::chrono::seconds(10)).toStdString(), "");
             }
         }
     }

@@ -2865,13 +2865,7 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
                 ASSERT_TRUE(waitUntil(
                     [] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; }, kPatience))
                     << "the capture shows no preview";
-                QWidget* preview = shownWindow(QStringLiteral("utilityPreviewPanel"));
-                auto* closePreview =
-                    preview->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
-                ASSERT_NE(closePreview, nullptr);
-                closePreview->click();
-                ASSERT_TRUE(waitUntil(
-                    [] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }, kPatience));
+                ASSERT_EQ(testing::closeShownPreviewCard(kPatience).toStdString(), "");
                 window_->raise();
                 window_->activateWindow();
                 screenshots = showRunning(QStringLiteral("utility.screenshot"));
@@ -4123,13 +4117,7 @@ TEST_F(RunningApplication, AnActionThatTakesTheFocusedControlAwayHandsTheKeyboar
             // The recording's preview card, closed with its own button as a user does, so that
             // no window stands over the next pages.
             if (waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
-                auto* closePreview =
-                    shownWindow(QStringLiteral("utilityPreviewPanel"))
-                        ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
-                ASSERT_NE(closePreview, nullptr);
-                closePreview->click();
-                ASSERT_TRUE(
-                    waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+                ASSERT_EQ(testing::closeShownPreviewCard(std::chrono::seconds(10)).toStdString(), "");
             }
         }
     }
@@ -4856,12 +4844,7 @@ TEST_F(RunningApplication, AHandBackGoesStraightToItsTarget) {
         if (recording != nullptr &&
             waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) != nullptr; })) {
             recording = nullptr;
-            auto* closePreview = shownWindow(QStringLiteral("utilityPreviewPanel"))
-                                     ->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close"));
-            ASSERT_NE(closePreview, nullptr);
-            closePreview->click();
-            ASSERT_TRUE(
-                waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }));
+            ASSERT_EQ(testing::closeShownPreviewCard(std::chrono::seconds(10)).toStdString(), "");
         }
     }
 }

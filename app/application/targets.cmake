@@ -158,35 +158,31 @@ if(TARGET brimvale_standin)
                     $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=Pages/KeyboardWalkShard.*/${shard})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST 200)
     endforeach()
-    # The keyboard after a window over the main window closes, reached as a user reaches it.
-    add_test(NAME app.keyboardWalk.handBacks
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
-                ${CMAKE_BINARY_DIR}/testing/kwh
-                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardHandBack.*)
-    set_tests_properties(app.keyboardWalk.handBacks PROPERTIES TIMEOUT 600 COST 45)
-    # Keys typed after each action that turns its control off or takes it away.
-    add_test(NAME app.keyboardWalk.keysAfterActions
-        COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
-                ${CMAKE_BINARY_DIR}/testing/kwk
-                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalkKeys.*)
-    set_tests_properties(app.keyboardWalk.keysAfterActions PROPERTIES TIMEOUT 600 COST 100)
-    # The questions that destroy, each on a page made to hold what it would destroy: Git's, and the
-    # tools' (the API debugger's, a recording's, the terminal's) in a shard of their own.
-    set(questions_case ReturnAsAQuestionThatDestroysOpensDestroysNothing)
+    # Each with its cases, its keyring's folder and its cost:
+    # - the keyboard after a window over the main window closes, reached as a user reaches it;
+    set(handBacks_filter KeyboardHandBack.*)
+    set(handBacks_keyring kwh)
+    set(handBacks_cost 45)
+    # - keys typed after each action that turns its control off or takes it away;
+    set(keysAfterActions_filter KeyboardWalkKeys.*)
+    set(keysAfterActions_keyring kwk)
+    set(keysAfterActions_cost 100)
+    # - the questions that destroy, each on a page made to hold what it would destroy: Git's, and
+    #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own.
+    set(questions_filter KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
+    set(questions_keyring kw-questions)
     set(questions_cost 15)
-    set(toolQuestions_case ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
+    set(toolQuestions_filter KeyboardWalk.ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
+    set(toolQuestions_keyring kw-toolQuestions)
     set(toolQuestions_cost 40)
     # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
-    set(questions_shell)
     set(toolQuestions_shell ${PROJECT_SOURCE_DIR}/testing/desktop/with-login-shell /usr/bin/zsh)
-    foreach(shard IN ITEMS questions toolQuestions)
+    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
-                    ${CMAKE_BINARY_DIR}/testing/kw-${shard}
+                    ${CMAKE_BINARY_DIR}/testing/${${shard}_keyring}
                     ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop ${${shard}_shell} env QT_QPA_PLATFORM=xcb
-                    $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=KeyboardWalk.${${shard}_case})
+                    $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=${${shard}_filter})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST ${${shard}_cost})
     endforeach()
 endif()

@@ -58,6 +58,21 @@ QWidget* shownWindow(const QString& name) {
     return nullptr;
 }
 
+QString closeShownPreviewCard(std::chrono::milliseconds patience) {
+    QWidget* card = shownWindow(QStringLiteral("utilityPreviewPanel"));
+    auto* close =
+        card != nullptr ? card->findChild<QAbstractButton*>(QStringLiteral("utilityPreview.close")) : nullptr;
+    if (close == nullptr) {
+        return card == nullptr ? QStringLiteral("no preview card shows")
+                               : QStringLiteral("the preview card has no close");
+    }
+    close->click();
+    if (!waitUntil([] { return shownWindow(QStringLiteral("utilityPreviewPanel")) == nullptr; }, patience)) {
+        return QStringLiteral("the preview card stayed after its close");
+    }
+    return {};
+}
+
 bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseconds patience) {
     QElapsedTimer opened;
     opened.start();

@@ -14,6 +14,10 @@ namespace brimvale::testing {
 // The application's top-level window named `name` while it shows; null when none does.
 QWidget* shownWindow(const QString& name);
 
+// Closes the capture's preview card that shows, with its own button as a user does, so that no
+// window stands over the pages after. Empty once it has gone; else what failed.
+QString closeShownPreviewCard(std::chrono::milliseconds patience);
+
 // Opens `folder` on Git's page `page` as a person adds it: Add folder, then the folder's path in
 // its folder dialog's name field and Return. Empty once the path is given; else what failed. The
 // caller waits for what it needs of the opened repository.
