@@ -55,6 +55,14 @@ void scrollBack(QAbstractScrollArea* area, int value) {
     QTimer::singleShot(kScrollPatienceMs, waiting, [waiting] { waiting->deleteLater(); });
 }
 
+// Whether `part` shows a busy bar with no end to show.
+bool busyBarShownIn(const QWidget* part) {
+    const QList<QProgressBar*> bars = part->findChildren<QProgressBar*>();
+    return std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
+        return bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
+    });
+}
+
 // Whether `control` was taken away (hidden or turned off) for work that it shows running on its own
 // face (a refresh button's spinner), or that the part holding both it and `neighbour` shows
 // running, a busy bar with no end to show (the sign-in code while it is checked). Such a control
@@ -74,10 +82,7 @@ bool forWorkRunning(const QWidget* control, const QWidget* neighbour) {
     if (part == nullptr) {
         return false;
     }
-    const QList<QProgressBar*> bars = part->findChildren<QProgressBar*>();
-    return std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
-        return bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
-    });
+    return busyBarShownIn(part);
 }
 
 // The part `control` works in: the nearest around it that keeps the keyboard (a page), else its
@@ -94,10 +99,7 @@ const QWidget* workingPart(const QWidget* control) {
 // Whether `part` shows work running: a busy bar with no end to show, or a control whose face
 // shows its own work (a refresh's spinner).
 bool workShownIn(const QWidget* part) {
-    const QList<QProgressBar*> bars = part->findChildren<QProgressBar*>();
-    if (std::any_of(bars.begin(), bars.end(), [](const QProgressBar* bar) {
-            return bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
-        })) {
+    if (busyBarShownIn(part)) {
         return true;
     }
     const QList<QWidget*> widgets = part->findChildren<QWidget*>();
