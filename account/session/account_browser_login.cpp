@@ -140,8 +140,8 @@ bool isCallbackFor(const QString& flow, const QUrl& url, const QString& state) {
 
 // The desktop's browser, told of a browser that gave up as soon as it started.
 bool openInBrowser(const QUrl& url, BrowserOpener::Failed failed) {
-    static DesktopBrowserOpener* const opener = new DesktopBrowserOpener(
-        QStringLiteral("xdg-open"), {}, QCoreApplication::instance());
+    static DesktopBrowserOpener* const opener =
+        new DesktopBrowserOpener(QStringLiteral("xdg-open"), {}, QCoreApplication::instance());
     return opener->open(url, std::move(failed));
 }
 
@@ -149,7 +149,8 @@ AccountBrowserLogin::WatchingOpener watching(AccountBrowserLogin::Opener opener)
     if (!opener) {
         return {};
     }
-    return [opener = std::move(opener)](const QUrl& url, const BrowserOpener::Failed&) { return opener(url); };
+    return
+        [opener = std::move(opener)](const QUrl& url, const BrowserOpener::Failed&) { return opener(url); };
 }
 
 std::exception_ptr apiError(const QString& code) {
@@ -370,11 +371,12 @@ QCoro::Task<QString> AccountBrowserLogin::waitForCallback(QUrl authorizationUrl,
     browserState_ = state;
     // A browser that gives up after starting ends this attempt only: a later one has another id.
     const QPointer<AccountBrowserLogin> watcher(this);
-    const bool opened = opener_ && opener_(authorizationUrl, [watcher, attempt] {
-        if (!watcher.isNull()) {
-            watcher->finishBrowserAttempt(apiError(QStringLiteral("browser_unavailable")), attempt);
-        }
-    });
+    const bool opened =
+        opener_ && opener_(authorizationUrl, [watcher, attempt] {
+            if (!watcher.isNull()) {
+                watcher->finishBrowserAttempt(apiError(QStringLiteral("browser_unavailable")), attempt);
+            }
+        });
     // The opener may already have ended the attempt (a callback delivered at once).
     if (browserPending_ == pending) {
         if (opened) {

@@ -143,7 +143,8 @@ TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quitAnyway ? "quit without saving" : "keep editing");
         ShellWorld world;
-        world.unsavedGitFiles = {QStringLiteral("/home/ada/notes/a.txt"), QStringLiteral("/home/ada/site/b.md")};
+        world.unsavedGitFiles = {QStringLiteral("/home/ada/notes/a.txt"),
+                                 QStringLiteral("/home/ada/site/b.md")};
         LattenmoorAppDelegate subject(world.services());
         subject.setQuitNotice([](bool) {});
         subject.setExit([&world] { world.log << QStringLiteral("exit"); });
@@ -153,9 +154,10 @@ TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
             return c.quitAnyway;
         });
         subject.requestQuit();
-        EXPECT_EQ(asked, (QStringList{QStringLiteral("Quit without saving?"),
-                                      QStringLiteral("Unsaved changes in Git are lost when Brimvale quits.\n\n"
-                                                     "/home/ada/notes/a.txt\n/home/ada/site/b.md")}));
+        EXPECT_EQ(asked,
+                  (QStringList{QStringLiteral("Quit without saving?"),
+                               QStringLiteral("Unsaved changes in Git are lost when Brimvale quits.\n\n"
+                                              "/home/ada/notes/a.txt\n/home/ada/site/b.md")}));
         EXPECT_EQ(world.log.contains(QStringLiteral("exit")), c.exits);
         EXPECT_EQ(subject.hasTerminated(), c.exits);
         EXPECT_FALSE(subject.checkingTermination());
@@ -174,7 +176,8 @@ TEST_F(DelegateTest, GitsUnsavedFilesAreAskedAboutBeforeASignOut) {
                  {{QStringLiteral("Computer · main · site / a.txt")}, true, true, false},
                  {{}, false, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.files.join(QLatin1Char(',')).toStdString() + (c.signOutAnyway ? " sign out" : " keep"));
+        SCOPED_TRACE(c.files.join(QLatin1Char(',')).toStdString() +
+                     (c.signOutAnyway ? " sign out" : " keep"));
         ShellWorld world;
         world.unsavedGitFiles = c.files;
         LattenmoorAppDelegate subject(world.services());
@@ -196,9 +199,10 @@ TEST_F(DelegateTest, GitsUnsavedFilesAreAskedAboutBeforeASignOut) {
         EXPECT_EQ(cancelled, c.cancelled);
         EXPECT_EQ(world.log.contains(QStringLiteral("notes.prepareForSignOut")), !c.cancelled);
         if (c.asks) {
-            EXPECT_EQ(asked, (QStringList{QStringLiteral("Sign out without saving?"),
-                                          QStringLiteral("Unsaved changes in Git are lost when you sign out.\n\n") +
-                                              c.files.join(QLatin1Char('\n'))}));
+            EXPECT_EQ(asked,
+                      (QStringList{QStringLiteral("Sign out without saving?"),
+                                   QStringLiteral("Unsaved changes in Git are lost when you sign out.\n\n") +
+                                       c.files.join(QLatin1Char('\n'))}));
         } else {
             EXPECT_TRUE(asked.isEmpty());
         }

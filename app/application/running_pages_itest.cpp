@@ -7,18 +7,18 @@
 // app's language (Qt's own dialogs too), and answer the keyboard as the window system hands it
 // keys; a recording must start once its preparation panel has left the screen.
 #include "app/application/lattenmoor_app.h"
-#include "app/application/tray_menu_model.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
+#include "app/application/tray_menu_model.h"
 #include "app/host/host_page.h"
 #include "app/instance/single_instance.h"
 #include "app/lifetime/live_terminal_workspace.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_model.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
-#include "app/shell/tolm_model.h"
 #include "app/shell/tolm_view.h"
 #include "app/shell/unbuilt_section_page.h"
 #include "app/testsupport/page_inspection.h"
@@ -179,6 +179,40 @@ bool xdotool(const QStringList& arguments) {
 bool pressKeys(const QString& keys) {
     return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
+
+// Answers the next modal question with Return through the X server, once it is active with the
+// keyboard in it, keeping what it asked and the button the keyboard started on; `whenShown` runs
+// just before the key (a screenshot).
+class ReturnOnTheQuestion {
+public:
+    explicit ReturnOnTheQuestion(std::function<void(QMessageBox&)> whenShown = {}) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this, whenShown = std::move(whenShown)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
+                return;
+            }
+            timer_.stop();
+            asked = box->text();
+            said = box->informativeText();
+            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
+            if (whenShown) {
+                whenShown(*box);
+            }
+            pressKeys(QStringLiteral("Return"));
+        });
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+
+    QString asked;
+    QString said;
+    QString startsOn;
+
+private:
+    QTimer timer_;
+};
 
 bool git(const QString& folder, const QStringList& arguments) {
     return testing::runGit(folder, arguments);
@@ -2644,7 +2678,9 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
     ASSERT_NE(files, nullptr);
     QTreeWidgetItem* notes = nullptr;
     ASSERT_TRUE(waitUntil(
-        [&] { return files->isVisible() && (notes = files->itemFor(QStringLiteral("notes.txt"))) != nullptr; },
+        [&] {
+            return files->isVisible() && (notes = files->itemFor(QStringLiteral("notes.txt"))) != nullptr;
+        },
         kPatience))
         << "the Files tab lists nothing";
     files->tree()->scrollToItem(notes);
@@ -2667,8 +2703,8 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
                          QStringLiteral("e"), QStringLiteral("l")}));
     auto* status = shownChild<QLabel>(page, QStringLiteral("gitFileStatus"));
     ASSERT_TRUE(waitUntil([&] {
-        return text->toPlainText().endsWith(QStringLiteral("kestrel")) && editor.dirty() && status != nullptr &&
-               status->text() == Localizer::tr("Unsaved changes");
+        return text->toPlainText().endsWith(QStringLiteral("kestrel")) && editor.dirty() &&
+               status != nullptr && status->text() == Localizer::tr("Unsaved changes");
     })) << "the typed word is not an unsaved change";
     const QString where = visiblePath(editor.document()->location());
 
@@ -2682,7 +2718,8 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
         QString sentence;
     };
     const Way ways[] = {
-        {"Ctrl+Q", [] { ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+q"))); }, Localizer::tr("Quit without saving?"),
+        {"Ctrl+Q", [] { ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+q"))); },
+         Localizer::tr("Quit without saving?"),
          Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
         {"the tray's Quit",
          [] {
@@ -2695,44 +2732,30 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
              }
              ADD_FAILURE() << "the tray menu has no Quit";
          },
-         Localizer::tr("Quit without saving?"), Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
+         Localizer::tr("Quit without saving?"),
+         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
         {"a sign-out", [] { launch(AccountSession::shared().signOut(), [](std::exception_ptr) {}); },
-         Localizer::tr("Sign out without saving?"), Localizer::tr("Unsaved changes in Git are lost when you sign out.")},
+         Localizer::tr("Sign out without saving?"),
+         Localizer::tr("Unsaved changes in Git are lost when you sign out.")},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        QString asked;
-        QString said;
-        QString startsOn;
-        QTimer answer;
-        answer.setInterval(50);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
-                return;
-            }
-            answer.stop();
-            asked = box->text();
-            said = box->informativeText();
-            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-            startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
-            pressKeys(QStringLiteral("Return"));
-        });
-        answer.start();
+        ReturnOnTheQuestion answer;
         way.start();
         ASSERT_TRUE(waitUntil(
             [&] {
-                return exited || (!asked.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+                return exited || (!answer.asked.isEmpty() && QApplication::activeModalWidget() == nullptr &&
                                   !AccountSession::shared().busy());
             },
             kPatience))
             << "nothing was asked";
         answer.stop();
         ASSERT_FALSE(exited) << "it quit without a word";
-        EXPECT_EQ(asked, way.title);
-        EXPECT_TRUE(said.startsWith(way.sentence)) << said.toStdString();
-        EXPECT_TRUE(said.contains(where)) << "the open file is not named: " << said.toStdString();
-        EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString());
+        EXPECT_EQ(answer.asked, way.title);
+        EXPECT_TRUE(answer.said.startsWith(way.sentence)) << answer.said.toStdString();
+        EXPECT_TRUE(answer.said.contains(where))
+            << "the open file is not named: " << answer.said.toStdString();
+        EXPECT_EQ(answer.startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString());
         EXPECT_FALSE(app_->delegate().checkingTermination());
         EXPECT_TRUE(AccountSession::shared().isSignedIn());
         ASSERT_EQ(shownChild<QPlainTextEdit>(page, QStringLiteral("gitFileText")), text) << "the editor went";
@@ -4441,29 +4464,17 @@ TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
             app_->language().setLanguage(language);
             const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
                                    std::to_string(size.width());
-            QString startsOn;
-            QTimer answer;
-            answer.setInterval(50);
-            QObject::connect(&answer, &QTimer::timeout, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
-                    return;
-                }
-                answer.stop();
-                auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-                startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
-                testing::keepScreenshot(box->screen()->grabWindow(0).toImage(),
+            ReturnOnTheQuestion answer([&](QMessageBox& box) {
+                testing::keepScreenshot(box.screen()->grabWindow(0).toImage(),
                                         QStringLiteral("quit-question-%1-%2")
                                             .arg(AppLanguage(language).rawValue())
                                             .arg(size.width()));
-                pressKeys(QStringLiteral("Return"));
             });
-            answer.start();
             const bool quits = app_->delegate().confirmQuitWithoutSaving(
                 {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
             answer.stop();
             EXPECT_FALSE(quits) << "Return quit without saving" << in;
-            EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+            EXPECT_EQ(answer.startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
         }
     }
     app_->language().setLanguage(AppLanguage::english);

@@ -31,8 +31,9 @@ TEST(DesktopBrowserOpener, HearsTheOpenersFailureStatusAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        DesktopBrowserOpener opener(QStringLiteral("sh"),
-                                    {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("browser")});
+        DesktopBrowserOpener opener(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("browser")});
         int failures = 0;
         ASSERT_TRUE(opener.open(kAddress, [&failures] { ++failures; }));
         ASSERT_TRUE(waitUntil([&] {
@@ -45,8 +46,8 @@ TEST(DesktopBrowserOpener, HearsTheOpenersFailureStatusAndNothingElse) {
 
 TEST(DesktopBrowserOpener, PassesTheAddressWholeAsItsLastArgument) {
     DesktopBrowserOpener opener(QStringLiteral("sh"),
-                                {QStringLiteral("-c"), QStringLiteral("test \"$1\" = \"$2\""), QStringLiteral("browser"),
-                                 QString::fromUtf8(kAddress.toEncoded())});
+                                {QStringLiteral("-c"), QStringLiteral("test \"$1\" = \"$2\""),
+                                 QStringLiteral("browser"), QString::fromUtf8(kAddress.toEncoded())});
     int failures = 0;
     ASSERT_TRUE(opener.open(kAddress, [&failures] { ++failures; }));
     ASSERT_TRUE(waitUntil([&] {

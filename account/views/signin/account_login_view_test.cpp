@@ -490,10 +490,11 @@ TEST_F(AccountLoginViewTest, AScrollBarStandsBesideTheStepsOnlyWhenTheirLinesDoN
 // screen says so and what to do, in the app's language, and gives the sign-in back at once,
 // rather than "Signing in…" until the attempt's time-out.
 TEST_F(AccountLoginViewTest, ABrowserThatCannotStartIsSaidAndTheSignInIsGivenBack) {
-    DesktopBrowserOpener failing(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 4"),
-                                                       QStringLiteral("browser")});
-    browser_.setOpener(
-        [&failing](const QUrl& url, BrowserOpener::Failed failed) { return failing.open(url, std::move(failed)); });
+    DesktopBrowserOpener failing(QStringLiteral("sh"),
+                                 {QStringLiteral("-c"), QStringLiteral("exit 4"), QStringLiteral("browser")});
+    browser_.setOpener([&failing](const QUrl& url, BrowserOpener::Failed failed) {
+        return failing.open(url, std::move(failed));
+    });
     testing::TestLanguages languages;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         languages.use(shown);
@@ -508,10 +509,11 @@ TEST_F(AccountLoginViewTest, ABrowserThatCannotStartIsSaidAndTheSignInIsGivenBac
         ASSERT_TRUE(waitUntil([&] { return !session_->busy() && session_->message().has_value(); },
                               std::chrono::seconds(30)))
             << "still signing in";
-        EXPECT_EQ(error->text(),
-                  localizedStringForLocale(
-                      QStringLiteral("Could not open your browser. Check your default browser and try again."),
-                      QLocale(AppLanguage(shown).rawValue())));
+        EXPECT_EQ(
+            error->text(),
+            localizedStringForLocale(
+                QStringLiteral("Could not open your browser. Check your default browser and try again."),
+                QLocale(AppLanguage(shown).rawValue())));
         EXPECT_TRUE(error->isVisible());
         EXPECT_FALSE(busy->isVisible());
         EXPECT_TRUE(google->isEnabled()) << "the sign-in is not given back";
