@@ -15,6 +15,14 @@ namespace {
 
 using testing::waitUntil;
 
+// Whether every process the opener started has ended and been let go.
+bool allLetGo(const DesktopBrowserOpener& opener) {
+    return waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return opener.findChildren<QProcess*>().isEmpty();
+    });
+}
+
 const QUrl kAddress(QStringLiteral("https://accounts.example.test/o/oauth2/v2/auth?state=a%20b"));
 
 TEST(DesktopBrowserOpener, HearsTheOpenersFailureStatusAndNothingElse) {
@@ -36,10 +44,7 @@ TEST(DesktopBrowserOpener, HearsTheOpenersFailureStatusAndNothingElse) {
             {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("browser")});
         int failures = 0;
         ASSERT_TRUE(opener.open(kAddress, [&failures] { ++failures; }));
-        ASSERT_TRUE(waitUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return opener.findChildren<QProcess*>().isEmpty();
-        })) << "the process was not let go";
+        ASSERT_TRUE(allLetGo(opener)) << "the process was not let go";
         EXPECT_EQ(failures, c.fails ? 1 : 0);
     }
 }
@@ -50,10 +55,7 @@ TEST(DesktopBrowserOpener, PassesTheAddressWholeAsItsLastArgument) {
                                  QStringLiteral("browser"), QString::fromUtf8(kAddress.toEncoded())});
     int failures = 0;
     ASSERT_TRUE(opener.open(kAddress, [&failures] { ++failures; }));
-    ASSERT_TRUE(waitUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return opener.findChildren<QProcess*>().isEmpty();
-    }));
+    ASSERT_TRUE(allLetGo(opener));
     EXPECT_EQ(failures, 0) << "the address reached the opener changed";
 }
 
