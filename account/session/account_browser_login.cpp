@@ -2,9 +2,9 @@
 
 #include "account/api/account_api_error.h"
 #include "core/error.h"
+#include "platform/browser/browser_opener.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QPointer>
 
 #include <algorithm>
@@ -138,8 +138,19 @@ bool isCallbackFor(const QString& flow, const QUrl& url, const QString& state) {
            !url.hasFragment() && uniqueQueryValue(QStringLiteral("state"), queryItems(url)) == state;
 }
 
-bool openInBrowser(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+// The desktop's browser, told of a browser that gave up as soon as it started.
+bool openInBrowser(const QUrl& url, BrowserOpener::Failed failed) {
+    static DesktopBrowserOpener* const opener =
+        new DesktopBrowserOpener(QStringLiteral("xdg-open"), {}, QCoreApplication::instance());
+    return opener->open(url, std::move(failed));
+}
+
+AccountBrowserLogin::WatchingOpener watching(AccountBrowserLogin::Opener opener) {
+    if (!opener) {
+        return {};
+    }
+    return
+        [opener = std::move(opener)](const QUrl& url, const BrowserOpener::Failed&) { return opener(url); };
 }
 
 std::exception_ptr apiError(const QString& code) {
@@ -274,8 +285,9 @@ private:
 AccountBrowserLogin& AccountBrowserLogin::apple() {
     static QPointer<AccountBrowserLogin> instance;
     if (instance.isNull()) {
-        instance = new AccountBrowserLogin(QStringLiteral("apple"), openInBrowser, DiagnosticsClock::system(),
+        instance = new AccountBrowserLogin(QStringLiteral("apple"), Opener(), DiagnosticsClock::system(),
                                            QCoreApplication::instance());
+        instance->setOpener(WatchingOpener(openInBrowser));
     }
     return *instance;
 }
@@ -283,8 +295,9 @@ AccountBrowserLogin& AccountBrowserLogin::apple() {
 AccountBrowserLogin& AccountBrowserLogin::google() {
     static QPointer<AccountBrowserLogin> instance;
     if (instance.isNull()) {
-        instance = new AccountBrowserLogin(QStringLiteral("google"), openInBrowser,
-                                           DiagnosticsClock::system(), QCoreApplication::instance());
+        instance = new AccountBrowserLogin(QStringLiteral("google"), Opener(), DiagnosticsClock::system(),
+                                           QCoreApplication::instance());
+        instance->setOpener(WatchingOpener(openInBrowser));
     }
     return *instance;
 }
@@ -302,12 +315,16 @@ AccountBrowserLogin::AccountBrowserLogin(QString flow, Opener opener, std::share
                                          AccountEnvironment environment, QObject* parent)
     : QObject(parent),
       flow_(std::move(flow)),
-      opener_(std::move(opener)),
+      opener_(watching(std::move(opener))),
       clock_(std::move(clock)),
       environment_(std::move(environment)) {
     if (flow_ != QLatin1String("apple") && flow_ != QLatin1String("google")) {
         throw std::invalid_argument("a browser login is for \"apple\" or \"google\"");
     }
+}
+
+void AccountBrowserLogin::setOpener(Opener opener) {
+    opener_ = watching(std::move(opener));
 }
 
 AccountBrowserLogin::~AccountBrowserLogin() {
@@ -352,7 +369,14 @@ QCoro::Task<QString> AccountBrowserLogin::waitForCallback(QUrl authorizationUrl,
     browserPending_ = pending;
     browserAttempt_ = attempt;
     browserState_ = state;
-    const bool opened = opener_ && opener_(authorizationUrl);
+    // A browser that gives up after starting ends this attempt only: a later one has another id.
+    const QPointer<AccountBrowserLogin> watcher(this);
+    const bool opened =
+        opener_ && opener_(authorizationUrl, [watcher, attempt] {
+            if (!watcher.isNull()) {
+                watcher->finishBrowserAttempt(apiError(QStringLiteral("browser_unavailable")), attempt);
+            }
+        });
     // The opener may already have ended the attempt (a callback delivered at once).
     if (browserPending_ == pending) {
         if (opened) {

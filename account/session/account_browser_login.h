@@ -4,6 +4,7 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_provider_sign_in.h"
 #include "foundation/diagnostics/diagnostics_clock.h"
+#include "platform/browser/browser_opener.h"
 
 #include <QList>
 #include <QObject>
@@ -54,6 +55,8 @@ class AccountBrowserLogin : public QObject {
 
 public:
     using Opener = std::function<bool(const QUrl&)>;
+    // Also told, later, that the browser it started gave up.
+    using WatchingOpener = std::function<bool(const QUrl&, BrowserOpener::Failed)>;
     // How an attempt ended: the callback address, or the error the caller will see.
     using Result = std::variant<QUrl, std::exception_ptr>;
 
@@ -80,7 +83,8 @@ public:
     // Ends a waiting attempt as cancelled.
     ~AccountBrowserLogin() override;
 
-    void setOpener(Opener opener) { opener_ = std::move(opener); }
+    void setOpener(Opener opener);
+    void setOpener(WatchingOpener opener) { opener_ = std::move(opener); }
     // The deployment whose callback address the authorisation request must name.
     void setEnvironment(AccountEnvironment environment) { environment_ = std::move(environment); }
     const QString& flow() const { return flow_; }
@@ -88,8 +92,8 @@ public:
     // One browser attempt; returns the ticket of the callback. Throws AccountAPIError
     // "invalid_<flow>_challenge" when an attempt already waits, the challenge fails a check, its
     // lifetime runs out or the callback is wrong; "browser_unavailable" when the browser cannot be
-    // opened; the error a callback reports; CancellationError when the attempt is cancelled.
-    // Each is for its own flow only (std::logic_error otherwise).
+    // opened or gives up as it starts; the error a callback reports; CancellationError when the
+    // attempt is cancelled. Each is for its own flow only (std::logic_error otherwise).
     QCoro::Task<AccountAppleProof> authorizeApple(AccountAppleChallenge challenge);
     QCoro::Task<AccountGoogleProof> authorizeGoogle(AccountGoogleChallenge challenge);
 
@@ -124,7 +128,7 @@ private:
     static QString ticketFrom(bool apple, const QUrl& url, const QString& expectedState);
 
     QString flow_;
-    Opener opener_;
+    WatchingOpener opener_;
     std::shared_ptr<DiagnosticsClock> clock_;
     AccountEnvironment environment_;
 

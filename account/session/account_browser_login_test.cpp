@@ -10,6 +10,7 @@
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
+#include "platform/browser/fake_browser_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -486,6 +488,35 @@ TEST_F(BrowserLogin, ABrowserThatWillNotOpenFailsAtOnceWithoutATimeOut) {
     EXPECT_EQ(outcome->code, QStringLiteral("browser_unavailable"));
     EXPECT_FALSE(login->isWaiting());
     EXPECT_EQ(clock_->pendingTimers(), 0);
+}
+
+// The desktop's opener starts, and the browser it starts gives up (one that will not run as root):
+// the attempt ends there and then, not at its time-out, and a browser of an earlier attempt giving
+// up ends no later one.
+TEST_F(BrowserLogin, ABrowserThatGivesUpAsItStartsEndsItsOwnAttemptOnly) {
+    FakeBrowserOpener browser;
+    for (const QString& flow : {QStringLiteral("apple"), QStringLiteral("google")}) {
+        auto login = make(flow);
+        login->setOpener([&browser](const QUrl& url, BrowserOpener::Failed failed) {
+            return browser.open(url, std::move(failed));
+        });
+        const auto outcome = startAttempt(*login);
+        EXPECT_FALSE(outcome->ended) << "it waits while the browser starts";
+        browser.browserFails();
+        EXPECT_TRUE(outcome->ended);
+        EXPECT_EQ(outcome->code, QStringLiteral("browser_unavailable"));
+        EXPECT_FALSE(login->isWaiting());
+        EXPECT_EQ(clock_->pendingTimers(), 0);
+
+        const auto first = startAttempt(*login);
+        BrowserOpener::Failed firstGivesUp = std::exchange(browser.pendingFailure, nullptr);
+        login->cancel();
+        const auto second = startAttempt(*login);
+        firstGivesUp();
+        EXPECT_FALSE(second->ended) << "the earlier browser ended the later attempt";
+        EXPECT_TRUE(login->isWaiting());
+        login->cancel();
+    }
 }
 
 TEST_F(BrowserLogin, AnAttemptEndsWhenTheChallengesLifetimeHasPassedOnTheContinuousClock) {

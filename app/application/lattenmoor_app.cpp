@@ -107,20 +107,20 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };
-    // Only a quit keeps the main window's frame: a window torn down otherwise (a test's) leaves
-    // the settings as they were.
-    services.keptGitDrafts = [this] {
+    services.unsavedGitFiles = [this] {
         QStringList files;
         auto* window = qobject_cast<MainWindow*>(windows_ ? windows_->window(SceneWindows::kMain) : nullptr);
         TolmView* content = window != nullptr ? window->content() : nullptr;
         GitWorkspaceModel* git = content != nullptr ? content->model()->gitWorkspaceIfMade() : nullptr;
         if (git != nullptr) {
-            for (const GitFileEditorModel::RecoveredDraft& draft : git->fileEditor().recoveredDrafts()) {
-                files.append(visiblePath(draft.location));
+            for (const QString& location : git->fileEditor().unsavedLocations()) {
+                files.append(visiblePath(location));
             }
         }
         return files;
     };
+    // Only a quit keeps the main window's frame: a window torn down otherwise (a test's) leaves
+    // the settings as they were.
     services.keepWindowFrames = [this] {
         if (QWidget* window = windows_ ? windows_->window(SceneWindows::kMain) : nullptr) {
             if (const std::optional<MainWindowFrame> frame = MainWindowFrame::of(*window)) {

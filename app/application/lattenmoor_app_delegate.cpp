@@ -13,6 +13,7 @@
 #include "app/routing/external_file_router.h"
 #include "app/routing/refused_files.h"
 #include "containers/tool/container_process_registry.h"
+#include "core/error.h"
 #include "core/launch.h"
 #include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localized_string.h"
@@ -33,7 +34,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 
-bool showQuitAlert(const QString& message, const QString& informative) {
+// Work would be lost: "Keep Editing", and the destructive `leave` ("Quit Without Saving").
+bool showLosingWorkAlert(const QString& message, const QString& informative, const QString& leave) {
     // Centred over the window the user quit from. Without a parent it was placed over whichever
     // window shows first while none is active (the saving notice has just closed), which could be
     // the tray icon's in the screen's corner.
@@ -41,11 +43,19 @@ bool showQuitAlert(const QString& message, const QString& informative) {
                       QuitSavingNotice::windowInUse());
     alert.setInformativeText(informative);
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
-    QPushButton* quit = alert.addButton(Localizer::tr("Quit Without Saving"), QMessageBox::DestructiveRole);
+    QPushButton* goOn = alert.addButton(leave, QMessageBox::DestructiveRole);
     // Return keeps the work: the keyboard starts on the first answer, never on the destructive one.
     makeSafeAnswerTheDefault(alert, keep);
     alert.exec();
-    return alert.clickedButton() == quit;
+    return alert.clickedButton() == goOn;
+}
+
+bool showQuitAlert(const QString& message, const QString& informative) {
+    return showLosingWorkAlert(message, informative, Localizer::tr("Quit Without Saving"));
+}
+
+bool showSignOutAlert(const QString& message, const QString& informative) {
+    return showLosingWorkAlert(message, informative, Localizer::tr("Sign Out Without Saving"));
 }
 
 }  // namespace
@@ -54,6 +64,7 @@ LattenmoorAppDelegate::LattenmoorAppDelegate(ShellServices services, QObject* pa
     : QObject(parent),
       services_(std::move(services)),
       quitAlert_(showQuitAlert),
+      signOutAlert_(showSignOutAlert),
       exit_([] { QCoreApplication::exit(0); }),
       quitNoticeTimer_(new QTimer(this)) {
     quitNotice_ = [this](bool showing) {
@@ -108,7 +119,7 @@ void LattenmoorAppDelegate::applicationWillFinishLaunching() {
         return account.record()->email;
     });
     connect(&account, &AccountSession::isSignedInChanged, &notes, &LocalNotes::signedInChanged);
-    account.setPrepareLocalEditsForLogout([&notes] { return notes.prepareForSignOut(); });
+    account.setPrepareLocalEditsForLogout([this] { return prepareLocalEditsForSignOut(); });
 
     // The desktop's notification daemon sends a notice's activation to the process that posted
     // it, and notices of an earlier run cannot be reached: there is nothing to take over or clear.
@@ -150,9 +161,9 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     if (!services_.pdfEditors.canTerminate()) {
         return TerminateReply::cancel;
     }
-    // Git's kept drafts live in memory only: a quit would drop typed words without a word.
-    if (const QStringList kept = services_.keptGitDrafts ? services_.keptGitDrafts() : QStringList();
-        !kept.isEmpty() && !quitAlert_(Localizer::tr("Quit without saving?"), keptGitDraftsText(kept))) {
+    // Git's open file and kept drafts live in memory only: a quit would drop typed words silently.
+    if (const QStringList files = unsavedGitFiles();
+        !files.isEmpty() && !quitAlert_(Localizer::tr("Quit without saving?"), unsavedGitFilesText(files))) {
         return TerminateReply::cancel;
     }
     ShellUtilities& utilities = services_.utilities;
@@ -326,9 +337,29 @@ QString LattenmoorAppDelegate::quitWithoutSavingText(const std::vector<CanvasToo
            QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 
-QString LattenmoorAppDelegate::keptGitDraftsText(const QStringList& files) {
-    return Localizer::tr("Unsaved changes kept in Git are lost when Brimvale quits.") + QStringLiteral("\n\n") +
+QString LattenmoorAppDelegate::unsavedGitFilesText(const QStringList& files) {
+    return Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.") + QStringLiteral("\n\n") +
            files.join(QLatin1Char('\n'));
+}
+
+QString LattenmoorAppDelegate::unsavedGitFilesSignOutText(const QStringList& files) {
+    return Localizer::tr("Unsaved changes in Git are lost when you sign out.") + QStringLiteral("\n\n") +
+           files.join(QLatin1Char('\n'));
+}
+
+QStringList LattenmoorAppDelegate::unsavedGitFiles() const {
+    return services_.unsavedGitFiles ? services_.unsavedGitFiles() : QStringList();
+}
+
+// The window's content, Git's open file with it, goes with the signed-in user: asked first, as a
+// quit asks; then the notes save their page.
+QCoro::Task<> LattenmoorAppDelegate::prepareLocalEditsForSignOut() {
+    if (const QStringList files = unsavedGitFiles();
+        !files.isEmpty() &&
+        !signOutAlert_(Localizer::tr("Sign out without saving?"), unsavedGitFilesSignOutText(files))) {
+        throw CancellationError();
+    }
+    co_await services_.notes.prepareForSignOut();
 }
 
 bool LattenmoorAppDelegate::confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors) {

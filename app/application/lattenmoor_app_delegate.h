@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -69,12 +70,19 @@ public:
     bool confirmQuitWithoutSaving(const std::vector<CanvasTools::UnsavedEditor>& editors);
     // "Brimvale could not finish saving changes in these editors.", a blank line, then the names.
     static QString quitWithoutSavingText(const std::vector<CanvasTools::UnsavedEditor>& editors);
-    // "Unsaved changes kept in Git are lost when Brimvale quits.", a blank line, then the files.
-    static QString keptGitDraftsText(const QStringList& files);
+    // "Unsaved changes in Git are lost when Brimvale quits.", a blank line, then the files.
+    static QString unsavedGitFilesText(const QStringList& files);
+    // The same said of a sign-out.
+    static QString unsavedGitFilesSignOutText(const QStringList& files);
+    // What a sign-out does first: asks about Git's unsaved files (CancellationError when the user
+    // keeps editing), then lets the notes save.
+    QCoro::Task<> prepareLocalEditsForSignOut();
 
     // For tests: the question shown, and what ending the application does (normally
     // QCoreApplication::exit(0)).
     void setQuitAlert(QuitAlert alert) { quitAlert_ = std::move(alert); }
+    // For tests: the question before a sign-out that would lose work; true signs out.
+    void setSignOutAlert(QuitAlert alert) { signOutAlert_ = std::move(alert); }
     void setExit(std::function<void()> exit) { exit_ = std::move(exit); }
     // For tests: what says that the quit is waiting for saves.
     void setQuitNotice(QuitNotice notice) { quitNotice_ = std::move(notice); }
@@ -98,6 +106,7 @@ private:
     void failQuit(bool canvasAnswered);
     void terminate();
     void hideQuitNotice();
+    QStringList unsavedGitFiles() const;
 
     ShellServices services_;
     std::unique_ptr<TerminalAccountBinding> terminalAccountObservation_;
@@ -105,6 +114,7 @@ private:
     bool launched_ = false;
     bool terminated_ = false;
     QuitAlert quitAlert_;
+    QuitAlert signOutAlert_;
     QuitNotice quitNotice_;
     std::function<void()> exit_;
     QTimer* quitNoticeTimer_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "app/application/quit_saving_notice.h"
 #include "app/application/shell_test_doubles.h"
+#include "core/error.h"
+#include "core/run_sync.h"
 #include "foundation/localization/app_language_model.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -131,8 +133,8 @@ TEST_F(DelegateTest, ACancelledPDFEditorStopsTheQuitBeforeAnythingElseIsAsked) {
     EXPECT_FALSE(delegate.checkingTermination());
 }
 
-// Changes the Git workspace keeps after their folder went live in memory only: a quit asks first,
-// with the office editors' question, and the answer decides; without any it asks nothing.
+// Git's open file with unsaved changes and the drafts it kept after their folder went live in
+// memory only: a quit asks first, with the office editors' question, and the answer decides.
 TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
     const struct {
         bool quitAnyway;
@@ -141,7 +143,8 @@ TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quitAnyway ? "quit without saving" : "keep editing");
         ShellWorld world;
-        world.keptGitDrafts = {QStringLiteral("/home/ada/notes/a.txt"), QStringLiteral("/home/ada/site/b.md")};
+        world.unsavedGitFiles = {QStringLiteral("/home/ada/notes/a.txt"),
+                                 QStringLiteral("/home/ada/site/b.md")};
         LattenmoorAppDelegate subject(world.services());
         subject.setQuitNotice([](bool) {});
         subject.setExit([&world] { world.log << QStringLiteral("exit"); });
@@ -151,12 +154,58 @@ TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
             return c.quitAnyway;
         });
         subject.requestQuit();
-        EXPECT_EQ(asked, (QStringList{QStringLiteral("Quit without saving?"),
-                                      QStringLiteral("Unsaved changes kept in Git are lost when Brimvale quits.\n\n"
-                                                     "/home/ada/notes/a.txt\n/home/ada/site/b.md")}));
+        EXPECT_EQ(asked,
+                  (QStringList{QStringLiteral("Quit without saving?"),
+                               QStringLiteral("Unsaved changes in Git are lost when Brimvale quits.\n\n"
+                                              "/home/ada/notes/a.txt\n/home/ada/site/b.md")}));
         EXPECT_EQ(world.log.contains(QStringLiteral("exit")), c.exits);
         EXPECT_EQ(subject.hasTerminated(), c.exits);
         EXPECT_FALSE(subject.checkingTermination());
+    }
+}
+
+// A sign-out takes the window's content, and Git's unsaved text with it: it asks first, and
+// keeping on editing cancels the sign-out before the notes are asked; without any it asks nothing.
+TEST_F(DelegateTest, GitsUnsavedFilesAreAskedAboutBeforeASignOut) {
+    const struct {
+        QStringList files;
+        bool signOutAnyway;
+        bool asks;
+        bool cancelled;
+    } cases[] = {{{QStringLiteral("Computer · main · site / a.txt")}, false, true, true},
+                 {{QStringLiteral("Computer · main · site / a.txt")}, true, true, false},
+                 {{}, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(QLatin1Char(',')).toStdString() +
+                     (c.signOutAnyway ? " sign out" : " keep"));
+        ShellWorld world;
+        world.unsavedGitFiles = c.files;
+        LattenmoorAppDelegate subject(world.services());
+        QStringList asked;
+        subject.setSignOutAlert([&](const QString& message, const QString& informative) {
+            asked << message << informative;
+            return c.signOutAnyway;
+        });
+        subject.setQuitAlert([&](const QString&, const QString&) {
+            ADD_FAILURE() << "a sign-out asked the quit question";
+            return false;
+        });
+        bool cancelled = false;
+        try {
+            runSync(subject.prepareLocalEditsForSignOut());
+        } catch (const CancellationError&) {
+            cancelled = true;
+        }
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(world.log.contains(QStringLiteral("notes.prepareForSignOut")), !c.cancelled);
+        if (c.asks) {
+            EXPECT_EQ(asked,
+                      (QStringList{QStringLiteral("Sign out without saving?"),
+                                   QStringLiteral("Unsaved changes in Git are lost when you sign out.\n\n") +
+                                       c.files.join(QLatin1Char('\n'))}));
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+        }
     }
 }
 

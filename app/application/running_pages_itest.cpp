@@ -9,12 +9,14 @@
 #include "app/application/lattenmoor_app.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
+#include "app/application/tray_menu_model.h"
 #include "app/host/host_page.h"
 #include "app/instance/single_instance.h"
 #include "app/lifetime/live_terminal_workspace.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/lifetime/terminal_workspace.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_model.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
@@ -36,6 +38,7 @@
 #include "canvas/canvas_web_tool_host.h"
 #include "containers/model/container_manager_model.h"
 #include "core/launch.h"
+#include "core/path_bytes.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "diff/text_diff_editors.h"
@@ -59,6 +62,8 @@
 #include "git/views/git_files_view.h"
 #include "git/views/git_scope_card.h"
 #include "git/views/git_workspace_view.h"
+#include "git/workspace/git_file_editor_model.h"
+#include "git/workspace/git_workspace_model.h"
 #include "notes/host/local_notes.h"
 #include "notes/host/note_host.h"
 #include "pdf/testsupport/pdf_fixtures.h"
@@ -174,6 +179,40 @@ bool xdotool(const QStringList& arguments) {
 bool pressKeys(const QString& keys) {
     return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
+
+// Answers the next modal question with Return through the X server, once it is active with the
+// keyboard in it, keeping what it asked and the button the keyboard started on; `whenShown` runs
+// just before the key (a screenshot).
+class ReturnOnTheQuestion {
+public:
+    explicit ReturnOnTheQuestion(std::function<void(QMessageBox&)> whenShown = {}) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this, whenShown = std::move(whenShown)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
+                return;
+            }
+            timer_.stop();
+            asked = box->text();
+            said = box->informativeText();
+            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
+            if (whenShown) {
+                whenShown(*box);
+            }
+            pressKeys(QStringLiteral("Return"));
+        });
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+
+    QString asked;
+    QString said;
+    QString startsOn;
+
+private:
+    QTimer timer_;
+};
 
 bool git(const QString& folder, const QStringList& arguments) {
     return testing::runGit(folder, arguments);
@@ -2622,6 +2661,122 @@ TEST_F(RunningApplication, GitsFilesTabFollowsTheFolderAndShowsWhatItSaysWhole) 
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Git's open file with a word typed and not saved (the red dot, "Unsaved changes"): Ctrl+Q
+// through the X server, the tray menu's Quit and a sign-out each ask first, with the file in the
+// question and the keyboard on "Keep Editing", so Return keeps the word; leaving the Files tab for
+// Changes and coming back keeps it too, in the editor as it was typed.
+TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndASignOut) {
+    QWidget* page = showRunning(QStringLiteral("git"));
+    ASSERT_NE(page, nullptr);
+    GitWorkspaceModel* git = window_->content()->model()->gitWorkspaceIfMade();
+    ASSERT_NE(git, nullptr);
+    GitFileEditorModel& editor = git->fileEditor();
+    auto* tabs = shownChild<QTabBar>(page, QStringLiteral("gitWorkspaceTab"));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    auto* files = page->findChild<GitFilesView*>();
+    ASSERT_NE(files, nullptr);
+    QTreeWidgetItem* notes = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return files->isVisible() && (notes = files->itemFor(QStringLiteral("notes.txt"))) != nullptr;
+        },
+        kPatience))
+        << "the Files tab lists nothing";
+    files->tree()->scrollToItem(notes);
+    QTest::mouseClick(files->tree()->viewport(), Qt::LeftButton, {},
+                      files->tree()->visualItemRect(notes).center());
+    QPlainTextEdit* text = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            text = shownChild<QPlainTextEdit>(page, QStringLiteral("gitFileText"));
+            return text != nullptr && text->toPlainText().startsWith(QStringLiteral("line 1")) &&
+                   editor.editable();
+        },
+        kPatience))
+        << "notes.txt did not open";
+    ASSERT_TRUE(clickOn(text));
+    ASSERT_TRUE(waitUntil([&] { return text->hasFocus(); })) << "the editor did not take the keyboard";
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+End")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("k"),
+                         QStringLiteral("e"), QStringLiteral("s"), QStringLiteral("t"), QStringLiteral("r"),
+                         QStringLiteral("e"), QStringLiteral("l")}));
+    auto* status = shownChild<QLabel>(page, QStringLiteral("gitFileStatus"));
+    ASSERT_TRUE(waitUntil([&] {
+        return text->toPlainText().endsWith(QStringLiteral("kestrel")) && editor.dirty() &&
+               status != nullptr && status->text() == Localizer::tr("Unsaved changes");
+    })) << "the typed word is not an unsaved change";
+    const QString where = visiblePath(editor.document()->location());
+
+    // A wrong quit is told here instead of ending the test program.
+    bool exited = false;
+    app_->delegate().setExit([&] { exited = true; });
+    struct Way {
+        const char* name;
+        std::function<void()> start;
+        QString title;
+        QString sentence;
+    };
+    const Way ways[] = {
+        {"Ctrl+Q", [] { ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+q"))); },
+         Localizer::tr("Quit without saving?"),
+         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
+        {"the tray's Quit",
+         [] {
+             // What the tray menu's entry runs; the tray's own menu is built from these.
+             for (const MenuEntry& entry : app_->trayMenu().entries()) {
+                 if (entry.key == u"Quit Brimvale") {
+                     entry.action();
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "the tray menu has no Quit";
+         },
+         Localizer::tr("Quit without saving?"),
+         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
+        {"a sign-out", [] { launch(AccountSession::shared().signOut(), [](std::exception_ptr) {}); },
+         Localizer::tr("Sign out without saving?"),
+         Localizer::tr("Unsaved changes in Git are lost when you sign out.")},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ReturnOnTheQuestion answer;
+        way.start();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return exited || (!answer.asked.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+                                  !AccountSession::shared().busy());
+            },
+            kPatience))
+            << "nothing was asked";
+        answer.stop();
+        ASSERT_FALSE(exited) << "it quit without a word";
+        EXPECT_EQ(answer.asked, way.title);
+        EXPECT_TRUE(answer.said.startsWith(way.sentence)) << answer.said.toStdString();
+        EXPECT_TRUE(answer.said.contains(where))
+            << "the open file is not named: " << answer.said.toStdString();
+        EXPECT_EQ(answer.startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString());
+        EXPECT_FALSE(app_->delegate().checkingTermination());
+        EXPECT_TRUE(AccountSession::shared().isSignedIn());
+        ASSERT_EQ(shownChild<QPlainTextEdit>(page, QStringLiteral("gitFileText")), text) << "the editor went";
+        EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("kestrel")));
+        EXPECT_TRUE(editor.dirty());
+    }
+    app_->delegate().setExit([] { QCoreApplication::exit(0); });
+
+    // Another tab and back: the word is still there, unsaved.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return !files->isVisible(); }));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    ASSERT_TRUE(waitUntil([&] { return text->isVisible(); }));
+    EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("kestrel")));
+    EXPECT_TRUE(editor.dirty());
+
+    editor.discardDraftAndReload();
+    ASSERT_TRUE(waitUntil([&] { return !editor.dirty(); }));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+}
+
 // The capture history's damage notice, as signing in with a damaged index says it, reads whole on
 // the Screenshot and Screen Recording pages with "Show in Files" under it, as every damage notice of
 // the application offers, at the window's smallest size and at 1024 x 700 in both languages.
@@ -4309,29 +4464,17 @@ TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
             app_->language().setLanguage(language);
             const std::string in = " in " + AppLanguage(language).rawValue().toStdString() + " at " +
                                    std::to_string(size.width());
-            QString startsOn;
-            QTimer answer;
-            answer.setInterval(50);
-            QObject::connect(&answer, &QTimer::timeout, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr) {
-                    return;
-                }
-                answer.stop();
-                auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-                startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
-                testing::keepScreenshot(box->screen()->grabWindow(0).toImage(),
+            ReturnOnTheQuestion answer([&](QMessageBox& box) {
+                testing::keepScreenshot(box.screen()->grabWindow(0).toImage(),
                                         QStringLiteral("quit-question-%1-%2")
                                             .arg(AppLanguage(language).rawValue())
                                             .arg(size.width()));
-                pressKeys(QStringLiteral("Return"));
             });
-            answer.start();
             const bool quits = app_->delegate().confirmQuitWithoutSaving(
                 {CanvasTools::UnsavedEditor{CanvasToolKind::word, QStringLiteral("a test")}});
             answer.stop();
             EXPECT_FALSE(quits) << "Return quit without saving" << in;
-            EXPECT_EQ(startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
+            EXPECT_EQ(answer.startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
         }
     }
     app_->language().setLanguage(AppLanguage::english);

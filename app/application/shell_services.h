@@ -48,9 +48,10 @@ struct ShellServices {
     std::function<void()> closePermissionGuide;
     // Keeps the windows' frames for the next start, as the application ends; may be empty.
     std::function<void()> keepWindowFrames;
-    // Where the Git workspace keeps unsaved changes of files it could no longer save (their folder
-    // went), in memory only: one line per file; empty or none when there are none.
-    std::function<QStringList()> keptGitDrafts;
+    // The files whose unsaved text the Git workspace holds in memory only (the open file with
+    // unsaved changes, then the drafts it kept of files it could no longer save), gone with the
+    // window's content at a quit or a sign-out: one line per file; empty or none when there are none.
+    std::function<QStringList()> unsavedGitFiles;
 
     static ShellServices shared();
 };

@@ -400,8 +400,8 @@ struct ShellWorld {
     FakeLogin<AccountAppleLogin> apple{log, QStringLiteral("/apple")};
     FakeLogin<AccountGoogleLogin> google{log, QStringLiteral("/google")};
     bool downloadsShown = false;
-    // The files whose unsaved changes the Git workspace keeps.
-    QStringList keptGitDrafts;
+    // The files whose unsaved text the Git workspace holds.
+    QStringList unsavedGitFiles;
 };
 
 }  // namespace brimvale::shell_test

@@ -58,7 +58,7 @@ ShellServices ShellWorld::services() {
         .stopKeepAwake = [this] { log << QStringLiteral("keepAwake.shutdown"); },
         .closePermissionGuide = [this] { log << QStringLiteral("permissionGuide.close"); },
         .keepWindowFrames = {},
-        .keptGitDrafts = [this] { return keptGitDrafts; },
+        .unsavedGitFiles = [this] { return unsavedGitFiles; },
     };
 }
 

@@ -288,6 +288,17 @@ void GitFileEditorModel::closeDocument(bool disconnected) {
     returnToWorkspace(false);
 }
 
+QStringList GitFileEditorModel::unsavedLocations() const {
+    QStringList locations;
+    if (dirty_ && document_) {
+        locations.append(document_->location());
+    }
+    for (const RecoveredDraft& draft : recoveredDrafts_) {
+        locations.append(draft.location);
+    }
+    return locations;
+}
+
 // ---- Document ----
 
 void GitFileEditorModel::attachSurface(GitFileEditorText* surface) {

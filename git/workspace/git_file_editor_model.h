@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -134,6 +135,9 @@ public:
     bool leavePrompt() const { return leavePrompt_; }
     bool leaving() const { return leaving_; }
     const std::vector<RecoveredDraft>& recoveredDrafts() const { return recoveredDrafts_; }
+    // Where unsaved text would be lost with this model: the open file while it has unsaved
+    // changes, then each kept draft, as their locations read.
+    QStringList unsavedLocations() const;
     bool editable() const { return editable_; }
 
     bool isCurrent() const;

@@ -6,6 +6,8 @@
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
+#include "platform/browser/browser_opener.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
@@ -480,6 +482,43 @@ TEST_F(AccountLoginViewTest, AScrollBarStandsBesideTheStepsOnlyWhenTheirLinesDoN
             find<QPushButton>(*view, "account-use-another-email")->click();
             ASSERT_TRUE(waitUntil([&] { return !session_->challenge().has_value(); }));
         }
+    }
+}
+
+// Sign in with Google when the browser gives up as it starts (a real program ending with the
+// desktop opener's failure status, as xdg-open does when chromium will not run as root): the
+// screen says so and what to do, in the app's language, and gives the sign-in back at once,
+// rather than "Signing in…" until the attempt's time-out.
+TEST_F(AccountLoginViewTest, ABrowserThatCannotStartIsSaidAndTheSignInIsGivenBack) {
+    DesktopBrowserOpener failing(QStringLiteral("sh"),
+                                 {QStringLiteral("-c"), QStringLiteral("exit 4"), QStringLiteral("browser")});
+    browser_.setOpener([&failing](const QUrl& url, BrowserOpener::Failed failed) {
+        return failing.open(url, std::move(failed));
+    });
+    testing::TestLanguages languages;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        languages.use(shown);
+        SCOPED_TRACE(AppLanguage(shown).rawValue().toStdString());
+        AccountLoginView view(*session_);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* google = find<QPushButton>(view, "account-google");
+        auto* busy = find<QWidget>(view, "account-busy");
+        auto* error = find<QLabel>(view, "account-error");
+        google->click();
+        ASSERT_TRUE(waitUntil([&] { return !session_->busy() && session_->message().has_value(); },
+                              std::chrono::seconds(30)))
+            << "still signing in";
+        EXPECT_EQ(
+            error->text(),
+            localizedStringForLocale(
+                QStringLiteral("Could not open your browser. Check your default browser and try again."),
+                QLocale(AppLanguage(shown).rawValue())));
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_FALSE(busy->isVisible());
+        EXPECT_TRUE(google->isEnabled()) << "the sign-in is not given back";
+        EXPECT_TRUE(find<QPushButton>(view, "account-apple")->isEnabled());
+        EXPECT_FALSE(browser_.isWaiting());
     }
 }
 

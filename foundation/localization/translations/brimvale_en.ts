@@ -1022,7 +1022,7 @@
     </message>
     <message>
         <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
-        <translation>Unsaved changes kept in Git are lost when Brimvale quits.</translation>
+        <translation type="vanished">Unsaved changes kept in Git are lost when Brimvale quits.</translation>
     </message>
     <message>
         <source>Saving changes before quitting…</source>
@@ -10965,6 +10965,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</translation>
+    </message>
+    <message>
+        <source>Sign Out Without Saving</source>
+        <translation>Sign Out Without Saving</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in Git are lost when Brimvale quits.</source>
+        <translation>Unsaved changes in Git are lost when Brimvale quits.</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in Git are lost when you sign out.</source>
+        <translation>Unsaved changes in Git are lost when you sign out.</translation>
+    </message>
+    <message>
+        <source>Sign out without saving?</source>
+        <translation>Sign out without saving?</translation>
     </message>
 </context>
 </TS>

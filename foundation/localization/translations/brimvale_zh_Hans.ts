@@ -1019,7 +1019,7 @@
     </message>
     <message>
         <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
-        <translation>保留在 Git 中的未保存更改会在 Brimvale 退出时丢失。</translation>
+        <translation type="vanished">保留在 Git 中的未保存更改会在 Brimvale 退出时丢失。</translation>
     </message>
     <message>
         <source>Saving changes before quitting…</source>
@@ -10952,6 +10952,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>帧率越低，占用带宽越少。静止的画面几乎不耗流量。预设码率取决于画质、分辨率和帧率；自定义码率保持你选择的目标值。实际用量因内容而异。</translation>
+    </message>
+    <message>
+        <source>Sign Out Without Saving</source>
+        <translation>不保存并退出登录</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in Git are lost when Brimvale quits.</source>
+        <translation>Git 中未保存的更改会在 Brimvale 退出时丢失。</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in Git are lost when you sign out.</source>
+        <translation>Git 中未保存的更改会在退出登录时丢失。</translation>
+    </message>
+    <message>
+        <source>Sign out without saving?</source>
+        <translation>不保存就退出登录吗？</translation>
     </message>
 </context>
 </TS>

@@ -1019,7 +1019,7 @@
     </message>
     <message>
         <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
-        <translation>保留在 Git 中的未儲存變更會在 Brimvale 結束時遺失。</translation>
+        <translation type="vanished">保留在 Git 中的未儲存變更會在 Brimvale 結束時遺失。</translation>
     </message>
     <message>
         <source>Saving changes before quitting…</source>
@@ -10952,6 +10952,22 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>影格速率越低，佔用頻寬越少。靜止的畫面幾乎不耗流量。預設位元速率取決於畫質、解析度和影格速率；自訂位元速率保持你選擇的目標值。實際用量因內容而異。</translation>
+    </message>
+    <message>
+        <source>Sign Out Without Saving</source>
+        <translation>不儲存並登出</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in Git are lost when Brimvale quits.</source>
+        <translation>Git 中未儲存的變更會在 Brimvale 結束時遺失。</translation>
+    </message>
+    <message>
+        <source>Unsaved changes in Git are lost when you sign out.</source>
+        <translation>Git 中未儲存的變更會在登出時遺失。</translation>
+    </message>
+    <message>
+        <source>Sign out without saving?</source>
+        <translation>不儲存就登出嗎？</translation>
     </message>
 </context>
 </TS>
