@@ -178,6 +178,25 @@ int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth, 
     return static_cast<int>(std::ceil(tallest)) + 2 * kVerticalPadding;
 }
 
+TextDiffRowView::Guess TextDiffRowView::guessHeight(const TextDiffRow& row, int width, int numberWidth,
+                                                    const Measure& measure) {
+    const int cellWidth = (width - 1) / 2;
+    const qreal available = std::max<qreal>(textWidth(cellWidth, numberWidth), 10);
+    qreal lines = 1;
+    bool exact = true;
+    for (const bool left : {true, false}) {
+        const auto& line = left ? row.left : row.right;
+        if (!line || measure.surelyFits(line->text, available - 1)) {
+            continue;
+        }
+        exact = false;
+        // A shortened line shows its first characters only.
+        const auto shown = static_cast<qreal>(std::min<qsizetype>(line->text.size(), kLongLineLimit + 32));
+        lines = std::max(lines, std::ceil(shown * measure.widestCharacter() / available));
+    }
+    return {static_cast<int>(std::ceil(lines * measure.metrics().height())) + 2 * kVerticalPadding, exact};
+}
+
 int TextDiffRowView::selectableLength(const TextDiffRow& row, bool left) {
     const auto& line = left ? row.left : row.right;
     if (!line) {
