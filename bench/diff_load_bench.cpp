@@ -1,16 +1,26 @@
 // The main thread's part of loading a 10 MB file on the text compare page, and the part that moved
 // off it: making the editor's document (on the read queue), the editor taking that document (on
 // the main thread), and the heights of the result's 550,000 rows, known without shaping against
-// shaping every line as the list did before. Needs a display (scripts/with-xvfb, or
+// shaping every line as the list did before; then whole loads of the shapes that once held the
+// window, each with the longest turn of the page's thread. Needs a display (scripts/with-xvfb, or
 // QT_QPA_PLATFORM=offscreen).
+#include "diff/testing/event_loop_turns.h"
+#include "diff/testing/text_diff_load_shapes.h"
 #include "diff/text_diff_editors.h"
+#include "diff/text_diff_model.h"
 #include "diff/text_diff_prepared_document.h"
 #include "diff/text_diff_result.h"
 #include "diff/text_diff_row_view.h"
+#include "diff/text_diff_workspace_view.h"
 #include "tasks/tasks_font.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetricsF>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -84,5 +94,72 @@ void BM_RowHeights(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(result.rows.size());
 }
 BENCHMARK(BM_RowHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole load of one shape (argument: LoadShape) into a shown page of the room the window leaves
+// it at 880 x 620: the held text is on the original side, the file is dropped on the changed side,
+// until the result is drawn. Prints the longest turn of the page's thread (processor time), the
+// load's wall time and GNU diff's time on the same two files as a reference.
+void BM_LoadShape(benchmark::State& state) {
+    using brimvale::TextDiffModel;
+    using namespace brimvale::text_diff_testing;
+    const auto shape = static_cast<LoadShape>(state.range(0));
+    state.SetLabel(shapeName(shape));
+    const qsizetype size = shape == LoadShape::controlCharacters ? 1'000'000 : 10'000'000;
+    const ShapeTexts texts = shapeTexts(shape, size);
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("held.txt"));
+    const QString loaded = dir.filePath(QStringLiteral("loaded.txt"));
+    for (const auto& [path, bytes] : {std::pair{held, texts.held.toUtf8()}, std::pair{loaded, texts.loaded}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("could not write the files");
+            return;
+        }
+    }
+    const auto waitFor = [](const auto& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 600'000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return done();
+    };
+    qint64 longest = 0;
+    qint64 wall = 0;
+    for (auto _ : state) {
+        TextDiffModel model(std::chrono::milliseconds(180));
+        brimvale::TextDiffWorkspaceView view(&model);
+        view.resize(650, 563);
+        view.show();
+        model.replaceText(texts.held, std::nullopt, TextDiffModel::Side::original);
+        const auto settled = [&] {
+            return model.loading().empty() && !model.isComparing() && model.result() != nullptr;
+        };
+        waitFor(settled);
+        QElapsedTimer timer;
+        timer.start();
+        EventLoopTurns turns;
+        view.handleDrop({QUrl::fromLocalFile(loaded)}, TextDiffModel::Side::changed);
+        if (!waitFor([&] { return settled() && model.name(TextDiffModel::Side::changed).has_value(); })) {
+            state.SkipWithError("the load did not end");
+            return;
+        }
+        QApplication::processEvents();
+        view.repaint();
+        longest = std::max(longest, turns.longestMs());
+        wall = timer.elapsed();
+    }
+    QProcess diff;
+    QElapsedTimer timer;
+    timer.start();
+    diff.start(QStringLiteral("diff"), {held, loaded});
+    diff.waitForFinished(-1);
+    const auto reference = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    state.counters["longest_turn_ms"] = static_cast<double>(longest);
+    state.counters["load_ms"] = static_cast<double>(wall);
+    state.counters["diff_ms"] = reference;
+    state.counters["turn_per_diff"] = static_cast<double>(longest) / std::max(reference, 0.001);
+}
+BENCHMARK(BM_LoadShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

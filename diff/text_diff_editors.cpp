@@ -1,5 +1,6 @@
 #include "diff/text_diff_editors.h"
 
+#include "diff/text_diff_line_parts.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/editor_break_keeper.h"
 #include "tasks/editor_line_breaks.h"
@@ -39,6 +40,14 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
     };
     // Pasted and dropped text keeps its CR LF and lone CR breaks, as text from a file does.
     textView_->onInsertText = [self](const QString& text) { return self && self->insertAtCaret(text); };
+    textView_->continuesLine = [self](int block) {
+        if (!self || block <= 0) {
+            return false;
+        }
+        const auto& breaks = self->breaks_.breaks();
+        const auto index = static_cast<std::size_t>(block - 1);
+        return index < breaks.size() && breaks[index].isEmpty();
+    };
     textView_->onVisibleTextChange = [self](TextDiffTextView*) {
         if (self) {
             self->publish(self->visibleText());
@@ -50,6 +59,15 @@ void TextDiffEditorSurface::watchDocument() {
     disconnect(editStarts_);
     editStarts_ = connect(textView_->document(), &QTextDocument::contentsChange, this,
                           [this](int position, int, int) { breaks_.noteEditStart(position); });
+}
+
+void TextDiffEditorSurface::noteLineParts() {
+    if (!textView_) {
+        return;
+    }
+    const auto& breaks = breaks_.breaks();
+    textView_->setHasLineParts(
+        std::any_of(breaks.begin(), breaks.end(), [](const QString& each) { return each.isEmpty(); }));
 }
 
 void TextDiffEditorSurface::nameEditor() {
@@ -89,6 +107,7 @@ void TextDiffEditorSurface::editorChanged() {
         return;
     }
     breaks_.documentChanged(textView_->document()->toRawText());
+    noteLineParts();
     textView_->ruler()->update();
     if (!textView_->isHandlingInputMethod()) {
         publish(visibleText());
@@ -123,12 +142,13 @@ void TextDiffEditorSurface::apply(const QString& text) {
             return;
         }
     }
-    const auto split = EditorLineBreaks::split(text);
+    const auto split = editorLines(text);
     applying_ = true;
     // setPlainText also clears the undo history: the model's text is not the user's edit.
     textView_->setPlainText(EditorBreakKeeper::editorForm(split));
     applying_ = false;
     breaks_.reset(textView_->document()->toRawText(), split.breaks);
+    noteLineParts();
     QTextCursor cursor = textView_->textCursor();
     cursor.setPosition(std::min(location, static_cast<int>(breaks_.raw().size())));
     textView_->setTextCursor(cursor);
@@ -154,6 +174,7 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
         TextDiffPreparedDocument::discard(previous);
     }
     breaks_.reset(prepared.raw(), prepared.takeBreaks());
+    noteLineParts();
     QTextCursor cursor = textView_->textCursor();
     cursor.setPosition(std::min(location, static_cast<int>(breaks_.raw().size())));
     textView_->setTextCursor(cursor);
@@ -215,7 +236,7 @@ void TextDiffEditorSurface::replaceAllText(const QString& text) {
     if (textView_->isReadOnly()) {
         return;
     }
-    const auto split = EditorLineBreaks::split(text);
+    const auto split = editorLines(text);
     breaks_.expectBreaks(split.breaks);
     QTextCursor cursor(textView_->document());
     cursor.beginEditBlock();
@@ -235,7 +256,7 @@ bool TextDiffEditorSurface::insertAtCaret(const QString& text) {
     if (!textView_ || textView_->isReadOnly()) {
         return false;
     }
-    const auto split = EditorLineBreaks::split(text);
+    const auto split = editorLines(text);
     QTextCursor cursor = textView_->textCursor();
     // An insertion that changes nothing sends no change notice to take the breaks.
     if (text.isEmpty() && !cursor.hasSelection()) {
@@ -255,9 +276,24 @@ bool TextDiffEditorSurface::revealPendingLine() {
     const int line = std::max(1, *pendingReveal);
     pendingReveal.reset();
     QTextDocument* document = textView_->document();
-    QTextBlock block = document->findBlockByNumber(std::min(line, document->blockCount()) - 1);
+    // The line's first block, and its last one when it is shown in parts.
+    int first = line - 1;
+    const auto& breaks = breaks_.breaks();
+    for (std::size_t i = 0, begun = 1; i < breaks.size() && begun < static_cast<std::size_t>(line); ++i) {
+        if (breaks[i].isEmpty()) {
+            ++first;
+        } else {
+            ++begun;
+        }
+    }
+    QTextBlock block = document->findBlockByNumber(std::min(first + 1, document->blockCount()) - 1);
+    QTextBlock last = block;
+    while (last.next().isValid() && static_cast<std::size_t>(last.blockNumber()) < breaks.size() &&
+           breaks[static_cast<std::size_t>(last.blockNumber())].isEmpty()) {
+        last = last.next();
+    }
     QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     textView_->setTextCursor(cursor);
     textView_->ensureCursorVisible();
     textView_->setFocus(Qt::OtherFocusReason);

@@ -82,6 +82,8 @@ private:
     // `discardOwn` is false; false when it was taken already.
     bool adopt(TextDiffPreparedDocument& prepared, int location, bool discardOwn = true);
     void watchDocument();
+    // Tells the view whether some of its blocks are parts of a long line, after the breaks changed.
+    void noteLineParts();
 
     QPointer<TextDiffTextView> textView_;
     const char* nameKey_;

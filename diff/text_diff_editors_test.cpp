@@ -1,6 +1,7 @@
 #include "diff/text_diff_editors.h"
 
 #include "diff/text_diff_document.h"
+#include "diff/text_diff_line_parts.h"
 #include "tasks/editor_line_breaks.h"
 #include "testing/support/wait_until.h"
 
@@ -256,6 +257,65 @@ TEST(TextDiffEditorSurface, RevealsALineOnceTheEditorIsOnScreen) {
         EXPECT_FALSE(surface.pendingReveal);
         EXPECT_EQ(surface.textView()->textCursor().selectedText(), c.selected) << c.asked;
     }
+}
+
+// A line of more than some thousands of characters is shown in parts, one block each (Qt lays a
+// block out whole: a 10 MB line held the window for seconds), numbered once, and comes back whole
+// through typing and undo; a part never starts inside a character.
+TEST(TextDiffEditorSurface, ALongLineIsShownInPartsAndComesBackWhole) {
+    QString line;
+    for (int i = 0; line.size() < 3 * kEditorPartLength + 100; ++i) {
+        line += QChar(u'a' + i % 26);
+        if (line.size() == kEditorPartLength - 1) {
+            // Across the first part's end.
+            line += QString::fromUtf8("\xF0\x9F\x98\x80");
+        }
+    }
+    const QString text = QStringLiteral("first\r\n") + line + QStringLiteral("\r\nlast");
+    TextDiffEditorSurface surface(QStringLiteral("e"));
+    QStringList reported;
+    surface.onChange = [&reported](const QString& typed) { reported << typed; };
+    surface.update(text);
+    EXPECT_EQ(surface.text(), text);
+    QTextDocument* document = surface.textView()->document();
+    EXPECT_EQ(document->blockCount(), 6);
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.text().size(), kEditorPartLength);
+        EXPECT_FALSE(!block.text().isEmpty() && block.text()[0].isLowSurrogate()) << block.blockNumber();
+    }
+
+    QWidget window;
+    window.resize(500, 300);
+    surface.attach(&window);
+    surface.textView()->setLineWrapMode(QPlainTextEdit::NoWrap);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(surface.textView()->visibleLineNumbers(), (QList<int>{1, 2, 3}));
+    surface.pendingReveal = 2;
+    ASSERT_TRUE(surface.revealPendingLine());
+    EXPECT_EQ(surface.textView()->textCursor().selectedText().remove(QChar(0x2029)), line);
+    surface.pendingReveal = 3;
+    ASSERT_TRUE(surface.revealPendingLine());
+    EXPECT_EQ(surface.textView()->textCursor().selectedText(), QStringLiteral("last"));
+
+    // Typed at the end of the first part, the letter lands inside the one line.
+    const QTextBlock part = document->findBlockByNumber(1);
+    const qsizetype at = 7 + part.text().size();
+    QTextCursor cursor(part);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    surface.textView()->setTextCursor(cursor);
+    surface.textView()->setFocus();
+    QTest::keyClick(surface.textView(), '!');
+    ASSERT_FALSE(reported.isEmpty());
+    const auto where = [&](const QString& got) {
+        const auto differs = std::mismatch(got.begin(), got.end(), text.begin(), text.end());
+        return "first difference at " + std::to_string(differs.first - got.begin()) + " of " +
+               std::to_string(got.size()) + " against " + std::to_string(text.size());
+    };
+    EXPECT_EQ(reported.last(), text.left(at) + QLatin1Char('!') + text.mid(at)) << where(reported.last());
+    QTest::keyClick(surface.textView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(reported.last() == text) << where(reported.last());
+    EXPECT_TRUE(surface.text() == text) << where(surface.text());
 }
 
 TEST(TextDiffTextView, NumbersEveryLogicalLineOnce) {

@@ -1,6 +1,7 @@
 #include "diff/text_diff_prepared_document.h"
 
 #include "diff/text_diff_document_layout.h"
+#include "diff/text_diff_line_parts.h"
 #include "platform/dispatch/serial_queue.h"
 #include "tasks/editor_break_keeper.h"
 #include "tasks/editor_line_breaks.h"
@@ -18,7 +19,7 @@ namespace brimvale {
 std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const QString& text,
                                                                          const QFont& font) {
     std::shared_ptr<TextDiffPreparedDocument> prepared(new TextDiffPreparedDocument());
-    auto split = EditorLineBreaks::split(text);
+    auto split = editorLines(text);
     auto* document = new QTextDocument();
     prepared->document_ = document;
     document->setDefaultFont(font);

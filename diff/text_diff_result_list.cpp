@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -46,6 +47,9 @@ TextDiffResultList::TextDiffResultList(TextDiffModel* model, QWidget* parent)
     // change of language, and this name with it. Named once its accessible kind is installed: the
     // name's change makes the interface Qt keeps for the list from then on.
     setAccessibleName(Localizer::tr("Comparison result"));
+    measuring_.setSingleShot(true);
+    measuring_.setInterval(0);
+    connect(&measuring_, &QTimer::timeout, this, [this] { measureGuessed(kMeasuringSlice); });
 }
 
 void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
@@ -114,19 +118,82 @@ void TextDiffResultList::relayout() {
         return;
     }
     layoutWidth_ = shown ? width : -1;
-    const int measuredWidth = shown ? width : kUnmeasuredWidth;
-    tops_.assign(items_.size() + 1, 0);
-    int y = headerHeight();
+    measuredWidth_ = shown ? width : kUnmeasuredWidth;
+    heights_.assign(items_.size(), 0);
+    isGuessed_.assign(items_.size(), false);
+    guessed_.clear();
+    nextGuessed_ = 0;
     const TextDiffRowView::Measure measure;
     for (std::size_t i = 0; i < items_.size(); ++i) {
+        const TextDiffDisplayItem& item = items_[i];
+        if (item.kind == TextDiffDisplayItem::Kind::fold || !result_ || item.rowIndex < 0 ||
+            item.rowIndex >= static_cast<int>(result_->rows.size())) {
+            heights_[i] = itemHeight(item, measure, measuredWidth_);
+            continue;
+        }
+        const auto guess = TextDiffRowView::guessHeight(result_->rows[static_cast<std::size_t>(item.rowIndex)],
+                                                        measuredWidth_, numberWidth_, measure);
+        heights_[i] = guess.height;
+        if (!guess.exact) {
+            guessed_.push_back(i);
+            isGuessed_[i] = true;
+        }
+    }
+    sumTops();
+    measureGuessed(kMeasuringSlice);
+}
+
+void TextDiffResultList::sumTops() {
+    tops_.assign(items_.size() + 1, 0);
+    int y = headerHeight();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
         tops_[i] = y;
-        y += itemHeight(items_[i], measure, measuredWidth);
+        y += heights_[i];
     }
     tops_[items_.size()] = y;
     const int total = y + 8;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
     placeHeader();
+}
+
+void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
+    if (nextGuessed_ >= guessed_.size()) {
+        return;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    const TextDiffRowView::Measure measure;
+    const auto measureItem = [&](std::size_t i) {
+        if (isGuessed_[i]) {
+            heights_[i] = itemHeight(items_[i], measure, measuredWidth_);
+            isGuessed_[i] = false;
+        }
+    };
+    // The item at the top of the view stays where it is while the rows above it change height.
+    const int value = verticalScrollBar()->value();
+    const std::optional<std::size_t> anchor = itemAt(QPoint(0, 0));
+    const int offset = anchor ? value - tops_[*anchor] : 0;
+    // What is on screen first, so that it is drawn at its height.
+    if (anchor) {
+        for (std::size_t i = *anchor; i < items_.size() && tops_[i] < value + viewport()->height(); ++i) {
+            measureItem(i);
+        }
+    }
+    while (nextGuessed_ < guessed_.size() && spent.elapsed() < budget.count()) {
+        measureItem(guessed_[nextGuessed_++]);
+    }
+    while (nextGuessed_ < guessed_.size() && !isGuessed_[guessed_[nextGuessed_]]) {
+        ++nextGuessed_;
+    }
+    sumTops();
+    if (anchor && value > 0) {
+        verticalScrollBar()->setValue(tops_[*anchor] + offset);
+    }
+    if (nextGuessed_ < guessed_.size()) {
+        measuring_.start();
+    }
+    viewport()->update();
 }
 
 void TextDiffResultList::placeHeader() {

@@ -5,7 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +51,9 @@ public:
     // The top of item `index` in list coordinates.
     int itemTop(std::size_t index) const;
     int headerHeight() const;
+    // Whether some rows' heights are still guesses, measured a slice at a time between turns of
+    // the event loop.
+    bool measuring() const { return nextGuessed_ < guessed_.size(); }
 
     // Context-menu actions of a row: "Copy Original Line", "Edit Original at Line %lld", and the
     // same for Changed, for the sides the row has.
@@ -124,7 +129,14 @@ private:
     // The width rows are measured at while the list is hidden: wide enough for any line that
     // is known to fit without shaping.
     static constexpr int kUnmeasuredWidth = 1 << 20;
+    // How long one turn of the event loop measures rows.
+    static constexpr auto kMeasuringSlice = std::chrono::milliseconds(30);
     void relayout();
+    // Measures rows whose height was guessed, those on screen first, for about `budget`; then the
+    // tops again, the item at the top of the view kept in place. Measuring every row of a large
+    // result at once held the window for seconds.
+    void measureGuessed(std::chrono::milliseconds budget);
+    void sumTops();
     void placeHeader();
     void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;
 
@@ -133,6 +145,13 @@ private:
     std::vector<TextDiffDisplayItem> items_;
     // Top of each item after the header, and the total as the last entry.
     std::vector<int> tops_;
+    // Each item's height, and the items whose height is still a guess, in order.
+    std::vector<int> heights_;
+    std::vector<std::size_t> guessed_;
+    std::vector<bool> isGuessed_;
+    std::size_t nextGuessed_ = 0;
+    int measuredWidth_ = 0;
+    QTimer measuring_;
     int layoutWidth_ = -1;
     int numberWidth_ = 24;
     std::optional<TextDiffRange> currentRows_;

@@ -47,6 +47,22 @@ QTextLayout* layoutLine(QTextLayout& layout, const TextDiffRowView::StyledText& 
     return &layout;
 }
 
+// The characters of `text` up to one past the first `count`, found in a part of it just long
+// enough: a line of megabytes was split into all its characters at every paint.
+std::vector<QStringView> leadingCharacters(const QString& text, qsizetype count) {
+    for (qsizetype length = 2 * count + 2;; length *= 2) {
+        if (length >= text.size()) {
+            return text_diff::characters(text);
+        }
+        auto found = text_diff::characters(QStringView(text).left(length));
+        // The last character found may be cut short by the part's end; those before it are whole.
+        if (static_cast<qsizetype>(found.size()) > count + 1) {
+            found.resize(static_cast<std::size_t>(count + 1));
+            return found;
+        }
+    }
+}
+
 qreal textWidth(int cellWidth, int numberWidth) {
     return cellWidth - numberWidth - kMarkerWidth - kTrailingPadding;
 }
@@ -67,7 +83,9 @@ TextDiffRowView::DisplaySpans TextDiffRowView::displaySpans(
     const QString& text, const std::optional<std::vector<TextDiffSpan>>& spans) {
     DisplaySpans result;
     result.spans = spans ? *spans : std::vector<TextDiffSpan>{TextDiffSpan{text, false}};
-    if (text::utf8Length(text) <= kLongLineLimit) {
+    // Every UTF-16 unit is one to three bytes: only lengths in between need counting.
+    if (text.size() * 3 <= kLongLineLimit ||
+        (text.size() <= kLongLineLimit && text::utf8Length(text) <= kLongLineLimit)) {
         return result;
     }
     qsizetype budget = kLongLineLimit;
@@ -77,7 +95,7 @@ TextDiffRowView::DisplaySpans TextDiffRowView::displaySpans(
             result.shortened = true;
             break;
         }
-        const auto characters = text_diff::characters(span.text);
+        const auto characters = leadingCharacters(span.text, budget);
         if (static_cast<qsizetype>(characters.size()) <= budget) {
             kept.push_back(span);
             budget -= static_cast<qsizetype>(characters.size());
@@ -176,6 +194,25 @@ int TextDiffRowView::height(const TextDiffRow& row, int width, int numberWidth, 
         tallest = std::max(tallest, layout.boundingRect().height());
     }
     return static_cast<int>(std::ceil(tallest)) + 2 * kVerticalPadding;
+}
+
+TextDiffRowView::Guess TextDiffRowView::guessHeight(const TextDiffRow& row, int width, int numberWidth,
+                                                    const Measure& measure) {
+    const int cellWidth = (width - 1) / 2;
+    const qreal available = std::max<qreal>(textWidth(cellWidth, numberWidth), 10);
+    qreal lines = 1;
+    bool exact = true;
+    for (const bool left : {true, false}) {
+        const auto& line = left ? row.left : row.right;
+        if (!line || measure.surelyFits(line->text, available - 1)) {
+            continue;
+        }
+        exact = false;
+        // A shortened line shows its first characters only.
+        const auto shown = static_cast<qreal>(std::min<qsizetype>(line->text.size(), kLongLineLimit + 32));
+        lines = std::max(lines, std::ceil(shown * measure.widestCharacter() / available));
+    }
+    return {static_cast<int>(std::ceil(lines * measure.metrics().height())) + 2 * kVerticalPadding, exact};
 }
 
 int TextDiffRowView::selectableLength(const TextDiffRow& row, bool left) {

@@ -52,6 +52,7 @@ public:
         const QFontMetricsF& metrics() const { return metrics_; }
         // True only when `text` is sure to fit in `width`; false says it must be laid out.
         bool surelyFits(const QString& text, qreal width) const;
+        qreal widestCharacter() const { return widestCharacter_; }
 
     private:
         QFontMetricsF metrics_;
@@ -59,6 +60,13 @@ public:
     };
 
     static int height(const TextDiffRow& row, int width, int numberWidth, const Measure& measure = Measure());
+    // A row's height without shaping anything: exact when every line is sure to fit on one line,
+    // else a guess from the lines' lengths until height() is asked.
+    struct Guess {
+        int height = 0;
+        bool exact = false;
+    };
+    static Guess guessHeight(const TextDiffRow& row, int width, int numberWidth, const Measure& measure);
     // A selected stretch of one side's line: character offsets [first, last) into its text.
     using Selection = std::optional<std::pair<int, int>>;
     // `flashOpacity` scales the flash highlight while it fades out; the selections are drawn

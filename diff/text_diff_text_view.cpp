@@ -131,13 +131,31 @@ void TextDiffTextView::showEvent(QShowEvent* event) {
     });
 }
 
+bool TextDiffTextView::beginsLine(const QTextBlock& block) const {
+    return !hasLineParts_ || !continuesLine || !continuesLine(block.blockNumber());
+}
+
+int TextDiffTextView::lineNumberOf(const QTextBlock& block) const {
+    if (!hasLineParts_ || !continuesLine) {
+        return block.blockNumber() + 1;
+    }
+    int line = 1;
+    for (int i = 1; i <= block.blockNumber(); ++i) {
+        line += continuesLine(i) ? 0 : 1;
+    }
+    return line;
+}
+
 QList<int> TextDiffTextView::visibleLineNumbers() const {
     QList<int> numbers;
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    int line = block.isValid() ? lineNumberOf(block) - (beginsLine(block) ? 1 : 0) : 0;
     while (block.isValid() && top <= viewport()->height()) {
-        if (block.isVisible()) {
-            numbers.append(block.blockNumber() + 1);
+        const bool begins = beginsLine(block);
+        line += begins ? 1 : 0;
+        if (block.isVisible() && begins) {
+            numbers.append(line);
         }
         top += blockBoundingRect(block).height();
         block = block.next();
@@ -158,10 +176,14 @@ void TextDiffTextView::paintRuler(QPainter& painter, const QRect& dirty) {
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
     int widest = 0;
+    // A long line shown in parts is numbered once, on its first part.
+    int line = block.isValid() ? lineNumberOf(block) - (beginsLine(block) ? 1 : 0) : 0;
     while (block.isValid() && top <= dirty.bottom()) {
         const qreal height = blockBoundingRect(block).height();
-        if (block.isVisible() && top + height >= dirty.top()) {
-            const QString label = QString::number(block.blockNumber() + 1);
+        const bool begins = beginsLine(block);
+        line += begins ? 1 : 0;
+        if (block.isVisible() && begins && top + height >= dirty.top()) {
+            const QString label = QString::number(line);
             const int width = metrics.horizontalAdvance(label);
             widest = std::max(widest, width);
             // Level with the block's first line, below the spacing above it.

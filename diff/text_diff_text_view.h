@@ -65,6 +65,10 @@ public:
     void setRulerThickness(int thickness);
     // The 1-based numbers the ruler shows now, top to bottom, for tests and accessibility.
     QList<int> visibleLineNumbers() const;
+    // Whether block `block` continues the line of the block before it (a part of a long line,
+    // numbered once); set with setHasLineParts(true) while any block does.
+    std::function<bool(int block)> continuesLine;
+    void setHasLineParts(bool has) { hasLineParts_ = has; }
 
     TextDiffFindBar* findBar() const { return findBar_; }
     // The find bar was shown or hidden: the text moves below it or back up.
@@ -88,6 +92,9 @@ protected:
 private:
     friend class TextDiffLineNumberRuler;
     void paintRuler(QPainter& painter, const QRect& dirty);
+    // The number of the line `block` belongs to, and whether the block begins it.
+    int lineNumberOf(const QTextBlock& block) const;
+    bool beginsLine(const QTextBlock& block) const;
     void placeRuler();
     void placeFindBar();
     void updateMargins();
@@ -96,6 +103,7 @@ private:
     TextDiffLineNumberRuler* ruler_;
     TextDiffFindBar* findBar_;
     int rulerThickness_ = kRulerThickness;
+    bool hasLineParts_ = false;
     QString preedit_;
     bool handlingInputMethod_ = false;
 };

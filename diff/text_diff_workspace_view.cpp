@@ -5,6 +5,7 @@
 #include "diff/text_diff_result_list.h"
 #include "diff/text_diff_side_header.h"
 #include "diff/text_diff_status_label.h"
+#include "diff/text_diff_typing_hold.h"
 #include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_string.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -295,6 +297,11 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
     });
 
     editors_->bind(model, [this](Side side, bool targeted) { setDropTarget(side, targeted); });
+    typingHold_ = new TextDiffTypingHold(this);
+    for (const Side side : kSides) {
+        typingHold_->watch(editors_->surface(side)->textView());
+    }
+    typingHold_->onRelease = [this] { modeSwitched(); };
     arrangeForWidth();
     refresh();
 }
@@ -340,7 +347,15 @@ QWidget* TextDiffWorkspaceView::buildHeader() {
     editSegment_->setObjectName(QStringLiteral("textDiffModeEdit"));
     compareSegment_->setObjectName(QStringLiteral("textDiffModeCompare"));
     connect(editSegment_, &QPushButton::clicked, this, [this] { model_->setMode(Mode::edit); });
-    connect(compareSegment_, &QPushButton::clicked, this, [this] { model_->setMode(Mode::compare); });
+    connect(compareSegment_, &QPushButton::clicked, this, [this] {
+        // The user's choice turns the page even while they were typing.
+        const QScopedValueRollback choosing(choosingMode_, true);
+        const bool held = typingHold_->holds();
+        model_->setMode(Mode::compare);
+        if (held) {
+            modeSwitched();
+        }
+    });
     row->addWidget(modeSwitch, 0, Qt::AlignTop);
     return header;
 }
@@ -619,7 +634,7 @@ void TextDiffWorkspaceView::refresh() {
     }
     const TextDiffResult* result = model_->result();
     const int hunks = hunkCountOf(result);
-    const bool compare = model_->mode() == Mode::compare;
+    const bool compare = showsCompare();
 
     editSegment_->setChecked(!compare);
     compareSegment_->setChecked(compare);
@@ -709,9 +724,19 @@ void TextDiffWorkspaceView::refreshList() {
 }
 
 void TextDiffWorkspaceView::modeSwitched() {
+    if (!choosingMode_ && model_->mode() == Mode::compare && shownMode_ == Mode::edit &&
+        typingHold_->holdIfTyping()) {
+        refresh();
+        return;
+    }
+    typingHold_->release();
     commitMarkedText();
     shownMode_ = model_->mode();
     refresh();
+}
+
+bool TextDiffWorkspaceView::showsCompare() const {
+    return model_->mode() == Mode::compare && !typingHold_->holds();
 }
 
 void TextDiffWorkspaceView::onFocus() {
@@ -771,7 +796,7 @@ void TextDiffWorkspaceView::pasteClipboard(Side side) {
     }
     const QString text = data->text();
     commitMarkedText();
-    if (model_->mode() == Mode::compare) {
+    if (showsCompare()) {
         model_->replaceText(text, std::nullopt, side);
         return;
     }
@@ -781,7 +806,7 @@ void TextDiffWorkspaceView::pasteClipboard(Side side) {
 
 void TextDiffWorkspaceView::clearSide(Side side) {
     commitMarkedText();
-    if (model_->mode() == Mode::compare) {
+    if (showsCompare()) {
         model_->clear(side);
         return;
     }
@@ -935,7 +960,7 @@ QString TextDiffWorkspaceView::noteText() const {
 }
 
 bool TextDiffWorkspaceView::shortcutHintShown() const {
-    return model_->mode() == Mode::compare && hunkCountOf(model_->result()) > 0;
+    return showsCompare() && hunkCountOf(model_->result()) > 0;
 }
 
 bool TextDiffWorkspaceView::bannerShown() const {

@@ -27,6 +27,7 @@ class TextDiffOverview;
 class TextDiffResultList;
 class TextDiffSideHeader;
 class TextDiffStatusLabel;
+class TextDiffTypingHold;
 
 // The text compare page. The app shell creates it with the model it keeps for the window
 // (created with a typing delay of 0.18 seconds), so texts, options and results survive while the
@@ -108,6 +109,8 @@ private:
     void onFocus();
     void arrangeForWidth();
     void modeSwitched();
+    // The comparison is shown: the model's mode, unless the editors are held open for typing.
+    bool showsCompare() const;
 
     QPointer<TextDiffModel> model_;
     TextDiffEditors* editors_;
@@ -117,6 +120,8 @@ private:
     std::optional<int> fadingHunk_;
     QVariantAnimation* flashFade_ = nullptr;
     TextDiffModel::Mode shownMode_;
+    TextDiffTypingHold* typingHold_ = nullptr;
+    bool choosingMode_ = false;
 
     QVBoxLayout* column_ = nullptr;
     QBoxLayout* toolbarLayout_ = nullptr;

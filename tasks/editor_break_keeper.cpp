@@ -12,6 +12,9 @@ constexpr QChar kEditorBlockSeparator(0x2029);
 constexpr std::size_t kRememberedStates = 64;
 
 char letterOfBreak(const QString& lineBreak) {
+    if (lineBreak.isEmpty()) {
+        return 'e';
+    }
     if (lineBreak == u"\r\n") {
         return 'c';
     }
@@ -29,6 +32,8 @@ QString breakOfLetter(char letter) {
             return QStringLiteral("\r");
         case 'p':
             return QString(QChar(0x2029));
+        case 'e':
+            return {};
         default:
             return QStringLiteral("\n");
     }

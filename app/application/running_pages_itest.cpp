@@ -3091,7 +3091,8 @@ TEST_F(RunningApplication, CrampedPartsOfThePagesShowWholeAtBothSizesInBothLangu
 
 // Text Compare in the running window at its smallest size: a 10 MB file dropped on the Changed
 // side loads while the window keeps answering (the old page drew nothing and took no input for
-// seconds), letters typed meanwhile through the X server land in Original, and the counts of
+// seconds), letters typed meanwhile through the X server land in Original, also as the file's text
+// arrives and the page turns to the comparison, and the counts of
 // 550,000 additions stand whole at both sizes in both languages, the second after a live switch.
 TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAnswering) {
     constexpr int kLines = 550'001;
@@ -3142,10 +3143,20 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
     const QString done = QStringLiteral("big.txt \u00B7 %1 lines").arg(kLines);
     ASSERT_TRUE(page->handleDrop({QUrl::fromLocalFile(path)}, TextDiffModel::Side::changed));
     EXPECT_EQ(page->subtitle(TextDiffModel::Side::changed), QStringLiteral("Loading…"));
-    // Typed while the file loads, without holding the window's thread.
-    QProcess typing;
-    typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("kept")});
-    ASSERT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, kPatience));
+    // Typed key by key through the X server while the file loads and on past its text's arrival,
+    // which turns the page to the comparison: each key lands in Original before the next goes.
+    QString typed;
+    int afterArrival = 0;
+    while (afterArrival < 4 && typed.size() < 2'000) {
+        afterArrival += page->model()->loading().empty() ? 1 : 0;
+        const QChar letter(static_cast<char16_t>(u'a' + typed.size() % 26));
+        QProcess typing;
+        typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QString(letter)});
+        ASSERT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, kPatience));
+        typed += letter;
+        ASSERT_TRUE(waitUntil([&] { return page->editors()->original()->text() == typed; }, kPatience))
+            << page->editors()->original()->text().toStdString() << " after " << typed.toStdString();
+    }
     ASSERT_TRUE(waitUntil([&] { return page->subtitle(TextDiffModel::Side::changed) == done && !page->summaryText().isEmpty(); },
                           std::chrono::seconds(120)));
     settle();
@@ -3158,8 +3169,9 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
 #else
     EXPECT_LT(longest, 700) << "the window's thread worked " << longest << " ms without a break";
 #endif
-    ASSERT_TRUE(waitUntil([&] { return page->editors()->original()->text() == QStringLiteral("kept"); }, kPatience))
-        << page->editors()->original()->text().toStdString();
+    EXPECT_EQ(page->model()->originalText().toStdString(), typed.toStdString());
+    // The typing stopped: the page turns to the comparison.
+    ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("textDiffResult")) != nullptr; }, kPatience));
 
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app_->language().setLanguage(language);
