@@ -599,19 +599,12 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
                   << (fileHeldFirst ? "held the first key" : "held neither key") << std::endl;
         EXPECT_FALSE(documentXml(big_).contains("during the save"));
         EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
-        if (landed) {
-            EXPECT_TRUE(keptBoth) << "the draft that had landed was lost by the kill";
-        }
-        if (keptBoth) {
-            NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
-            next.paragraph = QString::fromUtf8(both);
-            restoreAtTheNextStart(next);
-        } else if (fileHeldFirst) {
-            offersNothingAtTheNextStart(big_);
-        } else {
-            restoreAtTheNextStart(
-                {big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")});
-        }
+        // Every kill comes after the key's draft is due: the key is kept, whatever the save was doing.
+        ASSERT_TRUE(keptBoth) << "the key typed during the save was lost by the kill " << killedAt
+                              << " ms after it";
+        NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
+        next.paragraph = QString::fromUtf8(both);
+        restoreAtTheNextStart(next);
         EXPECT_EQ(partOf(big_, QStringLiteral("word/media/image1.png")),
                   partOf(large_, QStringLiteral("word/media/image1.png")));
     }
