@@ -536,9 +536,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
 // making of the save's package nor behind the package on its way to the application. Killed at set
 // moments after that key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
 // seconds), or the moment the save's file has landed (the save held until then by another
-// writer's lock on the file, as a slow disk holds it), the next start offers what the disk held at
-// the kill: both keys once their draft had landed, the first one always. How soon the draft lands
-// is measured, not waited for (the bench holds the target).
+// writer's lock on the file, as a slow disk holds it), the next start restores both keys. How soon
+// the draft lands is printed, not waited for (the bench holds the target).
 TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
     using namespace std::chrono_literals;
     const QByteArray first = "Dear reader, typed before the kill";
