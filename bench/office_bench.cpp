@@ -3,7 +3,10 @@
 // package ("save_begun_ms") and while the package goes to the application ("package_sent_ms"),
 // beside a key typed with no save running ("plain_ms"). Each draft waits for the same short pause
 // in typing and holds only the changed parts; those typed during the save must not wait behind
-// the save's work ("ratio_to_plain", the slower of the two over the plain one: about 1).
+// the save's work ("ratio_to_plain", the slower of the two over the plain one: about 1). Then the
+// draft of a one-paragraph letter beside that of the same letter with 26 MB of pictures
+// ("ratio_large_to_small": about 1, a draft holds what the user changed), and `cp` of the large
+// package with its sync in the same run, the least a draft of the whole package would take.
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
 #include "platform/pasteboard/fake_pasteboard.h"
@@ -27,8 +30,11 @@ namespace {
 
 using nlohmann::json;
 
-// A letter of one paragraph beside 26 MB of noise, stored as it is, as a photograph would be.
-void makeLargeLetter(const QString& path) {
+constexpr int kLargeMiB = 26;
+
+// A letter of one paragraph beside `mib` MiB of noise (none for 0), stored as it is, as a
+// photograph would be.
+void makeLetter(const QString& path, int mib) {
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
 import os, sys, zipfile
@@ -37,9 +43,13 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Default Extension="bin" ContentType="application/octet-stream"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
     z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
     z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="%s"><w:body><w:p><w:r><w:t>Dear reader,</w:t></w:r></w:p></w:body></w:document>' % W)
-    z.writestr(zipfile.ZipInfo("word/media/noise.bin"), os.urandom(26 * 1024 * 1024), zipfile.ZIP_STORED)
+    # Styles as a word processor writes them, which the page reads again after each edit.
+    z.writestr("word/_rels/document.xml.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>')
+    z.writestr("word/styles.xml", '<?xml version="1.0" encoding="UTF-8"?><w:styles xmlns:w="%s">%s</w:styles>' % (W, "".join('<w:style w:type="paragraph" w:styleId="Style%d"><w:name w:val="Style %d"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:before="%d" w:after="120"/></w:pPr><w:rPr><w:sz w:val="%d"/></w:rPr></w:style>' % (i, i, i, 20 + i % 8) for i in range(400))))
+    if int(sys.argv[2]):
+        z.writestr(zipfile.ZipInfo("word/media/noise.bin"), os.urandom(int(sys.argv[2]) * 1024 * 1024), zipfile.ZIP_STORED)
 )"),
-                                             path});
+                                             path, QString::number(mib)});
     python.waitForFinished(120000);
 }
 
@@ -81,9 +91,10 @@ bool draftHolds(const QString& folder, const QByteArray& text) {
 
 class WordPage {
 public:
-    WordPage() : host_(CanvasToolKind::word, root(), std::nullopt, QStringLiteral(":/web"), services()) {
+    explicit WordPage(int mib = kLargeMiB)
+        : host_(CanvasToolKind::word, root(), std::nullopt, QStringLiteral(":/web"), services()) {
         QDir().mkpath(root() + QStringLiteral("/Word"));
-        makeLargeLetter(root() + QStringLiteral("/Word/Big.docx"));
+        makeLetter(package(), mib);
         host_.webView()->resize(1100, 720);
         host_.webView()->show();
         host_.setLanguage(QStringLiteral("en"));
@@ -130,6 +141,8 @@ public:
         evaluate(QStringLiteral("window.benchSave.then(() => true)"));
         waitFor([&] { return evaluate(QStringLiteral("BV.state().status")) == json("Saved"); });
     }
+
+    QString package() const { return root() + QStringLiteral("/Word/Big.docx"); }
 
 private:
     QString root() const { return home_.path() + QStringLiteral("/Storage"); }
@@ -183,6 +196,61 @@ void draftOfAKeyTypedDuringASave(benchmark::State& state) {
 }
 
 BENCHMARK(draftOfAKeyTypedDuringASave)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The mean time from a key to its draft on disk over `rounds` keys, with no save running; none
+// when a draft never landed.
+std::optional<double> plainDrafts(WordPage& page, const QString& tag, int rounds) {
+    double total = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::optional<qint64> landed = page.draftOf(QStringLiteral(" %1%2").arg(tag).arg(round));
+        if (!landed) {
+            return std::nullopt;
+        }
+        total += static_cast<double>(*landed);
+    }
+    return total / rounds;
+}
+
+void draftOfASmallAndALargeDocument(benchmark::State& state) {
+    constexpr int kRounds = 4;
+    double small = 0;
+    double large = 0;
+    double copy = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        std::optional<double> smallMs;
+        {
+            WordPage page(0);
+            smallMs = plainDrafts(page, QStringLiteral("small"), kRounds);
+        }
+        WordPage page(kLargeMiB);
+        const std::optional<double> largeMs = plainDrafts(page, QStringLiteral("large"), kRounds);
+        // The same package copied and synced, as a draft holding all of it would at least write it.
+        QElapsedTimer copying;
+        copying.start();
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$0.copy\" && sync \"$0.copy\""),
+                                                 page.package()});
+        const qint64 copied = copying.elapsed();
+        QFile::remove(page.package() + QStringLiteral(".copy"));
+        if (!smallMs || !largeMs) {
+            state.SkipWithError("a draft never landed");
+            break;
+        }
+        small += *smallMs;
+        large += *largeMs;
+        copy += static_cast<double>(copied);
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["small_ms"] = small / runs;
+        state.counters["large_ms"] = large / runs;
+        state.counters["ratio_large_to_small"] = large / small;
+        state.counters["cp_sync_large_ms"] = copy / runs;
+        state.counters["ratio_large_to_cp_sync"] = large / copy;
+    }
+}
+
+BENCHMARK(draftOfASmallAndALargeDocument)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace brimvale

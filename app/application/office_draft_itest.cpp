@@ -536,9 +536,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
 // making of the save's package nor behind the package on its way to the application. Killed at set
 // moments after that key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
 // seconds), or the moment the save's file has landed (the save held until then by another
-// writer's lock on the file, as a slow disk holds it), the next start offers what the disk held at
-// the kill: both keys once their draft had landed, the first one always. How soon the draft lands
-// is measured, not waited for (the bench holds the target).
+// writer's lock on the file, as a slow disk holds it), the next start restores both keys. How soon
+// the draft lands is printed, not waited for (the bench holds the target).
 TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
     using namespace std::chrono_literals;
     const QByteArray first = "Dear reader, typed before the kill";
@@ -599,19 +598,12 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
                   << (fileHeldFirst ? "held the first key" : "held neither key") << std::endl;
         EXPECT_FALSE(documentXml(big_).contains("during the save"));
         EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
-        if (landed) {
-            EXPECT_TRUE(keptBoth) << "the draft that had landed was lost by the kill";
-        }
-        if (keptBoth) {
-            NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
-            next.paragraph = QString::fromUtf8(both);
-            restoreAtTheNextStart(next);
-        } else if (fileHeldFirst) {
-            offersNothingAtTheNextStart(big_);
-        } else {
-            restoreAtTheNextStart(
-                {big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")});
-        }
+        // Every kill comes after the key's draft is due: the key is kept, whatever the save was doing.
+        ASSERT_TRUE(keptBoth) << "the key typed during the save was lost by the kill " << killedAt
+                              << " ms after it";
+        NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
+        next.paragraph = QString::fromUtf8(both);
+        restoreAtTheNextStart(next);
         EXPECT_EQ(partOf(big_, QStringLiteral("word/media/image1.png")),
                   partOf(large_, QStringLiteral("word/media/image1.png")));
     }

@@ -602,7 +602,11 @@
   let inputDrafted = 0;
   let drafting = false;
   frame.addEventListener("load", () => {
-    frame.contentWindow.addEventListener("input", () => { lastInput = Date.now(); }, true);
+    frame.contentWindow.addEventListener("input", () => {
+      lastInput = Date.now();
+      // The draft starts as the pause ends, not at the next look of the timer below.
+      setTimeout(atAPause, BV.pauses.draft + 1);
+    }, true);
     // After the editor's own listeners, which mark it changed.
     frame.contentWindow.addEventListener("input", () => { if (editor() && editor().dirty) { saveState.edited(); } });
   });
@@ -611,9 +615,10 @@
     drafting = true;
     keepDraft(editsNow)
       .catch((error) => { saveState.failed(pageError("onlyHere", {}, causeOf(error))); })
-      .finally(() => { drafting = false; });
+      // Keys typed while it was made are due at once.
+      .finally(() => { drafting = false; atAPause(); });
   }
-  setInterval(() => {
+  function atAPause() {
     const current = editor();
     if (!current || !current.dirty) { return; }
     const paused = Date.now() - lastInput;
@@ -624,7 +629,8 @@
     if (!drafting && lastInput > inputDrafted && paused >= (overItsFile() ? BV.pauses.draft : BV.pauses.typing)) {
       keepDraftAtAPause();
     }
-  }, 100);
+  }
+  setInterval(atAPause, 100);
 
   async function exportCopy() {
     const current = editor();

@@ -12,7 +12,7 @@
     rel: "http://schemas.openxmlformats.org/package/2006/relationships",
     ct: "http://schemas.openxmlformats.org/package/2006/content-types"
   };
-  const { Part, readPart, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
+  const { Part, readPart, partText, partBytes, wrote, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
   const XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
   const REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -30,11 +30,7 @@
 
   const clean = (text) => String(text).replace(/[\u0000-\u0008\u000B\u000C\u000E-\u001F]/g, "");
 
-  async function readXml(zip, path) {
-    const file = zip.file(path);
-    if (!file) { throw new Error(`missing ${path}`); }
-    return parse(await file.async("string"));
-  }
+  const readXml = async (zip, path) => parse(await partText(zip, path));
 
   // The targets of a part's relationships, by id, as package paths.
   async function relationships(zip, part) {
@@ -61,7 +57,7 @@
   async function officeDocumentPath(zip, fallback) {
     const root = zip.file("_rels/.rels");
     if (!root) { return fallback; }
-    const rels = parse(await root.async("string"));
+    const rels = await readXml(zip, "_rels/.rels");
     for (const rel of Array.from(rels.getElementsByTagNameNS(NS.rel, "Relationship"))) {
       if (rel.getAttribute("Type").endsWith("/officeDocument")) { return rel.getAttribute("Target").replace(/^\//, ""); }
     }
@@ -102,8 +98,12 @@
     let count = 0;
     const file = zip.file;
     zip.file = function (name, data, options) {
-      if (arguments.length > 1 && typeof name === "string") { written.set(name, ++count); }
-      return file.apply(zip, arguments);
+      const result = file.apply(zip, arguments);
+      if (arguments.length > 1 && typeof name === "string") {
+        written.set(name, ++count);
+        wrote(zip, name, data);
+      }
+      return result;
     };
     zip.changes = { written, mark: () => count };
     return zip;
@@ -115,7 +115,7 @@
     const parts = {};
     for (const name of zip.changes.written.keys()) {
       const file = zip.file(name);
-      if (file) { parts[name] = await file.async("uint8array"); }
+      if (file) { parts[name] = await partBytes(file); }
     }
     return parts;
   }
@@ -826,8 +826,8 @@
       const addedSheets = model.sheets.filter((sheet) => sheet.added);
       if (addedSheets.length) {
         const relsPath = model.path.replace(/([^/]+)$/, "_rels/$1.rels");
-        const relsDoc = zip.file(relsPath) ? parse(await zip.file(relsPath).async("string")) : parse(XML_HEAD + `<Relationships xmlns="${NS.rel}"/>`);
-        const types = parse(await zip.file("[Content_Types].xml").async("string"));
+        const relsDoc = zip.file(relsPath) ? await readXml(zip, relsPath) : parse(XML_HEAD + `<Relationships xmlns="${NS.rel}"/>`);
+        const types = await readXml(zip, "[Content_Types].xml");
         const sheetsElement = workbook.getElementsByTagNameNS(NS.s, "sheets")[0];
         for (const sheet of addedSheets) {
           const ids = Array.from(relsDoc.getElementsByTagNameNS(NS.rel, "Relationship")).map((rel) => rel.getAttribute("Id"));
@@ -1138,8 +1138,8 @@
       const addedSlides = model.slides.filter((slide) => slide.added);
       if (addedSlides.length) {
         const relsPath = model.path.replace(/([^/]+)$/, "_rels/$1.rels");
-        const relsDoc = parse(await zip.file(relsPath).async("string"));
-        const types = parse(await zip.file("[Content_Types].xml").async("string"));
+        const relsDoc = await readXml(zip, relsPath);
+        const types = await readXml(zip, "[Content_Types].xml");
         let list = presentation.getElementsByTagNameNS(NS.p, "sldIdLst")[0];
         if (!list) {
           list = presentation.createElementNS(NS.p, "p:sldIdLst");
@@ -1220,7 +1220,7 @@
       const bytes = generate(zip);
       const parts = {};
       for (const [name, file] of entries) {
-        if (file) { parts[name] = await file.async("uint8array"); }
+        if (file) { parts[name] = await partBytes(file); }
       }
       return { bytes, mark, parts };
     };

@@ -147,10 +147,32 @@
     }
   }
 
-  async function readPart(zip, path) {
+  // The text and bytes of each part as last read or written, by the part's JSZip object (each write
+  // makes a new one, so an entry never outlives its bytes). A draft reads the parts an edit wrote
+  // and the editor reads its parts again after each edit: taken from here, neither waits for turns
+  // of JSZip's workers, which queue behind a save's package being made (seconds on a large one).
+  const texts = new WeakMap();
+  const bytesOf = new WeakMap();
+  const utf8 = new TextEncoder();
+  // What was written into `zip` as `name`: text, or bytes.
+  function wrote(zip, name, data) {
+    const file = zip.file(name);
+    if (!file) { return; }
+    if (typeof data === "string") { texts.set(file, data); } else if (data instanceof Uint8Array) { bytesOf.set(file, data); }
+  }
+  async function partText(zip, path) {
     const file = zip.file(path);
     if (!file) { throw new Error(`missing ${path}`); }
-    return new Part(path, await file.async("string"));
+    if (!texts.has(file)) { texts.set(file, await file.async("string")); }
+    return texts.get(file);
+  }
+  async function partBytes(file) {
+    if (bytesOf.has(file)) { return bytesOf.get(file); }
+    if (texts.has(file)) { return utf8.encode(texts.get(file)); }
+    return file.async("uint8array");
+  }
+  async function readPart(zip, path) {
+    return new Part(path, await partText(zip, path));
   }
 
   const escapeText = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
@@ -190,5 +212,5 @@
     return pairs.concat(tail);
   }
 
-  window.OOXMLParts = { Part, readPart, parseXml, elementRanges, matchSequences, escapeText, escapeAttribute, qualified };
+  window.OOXMLParts = { Part, readPart, partText, partBytes, wrote, parseXml, elementRanges, matchSequences, escapeText, escapeAttribute, qualified };
 })();
