@@ -413,8 +413,8 @@ TEST_F(TerminalKeys, ClearEmptiesTheScrollback) {
         << surface_->engine().scrollbackSize() << " lines kept; " << screen().toStdString();
 }
 
-// The shell's screen after less, split down and the new pane closed while it ran, as xterm shows
-// it after the same resize: the lines where they were, the prompt under them. The screen is
+// The shell's screen after less, split down and the new pane closed while it ran: the lines where
+// they were, the prompt under them (xterm 379 drops them, less's cursor being on the bottom row). The screen is
 // cleared without `clear`'s CSI 3 J, so the scrollback still holds `seq`'s first lines.
 TEST_F(TerminalKeys, TheShellsScreenSurvivesASplitWhileAPagerRuns) {
     run(QStringLiteral("printf '\\e[H\\e[2J'; seq 1 60; printf '\\e[H\\e[2J'; echo one; echo two; less /etc/services"));
