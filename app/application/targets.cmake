@@ -187,8 +187,8 @@ if(TARGET brimvale_standin)
     endforeach()
 endif()
 
-# The terminal page's keys from the X server (terminal_keys_itest.cpp): function and Alt keys
-# reach the program as xterm sends them, htop and mc quit with F10, Ctrl+Tab leaves the terminal;
+# The terminal page's keys from the X server (terminal_keys_itest.cpp): function, Alt and Ctrl keys
+# reach the program as xterm sends them, Shift+PageUp scrolls the scrollback, htop and mc quit with F10, Ctrl+Tab leaves the terminal;
 # on a desktop whose window manager leaves Alt and the function keys to the windows.
 if(TARGET brimvale_standin)
     add_executable(app_terminal_keys_itest ${CMAKE_CURRENT_LIST_DIR}/terminal_keys_itest.cpp
@@ -197,6 +197,8 @@ if(TARGET brimvale_standin)
                                                           brimvale_testing brimvale_testing_gui_main Qt6::Test)
     brimvale_sanitizer_defaults(app_terminal_keys_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_terminal_keys_itest)
+    target_compile_definitions(app_terminal_keys_itest PRIVATE
+        XTERM_CONTROL_KEYS="${PROJECT_SOURCE_DIR}/platform/terminal_engine/xterm_control_keys.tsv")
     brimvale_sanitizer_keep_libraries_loaded(app_terminal_keys_itest)
     add_test(NAME app.terminalKeys
         COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring

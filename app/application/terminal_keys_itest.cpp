@@ -21,8 +21,10 @@
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace brimvale {
 namespace {
@@ -119,6 +124,28 @@ protected:
         return rows.join(u'\n');
     }
 
+    // `cat -v` on a raw terminal, writing to a file every byte the keys send, Ctrl+C and Ctrl+Z
+    // included; `before` runs first. Its path is empty when it did not start.
+    struct KeyLog {
+        QString path;
+        pid_t pid = 0;
+    };
+    KeyLog startKeyLog(const QString& before = {}) {
+        const QString path = files_.filePath(QStringLiteral("keys-%1").arg(++keyLogs_));
+        const QString pidPath = path + QStringLiteral(".pid");
+        run(before + QStringLiteral("stty raw -echo; sh -c 'echo $$ > %1; exec cat -v' > %2").arg(pidPath, path));
+        if (!waitUntil([&] { return contentsOf(pidPath).endsWith('\n'); }, kPatience)) {
+            return {};
+        }
+        return {path, static_cast<pid_t>(contentsOf(pidPath).trimmed().toInt())};
+    }
+    void stopKeyLog(const KeyLog& log, const QString& after = {}) {
+        ASSERT_EQ(::kill(log.pid, SIGTERM), 0);
+        ASSERT_TRUE(waitUntil([&] { return screen().endsWith(u'$'); }, kPatience)) << screen().toStdString();
+        run(after + QStringLiteral("stty sane; clear"));
+        ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+    }
+
     QWidget* sidebarEntry() const { return window_->content()->sidebarColumn()->sidebar()->selectedRow(); }
 
     static inline testing::SignedInApplication* running_ = nullptr;
@@ -126,6 +153,7 @@ protected:
     QWidget* page_ = nullptr;
     SurfaceContainerView* surface_ = nullptr;
     QTemporaryDir files_;
+    int keyLogs_ = 0;
 };
 
 // What xterm 379 (with metaSendsEscape, so Alt is an ESC before the key) writes for each key,
@@ -187,6 +215,100 @@ TEST_F(TerminalKeys, FunctionAndAltKeysReachTheProgramAsXtermSendsThem) {
         << "cat did not end: " << screen().toStdString();
     run(QStringLiteral("stty sane; clear"));
     ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+}
+
+// What xterm 379 writes for every Ctrl and Ctrl+Alt letter, digit and sign, read by `cat -v` on
+// a raw terminal (testing/desktop/record-xterm-keys made the table): the control character, or the
+// key's own character where Ctrl makes none, never the extended form a shell types as text. The
+// terminal's own Ctrl keys (the font's size) and the window's Ctrl+, are left out.
+TEST_F(TerminalKeys, ControlKeysReachTheProgramAsXtermSendsThem) {
+    QFile file(QString::fromUtf8(XTERM_CONTROL_KEYS));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << XTERM_CONTROL_KEYS;
+    const QStringList ours{QStringLiteral("ctrl+minus"), QStringLiteral("ctrl+equal"), QStringLiteral("ctrl+plus"),
+                           QStringLiteral("ctrl+0"), QStringLiteral("ctrl+comma")};
+    QStringList keys;
+    QList<QByteArray> seen;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0 || ours.contains(QString::fromLatin1(line.left(tab)))) {
+            continue;
+        }
+        QByteArray bytes;
+        for (qsizetype i = tab + 1; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                const char escaped = line[++i];
+                bytes += escaped == 't' ? '\t' : escaped == 'n' ? '\n' : escaped;
+            } else {
+                bytes += line[i];
+            }
+        }
+        keys << QString::fromLatin1(line.left(tab));
+        seen << bytes;
+    }
+    ASSERT_GT(keys.size(), 100);
+
+    KeyLog log = startKeyLog();
+    ASSERT_FALSE(log.path.isEmpty());
+    // One press after the other, each followed by a bar; the log is read whole at the end.
+    QStringList presses;
+    for (const QString& key : keys) {
+        presses << key << QStringLiteral("bar");
+    }
+    ASSERT_TRUE(pressKeys(presses.join(u' ')));
+    EXPECT_TRUE(waitUntil([&] { return contentsOf(log.path).count('|') >= keys.size(); }, kPatience))
+        << contentsOf(log.path).toStdString();
+    const QList<QByteArray> got = contentsOf(log.path).split('|');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(got.value(i).toStdString(), seen[i].toStdString()) << keys[i].toStdString();
+    }
+    EXPECT_TRUE(surface_->hasFocus());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    stopKeyLog(log);
+}
+
+// readline in bash reads Ctrl+J as the end of the line and Ctrl+[ as Meta's prefix (Ctrl+[ f a
+// word forward), as in xterm.
+TEST_F(TerminalKeys, ReadlineTakesCtrlJAndCtrlBracket) {
+    ASSERT_TRUE(typeText(QStringLiteral("echo two")));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a ctrl+bracketleft f")));
+    ASSERT_TRUE(typeText(QStringLiteral(" one")));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+j")));
+    EXPECT_TRUE(waitUntil([&] { return screen() == QStringLiteral("$ echo one two\none two\n$"); }, kPatience))
+        << screen().toStdString();
+    run(QStringLiteral("clear"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+}
+
+// Shift+PageUp and Shift+PageDown go half a screen through the scrollback, Shift+Home to its
+// oldest line and Shift+End back, with nothing sent to the shell; on the alternate screen the
+// program gets them as xterm sends them. Shift+Insert pastes the primary selection.
+TEST_F(TerminalKeys, ShiftPageUpScrollsTheScrollbackAndTheAlternateScreenGetsIt) {
+    run(QStringLiteral("seq 1 200"));
+    ASSERT_TRUE(waitUntil([&] { return screen().endsWith(QStringLiteral("200\n$")); }, kPatience))
+        << screen().toStdString();
+    const TerminalEngine& engine = surface_->engine();
+    const int half = engine.rows() / 2;
+    const struct {
+        const char* keys;
+        int offset;
+    } steps[] = {{"shift+Prior", half}, {"shift+Prior", 2 * half}, {"shift+Next", half},
+                 {"shift+Home", engine.scrollbackSize()}, {"shift+End", 0}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(step.keys)));
+        EXPECT_TRUE(waitUntil([&] { return engine.viewportOffset() == step.offset; }))
+            << step.keys << ": " << engine.viewportOffset() << " lines up, not " << step.offset;
+    }
+    EXPECT_TRUE(screen().endsWith(QStringLiteral("200\n$"))) << "the keys reached the shell: " << screen().toStdString();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("chosen"), QClipboard::Selection);
+    KeyLog log = startKeyLog(QStringLiteral("printf '\\e[?1049h'; "));
+    ASSERT_FALSE(log.path.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return engine.alternateScreen(); }, kPatience));
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift+Prior shift+Next shift+Home shift+End shift+Insert bar")));
+    EXPECT_TRUE(waitUntil([&] { return contentsOf(log.path).endsWith('|'); }, kPatience));
+    EXPECT_EQ(contentsOf(log.path).toStdString(), "^[[5;2~^[[6;2~^[[1;2H^[[1;2Fchosen|");
+    EXPECT_EQ(engine.viewportOffset(), 0);
+    stopKeyLog(log, QStringLiteral("printf '\\e[?1049l'; "));
 }
 
 // Full-screen programs read F6 and F10: htop sorts and quits, mc moves and quits.
@@ -291,8 +413,8 @@ TEST_F(TerminalKeys, ClearEmptiesTheScrollback) {
         << surface_->engine().scrollbackSize() << " lines kept; " << screen().toStdString();
 }
 
-// The shell's screen after less, split down and the new pane closed while it ran, as xterm shows
-// it after the same resize: the lines where they were, the prompt under them. The screen is
+// The shell's screen after less, split down and the new pane closed while it ran: the lines where
+// they were, the prompt under them (xterm 379 drops them, less's cursor being on the bottom row). The screen is
 // cleared without `clear`'s CSI 3 J, so the scrollback still holds `seq`'s first lines.
 TEST_F(TerminalKeys, TheShellsScreenSurvivesASplitWhileAPagerRuns) {
     run(QStringLiteral("printf '\\e[H\\e[2J'; seq 1 60; printf '\\e[H\\e[2J'; echo one; echo two; less /etc/services"));

@@ -7,6 +7,7 @@
 #include "platform/terminal_engine/vterm_cursor_keeper.h"
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
+#include "platform/terminal_engine/xterm_control_key.h"
 
 #include <algorithm>
 #include <charconv>
@@ -605,11 +606,14 @@ std::string LibvtermTerminalEngine::ask(std::string_view request) {
 void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate) {
     switch (slot) {
         case VtermInputGuard::CursorSlot::save:
-            keeper_->save(alternate, screen_->atRightEdge());
+            keeper_->save(alternate, screen_->atRightEdge() && !guard_.placedSinceCharacter());
             break;
         case VtermInputGuard::CursorSlot::restore:
             if (keeper_->restore(alternate)) {
                 resumeWrap();
+            } else {
+                // Restored onto the column where a character waited to wrap, it waits no more.
+                screen_->forgetRightEdge();
             }
             break;
         case VtermInputGuard::CursorSlot::reset:
@@ -821,6 +825,12 @@ bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers mod
 
 void LibvtermTerminalEngine::text(char32_t character, TerminalModifiers modifiers) {
     snapToBottom();
+    // libvterm sends Ctrl+I, J, M, [ and every Ctrl key but the letters and \ ] ^ _ in their
+    // CSI u form, which a shell types as text: only a program that asked for extended keys gets it.
+    if (modifiers.control && !modes_.extendedKeys()) {
+        sendBytes(xtermControlKey(character, modifiers.alt));
+        return;
+    }
     vterm_keyboard_unichar(vterm_, character, vtermModifiers(modifiers));
 }
 

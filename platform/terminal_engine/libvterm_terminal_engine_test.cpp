@@ -217,6 +217,50 @@ TEST(LibvtermTerminalEngine, ModifiedEnterSendsWhatEnterSendsUntilAProgramAsksFo
     }
 }
 
+// Ctrl keys send what xterm sends with modifyOtherKeys off (its table in
+// xterm_control_keys.tsv, which app.terminalKeys types in full): the control character, or the
+// key's own character where Ctrl makes none; the extended form only once a program asks for it.
+TEST(LibvtermTerminalEngine, CtrlKeysSendWhatXtermSendsUntilAProgramAsksForExtendedKeys) {
+    const TerminalModifiers control{.control = true};
+    const TerminalModifiers controlAlt{.alt = true, .control = true};
+    struct Case {
+        const char* asked;
+        char32_t character;
+        TerminalModifiers modifiers;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"", U'j', control, "\n"},
+        {"", U'm', control, "\r"},
+        {"", U'i', control, "\t"},
+        {"", U'[', control, "\x1b"},
+        {"", U'@', control, QByteArray(1, '\0')},
+        {"", U'2', control, QByteArray(1, '\0')},
+        {"", U' ', control, QByteArray(1, '\0')},
+        {"", U'`', control, QByteArray(1, '\0')},
+        {"", U'3', control, "\x1b"},
+        {"", U'7', control, "\x1f"},
+        {"", U'8', control, "\x7f"},
+        {"", U'?', control, "\x7f"},
+        {"", U'/', control, "\x1f"},
+        {"", U'~', control, "\x1e"},
+        {"", U'1', control, "1"},
+        {"", U'.', control, "."},
+        {"", U'j', controlAlt, "\x1b\n"},
+        {"", U'[', controlAlt, "\x1b\x1b"},
+        {"", U'9', controlAlt, "\x1b" "9"},
+        {"\x1b[>4;2m", U'j', control, "\x1b[106;5u"},
+        {"\x1b[>1u", U'[', control, "\x1b[91;5u"},
+        {"\x1b[>4;2m\x1b[>4m", U'j', control, "\n"},
+    };
+    for (const auto& c : cases) {
+        EngineUnderTest t;
+        t.feed(c.asked);
+        t.engine->text(c.character, c.modifiers);
+        EXPECT_EQ(t.sent, c.bytes) << c.asked << " " << static_cast<unsigned>(c.character);
+    }
+}
+
 TEST(LibvtermTerminalEngine, PasteIsBracketedOnlyWhileTheProgramAsks) {
     EngineUnderTest t;
     t.engine->paste(QStringLiteral("a\nb"));

@@ -113,6 +113,7 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
                     lastCharacter_.assign(1, last);
                 }
                 combiningRun_ = 0;
+                placedSinceCharacter_ = false;
                 i += run - 1;
                 if (out_.size() >= (outPlain_ ? kPlainWriteSize : kWriteSize)) {
                     flush();
@@ -424,6 +425,11 @@ void VtermInputGuard::finishCsi(unsigned char final) {
     }
     lastCharacter_.clear();
     endParameter(0);
+    // CUU to CPL, CHA, CUP, CHT, CBT, HPA, HPR, VPA, VPR, HVP, HPB and VPB.
+    if (plainCsi && final < 0x80 && std::string_view("ABCDEFGHIZ`adefjk").find(static_cast<char>(final)) !=
+                                        std::string_view::npos) {
+        placedSinceCharacter_ = true;
+    }
     if (final == 'r' && plainCsi && isEmptyScrollRegion()) {
         return;
     }
@@ -698,6 +704,7 @@ void VtermInputGuard::sendCharacter(std::string_view bytes) {
         return;
     }
     combiningRun_ = 0;
+    placedSinceCharacter_ = false;
     lastCharacter_ = bytes;
     append(bytes, bytes.size() == 1 && isPlain(static_cast<unsigned char>(bytes[0])));
 }
@@ -843,6 +850,8 @@ void VtermInputGuard::cursorSlot(CursorSlot slot) {
     if (slot != CursorSlot::restore) {
         return;
     }
+    // The writer has put the cursor where it was saved, waiting to wrap or not.
+    placedSinceCharacter_ = false;
     const Saved back = saved;
     std::string sequence;
     CharacterSets sets = back.sets;

@@ -94,6 +94,10 @@ public:
     // knows DECSCA only; the guard gives it ESC V and ESC W as DECSCA's on and off. It too holds
     // for a piece's text.
     bool isoProtection() const { return isoProtection_; }
+    // The cursor was placed (CUP, CHA, HPA, VPA, a relative movement) since the last character
+    // written: a cursor waiting at the right edge to wrap waits no more, even when placed on the
+    // column it stands on, which libvterm reports as no movement at all.
+    bool placedSinceCharacter() const { return placedSinceCharacter_; }
 
 private:
     // G0 to G3 as libvterm knows them (0 for its default, UTF-8; else the final byte of the
@@ -192,6 +196,7 @@ private:
     std::string lastCharacter_;
     // Combining marks in a row, which libvterm adds to the character before them.
     std::size_t combiningRun_ = 0;
+    bool placedSinceCharacter_ = false;
 };
 
 }  // namespace brimvale

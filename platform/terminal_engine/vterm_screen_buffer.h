@@ -98,6 +98,12 @@ public:
     bool alternate() const { return active_ == &alternate_; }
     // The last character written reached the right edge and the cursor waits there to wrap.
     bool atRightEdge() const { return phantom_.has_value(); }
+    // The cursor was put where it stands by a movement, not by a character written: it does not
+    // wait to wrap.
+    void forgetRightEdge() {
+        atEdge_.reset();
+        phantom_.reset();
+    }
     // DECSCNM: the whole screen drawn reversed.
     bool reversed() const { return reversed_; }
 

@@ -537,7 +537,8 @@ bool SurfaceContainerView::event(QEvent* event) {
     }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (surfaceShortcut(*key) != SurfaceShortcut::none || belongsToTheProgram(*key)) {
+        if (surfaceShortcut(*key) != SurfaceShortcut::none || scrollbackKey(*key) != ScrollbackKey::none ||
+            belongsToTheProgram(*key)) {
             event->accept();
             return true;
         }
@@ -583,6 +584,10 @@ void SurfaceContainerView::keyPressEvent(QKeyEvent* event) {
         case SurfaceShortcut::paste:
             performBindingAction(QStringLiteral("paste_from_clipboard"));
             return;
+        case SurfaceShortcut::pasteSelection:
+            pasteFromClipboard(QClipboard::Selection);
+            startRenderBurst(kBurstInputMs);
+            return;
         case SurfaceShortcut::zoomIn:
             performBindingAction(QStringLiteral("increase_font_size:1"));
             return;
@@ -594,6 +599,18 @@ void SurfaceContainerView::keyPressEvent(QKeyEvent* event) {
             return;
         case SurfaceShortcut::none:
             break;
+    }
+    if (const ScrollbackKey step = scrollbackKey(*event); step != ScrollbackKey::none && !engine_->alternateScreen()) {
+        const int half = std::max(1, engine_->rows() / 2);
+        const int offset = engine_->viewportOffset();
+        switch (step) {
+            case ScrollbackKey::pageUp: engine_->setViewportOffset(offset + half); break;
+            case ScrollbackKey::pageDown: engine_->setViewportOffset(offset - half); break;
+            case ScrollbackKey::top: engine_->setViewportOffset(engine_->scrollbackSize()); break;
+            case ScrollbackKey::bottom: engine_->setViewportOffset(0); break;
+            case ScrollbackKey::none: break;
+        }
+        return;
     }
     if (sendKeyToEngine(*engine_, *event)) {
         startRenderBurst(kBurstInputMs);

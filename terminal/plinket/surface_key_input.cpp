@@ -69,6 +69,9 @@ SurfaceShortcut surfaceShortcut(const QKeyEvent& event) {
     if (m == Qt::ControlModifier && key == Qt::Key_0) {
         return SurfaceShortcut::zoomReset;
     }
+    if (m == Qt::ShiftModifier && key == Qt::Key_Insert) {
+        return SurfaceShortcut::pasteSelection;
+    }
     if (m != (Qt::ControlModifier | Qt::ShiftModifier)) {
         return SurfaceShortcut::none;
     }
@@ -81,14 +84,30 @@ SurfaceShortcut surfaceShortcut(const QKeyEvent& event) {
     return SurfaceShortcut::none;
 }
 
+ScrollbackKey scrollbackKey(const QKeyEvent& event) {
+    const auto m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m != Qt::ShiftModifier) {
+        return ScrollbackKey::none;
+    }
+    switch (event.key()) {
+        case Qt::Key_PageUp: return ScrollbackKey::pageUp;
+        case Qt::Key_PageDown: return ScrollbackKey::pageDown;
+        case Qt::Key_Home: return ScrollbackKey::top;
+        case Qt::Key_End: return ScrollbackKey::bottom;
+        default: return ScrollbackKey::none;
+    }
+}
+
 bool isShellControlKey(const QKeyEvent& event) {
     const auto m = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (m != Qt::ControlModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
+    const auto withoutShift = m & ~Qt::ShiftModifier;
+    if (withoutShift != Qt::ControlModifier && withoutShift != (Qt::ControlModifier | Qt::AltModifier)) {
         return false;
     }
-    // The keys a shell reads with Ctrl: the letters and the few signs that make a control
-    // character (Ctrl+@ to Ctrl+_), and the keys of no character (an arrow moves a word). Any other
-    // Ctrl key reaches a program only in an extended encoding shells type as text.
+    // The keys a shell reads with Ctrl: the letters, the signs and digits whose Ctrl makes a
+    // control character, and the keys of no character (an arrow moves a word). Any other Ctrl key
+    // sends its own character, which no program reads as a command. Ctrl+Shift with a letter or a
+    // key of no character stays the window's and the surface's (Ctrl+Shift+C copies).
     const int key = event.key();
     switch (key) {
         case Qt::Key_Space:
@@ -98,9 +117,19 @@ bool isShellControlKey(const QKeyEvent& event) {
         case Qt::Key_BracketRight:
         case Qt::Key_AsciiCircum:
         case Qt::Key_Underscore:
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_BraceLeft:
+        case Qt::Key_Bar:
+        case Qt::Key_BraceRight:
+        case Qt::Key_AsciiTilde:
+        case Qt::Key_Question:
+        case Qt::Key_Slash:
             return true;
         default:
-            return (key >= Qt::Key_A && key <= Qt::Key_Z) || specialKey(key).has_value();
+            if (key >= Qt::Key_2 && key <= Qt::Key_8) {
+                return true;
+            }
+            return m == withoutShift && ((key >= Qt::Key_A && key <= Qt::Key_Z) || specialKey(key).has_value());
     }
 }
 

@@ -6,14 +6,23 @@ class QKeyEvent;
 
 namespace brimvale {
 
-enum class SurfaceShortcut { none, copy, paste, zoomIn, zoomOut, zoomReset };
+enum class SurfaceShortcut { none, copy, paste, pasteSelection, zoomIn, zoomOut, zoomReset };
 
-// The terminal's own keys: Ctrl+Shift+C and Ctrl+Shift+V copy and paste; Ctrl+Shift+= (or
-// Ctrl+=, Ctrl++), Ctrl+- and Ctrl+0 make the font larger, smaller and the theme's size again.
+// The terminal's own keys: Ctrl+Shift+C and Ctrl+Shift+V copy and paste; Shift+Insert pastes the
+// primary selection, as xterm and the middle button do; Ctrl+Shift+= (or Ctrl+=, Ctrl++), Ctrl+-
+// and Ctrl+0 make the font larger, smaller and the theme's size again.
 SurfaceShortcut surfaceShortcut(const QKeyEvent& event);
 
-// A Ctrl key (or Ctrl+Alt key) the shell reads: a letter, Ctrl+@ to Ctrl+_ and the keys of no
-// character (arrows, Enter, Tab, F-keys). The window's shortcuts (Ctrl+W, Ctrl+Q, Ctrl+D among
+enum class ScrollbackKey { none, pageUp, pageDown, top, bottom };
+
+// Shift+PageUp and Shift+PageDown (half a screen, as in xterm), Shift+Home and Shift+End (the
+// oldest line, the screen again): the scrollback's keys while the normal screen shows. On the
+// alternate screen, which has no scrollback, they are the program's.
+ScrollbackKey scrollbackKey(const QKeyEvent& event);
+
+// A Ctrl key (or Ctrl+Alt key) the shell reads: a letter, a key whose Ctrl makes a control
+// character in xterm (Ctrl+@ to Ctrl+_, Ctrl+Space, Ctrl+2 to Ctrl+8, Ctrl+/, Ctrl+?, with Shift
+// where the sign needs it) and the keys of no character (arrows, Enter, Tab, F-keys). The window's shortcuts (Ctrl+W, Ctrl+Q, Ctrl+D among
 // them) must not take these while the terminal has focus; other Ctrl keys (Ctrl+, for Settings)
 // are the application's first, and reach the terminal when no shortcut takes them.
 bool isShellControlKey(const QKeyEvent& event);

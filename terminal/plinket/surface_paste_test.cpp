@@ -126,6 +126,18 @@ TEST(SurfaceKeys, ControlKeysBelongToTheShellAndOtherCtrlKeysToTheWindowFirst) {
         {Qt::Key_D, Qt::ControlModifier, "\x04", true},
         {Qt::Key_Q, Qt::ControlModifier, "\x11", true},
         {Qt::Key_BracketRight, Qt::ControlModifier, "\x1d", true},
+        // Those whose Ctrl makes a control character in xterm, with Shift where the sign needs it.
+        {Qt::Key_J, Qt::ControlModifier, "\n", true},
+        {Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b", true},
+        {Qt::Key_2, Qt::ControlModifier, QByteArray(1, '\0'), true},
+        {Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier, QByteArray(1, '\0'), true},
+        {Qt::Key_Slash, Qt::ControlModifier, "\x1f", true},
+        {Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, "\x1f", true},
+        {Qt::Key_J, Qt::ControlModifier | Qt::AltModifier, "\x1b\n", true},
+        // Ctrl+Shift with a letter stays the window's first.
+        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "\x01", false},
+        // The scrollback's keys on the normal screen send nothing.
+        {Qt::Key_PageUp, Qt::ShiftModifier, "", true},
         {Qt::Key_Left, Qt::ControlModifier, "\x1b[1;5D", true},
         {Qt::Key_Tab, Qt::NoModifier, "\t", false},
         {Qt::Key_Left, Qt::NoModifier, "\x1b[D", false},
@@ -137,8 +149,8 @@ TEST(SurfaceKeys, ControlKeysBelongToTheShellAndOtherCtrlKeysToTheWindowFirst) {
         {Qt::Key_F10, Qt::AltModifier, "\x1b[21;3~", true},
         {Qt::Key_F, Qt::AltModifier, "\x1b" "f", true},
         {Qt::Key_Comma, Qt::ControlModifier, "", false},
-        // No shortcut takes it: the terminal sends it as it always did.
-        {Qt::Key_Period, Qt::ControlModifier, "\x1b[46;5u", false},
+        // No shortcut takes it: the terminal sends the key's own character, as xterm does.
+        {Qt::Key_Period, Qt::ControlModifier, ".", false},
     };
     for (const auto& c : cases) {
         const std::string what = QKeySequence(c.key | c.modifiers).toString().toStdString();
