@@ -1021,10 +1021,6 @@
         <translation>Quit without saving?</translation>
     </message>
     <message>
-        <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
-        <translation type="vanished">Unsaved changes kept in Git are lost when Brimvale quits.</translation>
-    </message>
-    <message>
         <source>Saving changes before quitting…</source>
         <translation>Saving changes before quitting…</translation>
     </message>

@@ -1018,10 +1018,6 @@
         <translation>不保存就退出吗？</translation>
     </message>
     <message>
-        <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
-        <translation type="vanished">保留在 Git 中的未保存更改会在 Brimvale 退出时丢失。</translation>
-    </message>
-    <message>
         <source>Saving changes before quitting…</source>
         <translation>正在保存更改，随后退出…</translation>
     </message>

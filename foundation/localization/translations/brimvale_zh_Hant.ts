@@ -1018,10 +1018,6 @@
         <translation>不儲存就結束嗎？</translation>
     </message>
     <message>
-        <source>Unsaved changes kept in Git are lost when Brimvale quits.</source>
-        <translation type="vanished">保留在 Git 中的未儲存變更會在 Brimvale 結束時遺失。</translation>
-    </message>
-    <message>
         <source>Saving changes before quitting…</source>
         <translation>正在儲存變更，隨後結束…</translation>
     </message>
