@@ -88,7 +88,14 @@ protected:
         surface_->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
         // A prompt of its own, so the screens below read the same whatever the shell's start-up.
-        run(QStringLiteral("PS1='$ '; clear"));
+        // The last test may have left the screen as a bare "$" too: a line no earlier screen holds
+        // shows that the shell has run this command, and only then is its next "$" awaited, so
+        // no key is typed while the shell is still busy and the tty echoes it.
+        const QString ready = QStringLiteral("ready %1").arg(++setUps_);
+        run(QStringLiteral("PS1='$ '; clear; echo '%1'").arg(ready));
+        ASSERT_TRUE(waitUntil([&] { return screen() == ready + QStringLiteral("\n$"); }, kPatience))
+            << screen().toStdString();
+        run(QStringLiteral("clear"));
         ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
     }
 
@@ -149,6 +156,7 @@ protected:
     QWidget* sidebarEntry() const { return window_->content()->sidebarColumn()->sidebar()->selectedRow(); }
 
     static inline testing::SignedInApplication* running_ = nullptr;
+    static inline int setUps_ = 0;
     MainWindow* window_ = nullptr;
     QWidget* page_ = nullptr;
     SurfaceContainerView* surface_ = nullptr;
