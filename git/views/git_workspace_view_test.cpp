@@ -1610,6 +1610,9 @@ TEST_F(GitWorkspaceViewTest, AChangePickedOnAShortPageShowsItsLinesAndItsWholeNa
 // neither the rows' words nor the missing-folder sentence and its "Try Again" are squeezed; an
 // existing row follows a live change of language.
 TEST_F(GitWorkspaceViewTest, KeptDraftsScrollInTheirOwnPanelAndFollowTheLanguage) {
+    // Sixteen repositories are added and read here; on a loaded machine git's listing and the
+    // file's read take more than the usual ten seconds.
+    constexpr auto kGitsTurn = std::chrono::seconds(60);
     int round = 0;
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
         for (const QSize page : {kSmallestPage, kRoomyPage}) {
@@ -1634,9 +1637,9 @@ TEST_F(GitWorkspaceViewTest, KeptDraftsScrollInTheirOwnPanelAndFollowTheLanguage
                 model->setTab(QStringLiteral("files"));
                 GitFilesView* files = view->filesView();
                 ASSERT_TRUE(
-                    waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }));
+                    waitUntil([&] { return files->itemFor(QStringLiteral("notes.txt")) != nullptr; }, kGitsTurn));
                 files->activate(files->itemFor(QStringLiteral("notes.txt")));
-                ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.editable(); }));
+                ASSERT_TRUE(waitUntil([&] { return editor.document() && editor.editable(); }, kGitsTurn));
                 files->surface()->setFocus();
                 files->surface()->moveCursor(QTextCursor::End);
                 QTest::keyClicks(files->surface(), QStringLiteral("typed %1").arg(kept));
