@@ -7,7 +7,8 @@
   HeldKeys.watch(window);
   const kinds = {
     word: { folder: "documents", extension: "docx" },
-    excel: { folder: "spreadsheet", extension: "xlsx" },
+    // The spreadsheet also reads text tables and other programs' workbooks, made workbooks first.
+    excel: { folder: "spreadsheet", extension: "xlsx", opens: ["xlsx", "csv", "tsv", "ods", "xls"] },
     powerpoint: { folder: "presentation", extension: "pptx" }
   };
   const kind = kinds[BV.kind] || kinds.word;
@@ -647,7 +648,7 @@
 
   async function openFromDisk() {
     try {
-      const file = await BV.post({ type: "file.open", extensions: [kind.extension] });
+      const file = await BV.post({ type: "file.open", extensions: kind.opens || [kind.extension] });
       if (file) { await BV.openExternal(file); }
     } catch (error) {
       saveState.failed(error);
@@ -702,6 +703,7 @@
       if (await show(BV.base64ToBytes(file.base64))) {
         editor().dirty = false;
         saveState.opened();
+        if (file.importedFrom) { BV.say("imported", { from: file.importedFrom, name: file.name }); }
       }
     });
   };
