@@ -595,7 +595,7 @@
     </message>
     <message>
         <source>Open File…</source>
-        <translation>Open File…</translation>
+        <translation type="vanished">Open File…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -10965,6 +10965,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</translation>
+    </message>
+    <message>
+        <source>This file could not be read: it is not text in UTF-8.</source>
+        <translation>This file could not be read: it is not text in UTF-8.</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
+        <translation>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</source>
+        <translation>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: it could not be copied for LibreOffice (%@).</source>
+        <translation>“%@” was not opened: it could not be copied for LibreOffice (%@).</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
+        <translation>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</translation>
     </message>
 </context>
 </TS>

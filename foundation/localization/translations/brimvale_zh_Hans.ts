@@ -593,7 +593,7 @@
     </message>
     <message>
         <source>Open File…</source>
-        <translation>打开文件…</translation>
+        <translation type="vanished">打开文件…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -10952,6 +10952,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>帧率越低，占用带宽越少。静止的画面几乎不耗流量。预设码率取决于画质、分辨率和帧率；自定义码率保持你选择的目标值。实际用量因内容而异。</translation>
+    </message>
+    <message>
+        <source>This file could not be read: it is not text in UTF-8.</source>
+        <translation>无法读取此文件：它不是 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
+        <translation>未打开此文件：它的行或列超出了一张工作表的容量（1,048,576 行、16,384 列）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</source>
+        <translation>未打开“%@”：读取 .ods 和 .xls 文件需要 LibreOffice Calc，但它尚未安装。请先安装（Debian 上：sudo apt install libreoffice-calc-nogui），然后再次打开此文件。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: it could not be copied for LibreOffice (%@).</source>
+        <translation>未打开“%@”：无法为 LibreOffice 复制它（%@）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
+        <translation>未打开“%@”：LibreOffice 无法将它作为电子表格读取。</translation>
     </message>
 </context>
 </TS>

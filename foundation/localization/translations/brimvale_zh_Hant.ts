@@ -593,7 +593,7 @@
     </message>
     <message>
         <source>Open File…</source>
-        <translation>開啟檔案…</translation>
+        <translation type="vanished">開啟檔案…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -10952,6 +10952,26 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>影格速率越低，佔用頻寬越少。靜止的畫面幾乎不耗流量。預設位元速率取決於畫質、解析度和影格速率；自訂位元速率保持你選擇的目標值。實際用量因內容而異。</translation>
+    </message>
+    <message>
+        <source>This file could not be read: it is not text in UTF-8.</source>
+        <translation>無法讀取此檔案：它不是 UTF-8 文字。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
+        <translation>未開啟此檔案：它的列或欄超出了一張工作表的容量（1,048,576 列、16,384 欄）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</source>
+        <translation>未開啟「%@」：讀取 .ods 和 .xls 檔案需要 LibreOffice Calc，但它尚未安裝。請先安裝（Debian 上：sudo apt install libreoffice-calc-nogui），然後再次開啟此檔案。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: it could not be copied for LibreOffice (%@).</source>
+        <translation>未開啟「%@」：無法為 LibreOffice 複製它（%@）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
+        <translation>未開啟「%@」：LibreOffice 無法將它作為試算表讀取。</translation>
     </message>
 </context>
 </TS>
