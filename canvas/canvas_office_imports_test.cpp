@@ -3,6 +3,9 @@
 // an edit goes into the library as a workbook while the file handed over stays as it was.
 #include "canvas/canvas_office_test_support.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 namespace brimvale {
@@ -48,19 +51,32 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     struct Case {
         QString file;
         QString shownAs;
+        bool dropped;
     };
     const Case cases[] = {
-        {folder + QStringLiteral("/Fruit list.csv"), QStringLiteral("Fruit list.xlsx")},
-        {folder + QStringLiteral("/Fruit tabs.tsv"), QStringLiteral("Fruit tabs.xlsx")},
-        {ods, QStringLiteral("Fruit book.xlsx")},
-        {xls, QStringLiteral("Fruit old.xlsx")},
+        {folder + QStringLiteral("/Fruit list.csv"), QStringLiteral("Fruit list.xlsx"), false},
+        {folder + QStringLiteral("/Fruit tabs.tsv"), QStringLiteral("Fruit tabs.xlsx"), true},
+        {ods, QStringLiteral("Fruit book.xlsx"), false},
+        {xls, QStringLiteral("Fruit old.xlsx"), true},
     };
     for (const Case& c : cases) {
         const QString from = QFileInfo(c.file).fileName();
         const QString said =
             QStringLiteral("Read from “%1”. Saving puts it into the library as “%2”; “%1” stays as it was.")
                 .arg(from, c.shownAs);
-        page.handOver(c.file);
+        if (c.dropped) {
+            // Dragged from a file manager onto the page.
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(c.file)});
+            const QPoint at(page.keys()->width() / 2, page.keys()->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page.keys(), &enter);
+            EXPECT_TRUE(enter.isAccepted()) << from.toStdString();
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page.keys(), &drop);
+        } else {
+            page.handOver(c.file);
+        }
         EXPECT_TRUE(testing::waitUntil([&] { return page.status() == said; }, std::chrono::seconds(120)))
             << from.toStdString() << " " << page.status().toStdString();
         EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('nameField').value")),
@@ -88,18 +104,32 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(page.keys(), QStringLiteral("10"));
     ASSERT_TRUE(testing::waitUntil([&] { return corner(page)[3] == "10"; })) << corner(page).dump();
-    page.save();
+    // A formula typed is kept as its text, and the cell says so as it is typed.
+    QTest::keyClick(page.keys(), Qt::Key_Tab);
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell() == "C2"; }));
+    QTest::keyClicks(page.keys(), QStringLiteral("=SUM(B2:B4)"));
+    const QString noteOfC2 = QStringLiteral("(() => { const input = %1.document.querySelector('input[data-ref=C2]'); "
+                                            "return [input.value, input.title, %1.document.getElementById('cellNote')"
+                                            ".textContent]; })()")
+                                 .arg(QLatin1String(kSheetFrame));
+    const json keptAsText = json::parse(R"j(["=SUM(B2:B4)", "Kept as text: formulas typed here are not worked out",
+        "Kept as text: formulas typed here are not worked out"])j");
+    EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(noteOfC2) == keptAsText; }))
+        << page.evaluate(noteOfC2).dump();
+    page.screenshots(QStringLiteral("office-formula-kept-as-text"));
+    // Ctrl+S presses Save.
+    QTest::keyClick(page.keys(), Qt::Key_S, Qt::ControlModifier);
     const QString saved = page.root() + QStringLiteral("/Excel/Fruit list.xlsx");
     ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo::exists(saved); })) << page.status().toStdString();
-    EXPECT_EQ(page.status(), QStringLiteral("Saved into the library as “Fruit list.xlsx”; the file in %1 stays as "
-                                            "it was.")
-                                 .arg(folder));
+    const QString saidSaved =
+        QStringLiteral("Saved into the library as “Fruit list.xlsx”; the file in %1 stays as it was.").arg(folder);
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == saidSaved; })) << page.status().toStdString();
     EXPECT_EQ(bytesOfTable(csv), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing left beside the files";
     // LibreOffice reads the workbook the library holds, with the edit.
     const QString back = soffice.convert(saved, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
                                          work.path());
-    EXPECT_EQ(textOf(back), QStringLiteral("Name,Price\n\"Äpfel, rot\",10\n"));
+    EXPECT_EQ(textOf(back), QStringLiteral("Name,Price,\n\"Äpfel, rot\",10,=SUM(B2:B4)\n"));
 }
 
 }  // namespace

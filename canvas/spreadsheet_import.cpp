@@ -32,8 +32,12 @@ bool delimited(const QString& extension) {
 
 }  // namespace
 
+QStringList SpreadsheetImport::extensions() {
+    return {QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("ods"), QStringLiteral("xls")};
+}
+
 bool SpreadsheetImport::imports(const QString& extension) {
-    return delimited(extension) || extension == QLatin1String("ods") || extension == QLatin1String("xls");
+    return extensions().contains(extension);
 }
 
 QCoro::Task<QByteArray> SpreadsheetImport::workbook(QString path, QByteArray bytes) const {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -15,6 +16,7 @@ class SpreadsheetImport {
 public:
     // The extensions (lower case) read this way.
     static bool imports(const QString& extension);
+    static QStringList extensions();
 
     // `converter`: the LibreOffice program to run, looked up in PATH when bare.
     explicit SpreadsheetImport(QString converter) : converter_(std::move(converter)) {}

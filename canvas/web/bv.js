@@ -7,6 +7,7 @@
     "en": {
       "keptFootnote": "Footnote", "keptEndnote": "Endnote", "keptNote": "Note reference — kept, not editable here",
       "keptFormula": "Formula “{formula}” — kept, not editable here",
+      "typedFormula": "Kept as text: formulas typed here are not worked out",
       "pendingFormula": "Formula “{formula}” — kept; its result shows once a spreadsheet program works it out",
       "nameTaken": "A file named “{name}” is already in the library. Type another name, then save again.",
       "doctype": "This file was not opened: it declares an XML document type, which office documents never do.",
@@ -42,6 +43,7 @@
     "zh-Hans": {
       "keptFootnote": "脚注", "keptEndnote": "尾注", "keptNote": "注释引用 — 已保留，此处不可编辑",
       "keptFormula": "公式“{formula}” — 已保留，此处不可编辑",
+      "typedFormula": "按文本保存：在此输入的公式不会计算",
       "pendingFormula": "公式“{formula}” — 已保留；电子表格程序算出后会显示结果",
       "nameTaken": "文件库中已有名为“{name}”的文件。请输入其他名称，然后再次保存。",
       "doctype": "此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。",
@@ -77,6 +79,7 @@
     "zh-Hant": {
       "keptFootnote": "註腳", "keptEndnote": "章節附註", "keptNote": "註解參照 — 已保留，此處不可編輯",
       "keptFormula": "公式「{formula}」— 已保留，此處不可編輯",
+      "typedFormula": "以文字保存：在此輸入的公式不會計算",
       "pendingFormula": "公式「{formula}」— 已保留；試算表程式算出後會顯示結果",
       "nameTaken": "檔案庫中已有名為「{name}」的檔案。請輸入其他名稱，然後再儲存一次。",
       "doctype": "此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。",

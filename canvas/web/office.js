@@ -23,10 +23,20 @@
     editorReady = new Promise((resolve) => {
       frame.addEventListener("load", () => resolve(), { once: true });
     });
-    frame.addEventListener("load", () => HeldKeys.watch(frame.contentWindow));
+    frame.addEventListener("load", () => { HeldKeys.watch(frame.contentWindow); saveOnCtrlS(frame.contentWindow); });
     frame.src = `office-apps/${kind.folder}/index.html?lang=${encodeURIComponent(BV.language())}`;
     return editorReady;
   }
+
+  // Ctrl+S, in the editor's frame as in the page around it, presses Save.
+  function saveOnCtrlS(win) {
+    win.addEventListener("keydown", (event) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.key.toLowerCase() !== "s") { return; }
+      event.preventDefault();
+      if (!event.repeat) { document.getElementById("saveFile").click(); }
+    });
+  }
+  saveOnCtrlS(window);
 
   function withExtension(name) {
     const trimmed = name.trim().replace(/[\/\\:]/g, " ");
