@@ -488,7 +488,7 @@
     </message>
     <message>
         <source>Choose a file, or two files to compare.</source>
-        <translation>Choose a file, or two files to compare.</translation>
+        <translation type="vanished">Choose a file, or two files to compare.</translation>
     </message>
     <message>
         <source>Change %lld of %lld</source>
@@ -10985,6 +10985,18 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
         <translation>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</translation>
+    </message>
+    <message>
+        <source>Choose Files and Folders</source>
+        <translation>Choose Files and Folders</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder</source>
+        <translation>Choose a Destination Folder</translation>
+    </message>
+    <message>
+        <source>Choose Files to Compare</source>
+        <translation>Choose Files to Compare</translation>
     </message>
 </context>
 </TS>

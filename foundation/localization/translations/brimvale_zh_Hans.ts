@@ -487,7 +487,7 @@
     </message>
     <message>
         <source>Choose a file, or two files to compare.</source>
-        <translation>请选择一个文件，或选择两个文件进行比较。</translation>
+        <translation type="vanished">请选择一个文件，或选择两个文件进行比较。</translation>
     </message>
     <message>
         <source>Change %lld of %lld</source>
@@ -10972,6 +10972,18 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
         <translation>未打开“%@”：LibreOffice 无法将它作为电子表格读取。</translation>
+    </message>
+    <message>
+        <source>Choose Files and Folders</source>
+        <translation>选择文件和文件夹</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Choose Files to Compare</source>
+        <translation>选择要比较的文件</translation>
     </message>
 </context>
 </TS>

@@ -487,7 +487,7 @@
     </message>
     <message>
         <source>Choose a file, or two files to compare.</source>
-        <translation>請選擇一個檔案，或選擇兩個檔案進行比較。</translation>
+        <translation type="vanished">請選擇一個檔案，或選擇兩個檔案進行比較。</translation>
     </message>
     <message>
         <source>Change %lld of %lld</source>
@@ -10972,6 +10972,18 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
         <translation>未開啟「%@」：LibreOffice 無法將它作為試算表讀取。</translation>
+    </message>
+    <message>
+        <source>Choose Files and Folders</source>
+        <translation>選擇檔案和資料夾</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder</source>
+        <translation>選擇目標資料夾</translation>
+    </message>
+    <message>
+        <source>Choose Files to Compare</source>
+        <translation>選擇要比較的檔案</translation>
     </message>
 </context>
 </TS>
