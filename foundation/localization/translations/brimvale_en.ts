@@ -487,10 +487,6 @@
         <translation>The clipboard contains no text.</translation>
     </message>
     <message>
-        <source>Choose a file, or two files to compare.</source>
-        <translation type="vanished">Choose a file, or two files to compare.</translation>
-    </message>
-    <message>
         <source>Change %lld of %lld</source>
         <translation>Change %lld of %lld</translation>
     </message>
@@ -592,10 +588,6 @@
     <message>
         <source>Changed</source>
         <translation>Changed</translation>
-    </message>
-    <message>
-        <source>Open File…</source>
-        <translation type="vanished">Open File…</translation>
     </message>
     <message>
         <source>Paste</source>

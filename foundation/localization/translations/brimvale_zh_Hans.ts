@@ -486,10 +486,6 @@
         <translation>剪贴板中没有文本。</translation>
     </message>
     <message>
-        <source>Choose a file, or two files to compare.</source>
-        <translation type="vanished">请选择一个文件，或选择两个文件进行比较。</translation>
-    </message>
-    <message>
         <source>Change %lld of %lld</source>
         <translation>第 %lld 处更改，共 %lld 处</translation>
     </message>
@@ -590,10 +586,6 @@
     <message>
         <source>Changed</source>
         <translation>更改后</translation>
-    </message>
-    <message>
-        <source>Open File…</source>
-        <translation type="vanished">打开文件…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -3903,7 +3895,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>You are signed out, so this queue is not kept after you quit.</source>
-        <translation>您尚未登录，因此退出后不会保留此队列。</translation>
+        <translation>你尚未登录，因此退出后不会保留此队列。</translation>
     </message>
     <message>
         <source>Merging video and audio…</source>
@@ -5729,7 +5721,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
-        <translation>文件已在磁盘上更改。请使用“另存为”将您的编辑保存到单独的文件中。</translation>
+        <translation>文件已在磁盘上更改。请使用“另存为”将你的编辑保存到单独的文件中。</translation>
     </message>
     <message>
         <source>Choose a different name for the exported copy.</source>
@@ -5973,7 +5965,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Your temporary recording is kept at:</source>
-        <translation>您的临时录制文件保存在：</translation>
+        <translation>你的临时录制文件保存在：</translation>
     </message>
     <message>
         <source>Could not encode the screenshot.</source>
@@ -9631,7 +9623,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
-        <translation>无法保存“%1$@”：它已不在其文件夹“%2$@”中，另一个程序移动或删除了它。请使用“导出副本…”保留您的编辑。</translation>
+        <translation>无法保存“%1$@”：它已不在其文件夹“%2$@”中，另一个程序移动或删除了它。请使用“导出副本…”保留你的编辑。</translation>
     </message>
     <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>

@@ -486,10 +486,6 @@
         <translation>剪貼簿中沒有文字。</translation>
     </message>
     <message>
-        <source>Choose a file, or two files to compare.</source>
-        <translation type="vanished">請選擇一個檔案，或選擇兩個檔案進行比較。</translation>
-    </message>
-    <message>
         <source>Change %lld of %lld</source>
         <translation>第 %lld 處更改，共 %lld 處</translation>
     </message>
@@ -590,10 +586,6 @@
     <message>
         <source>Changed</source>
         <translation>更改後</translation>
-    </message>
-    <message>
-        <source>Open File…</source>
-        <translation type="vanished">開啟檔案…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -3903,7 +3895,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>You are signed out, so this queue is not kept after you quit.</source>
-        <translation>您尚未登入，因此結束後不會保留此佇列。</translation>
+        <translation>你尚未登入，因此結束後不會保留此佇列。</translation>
     </message>
     <message>
         <source>Merging video and audio…</source>
@@ -5729,7 +5721,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
-        <translation>檔案已在磁碟上變更。請使用「另存新檔」將您的編輯儲存到單獨的檔案中。</translation>
+        <translation>檔案已在磁碟上變更。請使用「另存新檔」將你的編輯儲存到單獨的檔案中。</translation>
     </message>
     <message>
         <source>Choose a different name for the exported copy.</source>
@@ -5973,7 +5965,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Your temporary recording is kept at:</source>
-        <translation>您的暫存錄製檔案保留在：</translation>
+        <translation>你的暫存錄製檔案保留在：</translation>
     </message>
     <message>
         <source>Could not encode the screenshot.</source>
@@ -9631,7 +9623,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
-        <translation>無法儲存「%1$@」：它已不在其資料夾「%2$@」中，另一個程式移動或刪除了它。請使用「匯出副本…」保留您的編輯。</translation>
+        <translation>無法儲存「%1$@」：它已不在其資料夾「%2$@」中，另一個程式移動或刪除了它。請使用「匯出副本…」保留你的編輯。</translation>
     </message>
     <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
