@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace brimvale {
 namespace {
 
@@ -256,7 +258,8 @@ TEST(JSONFormatterView, ControlsFollowTheState) {
 // What a reader sees, in both layouts and both appearances: the texts stand out from what they
 // stand on, and nothing of the header or the status line is cut off.
 TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
-    for (const QSize size : {QSize(1100, 760), QSize(700, 820)}) {
+    // The last: the page beside the sidebar in a window of the smallest size, 880×620.
+    for (const QSize size : {QSize(1100, 760), QSize(700, 820), QSize(660, 560)}) {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             setCurrentAppearance(appearance);
             QApplication::setPalette(paletteFor(appearance));
@@ -302,6 +305,19 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                 const QRect area(widget->mapTo(&page.view, QPoint(0, 0)), widget->size());
                 const auto seen = testing::areaContrast(invalid, area);
                 EXPECT_GE(seen.ratio, 4.5) << name.toStdString() << " " << label;
+            }
+            // The card's lines stand one below another, each at its full height, however short
+            // the pane.
+            int below = std::numeric_limits<int>::min();
+            for (const char* line : {"jsonFormatterBannerPosition", "jsonFormatterBannerMessage",
+                                     "jsonFormatterRevealError"}) {
+                auto* widget = child(page.view, line);
+                const QRect area(widget->mapTo(page.view.outputPane(), QPoint(0, 0)), widget->size());
+                EXPECT_GE(area.top(), below) << name.toStdString() << " " << line << " overlaps the line above";
+                EXPECT_GE(area.height(), widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                                      : widget->sizeHint().height())
+                    << name.toStdString() << " " << line << " is squeezed";
+                below = area.bottom() + 1;
             }
         }
     }
