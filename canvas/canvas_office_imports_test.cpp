@@ -38,8 +38,9 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     writeText(folder + QStringLiteral("/Fruit list.csv"), "\xEF\xBB\xBFName,Price\r\n\"Äpfel, rot\",3\r\n");
     writeText(folder + QStringLiteral("/Fruit tabs.tsv"), "Name\tPrice\n\"Äpfel, rot\"\t3\n");
     const QByteArray sheet = "<office:spreadsheet><table:table table:name=\"Fruit\">" +
-                             odsRow("Name", "<table:table-cell office:value-type=\"string\"><text:p>Price</text:p>"
-                                            "</table:table-cell>") +
+                             odsRow("Name",
+                                    "<table:table-cell office:value-type=\"string\"><text:p>Price</text:p>"
+                                    "</table:table-cell>") +
                              odsRow("Äpfel, rot", odsNumber("3")) + "</table:table></office:spreadsheet>";
     const QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, sheet);
     const QString ods = madeByLibreOffice(soffice, work.path(), QStringLiteral("Fruit book.ods"), flat,
@@ -96,7 +97,8 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     };
     // Shown with the keyboard in its first cell, as a document handed over takes it.
     ASSERT_TRUE(testing::waitUntil([&] {
-        return page.evaluate(QStringLiteral("document.getElementById('nameField').value")) == "Fruit list.xlsx" &&
+        return page.evaluate(QStringLiteral("document.getElementById('nameField').value")) ==
+                   "Fruit list.xlsx" &&
                focusedCell() == "A1";
     })) << focusedCell().dump();
     page.clickInEditor(QStringLiteral("input[data-ref=B2]"));
@@ -108,11 +110,13 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     QTest::keyClick(page.keys(), Qt::Key_Tab);
     ASSERT_TRUE(testing::waitUntil([&] { return focusedCell() == "C2"; }));
     QTest::keyClicks(page.keys(), QStringLiteral("=SUM(B2:B4)"));
-    const QString noteOfC2 = QStringLiteral("(() => { const input = %1.document.querySelector('input[data-ref=C2]'); "
-                                            "return [input.value, input.title, %1.document.getElementById('cellNote')"
-                                            ".textContent]; })()")
+    const QString noteOfC2 = QStringLiteral(
+                                 "(() => { const input = %1.document.querySelector('input[data-ref=C2]'); "
+                                 "return [input.value, input.title, %1.document.getElementById('cellNote')"
+                                 ".textContent]; })()")
                                  .arg(QLatin1String(kSheetFrame));
-    const json keptAsText = json::parse(R"j(["=SUM(B2:B4)", "Kept as text: formulas typed here are not worked out",
+    const json keptAsText =
+        json::parse(R"j(["=SUM(B2:B4)", "Kept as text: formulas typed here are not worked out",
         "Kept as text: formulas typed here are not worked out"])j");
     EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(noteOfC2) == keptAsText; }))
         << page.evaluate(noteOfC2).dump();
@@ -122,13 +126,16 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     const QString saved = page.root() + QStringLiteral("/Excel/Fruit list.xlsx");
     ASSERT_TRUE(testing::waitUntil([&] { return QFileInfo::exists(saved); })) << page.status().toStdString();
     const QString saidSaved =
-        QStringLiteral("Saved into the library as “Fruit list.xlsx”; the file in %1 stays as it was.").arg(folder);
-    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == saidSaved; })) << page.status().toStdString();
+        QStringLiteral("Saved into the library as “Fruit list.xlsx”; the file in %1 stays as it was.")
+            .arg(folder);
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == saidSaved; }))
+        << page.status().toStdString();
     EXPECT_EQ(bytesOfTable(csv), before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing left beside the files";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4)
+        << "nothing left beside the files";
     // LibreOffice reads the workbook the library holds, with the edit.
-    const QString back = soffice.convert(saved, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                                         work.path());
+    const QString back =
+        soffice.convert(saved, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), work.path());
     EXPECT_EQ(textOf(back), QStringLiteral("Name,Price,\n\"Äpfel, rot\",10,=SUM(B2:B4)\n"));
 }
 

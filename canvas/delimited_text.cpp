@@ -25,8 +25,8 @@ QString decodedText(QByteArrayView bytes) {
         encoding = QStringConverter::Utf8;
     }
     // Without a mark, UTF-16 is never guessed: a file of bytes that are not UTF-8 is refused.
-    const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-                        bytes.startsWith("\xFE\xFF");
+    const bool marked =
+        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!marked) {
         encoding = QStringConverter::Utf8;
     }

@@ -29,7 +29,8 @@ TEST(DelimitedText, ReadsTheFieldsSpreadsheetProgramsWrite) {
         const char* why;
     };
     const Case cases[] = {
-        {"Name,Price\nApples,3\n", false, rows({{"Name", "Price"}, {"Apples", "3"}}), u',', "plain, last line ended"},
+        {"Name,Price\nApples,3\n", false, rows({{"Name", "Price"}, {"Apples", "3"}}), u',',
+         "plain, last line ended"},
         {"\xEF\xBB\xBFName,Price\r\nÄpfel,3", false, rows({{"Name", "Price"}, {"Äpfel", "3"}}), u',',
          "a byte-order mark is no part of the first cell; CRLF ends records"},
         {"a,\"b, c\",\"say \"\"hi\"\"\"\n\"two\nlines\",x,\"\"\n", false,
@@ -46,10 +47,14 @@ TEST(DelimitedText, ReadsTheFieldsSpreadsheetProgramsWrite) {
         {"one\ntwo\n", false, rows({{"one"}, {"two"}}), u',', "a single column"},
         {"a,b\n\nc,d\r", false, rows({{"a", "b"}, {""}, {"c", "d"}}), u',',
          "an empty line is an empty row; a bare CR ends a record"},
-        {"5 \"in\",x\n\"q\"tail,y\n\"open,z\n", false, rows({{"5 \"in\"", "x"}, {"qtail", "y"}, {"open,z\n"}}), u',',
+        {"5 \"in\",x\n\"q\"tail,y\n\"open,z\n", false,
+         rows({{"5 \"in\"", "x"}, {"qtail", "y"}, {"open,z\n"}}), u',',
          "quotes as spreadsheet programs read them when they are not RFC 4180's"},
         {"=SUM(A1:A2),2\n", false, rows({{"=SUM(A1:A2)", "2"}}), u',', "a formula is text"},
-        {QByteArray("\xFF\xFE" "a\0,\0b\0\n\0", 10), false, rows({{"a", "b"}}), u',', "UTF-16 with its mark"},
+        {QByteArray("\xFF\xFE"
+                    "a\0,\0b\0\n\0",
+                    10),
+         false, rows({{"a", "b"}}), u',', "UTF-16 with its mark"},
         {"", false, Rows{}, u',', "an empty file"},
     };
     for (const Case& c : cases) {
@@ -65,7 +70,8 @@ TEST(DelimitedText, TextThatIsNotUtf8IsRefusedWithASentence) {
             readDelimitedText(bytes, false);
             ADD_FAILURE() << bytes.toHex().toStdString();
         } catch (const Error& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("This file could not be read: it is not text in UTF-8."));
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("This file could not be read: it is not text in UTF-8."));
         }
     }
 }

@@ -53,12 +53,12 @@ QCoro::Task<QByteArray> SpreadsheetImport::workbook(QString path, QByteArray byt
 
 QCoro::Task<QByteArray> SpreadsheetImport::converted(QString path, QByteArray bytes) const {
     const QString name = QFileInfo(path).fileName();
-    const QString program = QFileInfo(converter_).isAbsolute()
-                                ? converter_
-                                : QStandardPaths::findExecutable(converter_);
+    const QString program =
+        QFileInfo(converter_).isAbsolute() ? converter_ : QStandardPaths::findExecutable(converter_);
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         throw Error(Localizer::tr(
-            "“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. "
+            "“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not "
+            "installed. "
             "Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.",
             name));
     }
@@ -78,9 +78,13 @@ QCoro::Task<QByteArray> SpreadsheetImport::converted(QString path, QByteArray by
     options.program = program;
     options.arguments = {QStringLiteral("-env:UserInstallation=") +
                              QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
-                         work.filePath(QStringLiteral("out")), source};
+                         QStringLiteral("--headless"),
+                         QStringLiteral("--norestore"),
+                         QStringLiteral("--convert-to"),
+                         QStringLiteral("xlsx"),
+                         QStringLiteral("--outdir"),
+                         work.filePath(QStringLiteral("out")),
+                         source};
     options.environment = QProcessEnvironment::systemEnvironment();
     options.mergeOutput = true;
     options.outputLimit = 64 * 1024;
@@ -94,7 +98,8 @@ QCoro::Task<QByteArray> SpreadsheetImport::converted(QString path, QByteArray by
     if (result.crashed || result.exitCode != 0 || !made.open(QIODevice::ReadOnly)) {
         qCWarning(lcSpreadsheetImport) << "LibreOffice did not convert a spreadsheet:" << result.exitCode
                                        << result.crashed << result.standardOutput;
-        throw Error(Localizer::tr("“%@” was not opened: LibreOffice could not read it as a spreadsheet.", name));
+        throw Error(
+            Localizer::tr("“%@” was not opened: LibreOffice could not read it as a spreadsheet.", name));
     }
     co_return made.readAll();
 }

@@ -29,12 +29,22 @@ QByteArray escaped(const QString& text) {
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
         switch (c) {
-            case '&': out += QLatin1String("&amp;"); break;
-            case '<': out += QLatin1String("&lt;"); break;
-            case '>': out += QLatin1String("&gt;"); break;
-            case '"': out += QLatin1String("&quot;"); break;
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case '"':
+                out += QLatin1String("&quot;");
+                break;
             // A bare CR would be read back as LF.
-            case '\r': out += QLatin1String("&#13;"); break;
+            case '\r':
+                out += QLatin1String("&#13;");
+                break;
             default:
                 if (allowedInXml(c)) {
                     out += QString::fromUcs4(&c, 1);
@@ -164,7 +174,8 @@ QByteArray workbookFromRows(const std::vector<std::vector<QString>>& rows, const
     const QByteArray contentTypes =
         QByteArray(kHead) +
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
         "<Override PartName=\"/xl/workbook.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
@@ -180,7 +191,8 @@ QByteArray workbookFromRows(const std::vector<std::vector<QString>>& rows, const
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
         "Target=\"xl/workbook.xml\"/></Relationships>";
     const QByteArray workbook = QByteArray(kHead) + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" +
-                                kRelationships + "\"><sheets><sheet name=\"" + escaped(sheetNameFor(sheetName)) +
+                                kRelationships + "\"><sheets><sheet name=\"" +
+                                escaped(sheetNameFor(sheetName)) +
                                 "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
     const QByteArray workbookRelationships =
         QByteArray(kHead) +
@@ -193,8 +205,8 @@ QByteArray workbookFromRows(const std::vector<std::vector<QString>>& rows, const
         "Target=\"sharedStrings.xml\"/></Relationships>";
     const QByteArray strings = QByteArray(kHead) + "<sst xmlns=\"" + kMain + "\" count=\"" +
                                QByteArray::number(sharedCount) + "\" uniqueCount=\"" +
-                               QByteArray::number(static_cast<qulonglong>(sharedIndex.size())) + "\">" + shared +
-                               "</sst>";
+                               QByteArray::number(static_cast<qulonglong>(sharedIndex.size())) + "\">" +
+                               shared + "</sst>";
 
     ZipWriter zip;
     zip.add("[Content_Types].xml", contentTypes);

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::vector<QString>& row : text.rows) {
             QStringList fields;
             for (QString field : row) {
-                fields << QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+                fields << QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                              QLatin1Char('"');
             }
             written += fields.join(text.separator) + QLatin1Char('\n');
         }
