@@ -1128,6 +1128,20 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
         const QString work = sandbox.cloneWithOrigin(QStringLiteral("work-") + language);
         show();
         view->resize(kSmallestPage);
+
+        // A folder that is no repository is refused in the page's language, git's line below.
+        const QString plain = sandbox.home() + QStringLiteral("/Plain folder 文件-") + language;
+        ASSERT_TRUE(QDir().mkpath(plain));
+        chooser->answer = plain;
+        ASSERT_TRUE(waitUntil([&] { return idle() && find<QPushButton>(QStringLiteral("gitAddFolder"))->isEnabled(); }));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("gitAddFolder")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
+        const QStringList refusal = find<QLabel>(QStringLiteral("gitError"))->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(refusal.size(), 2) << refusal.join('|').toStdString();
+        EXPECT_EQ(refusal[0], text("This folder is not a Git repository. Choose a folder that holds one, or run "
+                                   "“git init” in it in a terminal."));
+        EXPECT_TRUE(refusal[1].startsWith(QLatin1String("fatal: not a git repository"))) << refusal[1].toStdString();
+        model->clearError();
         addRepository(work);
 
         // One staged file reads in the singular.
