@@ -10990,5 +10990,29 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose Files to Compare</source>
         <translation>Choose Files to Compare</translation>
     </message>
+    <message>
+        <source>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</source>
+        <translation>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</translation>
+    </message>
+    <message>
+        <source>This is the computer you are using. Connect to another of your computers.</source>
+        <translation>This is the computer you are using. Connect to another of your computers.</translation>
+    </message>
+    <message>
+        <source>Enter a target as host:port.</source>
+        <translation>Enter a target as host:port.</translation>
+    </message>
+    <message>
+        <source>Choose or enter a method.</source>
+        <translation>Choose or enter a method.</translation>
+    </message>
+    <message>
+        <source>Add at least one .proto file.</source>
+        <translation>Add at least one .proto file.</translation>
+    </message>
+    <message>
+        <source>Request cancelled.</source>
+        <translation>Request cancelled.</translation>
+    </message>
 </context>
 </TS>

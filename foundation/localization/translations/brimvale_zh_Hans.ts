@@ -10977,5 +10977,29 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose Files to Compare</source>
         <translation>选择要比较的文件</translation>
     </message>
+    <message>
+        <source>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</source>
+        <translation>此文件夹不是 Git 仓库。请选择包含仓库的文件夹，或在终端中对它运行“git init”。</translation>
+    </message>
+    <message>
+        <source>This is the computer you are using. Connect to another of your computers.</source>
+        <translation>这是你正在使用的电脑。请连接到你的另一台电脑。</translation>
+    </message>
+    <message>
+        <source>Enter a target as host:port.</source>
+        <translation>请以“主机:端口”的形式输入目标。</translation>
+    </message>
+    <message>
+        <source>Choose or enter a method.</source>
+        <translation>请选择或输入一个方法。</translation>
+    </message>
+    <message>
+        <source>Add at least one .proto file.</source>
+        <translation>请至少添加一个 .proto 文件。</translation>
+    </message>
+    <message>
+        <source>Request cancelled.</source>
+        <translation>请求已取消。</translation>
+    </message>
 </context>
 </TS>

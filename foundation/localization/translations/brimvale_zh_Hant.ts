@@ -10977,5 +10977,29 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose Files to Compare</source>
         <translation>選擇要比較的檔案</translation>
     </message>
+    <message>
+        <source>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</source>
+        <translation>此資料夾不是 Git 儲存庫。請選擇包含儲存庫的資料夾，或在終端機中對它執行「git init」。</translation>
+    </message>
+    <message>
+        <source>This is the computer you are using. Connect to another of your computers.</source>
+        <translation>這是你正在使用的電腦。請連線到你的另一台電腦。</translation>
+    </message>
+    <message>
+        <source>Enter a target as host:port.</source>
+        <translation>請以「主機:連接埠」的形式輸入目標。</translation>
+    </message>
+    <message>
+        <source>Choose or enter a method.</source>
+        <translation>請選擇或輸入一個方法。</translation>
+    </message>
+    <message>
+        <source>Add at least one .proto file.</source>
+        <translation>請至少加入一個 .proto 檔案。</translation>
+    </message>
+    <message>
+        <source>Request cancelled.</source>
+        <translation>請求已取消。</translation>
+    </message>
 </context>
 </TS>
