@@ -258,9 +258,14 @@ TEST(JSONFormatterView, ControlsFollowTheState) {
 // What a reader sees, in both layouts and both appearances: the texts stand out from what they
 // stand on, and nothing of the header or the status line is cut off.
 TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
-    // The last: the page beside the sidebar in a window of the smallest size, 880×620.
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    // The last: the page beside the sidebar in a window of the smallest size, 880×620, there dark
+    // in Chinese, whose lines break otherwise.
     for (const QSize size : {QSize(1100, 760), QSize(700, 820), QSize(660, 560)}) {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            const bool chinese = size == QSize(660, 560) && appearance == Appearance::dark;
+            language.setLanguage(chinese ? AppLanguage::simplifiedChinese : AppLanguage::english);
             setCurrentAppearance(appearance);
             QApplication::setPalette(paletteFor(appearance));
             Page page(size);
@@ -271,10 +276,11 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                                       "\"none\":null,\"nested\":{\"deep\":[1,2,3]}}"));
             ASSERT_TRUE(waitUntil([&] { return page.settledOn(Case::valid); }));
             QApplication::processEvents();
-            const QString name = QStringLiteral("json-%1-%2")
+            const QString name = QStringLiteral("json-%1-%2%3")
                                      .arg(size.width() >= 768 ? QStringLiteral("wide") : QStringLiteral("stacked"),
                                           appearance == Appearance::light ? QStringLiteral("light")
-                                                                          : QStringLiteral("dark"));
+                                                                          : QStringLiteral("dark"),
+                                          chinese ? QStringLiteral("-zh") : QString());
             const QImage valid = page.view.grab().toImage();
             testing::keepScreenshot(valid, name + QStringLiteral("-valid"));
             for (const char* label : {"jsonFormatterTitle", "jsonFormatterStatusState", "jsonFormatterStatusDetail",
