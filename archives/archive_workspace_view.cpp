@@ -183,6 +183,7 @@ bool ArchiveWorkspaceView::handleDrop(const QList<QUrl>& urls) {
 
 void ArchiveWorkspaceView::chooseInputs() {
     auto* dialog = new FilesAndFoldersDialog(this);
+    dialog->setWindowTitle(Localizer::tr("Choose Files and Folders"));
     startInLastFolder(*dialog, QStringLiteral("archives.choose"));
     dialog->setObjectName(QStringLiteral("archiveInputsPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -195,7 +196,8 @@ void ArchiveWorkspaceView::chooseInputs() {
 }
 
 void ArchiveWorkspaceView::chooseDestination() {
-    auto* dialog = new QFileDialog(this);
+    auto* dialog = new QFileDialog(this, Localizer::tr("Choose a Destination Folder"));
+    dialog->setObjectName(QStringLiteral("archiveDestinationPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

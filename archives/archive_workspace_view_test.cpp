@@ -231,6 +231,7 @@ TEST_F(ArchiveWorkspaceViewTest, TheInputsPanelTakesFoldersAndFiles) {
         auto* panel = view.findChild<QFileDialog*>(QStringLiteral("archiveInputsPanel"));
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Choose Files and Folders"));
         panel->setDirectory(path("in"));
         QStringList quoted;
         for (const QString& name : choice.names) {
@@ -256,6 +257,12 @@ TEST_F(ArchiveWorkspaceViewTest, TheInputsPanelTakesFoldersAndFiles) {
         EXPECT_EQ(view.findChild<QFileDialog*>(QStringLiteral("archiveInputsPanel")), nullptr)
             << "the panel closes once it has chosen";
     }
+    // The folder dialog is named for what it picks, not Qt's "Find Directory".
+    view.chooseDestination();
+    auto* destination = view.findChild<QFileDialog*>(QStringLiteral("archiveDestinationPanel"));
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(destination->windowTitle(), QStringLiteral("Choose a Destination Folder"));
+    destination->reject();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "canvas/canvas_message_fields.h"
 #include "canvas/office_package_check.h"
 #include "canvas/office_write_failure.h"
+#include "canvas/spreadsheet_import.h"
 
 #include "core/bounded_read.h"
 #include "core/logging.h"
@@ -233,27 +234,44 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     return true;
 }
 
-json CanvasMessageDispatcher::readExternalFile(const QString& path) {
+namespace {
+
+struct ExternalBytes {
+    QString resolved;
+    QByteArray bytes;
+};
+
+// A regular file's bytes by its resolved path, within the bound a page takes.
+ExternalBytes readExternalBytes(const QString& path, qint64 bound) {
     const QString resolved = QFileInfo(QDir::cleanPath(path)).canonicalFilePath();
     struct stat status {};
     if (resolved.isEmpty() || ::lstat(QFile::encodeName(resolved).constData(), &status) != 0 ||
         !S_ISREG(status.st_mode)) {
         refuseRequest();
     }
-    if (status.st_size > kMaxPageFileBytes) {
+    if (status.st_size > bound) {
         throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
     }
     QFile file(resolved);
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(file.errorString());
     }
-    const QByteArray bytes = readAtMost(file, kMaxPageFileBytes);
+    QByteArray bytes = readAtMost(file, bound);
     if (file.error() != QFileDevice::NoError) {
         throw Error(file.errorString());
     }
-    if (bytes.size() > kMaxPageFileBytes) {
+    if (bytes.size() > bound) {
         throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
     }
+    return {resolved, std::move(bytes)};
+}
+
+}  // namespace
+
+json CanvasMessageDispatcher::readExternalFile(const QString& path) {
+    const ExternalBytes read = readExternalBytes(path, kMaxPageFileBytes);
+    const QString& resolved = read.resolved;
+    const QByteArray& bytes = read.bytes;
     bool inLibrary = false;
     if (const std::optional<QString> extension = libraryExtension()) {
         checkOfficePackage(bytes);
@@ -288,13 +306,39 @@ json CanvasMessageDispatcher::readExternalFile(const QString& path) {
     return object;
 }
 
-json CanvasMessageDispatcher::consumeExternal() {
+QCoro::Task<json> CanvasMessageDispatcher::openExternalFile(QString path) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (kind_ != CanvasToolKind::excel || !SpreadsheetImport::imports(extension)) {
+        co_return readExternalFile(path);
+    }
+    ExternalBytes read = readExternalBytes(path, kMaxPageFileBytes);
+    const std::weak_ptr<bool> alive = alive_;
+    const SpreadsheetImport importer(services_.spreadsheetConverter);
+    const QByteArray workbook = co_await importer.workbook(read.resolved, std::move(read.bytes));
+    if (alive.expired()) {
+        throw CancellationError();
+    }
+    checkOfficePackage(workbook);
+    // Shown as a workbook of that name that no file holds yet: a save puts it into the library,
+    // and the file it was read from is only ever read. Its drafts hold the whole package.
+    const QString token = sourceToken(read.resolved);
+    openedWorkbookSources_[token] = QDir::cleanPath(read.resolved);
+    co_return json{{"name", (QFileInfo(read.resolved).completeBaseName() + QStringLiteral(".xlsx")).toStdString()},
+                   {"base64", Base64::encode(workbook).toStdString()},
+                   {"inLibrary", false},
+                   {"importedFrom", QFileInfo(read.resolved).fileName().toStdString()},
+                   {"folder", QFileInfo(read.resolved).path().toStdString()},
+                   {"sourceToken", token.toStdString()}};
+}
+
+QCoro::Task<json> CanvasMessageDispatcher::consumeExternal() {
     if (pendingExternalFiles_.empty()) {
-        return nullptr;
+        co_return json(nullptr);
     }
     const QString path = pendingExternalFiles_.front();
     pendingExternalFiles_.pop_front();
-    return readExternalFile(path);
+    json reply = co_await openExternalFile(path);
+    co_return reply;
 }
 
 json CanvasMessageDispatcher::clipboardSnapshot() const {

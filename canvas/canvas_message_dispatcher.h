@@ -33,6 +33,8 @@ struct CanvasServices {
     std::function<void(const QString&)> moveToTrash;
     // Where the stores keep their metadata caches; empty for the user's cache folder.
     QString cacheRoot;
+    // The LibreOffice program that converts .ods and .xls files for the spreadsheet.
+    QString spreadsheetConverter = QStringLiteral("soffice");
 
     // The desktop's panels, clipboard, browser and Trash.
     static CanvasServices system(std::function<QWidget*()> window = {});
@@ -98,8 +100,11 @@ private:
     // "office.outside.read" and "office.outside.verify".
     nlohmann::json outsideFile(const QString& type, const nlohmann::json& body);
     nlohmann::json store(const QString& type, const nlohmann::json& body);
+    // A file from outside read for the page as it stands; an office file must be a package.
     nlohmann::json readExternalFile(const QString& path);
-    nlohmann::json consumeExternal();
+    // The same, the spreadsheet's other formats made a workbook first.
+    QCoro::Task<nlohmann::json> openExternalFile(QString path);
+    QCoro::Task<nlohmann::json> consumeExternal();
     nlohmann::json clipboardSnapshot() const;
     nlohmann::json writeClipboardText(const nlohmann::json& body);
     nlohmann::json writeClipboardImage(const nlohmann::json& body);

@@ -56,7 +56,8 @@ QString redPngBase64() {
 class MessageTool {
 public:
     explicit MessageTool(CanvasToolKind kind = CanvasToolKind::word,
-                         std::optional<QString> legacyRoot = std::nullopt) {
+                         std::optional<QString> legacyRoot = std::nullopt,
+                         const QString& spreadsheetConverter = QStringLiteral("soffice")) {
         panels = std::make_shared<FakeCanvasPanels>();
         CanvasServices services;
         services.panels = panels;
@@ -64,6 +65,7 @@ public:
         services.openLink = [this](const QUrl& url) { opened.push_back(url); };
         services.moveToTrash = [](const QString& path) { FreedesktopTrash::moveToTrash(path); };
         services.cacheRoot = home.path() + QStringLiteral("/cache");
+        services.spreadsheetConverter = spreadsheetConverter;
         dispatcher = std::make_unique<CanvasMessageDispatcher>(kind, root(), std::move(legacyRoot), services);
         dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=1")));
     }
@@ -418,6 +420,38 @@ TEST(CanvasMessages, FilesReadForThePageStopAtTheirLimit) {
     EXPECT_EQ(tool.send({{"type", "file.consumeExternal"}}),
               json({{"name", "small.bvboard"}, {"base64", "e30="}, {"inLibrary", false}}));
     EXPECT_EQ(tool.send({{"type", "file.consumeExternal"}}), nullptr);
+}
+
+TEST(CanvasMessages, ASpreadsheetLibreOfficeMustConvertSaysWhatToInstallWhenItIsMissing) {
+    MessageTool tool(CanvasToolKind::excel, std::nullopt, QStringLiteral("no-such-soffice"));
+    QTemporaryDir outside;
+    for (const char* name : {"Budget 2026.ods", "Old.XLS"}) {
+        const QString file = outside.path() + QLatin1Char('/') + QString::fromUtf8(name);
+        placeFile(file, "not read");
+        tool.dispatcher->pendingExternalFiles().push_back(file);
+        EXPECT_EQ(tool.failure({{"type", "file.consumeExternal"}}),
+                  QStringLiteral("“%1” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is "
+                                 "not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and "
+                                 "open the file again.")
+                      .arg(QString::fromUtf8(name)));
+    }
+    // A text table needs no converter, and is never written.
+    const QString csv = outside.path() + QStringLiteral("/Prices.csv");
+    placeFile(csv, "Name;Price\nApples;3\n");
+    tool.dispatcher->pendingExternalFiles().push_back(csv);
+    const json file = tool.send({{"type", "file.consumeExternal"}});
+    EXPECT_EQ(file["name"], "Prices.xlsx");
+    EXPECT_EQ(file["inLibrary"], false);
+    EXPECT_EQ(file["importedFrom"], "Prices.csv");
+    EXPECT_FALSE(file.contains("outside")) << "its drafts hold the whole workbook";
+    EXPECT_EQ(bytesOnDisk(csv), "Name;Price\nApples;3\n");
+    // An export of it never replaces the table it was read from.
+    const json exported = {{"type", "file.save"},           {"name", "Prices.csv"},
+                           {"extension", "csv"},            {"base64", "AA=="},
+                           {"protectedSourceToken", file["sourceToken"]}};
+    tool.panels->target = csv;
+    EXPECT_EQ(tool.failure(exported), kProtectedCopy);
+    EXPECT_EQ(bytesOnDisk(csv), "Name;Price\nApples;3\n");
 }
 
 TEST(CanvasMessages, SavePanelsSuggestCleanNamesAndRefuseBadRequestsWithoutAPanel) {

@@ -30,7 +30,8 @@ QCoro::Task<json> CanvasMessageDispatcher::handle(json body) {
         co_return reply;
     }
     if (type == QLatin1String("file.consumeExternal")) {
-        co_return consumeExternal();
+        json reply = co_await consumeExternal();
+        co_return reply;
     }
     if (type == QLatin1String("clipboard.read")) {
         co_return clipboardSnapshot();
@@ -64,7 +65,8 @@ QCoro::Task<json> CanvasMessageDispatcher::openFile(json body) {
     if (alive.expired() || activePage_ != page || chosen.isEmpty()) {
         co_return json(nullptr);
     }
-    co_return readExternalFile(chosen.constFirst());
+    json reply = co_await openExternalFile(chosen.constFirst());
+    co_return reply;
 }
 
 QCoro::Task<json> CanvasMessageDispatcher::saveFile(json body) {

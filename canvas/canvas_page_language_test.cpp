@@ -53,8 +53,8 @@ TEST(CanvasPageLanguage, AnEmptyLibrarySaysSoInTheLanguageSwitchedTo) {
 }
 
 // A new map's root is called "Central topic" in the language it was made in; switched, it takes
-// the new language's name, and an untouched map is not saved for it. A map saved with those names
-// keeps the new ones, and its line in the library says so; names the user gave stay.
+// the new language's name, and an untouched map is not saved for it. A map once saved keeps the
+// names it was saved with, its line in the library too; names the user gave stay.
 TEST(CanvasPageLanguage, TopicsStillNamedAsTheyWereMadeTakeTheNewLanguagesNames) {
     OfficePage page(CanvasToolKind::mindMap);
     ASSERT_EQ(topics(page), json::parse(R"(["Central topic"])"));
@@ -72,12 +72,14 @@ TEST(CanvasPageLanguage, TopicsStillNamedAsTheyWereMadeTakeTheNewLanguagesNames)
         return page.status() == u"Saved" && libraryLines(page) == json::parse(R"(["Central topic"])");
     })) << page.status().toStdString() << " " << libraryLines(page).dump();
     page.host.setLanguage(QStringLiteral("zh-Hant"));
-    EXPECT_TRUE(testing::waitUntil([&] {
-        return topics(page) == json::parse(R"(["中心主題", "新主題"])") && page.status() == u"已儲存" &&
-               libraryLines(page) == json::parse(R"(["中心主題"])");
-    })) << topics(page).dump() << " " << page.status().toStdString() << " " << libraryLines(page).dump();
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return page.evaluate(QStringLiteral("document.documentElement.lang")) == json("zh-Hant"); }));
+    EXPECT_EQ(page.status(), u"已儲存");
+    EXPECT_EQ(topics(page), json::parse(R"(["Central topic", "New topic"])")) << "a saved map is not rewritten";
+    EXPECT_EQ(libraryLines(page), json::parse(R"(["Central topic"])"));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().dirty")), false);
     page.reload();
-    EXPECT_EQ(topics(page), json::parse(R"(["中心主題", "新主題"])")) << "kept with the map";
+    EXPECT_EQ(topics(page), json::parse(R"(["Central topic", "New topic"])")) << "kept as saved";
 
     // A map whose topics the user named: nothing of it changes.
     QTemporaryDir work;

@@ -1,5 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
+#include "canvas/office_file_drops.h"
+#include "canvas/spreadsheet_import.h"
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localized_string.h"
@@ -132,6 +134,19 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     // Keys go into the document as the keyboard comes back to it, never to the toolbar.
     view_->setProperty(FocusHandBack::kShowsADocument, true);
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
+    // A file the tool opens, dropped on its page, opens as one the window hands over.
+    if (const std::optional<QString> extension = canvasLibraryExtension(kind)) {
+        QStringList opens{*extension};
+        if (kind == CanvasToolKind::excel) {
+            opens << SpreadsheetImport::extensions();
+        }
+        new OfficeFileDrops(view_, opens, [this](const QList<QUrl>& files) {
+            for (const QUrl& file : files) {
+                addPendingExternalFile(file);
+            }
+            takePendingExternalFiles();
+        });
+    }
     auto* page = new CanvasToolPage(
         profile_, view_,
         [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },

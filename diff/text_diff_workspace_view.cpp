@@ -814,8 +814,8 @@ void TextDiffWorkspaceView::clearSide(Side side) {
 }
 
 void TextDiffWorkspaceView::showOpenPanel(Side side) {
-    auto* panel = new QFileDialog(this, localizedStringForAppLanguage(QStringLiteral(QT_TRANSLATE_NOOP(
-                                            "Localizable", "Choose a file, or two files to compare."))));
+    auto* panel = new QFileDialog(this, localizedStringForAppLanguage(QStringLiteral(
+                                            QT_TRANSLATE_NOOP("Localizable", "Choose Files to Compare"))));
     panel->setFileMode(QFileDialog::ExistingFiles);
     startInLastFolder(*panel, QStringLiteral("textCompare.open"));
     panel->setAttribute(Qt::WA_DeleteOnClose);

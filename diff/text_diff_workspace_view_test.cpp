@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
 #include <QLayout>
 #include <QMimeData>
@@ -289,6 +290,15 @@ TEST(TextDiffWorkspaceView, PasteWithoutTextShowsTheMessageAndChangesNothing) {
     EXPECT_TRUE(page.model.changedText().isEmpty());
     QTest::mouseClick(child(page.view, "textDiffDismiss"), Qt::LeftButton);
     EXPECT_FALSE(page.view.bannerShown());
+}
+
+TEST(TextDiffWorkspaceView, TheOpenPanelIsNamedForWhatItPicks) {
+    Page page;
+    page.view.showOpenPanel(Side::original);
+    auto* panel = page.view.findChild<QFileDialog*>(QStringLiteral("textDiffOpenPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Choose Files to Compare"));
+    panel->reject();
 }
 
 TEST(TextDiffWorkspaceView, TypingInAnEditorReachesTheModelAndEditAtLineReturnsThere) {

@@ -30,6 +30,7 @@ TEST(AccountAPIError, EveryCodeReadsItsSentence) {
         {"apple_deletion_cleanup_pending",
          "Your previous Apple sign-in is still being removed. Try again later, or use Google or email."},
         {"device_unavailable", "This computer is offline or no longer available in your account."},
+        {"this_computer", "This is the computer you are using. Connect to another of your computers."},
         {"invalid_device_name", "Use a device name of 1\u201380 characters without control characters."},
         {"device_not_found",
          "This device is no longer available in your account. Refresh devices and try again."},

@@ -336,6 +336,9 @@ QCoro::Task<> AccountSession::requireAvailableHost(QString deviceID) {
     setDevices(list.devices);
     applyAccountUser(list.user);
     for (const AccountDevice& device : list.devices) {
+        if (device.id == deviceID && device.isCurrent) {
+            throw AccountAPIError(QStringLiteral("this_computer"));
+        }
         if (device.id == deviceID && !device.isCurrent && device.online &&
             (device.platform == QStringLiteral("macos") || device.platform == QStringLiteral("windows"))) {
             co_return;

@@ -140,6 +140,10 @@ QCoro::Task<RemotePermit> AccountSession::prepareRemoteConnection(QString hostDe
     const QPointer<AccountSession> self(this);
     const QString user = record_->tokens.user.id;
     const QString controller = *localDeviceID_;
+    if (hostDeviceID == controller) {
+        // The address typed is one of this computer's own: the service would call it unavailable.
+        throw AccountAPIError(QStringLiteral("this_computer"));
+    }
     const nlohmann::json body = {{"host_device_id", utf8(hostDeviceID)},
                                  {"route", utf8(route)},
                                  {"connection_nonce", utf8(connectionNonce)}};

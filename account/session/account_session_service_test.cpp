@@ -270,7 +270,17 @@ TEST_F(SessionAgainstService, TwoComputersOfOneAccountGetPermitsForEachOther) {
         runSync(controller->requireAvailableHost(controllerID));
         ADD_FAILURE() << "this computer counted as a host";
     } catch (const AccountAPIError& error) {
-        EXPECT_EQ(error.code(), QStringLiteral("device_unavailable"));
+        EXPECT_EQ(error.code(), QStringLiteral("this_computer"));
+    }
+    // Reached by this computer's own address, it is named as this computer, not as one offline.
+    try {
+        runSync(controller->prepareRemoteConnection(controllerID, QStringLiteral("lan"), makeAccountNonce()));
+        ADD_FAILURE() << "a permit to control this very computer";
+    } catch (const AccountAPIError& error) {
+        EXPECT_EQ(error.code(), QStringLiteral("this_computer"));
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("This is the computer you are using. Connect to another of your computers."));
     }
 
     const QString nonce = makeAccountNonce();

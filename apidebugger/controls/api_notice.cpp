@@ -1,5 +1,7 @@
 #include "apidebugger/controls/api_notice.h"
 
+#include "foundation/localization/localized_string.h"
+
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
@@ -56,7 +58,9 @@ ApiNotice::ApiNotice(Tone tone, QWidget* parent) : QFrame(parent), tone_(tone) {
     row->addLayout(texts, 1);
 }
 
-void ApiNotice::setMessage(const QString& message, const QString& detail) {
+void ApiNotice::setMessage(const QString& key, const QString& detail) {
+    // A key of ours reads in the app's language at each showing; any other text passes unchanged.
+    const QString message = localizedStringForAppLanguage(key);
     message_->setText(message);
     detail_->setText(detail);
     detail_->setVisible(!detail.isEmpty());

@@ -17,6 +17,7 @@ public:
 
     explicit ApiNotice(Tone tone, QWidget* parent = nullptr);
 
+    // `message` may be a key of the "Localizable" tables: it is shown in the app's language.
     void setMessage(const QString& message, const QString& detail = {});
     void setTone(Tone tone);
     Tone tone() const { return tone_; }

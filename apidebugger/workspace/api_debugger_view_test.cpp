@@ -28,8 +28,9 @@
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/api_test_servers.h"
-#include "testing/support/test_languages.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
@@ -806,10 +807,30 @@ TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {
     // The date moves on with the clock instead of staying as first drawn, the row kept.
     auto* sidebar = view_->findChild<ApiSidebar*>();
     ASSERT_NE(sidebar, nullptr);
+    // Each new text is drawn whole, inside its line, not in the width the first one had.
+    const auto drawnWhole = [&] {
+        const QRect line = date->parentWidget()->rect();
+        return date->width() >= date->fontMetrics().horizontalAdvance(date->text()) &&
+               line.contains(date->geometry());
+    };
     sidebar->refreshDates(sent.addSecs(26 * 60 + 5));
     EXPECT_EQ(date->text(), QStringLiteral("26 min ago"));
+    EXPECT_TRUE(drawnWhole()) << date->width();
     sidebar->refreshDates(sent.addSecs(2 * 3600 + 5));
     EXPECT_EQ(date->text(), QStringLiteral("2 hr ago"));
+    EXPECT_TRUE(drawnWhole()) << date->width();
+    testing::keepScreenshot(sidebar->grab().toImage(), QStringLiteral("api-history-row-en"));
+    {
+        // In Chinese the first minute's word is the shortest: the next one is drawn whole too.
+        testing::TestLanguages languages;
+        languages.use(AppLanguage::simplifiedChinese);
+        sidebar->refreshDates(sent.addSecs(5));
+        EXPECT_EQ(date->text(), QStringLiteral("刚刚"));
+        sidebar->refreshDates(sent.addSecs(65));
+        EXPECT_EQ(date->text(), QStringLiteral("1 分钟前"));
+        EXPECT_TRUE(drawnWhole()) << date->width();
+        testing::keepScreenshot(sidebar->grab().toImage(), QStringLiteral("api-history-row-zh-Hans"));
+    }
     EXPECT_EQ(visibleChild<QLabel>(view_.get(), QStringLiteral("apiHistoryDate")), date);
     model_->saveRequest(model_->selectedTab(), QStringLiteral("Alpha"));
     const QUuid saved = model_->library().requests.front().id;

@@ -62,6 +62,14 @@ void ApiHistoryDetailLine::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void ApiHistoryDetailLine::textsChanged() {
+    const int height = arrange(width(), true);
+    if (minimumHeight() != height) {
+        setMinimumHeight(height);
+    }
+    updateGeometry();
+}
+
 int ApiHistoryDetailLine::arrange(int width, bool place) {
     const int lineHeight = summary_->fontMetrics().height();
     const int summaryWidth = std::min(naturalWidth(summary_), width);

@@ -24,6 +24,9 @@ public:
     QSize minimumSizeHint() const override;
     // Whether the date (or the duration) stands on a line of its own at this width.
     bool wraps() const { return wrapped_; }
+    // Places the labels again after one of their texts changed (the date, as the clock moves on),
+    // so that a longer text is drawn whole.
+    void textsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

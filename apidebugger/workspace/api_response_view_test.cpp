@@ -12,6 +12,7 @@
 #include "platform/http/http_transfer.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/shown_window.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -111,6 +112,14 @@ TEST(ApiResponseViewTest, WaitingCancelAndTheFailuresToneFollowTheSession) {
     ASSERT_TRUE(testing::waitUntil([&] { return !session.isSending(); }));
     ASSERT_TRUE(session.failure().has_value());
     EXPECT_EQ(failure->tone(), ApiNotice::Tone::error);
+    EXPECT_EQ(failure->message(), QStringLiteral("The request failed."));
+
+    // The page built again after a language switch says the same failure in the new language.
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    ApiResponseView rebuilt(session);
+    EXPECT_EQ(rebuilt.findChild<ApiNotice*>(QStringLiteral("apiResponseFailure"))->message(),
+              QStringLiteral("请求失败。"));
 }
 
 // A body that broke off is marked where the status is shown, not only in the note under it.

@@ -165,7 +165,9 @@ void ApiSidebar::refreshDates(const QDateTime& now) {
         const QString text = apiHistoryDate(sent, now);
         if (sent.isValid() && date->text() != text) {
             date->setText(text);
-            date->updateGeometry();
+            if (auto* line = dynamic_cast<ApiHistoryDetailLine*>(date->parentWidget())) {
+                line->textsChanged();
+            }
         }
     }
 }

@@ -239,6 +239,7 @@ QWidget* LattenmoorApp::makeMainWindow() {
         window->resize(1080, 760);
         WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::centred);
     }
+    MainWindowFrame::follow(*window);
     MainMenuBar::Actions actions{
         .openSettings = [this] { openWindowAndActivate(SceneWindows::kSettings); },
         .quit = [this] { delegate_->requestQuit(); },

@@ -25,10 +25,11 @@ constexpr int kWidestBorder = 200;
 // Nor is a window larger than this.
 constexpr int kLargestSide = 100000;
 
-// Hands the window to the work area's keeper once it has been shown, then goes.
+// Hands the window to the work area's keeper once it has been shown, or maximises it then (so
+// the window manager holds the size and place it goes back to), then goes.
 class KeptUntilShown : public QObject {
 public:
-    explicit KeptUntilShown(QWidget& window) : QObject(&window), window_(window) {
+    KeptUntilShown(QWidget& window, bool maximise) : QObject(&window), window_(window), maximise_(maximise) {
         window.installEventFilter(this);
     }
 
@@ -36,10 +37,45 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Show) {
             window_.removeEventFilter(this);
-            QTimer::singleShot(0, &window_, [window = &window_] {
-                WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::asPlaced);
+            QTimer::singleShot(0, &window_, [window = &window_, maximise = maximise_] {
+                if (maximise) {
+                    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+                } else {
+                    WorkAreaFit::keepWithin(window, WorkAreaFit::Placement::asPlaced);
+                }
             });
             deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    bool maximise_;
+};
+
+// Notes the window's size and place while it is neither maximised nor full screen: X11 tells Qt
+// nothing of the size a window manager's maximised window goes back to. The window's configure
+// event may come before its new state, so a size that already fills the work area is not taken
+// for the one to go back to.
+class NormalGeometry : public QObject {
+public:
+    static constexpr const char* kProperty = "brimvale.normalGeometry";
+
+    explicit NormalGeometry(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == &window_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
+            !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            const QRect geometry = window_.geometry();
+            const QScreen* screen = window_.screen();
+            const bool filling = screen != nullptr && geometry.width() >= screen->availableGeometry().width() - 20 &&
+                                 geometry.height() >= screen->availableGeometry().height() - 60;
+            if (!filling) {
+                window_.setProperty(kProperty, geometry);
+            }
         }
         return false;
     }
@@ -49,6 +85,10 @@ private:
 };
 
 }  // namespace
+
+void MainWindowFrame::follow(QWidget& window) {
+    new NormalGeometry(window);
+}
 
 std::optional<MainWindowFrame> MainWindowFrame::of(const QWidget& window) {
     if (!window.isVisible() || window.isMinimized() || window.screen() == nullptr) {
@@ -61,6 +101,12 @@ std::optional<MainWindowFrame> MainWindowFrame::of(const QWidget& window) {
     kept.frame = frame;
     kept.border = QMargins(contents.left() - frame.left(), contents.top() - frame.top(),
                            frame.right() - contents.right(), frame.bottom() - contents.bottom());
+    // A maximised window keeps the size and place it will go back to, framed as now.
+    const bool maximized = x11Maximized(&window).value_or(window.isMaximized());
+    if (const QRect normal = window.property(NormalGeometry::kProperty).toRect(); maximized && normal.isValid()) {
+        kept.maximized = true;
+        kept.frame = normal.marginsAdded(kept.border);
+    }
     return kept;
 }
 
@@ -74,6 +120,7 @@ std::optional<MainWindowFrame> MainWindowFrame::read(const UserDefaults& default
     kept.screen = object.value(QLatin1String("screen")).toString();
     kept.frame = QRect(coordinate("x"), coordinate("y"), number("width"), number("height"));
     kept.border = QMargins(number("left"), number("top"), number("right"), number("bottom"));
+    kept.maximized = object.value(QLatin1String("maximized")).toBool(false);
     const auto withinBounds = [](int value, int low, int high) { return value >= low && value <= high; };
     const bool usable =
         !kept.screen.isEmpty() && withinBounds(kept.frame.x(), -kLargestSide, kLargestSide) &&
@@ -93,7 +140,7 @@ void MainWindowFrame::write(UserDefaults& defaults) const {
         {QStringLiteral("y"), frame.y()},          {QStringLiteral("width"), frame.width()},
         {QStringLiteral("height"), frame.height()}, {QStringLiteral("left"), border.left()},
         {QStringLiteral("top"), border.top()},     {QStringLiteral("right"), border.right()},
-        {QStringLiteral("bottom"), border.bottom()},
+        {QStringLiteral("bottom"), border.bottom()}, {QStringLiteral("maximized"), maximized},
     };
     defaults.setString(kKey, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
@@ -119,6 +166,9 @@ bool MainWindowFrame::restore(QWidget& window, const UserDefaults& defaults) {
     if (found == screens.end()) {
         window.resize(contents);
         WorkAreaFit::keepWithin(&window, WorkAreaFit::Placement::centred);
+        if (kept->maximized) {
+            new KeptUntilShown(window, true);
+        }
         return true;
     }
     // The frame moved within the area as far as it reached out of it; the contents are placed
@@ -132,7 +182,7 @@ bool MainWindowFrame::restore(QWidget& window, const UserDefaults& defaults) {
     // Shown the first time where it was, by the frame this window manager drew; the work area's
     // keeper guesses a frame until the manager has drawn one and would nudge a window kept at
     // the area's edge. It keeps every later showing within the area.
-    new KeptUntilShown(window);
+    new KeptUntilShown(window, kept->maximized);
     return true;
 }
 

@@ -18,6 +18,8 @@ struct MainWindowFrame {
     QString screen;   // the name of the screen the window was on
     QRect frame;      // the window manager's frame, in root coordinates
     QMargins border;  // the frame around the contents, as that window manager drew it
+    // Maximised: `frame` is then the one it had before, which un-maximising gives back.
+    bool maximized = false;
 
     static const QString kKey;
 
@@ -29,8 +31,12 @@ struct MainWindowFrame {
 
     // Gives a window not shown yet the kept size and place: on the screen it was on, moved within
     // that screen's free area and no larger than it, or centred on the primary screen when that
-    // screen is gone. False, and the window left alone, when nothing usable is kept.
+    // screen is gone; maximised again when it was. False, and the window left alone, when nothing
+    // usable is kept.
     static bool restore(QWidget& window, const UserDefaults& defaults);
+    // Follows the window's size and place while it is not maximised, which `of` keeps for a
+    // maximised window.
+    static void follow(QWidget& window);
 };
 
 }  // namespace brimvale

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocalSocket>
 #include <QPointer>
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -1226,6 +1228,70 @@ TEST_F(OfficeDraftAfterAKill, TheQuitQuestionIsCentredOverItsWindowAfterAVisitTo
 // Quitting as a service manager asks (SIGTERM) with a Word page and the notes open ends every web
 // page before the web engine, which ends with the application object: the engine reports a page
 // still standing when its profile goes, once per page, and says nothing else of an orderly end.
+// Every spreadsheet file a desktop routes to the application, each handed over by a second
+// `brimvale FILE` to the one running, in a folder named as people name them: text tables read by
+// the application, OpenDocument and Excel 97 workbooks through LibreOffice. Each shows its cells
+// in the spreadsheet page, and the file handed over stays as it was.
+TEST_F(OfficeDraftAfterAKill, EverySpreadsheetKindHandedOverByASecondStartShowsItsCells) {
+    office_test::Soffice soffice;
+    QTemporaryDir work;
+    const QString folder = home_.path() + QStringLiteral("/Tabellen für Zoë 表格");
+    office_test::writeText(folder + QStringLiteral("/Fruit list.csv"),
+                           "\xEF\xBB\xBFName,Price\r\n\"Äpfel, rot\",3\r\n");
+    office_test::writeText(folder + QStringLiteral("/Fruit tabs.tsv"), "Name\tPrice\n\"Äpfel, rot\"\t3\n");
+    const QByteArray sheet =
+        "<office:spreadsheet><table:table table:name=\"Fruit\">" +
+        office_test::odsRow("Name",
+                            "<table:table-cell office:value-type=\"string\"><text:p>Price"
+                            "</text:p></table:table-cell>") +
+        office_test::odsRow("Äpfel, rot", office_test::odsNumber("3")) +
+        "</table:table></office:spreadsheet>";
+    const QByteArray flat =
+        office_test::flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, sheet);
+    const QString files[] = {
+        folder + QStringLiteral("/Fruit list.csv"),
+        folder + QStringLiteral("/Fruit tabs.tsv"),
+        office_test::madeByLibreOffice(soffice, work.path(), QStringLiteral("Fruit book.ods"), flat,
+                                       QStringLiteral("ods"), folder),
+        office_test::madeByLibreOffice(soffice, work.path(), QStringLiteral("Fruit old.xls"), flat,
+                                       QStringLiteral("xls:MS Excel 97"), folder),
+    };
+    std::map<QString, QByteArray> before;
+    for (const QString& file : files) {
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly)) << file.toStdString();
+        before[file] = read.readAll();
+    }
+
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> first = handedOver(files[0], port);
+    WebPageDriver page(port);
+    ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+    const QString shown = QStringLiteral(
+        "(() => { const d = document.getElementById('editor')?.contentWindow?.document; const value = (ref) "
+        "=> "
+        "d?.querySelector(`input[data-ref=${ref}]`)?.value ?? null; return [document.getElementById("
+        "'nameField').value, value('A1'), value('B1'), value('A2'), value('B2')]; })()");
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (file != files[0]) {
+            std::unique_ptr<QProcess> second = start({file}, WebPageDriver::freePort());
+            ASSERT_TRUE(second->waitForFinished(60000));
+            ASSERT_EQ(second->exitCode(), 0) << "the second start hands the file over and leaves";
+        }
+        const json expected = {(QFileInfo(file).completeBaseName() + QStringLiteral(".xlsx")).toStdString(),
+                               "Name", "Price", "Äpfel, rot", "3"};
+        EXPECT_TRUE(waitUntil([&] { return page.evaluate(shown) == expected; }, kPatience))
+            << page.evaluate(shown).value_or(json()).dump();
+    }
+    for (const QString& file : files) {
+        QFile read(file);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), before[file]) << file.toStdString() << " was changed";
+    }
+    quit(*first);
+}
+
 TEST_F(OfficeDraftAfterAKill, QuittingEndsEveryWebPageBeforeTheWebEngine) {
     const QString note = home_.path() + QStringLiteral("/outside/Plan.md");
     QFile plan(note);

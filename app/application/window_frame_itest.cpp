@@ -178,7 +178,39 @@ TEST_F(MainWindowFrameTest, TheMainWindowComesBackWhereItWasLeft) {
             << "left at " << testing::describeRect(left->frame) << ", came back at "
             << testing::describeRect(shown->frame) << ", kept as "
             << UserDefaults::standard().stringValue(MainWindowFrame::kKey).toStdString();
+        if (&c != &cases[std::size(cases) - 1]) {
+            EXPECT_TRUE(again.quit());
+            continue;
+        }
+        // Maximised at the quit, it comes back maximised, and un-maximised it goes back to the size
+        // and place it had before.
+        const auto maximise = [&](unsigned long window, const char* how) {
+            return run(QStringLiteral("wmctrl"),
+                       {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(window), QStringLiteral("-b"),
+                        QLatin1String(how) + QStringLiteral(",maximized_vert,maximized_horz")})
+                .has_value();
+        };
+        const auto filling = [&](unsigned long window) {
+            const auto now = testing::windowOnScreen(window);
+            return now && now->frame.width() >= area.width() - 4 && now->frame.height() >= area.height() - 4;
+        };
+        ASSERT_TRUE(maximise(shown->id, "add"));
+        ASSERT_TRUE(waitUntil([&] { return filling(shown->id); }, kPatience));
         EXPECT_TRUE(again.quit());
+        UserDefaults::standard().reload();
+        Application maximised;
+        const std::optional<WindowOnScreen> back = maximised.mainWindow();
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(waitUntil([&] { return filling(back->id); }, kPatience))
+            << "came back as " << testing::describeRect(back->frame) << ", kept as "
+            << UserDefaults::standard().stringValue(MainWindowFrame::kKey).toStdString();
+        ASSERT_TRUE(maximise(back->id, "remove"));
+        EXPECT_TRUE(waitUntil([&] {
+            const auto now = testing::windowOnScreen(back->id);
+            return now && now->contents.size() == c.size && now->frame == left->frame;
+        }, kPatience)) << "un-maximised at " << testing::describeRect(testing::windowOnScreen(back->id)->frame)
+                       << ", kept as " << UserDefaults::standard().stringValue(MainWindowFrame::kKey).toStdString();
+        EXPECT_TRUE(maximised.quit());
     }
 }
 

@@ -7,6 +7,7 @@
     "en": {
       "keptFootnote": "Footnote", "keptEndnote": "Endnote", "keptNote": "Note reference — kept, not editable here",
       "keptFormula": "Formula “{formula}” — kept, not editable here",
+      "typedFormula": "Kept as text: formulas typed here are not worked out",
       "pendingFormula": "Formula “{formula}” — kept; its result shows once a spreadsheet program works it out",
       "nameTaken": "A file named “{name}” is already in the library. Type another name, then save again.",
       "doctype": "This file was not opened: it declares an XML document type, which office documents never do.",
@@ -17,6 +18,7 @@
       "draftStale": "Unsaved edits to “{name}” from {time} were kept, but that file has changed since, so they can no longer be put into it. Export a copy to keep them; the draft stays until you discard it.",
       "restoredOutside": "Not saved yet. Saving puts these edits into the library as “{name}”; the file in {folder} stays as it was.",
       "savedIntoLibrary": "Saved into the library as “{name}”; the file in {folder} stays as it was.",
+      "imported": "Read from “{from}”. Saving puts it into the library as “{name}”; “{from}” stays as it was.",
       "draftCopyName": "{name} (kept edits)",
       "copyExported": "A copy was exported as “{name}”.",
       "draftExported": "The kept edits were exported as “{name}”. The draft stays until you discard it.",
@@ -41,6 +43,7 @@
     "zh-Hans": {
       "keptFootnote": "脚注", "keptEndnote": "尾注", "keptNote": "注释引用 — 已保留，此处不可编辑",
       "keptFormula": "公式“{formula}” — 已保留，此处不可编辑",
+      "typedFormula": "按文本保存：在此输入的公式不会计算",
       "pendingFormula": "公式“{formula}” — 已保留；电子表格程序算出后会显示结果",
       "nameTaken": "文件库中已有名为“{name}”的文件。请输入其他名称，然后再次保存。",
       "doctype": "此文件未打开：它声明了 XML 文档类型，而办公文档从不这样做。",
@@ -51,6 +54,7 @@
       "draftStale": "已保留 {time} 对“{name}”未保存的编辑，但该文件此后已被更改，这些编辑无法再放回其中。请导出副本来保留它们；在你丢弃之前，草稿会一直保留。",
       "restoredOutside": "尚未保存。保存会把这些编辑放入文件库，名为“{name}”；{folder} 中的文件保持原样。",
       "savedIntoLibrary": "已保存到文件库，名为“{name}”；{folder} 中的文件保持原样。",
+      "imported": "已从“{from}”读取。保存时会以“{name}”存入文件库；“{from}”保持原样。",
       "draftCopyName": "{name}（保留的编辑）",
       "copyExported": "副本已导出为“{name}”。",
       "draftExported": "保留的编辑已导出为“{name}”。在你丢弃之前，草稿会一直保留。",
@@ -75,6 +79,7 @@
     "zh-Hant": {
       "keptFootnote": "註腳", "keptEndnote": "章節附註", "keptNote": "註解參照 — 已保留，此處不可編輯",
       "keptFormula": "公式「{formula}」— 已保留，此處不可編輯",
+      "typedFormula": "以文字保存：在此輸入的公式不會計算",
       "pendingFormula": "公式「{formula}」— 已保留；試算表程式算出後會顯示結果",
       "nameTaken": "檔案庫中已有名為「{name}」的檔案。請輸入其他名稱，然後再儲存一次。",
       "doctype": "此檔案未打開：它宣告了 XML 文件類型，而辦公文件從不這樣做。",
@@ -85,6 +90,7 @@
       "draftStale": "已保留 {time} 對「{name}」未儲存的編輯，但該檔案此後已被變更，這些編輯無法再放回其中。請匯出副本來保留它們；在你丟棄之前，草稿會一直保留。",
       "restoredOutside": "尚未儲存。儲存會把這些編輯放入檔案庫，名為「{name}」；{folder} 中的檔案保持原樣。",
       "savedIntoLibrary": "已儲存到檔案庫，名為「{name}」；{folder} 中的檔案保持原樣。",
+      "imported": "已從「{from}」讀取。儲存時會以「{name}」存入檔案庫；「{from}」保持原樣。",
       "draftCopyName": "{name}（保留的編輯）",
       "copyExported": "副本已匯出為「{name}」。",
       "draftExported": "保留的編輯已匯出為「{name}」。在你丟棄之前，草稿會一直保留。",

@@ -306,24 +306,23 @@
       BV.say("unreadable", null, true);
     }
   };
-  // The names a topic gets when it is made stand in until the user gives one: a root still called
-  // "Central topic" (a topic "New topic") after a switch of language takes the new language's
-  // name, kept with the map like any edit; a name the user typed stays as typed.
+  // A new map's names stand in until the map is kept: one never saved and not changed, still
+  // called "Central topic", takes the new language's name after a switch (and is not saved for
+  // it). A map saved or changed holds its names as the user's own: a switch never rewrites them.
   let namesMadeIn = BV.language();
   BV.languageListeners.push((language) => {
     const madeIn = namesMadeIn;
     namesMadeIn = language;
     renderDocuments();
-    if (!state.root || state.editing) { render(); return; }
-    let renamed = false;
-    const stack = [[state.root, "central"]];
-    while (stack.length) {
-      const [node, key] = stack.pop();
-      if (node.text === BV.textIn(madeIn, key) && node.text !== BV.t(key)) { node.text = BV.t(key); renamed = true; }
-      (node.children || []).forEach((child) => stack.push([child, "topic"]));
+    if (state.root && !state.editing && !state.version && !state.dirty) {
+      const stack = [[state.root, "central"]];
+      while (stack.length) {
+        const [node, key] = stack.pop();
+        if (node.text === BV.textIn(madeIn, key)) { node.text = BV.t(key); }
+        (node.children || []).forEach((child) => stack.push([child, "topic"]));
+      }
     }
-    // A map never saved and not changed is made again at the next start: nothing to keep.
-    if (renamed && (state.version || state.dirty)) { changed(); } else { render(); }
+    render();
   });
   BV.state = () => ({ id: state.id, version: state.version, nodes: state.root ? countNodes() : 0, dirty: state.dirty,
     saves: state.saves, documents: state.documents.length, selected: state.selected });

@@ -7,7 +7,8 @@
   HeldKeys.watch(window);
   const kinds = {
     word: { folder: "documents", extension: "docx" },
-    excel: { folder: "spreadsheet", extension: "xlsx" },
+    // The spreadsheet also reads text tables and other programs' workbooks, made workbooks first.
+    excel: { folder: "spreadsheet", extension: "xlsx", opens: ["xlsx", "csv", "tsv", "ods", "xls"] },
     powerpoint: { folder: "presentation", extension: "pptx" }
   };
   const kind = kinds[BV.kind] || kinds.word;
@@ -22,10 +23,20 @@
     editorReady = new Promise((resolve) => {
       frame.addEventListener("load", () => resolve(), { once: true });
     });
-    frame.addEventListener("load", () => HeldKeys.watch(frame.contentWindow));
+    frame.addEventListener("load", () => { HeldKeys.watch(frame.contentWindow); saveOnCtrlS(frame.contentWindow); });
     frame.src = `office-apps/${kind.folder}/index.html?lang=${encodeURIComponent(BV.language())}`;
     return editorReady;
   }
+
+  // Ctrl+S, in the editor's frame as in the page around it, presses Save.
+  function saveOnCtrlS(win) {
+    win.addEventListener("keydown", (event) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.key.toLowerCase() !== "s") { return; }
+      event.preventDefault();
+      if (!event.repeat) { document.getElementById("saveFile").click(); }
+    });
+  }
+  saveOnCtrlS(window);
 
   function withExtension(name) {
     const trimmed = name.trim().replace(/[\/\\:]/g, " ");
@@ -653,7 +664,7 @@
 
   async function openFromDisk() {
     try {
-      const file = await BV.post({ type: "file.open", extensions: [kind.extension] });
+      const file = await BV.post({ type: "file.open", extensions: kind.opens || [kind.extension] });
       if (file) { await BV.openExternal(file); }
     } catch (error) {
       saveState.failed(error);
@@ -708,6 +719,7 @@
       if (await show(BV.base64ToBytes(file.base64))) {
         editor().dirty = false;
         saveState.opened();
+        if (file.importedFrom) { BV.say("imported", { from: file.importedFrom, name: file.name }); }
       }
     });
   };

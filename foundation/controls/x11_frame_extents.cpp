@@ -41,6 +41,37 @@ std::optional<QMargins> x11FrameExtents(const QWidget* window) {
                     static_cast<int>(value[3]));
 }
 
+std::optional<bool> x11Maximized(const QWidget* window) {
+    xcb_connection_t* connection = connectionOf(window);
+    if (connection == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_atom_t state = x11Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t vertical = x11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontal = x11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (state == XCB_ATOM_NONE) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto reply = ownedReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    if (reply->type != XCB_ATOM_ATOM || reply->format != 32) {
+        return false;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    bool up = false;
+    bool across = false;
+    for (int i = 0; i < count; ++i) {
+        up = up || atoms[i] == vertical;
+        across = across || atoms[i] == horizontal;
+    }
+    return up && across;
+}
+
 std::optional<QRect> x11FrameRect(const QWidget* window) {
     const std::optional<QMargins> frame = x11FrameExtents(window);
     const std::optional<QRect> contents = frame ? x11ContentsRect(window) : std::nullopt;

@@ -26,4 +26,9 @@ std::optional<QRect> x11FrameRect(const QWidget* window);
 // them; nothing off X11 or while the window is not mapped.
 std::optional<QRect> x11ContentsRect(const QWidget* window);
 
+// Whether the window manager has one of our shown top-level windows maximised both ways
+// (_NET_WM_STATE), read from the X server at each call: Qt learns of a change the manager made
+// only once it reads the property's notice, which a quit may come before. Nothing off X11.
+std::optional<bool> x11Maximized(const QWidget* window);
+
 }  // namespace brimvale

@@ -291,6 +291,19 @@ TEST(LocalizationBundle, EveryTableTranslatesEveryKey) {
     }
 }
 
+// The Chinese tables address the user one way, as 你, so that no sentence mixes it with 您 (one
+// beside another on a page reads as two voices).
+TEST(LocalizationBundle, ChineseTablesAddressTheUserOneWay) {
+    const QDir folder(QStringLiteral(BRIMVALE_TRANSLATIONS_DIR));
+    for (const char* table : {"brimvale_zh_Hans.ts", "brimvale_zh_Hant.ts"}) {
+        QSet<QString> unfinished;
+        for (const Message& message : tableMessages(folder.filePath(QString::fromLatin1(table)), unfinished)) {
+            EXPECT_FALSE(message.translation.contains(QChar(0x60A8)))
+                << table << ": " << message.translation.toStdString();
+        }
+    }
+}
+
 // What the English table shows never names macOS things: keys keep the words they were written
 // with, the text on screen says what this desktop calls them. Product names that contain such a
 // word as a part of another name are not meant ("Mach-O" is a file format).

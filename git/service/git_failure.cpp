@@ -26,6 +26,14 @@ QString gitFailureSentence(const QString& gitText) {
             "user.name” and “git config --global user.email” in a terminal (without --global for "
             "this repository alone)."));
     }
+    if (gitText.contains(QLatin1String("not a git repository"))) {
+        // Git's own line stays below ours as the detail: it names what git looked for.
+        return QStringLiteral(QT_TRANSLATE_NOOP(
+                   "Localizable",
+                   "This folder is not a Git repository. Choose a folder that holds one, or run “git init” "
+                   "in it in a terminal.")) +
+               QLatin1Char('\n') + gitText;
+    }
     return gitText;
 }
 

@@ -22,7 +22,8 @@ public:
 QString gitFolderMissingSentence();
 
 // What a failed git run tells the user: git's own text, or one sentence of ours where git's
-// would bury what to do (its dozen lines asking who the user is, before a commit).
+// would bury what to do (its dozen lines asking who the user is, before a commit), or ours first
+// with git's text as the detail below it (a folder that is no repository).
 QString gitFailureSentence(const QString& gitText);
 
 }  // namespace brimvale

@@ -626,6 +626,21 @@ TEST_F(GitServiceTest, ACommitWithoutANameSaysWhatToSetInOneSentence) {
                              "terminal (without --global for this repository alone)."));
 }
 
+TEST_F(GitServiceTest, AFolderThatIsNoRepositoryIsRefusedInOurSentenceWithGitsTextBelow) {
+    const QString plain = sandbox.home() + QStringLiteral("/Plain folder 文件");
+    ASSERT_TRUE(QDir().mkpath(plain));
+    GitWire request = op("add");
+    request.path = plain;
+    const GitWire reply = call(request);
+    ASSERT_TRUE(reply.error);
+    const QStringList lines = reply.error->split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << reply.error->toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("This folder is not a Git repository. Choose a folder that holds one, "
+                                       "or run “git init” in it in a terminal."));
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("fatal: not a git repository"))) << lines[1].toStdString();
+    EXPECT_TRUE(call(op("list")).repositories.value_or(std::vector<GitRepository>{}).empty());
+}
+
 TEST_F(GitServiceTest, ARepositoryWhoseFolderIsGoneSaysSoForEveryRequest) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     const QString id = add(work);

@@ -216,7 +216,9 @@ void GitCloneSheet::update() {
     cloneTextColor(parentLabel_, parentPath_.isEmpty() ? AppTheme::secondaryText.resolved() : palette().color(QPalette::WindowText));
     const std::optional<QString>& error = model_.error();
     errorArea_->setVisible(error.has_value());
-    error_->setText(error ? localizedStringForLocale(*error, locale_) : QString());
+    error_->setText(error ? GitWorkspaceModel::localizedMessage(
+                                *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); })
+                          : QString());
     const bool working = cloning_ || choosingLocalFolder_;
     form_->setEnabled(!working);
     cancel_->setEnabled(!working);

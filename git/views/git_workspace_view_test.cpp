@@ -89,7 +89,9 @@ protected:
         options.registryPath = sandbox.root() + QStringLiteral("/data/git-repositories.json");
         options.environment = sandbox.environment();
         service = std::make_unique<GitRepositoryService>(options);
-        model = std::make_unique<GitWorkspaceModel>(nullptr, *service, false, QStringLiteral("desk"));
+        // Failures looked up in the app's language, as the application's model does.
+        model = std::make_unique<GitWorkspaceModel>(nullptr, *service, false, QStringLiteral("desk"),
+                                                    [](const QString& line) { return localizedStringForAppLanguage(line); });
         chooser = std::make_shared<AnsweringFolderChooser>();
         GitWorkspaceView::Options viewOptions;
         viewOptions.folderChooser = chooser;
@@ -1128,6 +1130,30 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
         const QString work = sandbox.cloneWithOrigin(QStringLiteral("work-") + language);
         show();
         view->resize(kSmallestPage);
+
+        // A folder that is no repository is refused in the page's language, git's line below.
+        const QString plain = sandbox.home() + QStringLiteral("/Plain folder 文件-") + language;
+        ASSERT_TRUE(QDir().mkpath(plain));
+        chooser->answer = plain;
+        ASSERT_TRUE(waitUntil([&] { return idle() && find<QPushButton>(QStringLiteral("gitAddFolder"))->isEnabled(); }));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("gitAddFolder")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
+        const QStringList refusal = find<QLabel>(QStringLiteral("gitError"))->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(refusal.size(), 2) << refusal.join('|').toStdString();
+        EXPECT_EQ(refusal[0], text("This folder is not a Git repository. Choose a folder that holds one, or run "
+                                   "“git init” in it in a terminal."));
+        EXPECT_TRUE(refusal[1].startsWith(QLatin1String("fatal: not a git repository"))) << refusal[1].toStdString();
+        // Switched live to the other language, the refusal shown reads in it.
+        const QString other = language == QLatin1String("en") ? QStringLiteral("zh-Hans") : QStringLiteral("en");
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), other);
+        QCoreApplication::sendEvent(view.get(), &change);
+        EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text().section(QLatin1Char('\n'), 0, 0),
+                  localizedStringForLocale(QStringLiteral("This folder is not a Git repository. Choose a folder that "
+                                                          "holds one, or run “git init” in it in a terminal."),
+                                           QLocale(other)));
+        UserDefaults::standard().setString(kAppLanguageSetting.toString(), language);
+        QCoreApplication::sendEvent(view.get(), &change);
+        model->clearError();
         addRepository(work);
 
         // One staged file reads in the singular.

@@ -678,7 +678,9 @@ QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
         co_return false;
     }
     if (!outcome.reply) {
-        setError(localizedMessage(outcome.failure, translate_));
+        // Kept as sent, each line a key the pages look up as they show it: a live switch of
+        // language re-words it.
+        setError(outcome.failure);
         noteFailure(outcome.failure);
         setBusy(false);
         launch(refresh(), [](std::exception_ptr) {});

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace brimvale {
 namespace {
 
@@ -256,8 +258,14 @@ TEST(JSONFormatterView, ControlsFollowTheState) {
 // What a reader sees, in both layouts and both appearances: the texts stand out from what they
 // stand on, and nothing of the header or the status line is cut off.
 TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
-    for (const QSize size : {QSize(1100, 760), QSize(700, 820)}) {
+    AppLanguageModel language;
+    const auto english = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    // The last: the page beside the sidebar in a window of the smallest size, 880×620, there dark
+    // in Chinese, whose lines break otherwise.
+    for (const QSize size : {QSize(1100, 760), QSize(700, 820), QSize(660, 560)}) {
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            const bool chinese = size == QSize(660, 560) && appearance == Appearance::dark;
+            language.setLanguage(chinese ? AppLanguage::simplifiedChinese : AppLanguage::english);
             setCurrentAppearance(appearance);
             QApplication::setPalette(paletteFor(appearance));
             Page page(size);
@@ -268,10 +276,11 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                                       "\"none\":null,\"nested\":{\"deep\":[1,2,3]}}"));
             ASSERT_TRUE(waitUntil([&] { return page.settledOn(Case::valid); }));
             QApplication::processEvents();
-            const QString name = QStringLiteral("json-%1-%2")
+            const QString name = QStringLiteral("json-%1-%2%3")
                                      .arg(size.width() >= 768 ? QStringLiteral("wide") : QStringLiteral("stacked"),
                                           appearance == Appearance::light ? QStringLiteral("light")
-                                                                          : QStringLiteral("dark"));
+                                                                          : QStringLiteral("dark"),
+                                          chinese ? QStringLiteral("-zh") : QString());
             const QImage valid = page.view.grab().toImage();
             testing::keepScreenshot(valid, name + QStringLiteral("-valid"));
             for (const char* label : {"jsonFormatterTitle", "jsonFormatterStatusState", "jsonFormatterStatusDetail",
@@ -302,6 +311,19 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                 const QRect area(widget->mapTo(&page.view, QPoint(0, 0)), widget->size());
                 const auto seen = testing::areaContrast(invalid, area);
                 EXPECT_GE(seen.ratio, 4.5) << name.toStdString() << " " << label;
+            }
+            // The card's lines stand one below another, each at its full height, however short
+            // the pane.
+            int below = std::numeric_limits<int>::min();
+            for (const char* line : {"jsonFormatterBannerPosition", "jsonFormatterBannerMessage",
+                                     "jsonFormatterRevealError"}) {
+                auto* widget = child(page.view, line);
+                const QRect area(widget->mapTo(page.view.outputPane(), QPoint(0, 0)), widget->size());
+                EXPECT_GE(area.top(), below) << name.toStdString() << " " << line << " overlaps the line above";
+                EXPECT_GE(area.height(), widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                                      : widget->sizeHint().height())
+                    << name.toStdString() << " " << line << " is squeezed";
+                below = area.bottom() + 1;
             }
         }
     }

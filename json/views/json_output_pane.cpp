@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -84,7 +85,22 @@ JSONOutputPane::JSONOutputPane(JSONFormatterModel* model, JSONEditorActions* act
     banner_ = new QWidget(this);
     banner_->setObjectName(QStringLiteral("jsonFormatterBanner"));
     {
-        auto* outer = new QVBoxLayout(banner_);
+        // A pane shorter than the card (the stacked page at the window's smallest size) scrolls
+        // it instead of drawing its lines over one another; the dimmed result shows around it.
+        auto* bannerLayout = new QVBoxLayout(banner_);
+        bannerLayout->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("jsonFormatterBannerScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto* inner = new QWidget;
+        inner->setAutoFillBackground(false);
+        scroll->setWidget(inner);
+        bannerLayout->addWidget(scroll);
+        auto* outer = new QVBoxLayout(inner);
         outer->setContentsMargins(24, 24, 24, 24);
         outer->addStretch();
         bannerCard_ = new JSONCardFrame(tasksCardBackground, tasksBorder);

@@ -193,9 +193,15 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
     MockFileManager fileManager;
     NoteHostPage page(
         std::make_shared<FileManagerRevealer>(fileManager.bus.connect(QStringLiteral("notes-reveal"))));
+    // Before there is a folder only choosing one can do anything.
+    const QString onlyChoose = QStringLiteral(
+        "['move', 'newNote', 'newFolder', 'rename', 'trash', 'attach', 'reveal', 'save'].map((id) => "
+        "document.getElementById(id).disabled).join() + ' ' + document.getElementById('choose').disabled");
+    ASSERT_TRUE(page.waitFor(onlyChoose + QStringLiteral(" === 'true,true,true,true,true,true,true,true false'")));
     page.click("choose");
     ASSERT_TRUE(page.waitFor(
         QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+    EXPECT_TRUE(page.waitFor(QStringLiteral("!document.getElementById('newNote').disabled")));
 
     page.type("name", QStringLiteral("Plan"));
     page.click("newNote");

@@ -4,6 +4,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace brimvale {
 
@@ -27,13 +30,50 @@ void TasksTextLabel::setStruckOut(bool struck) {
 }
 
 void TasksTextLabel::setMaximumLines(int lines) {
+    maximumLines_ = lines;
     setWordWrap(true);
     setMaximumHeight(fontMetrics().lineSpacing() * lines + 2);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+QStringList TasksTextLabel::shownLines() const {
+    const QString shown = text();
+    QTextLayout layout(shown, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const int width = std::max(1, contentsRect().width());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (maximumLines_ > 0 && lines.size() == maximumLines_ - 1) {
+            // The last line shown holds the rest of the text, cut with "…" when it does not fit.
+            const QString rest = shown.mid(line.textStart()).simplified();
+            lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << shown.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void TasksTextLabel::paintEvent(QPaintEvent* event) {
     const QColor wanted = color_.resolved();
+    if (maximumLines_ > 0) {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(wanted);
+        const QRect area = contentsRect();
+        int y = area.top();
+        for (const QString& line : shownLines()) {
+            painter.drawText(QRect(area.left(), y, area.width(), fontMetrics().lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+            y += fontMetrics().lineSpacing();
+        }
+        return;
+    }
     if (palette().color(QPalette::WindowText) != wanted) {
         QPalette shown = palette();
         shown.setColor(QPalette::WindowText, wanted);

@@ -17,14 +17,18 @@ public:
     void setColor(AdaptiveColor color);
     AdaptiveColor color() const { return color_; }
     void setStruckOut(bool struck);
-    // Wraps onto at most `lines` lines; the rest is cut.
+    // Wraps onto at most `lines` lines; a text longer than that ends its last line with "…".
     void setMaximumLines(int lines);
+    // The lines as drawn at the label's width: all of them, or the first `lines` with the last
+    // one ended by "…" when the text goes on.
+    QStringList shownLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     AdaptiveColor color_;
+    int maximumLines_ = 0;
 };
 
 // A widget filled with one palette colour (optionally at an opacity), with an optional rounded

@@ -595,6 +595,49 @@ TEST_F(TasksWorkspaceViewTest, TheHeaderSaysWhatIsTrueOfTheBoardOnThisComputer) 
 // A save that fails for none of the causes we name (a folder in the board's file's place) says
 // core's file sentence inside ours, in the page's language: the Chinese banner holds no English
 // sentence, only the file's path.
+// A title longer than a row's two lines ends with "…" in the list at the page's smallest size
+// (beside the sidebar of an 880×620 window), the page made in each language.
+TEST_F(TasksWorkspaceViewTest, ALongTitleEndsWithAnEllipsisInTheListAtTheSmallestPage) {
+    AppLanguageModel language;
+    const QString titles[] = {
+        QStringLiteral(
+            "Write the quarterly report for the board, with the figures of every region, the notes "
+            "of the last three meetings and a summary of what changed since the spring"),
+        QStringLiteral(
+            "为董事会撰写季度报告，附上每个地区的数据、最近三次会议的记录以及自春季以来所有变化的摘要，"
+            "并在周五之前发给所有人审阅，再根据大家的意见修改一遍，最后在下周一的会议上向董事会汇报"),
+    };
+    for (const QString& title : titles) {
+        addTask(title);
+    }
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        language.setLanguage(shown);
+        showPage(false, QSize(660, 560));
+        ASSERT_EQ(view->mainArea(), QStringLiteral("list"));
+        for (const QString& title : titles) {
+            TasksTextLabel* label = nullptr;
+            for (auto* candidate : view->findChildren<TasksTextLabel*>()) {
+                if (candidate->isVisible() && candidate->text() == title) {
+                    label = candidate;
+                }
+            }
+            ASSERT_NE(label, nullptr) << title.toStdString();
+            const QStringList lines = label->shownLines();
+            EXPECT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.join(u'|').toStdString();
+            for (const QString& line : lines) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width());
+            }
+        }
+        testing::keepScreenshot(
+            view->grab().toImage(),
+            QStringLiteral("tasks-long-title-%1")
+                .arg(shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
 TEST_F(TasksWorkspaceViewTest, AFailedSaveIsSaidWholeInThePagesLanguage) {
     AppLanguageModel language;
     addTask(QStringLiteral("Saved"));

@@ -356,7 +356,7 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
             ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
             request.url = c.url;
             const ApiFailure failure = failureOf(request);
-            EXPECT_EQ(failure.message, localizedStringForAppLanguage("The request failed."));
+            EXPECT_EQ(failure.message, "The request failed.") << "kept as the key, said when shown";
             EXPECT_EQ(failure.detail, fillSentence(localizedStringForAppLanguage(c.english), c.values));
             if (language != AppLanguage::english) {
                 EXPECT_NE(failure.detail, fillSentence(c.english, c.values)) << "translated";

@@ -6,7 +6,6 @@
 #include "apidebugger/engine/prepare/prepare_error.h"
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_sentence.h"
-#include "foundation/localization/localizer.h"
 #include "platform/http/http_transfer.h"
 
 namespace brimvale {
@@ -45,24 +44,27 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
                                    ? e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')'
                                    : saidInTheAppLanguage(e);
         switch (e.kind()) {
-        case HttpTransferError::Kind::notHTTP:
-            return {ApiHTTPError::notHTTP().message(), std::nullopt};
-        case HttpTransferError::Kind::timedOut:
-        case HttpTransferError::Kind::headTooSlow:
-            return {Localizer::tr("The request timed out."), detail};
-        case HttpTransferError::Kind::certificateUntrusted:
-            return {Localizer::tr("The server's certificate isn't trusted. For a self-signed certificate, "
-                                  "enable Allow insecure TLS in Options."),
-                    detail};
-        default:
-            return {Localizer::tr("The request failed."), detail};
+            case HttpTransferError::Kind::notHTTP:
+                return {ApiHTTPError::notHTTP().message(), std::nullopt};
+            case HttpTransferError::Kind::timedOut:
+            case HttpTransferError::Kind::headTooSlow:
+                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request timed out.")), detail};
+            case HttpTransferError::Kind::certificateUntrusted:
+                return {QStringLiteral(
+                            QT_TRANSLATE_NOOP("Localizable",
+                                              "The server's certificate isn't trusted. For a self-signed "
+                                              "certificate, enable Allow insecure TLS in Options.")),
+                        detail};
+            default:
+                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), detail};
         }
     } catch (const Error& e) {
-        return {QStringLiteral("The request failed."), e.message()};
+        return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), e.message()};
     } catch (const std::exception& e) {
-        return {QStringLiteral("The request failed."), QString::fromUtf8(e.what())};
+        return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")),
+                QString::fromUtf8(e.what())};
     } catch (...) {
-        return {QStringLiteral("The request failed."), std::nullopt};
+        return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), std::nullopt};
     }
 }
 

@@ -7,7 +7,9 @@
 
 namespace brimvale {
 
-// The one form in which the engine's errors are shown: a sentence and an optional detail.
+// The one form in which the engine's errors are shown: a sentence and an optional detail. Our own
+// sentences are kept as their English keys, looked up when shown, so that a failure shown before a
+// language switch reads in the new language after it.
 struct ApiFailure {
     QString message;
     std::optional<QString> detail;

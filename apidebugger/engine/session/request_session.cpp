@@ -176,12 +176,14 @@ void ApiRequestSession::invokeGrpc() {
     const ApiVariableResolver variables = resolver();
     const ApiGrpcurlCommand command = ApiGrpcurlCommand::make(request_, variables);
     if (command.target.isEmpty()) {
-        setFailure(ApiFailure{QStringLiteral("Enter a target as host:port."), std::nullopt});
+        setFailure(ApiFailure{
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a target as host:port.")), std::nullopt});
         return;
     }
     const QString method = apiTrimBlanks(resolveVariables(request_.grpc.method, variables));
     if (method.isEmpty()) {
-        setFailure(ApiFailure{QStringLiteral("Choose or enter a method."), std::nullopt});
+        setFailure(ApiFailure{QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose or enter a method.")),
+                              std::nullopt});
         return;
     }
     const QString message = resolveVariables(request_.grpc.message, variables);
@@ -203,11 +205,13 @@ void ApiRequestSession::invokeGrpc() {
 void ApiRequestSession::loadGrpcServices() {
     const ApiGrpcurlCommand command = ApiGrpcurlCommand::make(request_, resolver());
     if (command.source == ApiGrpcSource::reflection && command.target.isEmpty()) {
-        setFailure(ApiFailure{QStringLiteral("Enter a target as host:port."), std::nullopt});
+        setFailure(ApiFailure{
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a target as host:port.")), std::nullopt});
         return;
     }
     if (command.source == ApiGrpcSource::protoFiles && request_.grpc.protoFiles.isEmpty()) {
-        setFailure(ApiFailure{QStringLiteral("Add at least one .proto file."), std::nullopt});
+        setFailure(ApiFailure{
+            QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Add at least one .proto file.")), std::nullopt});
         return;
     }
     setFailure(std::nullopt);
@@ -402,7 +406,8 @@ void ApiRequestSession::cancel() {
         }
         isSending_ = false;
         Q_EMIT sendingChanged();
-        setFailure(ApiFailure{QStringLiteral("Request cancelled."), std::nullopt});
+        setFailure(
+            ApiFailure{QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Request cancelled.")), std::nullopt});
         return;
     case ApiProtocolKind::webSocket:
         webSocket_->disconnectSocket(true);

@@ -487,10 +487,6 @@
         <translation>The clipboard contains no text.</translation>
     </message>
     <message>
-        <source>Choose a file, or two files to compare.</source>
-        <translation>Choose a file, or two files to compare.</translation>
-    </message>
-    <message>
         <source>Change %lld of %lld</source>
         <translation>Change %lld of %lld</translation>
     </message>
@@ -592,10 +588,6 @@
     <message>
         <source>Changed</source>
         <translation>Changed</translation>
-    </message>
-    <message>
-        <source>Open File…</source>
-        <translation>Open File…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -10977,6 +10969,62 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Sign out without saving?</source>
         <translation>Sign out without saving?</translation>
+    </message>
+    <message>
+        <source>This file could not be read: it is not text in UTF-8.</source>
+        <translation>This file could not be read: it is not text in UTF-8.</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
+        <translation>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</source>
+        <translation>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: it could not be copied for LibreOffice (%@).</source>
+        <translation>“%@” was not opened: it could not be copied for LibreOffice (%@).</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
+        <translation>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</translation>
+    </message>
+    <message>
+        <source>Choose Files and Folders</source>
+        <translation>Choose Files and Folders</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder</source>
+        <translation>Choose a Destination Folder</translation>
+    </message>
+    <message>
+        <source>Choose Files to Compare</source>
+        <translation>Choose Files to Compare</translation>
+    </message>
+    <message>
+        <source>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</source>
+        <translation>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</translation>
+    </message>
+    <message>
+        <source>This is the computer you are using. Connect to another of your computers.</source>
+        <translation>This is the computer you are using. Connect to another of your computers.</translation>
+    </message>
+    <message>
+        <source>Enter a target as host:port.</source>
+        <translation>Enter a target as host:port.</translation>
+    </message>
+    <message>
+        <source>Choose or enter a method.</source>
+        <translation>Choose or enter a method.</translation>
+    </message>
+    <message>
+        <source>Add at least one .proto file.</source>
+        <translation>Add at least one .proto file.</translation>
+    </message>
+    <message>
+        <source>Request cancelled.</source>
+        <translation>Request cancelled.</translation>
     </message>
 </context>
 </TS>

@@ -486,10 +486,6 @@
         <translation>剪贴板中没有文本。</translation>
     </message>
     <message>
-        <source>Choose a file, or two files to compare.</source>
-        <translation>请选择一个文件，或选择两个文件进行比较。</translation>
-    </message>
-    <message>
         <source>Change %lld of %lld</source>
         <translation>第 %lld 处更改，共 %lld 处</translation>
     </message>
@@ -590,10 +586,6 @@
     <message>
         <source>Changed</source>
         <translation>更改后</translation>
-    </message>
-    <message>
-        <source>Open File…</source>
-        <translation>打开文件…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -3899,7 +3891,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>You are signed out, so this queue is not kept after you quit.</source>
-        <translation>您尚未登录，因此退出后不会保留此队列。</translation>
+        <translation>你尚未登录，因此退出后不会保留此队列。</translation>
     </message>
     <message>
         <source>Merging video and audio…</source>
@@ -5725,7 +5717,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
-        <translation>文件已在磁盘上更改。请使用“另存为”将您的编辑保存到单独的文件中。</translation>
+        <translation>文件已在磁盘上更改。请使用“另存为”将你的编辑保存到单独的文件中。</translation>
     </message>
     <message>
         <source>Choose a different name for the exported copy.</source>
@@ -5969,7 +5961,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Your temporary recording is kept at:</source>
-        <translation>您的临时录制文件保存在：</translation>
+        <translation>你的临时录制文件保存在：</translation>
     </message>
     <message>
         <source>Could not encode the screenshot.</source>
@@ -9627,7 +9619,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
-        <translation>无法保存“%1$@”：它已不在其文件夹“%2$@”中，另一个程序移动或删除了它。请使用“导出副本…”保留您的编辑。</translation>
+        <translation>无法保存“%1$@”：它已不在其文件夹“%2$@”中，另一个程序移动或删除了它。请使用“导出副本…”保留你的编辑。</translation>
     </message>
     <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
@@ -10964,6 +10956,62 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Sign out without saving?</source>
         <translation>不保存就退出登录吗？</translation>
+    </message>
+    <message>
+        <source>This file could not be read: it is not text in UTF-8.</source>
+        <translation>无法读取此文件：它不是 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
+        <translation>未打开此文件：它的行或列超出了一张工作表的容量（1,048,576 行、16,384 列）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</source>
+        <translation>未打开“%@”：读取 .ods 和 .xls 文件需要 LibreOffice Calc，但它尚未安装。请先安装（Debian 上：sudo apt install libreoffice-calc-nogui），然后再次打开此文件。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: it could not be copied for LibreOffice (%@).</source>
+        <translation>未打开“%@”：无法为 LibreOffice 复制它（%@）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
+        <translation>未打开“%@”：LibreOffice 无法将它作为电子表格读取。</translation>
+    </message>
+    <message>
+        <source>Choose Files and Folders</source>
+        <translation>选择文件和文件夹</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Choose Files to Compare</source>
+        <translation>选择要比较的文件</translation>
+    </message>
+    <message>
+        <source>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</source>
+        <translation>此文件夹不是 Git 仓库。请选择包含仓库的文件夹，或在终端中对它运行“git init”。</translation>
+    </message>
+    <message>
+        <source>This is the computer you are using. Connect to another of your computers.</source>
+        <translation>这是你正在使用的电脑。请连接到你的另一台电脑。</translation>
+    </message>
+    <message>
+        <source>Enter a target as host:port.</source>
+        <translation>请以“主机:端口”的形式输入目标。</translation>
+    </message>
+    <message>
+        <source>Choose or enter a method.</source>
+        <translation>请选择或输入一个方法。</translation>
+    </message>
+    <message>
+        <source>Add at least one .proto file.</source>
+        <translation>请至少添加一个 .proto 文件。</translation>
+    </message>
+    <message>
+        <source>Request cancelled.</source>
+        <translation>请求已取消。</translation>
     </message>
 </context>
 </TS>

@@ -486,10 +486,6 @@
         <translation>剪貼簿中沒有文字。</translation>
     </message>
     <message>
-        <source>Choose a file, or two files to compare.</source>
-        <translation>請選擇一個檔案，或選擇兩個檔案進行比較。</translation>
-    </message>
-    <message>
         <source>Change %lld of %lld</source>
         <translation>第 %lld 處更改，共 %lld 處</translation>
     </message>
@@ -590,10 +586,6 @@
     <message>
         <source>Changed</source>
         <translation>更改後</translation>
-    </message>
-    <message>
-        <source>Open File…</source>
-        <translation>開啟檔案…</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -3899,7 +3891,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>You are signed out, so this queue is not kept after you quit.</source>
-        <translation>您尚未登入，因此結束後不會保留此佇列。</translation>
+        <translation>你尚未登入，因此結束後不會保留此佇列。</translation>
     </message>
     <message>
         <source>Merging video and audio…</source>
@@ -5725,7 +5717,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The file changed on disk. Use Save As to keep your edits in a separate file.</source>
-        <translation>檔案已在磁碟上變更。請使用「另存新檔」將您的編輯儲存到單獨的檔案中。</translation>
+        <translation>檔案已在磁碟上變更。請使用「另存新檔」將你的編輯儲存到單獨的檔案中。</translation>
     </message>
     <message>
         <source>Choose a different name for the exported copy.</source>
@@ -5969,7 +5961,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Your temporary recording is kept at:</source>
-        <translation>您的暫存錄製檔案保留在：</translation>
+        <translation>你的暫存錄製檔案保留在：</translation>
     </message>
     <message>
         <source>Could not encode the screenshot.</source>
@@ -9627,7 +9619,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or deleted it. Use Export a Copy… to keep your edits.</source>
-        <translation>無法儲存「%1$@」：它已不在其資料夾「%2$@」中，另一個程式移動或刪除了它。請使用「匯出副本…」保留您的編輯。</translation>
+        <translation>無法儲存「%1$@」：它已不在其資料夾「%2$@」中，另一個程式移動或刪除了它。請使用「匯出副本…」保留你的編輯。</translation>
     </message>
     <message>
         <source>“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your edits in another folder.</source>
@@ -10964,6 +10956,62 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Sign out without saving?</source>
         <translation>不儲存就登出嗎？</translation>
+    </message>
+    <message>
+        <source>This file could not be read: it is not text in UTF-8.</source>
+        <translation>無法讀取此檔案：它不是 UTF-8 文字。</translation>
+    </message>
+    <message>
+        <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
+        <translation>未開啟此檔案：它的列或欄超出了一張工作表的容量（1,048,576 列、16,384 欄）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: reading .ods and .xls files needs LibreOffice Calc, which is not installed. Install it (on Debian: sudo apt install libreoffice-calc-nogui) and open the file again.</source>
+        <translation>未開啟「%@」：讀取 .ods 和 .xls 檔案需要 LibreOffice Calc，但它尚未安裝。請先安裝（Debian 上：sudo apt install libreoffice-calc-nogui），然後再次開啟此檔案。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: it could not be copied for LibreOffice (%@).</source>
+        <translation>未開啟「%@」：無法為 LibreOffice 複製它（%@）。</translation>
+    </message>
+    <message>
+        <source>“%@” was not opened: LibreOffice could not read it as a spreadsheet.</source>
+        <translation>未開啟「%@」：LibreOffice 無法將它作為試算表讀取。</translation>
+    </message>
+    <message>
+        <source>Choose Files and Folders</source>
+        <translation>選擇檔案和資料夾</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder</source>
+        <translation>選擇目標資料夾</translation>
+    </message>
+    <message>
+        <source>Choose Files to Compare</source>
+        <translation>選擇要比較的檔案</translation>
+    </message>
+    <message>
+        <source>This folder is not a Git repository. Choose a folder that holds one, or run “git init” in it in a terminal.</source>
+        <translation>此資料夾不是 Git 儲存庫。請選擇包含儲存庫的資料夾，或在終端機中對它執行「git init」。</translation>
+    </message>
+    <message>
+        <source>This is the computer you are using. Connect to another of your computers.</source>
+        <translation>這是你正在使用的電腦。請連線到你的另一台電腦。</translation>
+    </message>
+    <message>
+        <source>Enter a target as host:port.</source>
+        <translation>請以「主機:連接埠」的形式輸入目標。</translation>
+    </message>
+    <message>
+        <source>Choose or enter a method.</source>
+        <translation>請選擇或輸入一個方法。</translation>
+    </message>
+    <message>
+        <source>Add at least one .proto file.</source>
+        <translation>請至少加入一個 .proto 檔案。</translation>
+    </message>
+    <message>
+        <source>Request cancelled.</source>
+        <translation>請求已取消。</translation>
     </message>
 </context>
 </TS>

@@ -28,6 +28,7 @@
   // The program answers a failed request with a short code; the page says what it means.
   const errorTexts = {
     "en": {
+      unavailable: "Choose a folder for your notes first.",
       signin: "Sign in to use your notes.",
       changedRoot: "The notes folder changed. Try again.",
       changedFile: "The note changed on disk. Open it again to see its latest text.",
@@ -46,6 +47,7 @@
       permissions: "Brimvale may not use this folder.",
       emptyTarget: "Choose an empty folder that is not inside the notes folder." },
     "zh-Hans": {
+      unavailable: "请先为笔记选择一个文件夹。",
       signin: "请登录以使用你的笔记。",
       changedRoot: "笔记文件夹已更改。请重试。",
       changedFile: "笔记已在磁盘上更改。请重新打开以查看最新文本。",
@@ -64,6 +66,7 @@
       permissions: "Brimvale 无权使用此文件夹。",
       emptyTarget: "请选择一个不在笔记文件夹内的空文件夹。" },
     "zh-Hant": {
+      unavailable: "請先為筆記選擇一個資料夾。",
       signin: "請登入以使用你的筆記。",
       changedRoot: "筆記資料夾已變更。請再試一次。",
       changedFile: "筆記已在磁碟上變更。請重新打開以查看最新文字。",
@@ -141,6 +144,8 @@
     const tree = $("tree");
     tree.replaceChildren();
     $("rootName").textContent = state.root || t("noFolder");
+    // Until there is a folder, only choosing one can do anything.
+    for (const id of ["move", "newNote", "newFolder", "rename", "trash", "attach", "reveal", "save"]) { $(id).disabled = !state.root; }
     for (const entry of state.entries.slice().sort(treeOrder)) {
       const item = document.createElement("li");
       const depth = entry.path.split("/").length - 1;
@@ -376,7 +381,13 @@
   const on = (id, action) => $(id).addEventListener("click", () => action().catch(failed));
   // After a switch of folder the old one is no longer the one to expect.
   const forgetRoot = () => { state.current = null; state.root = ""; state.rootIdentity = ""; };
-  on("choose", async () => { if (await call("choose")) { forgetRoot(); await loadList(); } });
+  on("choose", async () => {
+    if (!(await call("choose"))) { return; }
+    forgetRoot();
+    await loadList();
+    // What failed for want of a folder no longer holds.
+    if (state.said && state.said.isError) { status(""); }
+  });
   // Moving copies every note to the chosen empty folder, which then becomes the notes folder; the
   // old folder is left as it was. Edits are saved first so that they move too.
   on("move", async () => {

@@ -124,11 +124,16 @@ bool DeviceConnectSheet::submit() {
         address = normalizedIPAddress(address_->text());
         if (!address) {
             refuse(addressRefusal());
+            // The keyboard goes where the mistake is, the address selected to be typed over.
+            address_->setFocus();
+            address_->selectAll();
             return false;
         }
     }
     if (!isSixDigitCode(QStringView(code))) {
         refuse(codeRefusal());
+        code_->setFocus();
+        code_->selectAll();
         return false;
     }
     refusal_->hide();

@@ -119,6 +119,16 @@ TEST(DeviceConnectSheetTest, TheFieldsAreInReadingOrderAndTheCodeTakesSixDigits)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), sheet.connectButton()) << "Cancel, then Connect";
 
+    // A mistyped address, Return pressed in the code field: the keyboard goes back to the address,
+    // which the next keys replace.
+    QTest::keyClicks(sheet.addressField(), QStringLiteral("192.168.1.300"));
+    QTest::keyClick(sheet.codeField(), Qt::Key_Return);
+    EXPECT_EQ(sheet.refusal(), DeviceConnectSheet::addressRefusal());
+    EXPECT_EQ(QApplication::focusWidget(), sheet.addressField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(sheet.addressField()->text(), QStringLiteral("10.0.0.7"));
+    EXPECT_TRUE(calls.local.empty());
+
     DeviceConnectSheet known(recordingTarget(calls),
                              DeviceConnectSheet::AccountComputer{QStringLiteral("device-7"), QStringLiteral("Studio")});
     known.show();

@@ -144,12 +144,43 @@ TEST(SessionToolsClipboard, TheToolsPanelFollowsALiveLanguageSwitchWholeAndKeeps
     testing::keepScreenshot(tools.grab().toImage(), QStringLiteral("session-tools-clipboard-zh-Hans"));
     session_screens_test::saveShot(tools, QStringLiteral("session-tools-clipboard-zh-Hans"));
 
+    // Send local text pressed, its sentence added, in a panel shorter than its rows (as in the
+    // session window at its first size, with the audio and microphone rows too): every line
+    // whole, no button pressed flat; what no longer fits scrolls.
+    const auto faults = [&tools] {
+        QStringList found = testing::cutTexts(tools);
+        for (const QAbstractButton* button : tools.findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(&tools) && button->height() < button->sizeHint().height()) {
+                found << QStringLiteral("flattened: ") + button->text();
+            }
+        }
+        return found;
+    };
+    const auto sendAndLook = [&](const QString& button, const QString& sent, const QString& shot) {
+        tools.resize(260, 320);
+        ASSERT_TRUE(testing::waitUntil([&] { return section->controls()->sendButton()->text() == button; }));
+        board.writeText(QStringLiteral("a note"));
+        QTest::mouseClick(section->controls()->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(testing::waitUntil([&] { return section->controls()->statusShown() == sent; }))
+            << section->controls()->statusShown().toStdString();
+        QStringList found;
+        EXPECT_TRUE(testing::waitUntil([&] { return (found = faults()).isEmpty(); }))
+            << found.join(QLatin1Char('\n')).toStdString();
+        testing::keepScreenshot(tools.grab().toImage(), shot);
+    };
+
     language.use(AppLanguage::english);
     ASSERT_TRUE(testing::waitUntil(
         [&] { return section->prompt()->text() == QStringLiteral("Text from Studio – Copy?"); }));
     EXPECT_EQ(shownTexts(), english);
     QTest::mouseClick(section->acceptButton(), Qt::LeftButton);
     EXPECT_EQ(board.readContent().text, QStringLiteral("hello"));
+
+    sendAndLook(QStringLiteral("Send local text"), QStringLiteral("Text sent to the other device’s clipboard."),
+                QStringLiteral("session-tools-sent-en"));
+    language.use(AppLanguage::simplifiedChinese);
+    sendAndLook(QStringLiteral("发送本机文本"), QStringLiteral("文本已发送到另一台设备的剪贴板。"),
+                QStringLiteral("session-tools-sent-zh-Hans"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
@@ -40,7 +41,21 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
                                    LocalApprovalNotifications* notifications, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)), audio_(audio), microphone_(microphone) {
     setObjectName(QStringLiteral("sessionTools"));
-    auto* column = new QVBoxLayout(this);
+    // The rows keep the heights their sentences need and scroll when the window is short, rather
+    // than being squeezed into one another.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sessionToolsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget(scroll);
+    content_->setAutoFillBackground(false);
+    scroll->setWidget(content_);
+    outer->addWidget(scroll);
+    auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
 
@@ -130,7 +145,7 @@ void SessionToolsView::addClipboard(TextClipboard& clipboard, DesktopClipboard* 
     }
     clipboard_ = new ClipboardSection(clipboard, desktop, this);
     // Above the closing stretch.
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* column = static_cast<QVBoxLayout*>(content_->layout());
     column->insertWidget(column->count() - 1, clipboard_);
 }
 

@@ -57,6 +57,7 @@ private:
     QLabel* microphoneStatus_ = nullptr;
     QPushButton* microphoneAccess_ = nullptr;
     ClipboardSection* clipboard_ = nullptr;
+    QWidget* content_ = nullptr;
 };
 
 }  // namespace brimvale

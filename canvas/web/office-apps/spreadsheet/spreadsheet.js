@@ -73,6 +73,9 @@
       if (pending) { td.classList.add("pending"); input.value = `=${formula}`; }
       input.readOnly = true;
       said.push(formulaNote(formula, pending));
+    } else if (input.value.startsWith("=")) {
+      // A formula typed here is stored as the text typed: the cell says so.
+      said.push(BV.t("typedFormula"));
     }
     // A number format the page does not apply: the stored value shows, and the cell says why.
     const format = sheet.formats && sheet.formats[ref];
@@ -80,11 +83,21 @@
       td.classList.add("formatted");
       said.push(formatNote(format));
     }
-    if (said.length) {
-      input.title = said.join("\n");
-      input.setAttribute("aria-description", said.join(" "));
-    }
+    td.classList.toggle("astext", formula === undefined && input.value.startsWith("="));
+    input.title = said.join("\n");
+    if (said.length) { input.setAttribute("aria-description", said.join(" ")); } else { input.removeAttribute("aria-description"); }
     notes.set(input, said.join(" · "));
+  }
+
+  // A cell typed into says whether what it holds is a formula kept as text, as it is typed.
+  function markTyped(td, input, ref) {
+    const typed = input.value.startsWith("=");
+    const format = model.sheets[current].formats?.[ref];
+    const said = [typed ? BV.t("typedFormula") : null, format ? formatNote(format) : null].filter(Boolean);
+    td.classList.toggle("astext", typed);
+    input.title = said.join("\n");
+    notes.set(input, said.join(" · "));
+    if (document.activeElement === input) { note.textContent = notes.get(input); }
   }
 
   // After an edit: the formulas it made wrong show as formulas at once, and those it made right
@@ -164,6 +177,7 @@
         input.addEventListener("input", () => {
           if (input.value === "") { delete sheet.cells[ref]; } else { sheet.cells[ref] = input.value; }
           window.Editor.dirty = true;
+          if (input.value.startsWith("=") !== td.classList.contains("astext")) { markTyped(td, input, ref); }
           refreshFormulas();
         });
         td.append(input);
