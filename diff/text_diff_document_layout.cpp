@@ -3,6 +3,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace brimvale {
 
 TextDiffDocumentLayout::TextDiffDocumentLayout(QTextDocument* document)
@@ -10,8 +12,13 @@ TextDiffDocumentLayout::TextDiffDocumentLayout(QTextDocument* document)
 
 QRectF TextDiffDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
     // The base lays the block out when it has no lines yet.
-    const QRectF laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
+    QRectF laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
     QTextLayout* layout = block.layout();
+    if (wrapWidth_ > 0 && block.isVisible() && layout != nullptr && layout->lineCount() > 0 &&
+        std::abs(layout->lineAt(0).width() - (wrapWidth_ - 2 * document()->documentMargin())) > 0.5) {
+        rewrap(block);
+        laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
     if (!block.isVisible() || layout == nullptr || layout->lineCount() == 0 ||
         layout->lineAt(0).y() == kLineSpacing) {
         return laidOut;
@@ -24,6 +31,26 @@ QRectF TextDiffDocumentLayout::blockBoundingRect(const QTextBlock& block) const 
         y += line.height();
     }
     return QPlainTextDocumentLayout::blockBoundingRect(block);
+}
+
+void TextDiffDocumentLayout::rewrap(const QTextBlock& block) const {
+    // As the base lays a block out, at our width instead of its own.
+    const qreal margin = document()->documentMargin();
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(document()->defaultTextOption());
+    layout->beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(wrapWidth_ - 2 * margin);
+        line.setPosition(QPointF(margin, height));
+        height += line.height();
+        if (line.leading() < 0) {
+            height += std::ceil(line.leading());
+        }
+    }
+    layout->endLayout();
+    QTextBlock(block).setLineCount(layout->lineCount());
 }
 
 }  // namespace brimvale

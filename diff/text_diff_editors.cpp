@@ -1,5 +1,6 @@
 #include "diff/text_diff_editors.h"
 
+#include "diff/text_diff_document_layout.h"
 #include "diff/text_diff_line_parts.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/editor_break_keeper.h"
@@ -166,6 +167,10 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     textView_->setExtraSelections({});
     applying_ = true;
     document->setParent(textView_);
+    if (auto* layout = qobject_cast<TextDiffDocumentLayout*>(document->documentLayout())) {
+        // Another editor's width does not hold here; the editor lays the document out at its own.
+        layout->setWrapWidth(-1);
+    }
     // A new document has no undo history: the model's text is not the user's edit.
     textView_->setDocument(document);
     applying_ = false;

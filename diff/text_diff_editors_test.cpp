@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -326,6 +327,54 @@ TEST(TextDiffTextView, NumbersEveryLogicalLineOnce) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(view.visibleLineNumbers(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(view.rulerThickness(), TextDiffTextView::kRulerThickness);
+}
+
+// A line of words wraps to the editor's width after every change of it, in a text short enough
+// for the base to lay out again at once and in one long enough to be laid out as it is measured;
+// so does a line typed after the change.
+TEST(TextDiffTextView, LinesWrapAtTheWidthOfTheLastResize) {
+    QString words;
+    for (int i = 0; i < 60; ++i) {
+        words += QStringLiteral("word%1 ").arg(i);
+    }
+    for (const int shortLines : {3, TextDiffTextView::kRewrapLazilyAbove + 1}) {
+        SCOPED_TRACE(shortLines);
+        TextDiffTextView view;
+        view.resize(700, 300);
+        view.setPlainText(words + QStringLiteral("\n") + QStringLiteral("ab\n").repeated(shortLines));
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTextDocument* document = view.document();
+        // The lines Qt's own layout makes of `text` at the view's width.
+        const auto linesAtWidth = [&](const QString& text) {
+            QTextLayout reference(text, document->defaultFont());
+            reference.setTextOption(document->defaultTextOption());
+            reference.beginLayout();
+            int lines = 0;
+            for (QTextLine line = reference.createLine(); line.isValid(); line = reference.createLine()) {
+                line.setLineWidth(view.viewport()->width() - 2 * document->documentMargin());
+                ++lines;
+            }
+            reference.endLayout();
+            return lines;
+        };
+        const auto wrapsRight = [&](int number) {
+            const QTextBlock block = document->findBlockByNumber(number);
+            document->documentLayout()->blockBoundingRect(block);
+            return block.layout()->lineCount() == linesAtWidth(block.text()) &&
+                   block.lineCount() == linesAtWidth(block.text());
+        };
+        for (const int width : {300, 900, 420}) {
+            view.resize(width, 300);
+            EXPECT_TRUE(wrapsRight(0)) << width << ": " << document->firstBlock().layout()->lineCount()
+                                       << " lines, Qt makes " << linesAtWidth(words);
+        }
+        QTextCursor cursor(document->findBlockByNumber(1));
+        cursor.insertText(words);
+        EXPECT_TRUE(wrapsRight(1)) << document->findBlockByNumber(1).layout()->lineCount() << " lines, Qt makes "
+                                   << linesAtWidth(document->findBlockByNumber(1).text());
+        EXPECT_GT(linesAtWidth(words), 2);
+    }
 }
 
 }  // namespace
