@@ -124,11 +124,20 @@ void TextDiffResultList::relayout() {
     guessed_.clear();
     nextGuessed_ = 0;
     const TextDiffRowView::Measure measure;
+    // Past the first rows, a row starts one line high and is measured in the slices that follow:
+    // even the quick guess took two million rows a quarter of a second in one turn.
+    const int oneLine = TextDiffRowView::guessHeight(TextDiffRow{}, measuredWidth_, numberWidth_, measure).height;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const TextDiffDisplayItem& item = items_[i];
         if (item.kind == TextDiffDisplayItem::Kind::fold || !result_ || item.rowIndex < 0 ||
             item.rowIndex >= static_cast<int>(result_->rows.size())) {
             heights_[i] = itemHeight(item, measure, measuredWidth_);
+            continue;
+        }
+        if (i >= kGuessedAtOnce) {
+            heights_[i] = oneLine;
+            guessed_.push_back(i);
+            isGuessed_[i] = true;
             continue;
         }
         const auto guess = TextDiffRowView::guessHeight(result_->rows[static_cast<std::size_t>(item.rowIndex)],
@@ -140,7 +149,8 @@ void TextDiffResultList::relayout() {
         }
     }
     sumTops();
-    measureGuessed(kMeasuringSlice);
+    // A large list has had its turn's share already: the rest waits for the next turn.
+    measureGuessed(items_.size() > kGuessedAtOnce ? std::chrono::milliseconds(0) : kMeasuringSlice);
 }
 
 void TextDiffResultList::sumTops() {
