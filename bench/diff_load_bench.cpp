@@ -97,10 +97,11 @@ void BM_RowHeights(benchmark::State& state) {
 }
 BENCHMARK(BM_RowHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A whole load of one shape (arguments: LoadShape, the loaded file's size in MB) into a shown page of the room the window leaves
-// it at 880 x 620: the held text is on the original side, the file is dropped on the changed side,
-// until the result is drawn. Prints the longest turn of the page's thread (processor time), the
-// load's wall time and GNU diff's time on the same two files as a reference.
+// A whole load of one shape (arguments: LoadShape, the loaded file's size in MB) into a shown
+// page of the room the window leaves it at 880 x 620: the held text is on the original side, the
+// file is dropped on the changed side, until the result is drawn. Prints the longest turn of the
+// page's thread (processor time), the load's wall time and GNU diff's time on the same two files
+// as a reference.
 void BM_LoadShape(benchmark::State& state) {
     using brimvale::TextDiffModel;
     using namespace brimvale::text_diff_testing;

@@ -329,7 +329,8 @@ TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
     };
     // More short lines than a layout guesses at once.
     const qsizetype shortLines = static_cast<qsizetype>(TextDiffResultList::kGuessedAtOnce) * 5 * 5 / 2;
-    for (const Case& each : {Case{LoadShape::wrappingLines, 1'000'000, true}, Case{LoadShape::shortLines, shortLines, false}}) {
+    for (const Case& each :
+         {Case{LoadShape::wrappingLines, 1'000'000, true}, Case{LoadShape::shortLines, shortLines, false}}) {
         SCOPED_TRACE(text_diff_testing::shapeName(each.shape));
         Page page;
         page.view.resize(650, 563);

@@ -126,7 +126,8 @@ void TextDiffResultList::relayout() {
     const TextDiffRowView::Measure measure;
     // Past the first rows, a row starts one line high and is measured in the slices that follow:
     // even the quick guess took two million rows a quarter of a second in one turn.
-    const int oneLine = TextDiffRowView::guessHeight(TextDiffRow{}, measuredWidth_, numberWidth_, measure).height;
+    const int oneLine =
+        TextDiffRowView::guessHeight(TextDiffRow{}, measuredWidth_, numberWidth_, measure).height;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const TextDiffDisplayItem& item = items_[i];
         if (item.kind == TextDiffDisplayItem::Kind::fold || !result_ || item.rowIndex < 0 ||
