@@ -11,14 +11,17 @@ TextDiffDocumentLayout::TextDiffDocumentLayout(QTextDocument* document)
     : QPlainTextDocumentLayout(document) {}
 
 QRectF TextDiffDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
-    // The base lays the block out when it has no lines yet.
-    QRectF laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
     QTextLayout* layout = block.layout();
-    if (wrapWidth_ > 0 && block.isVisible() && layout != nullptr && layout->lineCount() > 0 &&
-        std::abs(layout->lineAt(0).width() - (wrapWidth_ - 2 * document()->documentMargin())) > 0.5) {
+    // At a known width a block is laid out here, also the first time: after laying out the first
+    // block anew the base looked for the widest line in every block of the document (a sixth of a
+    // second at two million lines), a width the editors, which wrap, never use.
+    if (wrapWidth_ > 0 && block.isVisible() && layout != nullptr &&
+        (layout->lineCount() == 0 ||
+         std::abs(layout->lineAt(0).width() - (wrapWidth_ - 2 * document()->documentMargin())) > 0.5)) {
         rewrap(block);
-        laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
     }
+    // The base lays the block out when it has no lines yet.
+    const QRectF laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (!block.isVisible() || layout == nullptr || layout->lineCount() == 0 ||
         layout->lineAt(0).y() == kLineSpacing) {
         return laidOut;
@@ -50,7 +53,12 @@ void TextDiffDocumentLayout::rewrap(const QTextBlock& block) const {
         }
     }
     layout->endLayout();
+    const int lines = document()->lineCount();
     QTextBlock(block).setLineCount(layout->lineCount());
+    if (document()->lineCount() != lines) {
+        // As the base does: the editor's scroll bar follows the document's lines.
+        Q_EMIT const_cast<TextDiffDocumentLayout*>(this)->documentSizeChanged(documentSize());
+    }
 }
 
 }  // namespace brimvale

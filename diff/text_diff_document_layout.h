@@ -24,7 +24,8 @@ public:
 
     // Wraps at `width` from now on without laying out every block again: a block made at another
     // width is laid out anew when it is next measured. The base's own width change walked all the
-    // blocks of the document at once (a third of a second at two million lines).
+    // blocks of the document at once (a third of a second at two million lines). Below zero the
+    // base lays the blocks out at its own width.
     void setWrapWidth(qreal width) { wrapWidth_ = width; }
 
 private:

@@ -167,12 +167,12 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     textView_->setExtraSelections({});
     applying_ = true;
     document->setParent(textView_);
-    if (auto* layout = qobject_cast<TextDiffDocumentLayout*>(document->documentLayout())) {
-        // Another editor's width does not hold here; the editor lays the document out at its own.
-        layout->setWrapWidth(-1);
-    }
     // A new document has no undo history: the model's text is not the user's edit.
     textView_->setDocument(document);
+    if (auto* layout = qobject_cast<TextDiffDocumentLayout*>(document->documentLayout())) {
+        // The width the editor has just given the document's layout, not another editor's.
+        layout->setWrapWidth(textView_->viewport()->width());
+    }
     applying_ = false;
     watchDocument();
     if (discardOwn) {
