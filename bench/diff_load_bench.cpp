@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kLines = 550'001;
@@ -95,16 +97,17 @@ void BM_RowHeights(benchmark::State& state) {
 }
 BENCHMARK(BM_RowHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A whole load of one shape (argument: LoadShape) into a shown page of the room the window leaves
-// it at 880 x 620: the held text is on the original side, the file is dropped on the changed side,
-// until the result is drawn. Prints the longest turn of the page's thread (processor time), the
-// load's wall time and GNU diff's time on the same two files as a reference.
+// A whole load of one shape (arguments: LoadShape, the loaded file's size in MB) into a shown
+// page of the room the window leaves it at 880 x 620: the held text is on the original side, the
+// file is dropped on the changed side, until the result is drawn. Prints the longest turn of the
+// page's thread (processor time), the load's wall time and GNU diff's time on the same two files
+// as a reference.
 void BM_LoadShape(benchmark::State& state) {
     using brimvale::TextDiffModel;
     using namespace brimvale::text_diff_testing;
     const auto shape = static_cast<LoadShape>(state.range(0));
-    state.SetLabel(shapeName(shape));
-    const qsizetype size = shape == LoadShape::controlCharacters ? 1'000'000 : 10'000'000;
+    state.SetLabel(shapeName(shape) + ", " + std::to_string(state.range(1)) + " MB");
+    const qsizetype size = state.range(1) * 1'000'000;
     const ShapeTexts texts = shapeTexts(shape, size);
     QTemporaryDir dir;
     const QString held = dir.filePath(QStringLiteral("held.txt"));
@@ -160,6 +163,13 @@ void BM_LoadShape(benchmark::State& state) {
     state.counters["diff_ms"] = reference;
     state.counters["turn_per_diff"] = static_cast<double>(longest) / std::max(reference, 0.001);
 }
-BENCHMARK(BM_LoadShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadShape)
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Args({2, 1})
+    ->Args({2, 10})
+    ->Args({3, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "diff/text_diff_editors.h"
 
+#include "diff/text_diff_document_layout.h"
 #include "diff/text_diff_line_parts.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/editor_break_keeper.h"
@@ -168,6 +169,10 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     document->setParent(textView_);
     // A new document has no undo history: the model's text is not the user's edit.
     textView_->setDocument(document);
+    if (auto* layout = qobject_cast<TextDiffDocumentLayout*>(document->documentLayout())) {
+        // The width the editor has just given the document's layout, not another editor's.
+        layout->setWrapWidth(textView_->viewport()->width());
+    }
     applying_ = false;
     watchDocument();
     if (discardOwn) {

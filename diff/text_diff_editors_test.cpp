@@ -2,6 +2,7 @@
 
 #include "diff/text_diff_document.h"
 #include "diff/text_diff_line_parts.h"
+#include "diff/text_diff_prepared_document.h"
 #include "tasks/editor_line_breaks.h"
 #include "testing/support/wait_until.h"
 
@@ -12,11 +13,14 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace brimvale {
 namespace {
@@ -326,6 +330,75 @@ TEST(TextDiffTextView, NumbersEveryLogicalLineOnce) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(view.visibleLineNumbers(), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(view.rulerThickness(), TextDiffTextView::kRulerThickness);
+}
+
+// A line of words wraps to the editor's width at first and after every change of it, in a text
+// short enough for the base to lay out again at once and in one long enough to be laid out as it
+// is measured, set in the editor or taken as a document made elsewhere; so does a line typed
+// after the change.
+TEST(TextDiffTextView, LinesWrapAtTheWidthOfTheLastResize) {
+    QString words;
+    for (int i = 0; i < 60; ++i) {
+        words += QStringLiteral("word%1 ").arg(i);
+    }
+    struct Case {
+        int shortLines;
+        bool taken;
+    };
+    for (const Case each : {Case{3, false}, Case{TextDiffTextView::kRewrapLazilyAbove + 1, false},
+                            Case{TextDiffTextView::kRewrapLazilyAbove + 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << each.shortLines << (each.taken ? " lines, taken" : " lines"));
+        const QString content =
+            words + QStringLiteral("\n") + QStringLiteral("ab\n").repeated(each.shortLines);
+        TextDiffEditorSurface surface(QStringLiteral("wrapping"));
+        TextDiffTextView& view = *surface.textView();
+        view.resize(700, 300);
+        // Shown first, so that the text is laid out at the width the editor has then.
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        if (each.taken) {
+            std::shared_ptr<TextDiffPreparedDocument> prepared =
+                TextDiffPreparedDocument::make(content, view.font());
+            surface.takePrepared = [&prepared](const QString&) { return std::exchange(prepared, nullptr); };
+            surface.update(content);
+            ASSERT_EQ(prepared, nullptr);
+        } else {
+            view.setPlainText(content);
+        }
+        QTextDocument* document = view.document();
+        // The lines Qt's own layout makes of `text` at the view's width.
+        const auto linesAtWidth = [&](const QString& text) {
+            QTextLayout reference(text, document->defaultFont());
+            reference.setTextOption(document->defaultTextOption());
+            reference.beginLayout();
+            int lines = 0;
+            for (QTextLine line = reference.createLine(); line.isValid(); line = reference.createLine()) {
+                line.setLineWidth(view.viewport()->width() - 2 * document->documentMargin());
+                ++lines;
+            }
+            reference.endLayout();
+            return lines;
+        };
+        const auto wrapsRight = [&](int number) {
+            const QTextBlock block = document->findBlockByNumber(number);
+            document->documentLayout()->blockBoundingRect(block);
+            return block.layout()->lineCount() == linesAtWidth(block.text()) &&
+                   block.lineCount() == linesAtWidth(block.text());
+        };
+        EXPECT_TRUE(wrapsRight(0)) << document->firstBlock().layout()->lineCount() << " lines, Qt makes "
+                                   << linesAtWidth(words);
+        for (const int width : {300, 900, 420}) {
+            view.resize(width, 300);
+            EXPECT_TRUE(wrapsRight(0)) << width << ": " << document->firstBlock().layout()->lineCount()
+                                       << " lines, Qt makes " << linesAtWidth(words);
+        }
+        QTextCursor cursor(document->findBlockByNumber(1));
+        cursor.insertText(words);
+        EXPECT_TRUE(wrapsRight(1)) << document->findBlockByNumber(1).layout()->lineCount()
+                                   << " lines, Qt makes "
+                                   << linesAtWidth(document->findBlockByNumber(1).text());
+        EXPECT_GT(linesAtWidth(words), 2);
+    }
 }
 
 }  // namespace

@@ -316,49 +316,71 @@ TEST(TextDiffLargeLoad, SwappingSidesOfATenMegabyteTextKeepsThePageServingAndTyp
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("big.txt \u00B7 %1 lines").arg(kBigLines));
 }
 
-// Rows that wrap are measured a slice at a time between turns of the event loop (measuring the
-// rows of two 10 MB texts of wrapping lines at once held the window for ten seconds), and end at
-// the height their laid-out lines take.
-TEST(TextDiffLargeLoad, RowsThatWrapAreMeasuredBetweenTurnsToTheirExactHeights) {
-    Page page;
-    page.view.resize(650, 563);
-    const auto texts = text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 1'000'000);
-    const QString path = writeFile(page.dir, QStringLiteral("wrapping.txt"), texts.loaded);
-    page.model.replaceText(texts.held, std::nullopt, Side::original);
-    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
-    TextDiffResultList* list = page.view.resultList();
-    bool measuringAtResult = false;
-    QObject::connect(&page.model, &TextDiffModel::resultChanged, &page.view,
-                     [&] { measuringAtResult = measuringAtResult || list->measuring(); });
-    // Turns of the loop that came round while rows were still being measured.
-    int turnsWhileMeasuring = 0;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] { turnsWhileMeasuring += list->measuring() ? 1 : 0; });
-    probe.start();
+// Rows are measured a slice at a time between turns of the event loop, and end at the height
+// their laid-out lines take: measuring the rows of two 10 MB texts of wrapping lines at once held
+// the window for ten seconds, and even guessing the heights of two million short lines took a
+// quarter of a second in one turn.
+TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
+    using text_diff_testing::LoadShape;
+    struct Case {
+        LoadShape shape;
+        qsizetype bytes;
+        bool wraps;
+    };
+    // More short lines than a layout guesses at once.
+    const qsizetype shortLines = static_cast<qsizetype>(TextDiffResultList::kGuessedAtOnce) * 5 * 5 / 2;
+    for (const Case& each :
+         {Case{LoadShape::wrappingLines, 1'000'000, true}, Case{LoadShape::shortLines, shortLines, false}}) {
+        SCOPED_TRACE(text_diff_testing::shapeName(each.shape));
+        Page page;
+        page.view.resize(650, 563);
+        const auto texts = text_diff_testing::shapeTexts(each.shape, each.bytes);
+        const QString path = writeFile(page.dir, QStringLiteral("loaded.txt"), texts.loaded);
+        page.model.replaceText(texts.held, std::nullopt, Side::original);
+        ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
+        TextDiffResultList* list = page.view.resultList();
+        // Whether rows were still to be measured once the list had taken the result.
+        bool measuringAtResult = false;
+        QObject::connect(&page.model, &TextDiffModel::itemsChanged, &page.view,
+                         [&] { measuringAtResult = measuringAtResult || list->measuring(); });
+        // Turns of the loop that came round while rows were still being measured.
+        int turnsWhileMeasuring = 0;
+        QTimer probe;
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] { turnsWhileMeasuring += list->measuring() ? 1 : 0; });
+        probe.start();
 
-    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
-    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::changed).has_value(); },
-                          std::chrono::seconds(60)));
-    EXPECT_TRUE(measuringAtResult);
-    ASSERT_TRUE(waitUntil([&] { return !list->measuring(); }, std::chrono::seconds(60)));
-    EXPECT_GE(turnsWhileMeasuring, 1);
-
-    const TextDiffResult* result = page.model.result();
-    const int width = list->viewport()->width();
-    const int numbers = TextDiffWorkspaceView::numberWidth(result);
-    int wrapped = 0;
-    for (std::size_t i = 0; i < list->itemCount(); ++i) {
-        const TextDiffDisplayItem& item = list->item(i);
-        if (item.kind != TextDiffDisplayItem::Kind::row) {
-            continue;
+        ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+        ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::changed).has_value(); },
+                              std::chrono::seconds(60)));
+        EXPECT_TRUE(measuringAtResult);
+        ASSERT_TRUE(waitUntil([&] { return !list->measuring(); }, std::chrono::seconds(60)));
+        if (each.wraps) {
+            // Short lines are measured quickly, maybe in the very next turn.
+            EXPECT_GE(turnsWhileMeasuring, 1);
         }
-        const TextDiffRow& row = result->rows[static_cast<std::size_t>(item.rowIndex)];
-        const int height = TextDiffRowView::height(row, width, numbers);
-        ASSERT_EQ(list->itemRect(i).height(), height) << "item " << i;
-        wrapped += height > TextDiffRowView::height(row, 1 << 20, numbers) ? 1 : 0;
+
+        const TextDiffResult* result = page.model.result();
+        const int width = list->viewport()->width();
+        const int numbers = TextDiffWorkspaceView::numberWidth(result);
+        int wrapped = 0;
+        for (std::size_t i = 0; i < list->itemCount(); ++i) {
+            const TextDiffDisplayItem& item = list->item(i);
+            if (item.kind != TextDiffDisplayItem::Kind::row) {
+                continue;
+            }
+            const TextDiffRow& row = result->rows[static_cast<std::size_t>(item.rowIndex)];
+            const int height = TextDiffRowView::height(row, width, numbers);
+            ASSERT_EQ(list->itemRect(i).height(), height) << "item " << i;
+            wrapped += height > TextDiffRowView::height(row, 1 << 20, numbers) ? 1 : 0;
+        }
+        if (each.wraps) {
+            EXPECT_GT(wrapped, 100);
+        } else {
+            EXPECT_EQ(wrapped, 0);
+            EXPECT_GT(list->itemCount(), TextDiffResultList::kGuessedAtOnce);
+        }
     }
-    EXPECT_GT(wrapped, 100);
 }
 
 // A model whose changed side holds the 10 MB file, loaded through a shown page (`old`), the

@@ -351,8 +351,10 @@ void TextDiffModel::rebuildItems() {
     std::vector<TextDiffDisplayItem> items;
     if (result_) {
         const int n = static_cast<int>(result_->rows.size());
+        // A fold stands for several rows, so there are rarely more items than rows: growing the
+        // list item by item copied two million of them again and again.
+        items.reserve(static_cast<std::size_t>(n));
         if (!collapsesUnchanged_) {
-            items.reserve(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) {
                 items.push_back(TextDiffDisplayItem::row(i));
             }
@@ -368,6 +370,10 @@ void TextDiffModel::rebuildItems() {
                 cursor = std::max(cursor, end);
             }
             TextDiffDisplayItem::appendUnchangedRun(cursor, n, kMinimumFold, expandedFolds_, items);
+            if (items.size() < items.capacity() / 2) {
+                // Mostly folded: the room reserved for every row would stay taken while it lives.
+                items.shrink_to_fit();
+            }
         }
     }
     items_ = std::move(items);

@@ -25,6 +25,11 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
     document->setDefaultFont(font);
     document->setDocumentMargin(6);
     document->setDocumentLayout(new TextDiffDocumentLayout(document));
+    // The editor's own wrapping: a document that wraps otherwise is laid out again, every block
+    // of it, as the editor takes it.
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(TextDiffDocumentLayout::kWrapMode);
+    document->setDefaultTextOption(option);
     document->setPlainText(EditorBreakKeeper::editorForm(split));
     // The editor lays the document out again at its width, asking every block for its layout
     // object; made here, they are not made one by one on the main thread.

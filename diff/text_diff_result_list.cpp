@@ -22,6 +22,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
 
 namespace brimvale {
 
@@ -124,7 +125,12 @@ void TextDiffResultList::relayout() {
     guessed_.clear();
     nextGuessed_ = 0;
     const TextDiffRowView::Measure measure;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+    // Past the first rows, a row starts one line high and is measured in the slices that follow:
+    // even the quick guess took two million rows a quarter of a second in one turn.
+    const int oneLine =
+        TextDiffRowView::guessHeight(TextDiffRow{}, measuredWidth_, numberWidth_, measure).height;
+    const std::size_t atOnce = std::min(items_.size(), kGuessedAtOnce);
+    for (std::size_t i = 0; i < atOnce; ++i) {
         const TextDiffDisplayItem& item = items_[i];
         if (item.kind == TextDiffDisplayItem::Kind::fold || !result_ || item.rowIndex < 0 ||
             item.rowIndex >= static_cast<int>(result_->rows.size())) {
@@ -139,8 +145,15 @@ void TextDiffResultList::relayout() {
             isGuessed_[i] = true;
         }
     }
+    // The rest in bulk (folds among them, measured exactly in their turn).
+    std::fill(heights_.begin() + static_cast<std::ptrdiff_t>(atOnce), heights_.end(), oneLine);
+    std::fill(isGuessed_.begin() + static_cast<std::ptrdiff_t>(atOnce), isGuessed_.end(), true);
+    const std::size_t firstRest = guessed_.size();
+    guessed_.resize(firstRest + (items_.size() - atOnce));
+    std::iota(guessed_.begin() + static_cast<std::ptrdiff_t>(firstRest), guessed_.end(), atOnce);
     sumTops();
-    measureGuessed(kMeasuringSlice);
+    // A large list has had its turn's share already: the rest waits for the next turn.
+    measureGuessed(items_.size() > kGuessedAtOnce ? std::chrono::milliseconds(0) : kMeasuringSlice);
 }
 
 void TextDiffResultList::sumTops() {

@@ -54,6 +54,8 @@ public:
     // Whether some rows' heights are still guesses, measured a slice at a time between turns of
     // the event loop.
     bool measuring() const { return nextGuessed_ < guessed_.size(); }
+    // How many rows a new layout guesses at once; the others are measured a slice at a time.
+    static constexpr std::size_t kGuessedAtOnce = 20'000;
 
     // Context-menu actions of a row: "Copy Original Line", "Edit Original at Line %lld", and the
     // same for Changed, for the sides the row has.

@@ -41,6 +41,7 @@ TextDiffTextView::TextDiffTextView(QWidget* parent)
     setDocument(spaced);
     setFont(tasksMonospacedFont(12.5));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(TextDiffDocumentLayout::kWrapMode);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -113,7 +114,21 @@ void TextDiffTextView::placeFindBar() {
 }
 
 void TextDiffTextView::resizeEvent(QResizeEvent* event) {
-    QPlainTextEdit::resizeEvent(event);
+    auto* layout = qobject_cast<TextDiffDocumentLayout*>(document()->documentLayout());
+    const bool widthChanged = event->oldSize().width() != event->size().width();
+    if (widthChanged && layout != nullptr && document()->blockCount() > kRewrapLazilyAbove) {
+        layout->setWrapWidth(viewport()->width());
+        // The scroll bars follow at once, the blocks as they are next measured.
+        QResizeEvent heightOnly(event->size(), QSize(event->size().width(), event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&heightOnly);
+        viewport()->update();
+    } else {
+        if (widthChanged && layout != nullptr) {
+            // The base lays every block out again at the new width.
+            layout->setWrapWidth(-1);
+        }
+        QPlainTextEdit::resizeEvent(event);
+    }
     placeRuler();
     placeFindBar();
     if (onLayout) {

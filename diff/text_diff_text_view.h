@@ -34,6 +34,8 @@ class TextDiffTextView : public QPlainTextEdit {
 
 public:
     static constexpr int kRulerThickness = 40;
+    // Above this many blocks a change of width lays out only the blocks that are measured.
+    static constexpr int kRewrapLazilyAbove = 10'000;
 
     explicit TextDiffTextView(QWidget* parent = nullptr);
 
