@@ -32,6 +32,10 @@ constexpr char kMagic[] = "BVH1";
 constexpr char kAcknowledgement[] = "BVOK";
 constexpr qsizetype kHeaderBytes = 8;
 constexpr int kAnswerTimeoutMs = 5000;
+// Once the running instance has the message, a slow answer means a busy window (a large file
+// opening, a loaded machine), not a missing instance: a later start that gave up here would run
+// a second instance over the same data.
+constexpr int kBusyInstanceAnswerTimeoutMs = 60000;
 // A socket path must fit sockaddr_un's 108 bytes with its terminating zero.
 constexpr qsizetype kMaxSocketPathBytes = 100;
 
@@ -129,7 +133,7 @@ bool receiveAcknowledgement(int fd) {
     QByteArray answer;
     while (answer.size() < 4) {
         pollfd waiting{fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, kAnswerTimeoutMs);
+        const int ready = ::poll(&waiting, 1, kBusyInstanceAnswerTimeoutMs);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -349,9 +353,11 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
     }
     socket->setProperty("handOverBuffer", QVariant());
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    Q_EMIT argumentsReceived(*arguments);
+    // The answer goes before the files are opened: opening them may take the window seconds.
     socket->write(kAcknowledgement, 4);
+    socket->flush();
     socket->disconnectFromServer();
+    Q_EMIT argumentsReceived(*arguments);
 }
 
 QList<QUrl> SingleInstance::urlsFromArguments(const QStringList& arguments, const QString& workingDirectory) {

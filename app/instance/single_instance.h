@@ -17,7 +17,9 @@ namespace brimvale {
 //
 // The hand-over message: "BVH1", the body's length as a 32-bit big-endian number, then the body:
 // each argument in UTF-8 followed by a zero byte. The running instance answers "BVOK" once it
-// has passed the arguments on. Anything else, or a body above kMaxMessageBytes, is dropped.
+// has the whole message, before it opens the files; a later start waits up to a minute for that
+// answer, so a busy instance is not taken for a missing one. Anything else, or a body above
+// kMaxMessageBytes, is dropped.
 class SingleInstance : public QObject {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -167,6 +168,38 @@ TEST(SingleInstance, ASecondListenerDefersToTheOneThatAnswers) {
     const auto received = record(first);
     EXPECT_TRUE(handOverFromAnotherThread({QStringLiteral("brimvale"), QStringLiteral("/tmp/a.pdf")}));
     EXPECT_EQ(received->size(), 1u);
+}
+
+// A running instance whose window is busy for seconds (a large document opening, a loaded
+// machine) still takes a later start's files: the later start waits for its answer instead of
+// giving up after a few seconds and starting a second instance over the same data. Its answer
+// does not wait for the files to be opened either.
+TEST(SingleInstance, ABusyRunningInstanceStillTakesTheFiles) {
+    TemporaryHome home;
+    SingleInstance running;
+    ASSERT_TRUE(running.listen());
+    const auto received = record(running);
+    std::future<bool> second;
+    QObject::connect(&running, &SingleInstance::argumentsReceived, [&](const QStringList& arguments) {
+        if (arguments == QStringList{QStringLiteral("/tmp/first.pdf")}) {
+            // The next start comes while this one's file is still being opened.
+            second = std::async(std::launch::async, [] {
+                return SingleInstance::handOver({QStringLiteral("brimvale"), QStringLiteral("/tmp/second.pdf")});
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+        }
+    });
+
+    auto first = std::async(std::launch::async, [] {
+        return SingleInstance::handOver({QStringLiteral("brimvale"), QStringLiteral("/tmp/first.pdf")});
+    });
+    ASSERT_TRUE(waitUntil([&] { return second.valid(); }));
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the first start waited for its file to be opened";
+    EXPECT_TRUE(first.get());
+    ASSERT_TRUE(waitUntil([&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(second.get()) << "the later start gave up on a busy instance";
+    EXPECT_EQ(received->size(), 2u);
 }
 
 TEST(SingleInstance, ReplacesASocketFileNobodyAnswersOn) {
