@@ -307,9 +307,11 @@ add_executable(app_window_frame_itest ${CMAKE_CURRENT_LIST_DIR}/window_frame_ite
 target_link_libraries(app_window_frame_itest PRIVATE brimvale_app brimvale_testing brimvale_testing_gui_main Qt6::Test)
 target_compile_definitions(app_window_frame_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
 add_dependencies(app_window_frame_itest brimvale)
+# The test's own process only reads the X server: without OpenGL it loads no Mesa driver, whose
+# unloading at exit hides the pointers it holds from the leak checker.
 add_test(NAME app.windowFrame
     COMMAND ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-            $<TARGET_FILE:app_window_frame_itest>)
+            QT_XCB_GL_INTEGRATION=none $<TARGET_FILE:app_window_frame_itest>)
 set_tests_properties(app.windowFrame PROPERTIES TIMEOUT 600)
 # Every control that can take the keyboard on every page, and in the windows the pages open, read
 # over AT-SPI as a screen reader that has just started reads it (keyboard_controls_names_itest.cpp),

@@ -53,6 +53,9 @@ public:
     Application() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Only this test's own process goes without OpenGL (see its test's command); the
+        // application draws as a user's does.
+        environment.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         environment.insert(QStringLiteral("BRIMVALE_SERVICE_ORIGIN"), QStringLiteral("https://127.0.0.1:9"));
         process_.setProcessEnvironment(environment);
