@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <coroutine>
+#include <memory>
 #include <utility>
 
 namespace brimvale {
@@ -17,43 +18,55 @@ template <typename T, typename Signal>
 class SignalOrGone {
 public:
     SignalOrGone(T* object, Signal signal) : object_(object), signal_(signal) {}
-    // Moved only before the await: its connections hold its address.
     SignalOrGone(SignalOrGone&&) noexcept = default;
     SignalOrGone& operator=(SignalOrGone&&) = delete;
-    ~SignalOrGone() { disconnect(); }
+    ~SignalOrGone() {
+        if (waiting_) {
+            waiting_->awaiting = {};
+            waiting_->disconnect();
+        }
+    }
 
     bool await_ready() const noexcept { return object_.isNull(); }
 
     void await_suspend(std::coroutine_handle<> awaiting) {
-        awaiting_ = awaiting;
+        // The calls hold the state, not the awaiter: a signal emitted twice before the loop runs
+        // queues two calls, and the second comes after the awaiter has gone with its resumption.
+        const std::shared_ptr<Waiting> waiting = waiting_;
+        waiting->awaiting = awaiting;
         T* object = object_.data();
-        signalled_ = QObject::connect(object, signal_, object, [this] { resume(true); }, Qt::QueuedConnection);
-        gone_ = QObject::connect(object, &QObject::destroyed, [this] { resume(false); });
+        waiting->signalled = QObject::connect(
+            object, signal_, object, [waiting] { waiting->resume(true); }, Qt::QueuedConnection);
+        waiting->gone = QObject::connect(object, &QObject::destroyed, [waiting] { waiting->resume(false); });
     }
 
-    bool await_resume() const noexcept { return came_; }
+    bool await_resume() const noexcept { return waiting_ && waiting_->came; }
 
 private:
-    void resume(bool came) {
-        if (!awaiting_) {
-            return;
-        }
-        came_ = came;
-        disconnect();
-        std::exchange(awaiting_, {}).resume();
-    }
+    struct Waiting {
+        std::coroutine_handle<> awaiting;
+        bool came = false;
+        QMetaObject::Connection signalled;
+        QMetaObject::Connection gone;
 
-    void disconnect() {
-        QObject::disconnect(signalled_);
-        QObject::disconnect(gone_);
-    }
+        void resume(bool signalCame) {
+            if (!awaiting) {
+                return;
+            }
+            came = signalCame;
+            disconnect();
+            std::exchange(awaiting, {}).resume();
+        }
+
+        void disconnect() {
+            QObject::disconnect(signalled);
+            QObject::disconnect(gone);
+        }
+    };
 
     QPointer<T> object_;
     Signal signal_;
-    QMetaObject::Connection signalled_;
-    QMetaObject::Connection gone_;
-    std::coroutine_handle<> awaiting_;
-    bool came_ = false;
+    std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
 };
 
 template <typename T, typename Signal>

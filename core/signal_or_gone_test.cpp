@@ -3,6 +3,7 @@
 #include "core/launch.h"
 #include "testing/support/wait_until.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -27,8 +28,11 @@ TEST(SignalOrGoneTest, EndsWithTheSignalOrWithTheObjectThatWent) {
     struct Case {
         const char* name;
         bool destroy;
+        int emissions;
     };
-    for (const Case& c : {Case{"the signal", false}, Case{"the object destroyed", true}}) {
+    // Twice: both calls are queued before the loop runs, and the second finds the await over.
+    for (const Case& c : {Case{"the signal", false, 1}, Case{"the signal twice", false, 2},
+                          Case{"the object destroyed", true, 0}}) {
         SCOPED_TRACE(c.name);
         const int before = launchedTasksRunning();
         auto door = std::make_unique<Door>();
@@ -38,12 +42,15 @@ TEST(SignalOrGoneTest, EndsWithTheSignalOrWithTheObjectThatWent) {
         if (c.destroy) {
             door.reset();
         } else {
-            Q_EMIT door->opened(1);
+            for (int emission = 0; emission < c.emissions; ++emission) {
+                Q_EMIT door->opened(emission);
+            }
             EXPECT_FALSE(came) << "the emitter is not re-entered";
         }
         ASSERT_TRUE(testing::waitUntil([&] { return came.has_value(); }));
         EXPECT_EQ(*came, !c.destroy);
         EXPECT_TRUE(testing::waitUntil([&] { return launchedTasksRunning() == before; }));
+        QCoreApplication::processEvents();  // what else was queued meets an await that is over
         door.reset();
     }
 }
