@@ -107,10 +107,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && event->spontaneous() && !pressing) {
+        // Not only the window system's own delivery: a Tab right after a Return (on Stop & Save)
+        // reaches the window at once but its control only in a later turn, passed on by the
+        // application, and it is the user's Tab all the same.
+        if (event->type() == QEvent::KeyPress && !pressing) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                // Delivered as this returns; over once the loop turns again.
+                // Answered as this returns; over once the loop turns again.
                 pressing = true;
                 QTimer::singleShot(0, this, [this] { pressing = false; });
             }

@@ -2757,13 +2757,15 @@ TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt)
         }
         return nullptr;
     };
-    // The login screen with the keyboard on it, as the sign-out leaves it; Tab to "Sign in with
-    // email" and Space, as the reader's user goes.
+    // The login screen with the keyboard on one of its controls, as the sign-out leaves it; Tab to
+    // "Sign in with email" and Space, as the reader's user goes. The window holds the keyboard
+    // itself until the screen's buttons are usable and it hands it to the first: a Tab pressed
+    // before that hand-back lands after it, one stop further than the walk counted.
     ASSERT_TRUE(waitUntil(
         [&] {
-            QWidget* toggle = shown("account-email-toggle");
-            return toggle != nullptr && usable(QApplication::focusWidget()) &&
-                   toggle->parentWidget()->window() == QApplication::focusWidget()->window();
+            QWidget* login = shown("account-login");
+            return login != nullptr && shown("account-email-toggle") != nullptr &&
+                   usable(QApplication::focusWidget()) && login->isAncestorOf(QApplication::focusWidget());
         },
         kPatience))
         << "no login screen with the keyboard; it is on "

@@ -7,13 +7,13 @@
 #include "containers/tool/container_runtime_refusal.h"
 #include "core/cancellable_sleep.h"
 #include "core/launch.h"
+#include "core/signal_or_gone.h"
 
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -80,7 +80,7 @@ QCoro::Task<> ContainerManagerModel::refresh() {
     const QPointer<ContainerManagerModel> self(this);
     if (refreshing_) {
         refreshAgain_ = true;
-        co_await qCoro(this, &ContainerManagerModel::refreshFinished);
+        co_await signalOrGone(this, &ContainerManagerModel::refreshFinished);
         co_return;
     }
     QCoro::Task<> loop = refreshLoop();

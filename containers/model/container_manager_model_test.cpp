@@ -257,6 +257,29 @@ TEST_F(ContainerManagerModelTest, OverlappingRefreshesCostOneMorePass) {
     EXPECT_EQ(count(QStringLiteral("system status")), 2);
 }
 
+// A refresh asked for while one runs waits for that one; when the model goes first, the wait ends
+// with it instead of holding its coroutine (and whatever awaits it) for good.
+TEST_F(ContainerManagerModelTest, ARefreshWaitingForTheOneInFlightEndsWhenTheModelGoes) {
+    auto model = std::make_unique<ContainerManagerModel>(
+        std::make_shared<ContainerProcessRunner>(registry_),
+        [this]() -> std::shared_ptr<ContainerTool> { return makeContainerCommandTool(path_); },
+        std::chrono::seconds(60));
+    const int before = launchedTasksRunning();
+    launch(model->refresh(), {});
+    bool waitEnded = false;
+    launch([](ContainerManagerModel& going, bool& ended) -> QCoro::Task<> {
+        QCoro::Task<> waiting = going.refresh();
+        co_await waiting;
+        ended = true;
+    }(*model, waitEnded),
+           [](std::exception_ptr) {});
+    ASSERT_FALSE(waitEnded);
+    model.reset();
+    EXPECT_TRUE(testing::waitUntil([&] { return launchedTasksRunning() == before; }))
+        << launchedTasksRunning() - before << " refreshes still suspended";
+    EXPECT_TRUE(waitEnded);
+}
+
 TEST_F(ContainerManagerModelTest, OneFailedStatusCheckWarnsAndTwoStopTheSystem) {
     runSync(model_.refresh());
     write(QStringLiteral("status-fails"), "");

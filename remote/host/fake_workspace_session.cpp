@@ -1,8 +1,7 @@
 #include "remote/host/fake_workspace_session.h"
 
+#include "core/signal_or_gone.h"
 #include "link/wire/tolm_error.h"
-
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -16,7 +15,7 @@ QCoro::Task<> passFakeGate(FakeGate* gate) {
 
 QCoro::Task<> FakeGate::passed() {
     if (!open) {
-        co_await qCoro(this, &FakeGate::released);
+        co_await signalOrGone(this, &FakeGate::released);
     }
 }
 

@@ -2,11 +2,10 @@
 
 #include "core/error.h"
 #include "core/launch.h"
+#include "core/signal_or_gone.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -260,8 +259,7 @@ QCoro::Task<> RemoteWorkspaceHost::endHost() {
     inputReady_ = false;
     cancelAllOperations();
     if (!isIdle()) {
-        co_await qCoro(this, &RemoteWorkspaceHost::idle);
-        if (!self) {
+        if (!co_await signalOrGone(this, &RemoteWorkspaceHost::idle)) {
             co_return;
         }
     }

@@ -1,10 +1,10 @@
 #include "remote/host_controller/host_desktop_access.h"
 
 #include "core/cancellation_token.h"
+#include "core/error.h"
+#include "core/signal_or_gone.h"
 #include "platform/power/login_session_source.h"
 #include "remote/host_controller/privacy_screen.h"
-
-#include <qcoro/qcorosignal.h>
 
 #include <utility>
 
@@ -114,7 +114,9 @@ bool HostDesktopAccess::privacyScreenShowing() const {
 
 QCoro::Task<> HostDesktopAccess::waitUntilUsable() {
     while (isBlocked()) {
-        co_await qCoro(this, &HostDesktopAccess::stateChanged);
+        if (!co_await signalOrGone(this, &HostDesktopAccess::stateChanged)) {
+            throw CancellationError();
+        }
     }
 }
 

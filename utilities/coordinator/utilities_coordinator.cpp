@@ -3,6 +3,7 @@
 #include "core/cancellable_sleep.h"
 #include "core/error.h"
 #include "core/launch.h"
+#include "core/signal_or_gone.h"
 #include "foundation/localization/localizer.h"
 #include "platform/power/login_session_source.h"
 #include "utilities/coordinator/capture_failure_text.h"
@@ -20,8 +21,6 @@
 #include <QTimer>
 
 #include <chrono>
-
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -352,16 +351,14 @@ QCoro::Task<> UtilitiesCoordinator::runChooseStorageFolder() {
 }
 
 QCoro::Task<> UtilitiesCoordinator::finishPendingWork() {
-    const QPointer<UtilitiesCoordinator> self(this);
     cancelOperation();
     if (operationRunning_) {
-        co_await qCoro(this, &UtilitiesCoordinator::operationEnded);
-        if (!self) {
+        if (!co_await signalOrGone(this, &UtilitiesCoordinator::operationEnded)) {
             co_return;
         }
     }
     if (finishing_) {
-        co_await qCoro(this, &UtilitiesCoordinator::finishingEnded);
+        co_await signalOrGone(this, &UtilitiesCoordinator::finishingEnded);
     } else if (isActive(d_.recorder->phase())) {
         co_await finishRecordingTask(false);
     }

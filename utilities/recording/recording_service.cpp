@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/launch.h"
+#include "core/signal_or_gone.h"
 #include "foundation/localization/localized_string.h"
 #include "platform/dispatch/main_thread.h"
 #include "utilities/recording/recording_error.h"
@@ -12,8 +13,6 @@
 #include <QPointer>
 
 #include <algorithm>
-
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 
@@ -268,7 +267,9 @@ QCoro::Task<std::optional<RecordingOutput>> RecordingService::finish(bool discar
     if (stopRun_) {
         const std::shared_ptr<StopRun> run = stopRun_;
         while (!run->done) {
-            co_await qCoro(this, &RecordingService::stopEnded);
+            if (!co_await signalOrGone(this, &RecordingService::stopEnded)) {
+                throw CancellationError();
+            }
         }
         if (run->error) {
             std::rethrow_exception(run->error);

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "core/signal_or_gone.h"
 #include "platform/dispatch/main_thread.h"
 #include "utilities/recording/movie_probe_for_tests.h"
 #include "utilities/recording/recording_error.h"
@@ -20,8 +21,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <qcoro/qcorosignal.h>
 
 namespace brimvale {
 namespace {
@@ -52,7 +51,7 @@ public:
 
     void release() { Q_EMIT released(); }
     // The test's platform outlives every stream and fetch that waits here.
-    QCoro::Task<> untilReleased() { co_await qCoro(this, &Platform::released); }
+    QCoro::Task<> untilReleased() { co_await signalOrGone(this, &Platform::released); }
 
 Q_SIGNALS:
     void released();
