@@ -869,6 +869,9 @@ bool WindowFocusHandBack::intoDocument(QObject* watched, QWidget* focused, const
 
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (menus_.filter(watched, event)) {
+        return true;
+    }
     switch (type) {
         case QEvent::KeyPress:
             if (event->spontaneous() && watched->isWidgetType() &&

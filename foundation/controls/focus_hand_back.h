@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/controls/menu_opened_by_pointer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -234,6 +236,7 @@ private:
     bool tabKeyPressed_ = false;
     // Controls turned on so far, in any window.
     quint64 enabled_ = 0;
+    MenuOpenedByPointer menus_;
 };
 
 }  // namespace brimvale
