@@ -13,6 +13,7 @@
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/signed_in_application.h"
 
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/pixel_contrast.h"
@@ -54,6 +55,13 @@ bool pressKeys(const QString& keys) {
 bool typeText(const QString& text) {
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text}) == 0;
+}
+
+// A click of the pointer through the X server at `at`, on the screen.
+bool clickAt(const QPoint& at) {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                        QString::number(at.y()), QStringLiteral("click"),
+                                                        QStringLiteral("1")}) == 0;
 }
 
 QByteArray contentsOf(const QString& path) {
@@ -265,8 +273,8 @@ TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
         << "F6 from " << (after == sidebarEntry() ? "the entry did not go back to the terminal" : "the page did not reach the entry");
     if (other == sidebarEntry()) {
         ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == after; }))
-            << "F6 from the entry did not go back where the keyboard left the page";
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == surface_; }))
+            << "F6 from the entry did not go back to the shell";
     }
 
     // Out of the terminal backwards.
@@ -278,6 +286,24 @@ TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
     EXPECT_TRUE(page_->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == sidebarEntry());
     // Nothing of these keys reached the shell.
     EXPECT_EQ(screen(), QStringLiteral("$"));
+}
+
+// The shell is the page's typing surface: a click on the Terminal entry from another page gives
+// it the keyboard, and what is typed at once reaches it.
+TEST_F(TerminalKeys, AClickOnTheTerminalEntryGivesTheShellTheKeyboard) {
+    TolmSidebar* sidebar = window_->content()->sidebarColumn()->sidebar();
+    const auto clickOn = [](QWidget* row) { return clickAt(row->mapToGlobal(row->rect().center())); };
+    ASSERT_TRUE(clickOn(sidebar->rowFor(QStringLiteral("tasks"))));
+    ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == u"tasks"; }, kPatience));
+    ASSERT_TRUE(clickOn(sidebar->rowFor(QStringLiteral("terminal"))));
+    ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }, kPatience))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+        << " " << window_->content()->model()->selection().toStdString() << " "
+        << surface_->property(FocusHandBack::kShowsADocument).toBool() << surface_->isVisible();
+    run(QStringLiteral("echo held"));
+    EXPECT_TRUE(waitUntil([&] { return screen().contains(QStringLiteral("\nheld\n$")); }, kPatience))
+        << screen().toStdString();
+    EXPECT_TRUE(surface_->hasFocus());
 }
 
 // `clear` sends CSI 3 J after clearing the screen: nothing is left to scroll back to.
@@ -341,11 +367,6 @@ TEST_F(TerminalKeys, AReversedScreenReachesThePanesEdges) {
 // Last, as the change of language makes the pages anew.
 TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
     QMenuBar* bar = window_->menuBar();
-    const auto click = [](const QPoint& at) {
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                            QString::number(at.y()), QStringLiteral("click"),
-                                                            QStringLiteral("1")}) == 0;
-    };
     const struct {
         AppLanguage::Value language;
         QString title;
@@ -373,7 +394,7 @@ TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
                 }
             }
             ASSERT_NE(title, nullptr) << where;
-            ASSERT_TRUE(click(bar->mapToGlobal(bar->actionGeometry(title).center())));
+            ASSERT_TRUE(clickAt(bar->mapToGlobal(bar->actionGeometry(title).center())));
             // Shown on the X server, not only on Qt's side, before it is looked at and clicked.
             ASSERT_TRUE(waitUntil([&] {
                 QWindow* shown = title->menu()->windowHandle();
@@ -399,7 +420,7 @@ TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
                 continue;
             }
             const QRect item = title->menu()->actionGeometry(leave);
-            ASSERT_TRUE(click(title->menu()->mapToGlobal(item.center())));
+            ASSERT_TRUE(clickAt(title->menu()->mapToGlobal(item.center())));
             EXPECT_TRUE(waitUntil([&] { return !title->menu()->isVisible() && !surface_->hasFocus(); }))
                 << where << ": the item did not take the keyboard out of the terminal";
             EXPECT_TRUE(QApplication::focusWidget() == sidebarEntry() || page_->isAncestorOf(QApplication::focusWidget()))

@@ -1,5 +1,6 @@
 #include "terminal/workspace/terminal_canvas.h"
 
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_suggestion_popup.h"
@@ -212,6 +213,7 @@ void TerminalPaneView::releaseSurface() {
     if (surface_ && surface_->parentWidget() == this) {
         surface_->setRenderVisible(false);
         surface_->setWantsFocus(false);
+        surface_->setProperty(FocusHandBack::kShowsADocument, false);
         surface_->hide();
         surface_->setParent(nullptr);
     }
@@ -239,6 +241,8 @@ void TerminalPaneView::attachSession() {
         surface_->onFocus = [this] { model_.focusPane(paneID_); };
         surface_->setRenderVisible(true);
         surface_->setWantsFocus(focused_);
+        // The focused pane's shell is the page's typing surface.
+        surface_->setProperty(FocusHandBack::kShowsADocument, focused_);
         resizeEvent(nullptr);
         surface_->show();
         if (popup_) {
@@ -288,6 +292,7 @@ void TerminalPaneView::setFocusedPane(bool focused) {
     focused_ = focused;
     if (surface_) {
         surface_->setWantsFocus(focused);
+        surface_->setProperty(FocusHandBack::kShowsADocument, focused);
     }
     update();
 }
