@@ -601,9 +601,20 @@ protected:
         }
         EXPECT_EQ(QApplication::focusWidget(), sidebar()->selectedRow()) << where << ": F6 did not reach the entry";
         EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 in";
-        EXPECT_EQ(QApplication::focusWidget(), left)
-            << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
-            << ", not where the keyboard left it, " << nameOf(left).toStdString();
+        // A page with a shell is entered in it, its typing surface, wherever else the keyboard left it.
+        const QList<SurfaceContainerView*> shells = page->findChildren<SurfaceContainerView*>();
+        const bool typedInto = std::any_of(shells.begin(), shells.end(), [](const QWidget* shell) {
+            return shell->isVisible() && shell->property(FocusHandBack::kShowsADocument).toBool();
+        });
+        if (typedInto) {
+            EXPECT_TRUE(inTerminal(QApplication::focusWidget()))
+                << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not in its shell";
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), left)
+                << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not where the keyboard left it, " << nameOf(left).toStdString();
+        }
     }
 
     // Ctrl+Tab out of a terminal, and out of the next one when it leads into another pane's; the
