@@ -13,6 +13,7 @@
 #include "app/client/client_view.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/menus/focused_actions.h"
+#include "app/shell/keys_held_over_a_click.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_sidebar_model.h"
@@ -371,6 +372,10 @@ void TolmView::leaveKeyboardForAClick() {
         clearFocusUnannounced(focused);
         leftNowhereFrom_.clear();
     }
+    if (keysOverAClick_ == nullptr) {
+        keysOverAClick_ = new KeysHeldOverAClick(this);
+    }
+    keysOverAClick_->hold(window());
     // But a page showing a document or a shell is typed into: its view takes the keyboard once
     // the page shows, and the keeper puts it into the document where the user left it.
     QTimer::singleShot(0, this, [this] {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -248,6 +249,7 @@ void TerminalPaneView::attachSession() {
         if (popup_) {
             popup_->raise();
         }
+        Q_EMIT surfaceShown();
     };
     popup_ = new TerminalSuggestionPopup(session_->suggestions(), this);
     connect(popup_, &TerminalSuggestionPopup::accepted, this, [this](const TerminalSuggestion& suggestion) {
@@ -268,6 +270,15 @@ void TerminalPaneView::attachSession() {
         session_->start();
     }
     updateStatus();
+}
+
+std::vector<QWidget*> TerminalPaneView::tabStops() const {
+    std::vector<QWidget*> stops;
+    if (surface_ && surface_->parentWidget() == this) {
+        stops.push_back(surface_);
+    }
+    stops.push_back(restartButton_);
+    return stops;
 }
 
 void TerminalPaneView::updateStatus() {
@@ -401,6 +412,7 @@ void TerminalCanvas::rebuild() {
         ++number;
         if (!panes_.contains(pane)) {
             auto* view = new TerminalPaneView(model_, pane, number, this);
+            connect(view, &TerminalPaneView::surfaceShown, this, &TerminalCanvas::orderTabStops);
             view->setProperty("session", QVariant::fromValue<void*>(model_.sessionForPane(pane)));
             panes_[pane] = view;
         }
@@ -459,6 +471,30 @@ void TerminalCanvas::rebuild() {
     for (auto& [id, pane] : panes_) {
         pane->show();
     }
+    orderTabStops();
+}
+
+void TerminalCanvas::setTabStopsAfter(QWidget* before) {
+    tabStopsAfter_ = before;
+    orderTabStops();
+}
+
+void TerminalCanvas::orderTabStops() {
+    if (!tabStopsAfter_ || !layout_) {
+        return;
+    }
+    QWidget* previous = tabStopsAfter_;
+    const auto follow = [&previous](QWidget* stop) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    };
+    for (const QUuid& id : layout_->paneIDs()) {
+        if (const TerminalPaneView* pane = paneView(id)) {
+            const std::vector<QWidget*> stops = pane->tabStops();
+            std::for_each(stops.begin(), stops.end(), follow);
+        }
+    }
+    std::for_each(dividers_.begin(), dividers_.end(), follow);
 }
 
 void TerminalCanvas::placeChildren() {
