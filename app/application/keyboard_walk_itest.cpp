@@ -2786,12 +2786,13 @@ QString shownShellScreen(QWidget* page) {
     return {};
 }
 
-// A word typed at once through the X server after each way into a page typed into (a click on
-// its entry from another page, Return on the entry, F6 from it, a menu opened with a click and
-// closed by Escape) lands whole where the page is typed into, read back from the page itself: the
-// shell's command line, Word's text, the spreadsheet's selected cell, whose value the word
-// replaces instead of joining it. No menu opens on the way and the app runs on.
-TEST_F(KeyboardWalkKeys, AWordTypedAtOnceAfterEachWayInLandsInThePagesTypingSurface) {
+// A word typed through the X server after each way into a page typed into (at once after a
+// click on its entry from another page and after F6 from the entry; once the page has the
+// keyboard after Return on the entry and after a menu opened with a click and closed by Escape)
+// lands whole where the page is typed into, read back from the page itself: the shell's command
+// line, Word's text, the spreadsheet's selected cell, whose value the word replaces instead of
+// joining it. No menu opens on the way and the app runs on.
+TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
     const struct {
         const char* id;
         QString (*holds)(QWidget* page);
