@@ -54,6 +54,17 @@ public:
     void press(Qt::Key key) { QTest::keyClick(page.keys(), key); }
     // Clicks into the page at the centre of `selector`, of the editor's frame for the office tools.
     void clickOn(const QString& selector, bool inEditor) {
+        QTest::mouseClick(page.keys(), Qt::LeftButton, {}, centreOf(selector, inEditor));
+    }
+    void doubleClickOn(const QString& selector, bool inEditor) {
+        const QPoint at = centreOf(selector, inEditor);
+        // Two clicks as close in time as a person's double-click: the test library spaces each
+        // click's events apart so that none makes a double-click by chance.
+        QTest::mouseClick(page.keys(), Qt::LeftButton, {}, at);
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - 20;
+        QTest::mouseClick(page.keys(), Qt::LeftButton, {}, at);
+    }
+    QPoint centreOf(const QString& selector, bool inEditor) {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         const json box = page.evaluate(
@@ -63,7 +74,7 @@ public:
                            "return [outer.left + r.left + r.width / 2, outer.top + r.top + r.height / 2]; })()")
                 .arg(inEditor ? QStringLiteral("true") : QStringLiteral("false"),
                      QString::fromStdString(json(selector.toStdString()).dump())));
-        QTest::mouseClick(page.keys(), Qt::LeftButton, {}, QPoint(box[0].get<int>(), box[1].get<int>()));
+        return QPoint(box[0].get<int>(), box[1].get<int>());
     }
 
     OfficePage page;
@@ -216,6 +227,140 @@ TEST(ToolPageKeyboard, KeysTypedAfterTheKeyboardComesBackLandWhereTheUserLeftThe
             tool.typeOnReturn(shown);
             EXPECT_TRUE(shown.waitFor(tool.landed))
                 << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state())")).dump();
+        }
+    }
+}
+
+// A spreadsheet's cell the keyboard comes to is selected, as in any spreadsheet program: a
+// workbook shown, a cell clicked or reached by Return or an arrow. The next key replaces its
+// value and the arrows go between cells; only a double-click or F2 edits inside the value.
+TEST(ToolPageKeyboard, ACellTheKeyboardComesToIsSelectedAndOnlyAnEditOpensItsValue) {
+    const struct {
+        const char* name;
+        std::function<void(PageInWindow&)> then;  // from A3, under A1 = 7 and A2 = 5
+        const char* cells;
+    } cases[] = {
+        {"a clicked cell, then Down",
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("input[data-ref=\"A1\"]"), true);
+             shown.type(QStringLiteral("31"));
+             shown.press(Qt::Key_Down);
+             shown.type(QStringLiteral("8"));
+         },
+         R"({"A1":"31","A2":"8"})"},
+        {"cells reached by the arrows and Return",
+         [](PageInWindow& shown) {
+             shown.press(Qt::Key_Up);
+             shown.type(QStringLiteral("4"));
+             shown.press(Qt::Key_Up);
+             shown.type(QStringLiteral("2"));
+             shown.press(Qt::Key_Right);
+             shown.type(QStringLiteral("x"));
+             shown.press(Qt::Key_Return);
+             shown.press(Qt::Key_Left);
+             shown.type(QStringLiteral("y"));
+         },
+         R"({"A1":"2","A2":"y","B1":"x"})"},
+        {"F2 edits inside the value, where the arrows move the caret",
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("input[data-ref=\"A1\"]"), true);
+             shown.press(Qt::Key_F2);
+             shown.press(Qt::Key_Left);
+             shown.type(QStringLiteral("1"));
+             shown.press(Qt::Key_Down);
+             shown.type(QStringLiteral("0"));
+         },
+         R"({"A1":"170","A2":"5"})"},
+        {"a double-click edits inside the value",
+         [](PageInWindow& shown) {
+             shown.doubleClickOn(QStringLiteral("input[data-ref=\"A2\"]"), true);
+             shown.type(QStringLiteral("3"));
+         },
+         R"({"A1":"7","A2":"53"})"},
+        {"a workbook shown from the library",
+         [](PageInWindow& shown) {
+             shown.clickOn(QStringLiteral("#saveFile"), false);
+             ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().status === 'Saved'")));
+             shown.clickOn(QStringLiteral("#newFile"), false);
+             ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().shown === 2 && !BV.state().saving")));
+             shown.clickOn(QStringLiteral("#documents li"), false);
+             ASSERT_TRUE(shown.waitFor(QStringLiteral("BV.state().shown === 3")));
+             shown.type(QStringLiteral("31"));
+         },
+         R"({"A1":"31","A2":"5"})"},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        PageInWindow shown(CanvasToolKind::excel);
+        shown.clickOn(QStringLiteral("input[data-ref=\"A1\"]"), true);
+        shown.type(QStringLiteral("7"));
+        shown.press(Qt::Key_Return);
+        shown.type(QStringLiteral("5"));
+        shown.press(Qt::Key_Return);
+        ASSERT_TRUE(shown.waitFor(QStringLiteral(
+            "document.getElementById('editor').contentDocument.activeElement.dataset.ref === 'A3' && "
+            "JSON.stringify(BV.state().editor.sheets[0].cells) === '{\"A1\":\"7\",\"A2\":\"5\"}'")));
+        step.then(shown);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral("JSON.stringify(BV.state().editor.sheets[0].cells) === %1")
+                                      .arg(QString::fromStdString(json(std::string(step.cells)).dump()))))
+            << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state().editor.sheets[0].cells)")).dump();
+    }
+}
+
+// New on the mind map and the whiteboard puts the keyboard into the new document, as into any
+// document shown: not on the button, whose space would press it again, nor on to the title field.
+TEST(ToolPageKeyboard, NewPutsTheKeyboardIntoTheNewMapOrBoard) {
+    const struct {
+        CanvasToolKind kind;
+        const char* button;
+        const char* inDocument;
+    } tools[] = {
+        {CanvasToolKind::mindMap, "#newMap", "document.activeElement.classList.contains('root')"},
+        {CanvasToolKind::whiteboard, "#newBoard", "document.activeElement.id === 'board'"},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(canvasToolRawValue(tool.kind).toStdString());
+        PageInWindow shown(tool.kind);
+        const json first = shown.page.evaluate(QStringLiteral("BV.state().id"));
+        shown.clickOn(QString::fromLatin1(tool.button), false);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral("BV.state().id !== %1 && document.hasFocus() && %2")
+                                      .arg(QString::fromStdString(first.dump()), QString::fromLatin1(tool.inDocument))))
+            << shown.page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+        if (tool.kind != CanvasToolKind::mindMap) {
+            continue;
+        }
+        // The next keys name the new map's central topic, not the map.
+        shown.press(Qt::Key_F2);
+        shown.type(QStringLiteral("Trip"));
+        shown.press(Qt::Key_Return);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral(
+            "document.querySelector('#map .node.root').textContent === 'Trip' && "
+            "document.getElementById('titleField').value === '' && BV.state().nodes === 1")));
+    }
+}
+
+// Shift+Tab from the map's topic, and from a topic being renamed, leaves the map backwards, as in
+// any page: it adds no topic (only Tab does) and keeps the name typed.
+TEST(ToolPageKeyboard, ShiftTabLeavesTheMindMapAndAddsNoTopic) {
+    PageInWindow shown(CanvasToolKind::mindMap);
+    for (const bool renaming : {false, true}) {
+        SCOPED_TRACE(renaming ? "renaming" : "selected");
+        shown.leave();
+        comeBack(shown, WayIn::handedBack);
+        ASSERT_TRUE(shown.waitFor(QStringLiteral("document.activeElement.classList.contains('root')")));
+        if (renaming) {
+            shown.press(Qt::Key_F2);
+            ASSERT_TRUE(shown.waitFor(QStringLiteral("document.activeElement.isContentEditable")));
+            shown.type(QStringLiteral("Trip"));
+        }
+        QTest::keyClick(shown.page.keys(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(shown.waitFor(QStringLiteral(
+            "!document.activeElement.classList.contains('node') && !document.activeElement.isContentEditable")))
+            << shown.page.evaluate(QStringLiteral("document.activeElement.className")).dump();
+        EXPECT_EQ(shown.page.evaluate(QStringLiteral("BV.state().nodes")), json(1));
+        if (renaming) {
+            EXPECT_EQ(shown.page.evaluate(QStringLiteral("document.querySelector('#map .node.root').textContent")),
+                      json("Trip"));
         }
     }
 }

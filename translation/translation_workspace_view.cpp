@@ -551,8 +551,6 @@ void TranslationWorkspaceView::showEvent(QShowEvent* event) {
     if (model_) {
         model_->loadOfferedPairs();
     }
-    // The page opens ready for typing.
-    editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void TranslationWorkspaceView::hideEvent(QHideEvent* event) {

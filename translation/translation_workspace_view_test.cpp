@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -194,15 +197,32 @@ TEST_F(TranslationPageTest, EnglishToSpanishOfflineMatchesApertium) {
 }
 
 // The page's default source is "Auto detect", which sends no source language: the stand-in works it
-// out as the service does. The page opens ready for typing.
-TEST_F(TranslationPageTest, FromAutoDetectTheRunScriptsStandInTranslatesAndThePageOpensReadyToType) {
+// out as the service does. The page takes the keyboard as every page does: shown beside the
+// sidebar it leaves the keyboard where the shell put it, and Tab from there enters it on its first
+// control, never in "Original", where the Tab would be typed into the text.
+TEST_F(TranslationPageTest, FromAutoDetectTheRunScriptsStandInTranslatesAndThePageTakesTheKeyboardAsEveryPage) {
     servesLikeTheRunScript_ = true;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* sidebar = new QLineEdit;
+    layout->addWidget(sidebar);
+    layout->addWidget(page_.get());
+    // The page is the fixture's, which outlives the window.
+    const auto keepPage = qScopeGuard([this] { page_->setParent(nullptr); });
+    page_->hide();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    sidebar->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->hasFocus(); }, 5'000));
     page_->show();
-    page_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sidebar->hasFocus()) << "the page took the keyboard as it showed";
     TranslationEditor* editor = find<TranslationEditor>("translationSourceEditor");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 5'000))
-        << "the editor did not have the focus";
+    QTest::keyClick(sidebar, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page_->isAncestorOf(QApplication::focusWidget()); }, 5'000));
+    EXPECT_NE(QApplication::focusWidget(), editor);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
     ASSERT_EQ(model_->sourceLanguage(), QStringLiteral("auto"));
     model_->setTargetLanguage(QStringLiteral("es"));
     QTest::keyClicks(editor, QStringLiteral("The weather is good today and we walk in the park."));

@@ -57,6 +57,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -80,6 +81,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -601,9 +604,20 @@ protected:
         }
         EXPECT_EQ(QApplication::focusWidget(), sidebar()->selectedRow()) << where << ": F6 did not reach the entry";
         EXPECT_EQ(step(QStringLiteral("F6"), page, listAt).toStdString(), "") << where << ", F6 in";
-        EXPECT_EQ(QApplication::focusWidget(), left)
-            << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
-            << ", not where the keyboard left it, " << nameOf(left).toStdString();
+        // A page with a shell is entered in it, its typing surface, wherever else the keyboard left it.
+        const QList<SurfaceContainerView*> shells = page->findChildren<SurfaceContainerView*>();
+        const bool typedInto = std::any_of(shells.begin(), shells.end(), [](const QWidget* shell) {
+            return shell->isVisible() && shell->property(FocusHandBack::kShowsADocument).toBool();
+        });
+        if (typedInto) {
+            EXPECT_TRUE(inTerminal(QApplication::focusWidget()))
+                << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not in its shell";
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), left)
+                << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not where the keyboard left it, " << nameOf(left).toStdString();
+        }
     }
 
     // Ctrl+Tab out of a terminal, and out of the next one when it leads into another pane's; the
@@ -2743,6 +2757,139 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
 // keyboard comes to it, where it shows: the email field is not heard again as it is taken away
 // while the code is asked for, nor the code field twice (or of no size) while it is checked and
 // refused.
+// What `script` gives in the page of the document shown in `page` (its typing surface), as text;
+// empty when none shows or it gives nothing in time.
+QString inShownDocument(QWidget* page, const QString& script) {
+    for (WebView* view : page->findChildren<WebView*>()) {
+        if (!view->isVisible() || !view->property(FocusHandBack::kShowsADocument).toBool()) {
+            continue;
+        }
+        auto result = std::make_shared<std::optional<QString>>();
+        view->page()->runJavaScript(script, [result](const QVariant& value) { *result = value.toString(); });
+        waitUntil([&] { return result->has_value(); }, std::chrono::seconds(10));
+        return result->value_or(QString());
+    }
+    return {};
+}
+
+// The rows of the shown shell's screen in `page`, joined.
+QString shownShellScreen(QWidget* page) {
+    for (SurfaceContainerView* shell : page->findChildren<SurfaceContainerView*>()) {
+        if (shell->isVisible() && shell->property(FocusHandBack::kShowsADocument).toBool()) {
+            QStringList rows;
+            for (int row = 0; row < shell->engine().rows(); ++row) {
+                rows << shell->engine().lineText(shell->engine().lineRow(row));
+            }
+            return rows.join(u'\n');
+        }
+    }
+    return {};
+}
+
+// A word typed through the X server after each way into a page typed into (at once after a
+// click on its entry from another page and after F6 from the entry; once the page has the
+// keyboard after Return on the entry and after a menu opened with a click and closed by Escape)
+// lands whole where the page is typed into, read back from the page itself: the shell's command
+// line, Word's text, the spreadsheet's selected cell, whose value the word replaces instead of
+// joining it. No menu opens on the way and the app runs on.
+TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
+    const struct {
+        const char* id;
+        QString (*holds)(QWidget* page);
+        // Keys after the word: the cell is left for the next one, the shell's line emptied.
+        const char* after;
+        // How the word shows in what the page holds: alone in a cell, anywhere in a text.
+        QString (*shows)(const QString& word);
+        // Whether the keys after it are done with.
+        bool (*leftBehind)(QWidget* page, const QString& word);
+    } pages[] = {
+        {"terminal", shownShellScreen, "ctrl+u", [](const QString& word) { return word; },
+         [](QWidget* page, const QString& word) { return !shownShellScreen(page).contains(word); }},
+        {"utility.word",
+         [](QWidget* page) { return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)")); },
+         "", [](const QString& word) { return word; }, nullptr},
+        {"utility.excel",
+         [](QWidget* page) { return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)")); },
+         "Return", [](const QString& word) { return u'"' + word + u'"'; },
+         [](QWidget* page, const QString&) {
+             // On the next cell, empty.
+             return inShownDocument(page, QStringLiteral("String(document.getElementById('editor').contentDocument."
+                                                         "activeElement.value)")) == u"";
+         }},
+    };
+    const auto xdotool = [](const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    };
+    const auto centreOf = [](const QWidget* widget) {
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        return QStringList{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+    };
+    const auto typing = [](const QString& word) {
+        return QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), word};
+    };
+    QMenuBar* bar = window_->menuBar();
+    for (const auto& shown : pages) {
+        const QString id = QString::fromLatin1(shown.id);
+        QWidget* page = showWithKeyboardOnEntry(id);
+        // Typed into once by hand first: the page has its document or shell ready.
+        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+        ASSERT_TRUE(waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+        ASSERT_TRUE(waitUntil([&] { return !shown.holds(page).isEmpty(); }, kPatience)) << shown.id;
+        const struct {
+            const char* name;
+            std::function<bool(const QString& word)> typeAfter;
+        } ways[] = {
+            {"a click on the entry from another page",
+             [&](const QString& word) {
+                 showWithKeyboardOnEntry(QStringLiteral("tasks"));
+                 return xdotool(centreOf(sidebar()->rowFor(id)) + QStringList{QStringLiteral("click"), QStringLiteral("1")} +
+                                typing(word));
+             }},
+            {"Return on the entry",
+             [&](const QString& word) {
+                 showWithKeyboardOnEntry(QStringLiteral("tasks"));
+                 sidebar()->rowFor(id)->setFocus(Qt::TabFocusReason);
+                 // Typed once the page has the keyboard: keys typed before are not held yet.
+                 return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) && pressKeys(QStringLiteral("Return")) &&
+                        waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience) &&
+                        xdotool(typing(word));
+             }},
+            {"F6 from the entry",
+             [&](const QString& word) {
+                 showWithKeyboardOnEntry(id);
+                 return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("F6")} + typing(word));
+             }},
+            {"a menu opened with a click and closed by Escape",
+             [&](const QString& word) {
+                 QMenu* file = bar->actions().first()->menu();
+                 const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
+                 return xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                                 QStringLiteral("click"), QStringLiteral("1")}) &&
+                        waitUntil([&] { return file->isVisible(); }) && pressKeys(QStringLiteral("Escape")) &&
+                        waitUntil([&] { return !file->isVisible() && page->isAncestorOf(QApplication::focusWidget()); }) &&
+                        xdotool(typing(word));
+             }},
+        };
+        int round = 0;
+        for (const auto& way : ways) {
+            const std::string where = std::string(shown.id) + ", " + way.name;
+            // Letters of the menus' access keys among them ("f" opens File, "q" quits).
+            const QString word = QStringLiteral("qfew") + QChar(u'a' + round++);
+            ASSERT_TRUE(way.typeAfter(word)) << where;
+            EXPECT_TRUE(waitUntil([&] { return shown.holds(page).contains(shown.shows(word)); }, kPatience))
+                << where << ": " << shown.holds(page).toStdString();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where << ": a menu opened";
+            EXPECT_TRUE(window_->isVisible()) << where;
+            if (*shown.after != '\0') {
+                // Done with before the next way in, which may take the keyboard away meanwhile.
+                ASSERT_TRUE(pressKeys(QString::fromLatin1(shown.after)));
+                EXPECT_TRUE(waitUntil([&] { return shown.leftBehind(page, word); }, kPatience))
+                    << where << ": " << shown.holds(page).toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt) {
     testing::ScreenReaderLog reader;
     QString failure;

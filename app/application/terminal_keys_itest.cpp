@@ -13,8 +13,11 @@
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/signed_in_application.h"
 
+#include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "terminal/workspace/terminal_history_panel.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
@@ -59,6 +62,13 @@ bool pressKeys(const QString& keys) {
 bool typeText(const QString& text) {
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text}) == 0;
+}
+
+// A click of the pointer through the X server at `at`, on the screen.
+bool clickAt(const QPoint& at) {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                        QString::number(at.y()), QStringLiteral("click"),
+                                                        QStringLiteral("1")}) == 0;
 }
 
 QByteArray contentsOf(const QString& path) {
@@ -365,6 +375,14 @@ TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
     QWidget* after = QApplication::focusWidget();
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after == sidebarEntry() || page_->isAncestorOf(after)) << "Ctrl+Tab left the ring";
+    // The shell stands in the Tab order where it is on screen: after its tab bar's row, before
+    // the history panel beside it.
+    const auto* history = page_->findChild<TerminalHistoryPanel*>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->isVisible());
+    EXPECT_TRUE(history->isAncestorOf(after))
+        << "Ctrl+Tab from the shell went to " << after->objectName().toStdString() << " of "
+        << after->metaObject()->className() << ", not into the history panel";
 
     QMenuBar* bar = window_->menuBar();
     ASSERT_TRUE(pressKeys(QStringLiteral("F10")));
@@ -395,8 +413,8 @@ TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
         << "F6 from " << (after == sidebarEntry() ? "the entry did not go back to the terminal" : "the page did not reach the entry");
     if (other == sidebarEntry()) {
         ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == after; }))
-            << "F6 from the entry did not go back where the keyboard left the page";
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == surface_; }))
+            << "F6 from the entry did not go back to the shell";
     }
 
     // Out of the terminal backwards.
@@ -404,10 +422,44 @@ TEST_F(TerminalKeys, CtrlTabLeavesTheTerminalAndTheWindowKeepsItsKeys) {
     ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
     ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+Tab")));
     ASSERT_TRUE(waitUntil([&] { return !surface_->hasFocus(); }));
-    EXPECT_NE(QApplication::focusWidget(), after) << "Ctrl+Shift+Tab went the same way as Ctrl+Tab";
-    EXPECT_TRUE(page_->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == sidebarEntry());
+    QWidget* const before = page_->findChild<QWidget*>(QStringLiteral("terminalToggleHistory"));
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), before)
+        << "Ctrl+Shift+Tab went to " << QApplication::focusWidget()->objectName().toStdString()
+        << ", not to the tab bar's last control";
+    // And Tab from there is back in the shell.
+    ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+    EXPECT_TRUE(waitUntil([&] { return surface_->hasFocus(); }))
+        << "Tab from the tab bar's last control went to " << QApplication::focusWidget()->objectName().toStdString();
     // Nothing of these keys reached the shell.
     EXPECT_EQ(screen(), QStringLiteral("$"));
+}
+
+// The shell is the page's typing surface: a click on the Terminal entry from another page gives
+// it the keyboard, and what is typed at once reaches it.
+TEST_F(TerminalKeys, AClickOnTheTerminalEntryGivesTheShellTheKeyboard) {
+    TolmSidebar* sidebar = window_->content()->sidebarColumn()->sidebar();
+    const auto clickOn = [](QWidget* row) { return clickAt(row->mapToGlobal(row->rect().center())); };
+    ASSERT_TRUE(clickOn(sidebar->rowFor(QStringLiteral("tasks"))));
+    ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == u"tasks"; }, kPatience));
+    // The command typed in the same breath as the click, before the page is even shown: held for
+    // the shell and typed into it in order.
+    QWidget* row = sidebar->rowFor(QStringLiteral("terminal"));
+    const QPoint at = row->mapToGlobal(row->rect().center());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                 QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("type"),
+                                 QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("echo held")}),
+              0);
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }, kPatience))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+        << " " << window_->content()->model()->selection().toStdString() << " "
+        << surface_->property(FocusHandBack::kShowsADocument).toBool() << surface_->isVisible();
+    EXPECT_TRUE(waitUntil([&] { return screen().contains(QStringLiteral("\nheld\n$")); }, kPatience))
+        << screen().toStdString();
+    EXPECT_TRUE(surface_->hasFocus());
 }
 
 // `clear` sends CSI 3 J after clearing the screen: nothing is left to scroll back to.
@@ -471,11 +523,8 @@ TEST_F(TerminalKeys, AReversedScreenReachesThePanesEdges) {
 // Last, as the change of language makes the pages anew.
 TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
     QMenuBar* bar = window_->menuBar();
-    const auto click = [](const QPoint& at) {
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                            QString::number(at.y()), QStringLiteral("click"),
-                                                            QStringLiteral("1")}) == 0;
-    };
+    const auto* ring = running_->app().findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
     const struct {
         AppLanguage::Value language;
         QString title;
@@ -503,7 +552,7 @@ TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
                 }
             }
             ASSERT_NE(title, nullptr) << where;
-            ASSERT_TRUE(click(bar->mapToGlobal(bar->actionGeometry(title).center())));
+            ASSERT_TRUE(clickAt(bar->mapToGlobal(bar->actionGeometry(title).center())));
             // Shown on the X server, not only on Qt's side, before it is looked at and clicked.
             ASSERT_TRUE(waitUntil([&] {
                 QWindow* shown = title->menu()->windowHandle();
@@ -529,11 +578,17 @@ TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
                 continue;
             }
             const QRect item = title->menu()->actionGeometry(leave);
-            ASSERT_TRUE(click(title->menu()->mapToGlobal(item.center())));
+            ASSERT_TRUE(clickAt(title->menu()->mapToGlobal(item.center())));
             EXPECT_TRUE(waitUntil([&] { return !title->menu()->isVisible() && !surface_->hasFocus(); }))
                 << where << ": the item did not take the keyboard out of the terminal";
             EXPECT_TRUE(QApplication::focusWidget() == sidebarEntry() || page_->isAncestorOf(QApplication::focusWidget()))
                 << where;
+            // Chosen with a click, the command still moved the keyboard: the control it reached
+            // wears the ring.
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(FocusRing::keyboardInUse()) << where << ": no ring after the item";
+            EXPECT_TRUE(now != nullptr && (now->property(FocusRing::kOwnRingProperty).toBool() || ring->target() == now))
+                << where << ": the ring is not on the control the keyboard reached";
         }
     }
     running_->app().language().setLanguage(AppLanguage::english);

@@ -1,6 +1,7 @@
 #include "app/lifetime/live_terminal_workspace.h"
 
 #include "app/menus/focused_actions.h"
+#include "foundation/controls/focus_ring.h"
 #include "git/service/git_repository_service.h"
 
 #include <QApplication>
@@ -98,6 +99,9 @@ void LiveTerminalWorkspace::publishCommands(TerminalPage* page) {
             QTimer::singleShot(0, page, [page] {
                 QWidget* keyboard = QApplication::focusWidget();
                 if (page && keyboard != nullptr && page->isAncestorOf(keyboard)) {
+                    // Chosen with a click or not, the command moves the keyboard: the control
+                    // it reaches wears the ring.
+                    FocusRing::keyboardMovedByCommand();
                     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
                     QCoreApplication::sendEvent(keyboard, &press);
                 }

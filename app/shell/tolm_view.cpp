@@ -13,6 +13,7 @@
 #include "app/client/client_view.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/menus/focused_actions.h"
+#include "app/shell/keys_held_over_a_click.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_sidebar_model.h"
@@ -155,6 +156,22 @@ const char* unbuiltTitleKey(const TolmDetail& detail) {
     }
 }
 
+// The view the page is typed into when it shows one (a document, the shell of the terminal's
+// focused pane): every way into the page but the user's Tab or a click on a control goes there.
+QWidget* typingSurfaceIn(QWidget* page) {
+    if (page == nullptr || !page->isVisible()) {
+        return nullptr;
+    }
+    const QList<QWidget*> inPage = page->findChildren<QWidget*>();
+    const auto surface = std::find_if(inPage.begin(), inPage.end(), [](const QWidget* widget) {
+        // A web view takes the keyboard through the engine's widget it hands it to.
+        const QWidget* taker = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
+        return widget->property(FocusHandBack::kShowsADocument).toBool() && widget->isVisible() &&
+               takesKeyboard(taker);
+    });
+    return surface != inPage.end() ? *surface : nullptr;
+}
+
 }  // namespace
 
 TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<QString> computerName,
@@ -295,6 +312,12 @@ void TolmView::focusPage() {
 
 void TolmView::focusPageWhereLeft() {
     QWidget* page = pages_->currentWidget();
+    // A page typed into is entered in its typing surface, wherever else the keyboard left it.
+    if (QWidget* surface = typingSurfaceIn(page);
+        surface != nullptr && surface != pageKeyboard_ && !surface->isAncestorOf(pageKeyboard_)) {
+        surface->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (page != nullptr && pageKeyboard_ != nullptr && page->isAncestorOf(pageKeyboard_) &&
         takesKeyboard(pageKeyboard_)) {
         pageKeyboard_->setFocus(Qt::TabFocusReason);
@@ -322,6 +345,11 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
         // The first control Tab would reach inside the page, never a scrolling area around the
         // controls while there are any. While a control before it is off (the page reads what it
         // shows), the page is waited for a moment: it is entered on its first control once on.
+        if (QWidget* surface = typingSurfaceIn(page)) {
+            ended();
+            surface->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         QWidget* first = firstControlIn(page);
         const bool firstIsOff = first != nullptr && firstShownStopIn(page) != first;
         if (first != nullptr && (!firstIsOff || triesLeft <= kPageFocusTries - kFirstControlPatience)) {
@@ -344,23 +372,17 @@ void TolmView::leaveKeyboardForAClick() {
         clearFocusUnannounced(focused);
         leftNowhereFrom_.clear();
     }
-    // But a page showing a document is typed into: its view takes the keyboard once the page
-    // shows, and the keeper puts it into the document where the user left it.
+    if (keysOverAClick_ == nullptr) {
+        keysOverAClick_ = new KeysHeldOverAClick(this);
+    }
+    keysOverAClick_->hold(window());
+    // But a page showing a document or a shell is typed into: its view takes the keyboard once
+    // the page shows, and the keeper puts it into the document where the user left it.
     QTimer::singleShot(0, this, [this] {
-        QWidget* page = pages_->currentWidget();
-        if (page == nullptr || !page->isVisible()) {
-            return;
-        }
-        const QList<QWidget*> inPage = page->findChildren<QWidget*>();
-        const auto document = std::find_if(inPage.begin(), inPage.end(), [](const QWidget* widget) {
-            // A web view takes the keyboard through the engine's widget it hands it to.
-            const QWidget* taker = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
-            return widget->property(FocusHandBack::kShowsADocument).toBool() && widget->isVisible() &&
-                   takesKeyboard(taker);
-        });
-        if (document != inPage.end() && !(*document)->isAncestorOf(QApplication::focusWidget()) &&
+        QWidget* surface = typingSurfaceIn(pages_->currentWidget());
+        if (surface != nullptr && !surface->isAncestorOf(QApplication::focusWidget()) &&
             (QApplication::focusWidget() == nullptr || inSidebar(QApplication::focusWidget()))) {
-            (*document)->setFocus(Qt::OtherFocusReason);
+            surface->setFocus(Qt::OtherFocusReason);
         }
     });
 }

@@ -22,6 +22,7 @@ class StoreNoticeBar;
 class TolmSidebar;
 class TolmSidebarColumn;
 class TolmSidebarModel;
+class KeysHeldOverAClick;
 class TolmWindowTitle;
 
 // The main window's content: the sidebar column beside the page of the selected section, the
@@ -138,6 +139,9 @@ private:
     QPointer<QWidget> leftNowhereFrom_;
     // The section whose page was shown last.
     QString shownSelection_;
+    // What is typed as a click on an entry leaves the keyboard nowhere, for the page's typing
+    // surface.
+    KeysHeldOverAClick* keysOverAClick_ = nullptr;
     QLabel* toolbarTitle_ = nullptr;
     QString windowTitle_ = QStringLiteral("Brimvale");
     bool collapsed_ = false;

@@ -158,8 +158,10 @@
       event.stopPropagation();
       if (event.key === "Enter") { event.preventDefault(); finish(true); }
       else if (event.key === "Escape") { event.preventDefault(); finish(false); }
-      // Tab goes on as it does outside an edit: the topic is kept and gets a child of its own.
-      else if (event.key === "Tab") { event.preventDefault(); finish(true); addChild(); rename(); }
+      // Tab goes on as it does outside an edit: the topic is kept and gets a child of its own;
+      // Shift+Tab keeps it and leaves the map backwards.
+      else if (event.key === "Tab" && !event.shiftKey) { event.preventDefault(); finish(true); addChild(); rename(); }
+      else if (event.key === "Tab") { finish(true); }
     };
     box.addEventListener("blur", onBlur);
     box.addEventListener("keydown", onKey);
@@ -264,12 +266,20 @@
   document.getElementById("fold").addEventListener("click", () => toggle());
   document.getElementById("deleteNode").addEventListener("click", removeSelected);
   document.getElementById("undo").addEventListener("click", undo);
-  document.getElementById("newMap").addEventListener("click", async () => { await save(); startNew(); state.dirty = true; await save(); });
+  // The keyboard goes into the new map, on its central topic, as into any document shown.
+  document.getElementById("newMap").addEventListener("click", async () => {
+    await save();
+    startNew();
+    if (document.hasFocus()) { window.enterDocument(); }
+    state.dirty = true;
+    await save();
+  });
   titleField.addEventListener("input", () => { state.title = titleField.value; changed(); });
   mapView.addEventListener("keydown", (event) => {
     if (state.editing) { return; }
     // A topic made from the keyboard starts in editing, its text selected: typing names it.
-    if (event.key === "Tab") { event.preventDefault(); addChild(); rename(); }
+    // Shift+Tab leaves the map backwards, as in any page.
+    if (event.key === "Tab" && !event.shiftKey) { event.preventDefault(); addChild(); rename(); }
     else if (event.key === "Enter") { event.preventDefault(); addSibling(); rename(); }
     else if (event.key === "F2") { event.preventDefault(); rename(); }
     else if (event.key === "Delete") { event.preventDefault(); removeSelected(); }

@@ -322,7 +322,13 @@
 
   document.getElementById("undo").addEventListener("click", undo);
   document.getElementById("deleteElement").addEventListener("click", deleteSelected);
-  document.getElementById("newBoard").addEventListener("click", async () => { await save(); startNew(); await listDocuments(); });
+  // The keyboard goes onto the new board, as into any document shown.
+  document.getElementById("newBoard").addEventListener("click", async () => {
+    await save();
+    startNew();
+    if (document.hasFocus()) { window.enterDocument(); }
+    await listDocuments();
+  });
   titleField.addEventListener("input", () => { state.title = titleField.value; changed(); });
   document.addEventListener("keydown", (event) => {
     if (event.target !== document.body && event.target !== board) { return; }

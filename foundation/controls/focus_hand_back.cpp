@@ -863,12 +863,18 @@ bool WindowFocusHandBack::intoDocument(QObject* watched, QWidget* focused, const
         QApplication::sendEvent(watched, &plain);
         return true;
     }
-    QMetaObject::invokeMethod(document, "enterDocument");
+    // A view with no document of its own (a terminal's shell) is entered as it is.
+    if (document->metaObject()->indexOfMethod("enterDocument()") >= 0) {
+        QMetaObject::invokeMethod(document, "enterDocument");
+    }
     return false;
 }
 
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (menus_.filter(watched, event)) {
+        return true;
+    }
     switch (type) {
         case QEvent::KeyPress:
             if (event->spontaneous() && watched->isWidgetType() &&

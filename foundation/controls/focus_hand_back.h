@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/controls/menu_opened_by_pointer.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,9 +55,9 @@ public:
     // refresh button's spinner): turned off meanwhile, it gets the keyboard back once it is on.
     static constexpr const char* kShowsItsWorkRunning = "brimvaleShowsItsWorkRunning";
     // A widget with this property set to true shows a document the user types into (an office
-    // page, the whiteboard, a note): the keyboard given to it in any way but the user's Tab or a
-    // click goes into the document where the user left it, through its invokable
-    // enterDocument(); Tab (the property kEnteredByTab set while the widget enters itself again
+    // page, the whiteboard, a note, the shell of a terminal): its page's typing surface. The
+    // keyboard given to it in any way but the user's Tab or a click goes into the document where
+    // the user left it, through its invokable enterDocument() when it has one; Tab (the property kEnteredByTab set while the widget enters itself again
     // for a Tab) and a click go where they go in the page, its toolbar's buttons among them.
     static constexpr const char* kShowsADocument = "brimvaleShowsADocument";
     static constexpr const char* kEnteredByTab = "brimvaleEnteredByTab";
@@ -234,6 +236,7 @@ private:
     bool tabKeyPressed_ = false;
     // Controls turned on so far, in any window.
     quint64 enabled_ = 0;
+    MenuOpenedByPointer menus_;
 };
 
 }  // namespace brimvale

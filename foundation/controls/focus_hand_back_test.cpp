@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -710,6 +712,52 @@ TEST(WindowFocusHandBack, AKeyTypedWhileNothingHasTheKeyboardIsNeverLost) {
         c.workDone(w, *busy);
         EXPECT_TRUE(waitUntil([&] { return focusedName() == c.lands; })) << "it is on " << focusedName();
         EXPECT_EQ(typed.text.toStdString(), "1234");
+    }
+}
+
+// A menu bar's menu opened with a click closes with one Escape and gives the keyboard back where
+// it was: the letters typed next reach that control, and none opens a menu or chooses its item
+// (Quit's letter among them). One opened from the keyboard goes back to its title in the bar,
+// which holds the keyboard then, and a second Escape leaves the bar.
+TEST(WindowFocusHandBack, AMenuOpenedByAClickClosesWithEscapeAndGivesTheKeyboardBack) {
+    WindowFocusHandBack handBack;
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "opened by a click" : "opened from the keyboard");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new QMenuBar;
+        layout->setMenuBar(bar);
+        QMenu* file = bar->addMenu(QStringLiteral("&File"));
+        bool quit = false;
+        QObject::connect(file->addAction(QStringLiteral("&Quit")), &QAction::triggered, [&] { quit = true; });
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("field"));
+        layout->addWidget(field);
+        auto* openMenus = new QAction(&window);
+        openMenus->setShortcut(QKeySequence(Qt::Key_F10));
+        QObject::connect(openMenus, &QAction::triggered, bar, [bar, file] { bar->setActiveAction(file->menuAction()); });
+        window.addAction(openMenus);
+        window.resize(300, 200);
+        ASSERT_TRUE(focus(field));
+        if (byClick) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        } else {
+            QTest::keyClick(window.windowHandle(), Qt::Key_F10);
+        }
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == file; }));
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+        if (!byClick) {
+            EXPECT_TRUE(waitUntil([&] { return bar->hasFocus(); })) << "it is on " << focusedName();
+            EXPECT_EQ(bar->activeAction(), file->menuAction());
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "it is on " << focusedName();
+        typeIntoWindow(&window, QStringLiteral("of quiet"));
+        EXPECT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("of quiet"); }))
+            << field->text().toStdString();
+        EXPECT_FALSE(quit);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
 }
 

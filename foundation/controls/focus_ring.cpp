@@ -339,6 +339,13 @@ bool FocusRing::keyboardInUse() {
     return keyboardLast;
 }
 
+void FocusRing::keyboardMovedByCommand() {
+    keyboardLast = true;
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->update();
+    }
+}
+
 bool FocusRing::marksFocus(const QWidget& widget) {
     return widget.hasFocus() && keyboardLast;
 }

@@ -43,6 +43,9 @@ public:
     // Whether the user's last press was a key rather than the pointer's: the focus marks show only
     // then. True until the first click.
     static bool keyboardInUse();
+    // The user moved the keyboard with the pointer, by a command that moves it (a menu's item
+    // chosen with a click): the keyboard is in use again, and the ring shows where it goes next.
+    static void keyboardMovedByCommand();
     // Whether `widget`, a control that draws a focus mark of its own, draws it now: it has the
     // focus and the keyboard is in use. A control clicked with the mouse takes the focus too, and
     // keeps it when its page comes back (after a recording, say), with no mark to show for it.

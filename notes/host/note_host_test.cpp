@@ -541,6 +541,25 @@ TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {
 
 // A rename keeps the note's extension, so the page can open it again; a failure reads as a
 // sentence in the page's language, never as the program's code.
+// New Note puts the keyboard into the new note's text, as into any document shown: the words
+// typed next are the note's, not lost on the button.
+TEST(NoteHostPage, NewNotePutsTheKeyboardIntoTheNewNotesText) {
+    NoteHostPage page;
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    QWidget* view = page.host->view();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->setFocus(Qt::OtherFocusReason);
+    page.type("name", QStringLiteral("Trip"));
+    page.evaluate(QStringLiteral("document.getElementById('newNote').focus()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.hasFocus() && document.activeElement.id === 'newNote'")));
+    QTest::keyClick(view->focusProxy(), Qt::Key_Space);
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Trip.md'")));
+    EXPECT_TRUE(page.waitFor(QStringLiteral("document.hasFocus() && document.activeElement.id === 'editor'")))
+        << page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+}
+
 TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
     NoteHostPage page;
     page.folder.write(QStringLiteral("a.md"), "first");

@@ -1,5 +1,6 @@
 #include "terminal/workspace/terminal_canvas.h"
 
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/workspace/terminal_suggestion_popup.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -212,6 +214,7 @@ void TerminalPaneView::releaseSurface() {
     if (surface_ && surface_->parentWidget() == this) {
         surface_->setRenderVisible(false);
         surface_->setWantsFocus(false);
+        surface_->setProperty(FocusHandBack::kShowsADocument, false);
         surface_->hide();
         surface_->setParent(nullptr);
     }
@@ -239,11 +242,14 @@ void TerminalPaneView::attachSession() {
         surface_->onFocus = [this] { model_.focusPane(paneID_); };
         surface_->setRenderVisible(true);
         surface_->setWantsFocus(focused_);
+        // The focused pane's shell is the page's typing surface.
+        surface_->setProperty(FocusHandBack::kShowsADocument, focused_);
         resizeEvent(nullptr);
         surface_->show();
         if (popup_) {
             popup_->raise();
         }
+        Q_EMIT surfaceShown();
     };
     popup_ = new TerminalSuggestionPopup(session_->suggestions(), this);
     connect(popup_, &TerminalSuggestionPopup::accepted, this, [this](const TerminalSuggestion& suggestion) {
@@ -264,6 +270,15 @@ void TerminalPaneView::attachSession() {
         session_->start();
     }
     updateStatus();
+}
+
+std::vector<QWidget*> TerminalPaneView::tabStops() const {
+    std::vector<QWidget*> stops;
+    if (surface_ && surface_->parentWidget() == this) {
+        stops.push_back(surface_);
+    }
+    stops.push_back(restartButton_);
+    return stops;
 }
 
 void TerminalPaneView::updateStatus() {
@@ -288,6 +303,7 @@ void TerminalPaneView::setFocusedPane(bool focused) {
     focused_ = focused;
     if (surface_) {
         surface_->setWantsFocus(focused);
+        surface_->setProperty(FocusHandBack::kShowsADocument, focused);
     }
     update();
 }
@@ -396,6 +412,7 @@ void TerminalCanvas::rebuild() {
         ++number;
         if (!panes_.contains(pane)) {
             auto* view = new TerminalPaneView(model_, pane, number, this);
+            connect(view, &TerminalPaneView::surfaceShown, this, &TerminalCanvas::orderTabStops);
             view->setProperty("session", QVariant::fromValue<void*>(model_.sessionForPane(pane)));
             panes_[pane] = view;
         }
@@ -454,6 +471,30 @@ void TerminalCanvas::rebuild() {
     for (auto& [id, pane] : panes_) {
         pane->show();
     }
+    orderTabStops();
+}
+
+void TerminalCanvas::setTabStopsAfter(QWidget* before) {
+    tabStopsAfter_ = before;
+    orderTabStops();
+}
+
+void TerminalCanvas::orderTabStops() {
+    if (!tabStopsAfter_ || !layout_) {
+        return;
+    }
+    QWidget* previous = tabStopsAfter_;
+    const auto follow = [&previous](QWidget* stop) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    };
+    for (const QUuid& id : layout_->paneIDs()) {
+        if (const TerminalPaneView* pane = paneView(id)) {
+            const std::vector<QWidget*> stops = pane->tabStops();
+            std::for_each(stops.begin(), stops.end(), follow);
+        }
+    }
+    std::for_each(dividers_.begin(), dividers_.end(), follow);
 }
 
 void TerminalCanvas::placeChildren() {

@@ -39,6 +39,12 @@ public:
     TerminalSuggestionPopup* suggestionPopup() const { return popup_; }
     // The exit banner while it is shown.
     QWidget* exitBanner() const { return banner_->isVisible() ? banner_ : nullptr; }
+    // What Tab stops at in the pane, in its order on screen: the shell, then the restart button.
+    std::vector<QWidget*> tabStops() const;
+
+Q_SIGNALS:
+    // The session's shell came into the pane, at the end of the window's Tab order as Qt puts it.
+    void surfaceShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,18 +86,23 @@ public:
     };
     static Geometry geometry(const TerminalLayout& layout, const QRect& area);
     TerminalPaneView* paneView(const QUuid& paneID) const;
+    // Tab reaches the panes' shells and the dividers right after `before`, where they stand on
+    // screen, whenever they change; Qt would put each new one at the end of the window's order.
+    void setTabStopsAfter(QWidget* before);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeChildren();
+    void orderTabStops();
 
     TerminalWorkspaceModel& model_;
     std::optional<TerminalLayout> layout_;
     QUuid tabID_;
     std::map<QUuid, TerminalPaneView*> panes_;
     std::vector<QWidget*> dividers_;
+    QPointer<QWidget> tabStopsAfter_;
 };
 
 }  // namespace brimvale

@@ -308,6 +308,9 @@ QWidget* TerminalPage::makeMainColumn() {
     connect(newTabButton, &QPushButton::clicked, this, newTab);
 
     canvas_ = new TerminalCanvas(model_, main_);
+    // The shells stand in the Tab order where they are on screen: after the tab bar's row, before
+    // the history panel.
+    canvas_->setTabStopsAfter(historyToggle_);
     main_->addWidget(canvas_);
     layout->addWidget(main_, 1);
     return column;

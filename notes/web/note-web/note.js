@@ -224,7 +224,11 @@
     await call("create", { path, kind });
     $("name").value = "";
     await loadList();
-    if (kind === "page") { await open(path); }
+    // The keyboard goes into the new note's text, as into any document shown.
+    if (kind === "page") {
+      await open(path);
+      if (document.hasFocus()) { window.enterDocument(); }
+    }
   }
 
   // A note keeps its extension as "New Note" gives one; the page follows the note to its new

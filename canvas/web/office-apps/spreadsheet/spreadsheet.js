@@ -28,7 +28,7 @@
       const button = document.createElement("button");
       button.textContent = sheet.name;
       button.classList.toggle("active", index === current);
-      button.addEventListener("click", () => { current = index; cellLeft = null; render(); });
+      button.addEventListener("click", () => { current = index; cellLeft = null; cellState = { ref: null, mode: "selected" }; render(); });
       tabs.append(button);
     });
     const add = document.createElement("button");
@@ -40,6 +40,7 @@
       await OOXML.Workbook.addSheet(model, `${BV.t("sheet")}${number}`);
       current = model.sheets.length - 1;
       cellLeft = null;
+      cellState = { ref: null, mode: "selected" };
       window.Editor.dirty = true;
       render();
     });
@@ -115,21 +116,76 @@
     }
   }
 
+  // The cell with the keyboard, as spreadsheet programs have it: selected whole as the keyboard
+  // or a click comes to it ("selected": the next key replaces its value, the arrows and Return go
+  // to the next cell), typed into since ("entering": the arrows and Return still go on), or opened
+  // for editing inside its value by a double-click or F2 ("editing": the arrows move the caret).
+  // The same cell getting the keyboard back (the window activated again, the page entered again)
+  // keeps its state and its caret.
+  let cellState = { ref: null, mode: "selected" };
+  const cellOf = (target) => {
+    const ref = target && target.dataset ? target.dataset.ref : undefined;
+    return ref && inputs.get(ref) === target ? ref : undefined;
+  };
+  function selectCell(input) {
+    cellState = { ref: input.dataset.ref, mode: "selected" };
+    input.focus();
+    input.select();
+  }
+  function editCell(input) {
+    if (document.activeElement !== input) { input.focus(); }
+    cellState = { ref: input.dataset.ref, mode: "editing" };
+    input.setSelectionRange(input.value.length, input.value.length);
+  }
+  grid.addEventListener("focusin", (event) => {
+    const ref = cellOf(event.target);
+    if (ref && ref !== cellState.ref) { cellState = { ref, mode: "selected" }; event.target.select(); }
+  });
+  grid.addEventListener("input", (event) => {
+    if (cellOf(event.target) === cellState.ref && cellState.mode === "selected") { cellState.mode = "entering"; }
+  });
+  // A click selects the cell; only a click in the cell being edited places the caret.
+  grid.addEventListener("mousedown", (event) => {
+    const ref = cellOf(event.target);
+    if (!ref || event.button !== 0 || (ref === cellState.ref && cellState.mode === "editing")) { return; }
+    event.preventDefault();
+    selectCell(event.target);
+  });
+  grid.addEventListener("dblclick", (event) => {
+    const ref = cellOf(event.target);
+    if (ref && !event.target.readOnly) { editCell(event.target); }
+  });
+
   // Return ends the cell and goes down a row, Shift+Return up, as in spreadsheet programs; the
-  // cell reached is selected whole, so typing replaces it.
-  function moveOnReturn(event) {
-    if (event.key !== "Enter" || event.isComposing || event.altKey || event.ctrlKey || event.metaKey) { return; }
-    const ref = event.target && event.target.dataset ? event.target.dataset.ref : undefined;
+  // arrows go to the next cell unless the cell is edited inside its value; F2 edits inside it.
+  // The cell reached is selected whole, so typing replaces it.
+  const kSteps = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
+  function moveOnKeys(event) {
+    if (event.isComposing || event.altKey || event.ctrlKey || event.metaKey) { return; }
+    const ref = cellOf(event.target);
     const place = ref && OOXML.Workbook.splitRef(ref);
     if (!place) { return; }
+    let step = null;
+    if (event.key === "Enter") {
+      step = [0, event.shiftKey ? -1 : 1];
+    } else if (event.key === "F2") {
+      event.preventDefault();
+      if (!event.target.readOnly) { editCell(event.target); }
+      return;
+    } else if (kSteps[event.key] && !event.shiftKey && !(ref === cellState.ref && cellState.mode === "editing")) {
+      step = kSteps[event.key];
+    }
+    if (!step) { return; }
     event.preventDefault();
-    const next = inputs.get(`${OOXML.Workbook.columnName(place.column)}${place.row + (event.shiftKey ? 0 : 2)}`);
+    const next = inputs.get(`${OOXML.Workbook.columnName(place.column + step[0])}${place.row + 1 + step[1]}`);
     if (next) {
-      next.focus();
-      next.select();
+      selectCell(next);
+    } else if (ref === cellState.ref) {
+      // At the sheet's edge the cell stays, ended as Return ends it.
+      selectCell(event.target);
     }
   }
-  grid.addEventListener("keydown", moveOnReturn);
+  grid.addEventListener("keydown", moveOnKeys);
   // The cell the keyboard was in last and its selection, for the keyboard to come back to.
   let cellLeft = null;
   const noteCell = (event) => {
@@ -218,6 +274,7 @@
       if (!model.sheets.length) { throw new Error("no sheets"); }
       current = 0;
       cellLeft = null;
+      cellState = { ref: null, mode: "selected" };
       render();
       this.dirty = false;
     },
@@ -253,10 +310,13 @@
     changeMark() { return OOXML.Workbook.changeMark(model); },
     // A file holds the package made at `mark`.
     settle(mark) { OOXML.Workbook.settle(model, mark); },
-    // The keyboard in the sheet's first cell.
-    focusText() { document.querySelector("input[data-ref]")?.focus(); },
-    // The keyboard back in the cell it was in, selected as it was (a cell reached by Return whole),
-    // or in the first cell when it was never in one of this sheet.
+    // The keyboard in the sheet's first cell, selected whole.
+    focusText() {
+      const first = document.querySelector("input[data-ref]");
+      if (first) { selectCell(first); }
+    },
+    // The keyboard back in the cell it was in, selected as it was (a cell reached by Return whole,
+    // a cell edited with its caret), or in the first cell when it was never in one of this sheet.
     returnToText() {
       const input = cellLeft && inputs.get(cellLeft.ref);
       if (!input) { this.focusText(); return; }
