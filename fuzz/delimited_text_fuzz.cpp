@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_check.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
