@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -286,6 +287,33 @@ TEST(ReturnPressesButtons, ASheetsButtonsThatAreNoDefaultTakeReturnToo) {
     ASSERT_TRUE(focus(field));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(cloned.count(), 1) << "the default button from the field";
+}
+
+// A popover's buttons (a branch picker's Switch, a row of the terminal's "+") take Return and
+// Enter as a page's do; its apply button, the default, still presses itself once.
+TEST(ReturnPressesButtons, APopoversFocusedButtonTakesReturn) {
+    ReturnPressesButtons filter;
+    QFrame popover(nullptr, Qt::Popup);
+    auto* layout = new QHBoxLayout(&popover);
+    auto* row = new CardButton;
+    row->setText(QStringLiteral("brimvale"));
+    row->setFocusPolicy(Qt::StrongFocus);
+    auto* tool = new QToolButton;
+    tool->setText(QStringLiteral("Switch"));
+    tool->setFocusPolicy(Qt::StrongFocus);
+    auto* apply = new QPushButton(QStringLiteral("Apply"));
+    apply->setDefault(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{row, tool, apply}) {
+        layout->addWidget(widget);
+    }
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{row, tool, apply}) {
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        ASSERT_TRUE(focus(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
+    }
 }
 
 }  // namespace
