@@ -10966,5 +10966,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</translation>
     </message>
+    <message>
+        <source>Reopen task: %@</source>
+        <translation>Reopen task: %@</translation>
+    </message>
+    <message>
+        <source>Complete task: %@</source>
+        <translation>Complete task: %@</translation>
+    </message>
 </context>
 </TS>

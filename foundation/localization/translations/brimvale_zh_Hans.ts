@@ -10953,5 +10953,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>帧率越低，占用带宽越少。静止的画面几乎不耗流量。预设码率取决于画质、分辨率和帧率；自定义码率保持你选择的目标值。实际用量因内容而异。</translation>
     </message>
+    <message>
+        <source>Reopen task: %@</source>
+        <translation>重新打开任务：%@</translation>
+    </message>
+    <message>
+        <source>Complete task: %@</source>
+        <translation>完成任务：%@</translation>
+    </message>
 </context>
 </TS>

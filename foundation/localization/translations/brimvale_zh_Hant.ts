@@ -10953,5 +10953,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Lower frame rates use less bandwidth. Static screens use very little data. Preset bitrates depend on quality, resolution and frame rate; custom bitrate keeps your chosen target. Actual usage varies with content.</source>
         <translation>影格速率越低，佔用頻寬越少。靜止的畫面幾乎不耗流量。預設位元速率取決於畫質、解析度和影格速率；自訂位元速率保持你選擇的目標值。實際用量因內容而異。</translation>
     </message>
+    <message>
+        <source>Reopen task: %@</source>
+        <translation>重新打開任務：%@</translation>
+    </message>
+    <message>
+        <source>Complete task: %@</source>
+        <translation>完成任務：%@</translation>
+    </message>
 </context>
 </TS>
