@@ -168,11 +168,13 @@ if(TARGET brimvale_standin)
     set(keysAfterActions_keyring kwk)
     set(keysAfterActions_cost 100)
     # - the questions that destroy, each on a page made to hold what it would destroy: Git's, and
-    #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own.
+    #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own, with
+    #   the lists' rows opened from the keyboard (the tools' pages already hold them then).
     set(questions_filter KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
     set(questions_keyring kw-questions)
     set(questions_cost 15)
-    set(toolQuestions_filter KeyboardWalk.ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
+    set(toolQuestions_filter
+        KeyboardWalk.ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing:KeyboardWalk.RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeavesTheTask)
     set(toolQuestions_keyring kw-toolQuestions)
     set(toolQuestions_cost 40)
     # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
