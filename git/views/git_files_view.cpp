@@ -251,6 +251,7 @@ void GitFilesView::retranslate() {
     refresh_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Refresh files")));
     refresh_->setAccessibleName(refresh_->toolTip());
     modeLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open files in")));
+    mode_->setAccessibleName(modeLabel_->text());
     mode_->setItemText(0, lookup(QT_TRANSLATE_NOOP("Localizable", "Git workspace")));
     mode_->setItemText(1, lookup(QT_TRANSLATE_NOOP("Localizable", "Separate window")));
     showIgnored_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Show Git-ignored items")));

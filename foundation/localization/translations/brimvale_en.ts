@@ -10974,5 +10974,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Complete task: %@</source>
         <translation>Complete task: %@</translation>
     </message>
+    <message>
+        <source>JSON tree</source>
+        <translation>JSON tree</translation>
+    </message>
 </context>
 </TS>

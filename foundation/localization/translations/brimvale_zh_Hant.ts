@@ -10961,5 +10961,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Complete task: %@</source>
         <translation>完成任務：%@</translation>
     </message>
+    <message>
+        <source>JSON tree</source>
+        <translation>JSON 樹</translation>
+    </message>
 </context>
 </TS>
