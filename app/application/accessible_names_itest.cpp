@@ -79,8 +79,10 @@ std::string said(const std::vector<Announcement>& heard) {
 }
 
 // What was heard since the log's mark, once the reader has been told of the control that has
-// the keyboard and nothing more comes for a moment.
-std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
+// the keyboard (or, inside a web document, of what `lastIs` finds) and nothing more comes for a
+// moment.
+std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log,
+                                           const std::function<bool(const Announcement&)>& lastIs = {}) {
     std::vector<Announcement> since;
     QElapsedTimer steady;
     steady.start();
@@ -92,8 +94,9 @@ std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
                 steady.restart();
             }
             QWidget* focused = QApplication::focusWidget();
-            return focused != nullptr && !since.empty() && since.back().name == accessibleNameOf(focused) &&
-                   steady.elapsed() >= 700;
+            const bool told = !since.empty() && (lastIs ? lastIs(since.back())
+                                                        : focused != nullptr && since.back().name == accessibleNameOf(focused));
+            return told && steady.elapsed() >= 700;
         },
         kPatience);
     return since;
@@ -266,6 +269,8 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         std::function<void()> reach;
         QString role;         // empty: whatever the keyboard lands on
         const char* nameKey;  // the name heard with that role
+        // Something else that must have been heard, where the name is the page's own.
+        std::function<bool(const Announcement&)> alsoHeard = {};
     } parts[] = {
         {"Screen Recording's preparation, after Return on Record display",
          [&] {
@@ -343,6 +348,56 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                  waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
          },
          QString(), "Note"},
+        {"the whiteboard's web document, entered with a click on its entry and Tab to its toolbar",
+         [&] {
+             ASSERT_TRUE(window_->select(QStringLiteral("utility.whiteboard")));
+             QWidget* page = window_->currentPage();
+             QWidget* document = nullptr;
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     for (QWidget* shown : page->findChildren<QWidget*>()) {
+                         if (shown->property(FocusHandBack::kShowsADocument).toBool() && shown->isVisible()) {
+                             document = shown;
+                         }
+                     }
+                     return document != nullptr;
+                 },
+                 kPatience));
+             // The engine hands the page's tree to the bridge once it has laid the page out: the
+             // toolbar's buttons are there before the user's Tab.
+             const std::function<bool(QAccessibleInterface*, int)> holdsAButton = [&](QAccessibleInterface* part,
+                                                                                     int depth) {
+                 if (part == nullptr || depth > 12) {
+                     return false;
+                 }
+                 if (part->role() == QAccessible::Button && !part->text(QAccessible::Name).isEmpty()) {
+                     return true;
+                 }
+                 for (int k = 0; k < part->childCount(); ++k) {
+                     if (holdsAButton(part->child(k), depth + 1)) {
+                         return true;
+                     }
+                 }
+                 return false;
+             };
+             ASSERT_TRUE(waitUntil(
+                 [&] {
+                     return holdsAButton(QAccessible::queryAccessibleInterface(document), 0);
+                 },
+                 kPatience))
+                 << "the web document gives the bridge no button";
+             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+             document->setFocus(Qt::TabFocusReason);
+             ASSERT_TRUE(waitUntil([&] { return document->isAncestorOf(QApplication::focusWidget()) ||
+                                                QApplication::focusWidget() == document; },
+                                   kPatience));
+             // Into the page's own controls: its toolbar's first button.
+             ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+         },
+         QString(), nullptr,
+         [](const Announcement& h) {
+             return (h.role == u"push button" || h.role == u"toggle button") && !h.name.isEmpty();
+         }},
         {"the sign-in screen, after Return on Account's Sign out and on the question's Sign out",
          [&] {
              ASSERT_TRUE(window_->select(QStringLiteral("account")));
@@ -397,7 +452,7 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         shownAsTheyCame.clear();
         part.reach();
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<Announcement> heard = heardOnceSettled(log);
+        const std::vector<Announcement> heard = heardOnceSettled(log, part.alsoHeard);
         ASSERT_FALSE(heard.empty()) << "nothing was heard";
         for (const Announcement& h : heard) {
             EXPECT_FALSE(h.role == u"filler" && h.name.isEmpty())
@@ -414,6 +469,10 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                                     }))
                 << "no " << (part.role.isEmpty() ? std::string("part") : part.role.toStdString())
                 << " named \"" << name.toStdString() << "\" was heard:" << said(heard);
+        }
+        if (part.alsoHeard) {
+            EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), part.alsoHeard))
+                << "the web document's controls are not heard:" << said(heard);
         }
     }
     // Signed in again for what follows.

@@ -40,6 +40,19 @@ using testing::waitUntil;
     return ::testing::AssertionSuccess();
 }
 
+// Return, then keypad Enter, on each of `buttons` in turn with the keyboard on it: each key
+// presses it once.
+void expectReturnAndEnterPressEach(std::initializer_list<QAbstractButton*> buttons) {
+    for (QAbstractButton* button : buttons) {
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        ASSERT_TRUE(focus(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
+    }
+}
+
 // A button of its own kind, drawn as a card: what the pages' start cards are.
 class CardButton : public QAbstractButton {
 public:
@@ -275,14 +288,7 @@ TEST(ReturnPressesButtons, ASheetsButtonsThatAreNoDefaultTakeReturnToo) {
         layout->addWidget(widget);
     }
     QSignalSpy cloned(clone, &QAbstractButton::clicked);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{choose, tool}) {
-        QSignalSpy pressed(button, &QAbstractButton::clicked);
-        ASSERT_TRUE(focus(button));
-        QTest::keyClick(button, Qt::Key_Return);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
-        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
-    }
+    expectReturnAndEnterPressEach({choose, tool});
     EXPECT_EQ(cloned.count(), 0) << "the default button pressed besides";
     ASSERT_TRUE(focus(field));
     QTest::keyClick(field, Qt::Key_Return);
@@ -306,14 +312,7 @@ TEST(ReturnPressesButtons, APopoversFocusedButtonTakesReturn) {
     for (QWidget* widget : std::initializer_list<QWidget*>{row, tool, apply}) {
         layout->addWidget(widget);
     }
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{row, tool, apply}) {
-        QSignalSpy pressed(button, &QAbstractButton::clicked);
-        ASSERT_TRUE(focus(button));
-        QTest::keyClick(button, Qt::Key_Return);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
-        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
-    }
+    expectReturnAndEnterPressEach({row, tool, apply});
 }
 
 }  // namespace
