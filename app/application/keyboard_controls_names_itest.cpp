@@ -227,6 +227,8 @@ const Sheet kSheets[] = {
     {"tasks", "newTask"},
     {"git", "gitCloneRepository"},
     {"git", "gitNewBranch"},
+    // Qt's own file dialog, as every Open… shows it.
+    {"utility.jsonFormatter", "jsonFormatterOpen"},
 };
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {
