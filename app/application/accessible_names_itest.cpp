@@ -269,6 +269,12 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
     // given the keyboard as a Tab into it gives it, then Tab to the document's own first control
     // (a toolbar's button, or the sheet's first cell, the map's central topic, the editor).
     QRect documentFrame;
+    // A control of the document's own was heard: inside it, not the page's filler nor the web
+    // document that holds the controls.
+    const auto aControlOfTheDocument = [&](const Announcement& h) {
+        return documentFrame.intersects(h.frame) && h.frame != documentFrame && h.role != u"filler" &&
+               h.role != u"document web" && h.role != u"panel";
+    };
     const auto tabIntoDocumentOf = [&](const char* id) {
         return [&, id] {
             ASSERT_TRUE(window_->select(QString::fromLatin1(id)));
@@ -313,15 +319,25 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
             ASSERT_TRUE(waitUntil([&] { return document->isAncestorOf(QApplication::focusWidget()) ||
                                                QApplication::focusWidget() == document; },
                                   kPatience));
-            // Into the page's own controls.
+            // Into the page's own controls. A Tab may stop on a frame inside the page first (the
+            // presentation's slide), heard as a web document: a user presses Tab again there.
+            const std::size_t before = log.announced().size();
             ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            const auto onAFrame = [&] {
+                const std::vector<Announcement> all = log.announced();
+                return all.size() > before && all.back().role == u"document web" &&
+                       documentFrame.intersects(all.back().frame);
+            };
+            const auto onAControl = [&] {
+                const std::vector<Announcement> all = log.announced();
+                return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end(),
+                                   aControlOfTheDocument);
+            };
+            waitUntil([&] { return onAControl() || onAFrame(); }, std::chrono::seconds(10));
+            if (!onAControl() && onAFrame()) {
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            }
         };
-    };
-    // A control of the document's own was heard: inside it, not the page's filler nor the web
-    // document that holds the controls.
-    const auto aControlOfTheDocument = [&](const Announcement& h) {
-        return documentFrame.intersects(h.frame) && h.frame != documentFrame && h.role != u"filler" &&
-               h.role != u"document web" && h.role != u"panel";
     };
     const struct Part {
         const char* what;
