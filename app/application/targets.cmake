@@ -298,7 +298,7 @@ if(TARGET brimvale_standin)
         COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/an
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_accessible_names_itest>)
-    set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600 COST 120)
+    set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600 COST 200)
 endif()
 
 # The main window's size and place kept over a restart: the real `brimvale` started, resized and
