@@ -14,6 +14,7 @@
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/process/heap_reuse.h"
+#include "platform/web/web_engine_accessibility.h"
 #include "platform/web/web_engine_sandbox.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     brimvale::archives::usePrivateTemporaryFolder();
     // The sign-in's verification page is a web page (scripts/run starts us as root in a container).
     brimvale::turnOffWebEngineSandboxForRoot();
+    brimvale::letWebPagesReachScreenReaders();
     // Without a session bus, GLib and libdbus would try to start one through the X server, which
     // can hold the start (the sign-in gate reads the keychain at once) for minutes; say there is
     // none, so keychain and desktop services fail at once instead.

@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/process/heap_reuse.h"
+#include "platform/web/web_engine_accessibility.h"
 #include "platform/web/web_engine_sandbox.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     brimvale::keepFreedHeapForReuse();
     // The benches that show web pages run where the others do, as root too.
     brimvale::turnOffWebEngineSandboxForRoot();
+    brimvale::letWebPagesReachScreenReaders();
 #ifdef BRIMVALE_BENCH_WIDGETS
     QApplication application(argc, argv);
 #else

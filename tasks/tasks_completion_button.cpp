@@ -15,8 +15,22 @@ TasksCompletionButton::TasksCompletionButton(QWidget* parent) : QAbstractButton(
 
 void TasksCompletionButton::setCompleted(bool completed) {
     completed_ = completed;
-    setAccessibleName(completed ? Localizer::tr("Reopen task") : Localizer::tr("Complete task"));
+    rename();
     update();
+}
+
+void TasksCompletionButton::setTaskName(const QString& name) {
+    taskName_ = name;
+    rename();
+}
+
+void TasksCompletionButton::rename() {
+    if (taskName_.isEmpty()) {
+        setAccessibleName(completed_ ? Localizer::tr("Reopen task") : Localizer::tr("Complete task"));
+    } else {
+        setAccessibleName(completed_ ? Localizer::tr("Reopen task: %@", taskName_)
+                                     : Localizer::tr("Complete task: %@", taskName_));
+    }
 }
 
 void TasksCompletionButton::setSelected(bool selected) {

@@ -14,6 +14,8 @@ public:
 
     bool completed() const { return completed_; }
     void setCompleted(bool completed);
+    // Which task it completes, in its accessible name: every row has one of these.
+    void setTaskName(const QString& name);
     bool selected() const { return selected_; }
     void setSelected(bool selected);
     QString symbol() const;
@@ -23,7 +25,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void rename();
+
     bool completed_ = false;
+    QString taskName_;
     bool selected_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "translation/translation_workspace_view.h"
 
+#include "foundation/controls/accessible_role.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -291,6 +292,10 @@ QWidget* TranslationWorkspaceView::buildResultPane() {
     column->addWidget(new TasksSeparator(pane));
 
     auto* scroll = new QScrollArea(pane);
+    // It takes the keyboard to scroll a long translation: read as the document it shows, named
+    // by the pane's title.
+    readInRole(scroll, QAccessible::Document);
+    resultScroll_ = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -466,6 +471,7 @@ void TranslationWorkspaceView::retranslate() {
     pasteButton_->setText(Localizer::tr("Paste"));
     placeholder_->setText(Localizer::tr("Enter or paste text to translate…"));
     resultTitle_->setText(Localizer::tr("Translation"));
+    resultScroll_->setAccessibleName(resultTitle_->text());
     resultPlaceholder_->setText(Localizer::tr("Your translation appears here."));
     progressText_->setText(Localizer::tr("Translating…"));
     cancelButton_->setText(Localizer::tr("Cancel"));

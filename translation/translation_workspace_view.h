@@ -88,6 +88,7 @@ private:
     TasksButton* translateButton_ = nullptr;
     QLabel* shortcutHint_ = nullptr;
     QLabel* resultTitle_ = nullptr;
+    QWidget* resultScroll_ = nullptr;
     TasksButton* copyButton_ = nullptr;
     QLabel* result_ = nullptr;
     QLabel* resultPlaceholder_ = nullptr;

@@ -112,6 +112,8 @@ void ApiSegmentedPicker::chooseForm() {
     const bool fits = width() >= segments_->sizeHint().width();
     segments_->setVisible(fits);
     menu_->setVisible(!fits);
+    // The menu is what takes the keyboard then: it says what the picker chooses, not its choice.
+    menu_->setAccessibleName(accessibleName());
     QWidget* shown = fits ? segments_ : menu_;
     shown->setGeometry(0, (height() - shown->sizeHint().height()) / 2, shown->sizeHint().width(),
                        shown->sizeHint().height());

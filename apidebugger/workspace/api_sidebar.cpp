@@ -7,7 +7,9 @@
 #include "apidebugger/workspace/api_history_detail_line.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
+#include "foundation/controls/accessible_role.h"
 #include "foundation/controls/safe_answer.h"
+#include "foundation/controls/tab_order_in_place.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_elided_label.h"
@@ -15,6 +17,7 @@
 #include "tasks/tasks_palette.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +31,9 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace brimvale {
 
@@ -51,15 +57,36 @@ QLabel* sidebarText(const QString& text, qreal size, QFont::Weight weight, Adapt
     return label;
 }
 
-// A row that opens on a click and offers its menu on a right click.
+// Which row a sidebar row is across rebuilds: its list and its request's or entry's id.
+constexpr const char* kRowKeyProperty = "apiSidebarRowKey";
+
+// A row that opens on a click and offers its menu on a right click. Each row is a stop of the
+// keyboard: Return, Enter and Space open it, the Menu key and Shift+F10 offer its menu beside it,
+// Delete does what its menu's delete does, and Up and Down go to the rows above and below,
+// across both lists.
 class SidebarRow : public QWidget {
 public:
     SidebarRow(bool selected, QWidget* parent) : QWidget(parent), selected_(selected) {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
+        readInRole(this, QAccessible::ListItem);
     }
     std::function<void()> onOpen;
+    std::function<void()> onDelete;
     std::function<void(QMenu&)> fillMenu;
+
+    // The rows of `list` that take the keyboard, top to bottom (the order they were made in).
+    static std::vector<SidebarRow*> rowsOf(const QWidget* list) {
+        std::vector<SidebarRow*> rows;
+        for (QObject* child : list->children()) {
+            auto* row = dynamic_cast<SidebarRow*>(child);
+            if (row != nullptr && row->focusPolicy() != Qt::NoFocus) {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -79,16 +106,54 @@ protected:
             onOpen();
         }
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const int key = event->key();
+        if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            if (onOpen && !event->isAutoRepeat()) {
+                onOpen();
+            }
+            return;
+        }
+        if (modifiers == Qt::ShiftModifier && key == Qt::Key_F10) {
+            showMenu(menuPlace());
+            return;
+        }
+        if (modifiers == Qt::NoModifier && key == Qt::Key_Delete) {
+            if (onDelete) {
+                onDelete();
+            }
+            return;
+        }
+        if (modifiers == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            const std::vector<SidebarRow*> rows = rowsOf(parentWidget());
+            const auto at = std::find(rows.begin(), rows.end(), this);
+            if (at != rows.end()) {
+                if (key == Qt::Key_Down && at + 1 != rows.end()) {
+                    (*(at + 1))->setFocus(Qt::TabFocusReason);
+                } else if (key == Qt::Key_Up && at != rows.begin()) {
+                    (*(at - 1))->setFocus(Qt::BacktabFocusReason);
+                }
+            }
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void contextMenuEvent(QContextMenuEvent* event) override {
+        showMenu(event->reason() == QContextMenuEvent::Keyboard ? menuPlace() : event->globalPos());
+    }
+
+private:
+    QPoint menuPlace() const { return mapToGlobal(QPoint(12, height() / 2)); }
+    void showMenu(const QPoint& at) {
         if (!fillMenu) {
             return;
         }
         QMenu menu(this);
         fillMenu(menu);
-        menu.exec(event->globalPos());
+        menu.exec(at);
     }
 
-private:
     bool selected_;
 };
 
@@ -121,6 +186,7 @@ ApiSidebar::ApiSidebar(ApiDebuggerModel& model, std::function<void()> importCurl
     filter_->setClearButtonEnabled(true);
     filter_->setFont(tasksFont(12.5));
     connect(filter_, &QLineEdit::textChanged, this, &ApiSidebar::rebuild);
+    filter_->installEventFilter(this);
     auto* filterRow = new QHBoxLayout;
     filterRow->setContentsMargins(12, 0, 12, 8);
     filterRow->addWidget(filter_);
@@ -176,11 +242,48 @@ void ApiSidebar::setFilter(const QString& filter) {
     filter_->setText(filter);
 }
 
+bool ApiSidebar::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the filter goes into the lists, on their first row.
+    if (watched == filter_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            const std::vector<SidebarRow*> rows = SidebarRow::rowsOf(list_);
+            if (!rows.empty()) {
+                rows.front()->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ApiSidebar::rebuild() {
+    // The rows are made anew: the keyboard stays on the row it was on (the one it opened), or on
+    // the row that took the place of one that went.
+    QString keyboardOn;
+    int keyboardAt = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && list_->isAncestorOf(focused)) {
+        int at = 0;
+        for (QObject* child : list_->children()) {
+            auto* row = dynamic_cast<SidebarRow*>(child);
+            if (row == nullptr) {
+                continue;
+            }
+            // A row, or the rename field in one.
+            if (row == focused || row->isAncestorOf(focused)) {
+                keyboardOn = row->property(kRowKeyProperty).toString();
+                keyboardAt = at;
+            }
+            at += row->focusPolicy() != Qt::NoFocus || row->isAncestorOf(focused) ? 1 : 0;
+        }
+    }
+    // The old rows go once the keyboard is on a new one, so it never passes through another
+    // control on the way as the one it was on hides.
+    std::vector<QWidget*> going;
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (item->widget() != nullptr) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
+            going.push_back(item->widget());
+            item->widget()->setFocusPolicy(Qt::NoFocus);
         }
         delete item;
     }
@@ -248,12 +351,36 @@ void ApiSidebar::rebuild() {
                               : Localizer::tr("No matches"));
     }
     rows_->addStretch(1);
+    keepTabOrderInPlace(list_);
+    if (keyboardAt >= 0) {
+        const std::vector<SidebarRow*> rows = SidebarRow::rowsOf(list_);
+        SidebarRow* again = nullptr;
+        for (SidebarRow* row : rows) {
+            if (row->property(kRowKeyProperty).toString() == keyboardOn) {
+                again = row;
+            }
+        }
+        if (again == nullptr && !rows.empty()) {
+            again = rows[std::min<std::size_t>(static_cast<std::size_t>(keyboardAt), rows.size() - 1)];
+        }
+        if (again != nullptr) {
+            again->show();
+            again->setFocus(Qt::OtherFocusReason);
+        } else {
+            filter_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    for (QWidget* widget : going) {
+        widget->hide();
+        widget->deleteLater();
+    }
 }
 
 QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
     const ApiRequestSession* selected = model_.selectedTab();
     auto* row = new SidebarRow(selected != nullptr && selected->request().id == request.id, list_);
     row->setObjectName(QStringLiteral("apiSavedRequest"));
+    row->setProperty(kRowKeyProperty, QStringLiteral("saved ") + request.id.toString());
     row->setFixedHeight(28);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(6, 0, 6, 0);
@@ -284,6 +411,8 @@ QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
             },
             Qt::QueuedConnection);
         layout->addWidget(field, 1);
+        // The field takes the keyboard; the row around it is no stop meanwhile.
+        row->setFocusPolicy(Qt::NoFocus);
         field->setFocus();
     } else {
         auto* title = sidebarText(apiRequestTitle(request), 13, QFont::Normal, tasksPrimaryText, row);
@@ -292,6 +421,7 @@ QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
         title->setToolTip(apiRequestTitle(request));
         layout->addWidget(title, 1);
         row->onOpen = [this, id] { model_.openSavedRequest(id); };
+        row->onDelete = [this, id] { askDelete(id); };
     }
     row->setAccessibleName(apiRequestTitle(request));
     row->fillMenu = [this, id](QMenu& menu) {
@@ -311,6 +441,7 @@ QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
 QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     auto* row = new SidebarRow(false, list_);
     row->setObjectName(QStringLiteral("apiHistoryEntry"));
+    row->setProperty(kRowKeyProperty, QStringLiteral("history ") + entry.id.toString());
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(6, 5, 6, 5);
     column->setSpacing(2);
@@ -359,6 +490,7 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     row->setAccessibleName(address);
     const QUuid id = entry.id;
     row->onOpen = [this, id] { model_.openHistoryEntry(id); };
+    row->onDelete = [this, id] { model_.deleteHistoryEntry(id); };
     row->fillMenu = [this, id](QMenu& menu) {
         QObject::connect(menu.addAction(Localizer::tr("Open in New Tab")), &QAction::triggered, this,
                          [this, id] { model_.openHistoryEntry(id); });

@@ -35,6 +35,9 @@ public:
     // "3 min ago" does not stay as first drawn.
     void refreshDates(const QDateTime& now);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     QWidget* savedRow(const ApiRequest& request);

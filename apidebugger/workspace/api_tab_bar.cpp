@@ -4,6 +4,7 @@
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
+#include "foundation/controls/tab_order_in_place.h"
 #include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
@@ -269,6 +270,8 @@ void ApiTabBar::rebuildTabs() {
         }
     }
     tabs_->addStretch(1);
+    // Made anew, the tabs and their Close Tab buttons would come last in the window's Tab order.
+    keepTabOrderInPlace(strip_);
     const QUuid selection = model_.selectedSessionID().value_or(QUuid());
     selectedTab_ = selectedWidget;
     // A rebuild replaces every tab, and the strip's offset does not survive that: after each one

@@ -79,8 +79,10 @@ std::string said(const std::vector<Announcement>& heard) {
 }
 
 // What was heard since the log's mark, once the reader has been told of the control that has
-// the keyboard and nothing more comes for a moment.
-std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
+// the keyboard (or, inside a web document, of what `lastIs` finds) and nothing more comes for a
+// moment.
+std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log,
+                                           const std::function<bool(const Announcement&)>& lastIs = {}) {
     std::vector<Announcement> since;
     QElapsedTimer steady;
     steady.start();
@@ -92,8 +94,9 @@ std::vector<Announcement> heardOnceSettled(ScreenReaderLog& log) {
                 steady.restart();
             }
             QWidget* focused = QApplication::focusWidget();
-            return focused != nullptr && !since.empty() && since.back().name == accessibleNameOf(focused) &&
-                   steady.elapsed() >= 700;
+            const bool told = !since.empty() && (lastIs ? lastIs(since.back())
+                                                        : focused != nullptr && since.back().name == accessibleNameOf(focused));
+            return told && steady.elapsed() >= 700;
         },
         kPatience);
     return since;
@@ -229,8 +232,9 @@ TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
 // filler, nor as anything hidden or of no size on the way: Screen Recording's preparation (a panel
 // whose keys act for all of it, named by its heading), its progress card while a recording is
 // set up and while Stop & Save saves (a card of no control, not heard at all), the Note page's web
-// surface, the sign-in screen after Sign out (the gate that holds the keyboard for the switch is
-// not heard) and the content after signing in again.
+// surface, a button of each web document's own (the whiteboard, Word, Excel, PowerPoint, the
+// mind map, the Note page) after a Tab into it, the sign-in screen after Sign out (the gate that
+// holds the keyboard for the switch is not heard) and the content after signing in again.
 TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName) {
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     ASSERT_NE(coordinator, nullptr);
@@ -264,11 +268,87 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         });
         return control;
     };
+    // A web document's page opened from its entry, its tree holding a named button, the document
+    // given the keyboard as a Tab into it gives it, then Tab to the document's own first control
+    // (a toolbar's button, or the sheet's first cell, the map's central topic, the editor).
+    QRect documentFrame;
+    // A control of the document's own was heard: inside it, not the page's filler nor the web
+    // document that holds the controls.
+    const auto aControlOfTheDocument = [&](const Announcement& h) {
+        return documentFrame.intersects(h.frame) && h.frame != documentFrame && h.role != u"filler" &&
+               h.role != u"document web" && h.role != u"panel";
+    };
+    const auto tabIntoDocumentOf = [&](const char* id) {
+        return [&, id] {
+            ASSERT_TRUE(window_->select(QString::fromLatin1(id)));
+            QWidget* page = window_->currentPage();
+            QWidget* document = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    for (QWidget* shown : page->findChildren<QWidget*>()) {
+                        if (shown->property(FocusHandBack::kShowsADocument).toBool() && shown->isVisible()) {
+                            document = shown;
+                        }
+                    }
+                    return document != nullptr;
+                },
+                kPatience));
+            // The engine hands the page's tree to the bridge once it has laid the page out: the
+            // toolbar's buttons are there before the user's Tab.
+            const std::function<bool(QAccessibleInterface*, int)> holdsAButton = [&](QAccessibleInterface* part,
+                                                                                    int depth) {
+                if (part == nullptr || depth > 12) {
+                    return false;
+                }
+                if (part->role() == QAccessible::Button && !part->text(QAccessible::Name).isEmpty()) {
+                    return true;
+                }
+                for (int k = 0; k < part->childCount(); ++k) {
+                    if (holdsAButton(part->child(k), depth + 1)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return holdsAButton(QAccessible::queryAccessibleInterface(document), 0);
+                },
+                kPatience))
+                << "the web document gives the bridge no button";
+            documentFrame = QRect(document->mapToGlobal(QPoint()), document->size());
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+            document->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return document->isAncestorOf(QApplication::focusWidget()) ||
+                                               QApplication::focusWidget() == document; },
+                                  kPatience));
+            // Into the page's own controls. A Tab may stop on a frame inside the page first (the
+            // presentation's slide), heard as a web document: a user presses Tab again there.
+            const std::size_t before = log.announced().size();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            const auto onAFrame = [&] {
+                const std::vector<Announcement> all = log.announced();
+                return all.size() > before && all.back().role == u"document web" &&
+                       documentFrame.intersects(all.back().frame);
+            };
+            const auto onAControl = [&] {
+                const std::vector<Announcement> all = log.announced();
+                return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end(),
+                                   aControlOfTheDocument);
+            };
+            waitUntil([&] { return onAControl() || onAFrame(); }, std::chrono::seconds(10));
+            if (!onAControl() && onAFrame()) {
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            }
+        };
+    };
     const struct Part {
         const char* what;
         std::function<void()> reach;
         QString role;         // empty: whatever the keyboard lands on
         const char* nameKey;  // the name heard with that role
+        // Something else that must have been heard, where the name is the page's own.
+        std::function<bool(const Announcement&)> alsoHeard = {};
     } parts[] = {
         {"Screen Recording's preparation, after Return on Record display",
          [&] {
@@ -346,6 +426,18 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                  waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
          },
          QString(), "Note"},
+        {"the whiteboard's web document, entered with a click on its entry and Tab into it",
+         tabIntoDocumentOf("utility.whiteboard"), QString(), nullptr, aControlOfTheDocument},
+        {"Word's web document, entered with a click on its entry and Tab into it",
+         tabIntoDocumentOf("utility.word"), QString(), nullptr, aControlOfTheDocument},
+        {"Excel's web document, entered with a click on its entry and Tab into it",
+         tabIntoDocumentOf("utility.excel"), QString(), nullptr, aControlOfTheDocument},
+        {"PowerPoint's web document, entered with a click on its entry and Tab into it",
+         tabIntoDocumentOf("utility.powerPoint"), QString(), nullptr, aControlOfTheDocument},
+        {"the mind map's web document, entered with a click on its entry and Tab into it",
+         tabIntoDocumentOf("utility.mindMap"), QString(), nullptr, aControlOfTheDocument},
+        {"the Note page's web document, entered with a click on its entry and Tab into it",
+         tabIntoDocumentOf("localNote"), QString(), nullptr, aControlOfTheDocument},
         {"the sign-in screen, after Return on Account's Sign out and on the question's Sign out",
          [&] {
              ASSERT_TRUE(window_->select(QStringLiteral("account")));
@@ -395,12 +487,17 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         }
     });
     for (const Part& part : parts) {
+        // The web documents are walked in one language: each costs its page's load, and their
+        // trees reach the bridge the same way in either.
+        if (part.alsoHeard && GetParam() != AppLanguage::english) {
+            continue;
+        }
         SCOPED_TRACE(part.what);
         log.mark();
         shownAsTheyCame.clear();
         part.reach();
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<Announcement> heard = heardOnceSettled(log);
+        const std::vector<Announcement> heard = heardOnceSettled(log, part.alsoHeard);
         ASSERT_FALSE(heard.empty()) << "nothing was heard";
         for (const Announcement& h : heard) {
             EXPECT_FALSE(h.role == u"filler" && h.name.isEmpty())
@@ -417,6 +514,10 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                                     }))
                 << "no " << (part.role.isEmpty() ? std::string("part") : part.role.toStdString())
                 << " named \"" << name.toStdString() << "\" was heard:" << said(heard);
+        }
+        if (part.alsoHeard) {
+            EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), part.alsoHeard))
+                << "the web document's controls are not heard:" << said(heard);
         }
     }
     // Signed in again for what follows.

@@ -27,7 +27,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -70,9 +72,40 @@ bool glyphIn(const QString& name) {
     return !letters || name.contains(QStringLiteral("  ")) || name.trimmed() != name;
 }
 
+// Whether `text` is, or starts with, a name of the program's own in place of words: an object's
+// name ("jsonFormatterTree") or an id made of one ("gitTreeEntry:f2.txt").
+bool internalNameIn(const QString& text) {
+    static const QRegularExpression identifier(QStringLiteral("^[a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)+(?::|$)"));
+    return identifier.match(text).hasMatch();
+}
+
+// Whether `control` is described as the opposite of what its name says it does ("Hide Command
+// History" described as "Show Command History"): a description left from its other state.
+bool describedAsItsOpposite(const ReadControl& control) {
+    static const std::pair<const char*, const char*> opposites[] = {
+        {"Show", "Hide"}, {"Open", "Close"}, {"Start", "Stop"}, {"Expand", "Collapse"}, {"Pause", "Resume"},
+        {"显示", "隐藏"}, {"打开", "关闭"}, {"开始", "停止"}, {"展开", "折叠"}, {"暂停", "继续"},
+    };
+    for (const auto& [one, other] : opposites) {
+        for (const auto& [from, to] : {std::pair{one, other}, std::pair{other, one}}) {
+            const QString said = QString::fromUtf8(from);
+            if (control.name.startsWith(said) &&
+                control.description == QString::fromUtf8(to) + control.name.mid(said.size())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Whether `name` is the value the control shows rather than what it is for.
 bool nameIsItsValue(const ReadControl& control) {
     if (!control.value.isEmpty() && control.name == control.value) {
+        return true;
+    }
+    // A measure in the name ("Project total · 0.23 MB"): it changes as the value does.
+    static const QRegularExpression measure(QStringLiteral("\\d\\s?(?:B|KB|MB|GB|TB|%)(?:$|\\W)"));
+    if (measure.match(control.name).hasMatch()) {
         return true;
     }
     return control.role == u"combo box" && control.choices.contains(control.name);
@@ -96,8 +129,18 @@ QStringList faultsOf(const std::vector<ReadControl>& controls) {
         }
         if (nameIsItsValue(control)) {
             faults << QStringLiteral("named by its value: ") + control.described();
+        } else if (internalNameIn(heard)) {
+            faults << QStringLiteral("named by an internal name: ") + control.described();
         } else if (glyphIn(heard)) {
             faults << QStringLiteral("named by a glyph: ") + control.described();
+        }
+        if (internalNameIn(control.description)) {
+            faults << QStringLiteral("described by an internal name “%1”: ").arg(control.description) +
+                          control.described();
+        }
+        if (describedAsItsOpposite(control)) {
+            faults << QStringLiteral("described as its opposite “%1”: ").arg(control.description) +
+                          control.described();
         }
         // Told apart by role from the page's controls: the sidebar's entries (page tabs), one of
         // which is named as the page is, and a tab list read by its selected tab.
@@ -184,6 +227,8 @@ const Sheet kSheets[] = {
     {"tasks", "newTask"},
     {"git", "gitCloneRepository"},
     {"git", "gitNewBranch"},
+    // Qt's own file dialog, as every Open… shows it.
+    {"utility.jsonFormatter", "jsonFormatterOpen"},
 };
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {
@@ -381,6 +426,47 @@ protected:
                 }
                 ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
                 judge(readWindow(window_, where), window_, where);
+                if (id == u"git") {
+                    // Its Files tab too, chosen with a click: the tree of files and the editor.
+                    auto* tabs = page->findChild<QTabBar*>(QStringLiteral("gitWorkspaceTab"));
+                    ASSERT_TRUE(tabs != nullptr && tabs->count() > 2);
+                    const QPoint files = tabs->mapToGlobal(tabs->tabRect(2).center());
+                    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                                {QStringLiteral("mousemove"), QString::number(files.x()),
+                                                 QString::number(files.y()), QStringLiteral("click"),
+                                                 QStringLiteral("1")}),
+                              0);
+                    ASSERT_TRUE(waitUntil(
+                        [&] {
+                            auto* tree = page->findChild<QWidget*>(QStringLiteral("gitFilesTree"));
+                            return tree != nullptr && tree->isVisible();
+                        },
+                        kPatience))
+                        << where << ": the Files tab shows no tree";
+                    testing::letPageSettle([&] { return page; }, kPatience);
+                    judge(readWindow(window_, where + ", Files"), window_, where + ", Files");
+                    tabs->setCurrentIndex(0);
+                }
+                if (id == u"utility.jsonFormatter") {
+                    // With a document typed in, as its tree then shows; emptied again after.
+                    auto* editor = page->findChild<QWidget*>(QStringLiteral("jsonFormatterEditor"));
+                    ASSERT_TRUE(editor != nullptr && clickOn(editor));
+                    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                                {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                 QStringLiteral("20"), QStringLiteral("[1, 2]")}),
+                              0);
+                    ASSERT_TRUE(waitUntil(
+                        [&] {
+                            auto* tree = page->findChild<QWidget*>(QStringLiteral("jsonFormatterTree"));
+                            return tree != nullptr && tree->isVisible();
+                        },
+                        kPatience))
+                        << where << ": the typed document shows no tree";
+                    testing::letPageSettle([&] { return page; }, kPatience);
+                    judge(readWindow(window_, where + ", with a document"), window_, where + ", with a document");
+                    ASSERT_TRUE(clickOn(editor));
+                    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+                }
                 for (const Sheet& sheet : kSheets) {
                     if (id == QLatin1String(sheet.page)) {
                         readSheet(page, sheet, where + ", " + sheet.opener);

@@ -16,6 +16,7 @@
 #include "app/application/scene_windows.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tolm_model.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_view.h"
@@ -24,10 +25,15 @@
 #include "app/testsupport/signed_in_application.h"
 
 #include "account/session/account_session.h"
+#include "apidebugger/workspace/api_debugger_model.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "platform/web/web_view.h"
+#include "tasks/board/tasks_create_view.h"
+#include "tasks/tasks_button_style.h"
+#include "tasks/tasks_completion_button.h"
+#include "tasks/tasks_text_field.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/pixel_contrast.h"
@@ -69,10 +75,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -1440,6 +1448,49 @@ protected:
             << (answered ? "the folder dialog did not close" : "no folder dialog opened");
     }
 
+    // A request to `address` typed into the debugger and sent with Return, then saved with Save's
+    // sheet: the debugger holds a saved request and an entry of its history.
+    static void fillTheDebugger(QWidget* page, const QString& address) {
+        if (shownChild(page, QStringLiteral("apiHistoryEntry")) == nullptr) {
+            if (shownChild(page, QStringLiteral("apiURLField")) == nullptr) {
+                QAbstractButton* http = nullptr;
+                ASSERT_TRUE(waitUntil(
+                    [&] { return (http = shownChild<QAbstractButton>(page, QStringLiteral("apiEmptyNew_http"))); },
+                    kPatience))
+                    << "the debugger offers no new request";
+                ASSERT_TRUE(keyboardTo(http));
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            }
+            QLineEdit* field = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] { return (field = shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))); }, kPatience));
+            ASSERT_TRUE(keyboardTo(field));
+            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+            ASSERT_TRUE(waitUntil([&] { return field->text().isEmpty(); }, kPatience));
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                         address}),
+                      0);
+            ASSERT_TRUE(waitUntil([&] { return field->text() == address; }, kPatience))
+                << "the address reads " << field->text().toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiHistoryEntry")) != nullptr; },
+                                  kPatience))
+                << "the request sent is not in the history";
+        }
+        if (shownChild(page, QStringLiteral("apiSavedRequest")) == nullptr) {
+            ASSERT_TRUE(keyboardTo(shownChild<QAbstractButton>(page, QStringLiteral("apiSaveButton"))));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            QWidget* sheet = shownWindow(QStringLiteral("apiSaveSheet"));
+            ASSERT_NE(sheet, nullptr) << "Save opened no sheet";
+            ASSERT_TRUE(waitUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiSavedRequest")) != nullptr; },
+                                  kPatience))
+                << "the request was not saved";
+        }
+    }
+
     // A question that deletes, discards or clears, and how the walk gets to it as a person does.
     struct Question {
         const char* what;
@@ -1451,7 +1502,7 @@ protected:
         // Whether the keyboard comes back to the control that asked (it may have gone with the
         // popover or menu it stood in).
         bool backOnTheButton = true;
-        // The key that presses the control: Space in a popover, which keeps Return its own.
+        // The key that presses the control.
         const char* press = "Return";
         // How the question is asked when that is more than a key on the control (a right click and
         // the item of its menu); empty for the key.
@@ -1721,7 +1772,7 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
              return git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--quiet"),
                                  QStringLiteral("--verify"), QStringLiteral("refs/heads/spare")});
          },
-         false, "space"},
+         false},
     };
     answerEachWithReturn(cases);
 }
@@ -1733,47 +1784,7 @@ TEST_F(KeyboardWalk, ReturnAsAQuestionThatDestroysOpensDestroysNothing) {
 TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
     testing::ApiTestServers servers;
     const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200"));
-    // A request typed into the debugger and sent with Return, then saved with Save's sheet.
-    const auto debuggerHolds = [&](QWidget* page) {
-        if (shownChild(page, QStringLiteral("apiHistoryEntry")) == nullptr) {
-            if (shownChild(page, QStringLiteral("apiURLField")) == nullptr) {
-                QAbstractButton* http = nullptr;
-                ASSERT_TRUE(waitUntil(
-                    [&] { return (http = shownChild<QAbstractButton>(page, QStringLiteral("apiEmptyNew_http"))); },
-                    kPatience))
-                    << "the debugger offers no new request";
-                ASSERT_TRUE(keyboardTo(http));
-                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-            }
-            QLineEdit* field = nullptr;
-            ASSERT_TRUE(waitUntil(
-                [&] { return (field = shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))); }, kPatience));
-            ASSERT_TRUE(keyboardTo(field));
-            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
-            ASSERT_TRUE(waitUntil([&] { return field->text().isEmpty(); }, kPatience));
-            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                         address}),
-                      0);
-            ASSERT_TRUE(waitUntil([&] { return field->text() == address; }, kPatience))
-                << "the address reads " << field->text().toStdString();
-            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiHistoryEntry")) != nullptr; },
-                                  kPatience))
-                << "the request sent is not in the history";
-        }
-        if (shownChild(page, QStringLiteral("apiSavedRequest")) == nullptr) {
-            ASSERT_TRUE(keyboardTo(shownChild<QAbstractButton>(page, QStringLiteral("apiSaveButton"))));
-            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-            QWidget* sheet = shownWindow(QStringLiteral("apiSaveSheet"));
-            ASSERT_NE(sheet, nullptr) << "Save opened no sheet";
-            ASSERT_TRUE(waitUntil([&] { return sheet->isAncestorOf(QApplication::focusWidget()); }, kPatience));
-            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-            ASSERT_TRUE(waitUntil([&] { return shownChild(page, QStringLiteral("apiSavedRequest")) != nullptr; },
-                                  kPatience))
-                << "the request was not saved";
-        }
-    };
+    const auto debuggerHolds = [&](QWidget* page) { fillTheDebugger(page, address); };
     QPointer<QWidget> debugger;
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
     const auto recording = [coordinator] {
@@ -1808,7 +1819,7 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
             },
             kPatience);
         ASSERT_TRUE(keyboardTo(choose)) << "\"+\" offered no Choose Folder…";
-        chooseFolderInTheDialogItOpens(QStringLiteral("space"), folder);
+        chooseFolderInTheDialogItOpens(QStringLiteral("Return"), folder);
         const QString name = QStringLiteral("terminalProject-") + QFileInfo(folder).fileName();
         ASSERT_TRUE(waitUntil([&] { return shownChild(page, name) != nullptr; }, kPatience))
             << "the project was not added";
@@ -1828,7 +1839,7 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
              return shownChild<QAbstractButton>(page, QStringLiteral("apiClearHistory"));
          },
          [&] { return debugger != nullptr && shownChild(debugger, QStringLiteral("apiHistoryEntry")) != nullptr; }},
-        // A saved request's menu opens with a right click on its row, which takes no keyboard.
+        // A saved request's row reached from the filter with Down, and Delete on it.
         {"the API debugger's Delete", "utility.apiClient",
          [&](QWidget* page) -> QWidget* {
              debugger = page;
@@ -1836,17 +1847,15 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
              return shownChild(page, QStringLiteral("apiSavedRequest"));
          },
          [&] { return debugger != nullptr && shownChild(debugger, QStringLiteral("apiSavedRequest")) != nullptr; },
-         false, "Return",
-         [](QWidget* row) {
-             const QPoint middle = row->mapToGlobal(row->rect().center());
-             chooseInTheMenuItOpens(
-                 [&] {
-                     QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QString::number(middle.x()),
-                                        QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("3")});
-                 },
-                 // Its last item deletes.
-                 [](QMenu* menu) { return menu->actions().isEmpty() ? nullptr : menu->actions().last(); });
+         true, "Delete",
+         [&](QWidget* row) {
+             ASSERT_TRUE(keyboardTo(shownChild(debugger, QStringLiteral("apiSidebarFilter"))));
+             clearMoves();
+             ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+             ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == row; }, kPatience))
+                 << "Down from the filter went to " << nameOf(QApplication::focusWidget()).toStdString();
+             clearMoves();
+             ASSERT_TRUE(pressKeys(QStringLiteral("Delete")));
          }},
         // Started as a person starts it: Record display, a click on the display, Return in the
         // preparation; the recording's actions menu then offers its discard.
@@ -2023,6 +2032,184 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
          }},
     };
     answerEachWithReturn(cases);
+}
+
+// Lists and rows that open from the keyboard alone, as a person goes through them: the API
+// debugger's history entry and saved request reached from its filter with the arrows and opened
+// with Return (the keyboard stays on the row as the list is made anew, and each tab's Close Tab
+// stays beside its tab in the Tab order), a file of Git's Files tab opened with Return, and a
+// task's delete asked from its row's menu and cancelled, then Return again on the row: its menu
+// opens, and the task is as it was.
+TEST_F(KeyboardWalk, RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeavesTheTask) {
+    testing::ApiTestServers servers;
+    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200"));
+    QWidget* debugger = showWithKeyboardOnEntry(QStringLiteral("utility.apiClient"));
+    fillTheDebugger(debugger, address);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ApiDebuggerModel& requests = window_->content()->model()->apiDebugger();
+    ASSERT_FALSE(requests.library().requests.empty());
+    const QUuid saved = requests.library().requests.front().id;
+    const auto focusedIs = [](const char* name) {
+        QWidget* now = QApplication::focusWidget();
+        return now != nullptr && now->objectName() == QLatin1String(name);
+    };
+    // Down from the filter, on through the saved requests to the first history entry.
+    ASSERT_TRUE(keyboardTo(shownChild(debugger, QStringLiteral("apiSidebarFilter"))));
+    for (int step = 0; step < 20 && !focusedIs("apiHistoryEntry"); ++step) {
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
+            << "Down stays on " << nameOf(before).toStdString();
+    }
+    ASSERT_TRUE(focusedIs("apiHistoryEntry")) << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    const std::size_t tabs = requests.sessions().size();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return requests.sessions().size() == tabs + 1; }, kPatience))
+        << "Return on a history entry opened no tab";
+    EXPECT_TRUE(waitUntil([&] { return focusedIs("apiHistoryEntry"); }, kPatience))
+        << "the keyboard left the history for " << nameOf(QApplication::focusWidget()).toStdString();
+    for (int step = 0; step < 20 && !focusedIs("apiSavedRequest"); ++step) {
+        ASSERT_TRUE(pressKeys(QStringLiteral("Up")));
+        waitUntil([&] { return focusedIs("apiSavedRequest"); }, std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(focusedIs("apiSavedRequest")) << "Up did not reach the saved request";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    EXPECT_TRUE(waitUntil(
+        [&] { return requests.selectedTab() != nullptr && requests.selectedTab()->request().id == saved; }, kPatience))
+        << "Return on a saved request did not open it";
+    // Sent again with Return in its address: the tabs are made anew for the spinner, the request
+    // below them is not.
+    const std::size_t sent = requests.library().history.size();
+    ASSERT_TRUE(keyboardTo(shownChild(debugger, QStringLiteral("apiURLField"))));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return requests.library().history.size() > sent; }, kPatience)) << "Return sent nothing";
+    QCoreApplication::processEvents();
+    // Each tab's Close Tab is followed in the Tab order by what comes after it as it is read: to
+    // its right on its row, or below it; never back at the start of the window or the list.
+    for (QWidget* close : debugger->findChildren<QWidget*>(QStringLiteral("apiTabClose"))) {
+        if (!usable(close)) {
+            continue;
+        }
+        QWidget* next = close->nextInFocusChain();
+        while (next != close && !(usable(next) && (next->focusPolicy() & Qt::TabFocus) != 0)) {
+            next = next->nextInFocusChain();
+        }
+        const QRect at(close->mapToGlobal(QPoint()), close->size());
+        const QRect then(next->mapToGlobal(QPoint()), next->size());
+        EXPECT_TRUE(then.left() >= at.right() || then.top() >= at.bottom())
+            << "after a tab's Close Tab, Tab goes back to " << nameOf(next).toStdString();
+    }
+
+    // Git's Files tab: the tab chosen with the arrows, a file of the tree with Down, Return opens it.
+    QWidget* git = showWithKeyboardOnEntry(QStringLiteral("git"));
+    openRepositoryOnGitPage(git);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    git = showWithKeyboardOnEntry(QStringLiteral("git"));
+    auto* tabBar = shownChild<QTabBar>(git, QStringLiteral("gitWorkspaceTab"));
+    ASSERT_TRUE(keyboardTo(tabBar));
+    for (int step = 0; step < 3 && tabBar->currentIndex() != 2; ++step) {
+        ASSERT_TRUE(pressKeys(QStringLiteral("Right")));
+        waitUntil([&] { return tabBar->currentIndex() == 2; }, std::chrono::milliseconds(500));
+    }
+    ASSERT_EQ(tabBar->currentIndex(), 2);
+    QTreeWidget* tree = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tree = shownChild<QTreeWidget>(git, QStringLiteral("gitFilesTree"))); }, kPatience));
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }, kPatience));
+    ASSERT_TRUE(keyboardTo(tree));
+    const auto onNotes = [&] { return tree->currentItem() != nullptr && tree->currentItem()->text(0) == u"notes.txt"; };
+    for (int step = 0; step < 8 && !onNotes(); ++step) {
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        waitUntil(onNotes, std::chrono::milliseconds(500));
+    }
+    ASSERT_TRUE(onNotes()) << "Down does not reach notes.txt";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto* text = shownChild<QPlainTextEdit>(git, QStringLiteral("gitFileText"));
+            return text != nullptr && text->toPlainText().startsWith(u"first line");
+        },
+        kPatience))
+        << "Return on notes.txt did not open it";
+
+    // Tasks, in their list: a task's delete cancelled from its row, then Return on the row again.
+    QWidget* tasks = showWithKeyboardOnEntry(QStringLiteral("tasks"));
+    if (auto* list = shownChild<QAbstractButton>(tasks, QStringLiteral("listMode")); list != nullptr) {
+        list->click();
+    }
+    const auto firstRow = [&]() -> QWidget* {
+        for (QWidget* shown : tasks->findChildren<QWidget*>()) {
+            if (shown->objectName().startsWith(u"taskRow-") && usable(shown)) {
+                return shown;
+            }
+        }
+        return nullptr;
+    };
+    if (firstRow() == nullptr) {
+        auto* create = shownChild<QAbstractButton>(tasks, QStringLiteral("createFirstTask"));
+        create = create != nullptr ? create : shownChild<QAbstractButton>(tasks, QStringLiteral("newTask"));
+        ASSERT_NE(create, nullptr) << "Tasks offers no way to add a task";
+        create->click();
+        TasksCreateView* sheet = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* found = qobject_cast<TasksCreateView*>(top); found && found->isVisible()) {
+                        sheet = found;
+                    }
+                }
+                return sheet != nullptr;
+            },
+            kPatience));
+        QTest::keyClicks(sheet->titleField()->editor(), QStringLiteral("Water the plants"));
+        sheet->createButton()->click();
+    }
+    ASSERT_TRUE(waitUntil([&] { return firstRow() != nullptr; }, kPatience)) << "no task shows";
+    const QString rowName = firstRow()->objectName();
+    const auto completed = [&] {
+        QWidget* row = shownChild(tasks, rowName);
+        auto* circle = row != nullptr ? row->findChild<TasksCompletionButton*>(QStringLiteral("taskCompletion")) : nullptr;
+        return circle != nullptr && circle->completed();
+    };
+    const bool wasCompleted = completed();
+    QWidget* row = firstRow();
+    ASSERT_TRUE(keyboardTo(row)) << "a task's row takes no keyboard";
+    chooseInTheMenuItOpens([] { pressKeys(QStringLiteral("Return")); },
+                           [](QMenu* menu) {
+                               for (QAction* item : menu->actions()) {
+                                   if (item->text() == Localizer::tr("Delete task…")) {
+                                       return item;
+                                   }
+                               }
+                               return static_cast<QAction*>(nullptr);
+                           });
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QWidget* question = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            question = windowAbove(window_);
+            return question != nullptr && question->isActiveWindow() && question->isAncestorOf(QApplication::focusWidget());
+        },
+        kPatience))
+        << "Delete task… asked nothing";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return windowAbove(window_) == nullptr; }, kPatience)) << "Return did not answer it";
+    ASSERT_TRUE(waitUntil([&] { QWidget* now = QApplication::focusWidget(); return now != nullptr && now->objectName() == rowName; }, kPatience))
+        << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString() << ", not the task's row";
+    bool menuShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu != nullptr && menu->isVisible()) {
+            menuShown = true;
+            pressKeys(QStringLiteral("Escape"));
+        }
+    });
+    watch.start(50);
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    EXPECT_TRUE(waitUntil([&] { return menuShown && QApplication::activePopupWidget() == nullptr; }, kPatience))
+        << "Return on the task's row opened no menu";
+    watch.stop();
+    EXPECT_NE(shownChild(tasks, rowName), nullptr) << "the task went";
+    EXPECT_EQ(completed(), wasCompleted) << "Return after the cancelled delete changed the task";
 }
 
 // What each letter or digit the user types reaches, in order: the control that has the keyboard as the key
@@ -2651,7 +2838,7 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
     app_->language().setLanguage(AppLanguage::english);
 }
 
-// A recording of the display started as a user starts it: Tab to Record display, Return, a click
+// A recording of the display started as a user starts it: Tab to Record display, Return, Return
 // on the display, Return in its preparation. As it runs, the keyboard is on the recording's first
 // control (Pause), whatever the list of recent captures holds (nothing yet, then the recordings
 // made before), and Space there pauses it. In both languages at both sizes.
@@ -2676,13 +2863,11 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
             ASSERT_TRUE(waitUntil(
                 [] { return testing::shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; }, kPatience))
                 << where << ": no display to choose";
+            // The display chosen with Return, where the keys are as it shows.
             QWidget* chooser = testing::shownWindow(QStringLiteral("utilityCaptureSelection"));
-            const QPoint middle = chooser->mapToGlobal(chooser->rect().center());
-            ASSERT_EQ(QProcess::execute(
-                          QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QString::number(middle.x()),
-                           QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
-                      0);
+            ASSERT_TRUE(waitUntil([&] { return chooser != nullptr && chooser->hasFocus(); }, kPatience))
+                << where << ": the display to choose does not have the keyboard";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
             QWidget* preparation = nullptr;
             ASSERT_TRUE(waitUntil(
                 [&] {

@@ -168,11 +168,13 @@ if(TARGET brimvale_standin)
     set(keysAfterActions_keyring kwk)
     set(keysAfterActions_cost 110)
     # - the questions that destroy, each on a page made to hold what it would destroy: Git's, and
-    #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own.
+    #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own, with
+    #   the lists' rows opened from the keyboard (the tools' pages already hold them then).
     set(questions_filter KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
     set(questions_keyring kw-questions)
     set(questions_cost 15)
-    set(toolQuestions_filter KeyboardWalk.ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing)
+    set(toolQuestions_filter
+        KeyboardWalk.ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing:KeyboardWalk.RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeavesTheTask)
     set(toolQuestions_keyring kw-toolQuestions)
     set(toolQuestions_cost 40)
     # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
@@ -298,7 +300,7 @@ if(TARGET brimvale_standin)
         COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/an
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_accessible_names_itest>)
-    set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600)
+    set_tests_properties(app.accessibleNames PROPERTIES TIMEOUT 600 COST 200)
 endif()
 
 # The main window's size and place kept over a restart: the real `brimvale` started, resized and

@@ -16,12 +16,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -122,16 +124,27 @@ void paintFocusRing(QPainter& painter, const QWidget& widget, const QColor& colo
 }
 
 // A fade into the column's colour with a chevron, over the foot of the list while entries lie
-// below it. It lets the mouse through, so the wheel still scrolls the list under it.
+// below it. A click on it scrolls the list on by what it shows less the hint, as the chevron
+// promises, rather than opening the entry it covers; the wheel over it scrolls the list.
 class MoreBelowHint : public QWidget {
 public:
-    explicit MoreBelowHint(QWidget* parent) : QWidget(parent) {
+    explicit MoreBelowHint(QScrollArea* scroll) : QWidget(scroll), bar_(scroll->verticalScrollBar()) {
         setObjectName(QStringLiteral("sidebarMoreBelow"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedHeight(28);
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            bar_->setValue(bar_->value() + std::max(bar_->singleStep(), bar_->pageStep() - height()));
+        }
+        event->accept();
+    }
+
+    void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(bar_, event); }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const QColor background = TolmSidebarPalette::background.resolved();
@@ -144,6 +157,9 @@ protected:
         paintTolmIcon(painter, u"chevron_down", QRectF(0, height() - 16, width(), 14),
                       TolmSidebarPalette::secondaryText.resolved(), 12);
     }
+
+private:
+    QScrollBar* bar_;
 };
 
 // Return and Enter choose like Space; Up, Down, Home and End ask for another entry. True when

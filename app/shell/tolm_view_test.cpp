@@ -408,7 +408,8 @@ TEST_F(TolmViewTest, TheSidebarIsUsedFromTheKeyboardWithAVisibleFocus) {
     EXPECT_EQ(view->model()->selection(), QStringLiteral("git"));
 }
 
-// While entries lie below the foot of the list a hint says so; with all of them in view, none.
+// While entries lie below the foot of the list a hint says so, and a click on it scrolls the list
+// on; with all of them in view, none.
 TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
     ASSERT_TRUE(brimvale::testing::resizeShownWindow(*view, {1024, 620}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
@@ -417,6 +418,12 @@ TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
     EXPECT_TRUE(brimvale::testing::waitUntil([&] { return hint->isVisible(); })) << "a short window hides entries";
     auto* scroll = qobject_cast<QScrollArea*>(hint->parentWidget());
     ASSERT_NE(scroll, nullptr);
+    // A click on the hint scrolls on; the entry under it stays closed.
+    const QString selected = view->model()->selection();
+    const int before = scroll->verticalScrollBar()->value();
+    QTest::mouseClick(hint, Qt::LeftButton, {}, hint->rect().center());
+    EXPECT_GT(scroll->verticalScrollBar()->value(), before) << "a click on the hint scrolls the list";
+    EXPECT_EQ(view->model()->selection(), selected) << "a click on the hint opens the entry under it";
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_FALSE(hint->isVisible()) << "scrolled to the end";
     view->resize(1024, 1800);

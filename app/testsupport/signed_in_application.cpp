@@ -18,6 +18,7 @@
 #include "notes/host/note_host.h"
 #include "platform/appearance/portal_color_scheme_source.h"
 #include "platform/keychain/keychain.h"
+#include "platform/web/web_engine_accessibility.h"
 #include "testing/standin/process_stand_in.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
@@ -45,6 +46,8 @@ SignedInApplication::SignedInApplication(const std::function<void(LattenmoorApp&
     : standIn_(std::make_unique<ProcessStandIn>()), home_(std::make_unique<TemporaryHome>()) {
     // Some pages hold web views; their engine refuses to start as root (CI) with its sandbox.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // As the application's main does: web documents are read by screen readers.
+    letWebPagesReachScreenReaders();
     // A desktop without a sound server, as CI's is, whatever this machine runs.
     qputenv("PULSE_SERVER", "unix:/nonexistent/brimvale-no-sound-server");
     const auto keychain = Keychain::system();

@@ -1,5 +1,6 @@
 #include "foundation/controls/file_dialog_language.h"
 
+#include "foundation/controls/file_dialog_names.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
@@ -115,6 +116,7 @@ bool FileDialogLanguage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             apply(*dialog);
+            nameFileDialogChoosers(*dialog);
         }
     }
     return false;

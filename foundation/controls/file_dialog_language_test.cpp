@@ -1,6 +1,7 @@
 #include "foundation/controls/file_dialog_language.h"
 
 #include "core/user_defaults.h"
+#include "foundation/controls/accessible_combo_box.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_data_size.h"
 #include "testing/support/pixel_contrast.h"
@@ -8,10 +9,13 @@
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +130,47 @@ TEST(FileDialogLanguage, TheDateColumnEndsInsideTheListAndTheNameTakesTheRest) {
         }
     }
     tables.setLanguage(AppLanguage::english);
+}
+
+// A reader hears the dialog's folder and file type choosers by the labels beside them, not by
+// the folder or the filter they show, in the app language and again after a live change of it.
+TEST(FileDialogLanguage, TheChoosersAreHeardByTheirLabels) {
+    const testing::TemporaryHome home;
+    const FileDialogLanguage language;
+    readComboBoxesByTheirNames();
+    AppLanguageModel tables;
+    QTemporaryDir folder;
+    QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("JSON (*.json)"), QStringLiteral("All files (*)")});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const struct {
+        const char* chooser;
+        const char* label;
+    } choosers[] = {{"lookInCombo", "lookInLabel"}, {"fileTypeCombo", "fileTypeLabel"}};
+    QString heard[2];
+    int turn = 0;
+    for (const AppLanguage shownIn : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        tables.setLanguage(shownIn);
+        QCoreApplication::processEvents();
+        for (const auto& c : choosers) {
+            SCOPED_TRACE(std::string(c.chooser) + " in " + AppLanguage(shownIn).rawValue().toStdString());
+            auto* box = dialog.findChild<QComboBox*>(QString::fromLatin1(c.chooser));
+            auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(c.label));
+            ASSERT_TRUE(box != nullptr && label != nullptr);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->text(QAccessible::Name).toStdString(), label->text().toStdString());
+            EXPECT_NE(read->text(QAccessible::Name).toStdString(), box->currentText().toStdString());
+            if (box->objectName() == u"lookInCombo") {
+                heard[turn] = read->text(QAccessible::Name);
+            }
+        }
+        ++turn;
+    }
+    // The name is the label's words in each language, not one kept from the first.
+    EXPECT_NE(heard[0], heard[1]);
 }
 
 }  // namespace

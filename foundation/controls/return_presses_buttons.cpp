@@ -41,15 +41,17 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
     if (qobject_cast<QCheckBox*>(button) != nullptr || qobject_cast<QRadioButton*>(button) != nullptr) {
         return QObject::eventFilter(watched, event);
     }
-    // Pages stand in ordinary windows; dialogs, tool panels and popups answer Return themselves
-    // (a default button, the recording panel's start wherever its focus is, a popover's apply).
+    // Pages stand in ordinary windows, and so do popovers' buttons (a branch picker's Switch) in
+    // their popup; dialogs and tool panels answer Return themselves (a default button, the
+    // recording panel's start wherever its focus is). A popover's own apply is a default button,
+    // which takes Return itself before the key gets here.
     const QWidget* window = button->window();
     // In a dialog Qt presses a focused push button that may be the default itself; one that may
     // not ("Choose…" beside a field) and buttons of other kinds are pressed here, as in pages.
     const auto* push = qobject_cast<const QPushButton*>(button);
     const bool dialog = qobject_cast<const QDialog*>(window) != nullptr;
     if (!button->isEnabled() || !button->isVisible() || (dialog && push != nullptr && push->autoDefault()) ||
-        (!dialog && window->windowType() != Qt::Window)) {
+        (!dialog && window->windowType() != Qt::Window && window->windowType() != Qt::Popup)) {
         return QObject::eventFilter(watched, event);
     }
     // Pressed and released as Space does: a button with a menu opens it as it is pressed.

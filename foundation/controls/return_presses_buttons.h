@@ -14,9 +14,8 @@ namespace brimvale {
 // drawn as buttons; its menu opens, as with Space), as users of other desktop programs expect.
 // A button that answers Return itself keeps it. In dialogs Qt's own rules stay for push buttons
 // that may be the default (Return presses the focused one, or from a field the default button);
-// the other buttons there are pressed as in pages. Tool panels and popups keep their own
-// handling of Return,
-// and keys with Ctrl, Alt or Shift, check boxes, radio buttons and every other control (a
+// the other buttons there are pressed as in pages, and so are a popover's. Tool panels keep
+// their own handling of Return, and keys with Ctrl, Alt or Shift, check boxes, radio buttons and every other control (a
 // multi-line field's new line) are left alone. A key acts once: only the button that had the
 // keyboard when the key was pressed is pressed, so a field whose Return moves the keyboard onto a
 // button (a pairing that starts and offers Cancel) does not get that button pressed as well.

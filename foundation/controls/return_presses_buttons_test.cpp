@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,19 @@ using testing::waitUntil;
         return ::testing::AssertionFailure() << "no focus";
     }
     return ::testing::AssertionSuccess();
+}
+
+// Return, then keypad Enter, on each of `buttons` in turn with the keyboard on it: each key
+// presses it once.
+void expectReturnAndEnterPressEach(std::initializer_list<QAbstractButton*> buttons) {
+    for (QAbstractButton* button : buttons) {
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        ASSERT_TRUE(focus(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
+    }
 }
 
 // A button of its own kind, drawn as a card: what the pages' start cards are.
@@ -274,18 +288,31 @@ TEST(ReturnPressesButtons, ASheetsButtonsThatAreNoDefaultTakeReturnToo) {
         layout->addWidget(widget);
     }
     QSignalSpy cloned(clone, &QAbstractButton::clicked);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{choose, tool}) {
-        QSignalSpy pressed(button, &QAbstractButton::clicked);
-        ASSERT_TRUE(focus(button));
-        QTest::keyClick(button, Qt::Key_Return);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
-        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
-    }
+    expectReturnAndEnterPressEach({choose, tool});
     EXPECT_EQ(cloned.count(), 0) << "the default button pressed besides";
     ASSERT_TRUE(focus(field));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(cloned.count(), 1) << "the default button from the field";
+}
+
+// A popover's buttons (a branch picker's Switch, a row of the terminal's "+") take Return and
+// Enter as a page's do; its apply button, the default, still presses itself once.
+TEST(ReturnPressesButtons, APopoversFocusedButtonTakesReturn) {
+    ReturnPressesButtons filter;
+    QFrame popover(nullptr, Qt::Popup);
+    auto* layout = new QHBoxLayout(&popover);
+    auto* row = new CardButton;
+    row->setText(QStringLiteral("brimvale"));
+    row->setFocusPolicy(Qt::StrongFocus);
+    auto* tool = new QToolButton;
+    tool->setText(QStringLiteral("Switch"));
+    tool->setFocusPolicy(Qt::StrongFocus);
+    auto* apply = new QPushButton(QStringLiteral("Apply"));
+    apply->setDefault(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{row, tool, apply}) {
+        layout->addWidget(widget);
+    }
+    expectReturnAndEnterPressEach({row, tool, apply});
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ GitFileEditorSurface::~GitFileEditorSurface() {
 void GitFileEditorSurface::load(const QString& text, const std::optional<QString>& fileName) {
     composing_ = false;
     language_ = fileName ? GitSyntaxHighlighter::language(*fileName) : std::nullopt;
+    // A screen reader names the editor by the file it holds, as the title above it does.
+    setAccessibleName(fileName.value_or(QString()));
     loading_ = true;
     // setPlainText starts a fresh undo history.
     setPlainText(text);

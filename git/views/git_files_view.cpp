@@ -2,6 +2,7 @@
 
 #include "core/launch.h"
 #include "core/path_bytes.h"
+#include "foundation/controls/item_opens_by_keys.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
@@ -148,6 +149,7 @@ GitFilesView::GitFilesView(GitFileEditorModel& editor, Options options, QWidget*
     tree_->setUniformRowHeights(true);
     tree_->setTextElideMode(Qt::ElideMiddle);
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { activate(item); });
+    new ItemOpensByKeys(tree_, [this](const QModelIndex& index) { activate(tree_->itemFromIndex(index)); });
     connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         editor_.setExpanded(item->data(0, kFilesPathRole).toString(), true);
     });
@@ -245,9 +247,11 @@ QString GitFilesView::lookup(const char* key) const {
 
 void GitFilesView::retranslate() {
     title_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Working tree files")));
+    tree_->setAccessibleName(title_->text());
     refresh_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Refresh files")));
     refresh_->setAccessibleName(refresh_->toolTip());
     modeLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Open files in")));
+    mode_->setAccessibleName(modeLabel_->text());
     mode_->setItemText(0, lookup(QT_TRANSLATE_NOOP("Localizable", "Git workspace")));
     mode_->setItemText(1, lookup(QT_TRANSLATE_NOOP("Localizable", "Separate window")));
     showIgnored_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Show Git-ignored items")));
@@ -325,7 +329,6 @@ void GitFilesView::addDirectory(QTreeWidgetItem* parent, const QString& path) {
             item->setData(0, kFilesKindRole, static_cast<int>(entry.kind));
             item->setData(0, kFilesIgnoredRole, entry.ignored.value_or(false));
             item->setToolTip(0, visiblePath(relative));
-            item->setData(0, Qt::AccessibleDescriptionRole, QStringLiteral("gitTreeEntry:") + relative);
             const QColor color =
                 isDirectory ? AppTheme::accent.resolved() : AppTheme::secondaryText.resolved();
             item->setIcon(0, gitSymbolIcon(entrySymbol(entry, expanded), color));

@@ -888,6 +888,9 @@ void GitWorkspaceView::updateHeader() {
     if (snapshot && snapshot->storage) {
         storageButton_->setTexts(gitProjectTotalText(*snapshot->storage, locale_),
                                  gitProjectSizeText(*snapshot->storage, locale_));
+        // Heard by what it is, its size after it, as it changes.
+        storageButton_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Project total")));
+        storageButton_->setAccessibleDescription(gitProjectSizeText(*snapshot->storage, locale_));
     }
     storageButton_->setEnabled(!locked());
     storageButton_->setToolTip(

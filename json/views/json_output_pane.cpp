@@ -184,7 +184,6 @@ void JSONOutputPane::refresh() {
 JSONStatusLine::JSONStatusLine(JSONFormatterModel* model, JSONEditorActions* actions, QWidget* parent)
     : QWidget(parent), model_(model), actions_(actions) {
     setObjectName(QStringLiteral("jsonFormatterStatus"));
-    setAccessibleName(QStringLiteral("jsonFormatterStatus"));
     setFixedHeight(38);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 0, 24, 0);

@@ -1,6 +1,7 @@
 #include "json/views/json_tree_table.h"
 
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "json/views/json_tree_cell.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ std::optional<int> JSONTreeRowsModel::rowOf(int node) const {
 JSONTreeTable::JSONTreeTable(JSONFormatterModel* model, QWidget* parent)
     : QListView(parent), model_(model), rows_(new JSONTreeRowsModel(this)), menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("jsonFormatterTree"));
-    setAccessibleName(QStringLiteral("jsonFormatterTree"));
+    setAccessibleName(Localizer::tr("JSON tree"));
     setModel(rows_);
     setItemDelegate(new JSONTreeCellDelegate(this));
     setUniformItemSizes(true);

@@ -335,6 +335,7 @@ QWidget* TasksBoardView::makeCard(const TasksRecord& task, bool selected) {
     toggle->setObjectName(QStringLiteral("taskCompletion"));
     toggle->setCompleted(completed);
     toggle->setSelected(selected);
+    toggle->setTaskName(task.displayName());
     connect(toggle, &QAbstractButton::clicked, this, [this, task] { actions_.toggle(task); });
     top->addWidget(toggle, 0, Qt::AlignTop);
     auto* title = new TasksTextLabel(task.displayName(), 14, completed ? TasksPalette::secondaryText : TasksPalette::text,

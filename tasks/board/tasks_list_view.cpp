@@ -1,5 +1,6 @@
 #include "tasks/board/tasks_list_view.h"
 
+#include "foundation/controls/accessible_role.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/board/tasks_priority_label.h"
 #include "tasks/board/tasks_task_parts.h"
@@ -15,20 +16,30 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace brimvale {
 
 namespace {
 
-// A task row: a click anywhere selects, the context menu holds the task's actions.
+// A task row: a click anywhere selects, the context menu holds the task's actions. The row is the
+// keyboard's stop, named by its task: Return, Space, the Menu key and Shift+F10 open that menu
+// under its name, and Up and Down go to the rows beside it. Its completion circle is the mouse's,
+// so no Return meant for the row (after a question was cancelled) completes the task.
 class TaskListRow : public TasksFilledBox {
 public:
     TaskListRow(std::function<void()> clicked, std::function<void(QPoint)> menu, QWidget* parent)
-        : TasksFilledBox(parent), clicked_(std::move(clicked)), menu_(std::move(menu)) {}
+        : TasksFilledBox(parent), clicked_(std::move(clicked)), menu_(std::move(menu)) {
+        setFocusPolicy(Qt::StrongFocus);
+        readInRole(this, QAccessible::ListItem);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -36,9 +47,48 @@ protected:
             clicked_();
         }
     }
-    void contextMenuEvent(QContextMenuEvent* event) override { menu_(event->globalPos()); }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        menu_(event->reason() == QContextMenuEvent::Keyboard ? menuPlace() : event->globalPos());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const int key = event->key();
+        if (modifiers == Qt::NoModifier &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            menu_(menuPlace());
+            return;
+        }
+        if (modifiers == Qt::ShiftModifier && key == Qt::Key_F10) {
+            menu_(menuPlace());
+            return;
+        }
+        if (modifiers == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            if (TaskListRow* next = beside(key == Qt::Key_Down)) {
+                next->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            return;
+        }
+        TasksFilledBox::keyPressEvent(event);
+    }
 
 private:
+    QPoint menuPlace() const { return mapToGlobal(QPoint(20, height() / 2)); }
+    // The shown row above or below, in the list's order; none past its ends.
+    TaskListRow* beside(bool below) const {
+        std::vector<TaskListRow*> rows;
+        for (QObject* sibling : parent()->children()) {
+            auto* row = dynamic_cast<TaskListRow*>(sibling);
+            if (row != nullptr && row->isVisible()) {
+                rows.push_back(row);
+            }
+        }
+        const auto at = std::find(rows.begin(), rows.end(), this);
+        if (at == rows.end() || (below && at + 1 == rows.end()) || (!below && at == rows.begin())) {
+            return nullptr;
+        }
+        return below ? *(at + 1) : *(at - 1);
+    }
+
     std::function<void()> clicked_;
     std::function<void(QPoint)> menu_;
 };
@@ -142,6 +192,7 @@ QWidget* TasksListView::makeRow(const TasksRecord& task, bool selected) {
                                 [this, task](QPoint at) { showTaskMenu(store_, task, actions_, at, this); },
                                 rowsHolder_);
     row->setObjectName(QStringLiteral("taskRow-") + task.id);
+    row->setAccessibleName(task.displayName());
     row->setMinimumHeight(72);
     if (selected) {
         row->setFill(TasksPalette::accent, 0.2);
@@ -154,6 +205,8 @@ QWidget* TasksListView::makeRow(const TasksRecord& task, bool selected) {
     toggle->setObjectName(QStringLiteral("taskCompletion"));
     toggle->setCompleted(completed);
     toggle->setSelected(selected);
+    toggle->setTaskName(task.displayName());
+    toggle->setFocusPolicy(Qt::NoFocus);
     connect(toggle, &QAbstractButton::clicked, this, [this, task] { actions_.toggle(task); });
     layout->addWidget(toggle);
     auto* text = new QVBoxLayout;

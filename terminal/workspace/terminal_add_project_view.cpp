@@ -204,6 +204,8 @@ TerminalAddProjectView::TerminalAddProjectView(RepositoryLoader loader, QWidget*
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("terminalRepositorySearch"));
     search_->setPlaceholderText(Localizer::tr("Search repositories"));
+    // Its hint goes once a letter is typed; a reader keeps hearing what the field is for.
+    search_->setAccessibleName(search_->placeholderText());
     search_->setClearButtonEnabled(true);
     connect(search_, &QLineEdit::textChanged, this, &TerminalAddProjectView::updateSection);
     connect(search_, &QLineEdit::returnPressed, this, &TerminalAddProjectView::chooseOnlyMatch);

@@ -115,6 +115,7 @@ TerminalHistoryPanel::TerminalHistoryPanel(TerminalWorkspaceModel& model, QWidge
     list_->setWordWrap(true);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setObjectName(QStringLiteral("terminalHistoryList"));
+    list_->setAccessibleName(title->text());
     colour(list_, terminal_palette::navy700, terminal_palette::mist100);
     layout->addWidget(list_, 1);
     // Notices stay at the top when there is no list below them, as tall as their wrapped lines

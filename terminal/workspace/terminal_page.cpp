@@ -152,6 +152,8 @@ void TerminalPage::updateHistoryPanel() {
     historySeparator_->setVisible(shown);
     historyToggle_->setText(showingHistory() ? Localizer::tr("Hide Command History")
                                              : Localizer::tr("Show Command History"));
+    // Its tip is what a screen reader describes it by: it says what the button does now.
+    historyToggle_->setToolTip(historyToggle_->text());
     arrangeTabRow();
 }
 

@@ -38,7 +38,8 @@ def names_below(accessible, depth, out):
     for child in accessible:
         if child is None:
             continue
-        if child.name:
+        # The list that holds the choices is named as its combo box is: only its items are choices.
+        if child.name and child.getRole() != pyatspi.ROLE_LIST:
             out.append(child.name)
         names_below(child, depth - 1, out)
 

@@ -70,9 +70,10 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setObjectName(QStringLiteral("captureRecent.") + item.id.toString(QUuid::WithoutBraces).toUpper());
-        setAccessibleName(item.kind == UtilityMediaKind::screenshot ? Localizer::tr("Open screenshot")
-                                                                    : Localizer::tr("Open recording"));
-        setAccessibleDescription(QFileInfo(item.url.toLocalFile()).fileName());
+        // Named by its file, which tells the tiles apart; what a press does is its description.
+        setAccessibleName(QFileInfo(item.url.toLocalFile()).fileName());
+        setAccessibleDescription(item.kind == UtilityMediaKind::screenshot ? Localizer::tr("Open screenshot")
+                                                                           : Localizer::tr("Open recording"));
         setEnabled(!fileMissing(item));
         const QPointer<RecentTile> self(this);
         launch(

@@ -140,8 +140,8 @@ TEST_F(RecentDockTest, MenusFollowTheKindAndAMissingFileOffersOnlyItsRemoval) {
     ASSERT_EQ(screenshotDock.tiles().size(), 2u);
     EXPECT_TRUE(screenshotDock.tiles()[0]->isEnabled());
     EXPECT_FALSE(screenshotDock.tiles()[1]->isEnabled());
-    EXPECT_EQ(screenshotDock.tiles()[1]->accessibleName(), QStringLiteral("Open screenshot"));
-    EXPECT_EQ(screenshotDock.tiles()[1]->accessibleDescription(), QStringLiteral("deleted.png"));
+    EXPECT_EQ(screenshotDock.tiles()[1]->accessibleName(), QStringLiteral("deleted.png"));
+    EXPECT_EQ(screenshotDock.tiles()[1]->accessibleDescription(), QStringLiteral("Open screenshot"));
 
     // Move to Trash runs the coordinator's removal.
     captures_.calls.clear();

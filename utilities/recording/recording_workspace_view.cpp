@@ -358,6 +358,7 @@ QWidget* RecordingWorkspaceView::buildControls() {
     // The menu is ours and lives with the button, so the button says both.
     sayNowAndOnLanguageChange(*more, [more, discard] {
         more->setToolTip(Localizer::tr("Recording actions"));
+        more->setAccessibleName(more->toolTip());  // not its "…"
         discard->setText(Localizer::tr("Discard Recording"));
     });
     connect(discard, &QAction::triggered, this, &RecordingWorkspaceView::askToDiscard);

@@ -178,6 +178,8 @@ void CaptureSelectionController::present(CaptureMode mode, bool captureOnRelease
         connect(raw, &UtilitySelectionView::completed, this,
                 [this](const CaptureTarget& target) { finish(target); });
         connect(raw, &UtilitySelectionView::cancelled, this, &CaptureSelectionController::cancel);
+        connect(raw, &UtilitySelectionView::neighbourWanted, this,
+                [this, raw](int step) { moveKeyboard(raw, step); });
         raw->winId();  // the registry hands on X ids: the window needs one before it shows
         panels_.push_back(std::move(view));
         dependencies_.registry->add(raw);
@@ -207,14 +209,46 @@ void CaptureSelectionController::present(CaptureMode mode, bool captureOnRelease
                 panel->show();
                 panel->raise();
             }
+            // The keys go to the display under the pointer, or the first one when the pointer is
+            // on none, so Return and the arrows choose without the mouse.
+            UtilitySelectionView* key = self->panels_.front().get();
             for (const auto& panel : self->panels_) {
                 if (panel->geometry().contains(pointer)) {
-                    panel->becomeKey();
+                    key = panel.get();
                 }
             }
+            key->becomeKey();
+            key->showAsChosen();
             Q_EMIT self->overlaysShown();
         }(this, token, dependencies_.registry->handler()),
         [](std::exception_ptr) {});
+}
+
+void CaptureSelectionController::moveKeyboard(const UtilitySelectionView* from, int step) {
+    // The displays in their places from left to right, top to bottom, the arrows stopping at the
+    // ends.
+    std::vector<UtilitySelectionView*> order = panels();
+    std::stable_sort(order.begin(), order.end(), [](const UtilitySelectionView* a, const UtilitySelectionView* b) {
+        const QRect one = a->geometry();
+        const QRect other = b->geometry();
+        return one.x() != other.x() ? one.x() < other.x() : one.y() < other.y();
+    });
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) {
+        return;
+    }
+    const auto index = std::distance(order.begin(), at) + step;
+    if (index < 0 || index >= static_cast<std::ptrdiff_t>(order.size())) {
+        return;
+    }
+    UtilitySelectionView* next = order[static_cast<std::size_t>(index)];
+    for (UtilitySelectionView* panel : order) {
+        if (panel != next) {
+            panel->clearSelection();
+        }
+    }
+    next->becomeKey();
+    next->showAsChosen();
 }
 
 void CaptureSelectionController::startRule(const UtilitySelectionView* origin) {

@@ -89,6 +89,8 @@ private:
     void present(CaptureMode mode, bool captureOnRelease, SelectionPurpose purpose,
                  const std::vector<WindowCandidate>& windows, const QUuid& token);
     void startRule(const UtilitySelectionView* origin);
+    // The keyboard goes from `from` to the display `step` places beside it.
+    void moveKeyboard(const UtilitySelectionView* from, int step);
 
     Dependencies dependencies_;
     std::shared_ptr<SelectionAnswer> pending_;

@@ -286,6 +286,32 @@ TEST_F(CaptureSelectionOnDesktop, ADisplayClickNamesTheRandrMonitorAndItsWholeFr
     EXPECT_EQ(outcome->target->rect, QRectF(640, 0, 640, 800));
 }
 
+// A display chosen with the keyboard alone: the keys start on the display under the pointer, the
+// arrows go to the one beside it and stop at the last, and Return takes the one they are on.
+TEST_F(CaptureSelectionOnDesktop, ArrowsGoBetweenDisplaysAndReturnTakesTheOneWithTheKeyboard) {
+    injector_->postPointer({PointerAction::moved, QPointF(200, 300)});
+    CaptureSelectionController controller(twoDisplays());
+    const auto outcome = startAsking(controller, CaptureMode::display);
+    ASSERT_TRUE(overlaysUp(controller, 2));
+    const auto panels = controller.panels();
+    ASSERT_TRUE(waitUntil([&] { return panels[0]->hasFocus(); })) << "the keys are not on the display under the pointer";
+    press(124);  // Right
+    ASSERT_TRUE(waitUntil([&] { return panels[1]->hasFocus(); })) << "Right did not go to the next display";
+    EXPECT_EQ(panels[1]->selection(), QRectF(0, 0, 640, 800)) << "the display with the keyboard does not show as chosen";
+    EXPECT_TRUE(panels[0]->selection().isNull());
+    press(124);  // past the last display: stays
+    press(123);  // Left
+    press(124);  // Right
+    ASSERT_TRUE(waitUntil([&] { return panels[1]->hasFocus(); }));
+    EXPECT_FALSE(outcome->done);
+    press(36);  // Return
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; })) << "Return chose nothing";
+    ASSERT_TRUE(outcome->target);
+    EXPECT_EQ(outcome->target->mode, CaptureMode::display);
+    EXPECT_EQ(outcome->target->displayID, 22u);
+    EXPECT_EQ(outcome->target->rect, QRectF(640, 0, 640, 800));
+}
+
 TEST_F(CaptureSelectionOnDesktop, ASecondQuestionIsRefusedAndTheFirstStillEndsByEscape) {
     CaptureSelectionController controller(twoDisplays());
     const auto first = startAsking(controller, CaptureMode::area);

@@ -110,6 +110,13 @@ void UtilitySelectionView::becomeKey() {
     grabKeyboard();
 }
 
+void UtilitySelectionView::showAsChosen() {
+    if (mode_ == CaptureMode::display) {
+        selection_ = bounds();
+        update();
+    }
+}
+
 void UtilitySelectionView::enterEvent(QEnterEvent* event) {
     becomeKey();
     updateHover(event->position());
@@ -267,6 +274,26 @@ void UtilitySelectionView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         cancel();
         return;
+    }
+    // A display is chosen as the pointer chooses it: Return takes the one with the keyboard, and
+    // the arrows go to the displays beside it.
+    if (mode_ == CaptureMode::display) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                complete(targetOf(bounds()));
+                return;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                Q_EMIT neighbourWanted(-1);
+                return;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                Q_EMIT neighbourWanted(1);
+                return;
+            default:
+                break;
+        }
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !captureOnRelease_) {
         confirmSelection();

@@ -43,6 +43,9 @@ public:
     void clearSelection();
     // Takes the keyboard, so Escape and Return reach the overlay whichever window had the focus.
     void becomeKey();
+    // Shows the whole display as the one chosen, as the pointer over it does: the keyboard's
+    // choice when it came here by an arrow.
+    void showAsChosen();
 
 public Q_SLOTS:
     void confirmSelection();
@@ -50,6 +53,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void areaGestureStarted();
+    // An arrow asked for the display before (-1) or after (+1) this one.
+    void neighbourWanted(int step);
     void completed(const brimvale::CaptureTarget& target);
     void cancelled();
 

@@ -10,6 +10,7 @@
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -294,6 +295,8 @@ void AccountPickerRow::retranslate() {
     const QString title = Localizer::tr(options_.titleKey);
     title_->setText(title);
     picker_->setAccessibleName(title);
+    // Its open list is heard by itself: it says what is chosen in it too.
+    picker_->view()->setAccessibleName(title);
     if (detail_ != nullptr) {
         detail_->setText(Localizer::tr(options_.detailKey));
     }

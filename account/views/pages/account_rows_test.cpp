@@ -3,6 +3,8 @@
 #include "core/user_defaults.h"
 #include "testing/support/temporary_home.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 
 #include <gtest/gtest.h>
@@ -63,7 +65,8 @@ TEST(AccountSettingsRows, ShowTheStoredChoiceAndWriteTheChosenOne) {
 }
 
 // The picker shows names a person reads, in every language: each language under its own name,
-// so someone who cannot read the current one still finds theirs.
+// so someone who cannot read the current one still finds theirs. Its open list is heard by what
+// it chooses, as the picker is.
 TEST(AccountSettingsRows, TheLanguagePickerShowsReadableNamesInEveryLanguage) {
     testing::TemporaryHome home;
     struct Case {
@@ -86,6 +89,11 @@ TEST(AccountSettingsRows, TheLanguagePickerShowsReadableNamesInEveryLanguage) {
         EXPECT_EQ(labels, (QStringList{QString::fromUtf8(c.systemDefault), QStringLiteral("English"),
                                        QStringLiteral("简体中文"), QStringLiteral("繁體中文")}))
             << c.stored << ": " << labels.join(u" | ").toStdString();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(language.picker()->view());
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(language.picker()->accessibleName().isEmpty());
+        EXPECT_EQ(list->text(QAccessible::Name).toStdString(), language.picker()->accessibleName().toStdString())
+            << c.stored;
     }
 }
 

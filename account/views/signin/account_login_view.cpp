@@ -637,6 +637,10 @@ void AccountLoginView::refresh() {
     }
     // Shown before the others hide, so the keys never pass to a widget outside the page.
     shownPage->show();
+    if (focusEmailWhenShown_ && shown == Content::Choice && emailField_->isVisible()) {
+        focusEmailWhenShown_ = false;
+        emailField_->setFocus(Qt::OtherFocusReason);
+    }
     for (QWidget* page : {emptyPage_, reauthenticationPage_, recoveryPage_, codePage_, choicePage_}) {
         if (page != shownPage) {
             page->hide();
@@ -830,13 +834,16 @@ void AccountLoginView::resend() {
 void AccountLoginView::useAnotherEmail() {
     code_.clear();
     codeField_->clear();
-    account_.cancelEmailChallenge();
+    // The form open and its address back before the challenge goes, as the page it ends shows it.
     emailExpanded_ = true;
     resending_ = false;
+    emailField_->setText(email_);
+    focusEmailWhenShown_ = true;
+    account_.cancelEmailChallenge();
     setTurnstileToken(QString());
     renewVerification();
-    emailField_->setText(email_);
     refresh();
+    focusEmailWhenShown_ = false;
     emailField_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -120,6 +120,9 @@ private:
     // code entry may appear while the sign-in area is still disabled by the request.
     std::optional<Content> lastShown_;
     bool focusCodeWhenEnabled_ = false;
+    // "Use another email" was pressed: the address field takes the keyboard as the form shows,
+    // before the code page hides, so the keyboard passes through no control on its way.
+    bool focusEmailWhenShown_ = false;
     // The keyboard was in the sign-in area when a request disabled it: Qt let the focus go, so
     // it is given back when the area is enabled again.
     bool focusTakenByBusy_ = false;

@@ -227,8 +227,19 @@ TEST_F(AccountLoginViewTest, TheFieldToFillNextHasTheFocus) {
     QTest::keyClicks(view.focusWidget(), QStringLiteral("123456"));
     EXPECT_EQ(view.code(), QStringLiteral("123456"));
 
-    find<QPushButton>(view, "account-use-another-email")->click();
+    // From the button itself, as Tab reaches it: the keyboard goes straight to the address.
+    auto* another = find<QPushButton>(view, "account-use-another-email");
+    another->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(view.focusWidget(), another);
+    QStringList passedThrough;
+    QObject watcher;
+    QObject::connect(qApp, &QApplication::focusChanged, &watcher, [&](QWidget*, QWidget* now) {
+        passedThrough << (now != nullptr ? now->objectName() : QStringLiteral("nothing"));
+    });
+    another->click();
+    QApplication::processEvents();
     EXPECT_EQ(view.focusWidget(), email);
+    EXPECT_EQ(passedThrough.join(u' ').toStdString(), "account-email");
 }
 
 // A refused code stays in its field for correction, selected, with the keys still there: typing

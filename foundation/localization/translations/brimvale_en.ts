@@ -11026,5 +11026,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Request cancelled.</source>
         <translation>Request cancelled.</translation>
     </message>
+    <message>
+        <source>Reopen task: %@</source>
+        <translation>Reopen task: %@</translation>
+    </message>
+    <message>
+        <source>Complete task: %@</source>
+        <translation>Complete task: %@</translation>
+    </message>
+    <message>
+        <source>JSON tree</source>
+        <translation>JSON tree</translation>
+    </message>
 </context>
 </TS>

@@ -11013,5 +11013,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Request cancelled.</source>
         <translation>请求已取消。</translation>
     </message>
+    <message>
+        <source>Reopen task: %@</source>
+        <translation>重新打开任务：%@</translation>
+    </message>
+    <message>
+        <source>Complete task: %@</source>
+        <translation>完成任务：%@</translation>
+    </message>
+    <message>
+        <source>JSON tree</source>
+        <translation>JSON 树</translation>
+    </message>
 </context>
 </TS>

@@ -11013,5 +11013,17 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Request cancelled.</source>
         <translation>請求已取消。</translation>
     </message>
+    <message>
+        <source>Reopen task: %@</source>
+        <translation>重新打開任務：%@</translation>
+    </message>
+    <message>
+        <source>Complete task: %@</source>
+        <translation>完成任務：%@</translation>
+    </message>
+    <message>
+        <source>JSON tree</source>
+        <translation>JSON 樹</translation>
+    </message>
 </context>
 </TS>
