@@ -14,6 +14,8 @@ namespace brimvale {
 // awaiting coroutine's frame, and all it holds, suspended for good. `co_await` yields true when
 // the signal came, false when the object went (resumed from its destruction, so touch nothing
 // of it then). The signal arrives queued, as QCoro's does, so the emitter is not re-entered.
+// Take its answer into a local, never await it inside an if's or a while's condition: g++ 12
+// builds that so the signal resumes something that is no coroutine frame.
 template <typename T, typename Signal>
 class SignalOrGone {
 public:

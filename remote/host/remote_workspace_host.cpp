@@ -259,7 +259,8 @@ QCoro::Task<> RemoteWorkspaceHost::endHost() {
     inputReady_ = false;
     cancelAllOperations();
     if (!isIdle()) {
-        if (!co_await signalOrGone(this, &RemoteWorkspaceHost::idle)) {
+        const bool came = co_await signalOrGone(this, &RemoteWorkspaceHost::idle);
+        if (!came) {
             co_return;
         }
     }

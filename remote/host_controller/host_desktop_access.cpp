@@ -114,7 +114,8 @@ bool HostDesktopAccess::privacyScreenShowing() const {
 
 QCoro::Task<> HostDesktopAccess::waitUntilUsable() {
     while (isBlocked()) {
-        if (!co_await signalOrGone(this, &HostDesktopAccess::stateChanged)) {
+        const bool changed = co_await signalOrGone(this, &HostDesktopAccess::stateChanged);
+        if (!changed) {
             throw CancellationError();
         }
     }

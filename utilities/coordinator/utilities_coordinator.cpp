@@ -353,7 +353,8 @@ QCoro::Task<> UtilitiesCoordinator::runChooseStorageFolder() {
 QCoro::Task<> UtilitiesCoordinator::finishPendingWork() {
     cancelOperation();
     if (operationRunning_) {
-        if (!co_await signalOrGone(this, &UtilitiesCoordinator::operationEnded)) {
+        const bool came = co_await signalOrGone(this, &UtilitiesCoordinator::operationEnded);
+        if (!came) {
             co_return;
         }
     }

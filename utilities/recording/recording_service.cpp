@@ -267,7 +267,8 @@ QCoro::Task<std::optional<RecordingOutput>> RecordingService::finish(bool discar
     if (stopRun_) {
         const std::shared_ptr<StopRun> run = stopRun_;
         while (!run->done) {
-            if (!co_await signalOrGone(this, &RecordingService::stopEnded)) {
+            const bool came = co_await signalOrGone(this, &RecordingService::stopEnded);
+            if (!came) {
                 throw CancellationError();
             }
         }
