@@ -771,11 +771,12 @@ const std::map<QString, QString> kEditsSaved = {
 };
 
 // The lines a web editor made itself that still read as the English texts of its tables ("Nothing
-// here yet.", "Central topic", …), in brackets and joined by " | " (so "[]" when none, and an empty
-// answer when the page did not answer); the library's lines and the mind map's topics.
+// here yet.", "Untitled"), in brackets and joined by " | " (so "[]" when none, and an empty answer
+// when the page did not answer): the library's lines. A mind map's topics and the title they give
+// it are the user's once the map was edited or saved, and keep their names.
 const QString kPageLinesInEnglish = QStringLiteral(
-    "(() => { const english = ['empty', 'central', 'topic', 'untitled'].map((key) => BV.textIn('en', key)); "
-    "return '[' + Array.from(document.querySelectorAll('#documents li, #map .node')).map((line) => "
+    "(() => { const english = ['empty', 'untitled'].map((key) => BV.textIn('en', key)); "
+    "return '[' + Array.from(document.querySelectorAll('#documents li')).map((line) => "
     "line.textContent)"
     ".filter((line) => english.includes(line)).join(' | ') + ']'; })()");
 
@@ -849,7 +850,7 @@ TEST_F(RunningApplication, AChangeOfTheAppLanguageReachesEveryRunningPageTheSett
                 << id.toStdString() << ": " << footerOf(id).toStdString();
         }
         if (kOfficeEditors.count(id) > 0) {
-            // The lines the page makes itself: its library's, and a mind map's topics.
+            // The lines the page makes itself: its library's.
             QString english;
             EXPECT_TRUE(waitUntil(
                 [&] {
@@ -1336,6 +1337,12 @@ TEST_F(RunningApplication, TheKeyboardTakesOverFromTheMouseAndReachesEveryPagesF
             EXPECT_TRUE(waitUntil([&] { return notOnAControl(window_->currentPage(), *ring).isEmpty(); }))
                 << "Return into " << id.toStdString() << ": "
                 << notOnAControl(window_->currentPage(), *ring).toStdString() << in;
+            if (qobject_cast<SurfaceContainerView*>(QApplication::focusWidget()) != nullptr) {
+                // The shell took the keyboard, and F6 is its program's: Ctrl+Tab leaves it first.
+                ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+Tab")));
+                ASSERT_TRUE(waitUntil(
+                    [&] { return qobject_cast<SurfaceContainerView*>(QApplication::focusWidget()) == nullptr; }));
+            }
             ASSERT_TRUE(pressKeys(QStringLiteral("shift+F6")));
             ASSERT_TRUE(waitUntil([&] { return focusedRow() != nullptr; })) << id.toStdString();
             ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
