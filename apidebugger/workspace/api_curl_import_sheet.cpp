@@ -89,7 +89,7 @@ void ApiCurlImportSheet::import() {
         finishImport(command);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Question, Localizer::tr("Read local files?"),
+    auto* box = new QMessageBox(QMessageBox::Question, Localizer::tr("Read Local Files"),
                                 Localizer::tr("Importing this command reads these files:"), QMessageBox::Cancel,
                                 this);
     box->setObjectName(QStringLiteral("apiCurlFilesQuestion"));

@@ -512,14 +512,14 @@ void ApiSidebar::askDelete(const QUuid& requestID) {
             title = apiRequestTitle(request);
         }
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Delete this saved request?"), title,
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), title,
                                 QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("apiDeleteRequestConfirmation"));
     box->setTextFormat(Qt::PlainText);
     box->setText(Localizer::tr("Delete this saved request?"));
     box->setInformativeText(title);
     QPushButton* remove = box->addButton(Localizer::tr("Delete"), QMessageBox::DestructiveRole);
-    makeSafeAnswerTheDefault(*box, box->button(QMessageBox::Cancel));
+    makeSafeAnswerTheDefault(*box, box->button(QMessageBox::Cancel), QT_TRANSLATE_NOOP("Localizable", "Delete Request"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(remove, &QPushButton::clicked, this, [this, requestID] { model_.deleteRequest(requestID); });
@@ -527,12 +527,12 @@ void ApiSidebar::askDelete(const QUuid& requestID) {
 }
 
 void ApiSidebar::askClearHistory() {
-    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Clear the request history?"),
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
                                 Localizer::tr("Clear the request history?"), QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("apiClearHistoryConfirmation"));
     box->setTextFormat(Qt::PlainText);
     QPushButton* clear = box->addButton(Localizer::tr("Clear History"), QMessageBox::DestructiveRole);
-    makeSafeAnswerTheDefault(*box, box->button(QMessageBox::Cancel));
+    makeSafeAnswerTheDefault(*box, box->button(QMessageBox::Cancel), QT_TRANSLATE_NOOP("Localizable", "Clear History"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(clear, &QPushButton::clicked, this, [this] { model_.clearHistory(); });

@@ -39,13 +39,13 @@ bool showLosingWorkAlert(const QString& message, const QString& informative, con
     // Centred over the window the user quit from. Without a parent it was placed over whichever
     // window shows first while none is active (the saving notice has just closed), which could be
     // the tray icon's in the screen's corner.
-    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Brimvale"), message, QMessageBox::NoButton,
+    QMessageBox alert(QMessageBox::Warning, QString(), message, QMessageBox::NoButton,
                       QuitSavingNotice::windowInUse());
     alert.setInformativeText(informative);
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* goOn = alert.addButton(leave, QMessageBox::DestructiveRole);
     // Return keeps the work: the keyboard starts on the first answer, never on the destructive one.
-    makeSafeAnswerTheDefault(alert, keep);
+    makeSafeAnswerTheDefault(alert, keep, QT_TRANSLATE_NOOP("Localizable", "Quit"));
     alert.exec();
     return alert.clickedButton() == goOn;
 }

@@ -3661,7 +3661,7 @@ TEST_F(RunningApplication, EveryStopOfTheKeyboardHasAName) {
     branch.back()->reject();
 }
 
-// The sign-out question's title is the whole question: the X server has its window at least as
+// The sign-out question's title names its action: the X server has its window at least as
 // wide as the title bar needs to show it whole (the title in the window manager's font, beside
 // the window menu and three buttons as wide as the bar is high), in both languages, at the
 // window's smallest size and at 1024 x 700.
@@ -3687,7 +3687,7 @@ TEST_F(RunningApplication, TheSignOutQuestionIsAsWideAsItsTitle) {
                 return onScreen && onScreen->title == question->windowTitle();
             })) << "the X server names it "
                 << (onScreen ? onScreen->title.toStdString() : std::string("nothing")) << in;
-            EXPECT_EQ(onScreen->title, Localizer::tr("Sign out of this device?")) << in;
+            EXPECT_EQ(onScreen->title, Localizer::tr("Sign Out")) << in;
             const int bar = onScreen->contents.top() - onScreen->frame.top();
             const int needed = QFontMetrics(titleFont).horizontalAdvance(onScreen->title) + 4 * bar;
             EXPECT_GE(onScreen->frame.width(), needed)

@@ -225,13 +225,13 @@ void ContainerManagerPage::showConfirmation() {
             break;
     }
     const auto [title, message] = confirmationTexts(*confirmation);
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), title, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("containersConfirmation"));
     box->setInformativeText(message);
     QPushButton* confirm = box->addButton(Localizer::tr(confirmKey), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("containersConfirm"));
     QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
-    makeSafeAnswerTheDefault(*box, cancel);
+    makeSafeAnswerTheDefault(*box, cancel, confirmKey);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const ContainerConfirmation asked = *confirmation;
     connect(box, &QMessageBox::finished, this, [this, box, confirm, asked] {

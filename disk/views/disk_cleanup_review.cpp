@@ -137,7 +137,7 @@ DiskCleanupReviewSheet::DiskCleanupReviewSheet(const DiskCleanupModel::CleanupRe
                                                std::function<void()> confirm, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("diskCleanupReviewSheet"));
-    setWindowTitle(Localizer::tr("Permanently delete selected files?"));
+    setWindowTitle(Localizer::tr("Delete Files Permanently"));
     setFixedWidth(600);
     const auto& plan = review.plan;
     auto* column = new QVBoxLayout(this);

@@ -362,7 +362,7 @@ void ZizuzOzarResultsView::confirmDeletion() {
     }
     // The question is the body's first line: a window manager clips titles, and some show none.
     const QString question = Localizer::tr("Move selected items to Trash?");
-    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), question, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("zizuzOzarConfirmDeletion"));
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(Localizer::tr("Selected items · %lld", static_cast<qint64>(checked_.size())));
@@ -371,7 +371,7 @@ void ZizuzOzarResultsView::confirmDeletion() {
     cancel->setObjectName(QStringLiteral("zizuzOzarCancelDeletion"));
     auto* move = box->addButton(Localizer::tr("Move to Trash"), QMessageBox::DestructiveRole);
     move->setObjectName(QStringLiteral("zizuzOzarConfirmMove"));
-    makeSafeAnswerTheDefault(*box, cancel);
+    makeSafeAnswerTheDefault(*box, cancel, QT_TRANSLATE_NOOP("Localizable", "Move to Trash"));
     connect(move, &QPushButton::clicked, this, &ZizuzOzarResultsView::moveCheckedToTrash);
     confirmation_ = box;
     box->open();

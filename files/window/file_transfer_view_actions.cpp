@@ -184,11 +184,11 @@ void FileTransferView::requestDeletion() {
     remove->setObjectName(QStringLiteral("confirmFileDeletion"));
     QPushButton* cancel = box->addButton(QString(), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelFileDeletion"));
-    makeSafeAnswerTheDefault(*box, cancel);
+    makeSafeAnswerTheDefault(*box, cancel, QT_TRANSLATE_NOOP("Localizable", "Delete Files"));
     // The question may stay open through a change of language.
     sayNowAndOnLanguageChange(*box, [box, remove, cancel, request] {
-        box->setWindowTitle(request.title());
-        box->setText(request.message());
+        box->setText(request.title());
+        box->setInformativeText(request.message());
         remove->setText(Localizer::tr("Delete"));
         cancel->setText(Localizer::tr("Cancel"));
     });

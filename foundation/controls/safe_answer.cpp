@@ -5,17 +5,25 @@
 #include <QMetaObject>
 #include <QPushButton>
 
+#include "foundation/localization/localizer.h"
+
 namespace brimvale {
 namespace {
 
-// Titles a message box that was given no title of its own with its question, when it shows and
-// again after each change of language: an untitled window's title bar names the program instead.
-// A title the box is given later is its own and stays. A child of the box, so it goes with it.
+// Titles a message box with the name of its action, or when it has none and no title of its own
+// with its question, when it shows and again after each change of language: an untitled window's
+// title bar names the program instead. Without an action, a title the box is given later is its
+// own and stays. A child of the box, so it goes with it.
 class QuestionAsTitle : public QObject {
 public:
-    explicit QuestionAsTitle(QMessageBox& box) : QObject(&box), box_(box) {
+    QuestionAsTitle(QMessageBox& box, const char* action) : QObject(&box), box_(box), action_(action) {
         setObjectName(kName);
         box_.installEventFilter(this);
+        if (action_ != nullptr) {
+            // The action's name from the start, in place of any title the box was built with.
+            given_ = Localizer::tr(action_);
+            box_.setWindowTitle(given_);
+        }
     }
 
     // Its name among the box's children: one is enough however often the box is set up.
@@ -37,24 +45,25 @@ protected:
 private:
     void title() {
         const QString own = box_.windowTitle();
-        if (!own.isEmpty() && own != given_) {
+        if (action_ == nullptr && !own.isEmpty() && own != given_) {
             return;
         }
-        given_ = box_.text();
+        given_ = action_ != nullptr ? Localizer::tr(action_) : box_.text();
         box_.setWindowTitle(given_);
     }
 
     QMessageBox& box_;
+    const char* action_;
     QString given_;
 };
 
 }  // namespace
 
-void makeSafeAnswerTheDefault(QWidget& question, QAbstractButton* answer) {
+void makeSafeAnswerTheDefault(QWidget& question, QAbstractButton* answer, const char* title) {
     auto* box = qobject_cast<QMessageBox*>(&question);
     if (box != nullptr &&
         box->findChild<QObject*>(QuestionAsTitle::kName, Qt::FindDirectChildrenOnly) == nullptr) {
-        new QuestionAsTitle(*box);
+        new QuestionAsTitle(*box, title);
     }
     auto* safe = qobject_cast<QPushButton*>(answer);
     if (safe == nullptr) {

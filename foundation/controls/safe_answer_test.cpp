@@ -153,18 +153,23 @@ TEST(SafeAnswer, EscapeGivesTheSafeAnswerAsWell) {
 }
 
 // A question given no title of its own would show the program's name in its title bar: it is
-// titled with its question, again after a change of language while it is open; a title of its
-// own stays as it was given, in either language.
+// titled with the name of its action, or without one with its question, again after a change of
+// language while it is open; a title of its own stays as it was given, in either language, unless
+// an action is named, which a title bar shows whole where it cuts a long question.
 TEST(SafeAnswer, AQuestionIsTitledInTheAppsLanguage) {
     testing::TestLanguages language;
     const struct {
         const char* what;
         const char* title;    // the box's own title; none when null
+        const char* action;   // the action named to the helper; none when null
         const char* english;  // the title shown in each language
         const char* chinese;
     } cases[] = {
-        {"a question without a title", nullptr, "Discard this recording?", "丢弃这段录制？"},
-        {"a question with a title of its own", "Unsaved changes", "Unsaved changes", "未保存的更改"},
+        {"a question without a title", nullptr, nullptr, "Discard this recording?", "丢弃这段录制？"},
+        {"a question with a title of its own", "Unsaved changes", nullptr, "Unsaved changes", "未保存的更改"},
+        {"a question naming its action", nullptr, "Discard Recording", "Discard Recording", "丢弃录制"},
+        {"a question with a title that names its action", "Discard this recording?", "Discard Recording",
+         "Discard Recording", "丢弃录制"},
     };
     for (const auto& c : cases) {
         language.use(AppLanguage::english);
@@ -184,7 +189,7 @@ TEST(SafeAnswer, AQuestionIsTitledInTheAppsLanguage) {
             box->setText(Localizer::tr("Discard this recording?"));
             cancel->setText(Localizer::tr("Cancel"));
         });
-        makeSafeAnswerTheDefault(*box, cancel);
+        makeSafeAnswerTheDefault(*box, cancel, c.action);
         box->open();
         ASSERT_TRUE(waitUntil([&] { return box->isVisible(); })) << c.what;
         EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.english)) << c.what;

@@ -15,7 +15,8 @@ void MessageBoxConfirmationPrompt::confirm(QWidget* parent, const QString& title
     auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
+    // The action names the question in its title bar; the question is its text.
+    box->setWindowTitle(destructiveAction);
     box->setText(title);
     QPushButton* destroy = box->addButton(destructiveAction, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(cancelAction, QMessageBox::RejectRole);

@@ -383,12 +383,12 @@ void GitFileEditorPane::update() {
 }
 
 void GitFileEditorPane::confirmReload() {
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, lookup(QT_TRANSLATE_NOOP("Localizable", "Reload file from disk?")),
-        lookup(QT_TRANSLATE_NOOP("Localizable",
-                                 "Reloading replaces this draft with the version currently on "
-                                 "disk. You can copy the draft before reloading.")),
-        QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+                                lookup(QT_TRANSLATE_NOOP("Localizable", "Reload file from disk?")),
+                                QMessageBox::NoButton, this);
+    box->setInformativeText(lookup(QT_TRANSLATE_NOOP("Localizable",
+                                                     "Reloading replaces this draft with the version currently "
+                                                     "on disk. You can copy the draft before reloading.")));
     box->setObjectName(QStringLiteral("gitFileReloadConfirmation"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -396,7 +396,7 @@ void GitFileEditorPane::confirmReload() {
         box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Cancel")), QMessageBox::RejectRole);
     QPushButton* discard = box->addButton(
         lookup(QT_TRANSLATE_NOOP("Localizable", "Discard Draft and Reload")), QMessageBox::DestructiveRole);
-    makeSafeAnswerTheDefault(*box, cancel);
+    makeSafeAnswerTheDefault(*box, cancel, QT_TRANSLATE_NOOP("Localizable", "Reload File"));
     connect(box, &QMessageBox::buttonClicked, this, [this, discard](QAbstractButton* button) {
         if (button == discard) {
             editor_.discardDraftAndReload();

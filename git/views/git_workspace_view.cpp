@@ -657,7 +657,7 @@ void GitWorkspaceView::updateFileEditor() {
 void GitWorkspaceView::showLeavePrompt() {
     GitFileEditorModel& editor = model_.fileEditor();
     auto* box =
-        new QMessageBox(QMessageBox::Warning, lookup(QT_TRANSLATE_NOOP("Localizable", "Unsaved changes")),
+        new QMessageBox(QMessageBox::Warning, QString(),
                         lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes.")),
                         QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("gitLeavePrompt"));
@@ -670,7 +670,7 @@ void GitWorkspaceView::showLeavePrompt() {
     QPushButton* save = box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Save and Continue")),
                                        QMessageBox::AcceptRole);
     save->setEnabled(!editor.leaving() && editor.canSave());
-    makeSafeAnswerTheDefault(*box, keep);
+    makeSafeAnswerTheDefault(*box, keep, QT_TRANSLATE_NOOP("Localizable", "Unsaved Changes"));
     connect(box, &QMessageBox::buttonClicked, this, [this, discard, save](QAbstractButton* button) {
         GitFileEditorModel& model = model_.fileEditor();
         if (!model.leavePrompt()) {
@@ -1469,7 +1469,6 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
     box->setIcon(QMessageBox::Warning);
     box->setText(worktree ? lookup(QT_TRANSLATE_NOOP("Localizable", "Delete worktree and branch?"))
                           : lookup(QT_TRANSLATE_NOOP("Localizable", "Delete local branch?")));
-    box->setWindowTitle(box->text());
     box->setInformativeText(
         QStringList{scopeTitle(), location, branch.name, explanation}.join(QLatin1Char('\n')));
     box->setTextFormat(Qt::PlainText);
@@ -1478,7 +1477,8 @@ void GitWorkspaceView::requestDelete(const GitBranch& branch) {
     QPushButton* confirm =
         box->addButton(lookup(QT_TRANSLATE_NOOP("Localizable", "Delete")), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("gitConfirmDelete"));
-    makeSafeAnswerTheDefault(*box, cancel);
+    makeSafeAnswerTheDefault(*box, cancel,
+                             worktree ? QT_TRANSLATE_NOOP("Localizable", "Delete Worktree") : QT_TRANSLATE_NOOP("Localizable", "Delete Branch"));
     connect(box, &QMessageBox::finished, this, [this, box, confirm] {
         if (box->clickedButton() == confirm) {
             confirmDelete();
@@ -1519,7 +1519,6 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
     box->setTextFormat(Qt::PlainText);
     box->setText(path ? lookup(QT_TRANSLATE_NOOP("Localizable", "Discard unstaged changes?"))
                       : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all unstaged changes?")));
-    box->setWindowTitle(box->text());
     box->setInformativeText(
         location + QStringLiteral("\n\n") +
         (path ? lookup(QT_TRANSLATE_NOOP("Localizable",
@@ -1534,7 +1533,7 @@ void GitWorkspaceView::requestDiscard(std::optional<QString> path) {
                                                : lookup(QT_TRANSLATE_NOOP("Localizable", "Discard all")),
                                           QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("gitConfirmDiscard"));
-    makeSafeAnswerTheDefault(*box, cancel);
+    makeSafeAnswerTheDefault(*box, cancel, path ? QT_TRANSLATE_NOOP("Localizable", "Discard Changes") : QT_TRANSLATE_NOOP("Localizable", "Discard All Changes"));
     connect(box, &QMessageBox::finished, this, [this, box, confirm, request] {
         if (box->clickedButton() == confirm) {
             confirmDiscard(request);

@@ -659,8 +659,8 @@ TEST_F(GitWorkspaceViewTest, DiscardRunsOnlyAfterTheConfirmation) {
         [&] { return idle() && GitSandbox::readFile(work + QStringLiteral("/README")) == "hello\n"; }));
 }
 
-// The discard and delete questions name themselves in their title bars, in the app's language;
-// they used to show the program's name there.
+// The discard and delete questions' title bars name their actions in a few words, in the app's
+// language; they showed the program's name there, then the question, cut by the title bar.
 TEST_F(GitWorkspaceViewTest, TheDiscardAndDeleteQuestionsAreTitledInTheAppsLanguage) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));
     GitSandbox::writeFile(work + QStringLiteral("/README"), "changed\n");
@@ -671,17 +671,24 @@ TEST_F(GitWorkspaceViewTest, TheDiscardAndDeleteQuestionsAreTitledInTheAppsLangu
     spare.name = QStringLiteral("spare");
     const struct {
         const char* language;
-        const char* all;
-        const char* one;
-        const char* branch;
+        // Each question's title, then the question itself, which stays the box's text.
+        const char* all[2];
+        const char* one[2];
+        const char* branch[2];
     } cases[] = {
-        {"en", "Discard all unstaged changes?", "Discard unstaged changes?", "Delete local branch?"},
-        {"zh-Hans", "要放弃所有未暂存的更改吗？", "要放弃未暂存的更改吗？", "要删除本地分支吗？"},
+        {"en",
+         {"Discard All Changes", "Discard all unstaged changes?"},
+         {"Discard Changes", "Discard unstaged changes?"},
+         {"Delete Branch", "Delete local branch?"}},
+        {"zh-Hans",
+         {"放弃所有更改", "要放弃所有未暂存的更改吗？"},
+         {"放弃更改", "要放弃未暂存的更改吗？"},
+         {"删除分支", "要删除本地分支吗？"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         useLanguage(QString::fromLatin1(c.language));
-        const std::pair<std::function<void()>, const char*> questions[] = {
+        const std::pair<std::function<void()>, const char* const*> questions[] = {
             {[&] {
                  auto* discardAll = find<QPushButton>(QStringLiteral("gitDiscardAll"));
                  ASSERT_TRUE(waitUntil([&] {
@@ -694,7 +701,8 @@ TEST_F(GitWorkspaceViewTest, TheDiscardAndDeleteQuestionsAreTitledInTheAppsLangu
             {[&] { view->requestDiscard(QStringLiteral("README")); }, c.one},
             {[&] { view->requestDelete(spare); }, c.branch},
         };
-        for (const auto& [ask, title] : questions) {
+        for (const auto& [ask, words] : questions) {
+            const char* title = words[0];
             ask();
             QMessageBox* box = nullptr;
             ASSERT_TRUE(waitUntil([&] {
@@ -702,7 +710,7 @@ TEST_F(GitWorkspaceViewTest, TheDiscardAndDeleteQuestionsAreTitledInTheAppsLangu
                 return box != nullptr && box->isVisible();
             })) << title;
             EXPECT_EQ(box->windowTitle(), QString::fromUtf8(title));
-            EXPECT_EQ(box->text(), QString::fromUtf8(title));
+            EXPECT_EQ(box->text(), QString::fromUtf8(words[1]));
             const QPointer<QMessageBox> open(box);
             box->reject();
             ASSERT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); })) << title;
@@ -1005,7 +1013,7 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
     QMessageBox* prompt = waitForConfirmation(QStringLiteral("gitLeavePrompt"));
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->text(), QStringLiteral("The file has unsaved changes."));
-    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Unsaved changes"));
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Unsaved Changes"));
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-leave-prompt"));
     QAbstractButton* keep = nullptr;
     QAbstractButton* discard = nullptr;

@@ -478,7 +478,7 @@ void SurfaceContainerView::confirmPaste(const QString& text) {
     if (!renderVisible_ || window() == nullptr || !window()->isVisible() || pasteConfirmation_) {
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Paste multiple lines into Terminal?"),
+    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Paste Multiple Lines"),
                                 Localizer::tr("Paste multiple lines into Terminal?"), QMessageBox::NoButton, this);
     box->setInformativeText(Localizer::tr("The pasted text may run commands immediately."));
     QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);

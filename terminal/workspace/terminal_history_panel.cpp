@@ -227,12 +227,12 @@ void TerminalHistoryPanel::showOptions() {
     });
     menu.addSeparator();
     QAction* clear = menu.addAction(Localizer::tr("Clear History…"), this, [this] {
-        QMessageBox box(QMessageBox::Warning, Localizer::tr("Clear command history?"),
+        QMessageBox box(QMessageBox::Warning, QString(),
                         Localizer::tr("Clear command history?"), QMessageBox::NoButton, this);
         box.setInformativeText(Localizer::tr("This removes every saved command. It can’t be undone."));
         QPushButton* cancel = box.addButton(QMessageBox::Cancel);
         QPushButton* confirm = box.addButton(Localizer::tr("Clear History"), QMessageBox::DestructiveRole);
-        makeSafeAnswerTheDefault(box, cancel);
+        makeSafeAnswerTheDefault(box, cancel, QT_TRANSLATE_NOOP("Localizable", "Clear History"));
         box.exec();
         if (box.clickedButton() == confirm) {
             model_.history().clear();

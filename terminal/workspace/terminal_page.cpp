@@ -463,12 +463,12 @@ void TerminalPage::confirmRemoval(const QUuid& projectID) {
             name = folderName(project);
         }
     }
-    QMessageBox box(QMessageBox::Warning, Localizer::tr("Remove this terminal project?"),
+    QMessageBox box(QMessageBox::Warning, QString(),
                     Localizer::tr("Remove this terminal project?"), QMessageBox::NoButton, this);
     box.setInformativeText(Localizer::tr("This will close the terminal sessions for ") + name + u'.');
     QPushButton* cancel = box.addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     QPushButton* remove = box.addButton(Localizer::tr("Remove Project"), QMessageBox::DestructiveRole);
-    makeSafeAnswerTheDefault(box, cancel);
+    makeSafeAnswerTheDefault(box, cancel, QT_TRANSLATE_NOOP("Localizable", "Remove Project"));
     box.exec();
     if (box.clickedButton() == remove) {
         model_.removeProject(projectID);

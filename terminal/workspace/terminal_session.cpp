@@ -325,7 +325,7 @@ void TerminalSession::insertText(const QString& text) {
     if (std::any_of(questions.begin(), questions.end(), [](QMessageBox* box) { return box->isVisible(); })) {
         return;  // one question at a time on a window
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Paste multiple lines into Terminal?"),
+    auto* box = new QMessageBox(QMessageBox::Warning, Localizer::tr("Paste Multiple Lines"),
                                 Localizer::tr("Paste multiple lines into Terminal?"),
                                 QMessageBox::NoButton, window);
     box->setInformativeText(Localizer::tr("The pasted text may run commands immediately."));

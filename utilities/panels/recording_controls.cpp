@@ -139,14 +139,14 @@ void UtilityRecordingControls::askToDiscard() {
     if (question_ != nullptr) {
         return;
     }
-    question_ = new QMessageBox(QMessageBox::Warning, Localizer::tr("Discard this recording?"),
+    question_ = new QMessageBox(QMessageBox::Warning, QString(),
                                 Localizer::tr("Discard this recording?"), QMessageBox::NoButton, this);
     QPushButton* discard =
         question_->addButton(Localizer::tr("Discard Recording"), QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("recordingControls.confirmDiscard"));
     QPushButton* cancel = question_->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("recordingControls.cancelDiscard"));
-    makeSafeAnswerTheDefault(*question_, cancel);
+    makeSafeAnswerTheDefault(*question_, cancel, QT_TRANSLATE_NOOP("Localizable", "Discard Recording"));
     question_->setAttribute(Qt::WA_DeleteOnClose);
     connect(question_, &QMessageBox::finished, this, [this, discard] {
         const bool confirmed = question_->clickedButton() == discard;

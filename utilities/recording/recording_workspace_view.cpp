@@ -380,15 +380,14 @@ void RecordingWorkspaceView::askToDiscard() {
     QPushButton* confirm = discard_->addButton(QString(), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmDiscard"));
     QPushButton* cancel = discard_->addButton(QString(), QMessageBox::RejectRole);
-    makeSafeAnswerTheDefault(*discard_, cancel);
+    makeSafeAnswerTheDefault(*discard_, cancel, QT_TRANSLATE_NOOP("Localizable", "Discard Recording"));
     // The question may stay open through a change of language.
     sayNowAndOnLanguageChange(*discard_, [box = discard_, confirm, cancel] {
-        box->setWindowTitle(Localizer::tr("Discard this recording?"));
         box->setText(Localizer::tr("Discard this recording?"));
         confirm->setText(Localizer::tr("Discard Recording"));
         cancel->setText(Localizer::tr("Cancel"));
     });
-    // Its buttons alone would leave the title bar narrower than the question.
+    // Its buttons alone would leave the title bar narrower than its title.
     keepTitleWhole(*discard_);
     connect(discard_, &QMessageBox::finished, this, [this, confirm](int) {
         const bool confirmed = discard_->clickedButton() == confirm;

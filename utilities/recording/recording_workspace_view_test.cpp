@@ -117,15 +117,16 @@ TEST_F(RecordingPageTest, TheMainAreaFollowsTheRecordingFromCardsToControlsAndBa
     saveShot(*page, "recording-page.png");
 }
 
-// The discard question names itself in its title bar, in the app's language, and again after the
-// language changes while it is open; until now its title bar named the program.
+// The discard question's title bar names its action in a few words, in the app's language, and
+// again after the language changes while it is open; it named the program, then repeated the
+// question, which the title bar cut.
 TEST_F(RecordingPageTest, TheDiscardQuestionIsTitledInTheAppsLanguage) {
     QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("utilitiesRecord.display")), Qt::LeftButton);
     ASSERT_TRUE(world.answerSelection({CaptureMode::display, 11, std::nullopt, QRectF(0, 0, 640, 480), 1.0}));
     ASSERT_TRUE(recordingRuns());
     testing::TestLanguages language;
-    const QString english = QStringLiteral("Discard this recording?");
-    const QString chinese = QStringLiteral("丢弃这段录制？");
+    const QString english = QStringLiteral("Discard Recording");
+    const QString chinese = QStringLiteral("丢弃录制");
 
     QPointer<QMessageBox> question = askToDiscardFromTheActionsMenu();
     ASSERT_NE(question, nullptr) << "the actions menu asked nothing";
@@ -133,7 +134,7 @@ TEST_F(RecordingPageTest, TheDiscardQuestionIsTitledInTheAppsLanguage) {
     language.use(AppLanguage::simplifiedChinese);
     EXPECT_TRUE(waitUntil([&] { return question->windowTitle() == chinese; }))
         << "after the change: " << question->windowTitle().toStdString();
-    EXPECT_EQ(question->text(), chinese);
+    EXPECT_EQ(question->text(), QStringLiteral("丢弃这段录制？"));
     question->reject();
     ASSERT_TRUE(waitUntil([&] { return !page->confirmingDiscard(); }));
 

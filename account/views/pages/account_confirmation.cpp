@@ -18,15 +18,14 @@ void MessageBoxAccountConfirmation::confirm(QWidget* parent, const QString& titl
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
     box->setText(title);
     if (message) {
         box->setInformativeText(*message);
     }
     QPushButton* destructive = box->addButton(action, QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
-    makeSafeAnswerTheDefault(*box, cancel);
-    // The title is the whole question, longer than a title bar shows of a box sized for it.
+    makeSafeAnswerTheDefault(*box, cancel, QT_TRANSLATE_NOOP("Localizable", "Sign Out"));
+    // Its buttons alone would leave the title bar narrower than its title.
     keepTitleWhole(*box);
     const QPointer<QWidget> owner(parent);
     QObject::connect(box, &QMessageBox::finished, box, [box, destructive, owner, done = std::move(done)] {

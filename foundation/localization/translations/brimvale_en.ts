@@ -5288,7 +5288,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Read local files?</source>
-        <translation>Read local files?</translation>
+        <translation type="vanished">Read local files?</translation>
     </message>
     <message>
         <source>Importing this command reads these files:</source>
@@ -11037,6 +11037,62 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>JSON tree</source>
         <translation>JSON tree</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <source>Read Local Files</source>
+        <translation>Read Local Files</translation>
+    </message>
+    <message>
+        <source>Delete Request</source>
+        <translation>Delete Request</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Delete Files Permanently</source>
+        <translation>Delete Files Permanently</translation>
+    </message>
+    <message>
+        <source>Delete Files</source>
+        <translation>Delete Files</translation>
+    </message>
+    <message>
+        <source>Reload File</source>
+        <translation>Reload File</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>Unsaved Changes</translation>
+    </message>
+    <message>
+        <source>Delete Worktree</source>
+        <translation>Delete Worktree</translation>
+    </message>
+    <message>
+        <source>Delete Branch</source>
+        <translation>Delete Branch</translation>
+    </message>
+    <message>
+        <source>Discard All Changes</source>
+        <translation>Discard All Changes</translation>
+    </message>
+    <message>
+        <source>Take Over Connection</source>
+        <translation>Take Over Connection</translation>
+    </message>
+    <message>
+        <source>Clear Shared Clipboard</source>
+        <translation>Clear Shared Clipboard</translation>
+    </message>
+    <message>
+        <source>Paste Multiple Lines</source>
+        <translation>Paste Multiple Lines</translation>
     </message>
 </context>
 </TS>

@@ -5283,7 +5283,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Read local files?</source>
-        <translation>要读取本地文件吗？</translation>
+        <translation type="vanished">要读取本地文件吗？</translation>
     </message>
     <message>
         <source>Importing this command reads these files:</source>
@@ -11024,6 +11024,62 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>JSON tree</source>
         <translation>JSON 树</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source>Read Local Files</source>
+        <translation>读取本地文件</translation>
+    </message>
+    <message>
+        <source>Delete Request</source>
+        <translation>删除请求</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Delete Files Permanently</source>
+        <translation>永久删除文件</translation>
+    </message>
+    <message>
+        <source>Delete Files</source>
+        <translation>删除文件</translation>
+    </message>
+    <message>
+        <source>Reload File</source>
+        <translation>重新载入文件</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message>
+        <source>Delete Worktree</source>
+        <translation>删除工作树</translation>
+    </message>
+    <message>
+        <source>Delete Branch</source>
+        <translation>删除分支</translation>
+    </message>
+    <message>
+        <source>Discard All Changes</source>
+        <translation>放弃所有更改</translation>
+    </message>
+    <message>
+        <source>Take Over Connection</source>
+        <translation>接管连接</translation>
+    </message>
+    <message>
+        <source>Clear Shared Clipboard</source>
+        <translation>清除共享剪贴板</translation>
+    </message>
+    <message>
+        <source>Paste Multiple Lines</source>
+        <translation>粘贴多行</translation>
     </message>
 </context>
 </TS>

@@ -5283,7 +5283,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Read local files?</source>
-        <translation>要讀取本機檔案嗎？</translation>
+        <translation type="vanished">要讀取本機檔案嗎？</translation>
     </message>
     <message>
         <source>Importing this command reads these files:</source>
@@ -11024,6 +11024,62 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>JSON tree</source>
         <translation>JSON 樹</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Read Local Files</source>
+        <translation>讀取本機檔案</translation>
+    </message>
+    <message>
+        <source>Delete Request</source>
+        <translation>刪除請求</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>Delete Files Permanently</source>
+        <translation>永久刪除檔案</translation>
+    </message>
+    <message>
+        <source>Delete Files</source>
+        <translation>刪除檔案</translation>
+    </message>
+    <message>
+        <source>Reload File</source>
+        <translation>重新載入檔案</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>未儲存的變更</translation>
+    </message>
+    <message>
+        <source>Delete Worktree</source>
+        <translation>刪除工作樹</translation>
+    </message>
+    <message>
+        <source>Delete Branch</source>
+        <translation>刪除分支</translation>
+    </message>
+    <message>
+        <source>Discard All Changes</source>
+        <translation>放棄所有變更</translation>
+    </message>
+    <message>
+        <source>Take Over Connection</source>
+        <translation>接管連線</translation>
+    </message>
+    <message>
+        <source>Clear Shared Clipboard</source>
+        <translation>清除共享剪貼簿</translation>
+    </message>
+    <message>
+        <source>Paste Multiple Lines</source>
+        <translation>貼上多行</translation>
     </message>
 </context>
 </TS>

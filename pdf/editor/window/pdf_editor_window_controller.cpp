@@ -45,7 +45,7 @@ std::function<void()>& quitRequest() {
 }
 
 PDFEditorWindowController::CloseAnswer askWithAlert(QWidget* window, const QString& displayName) {
-    QMessageBox box(QMessageBox::Warning, Localizer::tr("Unsaved changes"),
+    QMessageBox box(QMessageBox::Warning, Localizer::tr("Unsaved Changes"),
                     Localizer::tr("Save changes to “%@”?", displayName), QMessageBox::NoButton, window);
     box.setObjectName(QStringLiteral("pdfSaveChangesAlert"));
     auto* save = box.addButton(Localizer::tr("Save"), QMessageBox::AcceptRole);

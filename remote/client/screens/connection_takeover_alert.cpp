@@ -12,7 +12,6 @@ ConnectionTakeoverAlert::ConnectionTakeoverAlert(QUuid offer, std::function<void
     : QMessageBox(parent), offer_(offer), accept_(std::move(accept)), dismiss_(std::move(dismiss)) {
     setObjectName(QStringLiteral("connectionTakeoverAlert"));
     setIcon(QMessageBox::Warning);
-    setWindowTitle(Localizer::tr("Computer already connected"));
     setText(Localizer::tr("Computer already connected"));
     setInformativeText(
         Localizer::tr("Another device is connected to this computer. Disconnect it and connect from this device?"));
@@ -20,7 +19,7 @@ ConnectionTakeoverAlert::ConnectionTakeoverAlert(QUuid offer, std::function<void
     cancel_ = addButton(Localizer::tr("Cancel"), QMessageBox::RejectRole);
     takeover_->setObjectName(QStringLiteral("takeoverButton"));
     cancel_->setObjectName(QStringLiteral("takeoverCancel"));
-    makeSafeAnswerTheDefault(*this, static_cast<QPushButton*>(cancel_));
+    makeSafeAnswerTheDefault(*this, static_cast<QPushButton*>(cancel_), QT_TRANSLATE_NOOP("Localizable", "Take Over Connection"));
     // Every way the alert ends (a button, Escape, closing it) finishes it exactly once.
     connect(this, &QDialog::finished, this, [this] { answer(); });
 }

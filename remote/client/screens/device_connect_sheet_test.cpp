@@ -159,7 +159,8 @@ TEST(ConnectionTakeoverAlertTest, AcceptingTakesTheOfferAndEveryOtherAnswerDrops
         alert.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&alert));
         if (std::string(c.how) == "accept") {
-            EXPECT_EQ(alert.windowTitle(), QStringLiteral("Computer already connected"));
+            EXPECT_EQ(alert.windowTitle(), QStringLiteral("Take Over Connection"));
+            EXPECT_EQ(alert.text(), QStringLiteral("Computer already connected"));
             EXPECT_EQ(alert.informativeText(), QStringLiteral("Another device is connected to this computer. "
                                                               "Disconnect it and connect from this device?"));
             EXPECT_EQ(alert.takeoverButton()->text(), QStringLiteral("Disconnect previous device and connect"));

@@ -307,14 +307,15 @@ void SharedNotePage::requestClear() {
     clearSynced_ = session_->available() && session_->ready();
     clearRevision_ = revisionKey();
     confirmation_ = new QMessageBox(
-        QMessageBox::Warning, Localizer::tr("Clear shared clipboard?"),
+        QMessageBox::Warning, QString(), Localizer::tr("Clear shared clipboard?"), QMessageBox::Cancel, this);
+    confirmation_->setInformativeText(
         clearSynced_ ? Localizer::tr("This clears the shared text on this device and the connected computer.")
-                     : Localizer::tr("This clears the saved shared clipboard text on this device."),
-        QMessageBox::Cancel, this);
+                     : Localizer::tr("This clears the saved shared clipboard text on this device."));
     QPushButton* confirm =
         confirmation_->addButton(Localizer::tr("Clear text"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("sharedNoteConfirmClear"));
-    makeSafeAnswerTheDefault(*confirmation_, confirmation_->button(QMessageBox::Cancel));
+    makeSafeAnswerTheDefault(*confirmation_, confirmation_->button(QMessageBox::Cancel),
+                             QT_TRANSLATE_NOOP("Localizable", "Clear Shared Clipboard"));
     const QString revision = *clearRevision_;
     connect(confirm, &QPushButton::clicked, this, [this, revision] { confirmClear(revision); });
     connect(confirmation_, &QMessageBox::finished, this, [this] { clearRevision_.reset(); });

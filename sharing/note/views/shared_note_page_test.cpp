@@ -141,8 +141,7 @@ TEST_F(SharedNotePageTest, ClearAsksFirstAndForgetsTheQuestionWhenTheTextChanges
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const QString asked = page.revisionKey();
     page.requestClear();
-    EXPECT_EQ(page.clearConfirmation(),
-              QStringLiteral("This clears the saved shared clipboard text on this device."));
+    EXPECT_EQ(page.clearConfirmation(), QStringLiteral("Clear shared clipboard?"));
     ASSERT_TRUE(session_.applyEdit(QStringLiteral("changed meanwhile")));
     EXPECT_TRUE(page.clearConfirmation().isEmpty());
     page.confirmClear(asked);
