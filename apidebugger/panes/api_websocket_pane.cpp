@@ -307,7 +307,7 @@ void ApiWebSocketLog::refresh() {
     const std::optional<ApiFailure>& failure = session_.failure();
     failure_->setVisible(failure.has_value());
     if (failure) {
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
     }
     syncRows();
     body_->setCurrentIndex(entries.empty() ? 0 : 1);
@@ -489,7 +489,7 @@ void ApiWebSocketComposer::refresh() {
     failure_->setVisible(failure.has_value());
     hint_->setVisible(!failure.has_value());
     if (failure) {
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
     }
     hint_->setText(connected ? Localizer::tr("Press ⌘↩ to send.") : Localizer::tr("Connect to send messages."));
 }

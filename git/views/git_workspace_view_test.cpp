@@ -89,9 +89,7 @@ protected:
         options.registryPath = sandbox.root() + QStringLiteral("/data/git-repositories.json");
         options.environment = sandbox.environment();
         service = std::make_unique<GitRepositoryService>(options);
-        // Failures looked up in the app's language, as the application's model does.
-        model = std::make_unique<GitWorkspaceModel>(nullptr, *service, false, QStringLiteral("desk"),
-                                                    [](const QString& line) { return localizedStringForAppLanguage(line); });
+        model = std::make_unique<GitWorkspaceModel>(nullptr, *service, false, QStringLiteral("desk"));
         chooser = std::make_shared<AnsweringFolderChooser>();
         GitWorkspaceView::Options viewOptions;
         viewOptions.folderChooser = chooser;

@@ -180,17 +180,27 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
             snapshot.worktreeHead = QStringLiteral("refs/heads/main");
             reply.snapshot = snapshot;
         } else if (request.op == QLatin1String("deleteSelected")) {
-            reply.failures = std::vector<QString>{QStringLiteral("/w/a\nThe worktree changed after the review. Review the deletion again.")};
+            reply.failures = std::vector<QString>{QStringLiteral("/w/a\nThe worktree changed after the review. Review the deletion again."),
+                                                  QStringLiteral("Cancel\nThe worktree changed after the review. Review the deletion again.")};
         }
     };
-    GitWorkspaceModel model(&peer, *service, false, QString(), translate);
+    GitWorkspaceModel model(&peer, *service, false, QString());
     runSync(model.setRemote(true));
     ASSERT_TRUE(model.snapshot());
     Operation remove = op("deleteSelected");
     remove.targets = std::vector<GitDeleteTarget>{GitDeleteTarget{}};
     remove.force = true;
     EXPECT_FALSE(perform(model, remove)) << "applied, but it listed failures";
-    EXPECT_EQ(model.error(), QStringLiteral("/w/a\n(translated)"));
+    // Worded as it is shown, so a live switch of language re-words it; what failed (here a
+    // branch whose name is also a word the app translates) stays as sent.
+    const auto otherLanguage = [](const QString& line) {
+        if (line == QLatin1String("The worktree changed after the review. Review the deletion again.")) {
+            return QStringLiteral("(other language)");
+        }
+        return line == QLatin1String("Cancel") ? QStringLiteral("(a word)") : line;
+    };
+    EXPECT_EQ(model.errorText(translate), QStringLiteral("/w/a\n(translated)\n\nCancel\n(translated)"));
+    EXPECT_EQ(model.errorText(otherLanguage), QStringLiteral("/w/a\n(other language)\n\nCancel\n(other language)"));
     EXPECT_EQ(peer.sent.back().force, true);
 
     // A discard confirmed before the user chose another repository is not sent.
