@@ -90,7 +90,10 @@ void GitBranchPrompt::update() {
     // it opened is not this sheet's.
     const std::optional<QString> error = submitted_ ? model_.error() : std::nullopt;
     error_->setVisible(error.has_value());
-    error_->setText(error ? model_.errorText([this](const QString& line) { return localizedStringForLocale(line, locale_); }) : QString());
+    error_->setText(error ? model_.errorText([this](const QString& line) {
+        return localizedStringForLocale(line, locale_);
+    })
+                          : QString());
     create_->setEnabled(!name_->text().isEmpty() && !busy_);
 }
 

@@ -181,7 +181,8 @@ QString GitWorkspaceModel::errorText(const Translate& translate) const {
     if (!error_) {
         return {};
     }
-    return errorFailures_.empty() ? localizedMessage(*error_, translate) : failureText(errorFailures_, translate);
+    return errorFailures_.empty() ? localizedMessage(*error_, translate)
+                                  : failureText(errorFailures_, translate);
 }
 void GitWorkspaceModel::setDiff(const QString& text) {
     if (diff_ != text) {

@@ -180,8 +180,9 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
             snapshot.worktreeHead = QStringLiteral("refs/heads/main");
             reply.snapshot = snapshot;
         } else if (request.op == QLatin1String("deleteSelected")) {
-            reply.failures = std::vector<QString>{QStringLiteral("/w/a\nThe worktree changed after the review. Review the deletion again."),
-                                                  QStringLiteral("Cancel\nThe worktree changed after the review. Review the deletion again.")};
+            reply.failures = std::vector<QString>{
+                QStringLiteral("/w/a\nThe worktree changed after the review. Review the deletion again."),
+                QStringLiteral("Cancel\nThe worktree changed after the review. Review the deletion again.")};
         }
     };
     GitWorkspaceModel model(&peer, *service, false, QString());
@@ -200,7 +201,8 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
         return line == QLatin1String("Cancel") ? QStringLiteral("(a word)") : line;
     };
     EXPECT_EQ(model.errorText(translate), QStringLiteral("/w/a\n(translated)\n\nCancel\n(translated)"));
-    EXPECT_EQ(model.errorText(otherLanguage), QStringLiteral("/w/a\n(other language)\n\nCancel\n(other language)"));
+    EXPECT_EQ(model.errorText(otherLanguage),
+              QStringLiteral("/w/a\n(other language)\n\nCancel\n(other language)"));
     EXPECT_EQ(peer.sent.back().force, true);
 
     // A discard confirmed before the user chose another repository is not sent.

@@ -357,7 +357,8 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
             request.url = c.url;
             const ApiFailure failure = failureOf(request);
             EXPECT_EQ(failure.message, "The request failed.") << "kept as the key, said when shown";
-            EXPECT_EQ(failure.shownDetail(), fillSentence(localizedStringForAppLanguage(c.english), c.values));
+            EXPECT_EQ(failure.shownDetail(),
+                      fillSentence(localizedStringForAppLanguage(c.english), c.values));
             if (language != AppLanguage::english) {
                 EXPECT_NE(failure.shownDetail(), fillSentence(c.english, c.values)) << "translated";
             }
@@ -382,7 +383,8 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
         << tooBig.shownDetail().value_or("").toStdString();
     bigHeader.url = servers_.url("fault", "/manyheaders");
     const ApiFailure tooMany = failureOf(bigHeader);
-    EXPECT_TRUE(tooMany.shownDetail().value_or("").startsWith("The response's headers are larger than 256 KB."))
+    EXPECT_TRUE(
+        tooMany.shownDetail().value_or("").startsWith("The response's headers are larger than 256 KB."))
         << tooMany.shownDetail().value_or("").toStdString();
     ApiRequest tlsToPlain = ApiRequest::make(ApiProtocolKind::http);
     tlsToPlain.url = QStringLiteral("https://127.0.0.1:%1/").arg(servers_.port("http"));

@@ -45,16 +45,17 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
         const bool ours = !e.saysLibcurlWords() && e.sentence();
         const std::optional<QString> detail =
             ours ? std::nullopt
-                 : std::optional<QString>(e.saysLibcurlWords()
-                                              ? e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')'
-                                              : e.message());
+                 : std::optional<QString>(e.saysLibcurlWords() ? e.message() + QStringLiteral(" (") +
+                                                                     QString::number(e.code()) + u')'
+                                                               : e.message());
         const std::optional<KeptSentence> sentence = ours ? e.sentence() : std::nullopt;
         switch (e.kind()) {
             case HttpTransferError::Kind::notHTTP:
                 return {ApiHTTPError::notHTTP().message(), std::nullopt, std::nullopt};
             case HttpTransferError::Kind::timedOut:
             case HttpTransferError::Kind::headTooSlow:
-                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request timed out.")), detail, sentence};
+                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request timed out.")), detail,
+                        sentence};
             case HttpTransferError::Kind::certificateUntrusted:
                 return {QStringLiteral(
                             QT_TRANSLATE_NOOP("Localizable",
@@ -62,7 +63,8 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
                                               "certificate, enable Allow insecure TLS in Options.")),
                         detail, sentence};
             default:
-                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), detail, sentence};
+                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), detail,
+                        sentence};
         }
     } catch (const Error& e) {
         return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), e.message()};

@@ -9214,8 +9214,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The request timed out.</translation>
     </message>
     <message>
-        <source>The connection was closed with code %@.</source>
-        <translation>The connection was closed with code %@.</translation>
+        <source>The connection was closed with code %1.</source>
+        <translation>The connection was closed with code %1.</translation>
     </message>
     <message>
         <source>The server closed the connection without a close frame.</source>
@@ -9463,8 +9463,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The server&apos;s compressed answer unpacks to far more than it sent.</translation>
     </message>
     <message>
-        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
-        <translation>The server redirected the handshake to %@, which is not a WebSocket address.</translation>
+        <source>The server redirected the handshake to %1, which is not a WebSocket address.</source>
+        <translation>The server redirected the handshake to %1, which is not a WebSocket address.</translation>
     </message>
     <message>
         <source>The server redirected the handshake too many times.</source>

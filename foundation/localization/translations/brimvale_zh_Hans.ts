@@ -9208,8 +9208,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>请求超时。</translation>
     </message>
     <message>
-        <source>The connection was closed with code %@.</source>
-        <translation>连接已以代码 %@ 关闭。</translation>
+        <source>The connection was closed with code %1.</source>
+        <translation>连接已以代码 %1 关闭。</translation>
     </message>
     <message>
         <source>The server closed the connection without a close frame.</source>
@@ -9450,8 +9450,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>服务器的压缩应答解压后远超过它所发送的数据量。</translation>
     </message>
     <message>
-        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
-        <translation>服务器将握手重定向到 %@，这不是 WebSocket 地址。</translation>
+        <source>The server redirected the handshake to %1, which is not a WebSocket address.</source>
+        <translation>服务器将握手重定向到 %1，这不是 WebSocket 地址。</translation>
     </message>
     <message>
         <source>The server redirected the handshake too many times.</source>

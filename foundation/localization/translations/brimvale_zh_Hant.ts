@@ -9208,8 +9208,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>要求逾時。</translation>
     </message>
     <message>
-        <source>The connection was closed with code %@.</source>
-        <translation>連線已以代碼 %@ 關閉。</translation>
+        <source>The connection was closed with code %1.</source>
+        <translation>連線已以代碼 %1 關閉。</translation>
     </message>
     <message>
         <source>The server closed the connection without a close frame.</source>
@@ -9450,8 +9450,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>伺服器的壓縮回應解壓後遠超過它所傳送的資料量。</translation>
     </message>
     <message>
-        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
-        <translation>伺服器將交握重新導向到 %@，這不是 WebSocket 位址。</translation>
+        <source>The server redirected the handshake to %1, which is not a WebSocket address.</source>
+        <translation>伺服器將交握重新導向到 %1，這不是 WebSocket 位址。</translation>
     </message>
     <message>
         <source>The server redirected the handshake too many times.</source>
