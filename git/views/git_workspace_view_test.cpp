@@ -1163,6 +1163,15 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
         EXPECT_EQ(commit->text(), language == QLatin1String("en") ? QStringLiteral("Commit \u00b7 1 file")
                                                                   : QStringLiteral("提交 \u00b7 1 个文件"));
 
+        // The service's own refusals read in the page's language too.
+        GitWorkspaceModel::Operation badName{QStringLiteral("create")};
+        badName.branch = QStringLiteral("-y");
+        EXPECT_FALSE(runSync(model->perform(badName)));
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text(),
+                  language == QLatin1String("en") ? QStringLiteral("Invalid branch name.") : QStringLiteral("分支名称无效。"));
+        model->clearError();
+
         // Without a name git's dozen lines become one sentence, and the banner keeps its bounds.
         GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),
                               "[init]\n\tdefaultBranch = main\n[user]\n\tuseConfigOnly = true\n");

@@ -11038,5 +11038,117 @@ The selected files and folders, including folder contents, will be permanently d
         <source>JSON tree</source>
         <translation>JSON tree</translation>
     </message>
+    <message>
+        <source>The Git metadata directory is no longer available.</source>
+        <translation>The Git metadata directory is no longer available.</translation>
+    </message>
+    <message>
+        <source>Open the file before saving it.</source>
+        <translation>Open the file before saving it.</translation>
+    </message>
+    <message>
+        <source>A folder or submodule blocks discarding these changes.</source>
+        <translation>A folder or submodule blocks discarding these changes.</translation>
+    </message>
+    <message>
+        <source>Resolve merge conflicts before discarding these changes.</source>
+        <translation>Resolve merge conflicts before discarding these changes.</translation>
+    </message>
+    <message>
+        <source>Cannot preview a symbolic link outside the repository.</source>
+        <translation>Cannot preview a symbolic link outside the repository.</translation>
+    </message>
+    <message>
+        <source>The file status changed. Refresh the repository.</source>
+        <translation>The file status changed. Refresh the repository.</translation>
+    </message>
+    <message>
+        <source>Could not compare this branch with its upstream.</source>
+        <translation>Could not compare this branch with its upstream.</translation>
+    </message>
+    <message>
+        <source>More commits would be lost than the review showed. Review the deletion again.</source>
+        <translation>More commits would be lost than the review showed. Review the deletion again.</translation>
+    </message>
+    <message>
+        <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
+        <translation>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</translation>
+    </message>
+    <message>
+        <source>Create a branch for this detached commit before removing its worktree.</source>
+        <translation>Create a branch for this detached commit before removing its worktree.</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but could not update the repository list.</source>
+        <translation>Removed the worktree, but could not update the repository list.</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but kept its branch because it could not be deleted.</source>
+        <translation>Removed the worktree, but kept its branch because it could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</source>
+        <translation>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</translation>
+    </message>
+    <message>
+        <source>Invalid branch name.</source>
+        <translation>Invalid branch name.</translation>
+    </message>
+    <message>
+        <source>Switch to a local branch first.</source>
+        <translation>Switch to a local branch first.</translation>
+    </message>
+    <message>
+        <source>Choose a valid origin branch.</source>
+        <translation>Choose a valid origin branch.</translation>
+    </message>
+    <message>
+        <source>A local branch with this name has no upstream. Set its upstream first.</source>
+        <translation>A local branch with this name has no upstream. Set its upstream first.</translation>
+    </message>
+    <message>
+        <source>A local branch with this name tracks a different branch. Check its upstream first.</source>
+        <translation>A local branch with this name tracks a different branch. Check its upstream first.</translation>
+    </message>
+    <message>
+        <source>This operation is unavailable for the current branch.</source>
+        <translation>This operation is unavailable for the current branch.</translation>
+    </message>
+    <message>
+        <source>A filter setting of this repository cannot be turned off for a remote request.</source>
+        <translation>A filter setting of this repository cannot be turned off for a remote request.</translation>
+    </message>
+    <message>
+        <source>Invalid request.</source>
+        <translation>Invalid request.</translation>
+    </message>
+    <message>
+        <source>This repository is no longer in the list. Add its folder again.</source>
+        <translation>This repository is no longer in the list. Add its folder again.</translation>
+    </message>
+    <message>
+        <source>Unsupported Git operation. Update Brimvale on both computers.</source>
+        <translation>Unsupported Git operation. Update Brimvale on both computers.</translation>
+    </message>
+    <message>
+        <source>Another branch is an alias of this branch. Delete the alias first.</source>
+        <translation>Another branch is an alias of this branch. Delete the alias first.</translation>
+    </message>
+    <message>
+        <source>This branch is checked out in a worktree. Delete the worktree instead.</source>
+        <translation>This branch is checked out in a worktree. Delete the worktree instead.</translation>
+    </message>
+    <message>
+        <source>Choose items to delete.</source>
+        <translation>Choose items to delete.</translation>
+    </message>
+    <message>
+        <source>The main or currently selected worktree cannot be deleted. Select another worktree first.</source>
+        <translation>The main or currently selected worktree cannot be deleted. Select another worktree first.</translation>
+    </message>
+    <message>
+        <source>Choose a worktree to delete.</source>
+        <translation>Choose a worktree to delete.</translation>
+    </message>
 </context>
 </TS>

@@ -11025,5 +11025,117 @@ The selected files and folders, including folder contents, will be permanently d
         <source>JSON tree</source>
         <translation>JSON 树</translation>
     </message>
+    <message>
+        <source>The Git metadata directory is no longer available.</source>
+        <translation>Git 元数据目录已不可用。</translation>
+    </message>
+    <message>
+        <source>Open the file before saving it.</source>
+        <translation>请先打开文件再保存。</translation>
+    </message>
+    <message>
+        <source>A folder or submodule blocks discarding these changes.</source>
+        <translation>有文件夹或子模块阻止放弃这些更改。</translation>
+    </message>
+    <message>
+        <source>Resolve merge conflicts before discarding these changes.</source>
+        <translation>请先解决合并冲突，再放弃这些更改。</translation>
+    </message>
+    <message>
+        <source>Cannot preview a symbolic link outside the repository.</source>
+        <translation>无法预览指向仓库之外的符号链接。</translation>
+    </message>
+    <message>
+        <source>The file status changed. Refresh the repository.</source>
+        <translation>文件状态已更改。请刷新仓库。</translation>
+    </message>
+    <message>
+        <source>Could not compare this branch with its upstream.</source>
+        <translation>无法将此分支与其上游进行比较。</translation>
+    </message>
+    <message>
+        <source>More commits would be lost than the review showed. Review the deletion again.</source>
+        <translation>将丢失的提交比审查时显示的更多。请重新审查此次删除。</translation>
+    </message>
+    <message>
+        <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
+        <translation>工作树的分支尚未完全合并。请先合并，再删除其工作树和分支。</translation>
+    </message>
+    <message>
+        <source>Create a branch for this detached commit before removing its worktree.</source>
+        <translation>请先为这个游离的提交创建分支，再移除其工作树。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but could not update the repository list.</source>
+        <translation>已移除工作树，但无法更新仓库列表。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but kept its branch because it could not be deleted.</source>
+        <translation>已移除工作树，但其分支无法删除，因此保留了它。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</source>
+        <translation>已从 Git 中移除工作树，但其中部分文件无法删除。请在文件管理器中移除该文件夹。</translation>
+    </message>
+    <message>
+        <source>Invalid branch name.</source>
+        <translation>分支名称无效。</translation>
+    </message>
+    <message>
+        <source>Switch to a local branch first.</source>
+        <translation>请先切换到本地分支。</translation>
+    </message>
+    <message>
+        <source>Choose a valid origin branch.</source>
+        <translation>请选择有效的 origin 分支。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name has no upstream. Set its upstream first.</source>
+        <translation>同名的本地分支没有上游。请先设置其上游。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name tracks a different branch. Check its upstream first.</source>
+        <translation>同名的本地分支跟踪的是另一个分支。请先检查其上游。</translation>
+    </message>
+    <message>
+        <source>This operation is unavailable for the current branch.</source>
+        <translation>此操作不适用于当前分支。</translation>
+    </message>
+    <message>
+        <source>A filter setting of this repository cannot be turned off for a remote request.</source>
+        <translation>此仓库的一项过滤器设置无法在远程请求中关闭。</translation>
+    </message>
+    <message>
+        <source>Invalid request.</source>
+        <translation>请求无效。</translation>
+    </message>
+    <message>
+        <source>This repository is no longer in the list. Add its folder again.</source>
+        <translation>此仓库已不在列表中。请重新添加它的文件夹。</translation>
+    </message>
+    <message>
+        <source>Unsupported Git operation. Update Brimvale on both computers.</source>
+        <translation>不支持此 Git 操作。请在两台电脑上都更新 Brimvale。</translation>
+    </message>
+    <message>
+        <source>Another branch is an alias of this branch. Delete the alias first.</source>
+        <translation>另一个分支是此分支的别名。请先删除该别名。</translation>
+    </message>
+    <message>
+        <source>This branch is checked out in a worktree. Delete the worktree instead.</source>
+        <translation>此分支已在一个工作树中检出。请改为删除该工作树。</translation>
+    </message>
+    <message>
+        <source>Choose items to delete.</source>
+        <translation>请选择要删除的项目。</translation>
+    </message>
+    <message>
+        <source>The main or currently selected worktree cannot be deleted. Select another worktree first.</source>
+        <translation>无法删除主工作树或当前选中的工作树。请先选择另一个工作树。</translation>
+    </message>
+    <message>
+        <source>Choose a worktree to delete.</source>
+        <translation>请选择要删除的工作树。</translation>
+    </message>
 </context>
 </TS>

@@ -11025,5 +11025,117 @@ The selected files and folders, including folder contents, will be permanently d
         <source>JSON tree</source>
         <translation>JSON 樹</translation>
     </message>
+    <message>
+        <source>The Git metadata directory is no longer available.</source>
+        <translation>Git 中繼資料目錄已無法使用。</translation>
+    </message>
+    <message>
+        <source>Open the file before saving it.</source>
+        <translation>請先開啟檔案再儲存。</translation>
+    </message>
+    <message>
+        <source>A folder or submodule blocks discarding these changes.</source>
+        <translation>有資料夾或子模組阻止捨棄這些變更。</translation>
+    </message>
+    <message>
+        <source>Resolve merge conflicts before discarding these changes.</source>
+        <translation>請先解決合併衝突，再捨棄這些變更。</translation>
+    </message>
+    <message>
+        <source>Cannot preview a symbolic link outside the repository.</source>
+        <translation>無法預覽指向儲存庫之外的符號連結。</translation>
+    </message>
+    <message>
+        <source>The file status changed. Refresh the repository.</source>
+        <translation>檔案狀態已變更。請重新整理儲存庫。</translation>
+    </message>
+    <message>
+        <source>Could not compare this branch with its upstream.</source>
+        <translation>無法將此分支與其上游進行比較。</translation>
+    </message>
+    <message>
+        <source>More commits would be lost than the review showed. Review the deletion again.</source>
+        <translation>將遺失的提交比審查時顯示的更多。請重新審查此次刪除。</translation>
+    </message>
+    <message>
+        <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
+        <translation>工作樹的分支尚未完全合併。請先合併，再刪除其工作樹和分支。</translation>
+    </message>
+    <message>
+        <source>Create a branch for this detached commit before removing its worktree.</source>
+        <translation>請先為這個分離的提交建立分支，再移除其工作樹。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but could not update the repository list.</source>
+        <translation>已移除工作樹，但無法更新儲存庫清單。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but kept its branch because it could not be deleted.</source>
+        <translation>已移除工作樹，但其分支無法刪除，因此保留了它。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</source>
+        <translation>已從 Git 中移除工作樹，但其中部分檔案無法刪除。請在檔案管理員中移除該資料夾。</translation>
+    </message>
+    <message>
+        <source>Invalid branch name.</source>
+        <translation>分支名稱無效。</translation>
+    </message>
+    <message>
+        <source>Switch to a local branch first.</source>
+        <translation>請先切換到本機分支。</translation>
+    </message>
+    <message>
+        <source>Choose a valid origin branch.</source>
+        <translation>請選擇有效的 origin 分支。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name has no upstream. Set its upstream first.</source>
+        <translation>同名的本機分支沒有上游。請先設定其上游。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name tracks a different branch. Check its upstream first.</source>
+        <translation>同名的本機分支追蹤的是另一個分支。請先檢查其上游。</translation>
+    </message>
+    <message>
+        <source>This operation is unavailable for the current branch.</source>
+        <translation>此操作不適用於目前分支。</translation>
+    </message>
+    <message>
+        <source>A filter setting of this repository cannot be turned off for a remote request.</source>
+        <translation>此儲存庫的一項篩選器設定無法在遠端要求中關閉。</translation>
+    </message>
+    <message>
+        <source>Invalid request.</source>
+        <translation>要求無效。</translation>
+    </message>
+    <message>
+        <source>This repository is no longer in the list. Add its folder again.</source>
+        <translation>此儲存庫已不在清單中。請重新加入它的資料夾。</translation>
+    </message>
+    <message>
+        <source>Unsupported Git operation. Update Brimvale on both computers.</source>
+        <translation>不支援此 Git 操作。請在兩台電腦上都更新 Brimvale。</translation>
+    </message>
+    <message>
+        <source>Another branch is an alias of this branch. Delete the alias first.</source>
+        <translation>另一個分支是此分支的別名。請先刪除該別名。</translation>
+    </message>
+    <message>
+        <source>This branch is checked out in a worktree. Delete the worktree instead.</source>
+        <translation>此分支已在一個工作樹中簽出。請改為刪除該工作樹。</translation>
+    </message>
+    <message>
+        <source>Choose items to delete.</source>
+        <translation>請選擇要刪除的項目。</translation>
+    </message>
+    <message>
+        <source>The main or currently selected worktree cannot be deleted. Select another worktree first.</source>
+        <translation>無法刪除主要工作樹或目前選取的工作樹。請先選擇另一個工作樹。</translation>
+    </message>
+    <message>
+        <source>Choose a worktree to delete.</source>
+        <translation>請選擇要刪除的工作樹。</translation>
+    </message>
 </context>
 </TS>
