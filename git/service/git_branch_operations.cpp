@@ -36,12 +36,10 @@ void refuseLeavingCommitsBehind(GitRequestContext& context, const QString& repos
     if (count == 0) {
         return;
     }
-    throw GitFailure(
-        count == 1 ? QStringLiteral("Switching would leave 1 commit of the detached HEAD on no branch. "
-                                    "Use New branch first to keep it on a branch.")
-                   : QStringLiteral("Switching would leave %1 commits of the detached HEAD on no branch. "
-                                    "Use New branch first to keep them on a branch.")
-                         .arg(count));
+    throw GitFailure(count == 1 ? QStringLiteral(QT_TRANSLATE_NOOP(
+                                      "Localizable", "Switching would leave 1 commit of the detached HEAD on no "
+                                                     "branch. Use New branch first to keep it on a branch."))
+                                : gitFilledFailure(gitFilledFailureSentences()[3], QString::number(count)));
 }
 
 // The commit a new branch starts from, by its id: while a branch is named "HEAD", git finds the

@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/launch.h"
+#include "core/sentence_format.h"
 #include "git/client/git_remote_client.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_one_shot.h"
@@ -637,7 +638,9 @@ QString GitWorkspaceModel::localizedMessage(const QString& text, const Translate
     }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        line = translate(line);
+        // A sentence of the service's that names something is looked up by its format.
+        const std::optional<MatchedSentence> filled = matchSentence(line, gitFilledFailureSentences());
+        line = filled ? fillSentence(translate(filled->format), filled->values) : translate(line);
     }
     return lines.join(QLatin1Char('\n'));
 }

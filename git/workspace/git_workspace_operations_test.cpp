@@ -169,6 +169,15 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
     EXPECT_EQ(GitWorkspaceModel::localizedMessage(
                   QStringLiteral("The worktree changed after the review. Review the deletion again.\n/w/a"), translate),
               QStringLiteral("(translated)\n/w/a"));
+    // A line that names something is looked up by its format, the name kept.
+    const auto byFormat = [](const QString& line) {
+        return line.contains(QLatin1String("%1")) ? QStringLiteral("«%1»") : line;
+    };
+    EXPECT_EQ(GitWorkspaceModel::localizedMessage(
+                  QStringLiteral("Cloned to /w/b 文件, but could not save the repository list. Use Add folder to add "
+                                 "it.\nThe disk is full."),
+                  byFormat),
+              QStringLiteral("«/w/b 文件»\nThe disk is full."));
 
     peer.answer = [](const GitWire& request, GitWire& reply) {
         if (request.op == QLatin1String("list")) {

@@ -11150,5 +11150,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose a worktree to delete.</source>
         <translation>Choose a worktree to delete.</translation>
     </message>
+    <message>
+        <source>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</source>
+        <translation>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</translation>
+    </message>
+    <message>
+        <source>Cloned to %1, but could not save the repository list. Use Add folder to add it.</source>
+        <translation>Cloned to %1, but could not save the repository list. Use Add folder to add it.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</source>
+        <translation>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</translation>
+    </message>
+    <message>
+        <source>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</source>
+        <translation>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</translation>
+    </message>
+    <message>
+        <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
+        <translation>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</translation>
+    </message>
 </context>
 </TS>

@@ -11137,5 +11137,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose a worktree to delete.</source>
         <translation>请选择要删除的工作树。</translation>
     </message>
+    <message>
+        <source>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</source>
+        <translation>已存在名为“%1”的文件或文件夹。请选择其他文件夹名称或上级文件夹。</translation>
+    </message>
+    <message>
+        <source>Cloned to %1, but could not save the repository list. Use Add folder to add it.</source>
+        <translation>已克隆到 %1，但无法保存仓库列表。请使用“添加文件夹”添加它。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</source>
+        <translation>文件夹“%1”本身是一个 Git 仓库，未被暂存。请用外部 Git 工具将它添加为子模块，或将它移出。</translation>
+    </message>
+    <message>
+        <source>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</source>
+        <translation>切换后，分离的 HEAD 上的 %1 个提交将不在任何分支上。请先使用“新建分支”将它们保留在分支上。</translation>
+    </message>
+    <message>
+        <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
+        <translation>切换后，分离的 HEAD 上的 1 个提交将不在任何分支上。请先使用“新建分支”将它保留在分支上。</translation>
+    </message>
 </context>
 </TS>

@@ -11137,5 +11137,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Choose a worktree to delete.</source>
         <translation>請選擇要刪除的工作樹。</translation>
     </message>
+    <message>
+        <source>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</source>
+        <translation>已存在名為「%1」的檔案或資料夾。請選擇其他資料夾名稱或上層資料夾。</translation>
+    </message>
+    <message>
+        <source>Cloned to %1, but could not save the repository list. Use Add folder to add it.</source>
+        <translation>已複製到 %1，但無法儲存儲存庫清單。請使用「加入檔案夾」加入它。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</source>
+        <translation>資料夾「%1」本身是一個 Git 儲存庫，未被暫存。請用外部 Git 工具將它加入為子模組，或將它移出。</translation>
+    </message>
+    <message>
+        <source>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</source>
+        <translation>切換後，分離的 HEAD 上的 %1 個提交將不在任何分支上。請先使用「新增分支」將它們保留在分支上。</translation>
+    </message>
+    <message>
+        <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
+        <translation>切換後，分離的 HEAD 上的 1 個提交將不在任何分支上。請先使用「新增分支」將它保留在分支上。</translation>
+    </message>
 </context>
 </TS>
