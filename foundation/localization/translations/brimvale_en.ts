@@ -11170,5 +11170,85 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
         <translation>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</translation>
     </message>
+    <message>
+        <source>Rename these items for compatibility with Windows.</source>
+        <translation>Rename these items for compatibility with Windows.</translation>
+    </message>
+    <message>
+        <source>The archive contains an unsafe path.</source>
+        <translation>The archive contains an unsafe path.</translation>
+    </message>
+    <message>
+        <source>Only regular files and folders can be processed.</source>
+        <translation>Only regular files and folders can be processed.</translation>
+    </message>
+    <message>
+        <source>File names conflict after ignoring case or normalizing Unicode.</source>
+        <translation>File names conflict after ignoring case or normalizing Unicode.</translation>
+    </message>
+    <message>
+        <source>An input file changed during processing. Try again.</source>
+        <translation>An input file changed during processing. Try again.</translation>
+    </message>
+    <message>
+        <source>The file contents do not match the archive format.</source>
+        <translation>The file contents do not match the archive format.</translation>
+    </message>
+    <message>
+        <source>The archive is incomplete or damaged.</source>
+        <translation>The archive is incomplete or damaged.</translation>
+    </message>
+    <message>
+        <source>This archive is password protected.</source>
+        <translation>This archive is password protected.</translation>
+    </message>
+    <message>
+        <source>Split archives are not supported.</source>
+        <translation>Split archives are not supported.</translation>
+    </message>
+    <message>
+        <source>Self-extracting archives are not supported.</source>
+        <translation>Self-extracting archives are not supported.</translation>
+    </message>
+    <message>
+        <source>ZIPX compression methods are not supported.</source>
+        <translation>ZIPX compression methods are not supported.</translation>
+    </message>
+    <message>
+        <source>Choose a TAR.GZ archive instead of a standalone GZ file.</source>
+        <translation>Choose a TAR.GZ archive instead of a standalone GZ file.</translation>
+    </message>
+    <message>
+        <source>This archive variant is not supported.</source>
+        <translation>This archive variant is not supported.</translation>
+    </message>
+    <message>
+        <source>Choose a ZIP filename encoding and try again.</source>
+        <translation>Choose a ZIP filename encoding and try again.</translation>
+    </message>
+    <message>
+        <source>Brimvale could not access the selected file or folder.</source>
+        <translation>Brimvale could not access the selected file or folder.</translation>
+    </message>
+    <message>
+        <source>Choose another location. This drive cannot save the result safely.</source>
+        <translation>Choose another location. This drive cannot save the result safely.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space to complete the operation.</source>
+        <translation>There is not enough free space to complete the operation.</translation>
+    </message>
+    <message>
+        <source>This archive exceeds the extraction size or item limit.</source>
+        <translation>This archive exceeds the extraction size or item limit.</translation>
+    </message>
+    <message>
+        <source>An item already exists at the destination.</source>
+        <translation>An item already exists at the destination.</translation>
+    </message>
+    <message>
+        <source>The file could not be read or saved.</source>
+        <translation>The file could not be read or saved.</translation>
+    </message>
 </context>
 </TS>

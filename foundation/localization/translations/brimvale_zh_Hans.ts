@@ -11157,5 +11157,85 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
         <translation>切换后，分离的 HEAD 上的 1 个提交将不在任何分支上。请先使用“新建分支”将它保留在分支上。</translation>
     </message>
+    <message>
+        <source>Rename these items for compatibility with Windows.</source>
+        <translation>请重命名这些项目，以便与 Windows 兼容。</translation>
+    </message>
+    <message>
+        <source>The archive contains an unsafe path.</source>
+        <translation>压缩包包含不安全的路径。</translation>
+    </message>
+    <message>
+        <source>Only regular files and folders can be processed.</source>
+        <translation>只能处理普通文件和文件夹。</translation>
+    </message>
+    <message>
+        <source>File names conflict after ignoring case or normalizing Unicode.</source>
+        <translation>忽略大小写或规范化 Unicode 后，文件名会冲突。</translation>
+    </message>
+    <message>
+        <source>An input file changed during processing. Try again.</source>
+        <translation>处理期间有输入文件发生了更改。请重试。</translation>
+    </message>
+    <message>
+        <source>The file contents do not match the archive format.</source>
+        <translation>文件内容与压缩包格式不符。</translation>
+    </message>
+    <message>
+        <source>The archive is incomplete or damaged.</source>
+        <translation>压缩包不完整或已损坏。</translation>
+    </message>
+    <message>
+        <source>This archive is password protected.</source>
+        <translation>此压缩包受密码保护。</translation>
+    </message>
+    <message>
+        <source>Split archives are not supported.</source>
+        <translation>不支持分卷压缩包。</translation>
+    </message>
+    <message>
+        <source>Self-extracting archives are not supported.</source>
+        <translation>不支持自解压压缩包。</translation>
+    </message>
+    <message>
+        <source>ZIPX compression methods are not supported.</source>
+        <translation>不支持 ZIPX 压缩方法。</translation>
+    </message>
+    <message>
+        <source>Choose a TAR.GZ archive instead of a standalone GZ file.</source>
+        <translation>请选择 TAR.GZ 压缩包，而不是单独的 GZ 文件。</translation>
+    </message>
+    <message>
+        <source>This archive variant is not supported.</source>
+        <translation>不支持此压缩包变体。</translation>
+    </message>
+    <message>
+        <source>Choose a ZIP filename encoding and try again.</source>
+        <translation>请选择 ZIP 文件名编码，然后重试。</translation>
+    </message>
+    <message>
+        <source>Brimvale could not access the selected file or folder.</source>
+        <translation>Brimvale 无法访问所选的文件或文件夹。</translation>
+    </message>
+    <message>
+        <source>Choose another location. This drive cannot save the result safely.</source>
+        <translation>请选择其他位置。此驱动器无法安全地保存结果。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space to complete the operation.</source>
+        <translation>可用空间不足，无法完成操作。</translation>
+    </message>
+    <message>
+        <source>This archive exceeds the extraction size or item limit.</source>
+        <translation>此压缩包超出了解压的大小或项目数限制。</translation>
+    </message>
+    <message>
+        <source>An item already exists at the destination.</source>
+        <translation>目标位置已存在同名项目。</translation>
+    </message>
+    <message>
+        <source>The file could not be read or saved.</source>
+        <translation>无法读取或保存该文件。</translation>
+    </message>
 </context>
 </TS>

@@ -11157,5 +11157,85 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
         <translation>切換後，分離的 HEAD 上的 1 個提交將不在任何分支上。請先使用「新增分支」將它保留在分支上。</translation>
     </message>
+    <message>
+        <source>Rename these items for compatibility with Windows.</source>
+        <translation>請重新命名這些項目，以便與 Windows 相容。</translation>
+    </message>
+    <message>
+        <source>The archive contains an unsafe path.</source>
+        <translation>壓縮檔包含不安全的路徑。</translation>
+    </message>
+    <message>
+        <source>Only regular files and folders can be processed.</source>
+        <translation>只能處理一般檔案和資料夾。</translation>
+    </message>
+    <message>
+        <source>File names conflict after ignoring case or normalizing Unicode.</source>
+        <translation>忽略大小寫或正規化 Unicode 後，檔案名稱會衝突。</translation>
+    </message>
+    <message>
+        <source>An input file changed during processing. Try again.</source>
+        <translation>處理期間有輸入檔案發生了變更。請再試一次。</translation>
+    </message>
+    <message>
+        <source>The file contents do not match the archive format.</source>
+        <translation>檔案內容與壓縮檔格式不符。</translation>
+    </message>
+    <message>
+        <source>The archive is incomplete or damaged.</source>
+        <translation>壓縮檔不完整或已損毀。</translation>
+    </message>
+    <message>
+        <source>This archive is password protected.</source>
+        <translation>此壓縮檔受密碼保護。</translation>
+    </message>
+    <message>
+        <source>Split archives are not supported.</source>
+        <translation>不支援分割壓縮檔。</translation>
+    </message>
+    <message>
+        <source>Self-extracting archives are not supported.</source>
+        <translation>不支援自解壓縮檔。</translation>
+    </message>
+    <message>
+        <source>ZIPX compression methods are not supported.</source>
+        <translation>不支援 ZIPX 壓縮方法。</translation>
+    </message>
+    <message>
+        <source>Choose a TAR.GZ archive instead of a standalone GZ file.</source>
+        <translation>請選擇 TAR.GZ 壓縮檔，而不是單獨的 GZ 檔案。</translation>
+    </message>
+    <message>
+        <source>This archive variant is not supported.</source>
+        <translation>不支援此壓縮檔變體。</translation>
+    </message>
+    <message>
+        <source>Choose a ZIP filename encoding and try again.</source>
+        <translation>請選擇 ZIP 檔案名稱編碼，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Brimvale could not access the selected file or folder.</source>
+        <translation>Brimvale 無法存取所選的檔案或資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose another location. This drive cannot save the result safely.</source>
+        <translation>請選擇其他位置。此磁碟機無法安全地儲存結果。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space to complete the operation.</source>
+        <translation>可用空間不足，無法完成操作。</translation>
+    </message>
+    <message>
+        <source>This archive exceeds the extraction size or item limit.</source>
+        <translation>此壓縮檔超出了解壓縮的大小或項目數限制。</translation>
+    </message>
+    <message>
+        <source>An item already exists at the destination.</source>
+        <translation>目的地已存在同名項目。</translation>
+    </message>
+    <message>
+        <source>The file could not be read or saved.</source>
+        <translation>無法讀取或儲存該檔案。</translation>
+    </message>
 </context>
 </TS>
