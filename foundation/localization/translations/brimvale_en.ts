@@ -11250,5 +11250,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file could not be read or saved.</source>
         <translation>The file could not be read or saved.</translation>
     </message>
+    <message>
+        <source>The URL is not valid.</source>
+        <translation>The URL is not valid.</translation>
+    </message>
+    <message>
+        <source>This URL scheme is not supported for this protocol.</source>
+        <translation>This URL scheme is not supported for this protocol.</translation>
+    </message>
+    <message>
+        <source>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</source>
+        <translation>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</translation>
+    </message>
+    <message>
+        <source>A selected file can&apos;t be read.</source>
+        <translation>A selected file can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The message is not valid for the selected format.</source>
+        <translation>The message is not valid for the selected format.</translation>
+    </message>
+    <message>
+        <source>Enter a URL.</source>
+        <translation>Enter a URL.</translation>
+    </message>
+    <message>
+        <source>The method can only hold letters, digits and the symbols HTTP allows.</source>
+        <translation>The method can only hold letters, digits and the symbols HTTP allows.</translation>
+    </message>
+    <message>
+        <source>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</source>
+        <translation>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</translation>
+    </message>
+    <message>
+        <source>The response is larger than the 256 MB limit.</source>
+        <translation>The response is larger than the 256 MB limit.</translation>
+    </message>
+    <message>
+        <source>The server did not return an HTTP response.</source>
+        <translation>The server did not return an HTTP response.</translation>
+    </message>
+    <message>
+        <source>The response is not a GraphQL introspection result.</source>
+        <translation>The response is not a GraphQL introspection result.</translation>
+    </message>
 </context>
 </TS>

@@ -11237,5 +11237,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file could not be read or saved.</source>
         <translation>无法读取或保存该文件。</translation>
     </message>
+    <message>
+        <source>The URL is not valid.</source>
+        <translation>URL 无效。</translation>
+    </message>
+    <message>
+        <source>This URL scheme is not supported for this protocol.</source>
+        <translation>此协议不支持该 URL 方案。</translation>
+    </message>
+    <message>
+        <source>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</source>
+        <translation>GET 和 HEAD 请求不能包含正文。请选择其他方法，或将正文设为“无”。</translation>
+    </message>
+    <message>
+        <source>A selected file can&apos;t be read.</source>
+        <translation>无法读取所选的一个文件。</translation>
+    </message>
+    <message>
+        <source>The message is not valid for the selected format.</source>
+        <translation>消息不符合所选格式。</translation>
+    </message>
+    <message>
+        <source>Enter a URL.</source>
+        <translation>请输入 URL。</translation>
+    </message>
+    <message>
+        <source>The method can only hold letters, digits and the symbols HTTP allows.</source>
+        <translation>方法只能包含字母、数字和 HTTP 允许的符号。</translation>
+    </message>
+    <message>
+        <source>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</source>
+        <translation>有一个标头无法发送：其名称必须是一个单词，值不能包含换行。</translation>
+    </message>
+    <message>
+        <source>The response is larger than the 256 MB limit.</source>
+        <translation>响应超过了 256 MB 的上限。</translation>
+    </message>
+    <message>
+        <source>The server did not return an HTTP response.</source>
+        <translation>服务器没有返回 HTTP 响应。</translation>
+    </message>
+    <message>
+        <source>The response is not a GraphQL introspection result.</source>
+        <translation>该响应不是 GraphQL 内省结果。</translation>
+    </message>
 </context>
 </TS>

@@ -11237,5 +11237,49 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The file could not be read or saved.</source>
         <translation>無法讀取或儲存該檔案。</translation>
     </message>
+    <message>
+        <source>The URL is not valid.</source>
+        <translation>URL 無效。</translation>
+    </message>
+    <message>
+        <source>This URL scheme is not supported for this protocol.</source>
+        <translation>此通訊協定不支援該 URL 配置。</translation>
+    </message>
+    <message>
+        <source>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</source>
+        <translation>GET 和 HEAD 要求不能包含內文。請選擇其他方法，或將內文設為「無」。</translation>
+    </message>
+    <message>
+        <source>A selected file can&apos;t be read.</source>
+        <translation>無法讀取所選的一個檔案。</translation>
+    </message>
+    <message>
+        <source>The message is not valid for the selected format.</source>
+        <translation>訊息不符合所選格式。</translation>
+    </message>
+    <message>
+        <source>Enter a URL.</source>
+        <translation>請輸入 URL。</translation>
+    </message>
+    <message>
+        <source>The method can only hold letters, digits and the symbols HTTP allows.</source>
+        <translation>方法只能包含字母、數字和 HTTP 允許的符號。</translation>
+    </message>
+    <message>
+        <source>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</source>
+        <translation>有一個標頭無法傳送：其名稱必須是單一字詞，值不能包含換行。</translation>
+    </message>
+    <message>
+        <source>The response is larger than the 256 MB limit.</source>
+        <translation>回應超過了 256 MB 的上限。</translation>
+    </message>
+    <message>
+        <source>The server did not return an HTTP response.</source>
+        <translation>伺服器沒有傳回 HTTP 回應。</translation>
+    </message>
+    <message>
+        <source>The response is not a GraphQL introspection result.</source>
+        <translation>該回應不是 GraphQL 自我檢查結果。</translation>
+    </message>
 </context>
 </TS>
