@@ -44,45 +44,45 @@ bool ArchiveFailure::carriesText(Case failureCase) {
 QString ArchiveFailure::sentence(Case failureCase) {
     switch (failureCase) {
         case Case::invalidName:
-            return QStringLiteral("Rename these items for compatibility with Windows.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Rename these items for compatibility with Windows."));
         case Case::unsafePath:
-            return QStringLiteral("The archive contains an unsafe path.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The archive contains an unsafe path."));
         case Case::unsafeEntry:
-            return QStringLiteral("Only regular files and folders can be processed.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Only regular files and folders can be processed."));
         case Case::duplicatePath:
-            return QStringLiteral("File names conflict after ignoring case or normalizing Unicode.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "File names conflict after ignoring case or normalizing Unicode."));
         case Case::changed:
-            return QStringLiteral("An input file changed during processing. Try again.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "An input file changed during processing. Try again."));
         case Case::notArchive:
-            return QStringLiteral("The file contents do not match the archive format.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The file contents do not match the archive format."));
         case Case::corrupted:
-            return QStringLiteral("The archive is incomplete or damaged.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The archive is incomplete or damaged."));
         case Case::encrypted:
-            return QStringLiteral("This archive is password protected.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This archive is password protected."));
         case Case::split:
-            return QStringLiteral("Split archives are not supported.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Split archives are not supported."));
         case Case::selfExtracting:
-            return QStringLiteral("Self-extracting archives are not supported.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Self-extracting archives are not supported."));
         case Case::zipx:
-            return QStringLiteral("ZIPX compression methods are not supported.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "ZIPX compression methods are not supported."));
         case Case::standaloneGzip:
-            return QStringLiteral("Choose a TAR.GZ archive instead of a standalone GZ file.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a TAR.GZ archive instead of a standalone GZ file."));
         case Case::unsupported:
-            return QStringLiteral("This archive variant is not supported.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This archive variant is not supported."));
         case Case::encoding:
-            return QStringLiteral("Choose a ZIP filename encoding and try again.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a ZIP filename encoding and try again."));
         case Case::permission:
-            return QStringLiteral("Brimvale could not access the selected file or folder.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Brimvale could not access the selected file or folder."));
         case Case::unsupportedDestination:
-            return QStringLiteral("Choose another location. This drive cannot save the result safely.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose another location. This drive cannot save the result safely."));
         case Case::diskSpace:
-            return QStringLiteral("There is not enough free space to complete the operation.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "There is not enough free space to complete the operation."));
         case Case::limit:
-            return QStringLiteral("This archive exceeds the extraction size or item limit.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "This archive exceeds the extraction size or item limit."));
         case Case::exists:
-            return QStringLiteral("An item already exists at the destination.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "An item already exists at the destination."));
         case Case::io:
-            return QStringLiteral("The file could not be read or saved.");
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The file could not be read or saved."));
     }
     Q_UNREACHABLE();
 }

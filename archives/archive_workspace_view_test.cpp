@@ -1,6 +1,7 @@
 #include "archives/archive_workspace_view.h"
 
 #include "archives/testsupport/archive_fixtures.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,17 @@ TEST_F(ArchiveWorkspaceViewTest, RowsShowTheirKindAndOutcomesTheirEnd) {
         actions.append(button->text());
     }
     EXPECT_EQ(actions, (QStringList{"Keep Both", "Change Location…", "Retry"}));
+    const auto shows = [](const QWidget& page, const QString& sentence) {
+        const auto labels = page.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == sentence; });
+    };
+    EXPECT_TRUE(shows(view, QStringLiteral("An item already exists at the destination.")));
+
+    // The page made anew after a switch to Chinese says the same failure in Chinese.
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    const ArchiveWorkspaceView rebuilt{&model};
+    EXPECT_TRUE(shows(rebuilt, QStringLiteral("目标位置已存在同名项目。")));
 }
 
 TEST_F(ArchiveWorkspaceViewTest, NarrowPagesStackTheDropPromptAndTheDestination) {

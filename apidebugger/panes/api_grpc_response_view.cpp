@@ -325,7 +325,7 @@ void ApiGrpcResponseView::refresh() {
     if (!grpc_.executable()) {
         content_->setCurrentIndex(0);
     } else if (failure) {
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
         content_->setCurrentIndex(1);
     } else if (!result) {
         content_->setCurrentIndex(2);

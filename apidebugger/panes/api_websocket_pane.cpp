@@ -5,7 +5,9 @@
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "core/sentence_format.h"
 #include "foundation/localization/localized_data_size.h"
+#include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
@@ -179,6 +181,28 @@ QString ApiConnectionBadge::text() const {
     return label_->text();
 }
 
+namespace {
+
+// Sentences of ours in the app language of the moment, so that a failure logged before a language
+// switch reads in the new language after it; a space between them where the language sets one.
+QString saidNow(const std::vector<KeptSentence>& sentences) {
+    QString said;
+    for (const KeptSentence& sentence : sentences) {
+        QStringList values;
+        for (const SentenceValue& value : sentence.values) {
+            values << value.text;
+        }
+        const QString next = localizedSentence(sentence.format, values);
+        if (!said.isEmpty() && !next.isEmpty() && !spaceGoesBetween(said.back(), next.front())) {
+            said += u' ';
+        }
+        said += next;
+    }
+    return said;
+}
+
+}  // namespace
+
 QStringList ApiWebSocketLog::eventLines(const Connection::Event& event) {
     using Kind = Connection::Event::Kind;
     switch (event.kind) {
@@ -199,7 +223,9 @@ QStringList ApiWebSocketLog::eventLines(const Connection::Event& event) {
         }
         case Kind::failed: {
             QStringList lines{Localizer::tr("Connection failed")};
-            if (!event.text.isEmpty()) {
+            if (!event.sentences.empty()) {
+                lines << saidNow(event.sentences);
+            } else if (!event.text.isEmpty()) {
                 lines << event.text;
             }
             return lines;
@@ -307,7 +333,7 @@ void ApiWebSocketLog::refresh() {
     const std::optional<ApiFailure>& failure = session_.failure();
     failure_->setVisible(failure.has_value());
     if (failure) {
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
     }
     syncRows();
     body_->setCurrentIndex(entries.empty() ? 0 : 1);
@@ -489,7 +515,7 @@ void ApiWebSocketComposer::refresh() {
     failure_->setVisible(failure.has_value());
     hint_->setVisible(!failure.has_value());
     if (failure) {
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
     }
     hint_->setText(connected ? Localizer::tr("Press ⌘↩ to send.") : Localizer::tr("Connect to send messages."));
 }

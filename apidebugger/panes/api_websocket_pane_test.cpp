@@ -6,6 +6,7 @@
 #include "apidebugger/workspace/api_address_bar.h"
 #include "platform/http/http_transfer.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -144,6 +145,45 @@ TEST_F(ApiWebSocketPaneTest, ARefusedHandshakeShowsTheFailure) {
     }));
     EXPECT_TRUE(shownTexts(log_, QStringLiteral("apiWebSocketEventLine")).filter(QStringLiteral("403")).size() >= 1);
     EXPECT_EQ(session_->webSocket().state(), Connection::State::disconnected);
+}
+
+// A failure in our words, logged before a language switch, reads in the new language after it:
+// the log built again says it, with the values it had, and sets no space after a Chinese stop.
+TEST_F(ApiWebSocketPaneTest, AFailureLoggedBeforeALanguageSwitchReadsInTheNewLanguage) {
+    ApiRequest dropped = session_->request();
+    dropped.url = QStringLiteral("ws://127.0.0.1:%1/empty").arg(servers_.port("fault"));
+    session_->setRequest(dropped);
+    session_->send();
+    ASSERT_TRUE(waitUntil([&] {
+        return shownTexts(log_, QStringLiteral("apiWebSocketEventLine"))
+            .contains(QStringLiteral("The server closed the connection during the handshake."));
+    }));
+
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    ApiWebSocketLog rebuilt(*session_);
+    rebuilt.resize(600, 400);
+    rebuilt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rebuilt));
+    QStringList lines;
+    EXPECT_TRUE(waitUntil([&] {
+        lines = shownTexts(&rebuilt, QStringLiteral("apiWebSocketEventLine"));
+        return lines.contains(QStringLiteral("连接失败"));
+    })) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("服务器在握手期间关闭了连接。")))
+        << lines.join(u'|').toStdString();
+
+    Connection::Event broken{Connection::Event::Kind::failed,
+                             {},
+                             std::nullopt,
+                             0,
+                             std::nullopt,
+                             0,
+                             {KeptSentence{QStringLiteral("The server sent a damaged close frame."), {}},
+                              KeptSentence{QStringLiteral("The connection was closed with code %1."),
+                                           {SentenceValue{QStringLiteral("1002"), std::nullopt}}}}};
+    EXPECT_EQ(ApiWebSocketLog::eventLines(broken).value(1),
+              QStringLiteral("服务器发送的关闭帧已损坏。连接已以代码 1002 关闭。"));
 }
 
 TEST(ApiWebSocketLogTextTest, EventLinesAndSizes) {

@@ -114,7 +114,7 @@ void ApiCurlImportSheet::finishImport(const QString& command) {
         request = importCommand(command);
     } catch (...) {
         const ApiFailure failure = ApiFailure::from(std::current_exception());
-        failure_->setMessage(failure.message, failure.detail.value_or(QString()));
+        failure_->setMessage(failure.message, failure.shownDetail().value_or(QString()));
         failure_->show();
         return;
     }

@@ -272,7 +272,7 @@ void ApiGraphQLSchemaView::refresh() {
     const std::optional<ApiFailure>& failure = session_.schemaFailure();
     failure_->setVisible(failure.has_value());
     if (failure) {
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
     }
     content_->setCurrentWidget(schema ? static_cast<QWidget*>(scroll_) : failure ? nothing_ : prompt_);
     fillSections();

@@ -576,7 +576,7 @@ void ApiResponseView::refresh() {
     if (failure) {
         failure_->setTone(failure->message == QStringLiteral("Request cancelled.") ? ApiNotice::Tone::info
                                                                                     : ApiNotice::Tone::error);
-        failure_->setMessage(failure->message, failure->detail.value_or(QString()));
+        failure_->setMessage(failure->message, failure->shownDetail().value_or(QString()));
     }
     placeholder_->setVisible(!sending && !failure && !response);
     pages_->setVisible(!sending && !failure && response.has_value());

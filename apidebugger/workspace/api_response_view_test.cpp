@@ -118,8 +118,17 @@ TEST(ApiResponseViewTest, WaitingCancelAndTheFailuresToneFollowTheSession) {
     testing::TestLanguages languages;
     languages.use(AppLanguage::simplifiedChinese);
     ApiResponseView rebuilt(session);
-    EXPECT_EQ(rebuilt.findChild<ApiNotice*>(QStringLiteral("apiResponseFailure"))->message(),
-              QStringLiteral("请求失败。"));
+    auto* shown = rebuilt.findChild<ApiNotice*>(QStringLiteral("apiResponseFailure"));
+    EXPECT_EQ(shown->message(), QStringLiteral("请求失败。"));
+    // Its detail is a sentence of ours too, said in the new language with the address as it was.
+    EXPECT_EQ(shown->detail(), QStringLiteral("127.0.0.1:1 上没有任何程序接受连接。"));
+    // A request refused before it is sent says why in Chinese too.
+    ApiRequest empty = session.request();
+    empty.url.clear();
+    session.setRequest(empty);
+    session.send();
+    EXPECT_TRUE(testing::waitUntil([&] { return shown->message() == QStringLiteral("请输入 URL。"); }))
+        << shown->message().toStdString();
 }
 
 // A body that broke off is marked where the status is shown, not only in the note under it.

@@ -136,9 +136,8 @@ GitWorkspaceModel& TolmModel::gitWorkspace() {
             connect(live, &RemoteClientController::sessionDetailsChanged, link, &GitWorkspaceRemoteLink::update);
             connect(live, &RemoteClientController::connectedChanged, link, &GitWorkspaceRemoteLink::update);
         }
-        gitWorkspace_ = new GitWorkspaceModel(link, GitRepositoryService::shared(), false, QSysInfo::machineHostName(),
-                                              [](const QString& line) { return localizedStringForAppLanguage(line); },
-                                              this);
+        gitWorkspace_ = new GitWorkspaceModel(link, GitRepositoryService::shared(), false,
+                                              QSysInfo::machineHostName(), this);
     }
     return *gitWorkspace_;
 }

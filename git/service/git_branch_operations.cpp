@@ -18,7 +18,7 @@ const GitBranch* findBranch(const GitSnapshot& snapshot, const QString& name, bo
 void validateExistingBranchName(GitRequestContext& context, const QString& repository,
                                 const std::optional<QString>& name) {
     if (!name || name->isEmpty() || name->toUtf8().size() > 1024 || name->contains(QChar(0))) {
-        throw GitFailure(QStringLiteral("Invalid branch name."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Invalid branch name.")));
     }
     runGitProcess(context.run, repository,
                   {QStringLiteral("check-ref-format"), QStringLiteral("refs/heads/") + *name});
@@ -36,12 +36,10 @@ void refuseLeavingCommitsBehind(GitRequestContext& context, const QString& repos
     if (count == 0) {
         return;
     }
-    throw GitFailure(
-        count == 1 ? QStringLiteral("Switching would leave 1 commit of the detached HEAD on no branch. "
-                                    "Use New branch first to keep it on a branch.")
-                   : QStringLiteral("Switching would leave %1 commits of the detached HEAD on no branch. "
-                                    "Use New branch first to keep them on a branch.")
-                         .arg(count));
+    throw GitFailure(count == 1 ? QStringLiteral(QT_TRANSLATE_NOOP(
+                                      "Localizable", "Switching would leave 1 commit of the detached HEAD on no "
+                                                     "branch. Use New branch first to keep it on a branch."))
+                                : gitFilledFailure(gitFilledFailureSentences()[3], QString::number(count)));
 }
 
 // The commit a new branch starts from, by its id: while a branch is named "HEAD", git finds the
@@ -72,7 +70,7 @@ void validateBranchName(GitRequestContext& context, const QString& repository,
                         const std::optional<QString>& name) {
     if (!name || name->isEmpty() || name->toUtf8().size() > 1024 || name->startsWith(QLatin1Char('-')) ||
         name->contains(QChar(0))) {
-        throw GitFailure(QStringLiteral("Invalid branch name."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Invalid branch name.")));
     }
     runGitProcess(context.run, repository,
                   {QStringLiteral("check-ref-format"), QStringLiteral("--branch"), *name});
@@ -91,7 +89,8 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
         const auto current = std::find_if(snapshot.branches.begin(), snapshot.branches.end(),
                                           [](const GitBranch& b) { return b.current; });
         if (current == snapshot.branches.end()) {
-            throw GitFailure(QStringLiteral("Switch to a local branch first."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Switch to a local branch first.")));
         }
         if (snapshot.needsPublish() || current->upstream.isEmpty()) {
             runGitProcess(run, repository,
@@ -116,18 +115,21 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
             runGitProcess(run, repository, arguments);
         } else if (op == QLatin1String("checkout")) {
             if (!name.startsWith(QLatin1String("origin/")) || findBranch(snapshot, name, true) == nullptr) {
-                throw GitFailure(QStringLiteral("Choose a valid origin branch."));
+                throw GitFailure(
+                    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a valid origin branch.")));
             }
             const QString local = name.mid(7);
             if (const GitBranch* existing = findBranch(snapshot, local, false)) {
                 if (existing->upstream.isEmpty()) {
-                    throw GitFailure(QStringLiteral(
-                        "A local branch with this name has no upstream. Set its upstream first."));
+                    throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                        "Localizable",
+                        "A local branch with this name has no upstream. Set its upstream first.")));
                 }
                 if (existing->upstream != name) {
-                    throw GitFailure(
-                        QStringLiteral("A local branch with this name tracks a different branch. Check its "
-                                       "upstream first."));
+                    throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                        "Localizable",
+                        "A local branch with this name tracks a different branch. Check its "
+                        "upstream first.")));
                 }
                 refuseLeavingCommitsBehind(context, repository, snapshot);
                 runGitProcess(run, repository, {QStringLiteral("switch"), QStringLiteral("--"), local});
@@ -140,7 +142,8 @@ GitWire branchOperation(GitRequestContext& context, const GitWire& request, cons
         } else {
             const GitBranch* branch = findBranch(snapshot, name, false);
             if (branch == nullptr || branch->current) {
-                throw GitFailure(QStringLiteral("This operation is unavailable for the current branch."));
+                throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable", "This operation is unavailable for the current branch.")));
             }
             if (op == QLatin1String("switch")) {
                 refuseLeavingCommitsBehind(context, repository, snapshot);

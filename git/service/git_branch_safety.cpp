@@ -19,7 +19,7 @@ void addHeadName(std::set<QString>& names, const std::optional<QString>& line) {
 
 void validateBranchName(const GitRunContext& context, const QString& repository, const QString& name) {
     if (name.isEmpty() || name.toUtf8().size() > 1024 || name.contains(QChar(0))) {
-        throw GitFailure(QStringLiteral("Invalid branch name."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Invalid branch name.")));
     }
     const QString ref = QStringLiteral("refs/heads/") + name;
     runGitProcess(context, repository, {QStringLiteral("check-ref-format"), ref});
@@ -32,7 +32,7 @@ void validateBranchName(const GitRunContext& context, const QString& repository,
                 {QStringLiteral("show-ref"), QStringLiteral("--verify"), QStringLiteral("--quiet"), ref});
         } catch (const GitFailure&) {
             checkCancelled(context);
-            throw GitFailure(QStringLiteral("Invalid branch name."));
+            throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Invalid branch name.")));
         }
     }
 }
@@ -64,8 +64,10 @@ void checkNoAlias(const GitRunContext& context, const QString& repository, const
         return;
     }
     QStringList names(entry->second.begin(), entry->second.end());
-    throw GitFailure(QStringLiteral("Another branch is an alias of this branch. Delete the alias first.\n") +
-                     names.join(QStringLiteral(", ")));
+    throw GitFailure(
+        QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "Another branch is an alias of this branch. Delete the alias first.")) +
+        u'\n' + names.join(QStringLiteral(", ")));
 }
 
 std::set<QString> busyBranches(const QString& commonDirectory) {

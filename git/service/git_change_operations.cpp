@@ -12,10 +12,7 @@ void refuseEmbeddedRepositories(const GitSnapshot& snapshot, const std::vector<Q
     for (const GitChange& change : snapshot.changes) {
         if (change.index == QLatin1String("?") && change.path.endsWith(QLatin1Char('/')) &&
             std::find(files.begin(), files.end(), change.path) != files.end()) {
-            throw GitFailure(
-                QStringLiteral("The folder \"%1\" is a Git repository of its own and was not staged. "
-                               "Add it as a submodule with an external Git tool, or move it out.")
-                    .arg(change.path.chopped(1)));
+            throw GitFailure(gitFilledFailure(gitFilledFailureSentences()[2], change.path.chopped(1)));
         }
     }
 }

@@ -138,8 +138,11 @@ struct Review {
             }
             for (const GitWorktree& worktree : worktrees) {
                 if (worktree.branch == branch) {
-                    throw GitFailure(QStringLiteral("This branch is checked out in a worktree. Delete the worktree instead.\n") +
-                                     escapedLineBreaks(worktree.path));
+                    throw GitFailure(
+                        QStringLiteral(QT_TRANSLATE_NOOP(
+                            "Localizable",
+                            "This branch is checked out in a worktree. Delete the worktree instead.")) +
+                        u'\n' + escapedLineBreaks(worktree.path));
                 }
             }
             if (busy.count(branch) != 0) {
@@ -149,7 +152,7 @@ struct Review {
             deletionSet.insert(branch);
             return {*target.head};
         }
-        throw GitFailure(QStringLiteral("Choose items to delete."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose items to delete.")));
     }
 
     void chooseBase() {
@@ -296,8 +299,9 @@ GitWorktree checkWorktreeDeletable(const GitDeleteTarget& target, const QString&
         throw GitFailure(kTargetChanged);
     }
     if (found->main || found->current) {
-        throw GitFailure(
-            QStringLiteral("The main or currently selected worktree cannot be deleted. Select another worktree first."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable",
+            "The main or currently selected worktree cannot be deleted. Select another worktree first.")));
     }
     if (found->prunable && !allowPrunable) {
         throw GitFailure(kTargetChanged);

@@ -21,7 +21,8 @@ void checkLoss(const GitRunContext& context, const QString& repository, const st
     const auto found = static_cast<std::int64_t>(lostCommits(context, repository, commits, excluded).size());
     const bool allowed = (!reviewed || *reviewed < 1) ? found == 0 : found <= *reviewed;
     if (!allowed) {
-        throw GitFailure(QStringLiteral("More commits would be lost than the review showed. Review the deletion again."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "More commits would be lost than the review showed. Review the deletion again.")));
     }
 }
 
@@ -180,8 +181,10 @@ void deleteTarget(GitRequestContext& context, const GitDeleteTarget& target, con
         if (!runSucceeds(run, repository,
                          {QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"),
                           QStringLiteral("refs/heads/") + *target.branch, upstream})) {
-            throw GitFailure(QStringLiteral(
-                "The worktree branch is not fully merged. Merge it before deleting its worktree and branch."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                 "The worktree branch is not fully merged. Merge it before "
+                                                 "deleting its worktree and branch.")));
         }
     } else if (!worktree.branch) {
         if (!worktree.head) {
@@ -195,7 +198,8 @@ void deleteTarget(GitRequestContext& context, const GitDeleteTarget& target, con
         if (containing.trimmed().isEmpty() &&
             !runSucceeds(run, repository,
                          {QStringLiteral("merge-base"), QStringLiteral("--is-ancestor"), *worktree.head, QStringLiteral("HEAD")})) {
-            throw GitFailure(QStringLiteral("Create a branch for this detached commit before removing its worktree."));
+            throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable", "Create a branch for this detached commit before removing its worktree.")));
         }
     }
 
@@ -230,8 +234,10 @@ void deleteTarget(GitRequestContext& context, const GitDeleteTarget& target, con
         try {
             context.saveRepositories(remaining);
         } catch (const Error& failure) {
-            throw GitFailure(QStringLiteral("Removed the worktree, but could not update the repository list.\n") +
-                             failure.message());
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable", "Removed the worktree, but could not update the repository list.")) +
+                u'\n' + failure.message());
         }
         repositories = remaining;
     }
@@ -247,14 +253,19 @@ void deleteTarget(GitRequestContext& context, const GitDeleteTarget& target, con
             }
         } catch (const Error& failure) {
             checkCancelled(run);
-            throw GitFailure(QStringLiteral("Removed the worktree, but kept its branch because it could not be deleted.\n") +
-                             failure.message());
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable",
+                    "Removed the worktree, but kept its branch because it could not be deleted.")) +
+                u'\n' + failure.message());
         }
     }
     if (partial) {
-        throw GitFailure(QStringLiteral("Removed the worktree from Git, but some of its files could not be deleted. "
-                                        "Remove the folder in your file manager.\n") +
-                         *partial);
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                             "Localizable",
+                             "Removed the worktree from Git, but some of its files could not be deleted. "
+                             "Remove the folder in your file manager.")) +
+                         u'\n' + *partial);
     }
 }
 

@@ -13,7 +13,7 @@ constexpr qsizetype kCompactReviewAbove = 100'000;
 
 const std::vector<GitDeleteTarget>& requireTargets(const GitWire& request) {
     if (!request.targets || request.targets->empty() || request.targets->size() > kMaxDeleteTargets) {
-        throw GitFailure(QStringLiteral("Choose items to delete."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose items to delete.")));
     }
     return *request.targets;
 }
@@ -48,7 +48,8 @@ GitWire deletionOperation(GitRequestContext& context, const GitWire& request, co
     std::vector<GitRepository> repositories = context.loadRepositories();
     if (request.op == QLatin1String("deleteWorktree")) {
         if (!request.branch || !request.path) {
-            throw GitFailure(QStringLiteral("Choose a worktree to delete."));
+            throw GitFailure(
+                QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a worktree to delete.")));
         }
         GitDeleteTarget target;
         target.branch = request.branch;

@@ -1,6 +1,33 @@
 #include "git/service/git_failure.h"
 
+#include "core/sentence_format.h"
+
+#include <QtGlobal>
+
 namespace brimvale {
+
+namespace {
+
+constexpr const char* kFilledFailureSentences[] = {
+    QT_TRANSLATE_NOOP("Localizable", "A file or folder named “%1” already exists. Choose a different "
+                                     "folder name or parent folder."),
+    QT_TRANSLATE_NOOP("Localizable",
+                      "Cloned to %1, but could not save the repository list. Use Add folder to add it."),
+    QT_TRANSLATE_NOOP("Localizable", "The folder \"%1\" is a Git repository of its own and was not staged. Add it "
+                                     "as a submodule with an external Git tool, or move it out."),
+    QT_TRANSLATE_NOOP("Localizable", "Switching would leave %1 commits of the detached HEAD on no branch. Use New "
+                                     "branch first to keep them on a branch."),
+};
+
+}  // namespace
+
+std::span<const char* const> gitFilledFailureSentences() {
+    return kFilledFailureSentences;
+}
+
+QString gitFilledFailure(const char* format, const QString& value) {
+    return fillSentence(QString::fromUtf8(format), {value});
+}
 
 GitFailure::GitFailure(const QString& message)
     : Error(message.isEmpty() ? QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed."))

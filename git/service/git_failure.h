@@ -2,6 +2,8 @@
 
 #include "core/error.h"
 
+#include <span>
+
 namespace brimvale {
 
 // Every user-facing failure of the Git service: the sentence travels unchanged in a reply's "error".
@@ -25,5 +27,11 @@ QString gitFolderMissingSentence();
 // would bury what to do (its dozen lines asking who the user is, before a commit), or ours first
 // with git's text as the detail below it (a folder that is no repository).
 QString gitFailureSentence(const QString& gitText);
+
+// The service's failure sentences that carry a value (a name, a path, a count), as English formats
+// with numbered places: a client finds a line among them to say it in its own language.
+std::span<const char* const> gitFilledFailureSentences();
+// `format` with its place filled by `value`, as the line travels.
+QString gitFilledFailure(const char* format, const QString& value);
 
 }  // namespace brimvale

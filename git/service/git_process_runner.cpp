@@ -163,7 +163,9 @@ QStringList filterDriverOverrides(const GitRunContext& context, const QString& p
     for (const QString& piece : output.split(QChar(0), Qt::SkipEmptyParts)) {
         const QString key = piece.section(QLatin1Char('\n'), 0, 0);
         if (key.contains(QLatin1Char('='))) {
-            throw GitFailure(QStringLiteral("A filter setting of this repository cannot be turned off for a remote request."));
+            throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                "Localizable",
+                "A filter setting of this repository cannot be turned off for a remote request.")));
         }
         overrides << QStringLiteral("-c")
                   << key + (key.endsWith(QLatin1String(".required")) ? QStringLiteral("=false") : QStringLiteral("="));

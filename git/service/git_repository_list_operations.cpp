@@ -192,8 +192,7 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     const QString target = parent + QLatin1Char('/') + name;
     struct stat existing = {};
     if (::lstat(QFile::encodeName(target).constData(), &existing) == 0) {
-        throw GitFailure(QStringLiteral("A file or folder named \u201C") + name +
-                         QStringLiteral("\u201D already exists. Choose a different folder name or parent folder."));
+        throw GitFailure(gitFilledFailure(gitFilledFailureSentences()[0], name));
     }
     requirePeerConfirmation(context, request);
     // Private to this user: a peer's clone must not become readable by others.
@@ -224,9 +223,7 @@ GitWire cloneRepository(GitRequestContext& context, const GitWire& request) {
     try {
         context.saveRepositories(repositories);
     } catch (const Error& error) {
-        throw GitFailure(QStringLiteral("Cloned to ") + target +
-                         QStringLiteral(", but could not save the repository list. Use Add folder to add it.\n") +
-                         error.message());
+        throw GitFailure(gitFilledFailure(gitFilledFailureSentences()[1], target) + u'\n' + error.message());
     }
     GitWire reply = GitWire::resultFor(request);
     reply.repositories = repositories;

@@ -50,7 +50,8 @@ QString commonGitDirectory(const GitRunContext& context, const QString& reposito
                                          {QStringLiteral("rev-parse"), QStringLiteral("--path-format=absolute"),
                                           QStringLiteral("--git-common-dir")});
     if (!output.startsWith(QLatin1Char('/')) || !output.endsWith(QLatin1Char('\n'))) {
-        throw GitFailure(QStringLiteral("The Git metadata directory is no longer available."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The Git metadata directory is no longer available.")));
     }
     return resolvedPath(output.chopped(1));
 }
@@ -176,7 +177,8 @@ GitSync upstreamSync(const GitRunContext& context, const QString& repository, bo
         }
     }
     if (numbers.size() != 2) {
-        throw GitFailure(QStringLiteral("Could not compare this branch with its upstream."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Could not compare this branch with its upstream.")));
     }
     sync.status = QStringLiteral("ready");
     sync.ahead = numbers[0];

@@ -34,7 +34,7 @@ namespace git_operations {
 
 GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
     if (request.requestID.size() > git_wire::kMaxRequestIDLength) {
-        throw GitFailure(QStringLiteral("Invalid request."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Invalid request.")));
     }
     const std::vector<GitRepository> repositories = context.loadRepositories();
     const QString& op = request.op;
@@ -57,7 +57,8 @@ GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
         return request.repositoryID && r.id == *request.repositoryID;
     });
     if (entry == repositories.end()) {
-        throw GitFailure(QStringLiteral("This repository is no longer in the list. Add its folder again."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "This repository is no longer in the list. Add its folder again.")));
     }
     const QString repository = entry->path;
     // git's "cannot change to" would say nothing of what to do.
@@ -93,7 +94,8 @@ GitWire handleGitRequest(GitRequestContext& context, const GitWire& request) {
         op == QLatin1String("deleteWorktree")) {
         return deletionOperation(context, request, repository);
     }
-    throw GitFailure(QStringLiteral("Unsupported Git operation. Update Brimvale on both computers."));
+    throw GitFailure(QStringLiteral(
+        QT_TRANSLATE_NOOP("Localizable", "Unsupported Git operation. Update Brimvale on both computers.")));
 }
 
 }  // namespace git_operations

@@ -39,7 +39,8 @@ QString untrackedPreview(const QString& repository, const QString& path) {
     const QByteArray resolved = resolvedOrEmpty(QFile::encodeName(repository) + '/' + pathToBytes(path));
     const QByteArray root = resolvedOrEmpty(QFile::encodeName(repository));
     if (resolved.isEmpty() || root.isEmpty() || !resolved.startsWith(root + '/')) {
-        throw GitFailure(QStringLiteral("Cannot preview a symbolic link outside the repository."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "Cannot preview a symbolic link outside the repository.")));
     }
     const int fd = ::open(resolved.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -157,7 +158,8 @@ GitWire diffOperation(GitRequestContext& context, const GitWire& request, const 
     const auto change = std::find_if(snapshot.changes.begin(), snapshot.changes.end(),
                                      [&](const GitChange& c) { return request.path && c.path == *request.path; });
     if (change == snapshot.changes.end()) {
-        throw GitFailure(QStringLiteral("The file status changed. Refresh the repository."));
+        throw GitFailure(QStringLiteral(
+            QT_TRANSLATE_NOOP("Localizable", "The file status changed. Refresh the repository.")));
     }
     GitWire reply = GitWire::resultFor(request);
     if (change->index == QLatin1String("?")) {

@@ -183,7 +183,8 @@ GitWorkingTree::GitWorkingTree(const QString& rootPath, const QStringList& metad
             throw GitSystemError(errno);
         }
         if (!S_ISDIR(status.st_mode)) {
-            throw GitFailure(QStringLiteral("The Git metadata directory is no longer available."));
+            throw GitFailure(QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable", "The Git metadata directory is no longer available.")));
         }
         metadataDirectories_.insert({status.st_dev, status.st_ino});
     }
@@ -404,7 +405,8 @@ void GitWorkingTree::checkDiscardable(const QString& path, bool allowMissing) co
             throw GitSystemError(errno);
         }
         if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
-            throw GitFailure(QStringLiteral("A folder or submodule blocks discarding these changes."));
+            throw GitFailure(QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable", "A folder or submodule blocks discarding these changes.")));
         }
     } catch (const GitSystemError& error) {
         if (allowMissing && error.code() == ENOENT) {

@@ -21,7 +21,8 @@ QStringList metadataDirectories(const GitRunContext& run, const QString& reposit
           QStringList{QStringLiteral("rev-parse"), QStringLiteral("--path-format=absolute"), QStringLiteral("--git-common-dir")}}) {
         const QString output = runGitProcess(run, repository, arguments);
         if (output.isEmpty() || !output.startsWith(QLatin1Char('/')) || !output.endsWith(QLatin1Char('\n'))) {
-            throw GitFailure(QStringLiteral("The Git metadata directory is no longer available."));
+            throw GitFailure(QStringLiteral(
+                QT_TRANSLATE_NOOP("Localizable", "The Git metadata directory is no longer available.")));
         }
         paths << output.chopped(1);
     }
@@ -169,7 +170,7 @@ GitWire workingTreeOperation(GitRequestContext& context, const GitWire& request,
         throw GitFailure(QStringLiteral("Ignored files are available as file information only."));
     }
     if (!request.fileData || !request.fileVersion || request.fileVersion->toUtf8().size() != 64) {
-        throw GitFailure(QStringLiteral("Open the file before saving it."));
+        throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Open the file before saving it.")));
     }
     reply.fileVersion = tree.save(
         path, *request.fileData, *request.fileVersion, request.worktreeHead,
@@ -206,10 +207,12 @@ GitWire discardOperation(GitRequestContext& context, const GitWire& request, con
         for (const GitChange& change : targets) {
             // git lists an untracked nested repository as its folder, with a trailing slash.
             if (change.path.endsWith(QLatin1Char('/'))) {
-                throw GitFailure(QStringLiteral("A folder or submodule blocks discarding these changes."));
+                throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable", "A folder or submodule blocks discarding these changes.")));
             }
             if (conflicts.contains(change.index + change.worktree)) {
-                throw GitFailure(QStringLiteral("Resolve merge conflicts before discarding these changes."));
+                throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP(
+                    "Localizable", "Resolve merge conflicts before discarding these changes.")));
             }
             if (change.worktree == QLatin1String("?")) {
                 erase << change.path;

@@ -90,8 +90,9 @@ void GitBranchPrompt::update() {
     // it opened is not this sheet's.
     const std::optional<QString> error = submitted_ ? model_.error() : std::nullopt;
     error_->setVisible(error.has_value());
-    error_->setText(error ? GitWorkspaceModel::localizedMessage(
-                                *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); })
+    error_->setText(error ? model_.errorText([this](const QString& line) {
+        return localizedStringForLocale(line, locale_);
+    })
                           : QString());
     create_->setEnabled(!name_->text().isEmpty() && !busy_);
 }

@@ -216,9 +216,8 @@ void GitCloneSheet::update() {
     cloneTextColor(parentLabel_, parentPath_.isEmpty() ? AppTheme::secondaryText.resolved() : palette().color(QPalette::WindowText));
     const std::optional<QString>& error = model_.error();
     errorArea_->setVisible(error.has_value());
-    error_->setText(error ? GitWorkspaceModel::localizedMessage(
-                                *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); })
-                          : QString());
+    error_->setText(
+        model_.errorText([this](const QString& line) { return localizedStringForLocale(line, locale_); }));
     const bool working = cloning_ || choosingLocalFolder_;
     form_->setEnabled(!working);
     cancel_->setEnabled(!working);

@@ -310,9 +310,8 @@ void GitDeleteReviewView::update() {
     if (error_) {
         const std::optional<QString>& error = model_.error();
         errorArea_->setVisible(error.has_value());
-        error_->setText(error ? GitWorkspaceModel::localizedMessage(
-                                *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); })
-                          : QString());
+        error_->setText(model_.errorText(
+            [this](const QString& line) { return localizedStringForLocale(line, locale_); }));
     }
     cancel_->setEnabled(!deleting_);
     spinner_->setVisible(deleting_);

@@ -326,10 +326,8 @@ void GitFolderPicker::update() {
                              : QString());
     const std::optional<QString>& modelError = model_.error();
     modelMessage_->setVisible(modelError.has_value());
-    modelMessage_->setText(modelError ? GitWorkspaceModel::localizedMessage(*modelError, [this](const QString& line) {
-        return localizedStringForLocale(line, locale_);
-    })
-                                      : QString());
+    modelMessage_->setText(
+        model_.errorText([this](const QString& line) { return localizedStringForLocale(line, locale_); }));
 }
 
 }  // namespace brimvale

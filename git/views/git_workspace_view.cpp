@@ -1039,8 +1039,8 @@ void GitWorkspaceView::updateBanners() {
     errorBanner_->setVisible(error.has_value());
     missingFolderActions_->setVisible(folderMissing());
     if (error) {
-        errorBanner_->setText(GitWorkspaceModel::localizedMessage(
-            *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); }));
+        errorBanner_->setText(model_.errorText(
+            [this](const QString& line) { return localizedStringForLocale(line, locale_); }));
         QPalette palette = errorBanner_->palette();
         QColor tint = kWorkspaceRed;
         tint.setAlphaF(0.07);

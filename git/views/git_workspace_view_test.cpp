@@ -89,9 +89,7 @@ protected:
         options.registryPath = sandbox.root() + QStringLiteral("/data/git-repositories.json");
         options.environment = sandbox.environment();
         service = std::make_unique<GitRepositoryService>(options);
-        // Failures looked up in the app's language, as the application's model does.
-        model = std::make_unique<GitWorkspaceModel>(nullptr, *service, false, QStringLiteral("desk"),
-                                                    [](const QString& line) { return localizedStringForAppLanguage(line); });
+        model = std::make_unique<GitWorkspaceModel>(nullptr, *service, false, QStringLiteral("desk"));
         chooser = std::make_shared<AnsweringFolderChooser>();
         GitWorkspaceView::Options viewOptions;
         viewOptions.folderChooser = chooser;
@@ -1172,6 +1170,32 @@ TEST_F(GitWorkspaceViewTest, EdgeStatesReadPlainlyOnTheSmallestPageInBothLanguag
         auto* commit = find<QPushButton>(QStringLiteral("gitCommit"));
         EXPECT_EQ(commit->text(), language == QLatin1String("en") ? QStringLiteral("Commit \u00b7 1 file")
                                                                   : QStringLiteral("提交 \u00b7 1 个文件"));
+
+        // The service's own refusals read in the page's language too.
+        GitWorkspaceModel::Operation badName{QStringLiteral("create")};
+        badName.branch = QStringLiteral("-y");
+        EXPECT_FALSE(runSync(model->perform(badName)));
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text(),
+                  language == QLatin1String("en") ? QStringLiteral("Invalid branch name.") : QStringLiteral("分支名称无效。"));
+        model->clearError();
+        // One that names what it refused keeps the name in the sentence of the page's language.
+        const QString inner = work + QStringLiteral("/inner");
+        ASSERT_TRUE(QDir().mkpath(inner));
+        sandbox.tryGit(inner, {QStringLiteral("init"), QStringLiteral("-q")});
+        GitSandbox::writeFile(inner + QStringLiteral("/a.txt"), "x\n");
+        ASSERT_TRUE(runSync(model->perform(GitWorkspaceModel::Operation{QStringLiteral("status")})));
+        GitWorkspaceModel::Operation nested{QStringLiteral("stage")};
+        nested.files = std::vector<QString>{QStringLiteral("inner/")};
+        EXPECT_FALSE(runSync(model->perform(nested)));
+        ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
+        EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text(),
+                  language == QLatin1String("en")
+                      ? QStringLiteral("The folder \"inner\" is a Git repository of its own and was not staged. Add "
+                                       "it as a submodule with an external Git tool, or move it out.")
+                      : QStringLiteral("文件夹“inner”本身是一个 Git 仓库，未被暂存。请用外部 Git 工具将它添加为子模块，或将它移出。"));
+        model->clearError();
+        ASSERT_TRUE(QDir(inner).removeRecursively());
 
         // Without a name git's dozen lines become one sentence, and the banner keeps its bounds.
         GitSandbox::writeFile(sandbox.home() + QStringLiteral("/.gitconfig"),

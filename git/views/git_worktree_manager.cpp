@@ -289,9 +289,8 @@ void GitWorktreeManager::updateHeader() {
     done_->setVisible(current != Mode::review);
     const std::optional<QString>& error = model_.error();
     errorArea_->setVisible(error.has_value());
-    error_->setText(error ? GitWorkspaceModel::localizedMessage(
-                                *error, [this](const QString& line) { return localizedStringForLocale(line, locale_); })
-                          : QString());
+    error_->setText(
+        model_.errorText([this](const QString& line) { return localizedStringForLocale(line, locale_); }));
 }
 
 void GitWorktreeManager::rebuild() {

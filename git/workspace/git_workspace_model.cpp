@@ -3,6 +3,7 @@
 
 #include "core/error.h"
 #include "core/launch.h"
+#include "core/sentence_format.h"
 #include "git/client/git_remote_client.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_one_shot.h"
@@ -44,11 +45,10 @@ GitWire requestFor(const char* op, const std::optional<QString>& repositoryID) {
 }  // namespace
 
 GitWorkspaceModel::GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositoryService& local, bool remoteOnly,
-                                     QString hostName, Translate translate, QObject* parent)
+                                     QString hostName, QObject* parent)
     : QObject(parent),
       client_(remote),
       local_(local),
-      translate_(std::move(translate)),
       remoteOnly_(remoteOnly),
       hostName_(std::move(hostName)),
       authentication_(std::make_unique<GitAuthenticationModel>()) {
@@ -163,10 +163,27 @@ void GitWorkspaceModel::setBusy(bool busy) {
     }
 }
 void GitWorkspaceModel::setError(std::optional<QString> error) {
-    if (error_ != error) {
+    if (error_ != error || !errorFailures_.empty()) {
         error_ = std::move(error);
+        errorFailures_.clear();
         Q_EMIT errorChanged();
     }
+}
+void GitWorkspaceModel::setFailures(std::vector<QString> failures) {
+    // The text kept for error() is the list untranslated; errorText() words it as it is shown.
+    std::optional<QString> error = failureText(failures, {});
+    if (error_ != error || errorFailures_ != failures) {
+        error_ = std::move(error);
+        errorFailures_ = std::move(failures);
+        Q_EMIT errorChanged();
+    }
+}
+QString GitWorkspaceModel::errorText(const Translate& translate) const {
+    if (!error_) {
+        return {};
+    }
+    return errorFailures_.empty() ? localizedMessage(*error_, translate)
+                                  : failureText(errorFailures_, translate);
 }
 void GitWorkspaceModel::setDiff(const QString& text) {
     if (diff_ != text) {
@@ -621,7 +638,9 @@ QString GitWorkspaceModel::localizedMessage(const QString& text, const Translate
     }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        line = translate(line);
+        // A sentence of the service's that names something is looked up by its format.
+        const std::optional<MatchedSentence> filled = matchSentence(line, gitFilledFailureSentences());
+        line = filled ? fillSentence(translate(filled->format), filled->values) : translate(line);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -741,7 +760,7 @@ QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
         co_return false;
     }
     if (reply.failures && !reply.failures->empty()) {
-        setError(failureText(*reply.failures, translate_));
+        setFailures(*reply.failures);
         co_return false;
     }
     co_return true;

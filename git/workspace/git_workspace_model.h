@@ -72,10 +72,9 @@ public:
     };
 
     // `remote` may be absent (no remote client in this process); `hostName` is this computer's name
-    // as the system gives it (empty: "This Mac" is shown); `translate` looks up failure lines in
-    // the app language (absent: lines stay as they are).
+    // as the system gives it (empty: "This Mac" is shown).
     GitWorkspaceModel(GitWorkspaceRemote* remote, GitRepositoryService& local, bool remoteOnly = false,
-                      QString hostName = {}, Translate translate = {}, QObject* parent = nullptr);
+                      QString hostName = {}, QObject* parent = nullptr);
 
     // Each line of `text` looked up on its own, so that data lines (paths, names) pass unchanged.
     static QString localizedMessage(const QString& text, const Translate& translate);
@@ -93,7 +92,12 @@ public:
     const QString& diff() const { return diff_; }
     const std::optional<QString>& selectedPath() const { return selectedPath_; }
     bool selectedStaged() const { return selectedStaged_; }
+    // Kept as sent: each line is a key the pages look up as they show it.
     const std::optional<QString>& error() const { return error_; }
+    // The error as a page shows it (empty when there is none), looked up with `translate` at the
+    // moment, so a live switch of language re-words it; a failure list's entries (what failed, a
+    // path or a branch) pass as sent.
+    QString errorText(const Translate& translate) const;
     // The sheets clear the error line when the user edits what failed.
     void clearError() { setError(std::nullopt); }
     const QString& message() const { return message_; }
@@ -209,6 +213,7 @@ private:
     std::optional<QString> repositoryID() const;
     void setBusy(bool busy);
     void setError(std::optional<QString> error);
+    void setFailures(std::vector<QString> failures);
     void setDiff(const QString& text);
     void setSelectedPath(std::optional<QString> path);
     void setSelectedStaged(bool staged);
@@ -230,7 +235,6 @@ private:
 
     QPointer<GitWorkspaceRemote> client_;
     GitRepositoryService& local_;
-    Translate translate_;
     bool remoteOnly_;
     QString hostName_;
     std::unique_ptr<GitAuthenticationModel> authentication_;
@@ -245,6 +249,8 @@ private:
     std::optional<QString> selectedPath_;
     bool selectedStaged_ = false;
     std::optional<QString> error_;
+    // The reply's failures error_ was made from, if it was.
+    std::vector<QString> errorFailures_;
     QString message_;
     QString tab_ = QStringLiteral("changes");
     std::vector<GitCommit> history_;

@@ -169,6 +169,15 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
     EXPECT_EQ(GitWorkspaceModel::localizedMessage(
                   QStringLiteral("The worktree changed after the review. Review the deletion again.\n/w/a"), translate),
               QStringLiteral("(translated)\n/w/a"));
+    // A line that names something is looked up by its format, the name kept.
+    const auto byFormat = [](const QString& line) {
+        return line.contains(QLatin1String("%1")) ? QStringLiteral("«%1»") : line;
+    };
+    EXPECT_EQ(GitWorkspaceModel::localizedMessage(
+                  QStringLiteral("Cloned to /w/b 文件, but could not save the repository list. Use Add folder to add "
+                                 "it.\nThe disk is full."),
+                  byFormat),
+              QStringLiteral("«/w/b 文件»\nThe disk is full."));
 
     peer.answer = [](const GitWire& request, GitWire& reply) {
         if (request.op == QLatin1String("list")) {
@@ -180,17 +189,29 @@ TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesSt
             snapshot.worktreeHead = QStringLiteral("refs/heads/main");
             reply.snapshot = snapshot;
         } else if (request.op == QLatin1String("deleteSelected")) {
-            reply.failures = std::vector<QString>{QStringLiteral("/w/a\nThe worktree changed after the review. Review the deletion again.")};
+            reply.failures = std::vector<QString>{
+                QStringLiteral("/w/a\nThe worktree changed after the review. Review the deletion again."),
+                QStringLiteral("Cancel\nThe worktree changed after the review. Review the deletion again.")};
         }
     };
-    GitWorkspaceModel model(&peer, *service, false, QString(), translate);
+    GitWorkspaceModel model(&peer, *service, false, QString());
     runSync(model.setRemote(true));
     ASSERT_TRUE(model.snapshot());
     Operation remove = op("deleteSelected");
     remove.targets = std::vector<GitDeleteTarget>{GitDeleteTarget{}};
     remove.force = true;
     EXPECT_FALSE(perform(model, remove)) << "applied, but it listed failures";
-    EXPECT_EQ(model.error(), QStringLiteral("/w/a\n(translated)"));
+    // Worded as it is shown, so a live switch of language re-words it; what failed (here a
+    // branch whose name is also a word the app translates) stays as sent.
+    const auto otherLanguage = [](const QString& line) {
+        if (line == QLatin1String("The worktree changed after the review. Review the deletion again.")) {
+            return QStringLiteral("(other language)");
+        }
+        return line == QLatin1String("Cancel") ? QStringLiteral("(a word)") : line;
+    };
+    EXPECT_EQ(model.errorText(translate), QStringLiteral("/w/a\n(translated)\n\nCancel\n(translated)"));
+    EXPECT_EQ(model.errorText(otherLanguage),
+              QStringLiteral("/w/a\n(other language)\n\nCancel\n(other language)"));
     EXPECT_EQ(peer.sent.back().force, true);
 
     // A discard confirmed before the user chose another repository is not sent.

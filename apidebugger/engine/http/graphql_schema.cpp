@@ -125,7 +125,9 @@ QString textualForm(const nlohmann::json& value) {
 
 }  // namespace
 
-SchemaError::SchemaError() : Error(QStringLiteral("The response is not a GraphQL introspection result.")) {}
+SchemaError::SchemaError()
+    : Error(QStringLiteral(
+          QT_TRANSLATE_NOOP("Localizable", "The response is not a GraphQL introspection result."))) {}
 
 const QString& introspectionQuery() {
     static const QString query = QStringLiteral(

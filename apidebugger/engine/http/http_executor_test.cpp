@@ -325,7 +325,7 @@ TEST_F(ApiHTTPExecutorTest, AddressesAndSizesReadRightInTheSentencesOfBothLangua
             SCOPED_TRACE(c.url.toStdString());
             ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
             request.url = c.url;
-            EXPECT_EQ(failureOf(request).detail.value_or(QString()),
+            EXPECT_EQ(failureOf(request).shownDetail().value_or(QString()),
                       language == AppLanguage::english ? c.english : c.chinese);
         }
     }
@@ -357,9 +357,10 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
             request.url = c.url;
             const ApiFailure failure = failureOf(request);
             EXPECT_EQ(failure.message, "The request failed.") << "kept as the key, said when shown";
-            EXPECT_EQ(failure.detail, fillSentence(localizedStringForAppLanguage(c.english), c.values));
+            EXPECT_EQ(failure.shownDetail(),
+                      fillSentence(localizedStringForAppLanguage(c.english), c.values));
             if (language != AppLanguage::english) {
-                EXPECT_NE(failure.detail, fillSentence(c.english, c.values)) << "translated";
+                EXPECT_NE(failure.shownDetail(), fillSentence(c.english, c.values)) << "translated";
             }
         }
     }
@@ -367,8 +368,8 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
     broken.url = servers_.url("fault", "/badchunk");
     const ApiFailure framing = failureOf(broken);
     // In our words, with how far into the body it broke: nothing of libcurl's.
-    EXPECT_EQ(framing.detail, "The body's chunked framing is broken at the start of the body.");
-    EXPECT_FALSE(framing.detail->endsWith(u')')) << framing.detail->toStdString();
+    EXPECT_EQ(framing.shownDetail(), "The body's chunked framing is broken at the start of the body.");
+    EXPECT_FALSE(framing.shownDetail()->endsWith(u')')) << framing.shownDetail()->toStdString();
     ApiRequest badStatus = ApiRequest::make(ApiProtocolKind::http);
     badStatus.url = servers_.url("fault", "/badstatus");
     EXPECT_EQ(failureOf(badStatus),
@@ -378,13 +379,13 @@ TEST_F(ApiHTTPExecutorTest, BrokenRepliesEachSayWhatBrokeInTheAppsLanguage) {
     ApiRequest bigHeader = ApiRequest::make(ApiProtocolKind::http);
     bigHeader.url = servers_.url("fault", "/bigheader");
     const ApiFailure tooBig = failureOf(bigHeader);
-    EXPECT_TRUE(tooBig.detail && tooBig.detail->startsWith("The response's headers are too large."))
-        << tooBig.detail.value_or("").toStdString();
+    EXPECT_TRUE(tooBig.shownDetail().value_or("").startsWith("The response's headers are too large."))
+        << tooBig.shownDetail().value_or("").toStdString();
     bigHeader.url = servers_.url("fault", "/manyheaders");
     const ApiFailure tooMany = failureOf(bigHeader);
-    EXPECT_TRUE(tooMany.detail &&
-                tooMany.detail->startsWith("The response's headers are larger than 256 KB."))
-        << tooMany.detail.value_or("").toStdString();
+    EXPECT_TRUE(
+        tooMany.shownDetail().value_or("").startsWith("The response's headers are larger than 256 KB."))
+        << tooMany.shownDetail().value_or("").toStdString();
     ApiRequest tlsToPlain = ApiRequest::make(ApiProtocolKind::http);
     tlsToPlain.url = QStringLiteral("https://127.0.0.1:%1/").arg(servers_.port("http"));
     EXPECT_EQ(failureOf(tlsToPlain).message, "The request failed.");
@@ -460,14 +461,14 @@ TEST_F(ApiHTTPExecutorTest, ASlowBodyThatKeepsMovingIsNotCutButSilenceIs) {
     stalled.options.timeout = 1;
     const ApiFailure failure = failureOf(stalled);
     EXPECT_EQ(failure.message, "The request timed out.");
-    EXPECT_EQ(failure.detail, "Nothing arrived within the time-out (1 s).");
+    EXPECT_EQ(failure.shownDetail(), "Nothing arrived within the time-out (1 s).");
     // A head that comes a line every 0.2 s is never idle, but has no more time than the request.
     ApiRequest slowHead = ApiRequest::make(ApiProtocolKind::http);
     slowHead.url = servers_.url("fault", "/slowhead");
     slowHead.options.timeout = 1;
     const ApiFailure late = failureOf(slowHead);
     EXPECT_EQ(late.message, "The request timed out.");
-    EXPECT_EQ(late.detail, "The server took more than 1 s to send the response's headers.");
+    EXPECT_EQ(late.shownDetail(), "The server took more than 1 s to send the response's headers.");
 }
 
 TEST_F(ApiHTTPExecutorTest, TheCapCountsHeldBytesAndTheRejectedChunk) {

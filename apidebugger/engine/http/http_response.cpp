@@ -1,5 +1,7 @@
 #include "apidebugger/engine/http/http_response.h"
 
+#include <QtGlobal>
+
 namespace brimvale {
 
 std::vector<std::pair<QString, std::optional<double>>> ApiTiming::phases() const {
@@ -18,8 +20,10 @@ std::optional<QString> ApiHTTPResponse::contentType() const {
 }
 
 ApiHTTPError::ApiHTTPError(Kind kind, qint64 byteCount)
-    : Error(kind == Kind::tooLarge ? QStringLiteral("The response is larger than the 256 MB limit.")
-                                   : QStringLiteral("The server did not return an HTTP response.")),
+    : Error(kind == Kind::tooLarge ? QStringLiteral(QT_TRANSLATE_NOOP(
+                                         "Localizable", "The response is larger than the 256 MB limit."))
+                                   : QStringLiteral(QT_TRANSLATE_NOOP(
+                                         "Localizable", "The server did not return an HTTP response."))),
       kind_(kind),
       byteCount_(byteCount) {}
 

@@ -1,5 +1,7 @@
 #include "apidebugger/engine/prepare/prepare_error.h"
 
+#include <QtGlobal>
+
 namespace brimvale {
 
 ApiPrepareError::ApiPrepareError(Kind kind, QString payload)
@@ -8,25 +10,30 @@ ApiPrepareError::ApiPrepareError(Kind kind, QString payload)
 QString ApiPrepareError::sentence(Kind kind) {
     switch (kind) {
     case Kind::invalidURL:
-        return QStringLiteral("The URL is not valid.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The URL is not valid."));
     case Kind::unsupportedScheme:
-        return QStringLiteral("This URL scheme is not supported for this protocol.");
-    case Kind::bodyNotAllowed:
         return QStringLiteral(
-            "GET and HEAD requests can't include a body. Choose another method or set the body to None.");
+            QT_TRANSLATE_NOOP("Localizable", "This URL scheme is not supported for this protocol."));
+    case Kind::bodyNotAllowed:
+        return QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable",
+            "GET and HEAD requests can't include a body. Choose another method or set the body to None."));
     case Kind::unreadableFile:
-        return QStringLiteral("A selected file can't be read.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "A selected file can't be read."));
     case Kind::invalidGraphQLVariables:
         return QStringLiteral("GraphQL variables must be a JSON object.");
     case Kind::invalidMessage:
-        return QStringLiteral("The message is not valid for the selected format.");
-    case Kind::emptyURL:
-        return QStringLiteral("Enter a URL.");
-    case Kind::invalidMethod:
-        return QStringLiteral("The method can only hold letters, digits and the symbols HTTP allows.");
-    case Kind::invalidHeader:
         return QStringLiteral(
-            "A header can't be sent: its name must be a single word and its value can't hold line breaks.");
+            QT_TRANSLATE_NOOP("Localizable", "The message is not valid for the selected format."));
+    case Kind::emptyURL:
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Enter a URL."));
+    case Kind::invalidMethod:
+        return QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable", "The method can only hold letters, digits and the symbols HTTP allows."));
+    case Kind::invalidHeader:
+        return QStringLiteral(QT_TRANSLATE_NOOP(
+            "Localizable",
+            "A header can't be sent: its name must be a single word and its value can't hold line breaks."));
     }
     return {};
 }

@@ -12,19 +12,20 @@ namespace brimvale {
 
 namespace {
 
-// A transfer's sentence of ours in the app language, its sizes written in it too.
-QString saidInTheAppLanguage(const HttpTransferError& error) {
-    if (!error.sentence()) {
-        return error.message();
-    }
+// A sentence of ours in the app language, its sizes written in it too.
+QString saidInTheAppLanguage(const KeptSentence& sentence) {
     QStringList values;
-    for (const SentenceValue& value : error.sentence()->values) {
+    for (const SentenceValue& value : sentence.values) {
         values << (value.bytes ? localizedDataSize(*value.bytes) : value.text);
     }
-    return localizedSentence(error.sentence()->format, values);
+    return localizedSentence(sentence.format, values);
 }
 
 }  // namespace
+
+std::optional<QString> ApiFailure::shownDetail() const {
+    return detailSentence ? std::optional<QString>(saidInTheAppLanguage(*detailSentence)) : detail;
+}
 
 ApiFailure ApiFailure::from(std::exception_ptr error) {
     try {
@@ -38,25 +39,32 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
     } catch (const ApiGraphQL::SchemaError& e) {
         return {e.message(), std::nullopt};
     } catch (const HttpTransferError& e) {
-        // Our sentences are said in the app's language and need no number; only libcurl's own
-        // words, for the failures we have no sentence of, are named exactly by libcurl's code.
-        const QString detail = e.saysLibcurlWords()
-                                   ? e.message() + QStringLiteral(" (") + QString::number(e.code()) + u')'
-                                   : saidInTheAppLanguage(e);
+        // Our sentences are kept to be said in the app's language when shown and need no number;
+        // only libcurl's own words, for the failures we have no sentence of, are named exactly by
+        // libcurl's code.
+        const bool ours = !e.saysLibcurlWords() && e.sentence();
+        const std::optional<QString> detail =
+            ours ? std::nullopt
+                 : std::optional<QString>(e.saysLibcurlWords() ? e.message() + QStringLiteral(" (") +
+                                                                     QString::number(e.code()) + u')'
+                                                               : e.message());
+        const std::optional<KeptSentence> sentence = ours ? e.sentence() : std::nullopt;
         switch (e.kind()) {
             case HttpTransferError::Kind::notHTTP:
-                return {ApiHTTPError::notHTTP().message(), std::nullopt};
+                return {ApiHTTPError::notHTTP().message(), std::nullopt, std::nullopt};
             case HttpTransferError::Kind::timedOut:
             case HttpTransferError::Kind::headTooSlow:
-                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request timed out.")), detail};
+                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request timed out.")), detail,
+                        sentence};
             case HttpTransferError::Kind::certificateUntrusted:
                 return {QStringLiteral(
                             QT_TRANSLATE_NOOP("Localizable",
                                               "The server's certificate isn't trusted. For a self-signed "
                                               "certificate, enable Allow insecure TLS in Options.")),
-                        detail};
+                        detail, sentence};
             default:
-                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), detail};
+                return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), detail,
+                        sentence};
         }
     } catch (const Error& e) {
         return {QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The request failed.")), e.message()};

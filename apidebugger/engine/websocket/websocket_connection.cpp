@@ -5,7 +5,6 @@
 #include "apidebugger/engine/http/status_text.h"
 #include "apidebugger/engine/websocket/websocket_frame_reader.h"
 #include "apidebugger/engine/websocket/websocket_handshake.h"
-#include "foundation/localization/localizer.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -77,59 +76,75 @@ ApiWebSocketConnection::Entry ApiWebSocketConnection::messageEntry(const QString
 
 namespace {
 
-QString faultSentence(WebSocketFrameReader::Fault fault) {
+// A sentence of ours, kept as its English format and values to be said in the reader's language.
+KeptSentence ours(const char* format, const QStringList& values = {}) {
+    KeptSentence sentence{QString::fromUtf8(format), {}};
+    for (const QString& value : values) {
+        sentence.values.push_back(SentenceValue{value, std::nullopt});
+    }
+    return sentence;
+}
+
+KeptSentence faultSentence(WebSocketFrameReader::Fault fault) {
     using Fault = WebSocketFrameReader::Fault;
     switch (fault) {
     case Fault::maskedFrame:
-        return Localizer::tr("The server sent a masked frame, which servers must not do.");
+        return ours(
+            QT_TRANSLATE_NOOP("Localizable", "The server sent a masked frame, which servers must not do."));
     case Fault::reservedBits:
-        return Localizer::tr("The server sent a frame with reserved bits set.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server sent a frame with reserved bits set."));
     case Fault::unknownOpcode:
-        return Localizer::tr("The server sent a frame of an unknown type.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server sent a frame of an unknown type."));
     case Fault::fragmentedControl:
-        return Localizer::tr("The server split a control frame into pieces.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server split a control frame into pieces."));
     case Fault::oversizedControl:
-        return Localizer::tr("The server sent a control frame longer than 125 bytes.");
+        return ours(
+            QT_TRANSLATE_NOOP("Localizable", "The server sent a control frame longer than 125 bytes."));
     case Fault::unexpectedContinuation:
-        return Localizer::tr("The server continued a message it had not started.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server continued a message it had not started."));
     case Fault::interruptedMessage:
-        return Localizer::tr("The server started a new message before it finished the last one.");
+        return ours(QT_TRANSLATE_NOOP("Localizable",
+                                      "The server started a new message before it finished the last one."));
     case Fault::badLength:
-        return Localizer::tr("The server sent a frame with an impossible length.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server sent a frame with an impossible length."));
     case Fault::messageTooBig:
-        return Localizer::tr("The server sent a message larger than 16 MB.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server sent a message larger than 16 MB."));
     case Fault::invalidText:
-        return Localizer::tr("The server sent a text message that is not valid UTF-8.");
+        return ours(
+            QT_TRANSLATE_NOOP("Localizable", "The server sent a text message that is not valid UTF-8."));
     case Fault::badClosePayload:
-        return Localizer::tr("The server sent a damaged close frame.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server sent a damaged close frame."));
     case Fault::invalidCloseCode:
-        return Localizer::tr("The server closed with a code that may not be sent.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server closed with a code that may not be sent."));
     case Fault::invalidCloseReason:
-        return Localizer::tr("The server's close reason is not valid UTF-8.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server's close reason is not valid UTF-8."));
     }
     return {};
 }
 
-QString handshakeSentence(const WebSocketHandshake::Answer& answer) {
+KeptSentence handshakeSentence(const WebSocketHandshake::Answer& answer) {
     using Outcome = WebSocketHandshake::Outcome;
     switch (answer.outcome) {
     case Outcome::refused:
         // The status the way a refused handshake has always been shown: "HTTP 403 · Forbidden".
-        return QStringLiteral("HTTP %1 \u00b7 %2")
-            .arg(answer.status)
-            .arg(answer.reason.isEmpty() ? statusText(answer.status) : answer.reason);
+        return {QStringLiteral("HTTP %1 \u00b7 %2"),
+                {SentenceValue{QString::number(answer.status), std::nullopt},
+                 SentenceValue{answer.reason.isEmpty() ? statusText(answer.status) : answer.reason,
+                               std::nullopt}}};
     case Outcome::notHTTP:
-        return Localizer::tr("The server's answer is not HTTP.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server's answer is not HTTP."));
     case Outcome::headTooLarge:
-        return Localizer::tr("The response's headers are too large.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The response's headers are too large."));
     case Outcome::notUpgraded:
-        return Localizer::tr("The server did not switch to the WebSocket protocol.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server did not switch to the WebSocket protocol."));
     case Outcome::badAccept:
-        return Localizer::tr("The server's handshake does not answer the key that was sent.");
+        return ours(QT_TRANSLATE_NOOP("Localizable",
+                                      "The server's handshake does not answer the key that was sent."));
     case Outcome::unofferedProtocol:
-        return Localizer::tr("The server chose a subprotocol that was not offered.");
+        return ours(QT_TRANSLATE_NOOP("Localizable", "The server chose a subprotocol that was not offered."));
     case Outcome::unofferedExtension:
-        return Localizer::tr("The server turned on an extension that was not offered.");
+        return ours(
+            QT_TRANSLATE_NOOP("Localizable", "The server turned on an extension that was not offered."));
     case Outcome::incomplete:
     case Outcome::accepted:
         break;
@@ -253,7 +268,7 @@ void ApiWebSocketConnection::prepareLink(const QUrl& url, const ApiHeaderList& h
     });
     connect(link->handshakeTimer, &QTimer::timeout, this, [this, current] {
         if (current() != nullptr) {
-            fail(Localizer::tr("The request timed out."));
+            fail({ours(QT_TRANSLATE_NOOP("Localizable", "The request timed out."))});
         }
     });
 
@@ -286,12 +301,14 @@ void ApiWebSocketConnection::followRedirect(int status, const QString& location)
     const QString target = next.toString(QUrl::FullyEncoded);
     if (!next.isValid() || next.host().isEmpty() ||
         (next.scheme() != QLatin1String("ws") && next.scheme() != QLatin1String("wss"))) {
-        fail(Localizer::tr("The server redirected the handshake to %@, which is not a WebSocket address.",
-                           location));
+        fail({ours(
+            QT_TRANSLATE_NOOP("Localizable",
+                              "The server redirected the handshake to %1, which is not a WebSocket address."),
+            {location})});
         return;
     }
     if (attempt_->hops >= kMaxRedirects) {
-        fail(Localizer::tr("The server redirected the handshake too many times."));
+        fail({ours(QT_TRANSLATE_NOOP("Localizable", "The server redirected the handshake too many times."))});
         return;
     }
     ++attempt_->hops;
@@ -318,7 +335,7 @@ void ApiWebSocketConnection::readHandshake(Link& link) {
         return;
     }
     if (answer.outcome != WebSocketHandshake::Outcome::accepted) {
-        fail(handshakeSentence(answer));
+        fail({handshakeSentence(answer)});
         return;
     }
     link.handshakeTimer->stop();
@@ -365,11 +382,10 @@ void ApiWebSocketConnection::readFrames(Link& link, QByteArrayView bytes) {
             finish({Event::Kind::closed, QString(), std::nullopt, item.closeCode, item.reason, 0}, item.closeCode);
             return;
         case Kind::fault:
-            finish({Event::Kind::failed,
-                    faultSentence(*item.fault) + u' ' +
-                        Localizer::tr("The connection was closed with code %@.", QString::number(item.closeCode)),
-                    std::nullopt, 0, std::nullopt, 0},
-                   item.closeCode);
+            fail({faultSentence(*item.fault),
+                  ours(QT_TRANSLATE_NOOP("Localizable", "The connection was closed with code %1."),
+                       {QString::number(item.closeCode)})},
+                 item.closeCode);
             return;
         }
     }
@@ -395,12 +411,23 @@ void ApiWebSocketConnection::socketEnded() {
         }
     }
     link_->peerGone = true;
-    fail(link_->open ? Localizer::tr("The server closed the connection without a close frame.")
-                     : Localizer::tr("The server closed the connection during the handshake."));
+    fail({ours(
+        link_->open
+            ? QT_TRANSLATE_NOOP("Localizable", "The server closed the connection without a close frame.")
+            : QT_TRANSLATE_NOOP("Localizable", "The server closed the connection during the handshake."))});
 }
 
 void ApiWebSocketConnection::fail(const QString& description) {
     finish({Event::Kind::failed, description, std::nullopt, 0, std::nullopt, 0}, websocket_frame::kNormalClosure);
+}
+
+void ApiWebSocketConnection::fail(std::vector<KeptSentence> sentences, int closeCode) {
+    QStringList english;
+    for (const KeptSentence& sentence : sentences) {
+        english << sentence.english();
+    }
+    finish({Event::Kind::failed, english.join(u' '), std::nullopt, 0, std::nullopt, 0, std::move(sentences)},
+           closeCode);
 }
 
 void ApiWebSocketConnection::finish(Event event, int closeCode) {

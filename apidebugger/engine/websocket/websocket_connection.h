@@ -2,6 +2,7 @@
 
 #include "apidebugger/engine/prepare/request_preparation.h"
 #include "apidebugger/engine/websocket/websocket_frame.h"
+#include "core/kept_sentence.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -39,6 +40,9 @@ public:
         int code = 0;                     // closed; connecting: the status of the redirect that led there
         std::optional<QString> reason;    // closed
         double seconds = 0;               // pong
+        // failed: the sentences of ours `text` is made of (in English), kept to be said in the
+        // reader's language when shown; none when the text is the system's own.
+        std::vector<KeptSentence> sentences;
 
         bool operator==(const Event& other) const = default;
     };
@@ -104,6 +108,7 @@ private:
     void readHandshake(Link& link);
     void readFrames(Link& link, QByteArrayView bytes);
     void fail(const QString& description);
+    void fail(std::vector<KeptSentence> sentences, int closeCode = websocket_frame::kNormalClosure);
     void socketEnded();
     void sendFrame(websocket_frame::Opcode opcode, QByteArrayView payload);
     // Writes a close frame and lets the socket go once it is out; the link is forgotten.

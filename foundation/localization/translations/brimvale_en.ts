@@ -9214,8 +9214,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The request timed out.</translation>
     </message>
     <message>
-        <source>The connection was closed with code %@.</source>
-        <translation>The connection was closed with code %@.</translation>
+        <source>The connection was closed with code %1.</source>
+        <translation>The connection was closed with code %1.</translation>
     </message>
     <message>
         <source>The server closed the connection without a close frame.</source>
@@ -9463,8 +9463,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The server&apos;s compressed answer unpacks to far more than it sent.</translation>
     </message>
     <message>
-        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
-        <translation>The server redirected the handshake to %@, which is not a WebSocket address.</translation>
+        <source>The server redirected the handshake to %1, which is not a WebSocket address.</source>
+        <translation>The server redirected the handshake to %1, which is not a WebSocket address.</translation>
     </message>
     <message>
         <source>The server redirected the handshake too many times.</source>
@@ -11093,6 +11093,262 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Paste Multiple Lines</source>
         <translation>Paste Multiple Lines</translation>
+    </message>
+    <message>
+        <source>The Git metadata directory is no longer available.</source>
+        <translation>The Git metadata directory is no longer available.</translation>
+    </message>
+    <message>
+        <source>Open the file before saving it.</source>
+        <translation>Open the file before saving it.</translation>
+    </message>
+    <message>
+        <source>A folder or submodule blocks discarding these changes.</source>
+        <translation>A folder or submodule blocks discarding these changes.</translation>
+    </message>
+    <message>
+        <source>Resolve merge conflicts before discarding these changes.</source>
+        <translation>Resolve merge conflicts before discarding these changes.</translation>
+    </message>
+    <message>
+        <source>Cannot preview a symbolic link outside the repository.</source>
+        <translation>Cannot preview a symbolic link outside the repository.</translation>
+    </message>
+    <message>
+        <source>The file status changed. Refresh the repository.</source>
+        <translation>The file status changed. Refresh the repository.</translation>
+    </message>
+    <message>
+        <source>Could not compare this branch with its upstream.</source>
+        <translation>Could not compare this branch with its upstream.</translation>
+    </message>
+    <message>
+        <source>More commits would be lost than the review showed. Review the deletion again.</source>
+        <translation>More commits would be lost than the review showed. Review the deletion again.</translation>
+    </message>
+    <message>
+        <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
+        <translation>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</translation>
+    </message>
+    <message>
+        <source>Create a branch for this detached commit before removing its worktree.</source>
+        <translation>Create a branch for this detached commit before removing its worktree.</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but could not update the repository list.</source>
+        <translation>Removed the worktree, but could not update the repository list.</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but kept its branch because it could not be deleted.</source>
+        <translation>Removed the worktree, but kept its branch because it could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</source>
+        <translation>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</translation>
+    </message>
+    <message>
+        <source>Invalid branch name.</source>
+        <translation>Invalid branch name.</translation>
+    </message>
+    <message>
+        <source>Switch to a local branch first.</source>
+        <translation>Switch to a local branch first.</translation>
+    </message>
+    <message>
+        <source>Choose a valid origin branch.</source>
+        <translation>Choose a valid origin branch.</translation>
+    </message>
+    <message>
+        <source>A local branch with this name has no upstream. Set its upstream first.</source>
+        <translation>A local branch with this name has no upstream. Set its upstream first.</translation>
+    </message>
+    <message>
+        <source>A local branch with this name tracks a different branch. Check its upstream first.</source>
+        <translation>A local branch with this name tracks a different branch. Check its upstream first.</translation>
+    </message>
+    <message>
+        <source>This operation is unavailable for the current branch.</source>
+        <translation>This operation is unavailable for the current branch.</translation>
+    </message>
+    <message>
+        <source>A filter setting of this repository cannot be turned off for a remote request.</source>
+        <translation>A filter setting of this repository cannot be turned off for a remote request.</translation>
+    </message>
+    <message>
+        <source>Invalid request.</source>
+        <translation>Invalid request.</translation>
+    </message>
+    <message>
+        <source>This repository is no longer in the list. Add its folder again.</source>
+        <translation>This repository is no longer in the list. Add its folder again.</translation>
+    </message>
+    <message>
+        <source>Unsupported Git operation. Update Brimvale on both computers.</source>
+        <translation>Unsupported Git operation. Update Brimvale on both computers.</translation>
+    </message>
+    <message>
+        <source>Another branch is an alias of this branch. Delete the alias first.</source>
+        <translation>Another branch is an alias of this branch. Delete the alias first.</translation>
+    </message>
+    <message>
+        <source>This branch is checked out in a worktree. Delete the worktree instead.</source>
+        <translation>This branch is checked out in a worktree. Delete the worktree instead.</translation>
+    </message>
+    <message>
+        <source>Choose items to delete.</source>
+        <translation>Choose items to delete.</translation>
+    </message>
+    <message>
+        <source>The main or currently selected worktree cannot be deleted. Select another worktree first.</source>
+        <translation>The main or currently selected worktree cannot be deleted. Select another worktree first.</translation>
+    </message>
+    <message>
+        <source>Choose a worktree to delete.</source>
+        <translation>Choose a worktree to delete.</translation>
+    </message>
+    <message>
+        <source>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</source>
+        <translation>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</translation>
+    </message>
+    <message>
+        <source>Cloned to %1, but could not save the repository list. Use Add folder to add it.</source>
+        <translation>Cloned to %1, but could not save the repository list. Use Add folder to add it.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</source>
+        <translation>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</translation>
+    </message>
+    <message>
+        <source>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</source>
+        <translation>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</translation>
+    </message>
+    <message>
+        <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
+        <translation>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</translation>
+    </message>
+    <message>
+        <source>Rename these items for compatibility with Windows.</source>
+        <translation>Rename these items for compatibility with Windows.</translation>
+    </message>
+    <message>
+        <source>The archive contains an unsafe path.</source>
+        <translation>The archive contains an unsafe path.</translation>
+    </message>
+    <message>
+        <source>Only regular files and folders can be processed.</source>
+        <translation>Only regular files and folders can be processed.</translation>
+    </message>
+    <message>
+        <source>File names conflict after ignoring case or normalizing Unicode.</source>
+        <translation>File names conflict after ignoring case or normalizing Unicode.</translation>
+    </message>
+    <message>
+        <source>An input file changed during processing. Try again.</source>
+        <translation>An input file changed during processing. Try again.</translation>
+    </message>
+    <message>
+        <source>The file contents do not match the archive format.</source>
+        <translation>The file contents do not match the archive format.</translation>
+    </message>
+    <message>
+        <source>The archive is incomplete or damaged.</source>
+        <translation>The archive is incomplete or damaged.</translation>
+    </message>
+    <message>
+        <source>This archive is password protected.</source>
+        <translation>This archive is password protected.</translation>
+    </message>
+    <message>
+        <source>Split archives are not supported.</source>
+        <translation>Split archives are not supported.</translation>
+    </message>
+    <message>
+        <source>Self-extracting archives are not supported.</source>
+        <translation>Self-extracting archives are not supported.</translation>
+    </message>
+    <message>
+        <source>ZIPX compression methods are not supported.</source>
+        <translation>ZIPX compression methods are not supported.</translation>
+    </message>
+    <message>
+        <source>Choose a TAR.GZ archive instead of a standalone GZ file.</source>
+        <translation>Choose a TAR.GZ archive instead of a standalone GZ file.</translation>
+    </message>
+    <message>
+        <source>This archive variant is not supported.</source>
+        <translation>This archive variant is not supported.</translation>
+    </message>
+    <message>
+        <source>Choose a ZIP filename encoding and try again.</source>
+        <translation>Choose a ZIP filename encoding and try again.</translation>
+    </message>
+    <message>
+        <source>Brimvale could not access the selected file or folder.</source>
+        <translation>Brimvale could not access the selected file or folder.</translation>
+    </message>
+    <message>
+        <source>Choose another location. This drive cannot save the result safely.</source>
+        <translation>Choose another location. This drive cannot save the result safely.</translation>
+    </message>
+    <message>
+        <source>There is not enough free space to complete the operation.</source>
+        <translation>There is not enough free space to complete the operation.</translation>
+    </message>
+    <message>
+        <source>This archive exceeds the extraction size or item limit.</source>
+        <translation>This archive exceeds the extraction size or item limit.</translation>
+    </message>
+    <message>
+        <source>An item already exists at the destination.</source>
+        <translation>An item already exists at the destination.</translation>
+    </message>
+    <message>
+        <source>The file could not be read or saved.</source>
+        <translation>The file could not be read or saved.</translation>
+    </message>
+    <message>
+        <source>The URL is not valid.</source>
+        <translation>The URL is not valid.</translation>
+    </message>
+    <message>
+        <source>This URL scheme is not supported for this protocol.</source>
+        <translation>This URL scheme is not supported for this protocol.</translation>
+    </message>
+    <message>
+        <source>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</source>
+        <translation>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</translation>
+    </message>
+    <message>
+        <source>A selected file can&apos;t be read.</source>
+        <translation>A selected file can&apos;t be read.</translation>
+    </message>
+    <message>
+        <source>The message is not valid for the selected format.</source>
+        <translation>The message is not valid for the selected format.</translation>
+    </message>
+    <message>
+        <source>Enter a URL.</source>
+        <translation>Enter a URL.</translation>
+    </message>
+    <message>
+        <source>The method can only hold letters, digits and the symbols HTTP allows.</source>
+        <translation>The method can only hold letters, digits and the symbols HTTP allows.</translation>
+    </message>
+    <message>
+        <source>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</source>
+        <translation>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</translation>
+    </message>
+    <message>
+        <source>The response is larger than the 256 MB limit.</source>
+        <translation>The response is larger than the 256 MB limit.</translation>
+    </message>
+    <message>
+        <source>The server did not return an HTTP response.</source>
+        <translation>The server did not return an HTTP response.</translation>
+    </message>
+    <message>
+        <source>The response is not a GraphQL introspection result.</source>
+        <translation>The response is not a GraphQL introspection result.</translation>
     </message>
 </context>
 </TS>

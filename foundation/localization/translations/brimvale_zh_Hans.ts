@@ -9208,8 +9208,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>请求超时。</translation>
     </message>
     <message>
-        <source>The connection was closed with code %@.</source>
-        <translation>连接已以代码 %@ 关闭。</translation>
+        <source>The connection was closed with code %1.</source>
+        <translation>连接已以代码 %1 关闭。</translation>
     </message>
     <message>
         <source>The server closed the connection without a close frame.</source>
@@ -9450,8 +9450,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>服务器的压缩应答解压后远超过它所发送的数据量。</translation>
     </message>
     <message>
-        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
-        <translation>服务器将握手重定向到 %@，这不是 WebSocket 地址。</translation>
+        <source>The server redirected the handshake to %1, which is not a WebSocket address.</source>
+        <translation>服务器将握手重定向到 %1，这不是 WebSocket 地址。</translation>
     </message>
     <message>
         <source>The server redirected the handshake too many times.</source>
@@ -11080,6 +11080,262 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Paste Multiple Lines</source>
         <translation>粘贴多行</translation>
+    </message>
+    <message>
+        <source>The Git metadata directory is no longer available.</source>
+        <translation>Git 元数据目录已不可用。</translation>
+    </message>
+    <message>
+        <source>Open the file before saving it.</source>
+        <translation>请先打开文件再保存。</translation>
+    </message>
+    <message>
+        <source>A folder or submodule blocks discarding these changes.</source>
+        <translation>有文件夹或子模块阻止放弃这些更改。</translation>
+    </message>
+    <message>
+        <source>Resolve merge conflicts before discarding these changes.</source>
+        <translation>请先解决合并冲突，再放弃这些更改。</translation>
+    </message>
+    <message>
+        <source>Cannot preview a symbolic link outside the repository.</source>
+        <translation>无法预览指向仓库之外的符号链接。</translation>
+    </message>
+    <message>
+        <source>The file status changed. Refresh the repository.</source>
+        <translation>文件状态已更改。请刷新仓库。</translation>
+    </message>
+    <message>
+        <source>Could not compare this branch with its upstream.</source>
+        <translation>无法将此分支与其上游进行比较。</translation>
+    </message>
+    <message>
+        <source>More commits would be lost than the review showed. Review the deletion again.</source>
+        <translation>将丢失的提交比审查时显示的更多。请重新审查此次删除。</translation>
+    </message>
+    <message>
+        <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
+        <translation>工作树的分支尚未完全合并。请先合并，再删除其工作树和分支。</translation>
+    </message>
+    <message>
+        <source>Create a branch for this detached commit before removing its worktree.</source>
+        <translation>请先为这个游离的提交创建分支，再移除其工作树。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but could not update the repository list.</source>
+        <translation>已移除工作树，但无法更新仓库列表。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but kept its branch because it could not be deleted.</source>
+        <translation>已移除工作树，但其分支无法删除，因此保留了它。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</source>
+        <translation>已从 Git 中移除工作树，但其中部分文件无法删除。请在文件管理器中移除该文件夹。</translation>
+    </message>
+    <message>
+        <source>Invalid branch name.</source>
+        <translation>分支名称无效。</translation>
+    </message>
+    <message>
+        <source>Switch to a local branch first.</source>
+        <translation>请先切换到本地分支。</translation>
+    </message>
+    <message>
+        <source>Choose a valid origin branch.</source>
+        <translation>请选择有效的 origin 分支。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name has no upstream. Set its upstream first.</source>
+        <translation>同名的本地分支没有上游。请先设置其上游。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name tracks a different branch. Check its upstream first.</source>
+        <translation>同名的本地分支跟踪的是另一个分支。请先检查其上游。</translation>
+    </message>
+    <message>
+        <source>This operation is unavailable for the current branch.</source>
+        <translation>此操作不适用于当前分支。</translation>
+    </message>
+    <message>
+        <source>A filter setting of this repository cannot be turned off for a remote request.</source>
+        <translation>此仓库的一项过滤器设置无法在远程请求中关闭。</translation>
+    </message>
+    <message>
+        <source>Invalid request.</source>
+        <translation>请求无效。</translation>
+    </message>
+    <message>
+        <source>This repository is no longer in the list. Add its folder again.</source>
+        <translation>此仓库已不在列表中。请重新添加它的文件夹。</translation>
+    </message>
+    <message>
+        <source>Unsupported Git operation. Update Brimvale on both computers.</source>
+        <translation>不支持此 Git 操作。请在两台电脑上都更新 Brimvale。</translation>
+    </message>
+    <message>
+        <source>Another branch is an alias of this branch. Delete the alias first.</source>
+        <translation>另一个分支是此分支的别名。请先删除该别名。</translation>
+    </message>
+    <message>
+        <source>This branch is checked out in a worktree. Delete the worktree instead.</source>
+        <translation>此分支已在一个工作树中检出。请改为删除该工作树。</translation>
+    </message>
+    <message>
+        <source>Choose items to delete.</source>
+        <translation>请选择要删除的项目。</translation>
+    </message>
+    <message>
+        <source>The main or currently selected worktree cannot be deleted. Select another worktree first.</source>
+        <translation>无法删除主工作树或当前选中的工作树。请先选择另一个工作树。</translation>
+    </message>
+    <message>
+        <source>Choose a worktree to delete.</source>
+        <translation>请选择要删除的工作树。</translation>
+    </message>
+    <message>
+        <source>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</source>
+        <translation>已存在名为“%1”的文件或文件夹。请选择其他文件夹名称或上级文件夹。</translation>
+    </message>
+    <message>
+        <source>Cloned to %1, but could not save the repository list. Use Add folder to add it.</source>
+        <translation>已克隆到 %1，但无法保存仓库列表。请使用“添加文件夹”添加它。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</source>
+        <translation>文件夹“%1”本身是一个 Git 仓库，未被暂存。请用外部 Git 工具将它添加为子模块，或将它移出。</translation>
+    </message>
+    <message>
+        <source>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</source>
+        <translation>切换后，分离的 HEAD 上的 %1 个提交将不在任何分支上。请先使用“新建分支”将它们保留在分支上。</translation>
+    </message>
+    <message>
+        <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
+        <translation>切换后，分离的 HEAD 上的 1 个提交将不在任何分支上。请先使用“新建分支”将它保留在分支上。</translation>
+    </message>
+    <message>
+        <source>Rename these items for compatibility with Windows.</source>
+        <translation>请重命名这些项目，以便与 Windows 兼容。</translation>
+    </message>
+    <message>
+        <source>The archive contains an unsafe path.</source>
+        <translation>压缩包包含不安全的路径。</translation>
+    </message>
+    <message>
+        <source>Only regular files and folders can be processed.</source>
+        <translation>只能处理普通文件和文件夹。</translation>
+    </message>
+    <message>
+        <source>File names conflict after ignoring case or normalizing Unicode.</source>
+        <translation>忽略大小写或规范化 Unicode 后，文件名会冲突。</translation>
+    </message>
+    <message>
+        <source>An input file changed during processing. Try again.</source>
+        <translation>处理期间有输入文件发生了更改。请重试。</translation>
+    </message>
+    <message>
+        <source>The file contents do not match the archive format.</source>
+        <translation>文件内容与压缩包格式不符。</translation>
+    </message>
+    <message>
+        <source>The archive is incomplete or damaged.</source>
+        <translation>压缩包不完整或已损坏。</translation>
+    </message>
+    <message>
+        <source>This archive is password protected.</source>
+        <translation>此压缩包受密码保护。</translation>
+    </message>
+    <message>
+        <source>Split archives are not supported.</source>
+        <translation>不支持分卷压缩包。</translation>
+    </message>
+    <message>
+        <source>Self-extracting archives are not supported.</source>
+        <translation>不支持自解压压缩包。</translation>
+    </message>
+    <message>
+        <source>ZIPX compression methods are not supported.</source>
+        <translation>不支持 ZIPX 压缩方法。</translation>
+    </message>
+    <message>
+        <source>Choose a TAR.GZ archive instead of a standalone GZ file.</source>
+        <translation>请选择 TAR.GZ 压缩包，而不是单独的 GZ 文件。</translation>
+    </message>
+    <message>
+        <source>This archive variant is not supported.</source>
+        <translation>不支持此压缩包变体。</translation>
+    </message>
+    <message>
+        <source>Choose a ZIP filename encoding and try again.</source>
+        <translation>请选择 ZIP 文件名编码，然后重试。</translation>
+    </message>
+    <message>
+        <source>Brimvale could not access the selected file or folder.</source>
+        <translation>Brimvale 无法访问所选的文件或文件夹。</translation>
+    </message>
+    <message>
+        <source>Choose another location. This drive cannot save the result safely.</source>
+        <translation>请选择其他位置。此驱动器无法安全地保存结果。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space to complete the operation.</source>
+        <translation>可用空间不足，无法完成操作。</translation>
+    </message>
+    <message>
+        <source>This archive exceeds the extraction size or item limit.</source>
+        <translation>此压缩包超出了解压的大小或项目数限制。</translation>
+    </message>
+    <message>
+        <source>An item already exists at the destination.</source>
+        <translation>目标位置已存在同名项目。</translation>
+    </message>
+    <message>
+        <source>The file could not be read or saved.</source>
+        <translation>无法读取或保存该文件。</translation>
+    </message>
+    <message>
+        <source>The URL is not valid.</source>
+        <translation>URL 无效。</translation>
+    </message>
+    <message>
+        <source>This URL scheme is not supported for this protocol.</source>
+        <translation>此协议不支持该 URL 方案。</translation>
+    </message>
+    <message>
+        <source>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</source>
+        <translation>GET 和 HEAD 请求不能包含正文。请选择其他方法，或将正文设为“无”。</translation>
+    </message>
+    <message>
+        <source>A selected file can&apos;t be read.</source>
+        <translation>无法读取所选的一个文件。</translation>
+    </message>
+    <message>
+        <source>The message is not valid for the selected format.</source>
+        <translation>消息不符合所选格式。</translation>
+    </message>
+    <message>
+        <source>Enter a URL.</source>
+        <translation>请输入 URL。</translation>
+    </message>
+    <message>
+        <source>The method can only hold letters, digits and the symbols HTTP allows.</source>
+        <translation>方法只能包含字母、数字和 HTTP 允许的符号。</translation>
+    </message>
+    <message>
+        <source>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</source>
+        <translation>有一个标头无法发送：其名称必须是一个单词，值不能包含换行。</translation>
+    </message>
+    <message>
+        <source>The response is larger than the 256 MB limit.</source>
+        <translation>响应超过了 256 MB 的上限。</translation>
+    </message>
+    <message>
+        <source>The server did not return an HTTP response.</source>
+        <translation>服务器没有返回 HTTP 响应。</translation>
+    </message>
+    <message>
+        <source>The response is not a GraphQL introspection result.</source>
+        <translation>该响应不是 GraphQL 内省结果。</translation>
     </message>
 </context>
 </TS>

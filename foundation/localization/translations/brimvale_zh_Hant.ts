@@ -9208,8 +9208,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>要求逾時。</translation>
     </message>
     <message>
-        <source>The connection was closed with code %@.</source>
-        <translation>連線已以代碼 %@ 關閉。</translation>
+        <source>The connection was closed with code %1.</source>
+        <translation>連線已以代碼 %1 關閉。</translation>
     </message>
     <message>
         <source>The server closed the connection without a close frame.</source>
@@ -9450,8 +9450,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>伺服器的壓縮回應解壓後遠超過它所傳送的資料量。</translation>
     </message>
     <message>
-        <source>The server redirected the handshake to %@, which is not a WebSocket address.</source>
-        <translation>伺服器將交握重新導向到 %@，這不是 WebSocket 位址。</translation>
+        <source>The server redirected the handshake to %1, which is not a WebSocket address.</source>
+        <translation>伺服器將交握重新導向到 %1，這不是 WebSocket 位址。</translation>
     </message>
     <message>
         <source>The server redirected the handshake too many times.</source>
@@ -11080,6 +11080,262 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>Paste Multiple Lines</source>
         <translation>貼上多行</translation>
+    </message>
+    <message>
+        <source>The Git metadata directory is no longer available.</source>
+        <translation>Git 中繼資料目錄已無法使用。</translation>
+    </message>
+    <message>
+        <source>Open the file before saving it.</source>
+        <translation>請先開啟檔案再儲存。</translation>
+    </message>
+    <message>
+        <source>A folder or submodule blocks discarding these changes.</source>
+        <translation>有資料夾或子模組阻止捨棄這些變更。</translation>
+    </message>
+    <message>
+        <source>Resolve merge conflicts before discarding these changes.</source>
+        <translation>請先解決合併衝突，再捨棄這些變更。</translation>
+    </message>
+    <message>
+        <source>Cannot preview a symbolic link outside the repository.</source>
+        <translation>無法預覽指向儲存庫之外的符號連結。</translation>
+    </message>
+    <message>
+        <source>The file status changed. Refresh the repository.</source>
+        <translation>檔案狀態已變更。請重新整理儲存庫。</translation>
+    </message>
+    <message>
+        <source>Could not compare this branch with its upstream.</source>
+        <translation>無法將此分支與其上游進行比較。</translation>
+    </message>
+    <message>
+        <source>More commits would be lost than the review showed. Review the deletion again.</source>
+        <translation>將遺失的提交比審查時顯示的更多。請重新審查此次刪除。</translation>
+    </message>
+    <message>
+        <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
+        <translation>工作樹的分支尚未完全合併。請先合併，再刪除其工作樹和分支。</translation>
+    </message>
+    <message>
+        <source>Create a branch for this detached commit before removing its worktree.</source>
+        <translation>請先為這個分離的提交建立分支，再移除其工作樹。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but could not update the repository list.</source>
+        <translation>已移除工作樹，但無法更新儲存庫清單。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree, but kept its branch because it could not be deleted.</source>
+        <translation>已移除工作樹，但其分支無法刪除，因此保留了它。</translation>
+    </message>
+    <message>
+        <source>Removed the worktree from Git, but some of its files could not be deleted. Remove the folder in your file manager.</source>
+        <translation>已從 Git 中移除工作樹，但其中部分檔案無法刪除。請在檔案管理員中移除該資料夾。</translation>
+    </message>
+    <message>
+        <source>Invalid branch name.</source>
+        <translation>分支名稱無效。</translation>
+    </message>
+    <message>
+        <source>Switch to a local branch first.</source>
+        <translation>請先切換到本機分支。</translation>
+    </message>
+    <message>
+        <source>Choose a valid origin branch.</source>
+        <translation>請選擇有效的 origin 分支。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name has no upstream. Set its upstream first.</source>
+        <translation>同名的本機分支沒有上游。請先設定其上游。</translation>
+    </message>
+    <message>
+        <source>A local branch with this name tracks a different branch. Check its upstream first.</source>
+        <translation>同名的本機分支追蹤的是另一個分支。請先檢查其上游。</translation>
+    </message>
+    <message>
+        <source>This operation is unavailable for the current branch.</source>
+        <translation>此操作不適用於目前分支。</translation>
+    </message>
+    <message>
+        <source>A filter setting of this repository cannot be turned off for a remote request.</source>
+        <translation>此儲存庫的一項篩選器設定無法在遠端要求中關閉。</translation>
+    </message>
+    <message>
+        <source>Invalid request.</source>
+        <translation>要求無效。</translation>
+    </message>
+    <message>
+        <source>This repository is no longer in the list. Add its folder again.</source>
+        <translation>此儲存庫已不在清單中。請重新加入它的資料夾。</translation>
+    </message>
+    <message>
+        <source>Unsupported Git operation. Update Brimvale on both computers.</source>
+        <translation>不支援此 Git 操作。請在兩台電腦上都更新 Brimvale。</translation>
+    </message>
+    <message>
+        <source>Another branch is an alias of this branch. Delete the alias first.</source>
+        <translation>另一個分支是此分支的別名。請先刪除該別名。</translation>
+    </message>
+    <message>
+        <source>This branch is checked out in a worktree. Delete the worktree instead.</source>
+        <translation>此分支已在一個工作樹中簽出。請改為刪除該工作樹。</translation>
+    </message>
+    <message>
+        <source>Choose items to delete.</source>
+        <translation>請選擇要刪除的項目。</translation>
+    </message>
+    <message>
+        <source>The main or currently selected worktree cannot be deleted. Select another worktree first.</source>
+        <translation>無法刪除主要工作樹或目前選取的工作樹。請先選擇另一個工作樹。</translation>
+    </message>
+    <message>
+        <source>Choose a worktree to delete.</source>
+        <translation>請選擇要刪除的工作樹。</translation>
+    </message>
+    <message>
+        <source>A file or folder named “%1” already exists. Choose a different folder name or parent folder.</source>
+        <translation>已存在名為「%1」的檔案或資料夾。請選擇其他資料夾名稱或上層資料夾。</translation>
+    </message>
+    <message>
+        <source>Cloned to %1, but could not save the repository list. Use Add folder to add it.</source>
+        <translation>已複製到 %1，但無法儲存儲存庫清單。請使用「加入檔案夾」加入它。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; is a Git repository of its own and was not staged. Add it as a submodule with an external Git tool, or move it out.</source>
+        <translation>資料夾「%1」本身是一個 Git 儲存庫，未被暫存。請用外部 Git 工具將它加入為子模組，或將它移出。</translation>
+    </message>
+    <message>
+        <source>Switching would leave %1 commits of the detached HEAD on no branch. Use New branch first to keep them on a branch.</source>
+        <translation>切換後，分離的 HEAD 上的 %1 個提交將不在任何分支上。請先使用「新增分支」將它們保留在分支上。</translation>
+    </message>
+    <message>
+        <source>Switching would leave 1 commit of the detached HEAD on no branch. Use New branch first to keep it on a branch.</source>
+        <translation>切換後，分離的 HEAD 上的 1 個提交將不在任何分支上。請先使用「新增分支」將它保留在分支上。</translation>
+    </message>
+    <message>
+        <source>Rename these items for compatibility with Windows.</source>
+        <translation>請重新命名這些項目，以便與 Windows 相容。</translation>
+    </message>
+    <message>
+        <source>The archive contains an unsafe path.</source>
+        <translation>壓縮檔包含不安全的路徑。</translation>
+    </message>
+    <message>
+        <source>Only regular files and folders can be processed.</source>
+        <translation>只能處理一般檔案和資料夾。</translation>
+    </message>
+    <message>
+        <source>File names conflict after ignoring case or normalizing Unicode.</source>
+        <translation>忽略大小寫或正規化 Unicode 後，檔案名稱會衝突。</translation>
+    </message>
+    <message>
+        <source>An input file changed during processing. Try again.</source>
+        <translation>處理期間有輸入檔案發生了變更。請再試一次。</translation>
+    </message>
+    <message>
+        <source>The file contents do not match the archive format.</source>
+        <translation>檔案內容與壓縮檔格式不符。</translation>
+    </message>
+    <message>
+        <source>The archive is incomplete or damaged.</source>
+        <translation>壓縮檔不完整或已損毀。</translation>
+    </message>
+    <message>
+        <source>This archive is password protected.</source>
+        <translation>此壓縮檔受密碼保護。</translation>
+    </message>
+    <message>
+        <source>Split archives are not supported.</source>
+        <translation>不支援分割壓縮檔。</translation>
+    </message>
+    <message>
+        <source>Self-extracting archives are not supported.</source>
+        <translation>不支援自解壓縮檔。</translation>
+    </message>
+    <message>
+        <source>ZIPX compression methods are not supported.</source>
+        <translation>不支援 ZIPX 壓縮方法。</translation>
+    </message>
+    <message>
+        <source>Choose a TAR.GZ archive instead of a standalone GZ file.</source>
+        <translation>請選擇 TAR.GZ 壓縮檔，而不是單獨的 GZ 檔案。</translation>
+    </message>
+    <message>
+        <source>This archive variant is not supported.</source>
+        <translation>不支援此壓縮檔變體。</translation>
+    </message>
+    <message>
+        <source>Choose a ZIP filename encoding and try again.</source>
+        <translation>請選擇 ZIP 檔案名稱編碼，然後再試一次。</translation>
+    </message>
+    <message>
+        <source>Brimvale could not access the selected file or folder.</source>
+        <translation>Brimvale 無法存取所選的檔案或資料夾。</translation>
+    </message>
+    <message>
+        <source>Choose another location. This drive cannot save the result safely.</source>
+        <translation>請選擇其他位置。此磁碟機無法安全地儲存結果。</translation>
+    </message>
+    <message>
+        <source>There is not enough free space to complete the operation.</source>
+        <translation>可用空間不足，無法完成操作。</translation>
+    </message>
+    <message>
+        <source>This archive exceeds the extraction size or item limit.</source>
+        <translation>此壓縮檔超出了解壓縮的大小或項目數限制。</translation>
+    </message>
+    <message>
+        <source>An item already exists at the destination.</source>
+        <translation>目的地已存在同名項目。</translation>
+    </message>
+    <message>
+        <source>The file could not be read or saved.</source>
+        <translation>無法讀取或儲存該檔案。</translation>
+    </message>
+    <message>
+        <source>The URL is not valid.</source>
+        <translation>URL 無效。</translation>
+    </message>
+    <message>
+        <source>This URL scheme is not supported for this protocol.</source>
+        <translation>此通訊協定不支援該 URL 配置。</translation>
+    </message>
+    <message>
+        <source>GET and HEAD requests can&apos;t include a body. Choose another method or set the body to None.</source>
+        <translation>GET 和 HEAD 要求不能包含內文。請選擇其他方法，或將內文設為「無」。</translation>
+    </message>
+    <message>
+        <source>A selected file can&apos;t be read.</source>
+        <translation>無法讀取所選的一個檔案。</translation>
+    </message>
+    <message>
+        <source>The message is not valid for the selected format.</source>
+        <translation>訊息不符合所選格式。</translation>
+    </message>
+    <message>
+        <source>Enter a URL.</source>
+        <translation>請輸入 URL。</translation>
+    </message>
+    <message>
+        <source>The method can only hold letters, digits and the symbols HTTP allows.</source>
+        <translation>方法只能包含字母、數字和 HTTP 允許的符號。</translation>
+    </message>
+    <message>
+        <source>A header can&apos;t be sent: its name must be a single word and its value can&apos;t hold line breaks.</source>
+        <translation>有一個標頭無法傳送：其名稱必須是單一字詞，值不能包含換行。</translation>
+    </message>
+    <message>
+        <source>The response is larger than the 256 MB limit.</source>
+        <translation>回應超過了 256 MB 的上限。</translation>
+    </message>
+    <message>
+        <source>The server did not return an HTTP response.</source>
+        <translation>伺服器沒有傳回 HTTP 回應。</translation>
+    </message>
+    <message>
+        <source>The response is not a GraphQL introspection result.</source>
+        <translation>該回應不是 GraphQL 自我檢查結果。</translation>
     </message>
 </context>
 </TS>
