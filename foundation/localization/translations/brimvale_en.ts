@@ -5287,10 +5287,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Import</translation>
     </message>
     <message>
-        <source>Read local files?</source>
-        <translation type="vanished">Read local files?</translation>
-    </message>
-    <message>
         <source>Importing this command reads these files:</source>
         <translation>Importing this command reads these files:</translation>
     </message>

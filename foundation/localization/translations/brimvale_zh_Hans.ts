@@ -5282,10 +5282,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>导入</translation>
     </message>
     <message>
-        <source>Read local files?</source>
-        <translation type="vanished">要读取本地文件吗？</translation>
-    </message>
-    <message>
         <source>Importing this command reads these files:</source>
         <translation>导入此命令会读取以下文件：</translation>
     </message>

@@ -5282,10 +5282,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>匯入</translation>
     </message>
     <message>
-        <source>Read local files?</source>
-        <translation type="vanished">要讀取本機檔案嗎？</translation>
-    </message>
-    <message>
         <source>Importing this command reads these files:</source>
         <translation>匯入此指令會讀取以下檔案：</translation>
     </message>
