@@ -2971,10 +2971,9 @@ QString shownShellScreen(QWidget* page) {
     return {};
 }
 
-// A word typed through the X server after each way into a page typed into (at once after a
-// click on its entry from another page and after F6 from the entry; once the page has the
-// keyboard after Return on the entry and after a menu opened with a click and closed by Escape)
-// lands whole where the page is typed into, read back from the page itself: the shell's command
+// A word typed through the X server at once after each way into a page typed into (a click on
+// its entry from another page, Return on the entry, F6 from the entry, a menu opened with a click
+// and closed by Escape) lands whole where the page is typed into, read back from the page itself: the shell's command
 // line, Word's text, the spreadsheet's selected cell, whose value the word replaces instead of
 // joining it. No menu opens on the way and the app runs on.
 TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
@@ -3034,10 +3033,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
              [&](const QString& word) {
                  showWithKeyboardOnEntry(QStringLiteral("tasks"));
                  sidebar()->rowFor(id)->setFocus(Qt::TabFocusReason);
-                 // Typed once the page has the keyboard: keys typed before are not held yet.
-                 return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) && pressKeys(QStringLiteral("Return")) &&
-                        waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience) &&
-                        xdotool(typing(word));
+                 return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) &&
+                        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")} + typing(word));
              }},
             {"F6 from the entry",
              [&](const QString& word) {
@@ -3050,9 +3047,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                  const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
                  return xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
                                  QStringLiteral("click"), QStringLiteral("1")}) &&
-                        waitUntil([&] { return file->isVisible(); }) && pressKeys(QStringLiteral("Escape")) &&
-                        waitUntil([&] { return !file->isVisible() && page->isAncestorOf(QApplication::focusWidget()); }) &&
-                        xdotool(typing(word));
+                        waitUntil([&] { return file->isVisible(); }) &&
+                        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")} + typing(word));
              }},
         };
         int round = 0;
