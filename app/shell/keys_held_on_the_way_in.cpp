@@ -72,7 +72,8 @@ bool KeysHeldOnTheWayIn::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Tab enters the page as from the entry; the keeper answers it before it comes here. The
     // key that chose the entry is let go as it was pressed.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || (type == QEvent::KeyRelease && keys_.empty())) {
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+        (type == QEvent::KeyRelease && keys_.empty())) {
         return QObject::eventFilter(watched, event);
     }
     // Shift and the like alone type nothing; they come with the key they change.

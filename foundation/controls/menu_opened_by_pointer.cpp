@@ -32,8 +32,8 @@ bool passedOnFromAClosedMenu(QObject* watched, const QKeyEvent* key) {
     if (to == nullptr || to == menu || to->window() == menu) {
         return true;  // no item is chosen, and nothing takes the key
     }
-    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                     key->nativeModifiers(), key->text(), key->isAutoRepeat());
+    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                     key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat());
     QApplication::sendEvent(to, &passed);
     return true;
 }
