@@ -335,8 +335,9 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return firstControlIn(page) != nullptr; }, kPatience))
             << id.toStdString() << ": no control of the page takes the keyboard";
         // The page done with what it does as it opens: its controls turned on as it loads, its web
-        // pages loaded.
-        testing::letPageSettle([page] { return page; }, kPatience);
+        // pages loaded. A page made anew for a language may be replaced once more meanwhile.
+        testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+        page = window_->currentPage();
         TolmSidebarRow* entry = sidebar()->selectedRow();
         // Ctrl+Tab goes from one terminal's pane to the next: one more try for each pane.
         const int panes = static_cast<int>(page->findChildren<SurfaceContainerView*>().size());
@@ -2971,12 +2972,12 @@ QString shownShellScreen(QWidget* page) {
     return {};
 }
 
-// A word typed through the X server after each way into a page typed into (at once after a
-// click on its entry from another page and after F6 from the entry; once the page has the
-// keyboard after Return on the entry and after a menu opened with a click and closed by Escape)
-// lands whole where the page is typed into, read back from the page itself: the shell's command
-// line, Word's text, the spreadsheet's selected cell, whose value the word replaces instead of
-// joining it. No menu opens on the way and the app runs on.
+// A word typed through the X server at once after each way into a page typed into (a click on
+// its entry from another page, Return on the entry, F6 from the entry, a menu opened with a click
+// and closed by Escape), in English and after a live change to Chinese, lands whole where the
+// page is typed into, read back from the page itself: the shell's command line, Word's text,
+// PowerPoint's slide, the spreadsheet's selected cell, whose value the word replaces instead of
+// joining it. No menu opens on the way (nor chooses an item) and the app runs on.
 TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
     const struct {
         const char* id;
@@ -2991,15 +2992,25 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         {"terminal", shownShellScreen, "ctrl+u", [](const QString& word) { return word; },
          [](QWidget* page, const QString& word) { return !shownShellScreen(page).contains(word); }},
         {"utility.word",
-         [](QWidget* page) { return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)")); },
+         [](QWidget* page) {
+             return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)"));
+         },
+         "", [](const QString& word) { return word; }, nullptr},
+        {"utility.powerPoint",
+         [](QWidget* page) {
+             return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)"));
+         },
          "", [](const QString& word) { return word; }, nullptr},
         {"utility.excel",
-         [](QWidget* page) { return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)")); },
+         [](QWidget* page) {
+             return inShownDocument(page, QStringLiteral("JSON.stringify(BV.state().editor)"));
+         },
          "Return", [](const QString& word) { return u'"' + word + u'"'; },
          [](QWidget* page, const QString&) {
              // On the next cell, empty.
-             return inShownDocument(page, QStringLiteral("String(document.getElementById('editor').contentDocument."
-                                                         "activeElement.value)")) == u"";
+             return inShownDocument(page,
+                                    QStringLiteral("String(document.getElementById('editor').contentDocument."
+                                                   "activeElement.value)")) == u"";
          }},
     };
     const auto xdotool = [](const QStringList& arguments) {
@@ -3013,66 +3024,78 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         return QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), word};
     };
     QMenuBar* bar = window_->menuBar();
-    for (const auto& shown : pages) {
-        const QString id = QString::fromLatin1(shown.id);
-        QWidget* page = showWithKeyboardOnEntry(id);
-        // Typed into once by hand first: the page has its document or shell ready.
-        ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
-        ASSERT_TRUE(waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
-        ASSERT_TRUE(waitUntil([&] { return !shown.holds(page).isEmpty(); }, kPatience)) << shown.id;
-        const struct {
-            const char* name;
-            std::function<bool(const QString& word)> typeAfter;
-        } ways[] = {
-            {"a click on the entry from another page",
-             [&](const QString& word) {
-                 showWithKeyboardOnEntry(QStringLiteral("tasks"));
-                 return xdotool(centreOf(sidebar()->rowFor(id)) + QStringList{QStringLiteral("click"), QStringLiteral("1")} +
-                                typing(word));
-             }},
-            {"Return on the entry",
-             [&](const QString& word) {
-                 showWithKeyboardOnEntry(QStringLiteral("tasks"));
-                 sidebar()->rowFor(id)->setFocus(Qt::TabFocusReason);
-                 // Typed once the page has the keyboard: keys typed before are not held yet.
-                 return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) && pressKeys(QStringLiteral("Return")) &&
-                        waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience) &&
-                        xdotool(typing(word));
-             }},
-            {"F6 from the entry",
-             [&](const QString& word) {
-                 showWithKeyboardOnEntry(id);
-                 return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("F6")} + typing(word));
-             }},
-            {"a menu opened with a click and closed by Escape",
-             [&](const QString& word) {
-                 QMenu* file = bar->actions().first()->menu();
-                 const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
-                 return xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
-                                 QStringLiteral("click"), QStringLiteral("1")}) &&
-                        waitUntil([&] { return file->isVisible(); }) && pressKeys(QStringLiteral("Escape")) &&
-                        waitUntil([&] { return !file->isVisible() && page->isAncestorOf(QApplication::focusWidget()); }) &&
-                        xdotool(typing(word));
-             }},
-        };
-        int round = 0;
-        for (const auto& way : ways) {
-            const std::string where = std::string(shown.id) + ", " + way.name;
-            // Letters of the menus' access keys among them ("f" opens File, "q" quits).
-            const QString word = QStringLiteral("qfew") + QChar(u'a' + round++);
-            ASSERT_TRUE(way.typeAfter(word)) << where;
-            EXPECT_TRUE(waitUntil([&] { return shown.holds(page).contains(shown.shows(word)); }, kPatience))
-                << where << ": " << shown.holds(page).toStdString();
-            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where << ": a menu opened";
-            EXPECT_TRUE(window_->isVisible()) << where;
-            if (*shown.after != '\0') {
-                // Done with before the next way in, which may take the keyboard away meanwhile.
-                ASSERT_TRUE(pressKeys(QString::fromLatin1(shown.after)));
-                EXPECT_TRUE(waitUntil([&] { return shown.leftBehind(page, word); }, kPatience))
+    int round = 0;
+    // Also after a live change of language, where other letters choose the menus' items.
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const auto& shown : pages) {
+            const QString id = QString::fromLatin1(shown.id);
+            QWidget* page = showWithKeyboardOnEntry(id);
+            // Typed into once by hand first: the page has its document or shell ready.
+            ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
+            ASSERT_TRUE(
+                waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+            ASSERT_TRUE(waitUntil([&] { return !shown.holds(page).isEmpty(); }, kPatience)) << shown.id;
+            const struct {
+                const char* name;
+                std::function<bool(const QString& word)> typeAfter;
+            } ways[] = {
+                {"a click on the entry from another page",
+                 [&](const QString& word) {
+                     showWithKeyboardOnEntry(QStringLiteral("tasks"));
+                     return xdotool(centreOf(sidebar()->rowFor(id)) +
+                                    QStringList{QStringLiteral("click"), QStringLiteral("1")} + typing(word));
+                 }},
+                {"Return on the entry",
+                 [&](const QString& word) {
+                     showWithKeyboardOnEntry(QStringLiteral("tasks"));
+                     sidebar()->rowFor(id)->setFocus(Qt::TabFocusReason);
+                     return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) &&
+                            xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")} +
+                                    typing(word));
+                 }},
+                {"F6 from the entry",
+                 [&](const QString& word) {
+                     showWithKeyboardOnEntry(id);
+                     return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("F6")} + typing(word));
+                 }},
+                {"a menu opened with a click and closed by Escape",
+                 [&](const QString& word) {
+                     QMenu* file = bar->actions().first()->menu();
+                     const QPoint title =
+                         bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
+                     return xdotool({QStringLiteral("mousemove"), QString::number(title.x()),
+                                     QString::number(title.y()), QStringLiteral("click"),
+                                     QStringLiteral("1")}) &&
+                            waitUntil([&] { return file->isVisible(); }) &&
+                            xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Escape")} +
+                                    typing(word));
+                 }},
+            };
+            for (const auto& way : ways) {
+                const std::string where =
+                    AppLanguage(language).rawValue().toStdString() + ", " + shown.id + ", " + way.name;
+                // Letters of the menus' access keys among them ("f" opens File, "q" quits, and "b" in
+                // Chinese), one word of its own for each way.
+                const QString word =
+                    QStringLiteral("qfbew") + QChar(u'a' + round % 26) + QChar(u'a' + round / 26);
+                ++round;
+                ASSERT_TRUE(way.typeAfter(word)) << where;
+                EXPECT_TRUE(
+                    waitUntil([&] { return shown.holds(page).contains(shown.shows(word)); }, kPatience))
                     << where << ": " << shown.holds(page).toStdString();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where << ": a menu opened";
+                EXPECT_TRUE(window_->isVisible()) << where;
+                if (*shown.after != '\0') {
+                    // Done with before the next way in, which may take the keyboard away meanwhile.
+                    ASSERT_TRUE(pressKeys(QString::fromLatin1(shown.after)));
+                    EXPECT_TRUE(waitUntil([&] { return shown.leftBehind(page, word); }, kPatience))
+                        << where << ": " << shown.holds(page).toStdString();
+                }
             }
         }
     }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt) {

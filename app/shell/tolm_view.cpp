@@ -13,7 +13,7 @@
 #include "app/client/client_view.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/menus/focused_actions.h"
-#include "app/shell/keys_held_over_a_click.h"
+#include "app/shell/keys_held_on_the_way_in.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
 #include "app/shell/tolm_sidebar_model.h"
@@ -307,7 +307,18 @@ QWidget* TolmView::currentPage() {
 }
 
 void TolmView::focusPage() {
+    // Keys typed before the page takes the keyboard go where it takes it, not to the entry.
+    if (inSidebar(QApplication::focusWidget())) {
+        keysOnTheWayIn()->holdOnEntry(QApplication::focusWidget());
+    }
     focusPageWhenUsable(pages_->currentWidget(), QApplication::focusWidget(), kPageFocusTries);
+}
+
+KeysHeldOnTheWayIn* TolmView::keysOnTheWayIn() {
+    if (keysOnTheWayIn_ == nullptr) {
+        keysOnTheWayIn_ = new KeysHeldOnTheWayIn(this);
+    }
+    return keysOnTheWayIn_;
 }
 
 void TolmView::focusPageWhereLeft() {
@@ -340,6 +351,7 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
         };
         if (page == nullptr || page != pages_->currentWidget() || QApplication::focusWidget() != from) {
             ended();
+            keysOnTheWayIn()->release();
             return;  // another page, or the keyboard went elsewhere meanwhile
         }
         // The first control Tab would reach inside the page, never a scrolling area around the
@@ -348,18 +360,19 @@ void TolmView::focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> fro
         if (QWidget* surface = typingSurfaceIn(page)) {
             ended();
             surface->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        QWidget* first = firstControlIn(page);
-        const bool firstIsOff = first != nullptr && firstShownStopIn(page) != first;
-        if (first != nullptr && (!firstIsOff || triesLeft <= kPageFocusTries - kFirstControlPatience)) {
+        } else if (QWidget* first = firstControlIn(page);
+                   first != nullptr && (firstShownStopIn(page) == first ||
+                                        triesLeft <= kPageFocusTries - kFirstControlPatience)) {
             ended();
             first->setFocus(Qt::TabFocusReason);
         } else if (triesLeft > 0) {
             focusPageWhenUsable(page, from, triesLeft - 1);
+            return;
         } else {
             ended();
         }
+        // Left on the entry: what was typed meanwhile goes there, as it would have.
+        keysOnTheWayIn()->release();
     });
 }
 
@@ -372,10 +385,7 @@ void TolmView::leaveKeyboardForAClick() {
         clearFocusUnannounced(focused);
         leftNowhereFrom_.clear();
     }
-    if (keysOverAClick_ == nullptr) {
-        keysOverAClick_ = new KeysHeldOverAClick(this);
-    }
-    keysOverAClick_->hold(window());
+    keysOnTheWayIn()->holdOverAClick(window());
     // But a page showing a document or a shell is typed into: its view takes the keyboard once
     // the page shows, and the keeper puts it into the document where the user left it.
     QTimer::singleShot(0, this, [this] {

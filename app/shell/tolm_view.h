@@ -22,7 +22,7 @@ class StoreNoticeBar;
 class TolmSidebar;
 class TolmSidebarColumn;
 class TolmSidebarModel;
-class KeysHeldOverAClick;
+class KeysHeldOnTheWayIn;
 class TolmWindowTitle;
 
 // The main window's content: the sidebar column beside the page of the selected section, the
@@ -108,6 +108,7 @@ private:
     // in the new language (the shown one at once, the others when next shown).
     void rebuildPagesForLanguage();
     void focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft);
+    KeysHeldOnTheWayIn* keysOnTheWayIn();
     // Pages entered with the keyboard held nowhere, whose first control has yet to take it.
     int handingOn_ = 0;
     // The sidebar column or the compact rail; the page with the notice and toolbar over it.
@@ -139,9 +140,9 @@ private:
     QPointer<QWidget> leftNowhereFrom_;
     // The section whose page was shown last.
     QString shownSelection_;
-    // What is typed as a click on an entry leaves the keyboard nowhere, for the page's typing
-    // surface.
-    KeysHeldOverAClick* keysOverAClick_ = nullptr;
+    // What is typed as a click on an entry leaves the keyboard nowhere, or while Return on it
+    // keeps it there, for where the page puts the keyboard.
+    KeysHeldOnTheWayIn* keysOnTheWayIn_ = nullptr;
     QLabel* toolbarTitle_ = nullptr;
     QString windowTitle_ = QStringLiteral("Brimvale");
     bool collapsed_ = false;

@@ -1,6 +1,7 @@
 #include "foundation/controls/menu_opened_by_pointer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,6 +20,24 @@ bool opensFromABar(const QMenu* menu) {
     return false;
 }
 
+// Keys typed just after a menu closed reach it still: the window system gives the keyboard back
+// only once it has heard the menu went, and a letter there would choose one of its items (a "q"
+// quit). They go where the keyboard went back to, in order. True when `key` was passed on.
+bool passedOnFromAClosedMenu(QObject* watched, const QKeyEvent* key) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (menu == nullptr || menu->isVisible()) {
+        return false;
+    }
+    QWidget* to = QApplication::focusWidget();
+    if (to == nullptr || to == menu || to->window() == menu) {
+        return true;  // no item is chosen, and nothing takes the key
+    }
+    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                     key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat());
+    QApplication::sendEvent(to, &passed);
+    return true;
+}
+
 }  // namespace
 
 bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
@@ -33,9 +52,14 @@ bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
                 menu_ = pressOnBar_ ? menu : nullptr;
             }
             return false;
+        case QEvent::KeyRelease:
+            return event->spontaneous() && passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: {
             if (!event->spontaneous()) {
                 return false;
+            }
+            if (passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event))) {
+                return true;
             }
             // A menu reached from the keyboard (Left and Right across the bar) is the keyboard's.
             pressOnBar_ = false;
