@@ -44,6 +44,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 namespace brimvale {
@@ -1060,10 +1061,11 @@ TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
     struct Language {
         const char* app;
         const char* title;
+        const char* question;  // the quit question's title bar
     };
-    std::vector<Language> languages = {{"en", "Quitting Brimvale"}};
+    std::vector<Language> languages = {{"en", "Quitting Brimvale", "Quit"}};
     if (!qEnvironmentVariableIsEmpty("BRIMVALE_SCREENSHOTS")) {
-        languages.push_back({"zh-Hans", "正在退出 Brimvale"});
+        languages.push_back({"zh-Hans", "正在退出 Brimvale", "退出"});
     }
     for (const Language& language : languages) {
         SCOPED_TRACE(language.app);
@@ -1080,8 +1082,8 @@ TEST_F(OfficeDraftAfterAKill, QuittingWhileASaveFailsSaysAtOnceThatItIsSaving) {
                   0);
         const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
         const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS");
-        const auto question = [] {
-            const std::vector<QRect> alerts = windowsTitled(QStringLiteral("Brimvale"));
+        const auto question = [&] {
+            const std::vector<QRect> alerts = windowsTitled(QString::fromUtf8(language.question));
             return std::any_of(alerts.begin(), alerts.end(),
                                [](const QRect& window) { return window.width() < 800; });
         };
@@ -1195,7 +1197,9 @@ TEST_F(OfficeDraftAfterAKill, TheQuitQuestionIsCentredOverItsWindowAfterAVisitTo
             windows.begin(), windows.end(),
             [](const QRect& a, const QRect& b) { return a.width() * a.height() < b.width() * b.height(); });
         const auto question = [&]() -> std::optional<QRect> {
-            for (const QRect& found : windowsTitled(QStringLiteral("Brimvale"))) {
+            // The question's title bar names its action, in the app's language.
+            for (const QRect& found : windowsTitled(language == std::string_view("en") ? QStringLiteral("Quit")
+                                                                                     : QStringLiteral("退出"))) {
                 if (found.width() < 800) {
                     return found;
                 }
