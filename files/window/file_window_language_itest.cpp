@@ -546,8 +546,10 @@ TEST_F(FileWindowLanguageTest, TheDeletionQuestionLeftOpenFollowsALiveSwitch) {
              const std::optional<testing::WindowOnScreen> shown = testing::windowOnScreen(*question);
              return shown ? shown->title : QString();
          },
-         QStringLiteral("Delete 2 items?"), QStringLiteral("删除 2 个项目？")},
+         QStringLiteral("Delete Files"), QStringLiteral("删除文件")},
         {"the question", [question] { return qobject_cast<QMessageBox*>(question)->text(); },
+         QStringLiteral("Delete 2 items?"), QStringLiteral("删除 2 个项目？")},
+        {"what it deletes", [question] { return qobject_cast<QMessageBox*>(question)->informativeText(); },
          QStringLiteral(
              "This device\nDownloads\n\nThe selected files and folders, including folder contents, "
              "will be permanently deleted."),
