@@ -5,6 +5,7 @@
 #include "core/path_bytes.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -20,8 +21,9 @@
 namespace brimvale::git_operations {
 namespace {
 
-const QString kListNotice =
-    QStringLiteral("Showing the first 250 files and branches. Use an external Git tool for larger repositories.");
+const QString kListNotice = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable",
+    "Showing the first 250 files and branches. Use an external Git tool for larger repositories."));
 
 QByteArray resolvedOrEmpty(const QByteArray& path) {
     char* resolved = ::realpath(path.constData(), nullptr);

@@ -5,13 +5,15 @@
 #include "git/service/git_working_tree.h"
 
 #include <QSet>
+#include <QtGlobal>
 
 #include <algorithm>
 
 namespace brimvale::git_operations {
 namespace {
 
-const QString kChoosePath = QStringLiteral("Choose a path inside the selected repository.");
+const QString kChoosePath =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a path inside the selected repository."));
 
 // The git directory and the common directory, each an absolute path printed with a line feed.
 QStringList metadataDirectories(const GitRunContext& run, const QString& repository) {

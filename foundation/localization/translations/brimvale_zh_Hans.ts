@@ -11333,5 +11333,93 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The response is not a GraphQL introspection result.</source>
         <translation>该响应不是 GraphQL 内省结果。</translation>
     </message>
+    <message>
+        <source>A cURL option is missing its value.</source>
+        <translation>一个 cURL 选项缺少取值。</translation>
+    </message>
+    <message>
+        <source>Paste a command that starts with curl.</source>
+        <translation>请粘贴以 curl 开头的命令。</translation>
+    </message>
+    <message>
+        <source>The command has an unterminated quote.</source>
+        <translation>该命令中有未闭合的引号。</translation>
+    </message>
+    <message>
+        <source>The command doesn&apos;t include a URL.</source>
+        <translation>该命令中没有 URL。</translation>
+    </message>
+    <message>
+        <source>The body is incomplete: it shows what arrived before the error.</source>
+        <translation>正文不完整：显示的是出错前收到的部分。</translation>
+    </message>
+    <message>
+        <source>The body is shown as received: its content encoding &quot;%1&quot; is not one the debugger can decode.</source>
+        <translation>正文按收到的原样显示：调试器无法解码其内容编码“%1”。</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address, so the redirect was not followed.</source>
+        <translation>服务器应答了 %1，但没有给出新地址，因此未跟随重定向。</translation>
+    </message>
+    <message>
+        <source>The downloads queue closed.</source>
+        <translation>下载队列已关闭。</translation>
+    </message>
+    <message>
+        <source>Timed out while reading video information.</source>
+        <translation>读取视频信息时超时。</translation>
+    </message>
+    <message>
+        <source>aria2 could not be started.</source>
+        <translation>无法启动 aria2。</translation>
+    </message>
+    <message>
+        <source>aria2 sent an unexpected response.</source>
+        <translation>aria2 返回了意外的响应。</translation>
+    </message>
+    <message>
+        <source>No free local port for aria2.</source>
+        <translation>没有可供 aria2 使用的空闲本地端口。</translation>
+    </message>
+    <message>
+        <source>The private aria2 settings could not be written.</source>
+        <translation>无法写入 aria2 的私有设置。</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred.</source>
+        <translation>发生了未知错误。</translation>
+    </message>
+    <message>
+        <source>This folder contains another worktree or the shared Git directory.</source>
+        <translation>此文件夹中包含另一个工作树或共享的 Git 目录。</translation>
+    </message>
+    <message>
+        <source>The worktree changed after the review. Review the deletion again.</source>
+        <translation>检查后工作树有了变化。请重新检查要删除的内容。</translation>
+    </message>
+    <message>
+        <source>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</source>
+        <translation>仅显示前 250 个文件和分支。更大的仓库请使用外部 Git 工具。</translation>
+    </message>
+    <message>
+        <source>Choose a path inside the selected repository.</source>
+        <translation>请选择所选仓库内的路径。</translation>
+    </message>
+    <message>
+        <source>The repository folder is no longer available.</source>
+        <translation>仓库文件夹已不可用。</translation>
+    </message>
+    <message>
+        <source>Git metadata cannot be opened.</source>
+        <translation>无法打开 Git 元数据。</translation>
+    </message>
+    <message>
+        <source>The file or folder path changed. Refresh the directory and try again.</source>
+        <translation>文件或文件夹的路径已改变。请刷新目录后重试。</translation>
+    </message>
+    <message>
+        <source>Only regular files without links can be opened.</source>
+        <translation>只能打开不含链接的普通文件。</translation>
+    </message>
 </context>
 </TS>
