@@ -11434,5 +11434,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Only regular files without links can be opened.</source>
         <translation>Only regular files without links can be opened.</translation>
     </message>
+    <message>
+        <source>grpcurl exited with status %1.</source>
+        <translation>grpcurl exited with status %1.</translation>
+    </message>
 </context>
 </TS>

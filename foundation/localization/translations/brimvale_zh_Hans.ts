@@ -11421,5 +11421,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Only regular files without links can be opened.</source>
         <translation>只能打开不含链接的普通文件。</translation>
     </message>
+    <message>
+        <source>grpcurl exited with status %1.</source>
+        <translation>grpcurl 以状态 %1 退出。</translation>
+    </message>
 </context>
 </TS>

@@ -11421,5 +11421,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Only regular files without links can be opened.</source>
         <translation>只能開啟不含連結的一般檔案。</translation>
     </message>
+    <message>
+        <source>grpcurl exited with status %1.</source>
+        <translation>grpcurl 以狀態 %1 結束。</translation>
+    </message>
 </context>
 </TS>
