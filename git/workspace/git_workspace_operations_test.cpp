@@ -175,7 +175,7 @@ TEST(GitWorkspaceFailureWords, TheServicesOwnRefusalsReadInChinese) {
          QStringLiteral("文件或文件夹的路径已改变。请刷新目录后重试。")},
         {"Only regular files without links can be opened.", QStringLiteral("只能打开不含链接的普通文件。")},
         {"The worktree changed after the review. Review the deletion again.",
-         QStringLiteral("检查后工作树有了变化。请重新检查要删除的内容。")},
+         QStringLiteral("工作树在检查后有了变化。请重新检查要删除的内容。")},
         {"This folder contains another worktree or the shared Git directory.",
          QStringLiteral("此文件夹中包含另一个工作树或共享的 Git 目录。")},
         {"Showing the first 250 files and branches. Use an external Git tool for larger repositories.",

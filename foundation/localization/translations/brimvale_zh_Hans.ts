@@ -1775,7 +1775,7 @@
     </message>
     <message>
         <source>Detached HEAD · Select a local branch to sync</source>
-        <translation>游离 HEAD · 请选择一个本地分支进行同步</translation>
+        <translation>分离的 HEAD · 请选择一个本地分支进行同步</translation>
     </message>
     <message>
         <source>Create the first commit to sync</source>
@@ -6329,7 +6329,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Reload Services</source>
-        <translation>重新加载服务</translation>
+        <translation>重新载入服务</translation>
     </message>
     <message>
         <source>package.Service/Method</source>
@@ -6941,7 +6941,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Return to capture · Esc to cancel</source>
-        <translation>按 Return 键截取 · 按 Esc 取消</translation>
+        <translation>按回车键截取 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>Capture</source>
@@ -7717,7 +7717,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click a shortcut, then press a key with Control, Option, or Command. Press Escape to cancel.</source>
-        <translation>点击一个快捷键，然后按住 Ctrl、Alt 或 Super 再按一个键。按 Esc 取消。</translation>
+        <translation>点按一个快捷键，然后按住 Ctrl、Alt 或 Super 再按一个键。按 Esc 取消。</translation>
     </message>
     <message>
         <source>Shortcut conflicts</source>
@@ -8589,7 +8589,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Compress files and extract archives on this Mac.</source>
-        <translation>在这台电脑上压缩文件和解压归档。</translation>
+        <translation>在这台电脑上压缩文件和解压压缩包。</translation>
     </message>
     <message>
         <source>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</source>
@@ -10795,7 +10795,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Paste as Changed</source>
-        <translation>粘贴为更改后文本</translation>
+        <translation>粘贴为更改后的文本</translation>
     </message>
     <message>
         <source>Clear Original</source>
@@ -10803,7 +10803,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Clear Changed</source>
-        <translation>清除更改后文本</translation>
+        <translation>清除更改后的文本</translation>
     </message>
     <message>
         <source>New Tab</source>
@@ -10819,7 +10819,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Return to record · Esc to cancel</source>
-        <translation>按 Return 键录制 · 按 Esc 取消</translation>
+        <translation>按回车键录制 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>The authorization code is incorrect, or the encrypted connection could not be established.</source>
@@ -11107,7 +11107,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>More commits would be lost than the review showed. Review the deletion again.</source>
-        <translation>将丢失的提交比审查时显示的更多。请重新审查此次删除。</translation>
+        <translation>将丢失的提交比检查时显示的更多。请重新检查要删除的内容。</translation>
     </message>
     <message>
         <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
@@ -11115,7 +11115,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Create a branch for this detached commit before removing its worktree.</source>
-        <translation>请先为这个游离的提交创建分支，再移除其工作树。</translation>
+        <translation>请先为这个分离的提交创建分支，再移除其工作树。</translation>
     </message>
     <message>
         <source>Removed the worktree, but could not update the repository list.</source>
@@ -11303,7 +11303,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>A selected file can&apos;t be read.</source>
-        <translation>无法读取所选的一个文件。</translation>
+        <translation>有一个所选文件无法读取。</translation>
     </message>
     <message>
         <source>The message is not valid for the selected format.</source>
@@ -11395,7 +11395,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The worktree changed after the review. Review the deletion again.</source>
-        <translation>检查后工作树有了变化。请重新检查要删除的内容。</translation>
+        <translation>工作树在检查后有了变化。请重新检查要删除的内容。</translation>
     </message>
     <message>
         <source>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</source>

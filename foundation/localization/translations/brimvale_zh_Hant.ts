@@ -10811,7 +10811,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click to record · Esc to cancel</source>
-        <translation>點按以錄製 · 按 Esc 取消</translation>
+        <translation>按一下以錄製 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>Click a display to record · Esc to cancel</source>
@@ -11107,7 +11107,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>More commits would be lost than the review showed. Review the deletion again.</source>
-        <translation>將遺失的提交比審查時顯示的更多。請重新審查此次刪除。</translation>
+        <translation>將遺失的提交比檢查時顯示的更多。請重新檢查要刪除的內容。</translation>
     </message>
     <message>
         <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
@@ -11303,7 +11303,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>A selected file can&apos;t be read.</source>
-        <translation>無法讀取所選的一個檔案。</translation>
+        <translation>有一個所選檔案無法讀取。</translation>
     </message>
     <message>
         <source>The message is not valid for the selected format.</source>
@@ -11395,7 +11395,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The worktree changed after the review. Review the deletion again.</source>
-        <translation>檢查後工作樹有了變化。請重新檢查要刪除的內容。</translation>
+        <translation>工作樹在檢查後有了變化。請重新檢查要刪除的內容。</translation>
     </message>
     <message>
         <source>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</source>
