@@ -3,6 +3,7 @@
 #include "git/service/git_request_handler.h"
 
 #include "core/path_bytes.h"
+#include "git/model/git_preview_words.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -69,11 +70,11 @@ QString untrackedPreview(const QString& repository, const QString& path) {
     ::close(fd);
     bytes.truncate(filled);
     if (bytes.contains('\0')) {
-        return QStringLiteral("This is a binary file. A text preview is unavailable.");
+        return QString::fromUtf8(gitBinaryPreview());
     }
     QString text = QString::fromUtf8(bytes);
     if (bytes.size() == GitRunOptions::kPreviewLimit) {
-        text += QStringLiteral("\n\u2026Preview truncated");
+        text += u'\n' + QString::fromUtf8(gitTruncatedPreviewLine());
     }
     return text;
 }

@@ -1,4 +1,5 @@
 #include "core/path_bytes.h"
+#include "git/model/git_preview_words.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_repository_readers.h"
 #include "git/service/git_request_handler.h"
@@ -83,7 +84,7 @@ GitWire fileStatus(GitRequestContext& context, const GitWire& request, const QSt
                 if (!read.issue) {
                     QString text = QString::fromUtf8(read.data.left(GitRunOptions::kPreviewLimit));
                     if (read.data.size() > GitRunOptions::kPreviewLimit) {
-                        text += QStringLiteral("\n\u2026Preview truncated");
+                        text += u'\n' + QString::fromUtf8(gitTruncatedPreviewLine());
                     }
                     reply.text = text;
                 }

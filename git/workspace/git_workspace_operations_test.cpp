@@ -4,6 +4,7 @@
 #include "core/run_sync.h"
 #include "foundation/localization/localized_string.h"
 #include "git/client/git_remote_client.h"
+#include "git/model/git_preview_words.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
@@ -186,6 +187,29 @@ TEST(GitWorkspaceFailureWords, TheServicesOwnRefusalsReadInChinese) {
                       QString::fromUtf8(c.english) + QStringLiteral("\n/w/a 文件"), chinese),
                   c.chinese + QStringLiteral("\n/w/a 文件"))
             << c.english;
+    }
+}
+
+// A preview's words of the service's (a file that is not text, a preview cut at its limit) read in
+// Chinese; the file's own lines, even one that reads as such words, pass as they are.
+TEST(GitWorkspaceFailureWords, APreviewsOwnWordsReadInChineseAndTheFilesLinesStay) {
+    const auto chinese = [](const QString& line) {
+        return localizedStringForLocale(line, QLocale(QStringLiteral("zh-Hans")));
+    };
+    const struct {
+        QString preview;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("This is a binary file. A text preview is unavailable."),
+         QStringLiteral("这是二进制文件，无法预览文本。")},
+        {QStringLiteral("line one\nline two\n…Preview truncated"),
+         QStringLiteral("line one\nline two\n…预览已截断")},
+        {QStringLiteral("…Preview truncated\nthe file goes on"),
+         QStringLiteral("…Preview truncated\nthe file goes on")},
+        {QStringLiteral("Invalid request."), QStringLiteral("Invalid request.")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gitShownPreview(c.preview, chinese), c.shown) << c.preview.toStdString();
     }
 }
 

@@ -11438,5 +11438,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>grpcurl exited with status %1.</source>
         <translation>grpcurl exited with status %1.</translation>
     </message>
+    <message>
+        <source>This is a binary file. A text preview is unavailable.</source>
+        <translation>This is a binary file. A text preview is unavailable.</translation>
+    </message>
+    <message>
+        <source>…Preview truncated</source>
+        <translation>…Preview truncated</translation>
+    </message>
 </context>
 </TS>

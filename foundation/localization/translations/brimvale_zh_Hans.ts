@@ -11425,5 +11425,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>grpcurl exited with status %1.</source>
         <translation>grpcurl 以状态 %1 退出。</translation>
     </message>
+    <message>
+        <source>This is a binary file. A text preview is unavailable.</source>
+        <translation>这是二进制文件，无法预览文本。</translation>
+    </message>
+    <message>
+        <source>…Preview truncated</source>
+        <translation>…预览已截断</translation>
+    </message>
 </context>
 </TS>

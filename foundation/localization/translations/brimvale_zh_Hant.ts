@@ -11425,5 +11425,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>grpcurl exited with status %1.</source>
         <translation>grpcurl 以狀態 %1 結束。</translation>
     </message>
+    <message>
+        <source>This is a binary file. A text preview is unavailable.</source>
+        <translation>這是二進位檔案，無法預覽文字。</translation>
+    </message>
+    <message>
+        <source>…Preview truncated</source>
+        <translation>…預覽已截斷</translation>
+    </message>
 </context>
 </TS>
