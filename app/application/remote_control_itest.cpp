@@ -75,6 +75,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1863,6 +1865,22 @@ TEST_F(RemoteControlSessionWindowTest, TheToolsPanelAtTheWindowsFirstSizeIsWhole
             QStringList found;
             EXPECT_TRUE(waitUntil([&] { return (found = faults()).isEmpty(); }, 10s))
                 << found.join(QLatin1Char('\n')).toStdString();
+            // The panel ends within the window, so a row below its fold is reached by scrolling.
+            const QRect panel(tools->mapTo(sessionWindow_, QPoint(0, 0)), tools->size());
+            EXPECT_TRUE(sessionWindow_->rect().contains(panel))
+                << "the panel spans " << panel.top() << " to " << panel.bottom() << " of " << size.height();
+            // What lies below the fold is offered by the panel's scroll bar.
+            auto* scroll = tools->findChild<QScrollArea*>(QStringLiteral("sessionToolsScroll"));
+            ASSERT_NE(scroll, nullptr);
+            const QScrollBar* bar = scroll->verticalScrollBar();
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return bar->isVisible() == (bar->maximum() > 0) &&
+                           (size.height() > 600 || bar->isVisible());
+                },
+                10s))
+                << "the scroll bar is " << (bar->isVisible() ? "shown" : "hidden") << " with "
+                << bar->maximum() << " to scroll";
             testing::keepScreenshot(sessionWindow_->grab().toImage(),
                                     QStringLiteral("remote-session-tools-sent-%1-%2")
                                         .arg(AppLanguage(shown).rawValue())
