@@ -9,6 +9,7 @@
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "core/user_defaults.h"
 #include "platform/http/http_transfer.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -91,6 +92,23 @@ TEST(ApiGrpcPaneText, StatusPillsDetailsLogsAndShortenedMessages) {
     // A character outside the basic plane straddling the cut is left out whole.
     const QString straddling = QString(19999, u'z') + QStringLiteral("😀") + QStringLiteral("tail");
     EXPECT_EQ(apiGrpcShownMessage(straddling), QString(19999, u'z'));
+}
+
+// A run of grpcurl that printed nothing is said in our words, in the language of the moment; what
+// grpcurl printed itself passes as it came.
+TEST(ApiGrpcPaneText, ASilentFailureIsOurSentenceAndGrpcurlsOwnWordsStay) {
+    ApiProcessRunner::Result silent;
+    silent.exitCode = 3;
+    ApiProcessRunner::Result spoken = silent;
+    spoken.standardError = "Failed to dial target host \"127.0.0.1:1\": connection refused\n";
+    const QString silentFailure = ApiGrpcSession::failureMessage(silent);
+    const QString spokenFailure = ApiGrpcSession::failureMessage(spoken);
+    EXPECT_EQ(apiGrpcShownFailure(silentFailure), "grpcurl exited with status 3.");
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    EXPECT_EQ(apiGrpcShownFailure(silentFailure), "grpcurl 以状态 3 退出。");
+    EXPECT_EQ(apiGrpcShownFailure(spokenFailure),
+              "Failed to dial target host \"127.0.0.1:1\": connection refused");
 }
 
 TEST(ApiGrpcPaneText, SignaturesShortNamesAndPaths) {

@@ -8,6 +8,7 @@
 #include "apidebugger/engine/grpc/grpc_session.h"
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
+#include "apidebugger/panes/api_grpc_response_view.h"
 #include "apidebugger/workspace/api_auth_editor.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localizer.h"
@@ -494,7 +495,8 @@ void ApiGrpcMessageEditor::refresh() {
     beautify_->setEnabled(!request.grpc.message.isEmpty());
     describeFailure_->setVisible(grpc.describeError().has_value());
     if (grpc.describeError()) {
-        describeFailure_->setMessage(Localizer::tr("grpcurl couldn't describe the method."), *grpc.describeError());
+        describeFailure_->setMessage(Localizer::tr("grpcurl couldn't describe the method."),
+                                     apiGrpcShownFailure(*grpc.describeError()));
     }
 }
 
@@ -698,11 +700,13 @@ void ApiGrpcDefinitionView::refresh() {
     loading_->setVisible(grpc.isLoadingServices());
     servicesFailure_->setVisible(grpc.servicesError().has_value());
     if (grpc.servicesError()) {
-        servicesFailure_->setMessage(Localizer::tr("grpcurl couldn't list the services."), *grpc.servicesError());
+        servicesFailure_->setMessage(Localizer::tr("grpcurl couldn't list the services."),
+                                     apiGrpcShownFailure(*grpc.servicesError()));
     }
     describeFailure_->setVisible(grpc.describeError().has_value());
     if (grpc.describeError()) {
-        describeFailure_->setMessage(Localizer::tr("grpcurl couldn't describe the method."), *grpc.describeError());
+        describeFailure_->setMessage(Localizer::tr("grpcurl couldn't describe the method."),
+                                     apiGrpcShownFailure(*grpc.describeError()));
     }
 
     if (!servicesShown_ || shownServices_ != grpc.services()) {

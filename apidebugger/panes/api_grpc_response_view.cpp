@@ -8,6 +8,7 @@
 #include "apidebugger/engine/http/response_presentation.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/panes/api_grpc_request_panes.h"
+#include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
@@ -116,6 +117,11 @@ QString apiGrpcLogText(const ApiGrpcResult& result) {
         entries << *result.failure;
     }
     return entries.join(QStringLiteral("\n\n"));
+}
+
+QString apiGrpcShownFailure(const QString& text) {
+    const char* const formats[] = {ApiGrpcSession::silentExitFormat()};
+    return localizedSentence(text, formats);
 }
 
 QString apiGrpcShownMessage(const QString& text) {
@@ -342,7 +348,8 @@ void ApiGrpcResponseView::refresh() {
         callFailure_->setMessage(Localizer::tr("The call failed with a gRPC error."), apiGrpcStatusDetail(*result->status));
         callFailure_->setVisible(true);
     } else if (result->failure) {
-        callFailure_->setMessage(Localizer::tr("grpcurl couldn't complete the call."), *result->failure);
+        callFailure_->setMessage(Localizer::tr("grpcurl couldn't complete the call."),
+                                 apiGrpcShownFailure(*result->failure));
         callFailure_->setVisible(true);
     } else {
         callFailure_->setVisible(false);

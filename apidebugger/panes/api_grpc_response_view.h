@@ -33,6 +33,9 @@ QString apiGrpcStatusDetail(const ApiGrpcStatus& status);
 QString apiGrpcLogText(const ApiGrpcResult& result);
 // The part of a message a card shows: at most 20,000 UTF-16 units, never half a character.
 QString apiGrpcShownMessage(const QString& text);
+// What grpcurl said of a failure, in the app language of the moment when it is our sentence for a
+// run that printed nothing; its own words as they came.
+QString apiGrpcShownFailure(const QString& text);
 
 // The response of a gRPC tab: status, time and the Messages, Headers, Trailers and Log panes,
 // with cards streaming in while a call runs and Cancel. What the server or tool wrote is shown

@@ -16,9 +16,12 @@
 #include "apidebugger/workspace/api_response_header.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/sentence_format.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/localization/localized_data_size.h"
+#include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localizer.h"
+#include "platform/http/http_transfer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
@@ -158,6 +161,22 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     }
 };
+
+// The engine's notes in the app language of the moment: each is a sentence of ours (the engine's
+// or the transfer's), its values kept as they came.
+QString shownNotes(const ApiHTTPResponse& response) {
+    QString shown;
+    for (const QString& note : response.notes) {
+        const QString engines = localizedSentence(note, apiResponseNoteFormats());
+        const QString said = engines != note ? engines : localizedSentence(note, httpTransferSentences());
+        // Chinese sets no space after a full stop.
+        if (!shown.isEmpty() && !said.isEmpty() && !spaceGoesBetween(shown.back(), said.front())) {
+            shown += u' ';
+        }
+        shown += said;
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -586,7 +605,7 @@ void ApiResponseView::refresh() {
     status_->setStatus(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode)),
                        apiStatusColor(response->statusCode));
     incomplete_->setVisible(response->isPartial);
-    incomplete_->setToolTip(response->notes.join(u' '));
+    incomplete_->setToolTip(shownNotes(*response));
     duration_->setText(formatApiDuration(response->duration));
     size_->setText(localizedDataSize(response->body.size()));
     panes_->setBadge(1, static_cast<int>(response->headers.size()));
@@ -651,7 +670,7 @@ void ApiResponseView::showBody() {
         return;
     }
     // The engine's notes (a redirect not followed, a body cut short or left encoded) come first.
-    const QString notes = response->notes.join(u' ');
+    const QString notes = shownNotes(*response);
     if (formatted->kind == ApiBodyKind::empty) {
         const QString noBody = Localizer::tr("The response has no body.");
         emptyBody_->setText(notes.isEmpty() ? noBody : notes + u'\n' + noBody);

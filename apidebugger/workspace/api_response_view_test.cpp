@@ -1,10 +1,13 @@
 #include "apidebugger/workspace/api_response_view.h"
 
 #include "apidebugger/controls/api_address_line.h"
+#include "apidebugger/controls/api_colors.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/controls/api_tab_strip.h"
-#include "apidebugger/controls/api_colors.h"
+#include "apidebugger/engine/curl/curl_error.h"
+#include "apidebugger/engine/http/graphql_schema.h"
+#include "apidebugger/engine/session/api_failure.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/engine/testing/qt_print.h"
 #include "apidebugger/workspace/api_response_header.h"
@@ -129,6 +132,45 @@ TEST(ApiResponseViewTest, WaitingCancelAndTheFailuresToneFollowTheSession) {
     session.send();
     EXPECT_TRUE(testing::waitUntil([&] { return shown->message() == QStringLiteral("请输入 URL。"); }))
         << shown->message().toStdString();
+    // So do GraphQL variables that are no object, the parser's words kept as the detail.
+    ApiRequest graphQL = ApiRequest::make(ApiProtocolKind::graphQL);
+    graphQL.url = QStringLiteral("http://127.0.0.1:1/graphql");
+    graphQL.graphQL.variables = QStringLiteral("[1]");
+    session.setRequest(graphQL);
+    session.send();
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return shown->message() == QStringLiteral("GraphQL 变量必须是 JSON 对象。");
+    })) << shown->message().toStdString();
+}
+
+// The engine's own refusals, made while the app spoke English (a cURL command it cannot read, an
+// answer that is no schema), read in the new language where a pane shows them after a switch.
+TEST(ApiResponseViewTest, TheEnginesRefusalsReadInTheNewLanguageAfterASwitch) {
+    const struct {
+        std::exception_ptr error;
+        QString chinese;
+    } cases[] = {
+        {std::make_exception_ptr(ApiCurlError(ApiCurlError::Kind::notCurl)),
+         QStringLiteral("请粘贴以 curl 开头的命令。")},
+        {std::make_exception_ptr(ApiCurlError(ApiCurlError::Kind::unterminatedQuote)),
+         QStringLiteral("该命令中有未闭合的引号。")},
+        {std::make_exception_ptr(ApiCurlError(ApiCurlError::Kind::missingURL)),
+         QStringLiteral("该命令中没有 URL。")},
+        {std::make_exception_ptr(ApiCurlError(ApiCurlError::Kind::missingValue, QStringLiteral("-H"))),
+         QStringLiteral("一个 cURL 选项缺少取值。")},
+        {std::make_exception_ptr(ApiGraphQL::SchemaError()), QStringLiteral("该响应不是 GraphQL 内省结果。")},
+    };
+    std::vector<ApiFailure> failures;
+    for (const auto& c : cases) {
+        failures.push_back(ApiFailure::from(c.error));
+    }
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    ApiNotice notice(ApiNotice::Tone::error);
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        notice.setMessage(failures[i].message, failures[i].shownDetail().value_or(QString()));
+        EXPECT_EQ(notice.message(), cases[i].chinese) << failures[i].message.toStdString();
+    }
 }
 
 // A body that broke off is marked where the status is shown, not only in the note under it.
@@ -159,6 +201,15 @@ TEST(ApiResponseViewTest, ABodyCutShortIsMarkedIncompleteBesideItsStatus) {
             EXPECT_TRUE(incomplete->toolTip().contains(
                 QStringLiteral("The response ended in the middle of its gzip data.")));
             saveResponseShot(&view, QStringLiteral("api-response-incomplete.png"));
+            // The page made anew after a switch says the transfer's note and the engine's in the
+            // new language.
+            testing::TestLanguages languages;
+            languages.use(AppLanguage::simplifiedChinese);
+            ApiResponseView rebuilt(session);
+            const QString tip =
+                rebuilt.findChild<ApiStatusPill*>(QStringLiteral("apiResponseIncomplete"))->toolTip();
+            EXPECT_EQ(tip,
+                      QStringLiteral("响应在其 gzip 数据的中途结束。正文不完整：显示的是出错前收到的部分。"));
         }
     }
 }

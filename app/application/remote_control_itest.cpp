@@ -30,6 +30,7 @@
 #include "core/user_defaults.h"
 #include "files/window/file_browser_pane.h"
 #include "files/window/file_transfer_model.h"
+#include "foundation/controls/clipboard_controls.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/app_language_model.h"
@@ -44,9 +45,12 @@
 #include "remote/client/screens/device_home_view.h"
 #include "remote/client/screens/remote_desktop_canvas.h"
 #include "remote/client/screens/session_notice_bar.h"
+#include "remote/client/screens/session_tools_view.h"
 #include "remote/client/screens/workspace_presentation.h"
+#include "sharing/clipboard/clipboard_section.h"
 #include "testing/remote_host/host_desktop.h"
 #include "testing/standin/standin_signaling.h"
+#include "testing/support/cut_texts.h"
 #include "testing/support/line_reading_process.h"
 #include "testing/support/outside_driver.h"
 #include "testing/support/pixel_contrast.h"
@@ -54,6 +58,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -70,6 +75,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1803,6 +1810,85 @@ TEST_F(RemoteControlSessionWindowTest, TheHostEndingTheContentIsSaidInTheSession
     ASSERT_TRUE(waitUntil([&] { return client().workspaces().empty() && !client().starting(); }, kPatience));
     EXPECT_TRUE(waitUntil([&] { return chooseAgain->isVisible(); }, 10s));
     EXPECT_NE(bar->shownText(), said);
+    client().disconnect();
+}
+
+// The session window at its first size with its Tools panel open and Send local text pressed, in
+// English and after a live switch to Chinese: every text of the panel whole or wrapped whole, no
+// button pressed flatter than its own height; the sentence of the send read in each language.
+TEST_F(RemoteControlSessionWindowTest, TheToolsPanelAtTheWindowsFirstSizeIsWholeAfterASend) {
+    ASSERT_NO_FATAL_FAILURE(showClientPage());
+    ASSERT_NO_FATAL_FAILURE(connectAndPickTheDisplay());
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return markersShown(&seen); }, kPatience)) << seen.toStdString();
+    EXPECT_EQ(sessionWindow_->size(), QSize(1080, 760));
+    auto* toolsButton = sessionWindow_->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
+    ASSERT_NE(toolsButton, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickThroughX(toolsButton, toolsButton->rect().center()));
+    SessionToolsView* tools = sessionWindow_->findChild<SessionToolsView*>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tools->isVisible(); }, 10s));
+    ClipboardSection* section = tools->clipboardSection();
+    ASSERT_NE(section, nullptr) << "the session has no clipboard rows";
+    const auto faults = [&] {
+        QStringList found = testing::cutTexts(*tools);
+        for (const QAbstractButton* button : tools->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(tools) && button->height() < button->sizeHint().height()) {
+                found << QStringLiteral("flattened: ") + button->text();
+            }
+        }
+        return found;
+    };
+    const QString before = AppLanguage::current().rawValue();
+    AppLanguageModel language;
+    for (const AppLanguage::Value shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        SCOPED_TRACE(AppLanguage(shown).rawValue().toStdString());
+        language.setLanguage(shown);
+        const QString sent =
+            localizedStringForAppLanguage(QStringLiteral("Text sent to the other device’s clipboard."));
+        QPushButton* send = section->controls()->sendButton();
+        ASSERT_TRUE(waitUntil(
+            [&] { return send->text() == localizedStringForAppLanguage(QStringLiteral("Send local text")); },
+            10s))
+            << send->text().toStdString();
+        QApplication::clipboard()->setText(QStringLiteral("a note ") + AppLanguage(shown).rawValue());
+        ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }, 10s));
+        ASSERT_NO_FATAL_FAILURE(clickThroughX(send, send->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return section->controls()->statusShown() == sent; }, kPatience))
+            << section->controls()->statusShown().toStdString();
+        // At the first size and at the smallest the window takes, where the panel scrolls.
+        for (const QSize size : {QSize(1080, 760), QSize(640, 420)}) {
+            sessionWindow_->resize(size);
+            EXPECT_TRUE(waitUntil([&] { return sessionWindow_->size() == size; }, 10s))
+                << "the panel holds the window at " << sessionWindow_->width() << "x"
+                << sessionWindow_->height();
+            QStringList found;
+            EXPECT_TRUE(waitUntil([&] { return (found = faults()).isEmpty(); }, 10s))
+                << found.join(QLatin1Char('\n')).toStdString();
+            // The panel ends within the window, so a row below its fold is reached by scrolling.
+            const QRect panel(tools->mapTo(sessionWindow_, QPoint(0, 0)), tools->size());
+            EXPECT_TRUE(sessionWindow_->rect().contains(panel))
+                << "the panel spans " << panel.top() << " to " << panel.bottom() << " of " << size.height();
+            // What lies below the fold is offered by the panel's scroll bar.
+            auto* scroll = tools->findChild<QScrollArea*>(QStringLiteral("sessionToolsScroll"));
+            ASSERT_NE(scroll, nullptr);
+            const QScrollBar* bar = scroll->verticalScrollBar();
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return bar->isVisible() == (bar->maximum() > 0) &&
+                           (size.height() > 600 || bar->isVisible());
+                },
+                10s))
+                << "the scroll bar is " << (bar->isVisible() ? "shown" : "hidden") << " with "
+                << bar->maximum() << " to scroll";
+            testing::keepScreenshot(sessionWindow_->grab().toImage(),
+                                    QStringLiteral("remote-session-tools-sent-%1-%2")
+                                        .arg(AppLanguage(shown).rawValue())
+                                        .arg(size.width()));
+        }
+        sessionWindow_->resize(1080, 760);
+    }
+    language.setLanguageRawValue(before);
     client().disconnect();
 }
 

@@ -59,6 +59,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
                           RemoteControlAppToAppFilesTest.AppToAppFiles
                           RemoteControlSessionWindowTest.AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks
                           RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow
+                          RemoteControlSessionWindowTest.TheToolsPanelAtTheWindowsFirstSizeIsWholeAfterASend
                           RemoteControlAppHostTest.AFilesSheetOpenedAgainShowsOnlyTheSendErrorsOfItsOwnTime
                           RemoteControlAppHostSwitchesOffTest.HostSwitchesOff
                           RemoteControlOverTheInternetSwitchedOffTest.InternetSwitchedOff)

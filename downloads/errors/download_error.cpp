@@ -141,6 +141,14 @@ const char* const kOwnFormats[] = {
     QT_TRANSLATE_NOOP("Localizable", "The torrent file could not be read."),
     QT_TRANSLATE_NOOP("Localizable", "The torrent file is too large."),
     QT_TRANSLATE_NOOP("Localizable", "The network library stopped the transfer with its error %1."),
+    // The download helpers' and the queue's own words.
+    QT_TRANSLATE_NOOP("Localizable", "The downloads queue closed."),
+    QT_TRANSLATE_NOOP("Localizable", "Timed out while reading video information."),
+    QT_TRANSLATE_NOOP("Localizable", "aria2 could not be started."),
+    QT_TRANSLATE_NOOP("Localizable", "aria2 sent an unexpected response."),
+    QT_TRANSLATE_NOOP("Localizable", "No free local port for aria2."),
+    QT_TRANSLATE_NOOP("Localizable", "The private aria2 settings could not be written."),
+    QT_TRANSLATE_NOOP("Localizable", "An unknown error occurred."),
 };
 
 const std::vector<const char*>& allFormats() {

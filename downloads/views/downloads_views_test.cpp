@@ -1,5 +1,6 @@
 #include "core/sentence_format.h"
 #include "core/user_defaults.h"
+#include "downloads/errors/aria2_error.h"
 #include "downloads/errors/download_error.h"
 #include "downloads/http/download_part_file.h"
 #include "downloads/http/http_resume_state.h"
@@ -105,6 +106,33 @@ TEST(DownloadProgressText, StatusLines) {
     EXPECT_EQ(DownloadProgressText::duration(0.2), QStringLiteral("1 sec"));
     EXPECT_EQ(DownloadProgressText::duration(125), QStringLiteral("2 min 5 sec"));
     EXPECT_EQ(DownloadProgressText::duration(7200), QStringLiteral("2 hr"));
+}
+
+// Failures of the queue's and the helpers' own, and one that names no cause, recorded while the
+// app spoke English, are said in the language of the moment; aria2's own words stay as they came.
+TEST(DownloadProgressText, OurOwnFailureWordsReadInTheLanguageOfTheMoment) {
+    const struct {
+        std::exception_ptr error;
+        QString chinese;
+    } cases[] = {
+        {std::make_exception_ptr(42), QStringLiteral("发生了未知错误。")},
+        {std::make_exception_ptr(DownloadError::tool(QStringLiteral("The downloads queue closed."))),
+         QStringLiteral("下载队列已关闭。")},
+        {std::make_exception_ptr(Aria2Error::invalidResponse()), QStringLiteral("aria2 返回了意外的响应。")},
+        {std::make_exception_ptr(Aria2Error::notRunning(QString())), QStringLiteral("无法启动 aria2。")},
+        {std::make_exception_ptr(Aria2Error::rpc(1, QStringLiteral("Unauthorized"))),
+         QStringLiteral("Unauthorized")},
+    };
+    std::vector<DownloadFailure> failures;
+    for (const auto& c : cases) {
+        failures.push_back(DownloadError::wrapping(c.error).failure());
+    }
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        EXPECT_EQ(DownloadProgressText::detail(failures[i]).toStdString(), cases[i].chinese.toStdString())
+            << failures[i].detail.value_or(QString()).toStdString();
+    }
 }
 
 // The bar as drawn: the filled part in the status colour up to the fraction, the track after it.

@@ -8,6 +8,7 @@
 #include "git/service/git_worktree_state.h"
 
 #include <QTextBoundaryFinder>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <optional>
@@ -311,7 +312,8 @@ GitWorktree checkWorktreeDeletable(const GitDeleteTarget& target, const QString&
     }
     const QString resolved = git_paths::resolvedOrSame(targetPath);
     const QString inside = resolved + QLatin1Char('/');
-    const QString contains = QStringLiteral("This folder contains another worktree or the shared Git directory.");
+    const QString contains = QStringLiteral(QT_TRANSLATE_NOOP(
+        "Localizable", "This folder contains another worktree or the shared Git directory."));
     for (auto other = worktrees.begin(); other != worktrees.end(); ++other) {
         if (other != found && git_paths::resolvedOrSame(other->path).startsWith(inside)) {
             throw GitFailure(contains);

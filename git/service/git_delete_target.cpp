@@ -7,13 +7,16 @@
 #include "git/service/git_request_handler.h"
 #include "git/service/git_worktree_state.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <optional>
 
 namespace brimvale::git_deletion {
 namespace {
 
-const QString kChangedAfterReview = QStringLiteral("The worktree changed after the review. Review the deletion again.");
+const QString kChangedAfterReview = QStringLiteral(
+    QT_TRANSLATE_NOOP("Localizable", "The worktree changed after the review. Review the deletion again."));
 
 // Never more lost than the review showed; nothing at all when it showed nothing.
 void checkLoss(const GitRunContext& context, const QString& repository, const std::vector<QString>& commits,

@@ -2,6 +2,7 @@
 
 #include "core/launch.h"
 #include "core/path_bytes.h"
+#include "git/model/git_preview_words.h"
 #include "git/service/git_ask_pass.h"
 #include "git/service/git_failure.h"
 #include "platform/dispatch/network_thread.h"
@@ -385,7 +386,7 @@ QByteArray GitPendingRun::wait() {
         if (!options.preview) {
             throw GitFailure(kOutputTooLarge);
         }
-        output += QStringLiteral("\n\u2026Preview truncated").toUtf8();
+        output += QByteArray("\n") + gitTruncatedPreviewLine();
     }
     return output;
 }

@@ -3,8 +3,10 @@
 #include "git/service/git_request_handler.h"
 
 #include "core/path_bytes.h"
+#include "git/model/git_preview_words.h"
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -20,8 +22,9 @@
 namespace brimvale::git_operations {
 namespace {
 
-const QString kListNotice =
-    QStringLiteral("Showing the first 250 files and branches. Use an external Git tool for larger repositories.");
+const QString kListNotice = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable",
+    "Showing the first 250 files and branches. Use an external Git tool for larger repositories."));
 
 QByteArray resolvedOrEmpty(const QByteArray& path) {
     char* resolved = ::realpath(path.constData(), nullptr);
@@ -67,11 +70,11 @@ QString untrackedPreview(const QString& repository, const QString& path) {
     ::close(fd);
     bytes.truncate(filled);
     if (bytes.contains('\0')) {
-        return QStringLiteral("This is a binary file. A text preview is unavailable.");
+        return QString::fromUtf8(gitBinaryPreview());
     }
     QString text = QString::fromUtf8(bytes);
     if (bytes.size() == GitRunOptions::kPreviewLimit) {
-        text += QStringLiteral("\n\u2026Preview truncated");
+        text += u'\n' + QString::fromUtf8(gitTruncatedPreviewLine());
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QUuid>
+#include <QtGlobal>
 
 #include <dirent.h>
 #include <errno.h>
@@ -22,13 +23,16 @@
 namespace brimvale {
 namespace {
 
-const QString kBadPath = QStringLiteral("Choose a path inside the selected repository.");
-const QString kRepositoryGone = QStringLiteral("The repository folder is no longer available.");
-const QString kMetadata = QStringLiteral("Git metadata cannot be opened.");
+const QString kBadPath =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a path inside the selected repository."));
+const QString kRepositoryGone =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The repository folder is no longer available."));
+const QString kMetadata = QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Git metadata cannot be opened."));
 const QString kNested = QStringLiteral("Open this nested repository separately.");
-const QString kPathChanged =
-    QStringLiteral("The file or folder path changed. Refresh the directory and try again.");
-const QString kNotRegular = QStringLiteral("Only regular files without links can be opened.");
+const QString kPathChanged = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Localizable", "The file or folder path changed. Refresh the directory and try again."));
+const QString kNotRegular =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Only regular files without links can be opened."));
 const QString kTooLarge = QStringLiteral("Repository files are limited to 48 KiB of UTF-8 text.");
 
 // A failed system call: the system's sentence for its error number.

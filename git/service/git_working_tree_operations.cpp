@@ -1,17 +1,20 @@
 #include "core/path_bytes.h"
+#include "git/model/git_preview_words.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_repository_readers.h"
 #include "git/service/git_request_handler.h"
 #include "git/service/git_working_tree.h"
 
 #include <QSet>
+#include <QtGlobal>
 
 #include <algorithm>
 
 namespace brimvale::git_operations {
 namespace {
 
-const QString kChoosePath = QStringLiteral("Choose a path inside the selected repository.");
+const QString kChoosePath =
+    QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Choose a path inside the selected repository."));
 
 // The git directory and the common directory, each an absolute path printed with a line feed.
 QStringList metadataDirectories(const GitRunContext& run, const QString& repository) {
@@ -81,7 +84,7 @@ GitWire fileStatus(GitRequestContext& context, const GitWire& request, const QSt
                 if (!read.issue) {
                     QString text = QString::fromUtf8(read.data.left(GitRunOptions::kPreviewLimit));
                     if (read.data.size() > GitRunOptions::kPreviewLimit) {
-                        text += QStringLiteral("\n\u2026Preview truncated");
+                        text += u'\n' + QString::fromUtf8(gitTruncatedPreviewLine());
                     }
                     reply.text = text;
                 }

@@ -13,6 +13,7 @@
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
+#include "git/model/git_preview_words.h"
 #include "git/views/git_authentication_prompt.h"
 #include "git/views/git_branch_popover.h"
 #include "git/views/git_branch_prompt.h"
@@ -995,11 +996,10 @@ void GitWorkspaceView::updateChanges() {
                                ? visiblePath(*model_.selectedPath())
                                : lookup(QT_TRANSLATE_NOOP("Localizable", "Change preview")));
     openInFilesButton_->setVisible(model_.selectedPath().has_value() && model_.supportsWorktreeFiles());
-    const QString diff = model_.selectedPath() ? model_.diff()
-                                               : GitWorkspaceModel::localizedMessage(
-                                                     model_.diff(), [this](const QString& line) {
-                                                         return localizedStringForLocale(line, locale_);
-                                                     });
+    const auto inTheLocale = [this](const QString& line) { return localizedStringForLocale(line, locale_); };
+    const QString diff = model_.selectedPath()
+                             ? gitShownPreview(model_.diff(), inTheLocale)
+                             : GitWorkspaceModel::localizedMessage(model_.diff(), inTheLocale);
     if (diff != diffView_->text()) {
         diffView_->setText(diff);
         // A new text starts at its top: a diff then opens at its first hunk when git's file

@@ -2,7 +2,9 @@
 
 #include "core/launch.h"
 #include "core/run_sync.h"
+#include "foundation/localization/localized_string.h"
 #include "git/client/git_remote_client.h"
+#include "git/model/git_preview_words.h"
 #include "git/service/git_failure.h"
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
@@ -10,6 +12,7 @@
 #include "testing/support/wait_until.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,60 @@ TEST_F(GitWorkspaceOperationsTest, StageCommitPublishAndADivergedPullOnThisCompu
     EXPECT_FALSE(perform(model, op("push")));
     // The fetch and what follows it (history, refresh) end before the service goes.
     EXPECT_TRUE(waitUntil([&] { return fetched; }, std::chrono::seconds(60)));
+}
+
+// The service's own refusals (a path it will not touch, a folder gone, a review overtaken, a list
+// cut at its limit) are found in the tables line by line; a path on the next line passes as sent.
+TEST(GitWorkspaceFailureWords, TheServicesOwnRefusalsReadInChinese) {
+    const auto chinese = [](const QString& line) {
+        return localizedStringForLocale(line, QLocale(QStringLiteral("zh-Hans")));
+    };
+    const struct {
+        const char* english;
+        QString chinese;
+    } cases[] = {
+        {"Choose a path inside the selected repository.", QStringLiteral("请选择所选仓库内的路径。")},
+        {"The repository folder is no longer available.", QStringLiteral("仓库文件夹已不可用。")},
+        {"Git metadata cannot be opened.", QStringLiteral("无法打开 Git 元数据。")},
+        {"The file or folder path changed. Refresh the directory and try again.",
+         QStringLiteral("文件或文件夹的路径已改变。请刷新目录后重试。")},
+        {"Only regular files without links can be opened.", QStringLiteral("只能打开不含链接的普通文件。")},
+        {"The worktree changed after the review. Review the deletion again.",
+         QStringLiteral("工作树在检查后有了变化。请重新检查要删除的内容。")},
+        {"This folder contains another worktree or the shared Git directory.",
+         QStringLiteral("此文件夹中包含另一个工作树或共享的 Git 目录。")},
+        {"Showing the first 250 files and branches. Use an external Git tool for larger repositories.",
+         QStringLiteral("仅显示前 250 个文件和分支。更大的仓库请使用外部 Git 工具。")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GitWorkspaceModel::localizedMessage(
+                      QString::fromUtf8(c.english) + QStringLiteral("\n/w/a 文件"), chinese),
+                  c.chinese + QStringLiteral("\n/w/a 文件"))
+            << c.english;
+    }
+}
+
+// A preview's words of the service's (a file that is not text, a preview cut at its limit) read in
+// Chinese; the file's own lines, even one that reads as such words, pass as they are.
+TEST(GitWorkspaceFailureWords, APreviewsOwnWordsReadInChineseAndTheFilesLinesStay) {
+    const auto chinese = [](const QString& line) {
+        return localizedStringForLocale(line, QLocale(QStringLiteral("zh-Hans")));
+    };
+    const struct {
+        QString preview;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("This is a binary file. A text preview is unavailable."),
+         QStringLiteral("这是二进制文件，无法预览文本。")},
+        {QStringLiteral("line one\nline two\n…Preview truncated"),
+         QStringLiteral("line one\nline two\n…预览已截断")},
+        {QStringLiteral("…Preview truncated\nthe file goes on"),
+         QStringLiteral("…Preview truncated\nthe file goes on")},
+        {QStringLiteral("Invalid request."), QStringLiteral("Invalid request.")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gitShownPreview(c.preview, chinese), c.shown) << c.preview.toStdString();
+    }
 }
 
 TEST_F(GitWorkspaceOperationsTest, FailuresAreTranslatedLineByLineAndDataLinesStay) {

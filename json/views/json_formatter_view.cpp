@@ -65,8 +65,9 @@ protected:
 JSONFormatterView::JSONFormatterView(JSONFormatterModel* model, QWidget* parent)
     : QWidget(parent), model_(model), actions_(new JSONEditorActions(this)) {
     setObjectName(QStringLiteral("jsonFormatterWorkspace"));
-    setAccessibleName(QStringLiteral("jsonFormatterWorkspace"));
+    // A reader names the page by its title, never by the identifier tests find it by.
     setWindowTitle(pageText(QT_TRANSLATE_NOOP("Localizable", "JSON Formatter")));
+    setAccessibleName(windowTitle());
     setAcceptDrops(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

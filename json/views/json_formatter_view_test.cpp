@@ -269,6 +269,9 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
             setCurrentAppearance(appearance);
             QApplication::setPalette(paletteFor(appearance));
             Page page(size);
+            // A reader hears the page's title in the page's language, not an identifier.
+            EXPECT_EQ(page.view.accessibleName(),
+                      chinese ? QStringLiteral("JSON 格式化") : QStringLiteral("JSON Formatter"));
             EXPECT_EQ(page.view.workspaceSplit()->orientation(), size.width() >= 768 ? Qt::Horizontal : Qt::Vertical);
             const QString blankName = QStringLiteral("json-blank-%1").arg(size.width());
             testing::keepScreenshot(page.view.grab().toImage(), blankName);

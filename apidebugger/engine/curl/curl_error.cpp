@@ -1,5 +1,7 @@
 #include "apidebugger/engine/curl/curl_error.h"
 
+#include <QtGlobal>
+
 namespace brimvale {
 
 namespace {
@@ -7,13 +9,13 @@ namespace {
 QString curlErrorSentence(ApiCurlError::Kind kind) {
     switch (kind) {
     case ApiCurlError::Kind::missingValue:
-        return QStringLiteral("A cURL option is missing its value.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "A cURL option is missing its value."));
     case ApiCurlError::Kind::notCurl:
-        return QStringLiteral("Paste a command that starts with curl.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Paste a command that starts with curl."));
     case ApiCurlError::Kind::unterminatedQuote:
-        return QStringLiteral("The command has an unterminated quote.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The command has an unterminated quote."));
     case ApiCurlError::Kind::missingURL:
-        return QStringLiteral("The command doesn't include a URL.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The command doesn't include a URL."));
     }
     return {};
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -61,7 +62,11 @@ QString ApiGrpcSession::failureMessage(const ApiProcessRunner::Result& result) {
     if (!text.isEmpty()) {
         return text;
     }
-    return QStringLiteral("grpcurl exited with status %1.").arg(result.exitCode);
+    return QString::fromUtf8(silentExitFormat()).arg(result.exitCode);
+}
+
+const char* ApiGrpcSession::silentExitFormat() {
+    return QT_TRANSLATE_NOOP("Localizable", "grpcurl exited with status %1.");
 }
 
 void ApiGrpcSession::loadServices(const ApiGrpcurlCommand& command) {

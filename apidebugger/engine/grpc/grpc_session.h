@@ -84,6 +84,8 @@ public:
     void cancel();
 
     static QString failureMessage(const ApiProcessRunner::Result& result);
+    // The English format of our sentence for a run that printed nothing, its key in the tables.
+    static const char* silentExitFormat();
 
 Q_SIGNALS:
     void changed();

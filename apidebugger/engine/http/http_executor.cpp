@@ -201,16 +201,13 @@ QCoro::Task<ApiHTTPResponse> ApiHTTPExecutor::run(ApiPreparedRequest request, Ca
             // The head and part of the body arrived: they are shown, marked as partial.
             result = *error.partial();
             partial = true;
-            notes << error.message()
-                  << QStringLiteral("The body is incomplete: it shows what arrived before the error.");
+            notes << error.message() << QString::fromUtf8(apiResponseNoteFormats()[0]);
         }
         if (failure->has_value()) {
             throw **failure;
         }
         if (!result.undecodedEncoding.isEmpty()) {
-            notes << QStringLiteral(
-                         "The body is shown as received: its content encoding \"%1\" is not one "
-                         "the debugger can decode.")
+            notes << QString::fromUtf8(apiResponseNoteFormats()[1])
                          .arg(QString::fromLatin1(result.undecodedEncoding));
         }
         const int status = result.head.statusCode;
@@ -227,9 +224,7 @@ QCoro::Task<ApiHTTPResponse> ApiHTTPExecutor::run(ApiPreparedRequest request, Ca
         const bool followable = next.isValid() &&
                                 (next.scheme() == QLatin1String("http") || next.scheme() == QLatin1String("https"));
         if (options_.followRedirects && isRedirectStatus(status) && !location && !partial) {
-            notes << QStringLiteral(
-                         "The server answered %1 without a new address, so the redirect was not followed.")
-                         .arg(status);
+            notes << QString::fromUtf8(apiResponseNoteFormats()[2]).arg(status);
         }
         if (options_.followRedirects && isRedirectStatus(status) && followable && hop < kMaxRedirects &&
             !partial) {

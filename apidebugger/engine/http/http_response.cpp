@@ -4,6 +4,23 @@
 
 namespace brimvale {
 
+namespace {
+
+const char* const kNoteFormats[] = {
+    QT_TRANSLATE_NOOP("Localizable", "The body is incomplete: it shows what arrived before the error."),
+    QT_TRANSLATE_NOOP("Localizable",
+                      "The body is shown as received: its content encoding \"%1\" is not one the debugger "
+                      "can decode."),
+    QT_TRANSLATE_NOOP("Localizable",
+                      "The server answered %1 without a new address, so the redirect was not followed."),
+};
+
+}  // namespace
+
+std::span<const char* const> apiResponseNoteFormats() {
+    return kNoteFormats;
+}
+
 std::vector<std::pair<QString, std::optional<double>>> ApiTiming::phases() const {
     return {{QStringLiteral("DNS Lookup"), dns},       {QStringLiteral("TCP Connect"), connect},
             {QStringLiteral("TLS Handshake"), tls},    {QStringLiteral("Request Sent"), request},

@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct ApiHTTPResponse {
 
     std::optional<QString> contentType() const;
 };
+
+// The English formats of the engine's own notes, the keys under which a page finds them in the
+// string tables; a note may also be one of the transfer's sentences (httpTransferSentences).
+std::span<const char* const> apiResponseNoteFormats();
 
 class ApiHTTPError : public Error {
 public:

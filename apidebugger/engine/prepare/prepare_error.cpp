@@ -21,7 +21,7 @@ QString ApiPrepareError::sentence(Kind kind) {
     case Kind::unreadableFile:
         return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "A selected file can't be read."));
     case Kind::invalidGraphQLVariables:
-        return QStringLiteral("GraphQL variables must be a JSON object.");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "GraphQL variables must be a JSON object."));
     case Kind::invalidMessage:
         return QStringLiteral(
             QT_TRANSLATE_NOOP("Localizable", "The message is not valid for the selected format."));

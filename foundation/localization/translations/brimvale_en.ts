@@ -11346,5 +11346,105 @@ The selected files and folders, including folder contents, will be permanently d
         <source>The response is not a GraphQL introspection result.</source>
         <translation>The response is not a GraphQL introspection result.</translation>
     </message>
+    <message>
+        <source>A cURL option is missing its value.</source>
+        <translation>A cURL option is missing its value.</translation>
+    </message>
+    <message>
+        <source>Paste a command that starts with curl.</source>
+        <translation>Paste a command that starts with curl.</translation>
+    </message>
+    <message>
+        <source>The command has an unterminated quote.</source>
+        <translation>The command has an unterminated quote.</translation>
+    </message>
+    <message>
+        <source>The command doesn&apos;t include a URL.</source>
+        <translation>The command doesn&apos;t include a URL.</translation>
+    </message>
+    <message>
+        <source>The body is incomplete: it shows what arrived before the error.</source>
+        <translation>The body is incomplete: it shows what arrived before the error.</translation>
+    </message>
+    <message>
+        <source>The body is shown as received: its content encoding &quot;%1&quot; is not one the debugger can decode.</source>
+        <translation>The body is shown as received: its content encoding &quot;%1&quot; is not one the debugger can decode.</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address, so the redirect was not followed.</source>
+        <translation>The server answered %1 without a new address, so the redirect was not followed.</translation>
+    </message>
+    <message>
+        <source>The downloads queue closed.</source>
+        <translation>The downloads queue closed.</translation>
+    </message>
+    <message>
+        <source>Timed out while reading video information.</source>
+        <translation>Timed out while reading video information.</translation>
+    </message>
+    <message>
+        <source>aria2 could not be started.</source>
+        <translation>aria2 could not be started.</translation>
+    </message>
+    <message>
+        <source>aria2 sent an unexpected response.</source>
+        <translation>aria2 sent an unexpected response.</translation>
+    </message>
+    <message>
+        <source>No free local port for aria2.</source>
+        <translation>No free local port for aria2.</translation>
+    </message>
+    <message>
+        <source>The private aria2 settings could not be written.</source>
+        <translation>The private aria2 settings could not be written.</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred.</source>
+        <translation>An unknown error occurred.</translation>
+    </message>
+    <message>
+        <source>This folder contains another worktree or the shared Git directory.</source>
+        <translation>This folder contains another worktree or the shared Git directory.</translation>
+    </message>
+    <message>
+        <source>The worktree changed after the review. Review the deletion again.</source>
+        <translation>The worktree changed after the review. Review the deletion again.</translation>
+    </message>
+    <message>
+        <source>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</source>
+        <translation>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</translation>
+    </message>
+    <message>
+        <source>Choose a path inside the selected repository.</source>
+        <translation>Choose a path inside the selected repository.</translation>
+    </message>
+    <message>
+        <source>The repository folder is no longer available.</source>
+        <translation>The repository folder is no longer available.</translation>
+    </message>
+    <message>
+        <source>Git metadata cannot be opened.</source>
+        <translation>Git metadata cannot be opened.</translation>
+    </message>
+    <message>
+        <source>The file or folder path changed. Refresh the directory and try again.</source>
+        <translation>The file or folder path changed. Refresh the directory and try again.</translation>
+    </message>
+    <message>
+        <source>Only regular files without links can be opened.</source>
+        <translation>Only regular files without links can be opened.</translation>
+    </message>
+    <message>
+        <source>grpcurl exited with status %1.</source>
+        <translation>grpcurl exited with status %1.</translation>
+    </message>
+    <message>
+        <source>This is a binary file. A text preview is unavailable.</source>
+        <translation>This is a binary file. A text preview is unavailable.</translation>
+    </message>
+    <message>
+        <source>…Preview truncated</source>
+        <translation>…Preview truncated</translation>
+    </message>
 </context>
 </TS>

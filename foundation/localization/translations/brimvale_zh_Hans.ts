@@ -1775,7 +1775,7 @@
     </message>
     <message>
         <source>Detached HEAD · Select a local branch to sync</source>
-        <translation>游离 HEAD · 请选择一个本地分支进行同步</translation>
+        <translation>分离的 HEAD · 请选择一个本地分支进行同步</translation>
     </message>
     <message>
         <source>Create the first commit to sync</source>
@@ -6329,7 +6329,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Reload Services</source>
-        <translation>重新加载服务</translation>
+        <translation>重新载入服务</translation>
     </message>
     <message>
         <source>package.Service/Method</source>
@@ -6941,7 +6941,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Return to capture · Esc to cancel</source>
-        <translation>按 Return 键截取 · 按 Esc 取消</translation>
+        <translation>按回车键截取 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>Capture</source>
@@ -7717,7 +7717,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click a shortcut, then press a key with Control, Option, or Command. Press Escape to cancel.</source>
-        <translation>点击一个快捷键，然后按住 Ctrl、Alt 或 Super 再按一个键。按 Esc 取消。</translation>
+        <translation>点按一个快捷键，然后按住 Ctrl、Alt 或 Super 再按一个键。按 Esc 取消。</translation>
     </message>
     <message>
         <source>Shortcut conflicts</source>
@@ -8589,7 +8589,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Compress files and extract archives on this Mac.</source>
-        <translation>在这台电脑上压缩文件和解压归档。</translation>
+        <translation>在这台电脑上压缩文件和解压压缩包。</translation>
     </message>
     <message>
         <source>Send and inspect HTTP, GraphQL, gRPC and WebSocket requests.</source>
@@ -10795,7 +10795,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Paste as Changed</source>
-        <translation>粘贴为更改后文本</translation>
+        <translation>粘贴为更改后的文本</translation>
     </message>
     <message>
         <source>Clear Original</source>
@@ -10803,7 +10803,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Clear Changed</source>
-        <translation>清除更改后文本</translation>
+        <translation>清除更改后的文本</translation>
     </message>
     <message>
         <source>New Tab</source>
@@ -10819,7 +10819,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Return to record · Esc to cancel</source>
-        <translation>按 Return 键录制 · 按 Esc 取消</translation>
+        <translation>按回车键录制 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>The authorization code is incorrect, or the encrypted connection could not be established.</source>
@@ -11107,7 +11107,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>More commits would be lost than the review showed. Review the deletion again.</source>
-        <translation>将丢失的提交比审查时显示的更多。请重新审查此次删除。</translation>
+        <translation>将丢失的提交比检查时显示的更多。请重新检查要删除的内容。</translation>
     </message>
     <message>
         <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
@@ -11115,7 +11115,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Create a branch for this detached commit before removing its worktree.</source>
-        <translation>请先为这个游离的提交创建分支，再移除其工作树。</translation>
+        <translation>请先为这个分离的提交创建分支，再移除其工作树。</translation>
     </message>
     <message>
         <source>Removed the worktree, but could not update the repository list.</source>
@@ -11303,7 +11303,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>A selected file can&apos;t be read.</source>
-        <translation>无法读取所选的一个文件。</translation>
+        <translation>有一个所选文件无法读取。</translation>
     </message>
     <message>
         <source>The message is not valid for the selected format.</source>
@@ -11332,6 +11332,106 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The response is not a GraphQL introspection result.</source>
         <translation>该响应不是 GraphQL 内省结果。</translation>
+    </message>
+    <message>
+        <source>A cURL option is missing its value.</source>
+        <translation>一个 cURL 选项缺少取值。</translation>
+    </message>
+    <message>
+        <source>Paste a command that starts with curl.</source>
+        <translation>请粘贴以 curl 开头的命令。</translation>
+    </message>
+    <message>
+        <source>The command has an unterminated quote.</source>
+        <translation>该命令中有未闭合的引号。</translation>
+    </message>
+    <message>
+        <source>The command doesn&apos;t include a URL.</source>
+        <translation>该命令中没有 URL。</translation>
+    </message>
+    <message>
+        <source>The body is incomplete: it shows what arrived before the error.</source>
+        <translation>正文不完整：显示的是出错前收到的部分。</translation>
+    </message>
+    <message>
+        <source>The body is shown as received: its content encoding &quot;%1&quot; is not one the debugger can decode.</source>
+        <translation>正文按收到的原样显示：调试器无法解码其内容编码“%1”。</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address, so the redirect was not followed.</source>
+        <translation>服务器应答了 %1，但没有给出新地址，因此未跟随重定向。</translation>
+    </message>
+    <message>
+        <source>The downloads queue closed.</source>
+        <translation>下载队列已关闭。</translation>
+    </message>
+    <message>
+        <source>Timed out while reading video information.</source>
+        <translation>读取视频信息时超时。</translation>
+    </message>
+    <message>
+        <source>aria2 could not be started.</source>
+        <translation>无法启动 aria2。</translation>
+    </message>
+    <message>
+        <source>aria2 sent an unexpected response.</source>
+        <translation>aria2 返回了意外的响应。</translation>
+    </message>
+    <message>
+        <source>No free local port for aria2.</source>
+        <translation>没有可供 aria2 使用的空闲本地端口。</translation>
+    </message>
+    <message>
+        <source>The private aria2 settings could not be written.</source>
+        <translation>无法写入 aria2 的私有设置。</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred.</source>
+        <translation>发生了未知错误。</translation>
+    </message>
+    <message>
+        <source>This folder contains another worktree or the shared Git directory.</source>
+        <translation>此文件夹中包含另一个工作树或共享的 Git 目录。</translation>
+    </message>
+    <message>
+        <source>The worktree changed after the review. Review the deletion again.</source>
+        <translation>工作树在检查后有了变化。请重新检查要删除的内容。</translation>
+    </message>
+    <message>
+        <source>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</source>
+        <translation>仅显示前 250 个文件和分支。更大的仓库请使用外部 Git 工具。</translation>
+    </message>
+    <message>
+        <source>Choose a path inside the selected repository.</source>
+        <translation>请选择所选仓库内的路径。</translation>
+    </message>
+    <message>
+        <source>The repository folder is no longer available.</source>
+        <translation>仓库文件夹已不可用。</translation>
+    </message>
+    <message>
+        <source>Git metadata cannot be opened.</source>
+        <translation>无法打开 Git 元数据。</translation>
+    </message>
+    <message>
+        <source>The file or folder path changed. Refresh the directory and try again.</source>
+        <translation>文件或文件夹的路径已改变。请刷新目录后重试。</translation>
+    </message>
+    <message>
+        <source>Only regular files without links can be opened.</source>
+        <translation>只能打开不含链接的普通文件。</translation>
+    </message>
+    <message>
+        <source>grpcurl exited with status %1.</source>
+        <translation>grpcurl 以状态 %1 退出。</translation>
+    </message>
+    <message>
+        <source>This is a binary file. A text preview is unavailable.</source>
+        <translation>这是二进制文件，无法预览文本。</translation>
+    </message>
+    <message>
+        <source>…Preview truncated</source>
+        <translation>…预览已截断</translation>
     </message>
 </context>
 </TS>

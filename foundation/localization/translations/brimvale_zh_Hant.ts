@@ -10811,7 +10811,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click to record · Esc to cancel</source>
-        <translation>點按以錄製 · 按 Esc 取消</translation>
+        <translation>按一下以錄製 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>Click a display to record · Esc to cancel</source>
@@ -11107,7 +11107,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>More commits would be lost than the review showed. Review the deletion again.</source>
-        <translation>將遺失的提交比審查時顯示的更多。請重新審查此次刪除。</translation>
+        <translation>將遺失的提交比檢查時顯示的更多。請重新檢查要刪除的內容。</translation>
     </message>
     <message>
         <source>The worktree branch is not fully merged. Merge it before deleting its worktree and branch.</source>
@@ -11303,7 +11303,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>A selected file can&apos;t be read.</source>
-        <translation>無法讀取所選的一個檔案。</translation>
+        <translation>有一個所選檔案無法讀取。</translation>
     </message>
     <message>
         <source>The message is not valid for the selected format.</source>
@@ -11332,6 +11332,106 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The response is not a GraphQL introspection result.</source>
         <translation>該回應不是 GraphQL 自我檢查結果。</translation>
+    </message>
+    <message>
+        <source>A cURL option is missing its value.</source>
+        <translation>一個 cURL 選項缺少值。</translation>
+    </message>
+    <message>
+        <source>Paste a command that starts with curl.</source>
+        <translation>請貼上以 curl 開頭的命令。</translation>
+    </message>
+    <message>
+        <source>The command has an unterminated quote.</source>
+        <translation>該命令中有未閉合的引號。</translation>
+    </message>
+    <message>
+        <source>The command doesn&apos;t include a URL.</source>
+        <translation>該命令中沒有 URL。</translation>
+    </message>
+    <message>
+        <source>The body is incomplete: it shows what arrived before the error.</source>
+        <translation>內文不完整：顯示的是出錯前收到的部分。</translation>
+    </message>
+    <message>
+        <source>The body is shown as received: its content encoding &quot;%1&quot; is not one the debugger can decode.</source>
+        <translation>內文依收到的原樣顯示：除錯工具無法解碼其內容編碼「%1」。</translation>
+    </message>
+    <message>
+        <source>The server answered %1 without a new address, so the redirect was not followed.</source>
+        <translation>伺服器回應了 %1，但沒有提供新位址，因此未跟隨重新導向。</translation>
+    </message>
+    <message>
+        <source>The downloads queue closed.</source>
+        <translation>下載佇列已關閉。</translation>
+    </message>
+    <message>
+        <source>Timed out while reading video information.</source>
+        <translation>讀取影片資訊時逾時。</translation>
+    </message>
+    <message>
+        <source>aria2 could not be started.</source>
+        <translation>無法啟動 aria2。</translation>
+    </message>
+    <message>
+        <source>aria2 sent an unexpected response.</source>
+        <translation>aria2 傳回了非預期的回應。</translation>
+    </message>
+    <message>
+        <source>No free local port for aria2.</source>
+        <translation>沒有可供 aria2 使用的閒置本機連接埠。</translation>
+    </message>
+    <message>
+        <source>The private aria2 settings could not be written.</source>
+        <translation>無法寫入 aria2 的私人設定。</translation>
+    </message>
+    <message>
+        <source>An unknown error occurred.</source>
+        <translation>發生了未知錯誤。</translation>
+    </message>
+    <message>
+        <source>This folder contains another worktree or the shared Git directory.</source>
+        <translation>此檔案夾中包含另一個工作樹或共用的 Git 目錄。</translation>
+    </message>
+    <message>
+        <source>The worktree changed after the review. Review the deletion again.</source>
+        <translation>工作樹在檢查後有了變化。請重新檢查要刪除的內容。</translation>
+    </message>
+    <message>
+        <source>Showing the first 250 files and branches. Use an external Git tool for larger repositories.</source>
+        <translation>僅顯示前 250 個檔案和分支。更大的儲存庫請使用外部 Git 工具。</translation>
+    </message>
+    <message>
+        <source>Choose a path inside the selected repository.</source>
+        <translation>請選擇所選儲存庫內的路徑。</translation>
+    </message>
+    <message>
+        <source>The repository folder is no longer available.</source>
+        <translation>儲存庫檔案夾已無法使用。</translation>
+    </message>
+    <message>
+        <source>Git metadata cannot be opened.</source>
+        <translation>無法開啟 Git 中繼資料。</translation>
+    </message>
+    <message>
+        <source>The file or folder path changed. Refresh the directory and try again.</source>
+        <translation>檔案或檔案夾的路徑已改變。請重新整理目錄後再試一次。</translation>
+    </message>
+    <message>
+        <source>Only regular files without links can be opened.</source>
+        <translation>只能開啟不含連結的一般檔案。</translation>
+    </message>
+    <message>
+        <source>grpcurl exited with status %1.</source>
+        <translation>grpcurl 以狀態 %1 結束。</translation>
+    </message>
+    <message>
+        <source>This is a binary file. A text preview is unavailable.</source>
+        <translation>這是二進位檔案，無法預覽文字。</translation>
+    </message>
+    <message>
+        <source>…Preview truncated</source>
+        <translation>…預覽已截斷</translation>
     </message>
 </context>
 </TS>
