@@ -2,10 +2,13 @@
 // by us, OpenDocument and Excel 97 workbooks converted by LibreOffice. Each shows its cells, and
 // an edit goes into the library as a workbook while the file handed over stays as it was.
 #include "canvas/canvas_office_test_support.h"
+#include "canvas/spreadsheet_import.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 namespace brimvale {
@@ -137,6 +140,55 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     const QString back =
         soffice.convert(saved, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), work.path());
     EXPECT_EQ(textOf(back), QStringLiteral("Name,Price,\n\"Äpfel, rot\",10,=SUM(B2:B4)\n"));
+}
+
+// The LibreOffice sockets that accept a start handed over to them, by name.
+QSet<QString> officeSockets() {
+    const QStringList names =
+        QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("OSL_PIPE_*")}, QDir::System);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+// Two workbooks opened at once, while the user's own LibreOffice runs on the profile a plain
+// start takes: each conversion has a profile of its own, so neither waits on the other and
+// neither is handed to the running one (which would write nothing for us).
+TEST(CanvasOfficeImports, TwoConversionsAtOnceBesideTheUsersRunningLibreOfficeBothFinish) {
+    testing::TemporaryHome home;
+    Soffice soffice;
+    QTemporaryDir work;
+    const QByteArray sheet = "<office:spreadsheet><table:table table:name=\"Fruit\">" +
+                             odsRow("Pears", odsNumber("4")) + "</table:table></office:spreadsheet>";
+    const QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, sheet);
+    const QString ods = madeByLibreOffice(soffice, work.path(), QStringLiteral("Pears.ods"), flat,
+                                          QStringLiteral("ods"), work.path() + QStringLiteral("/made"));
+    const QString xls =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Pears.xls"), flat,
+                          QStringLiteral("xls:MS Excel 97"), work.path() + QStringLiteral("/made"));
+
+    const QSet<QString> before = officeSockets();
+    QProcess users;
+    users.setChildProcessModifier([] { ::setpgid(0, 0); });
+    users.start(QStringLiteral("soffice"),
+                {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--invisible")});
+    const auto stopUsers = qScopeGuard([&] {
+        if (users.processId() > 0) {
+            ::kill(-static_cast<pid_t>(users.processId()), SIGKILL);
+        }
+        users.waitForFinished();
+    });
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return !(officeSockets() - before).isEmpty(); }, std::chrono::seconds(120)))
+        << "the user's LibreOffice never started listening";
+
+    const SpreadsheetImport import(QStringLiteral("soffice"));
+    QCoro::Task<QByteArray> first = import.workbook(ods, bytesOfTable(ods));
+    QCoro::Task<QByteArray> second = import.workbook(xls, bytesOfTable(xls));
+    for (QCoro::Task<QByteArray>* task : {&first, &second}) {
+        const QByteArray workbook = runSync(std::move(*task));
+        EXPECT_TRUE(workbook.startsWith("PK") && workbook.contains("xl/worksheets/sheet1.xml"))
+            << workbook.left(64).toStdString();
+    }
+    EXPECT_EQ(users.state(), QProcess::Running) << "the user's LibreOffice went";
 }
 
 }  // namespace
