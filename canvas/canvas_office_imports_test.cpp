@@ -142,11 +142,38 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     EXPECT_EQ(textOf(back), QStringLiteral("Name,Price,\n\"Äpfel, rot\",10,=SUM(B2:B4)\n"));
 }
 
-// The LibreOffice sockets that accept a start handed over to them, by name.
-QSet<QString> officeSockets() {
-    const QStringList names =
-        QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("OSL_PIPE_*")}, QDir::System);
-    return QSet<QString>(names.begin(), names.end());
+// Whether a process of `group` listens on a LibreOffice socket, the one a start on the same
+// profile hands its work over to.
+bool listensForHandOver(pid_t group) {
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QSet<QString> sockets;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 8 && fields[7].contains("/OSL_PIPE_")) {
+            sockets.insert(QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields[6])));
+        }
+    }
+    for (const QString& pid :
+         QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        // The group is the fifth field, after the name in parentheses.
+        const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() < 3 || rest[2].toLongLong() != group) {
+            continue;
+        }
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (sockets.contains(
+                    QFile::symLinkTarget(fds + QLatin1Char('/') + fd).section(QLatin1Char('/'), -1))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Two workbooks opened at once, while the user's own LibreOffice runs on the profile a plain
@@ -165,7 +192,6 @@ TEST(CanvasOfficeImports, TwoConversionsAtOnceBesideTheUsersRunningLibreOfficeBo
         madeByLibreOffice(soffice, work.path(), QStringLiteral("Pears.xls"), flat,
                           QStringLiteral("xls:MS Excel 97"), work.path() + QStringLiteral("/made"));
 
-    const QSet<QString> before = officeSockets();
     QProcess users;
     users.setChildProcessModifier([] { ::setpgid(0, 0); });
     users.start(QStringLiteral("soffice"),
@@ -176,8 +202,8 @@ TEST(CanvasOfficeImports, TwoConversionsAtOnceBesideTheUsersRunningLibreOfficeBo
         }
         users.waitForFinished();
     });
-    ASSERT_TRUE(
-        testing::waitUntil([&] { return !(officeSockets() - before).isEmpty(); }, std::chrono::seconds(120)))
+    const auto group = static_cast<pid_t>(users.processId());
+    ASSERT_TRUE(testing::waitUntil([&] { return listensForHandOver(group); }, std::chrono::seconds(120)))
         << "the user's LibreOffice never started listening";
 
     const SpreadsheetImport import(QStringLiteral("soffice"));
