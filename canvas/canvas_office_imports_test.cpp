@@ -2,10 +2,13 @@
 // by us, OpenDocument and Excel 97 workbooks converted by LibreOffice. Each shows its cells, and
 // an edit goes into the library as a workbook while the file handed over stays as it was.
 #include "canvas/canvas_office_test_support.h"
+#include "canvas/spreadsheet_import.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 namespace brimvale {
@@ -137,6 +140,81 @@ TEST(CanvasOfficeImports, TextTablesAndOtherWorkbooksShowTheirCellsAndSaveIntoTh
     const QString back =
         soffice.convert(saved, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), work.path());
     EXPECT_EQ(textOf(back), QStringLiteral("Name,Price,\n\"Äpfel, rot\",10,=SUM(B2:B4)\n"));
+}
+
+// Whether a process of `group` listens on a LibreOffice socket, the one a start on the same
+// profile hands its work over to.
+bool listensForHandOver(pid_t group) {
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    QSet<QString> sockets;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() == 8 && fields[7].contains("/OSL_PIPE_")) {
+            sockets.insert(QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields[6])));
+        }
+    }
+    for (const QString& pid :
+         QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        // The group is the fifth field, after the name in parentheses.
+        const QByteArray text = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() < 3 || rest[2].toLongLong() != group) {
+            continue;
+        }
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (sockets.contains(
+                    QFile::symLinkTarget(fds + QLatin1Char('/') + fd).section(QLatin1Char('/'), -1))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Two workbooks opened at once, while the user's own LibreOffice runs on the profile a plain
+// start takes: each conversion has a profile of its own, so neither waits on the other and
+// neither is handed to the running one (which would write nothing for us).
+TEST(CanvasOfficeImports, TwoConversionsAtOnceBesideTheUsersRunningLibreOfficeBothFinish) {
+    testing::TemporaryHome home;
+    Soffice soffice;
+    QTemporaryDir work;
+    const QByteArray sheet = "<office:spreadsheet><table:table table:name=\"Fruit\">" +
+                             odsRow("Pears", odsNumber("4")) + "</table:table></office:spreadsheet>";
+    const QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, sheet);
+    const QString ods = madeByLibreOffice(soffice, work.path(), QStringLiteral("Pears.ods"), flat,
+                                          QStringLiteral("ods"), work.path() + QStringLiteral("/made"));
+    const QString xls =
+        madeByLibreOffice(soffice, work.path(), QStringLiteral("Pears.xls"), flat,
+                          QStringLiteral("xls:MS Excel 97"), work.path() + QStringLiteral("/made"));
+
+    QProcess users;
+    users.setChildProcessModifier([] { ::setpgid(0, 0); });
+    users.start(QStringLiteral("soffice"),
+                {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--invisible")});
+    const auto stopUsers = qScopeGuard([&] {
+        if (users.processId() > 0) {
+            ::kill(-static_cast<pid_t>(users.processId()), SIGKILL);
+        }
+        users.waitForFinished();
+    });
+    const auto group = static_cast<pid_t>(users.processId());
+    ASSERT_TRUE(testing::waitUntil([&] { return listensForHandOver(group); }, std::chrono::seconds(120)))
+        << "the user's LibreOffice never started listening";
+
+    const SpreadsheetImport import(QStringLiteral("soffice"));
+    QCoro::Task<QByteArray> first = import.workbook(ods, bytesOfTable(ods));
+    QCoro::Task<QByteArray> second = import.workbook(xls, bytesOfTable(xls));
+    for (QCoro::Task<QByteArray>* task : {&first, &second}) {
+        const QByteArray workbook = runSync(std::move(*task));
+        EXPECT_TRUE(workbook.startsWith("PK") && workbook.contains("xl/worksheets/sheet1.xml"))
+            << workbook.left(64).toStdString();
+    }
+    EXPECT_EQ(users.state(), QProcess::Running) << "the user's LibreOffice went";
 }
 
 }  // namespace

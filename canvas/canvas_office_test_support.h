@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,32 +19,61 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <utility>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace brimvale::office_test {
 
 using nlohmann::json;
 
-// LibreOffice without a window, with a profile of its own so that runs never share one.
+// LibreOffice without a window, with a profile of its own so that runs never share one (two
+// starts on one profile hand over to each other, and one of them converts nothing), and with a
+// time limit: a conversion that stalls fails with what LibreOffice said, long before the test's
+// own limit, and takes every process it started with it.
 class Soffice {
 public:
-    Soffice() : profile_(QStringLiteral("file://") + work_.path() + QStringLiteral("/profile")) {}
+    static constexpr std::chrono::seconds kLimit{120};
+
+    Soffice() : profile_(QUrl::fromLocalFile(work_.path() + QStringLiteral("/profile")).toString()) {}
 
     // Converts `file` to `filter` into `folder`; returns the new file.
     QString convert(const QString& file, const QString& filter, const QString& folder) {
         QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        // A group of its own: the launcher hands the work to soffice.bin, which a kill of the
+        // launcher alone would leave running.
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        QElapsedTimer clock;
+        clock.start();
         process.start(QStringLiteral("soffice"),
                       {QStringLiteral("-env:UserInstallation=") + profile_, QStringLiteral("--headless"),
-                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), folder, file});
-        EXPECT_TRUE(process.waitForFinished(180000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+                       QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
+                       QStringLiteral("--outdir"), folder, file});
+        const bool finished =
+            process.waitForFinished(static_cast<int>(std::chrono::milliseconds(kLimit).count()));
+        if (!finished && process.processId() > 0) {
+            ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
+            process.waitForFinished();
+        }
+        const QByteArray said = process.readAll();
+        EXPECT_TRUE(finished) << "LibreOffice did not convert " << file.toStdString() << " within "
+                              << kLimit.count() << " s; it said: " << said.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << said.toStdString();
         const QString extension = filter.section(QLatin1Char(':'), 0, 0);
-        return folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension;
+        const QString made =
+            folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QLatin1Char('.') + extension;
+        EXPECT_TRUE(QFileInfo::exists(made)) << "LibreOffice wrote no " << made.toStdString() << " after "
+                                             << clock.elapsed() << " ms; it said: " << said.toStdString();
+        return made;
     }
 
 private:

@@ -108,13 +108,8 @@ QString makeLargeLetter(const QString& folder) {
         "</office:binary-data></draw:image></draw:frame></text:p></office:text></office:body></"
         "office:document>\n");
     source.close();
-    QProcess soffice;
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/lo"),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                   QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"), folder, flat});
-    soffice.waitForFinished(300000);
-    return folder + QStringLiteral("/Big.docx");
+    office_test::Soffice soffice;
+    return soffice.convert(flat, QStringLiteral("docx:MS Word 2007 XML"), folder);
 }
 
 // The write lock another program coordinating its writes takes on a file (an open file
@@ -190,14 +185,9 @@ protected:
         source.write(text);
         source.write("</text:p></office:text></office:body></office:document>\n");
         source.close();
-        QProcess soffice;
-        soffice.start(QStringLiteral("soffice"),
-                      {QStringLiteral("-env:UserInstallation=file://") + home_.path() + QStringLiteral("/lo"),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"), where, flat});
-        EXPECT_TRUE(soffice.waitForFinished(180000));
+        const QString made = soffice_.convert(flat, QStringLiteral("docx:MS Word 2007 XML"), where);
         QFile::remove(flat);
-        return where + QLatin1Char('/') + stem + QStringLiteral(".docx");
+        return made;
     }
 
     // `brimvale` as a file manager starts it for `files`, in the test's home, keyring and display,
@@ -448,6 +438,8 @@ protected:
     // A test may end its own processes first.
     std::vector<QPointer<QProcess>> started_;
     testing::TemporaryHome home_;
+    // Its profile is made at the first letter; the letters after it take less time.
+    mutable office_test::Soffice soffice_;
     QString letter_;
 };
 

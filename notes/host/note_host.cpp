@@ -805,7 +805,12 @@ QCoro::Task<json> NoteHost::list() {
     } catch (const Error&) {
     }
     requireHost(self);
-    if (listed && root_ == captured) {
+    // The folder was switched meanwhile (a move, a choice): the old folder's listing, or its
+    // failure, is no answer about the folder the page is to show now.
+    if (root_ != captured) {
+        failWith(NoteDiskError::kChangedRoot);
+    }
+    if (listed) {
         selectedIdentity_ = QString::fromStdString((*listed)["rootIdentity"].get<std::string>());
         (*listed)["root"] = text(captured);
         (*listed)["temporaryRoot"] = temporaryRoot_;

@@ -509,6 +509,25 @@ TEST(NoteHostPage, MovingTheNotesFolderSwitchesToTheCopyAndRemembersIt) {
             .toImage()
             .save(folder + QStringLiteral("/notes-move-refused.png"));
     }
+
+    // A listing still running when the folder is switched (a refresh the last save woke, as a
+    // move ends) answers that the folder changed, never with the folder it was asked about as
+    // the one to use. A folder of many notes keeps the listing busy past the switch.
+    QTemporaryDir many;
+    for (int i = 0; i < 20000; ++i) {
+        QFile(many.filePath(QStringLiteral("note %1.md").arg(i))).open(QIODevice::WriteOnly);
+    }
+    page.host->activateRoot(many.path(), false);
+    page.evaluate(
+        QStringLiteral("(() => { window.lateList = null; "
+                       "window.brimvale.messageHandlers.note.postMessage({op: 'list'}).then("
+                       "(reply) => { window.lateList = 'ok:' + reply.root; }, (error) => { window.lateList = "
+                       "error.message; }); "
+                       "return true; })()"));
+    ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return page.host->commandsInFlight() == 1; }));
+    page.host->activateRoot(page.folder.root(), false);
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.lateList !== null")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.lateList")), json("changedRoot"));
 }
 
 TEST(NoteHostPage, AnEditLeftUnsavedIsCapturedAndOfferedBackToTheSameLogin) {

@@ -8,6 +8,7 @@ one."""
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -47,6 +48,7 @@ DOCUMENT = """<?xml version="1.0" encoding="UTF-8"?>
 </office:document>
 """
 
+TIME_LIMIT = 120
 EXPORT_FILTER = 'pdf:writer_pdf_Export:{"UseTaggedPDF":{"type":"boolean","value":"true"}}'
 
 
@@ -56,10 +58,20 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         source = pathlib.Path(work) / (out.stem + ".fodt")
         source.write_text(DOCUMENT, encoding="utf-8")
-        subprocess.run(["soffice", "--headless", "--norestore",
-                        "-env:UserInstallation=" + profile.as_uri(),
-                        "--convert-to", EXPORT_FILTER, "--outdir", work, str(source)],
-                       check=True, stdout=subprocess.DEVNULL, timeout=180)
+        # A session of its own, so that a conversion past its time limit takes soffice.bin (which
+        # the launcher starts) with it, and says so rather than leaving the test to its own limit.
+        office = subprocess.Popen(["soffice", "--headless", "--norestore",
+                                   "-env:UserInstallation=" + profile.as_uri(),
+                                   "--convert-to", EXPORT_FILTER, "--outdir", work, str(source)],
+                                  stdout=subprocess.DEVNULL, start_new_session=True)
+        try:
+            code = office.wait(timeout=TIME_LIMIT)
+        except subprocess.TimeoutExpired:
+            os.killpg(office.pid, signal.SIGKILL)
+            office.wait()
+            sys.exit(f"soffice did not convert within {TIME_LIMIT} s")
+        if code != 0:
+            sys.exit(f"soffice failed with exit code {code}")
         made = pathlib.Path(work) / (out.stem + ".pdf")
         if not made.exists():
             sys.exit("soffice wrote no PDF")

@@ -86,8 +86,10 @@
       emptyTarget: "請選擇一個不在筆記資料夾內的空資料夾。" },
   };
   const $ = (id) => document.getElementById(id);
+  // `folderTurn` counts the switches of folder: an answer asked for before the last switch is
+  // about a folder the page no longer shows.
   const state = { lang: "en", root: "", rootIdentity: "", entries: [], current: null, saved: "", restoredDraft: null,
-    previewTimer: 0 };
+    previewTimer: 0, folderTurn: 0 };
   const t = (key) => (texts[state.lang] || texts.en)[key] || texts.en[key];
 
   function call(op, args) {
@@ -163,8 +165,12 @@
     }
   }
 
+  // A listing that comes back after a switch of folder is dropped: it would put the old folder
+  // back as the one every next request names.
   async function loadList() {
+    const turn = state.folderTurn;
     const reply = await call("list");
+    if (turn !== state.folderTurn) { return; }
     state.root = reply.root;
     state.rootIdentity = reply.rootIdentity;
     state.entries = reply.entries;
@@ -354,19 +360,24 @@
       if (dirty()) { try { await save(); } catch (error) { failed(error); throw error; } }
     },
     held: () => dirty() || homeless(),
+    // A change on disk, our own saves' included; one that is still being followed when the
+    // folder is switched (a move, a choice) ends quietly, since the old folder's answers no
+    // longer apply.
     refresh: async (paths) => {
+      const turn = state.folderTurn;
+      const current = () => turn === state.folderTurn;
       await loadList();
-      if (!state.current || dirty() || (paths && !paths.includes(state.current.path))) { return; }
+      if (!current() || !state.current || dirty() || (paths && !paths.includes(state.current.path))) { return; }
       // The note changed on disk: show it again, unless the user typed (or an attachment was
       // inserted) while it was being read.
       const path = state.current.path;
       const before = $("editor").value;
       try {
         const reply = await call("read", { path });
-        if (state.current && state.current.path === path && $("editor").value === before && !dirty()) {
+        if (current() && state.current && state.current.path === path && $("editor").value === before && !dirty()) {
           await show(path, reply);
         }
-      } catch (error) { failed(error); }
+      } catch (error) { if (current()) { failed(error); } }
     },
     setLanguage: (lang) => applyLanguage(lang),
     openExternal: async () => {
@@ -384,7 +395,7 @@
 
   const on = (id, action) => $(id).addEventListener("click", () => action().catch(failed));
   // After a switch of folder the old one is no longer the one to expect.
-  const forgetRoot = () => { state.current = null; state.root = ""; state.rootIdentity = ""; };
+  const forgetRoot = () => { state.current = null; state.root = ""; state.rootIdentity = ""; state.folderTurn += 1; };
   on("choose", async () => {
     if (!(await call("choose"))) { return; }
     forgetRoot();
