@@ -76,6 +76,8 @@ public:
     // Whether the editor is still filling in a loaded text a slice at a time; meanwhile it takes
     // no edits and keeps the keys typed into it for afterwards.
     bool filling() const { return fill_.running(); }
+    // Whether keys typed during a fill still wait to go in.
+    bool keysWaiting() const { return heldKeys_.waiting(); }
     // Called when a fill has put the whole text in (or the editor goes before it has).
     std::function<void()> onFilled;
 

@@ -28,6 +28,8 @@ public:
     // Gives the kept keys to the target, beginning in a later turn.
     void release();
     bool holding() const { return holding_; }
+    // Whether kept keys still wait to be given.
+    bool waiting() const { return !kept_.empty(); }
 
 private:
     void deliverNext();

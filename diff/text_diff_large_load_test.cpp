@@ -236,23 +236,27 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     });
     probe.start();
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
-    ASSERT_TRUE(waitUntil(partly, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return partly() || (page.loaded() && editor->blockCount() == whole); },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(partly()) << "the editor took the whole text in one turn";
     // Key by key into the editor that is filling, the loop let through between the keys.
     for (const char letter : {'a', 'b', 'c'}) {
         QTest::keyClick(editor, letter);
         QApplication::processEvents();
     }
     EXPECT_TRUE(partly()) << "the keys came after the fill";
-    const QString typed = QStringLiteral("abc") + text;
-    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.changedText() == typed; },
-                          std::chrono::seconds(60)))
-        << page.model.changedText().left(20).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
+    // They go in one per turn after the text.
+    TextDiffEditorSurface* surface = page.view.editors()->changed();
+    ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
     probe.stop();
     EXPECT_GE(partCounts.size(), 2U);
     EXPECT_GE(partTicks, 3);
     EXPECT_EQ(partTicksLoading, partTicks);
 
-    EXPECT_EQ(page.view.editors()->changed()->text(), typed);
+    const QString typed = QStringLiteral("abc") + text;
+    EXPECT_EQ(page.model.changedText(), typed);
+    EXPECT_EQ(surface->text(), typed);
     EXPECT_EQ(editor->document()->toPlainText(), QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_EQ(editor->blockCount(), whole);
     EXPECT_EQ(editor->document()->lastBlock().previous().text(), QString::number(lines - 1));
@@ -262,11 +266,14 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     // Undo takes back the typed letters and nothing of the loaded text.
     for (int i = 0; i < 4 && editor->document()->isUndoAvailable(); ++i) {
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-        QApplication::processEvents();
+        ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
     }
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return page.model.changedText().size() <= text.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
     EXPECT_EQ(page.model.changedText(), text);
+    EXPECT_EQ(surface->text(), text);
     EXPECT_EQ(editor->blockCount(), whole);
 }
 
