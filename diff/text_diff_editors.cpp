@@ -217,8 +217,8 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
 void TextDiffEditorSurface::startFill(QString text, int location) {
     fillLocation_ = location;
     readOnlyBeforeFill_ = textView_->isReadOnly();
-    // Nothing may edit a text half in: a paste or a dropped text waits for the fill's end, and
-    // keys typed meanwhile are kept and typed in then, at the caret.
+    // Nothing may edit a text half in (a cut or a paste from the context menu, a dropped text);
+    // keys typed meanwhile are kept and typed in at the end, at the caret.
     textView_->setReadOnly(true);
     heldKeys_.hold();
     // The fill's insertions are no edits for the breaks to follow.
@@ -233,17 +233,18 @@ void TextDiffEditorSurface::filled(bool done) {
     }
     textView_->blockSignals(false);
     textView_->ruler()->update();
+    // An insertion at the caret carries it along to the document's end; one the user placed stays.
+    const QTextCursor caret = textView_->textCursor();
+    if (!caret.hasSelection() && caret.position() > fillLocation_ &&
+        caret.position() == textView_->document()->characterCount() - 1) {
+        placeCaret(fillLocation_);
+    }
     if (!done) {
-        // Inserting at the document's start carried the caret along.
-        if (textView_->textCursor().position() > fillLocation_) {
-            placeCaret(fillLocation_);
-        }
         applying_ = false;
         return;
     }
     textView_->setReadOnly(readOnlyBeforeFill_);
     watchDocument();
-    placeCaret(fillLocation_);
     // The editor's text changed as a whole, once: the find bar counts its matches again. The
     // breaks already hold the whole text.
     Q_EMIT textView_->textChanged();
