@@ -203,7 +203,7 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
 // at the caret; the text is no edit that undo takes back.
 TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMeanwhileFollow) {
     Page page;
-    const int lines = static_cast<int>(TextDiffPreparedDocument::kFilledInSlicesAbove) * 3 / 2;
+    const int lines = static_cast<int>(TextDiffPreparedDocument::kFilledInSlicesAbove) * 6 / 5;
     QByteArray bytes;
     for (int i = 0; i < lines; ++i) {
         // A CR LF now and then, kept byte for byte.

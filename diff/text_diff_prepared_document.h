@@ -22,7 +22,7 @@ namespace brimvale {
 class TextDiffPreparedDocument {
 public:
     // Above this many editor lines the document comes empty, its text to be filled in by the editor.
-    static constexpr std::size_t kFilledInSlicesAbove = 100'000;
+    static constexpr std::size_t kFilledInSlicesAbove = 250'000;
 
     // Any thread. `font` is the editor's font; the document comes with the editors' margin and
     // spaced layout.
