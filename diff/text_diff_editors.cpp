@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,9 +100,10 @@ bool TextDiffEditorSurface::eventFilter(QObject* watched, QEvent* event) {
 TextDiffEditorSurface::~TextDiffEditorSurface() {
     if (fill_.running()) {
         fill_.cancel();
-        // Nobody shows the text now; the side's load is over all the same.
+        // Nobody shows the text now; the side's load is over all the same. Told in a later turn:
+        // the page the editor sits in may be halfway gone.
         if (onFilled) {
-            onFilled();
+            QTimer::singleShot(0, std::move(onFilled));
         }
     }
     // The view may sit in a page that outlives the surface or be gone with its page.
