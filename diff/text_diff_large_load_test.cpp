@@ -211,8 +211,7 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     }
     const QString path = writeFile(page.dir, QStringLiteral("lines.txt"), bytes);
     const QString text = QString::fromLatin1(bytes);
-    page.model.replaceText(QStringLiteral("0\n"), std::nullopt, Side::original);
-    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }));
+    // Original stays empty, so the page stays with the editors and the keyboard in Changed.
     QApplication::setActiveWindow(&page.view);
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &page.view; }));
     auto* editor = page.view.editors()->changed()->textView();
@@ -239,9 +238,12 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     ASSERT_TRUE(waitUntil([&] { return partly() || (page.loaded() && editor->blockCount() == whole); },
                           std::chrono::seconds(60)));
     ASSERT_TRUE(partly()) << "the editor took the whole text in one turn";
-    // Key by key into the editor that is filling, the loop let through between the keys.
+    // Key by key into the editor that is filling, where the keyboard is, the loop let through
+    // between the keys.
     for (const char letter : {'a', 'b', 'c'}) {
-        QTest::keyClick(editor, letter);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), letter);
         QApplication::processEvents();
     }
     EXPECT_TRUE(partly()) << "the keys came after the fill";
@@ -264,6 +266,7 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("lines.txt \u00B7 %1 lines").arg(lines));
 
     // Undo takes back the typed letters and nothing of the loaded text.
+    ASSERT_EQ(QApplication::focusWidget(), editor);
     for (int i = 0; i < 4 && editor->document()->isUndoAvailable(); ++i) {
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
