@@ -1,6 +1,6 @@
 // The main thread's part of loading a 10 MB file on the text compare page, and the part that moved
-// off it: making the editor's document (on the read queue), the editor taking that document (on
-// the main thread), and the heights of the result's 550,000 rows, known without shaping against
+// off it: making the editor's document (on the read queue), the editor taking that document and
+// filling it (on the main thread, in slices between turns for a text of this many lines), and the heights of the result's 550,000 rows, known without shaping against
 // shaping every line as the list did before; then whole loads of the shapes that once held the
 // window, each with the longest turn of the page's thread. Needs a display (scripts/with-xvfb, or
 // QT_QPA_PLATFORM=offscreen).
@@ -65,8 +65,12 @@ void BM_AdoptPreparedDocument(benchmark::State& state) {
         surface.takePrepared = [&prepared](const QString&) { return std::exchange(prepared, nullptr); };
         state.ResumeTiming();
         surface.update(bigText());
+        // A text of many lines goes in over later turns; all of them count.
+        while (surface.filling()) {
+            QApplication::processEvents();
+        }
         state.PauseTiming();
-        if (surface.text().size() != bigText().size()) {
+        if (surface.textView()->blockCount() != kLines + 1 || surface.text().size() != bigText().size()) {
             state.SkipWithError("the editor did not take the document");
         }
         state.ResumeTiming();

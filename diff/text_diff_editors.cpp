@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,8 +28,16 @@ std::vector<TextDiffEditors*>& liveEditors() {
 }  // namespace
 
 TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject* parent, const char* nameKey)
-    : QObject(parent), textView_(new TextDiffTextView()), nameKey_(nameKey) {
+    : QObject(parent), textView_(new TextDiffTextView()), nameKey_(nameKey), heldKeys_(textView_) {
     textView_->setObjectName(identifier);
+    fill_.beforeSlice = [this] {
+        // The text is the model's, not an edit to report; the find bar counts once, at the end.
+        applying_ = true;
+        if (textView_) {
+            textView_->blockSignals(true);
+        }
+    };
+    fill_.afterSlice = [this](bool done) { filled(done); };
     nameEditor();
     textView_->installEventFilter(this);
     watchDocument();
@@ -82,10 +91,21 @@ bool TextDiffEditorSurface::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::LanguageChange && watched == textView_) {
         nameEditor();
     }
+    if (watched == textView_ && heldKeys_.take(event)) {
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
 TextDiffEditorSurface::~TextDiffEditorSurface() {
+    if (fill_.running()) {
+        fill_.cancel();
+        // Nobody shows the text now; the side's load is over all the same. Told in a later turn:
+        // the page the editor sits in may be halfway gone.
+        if (onFilled) {
+            QTimer::singleShot(0, std::move(onFilled));
+        }
+    }
     // The view may sit in a page that outlives the surface or be gone with its page.
     if (textView_ && !textView_->parent()) {
         delete textView_;
@@ -143,6 +163,7 @@ void TextDiffEditorSurface::apply(const QString& text) {
             return;
         }
     }
+    stopFill();
     const auto split = editorLines(text);
     applying_ = true;
     // setPlainText also clears the undo history: the model's text is not the user's edit.
@@ -150,11 +171,15 @@ void TextDiffEditorSurface::apply(const QString& text) {
     applying_ = false;
     breaks_.reset(textView_->document()->toRawText(), split.breaks);
     noteLineParts();
-    QTextCursor cursor = textView_->textCursor();
-    cursor.setPosition(std::min(location, static_cast<int>(breaks_.raw().size())));
-    textView_->setTextCursor(cursor);
+    placeCaret(location);
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
+}
+
+void TextDiffEditorSurface::placeCaret(int location) {
+    QTextCursor cursor = textView_->textCursor();
+    cursor.setPosition(std::min(location, textView_->document()->characterCount() - 1));
+    textView_->setTextCursor(cursor);
 }
 
 bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int location, bool discardOwn) {
@@ -162,6 +187,7 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     if (document == nullptr) {
         return false;
     }
+    stopFill();
     QTextDocument* previous = textView_->document();
     // The find bar's highlights hold cursors into the old document, which is deleted elsewhere.
     textView_->setExtraSelections({});
@@ -180,18 +206,76 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     }
     breaks_.reset(prepared.raw(), prepared.takeBreaks());
     noteLineParts();
-    QTextCursor cursor = textView_->textCursor();
-    cursor.setPosition(std::min(location, static_cast<int>(breaks_.raw().size())));
-    textView_->setTextCursor(cursor);
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
+    if (QString unfilled = prepared.takeUnfilled(); !unfilled.isEmpty()) {
+        startFill(std::move(unfilled), location);
+    } else {
+        placeCaret(location);
+    }
     return true;
+}
+
+void TextDiffEditorSurface::startFill(QString text, int location) {
+    fillLocation_ = location;
+    readOnlyBeforeFill_ = textView_->isReadOnly();
+    // Nothing may edit a text half in (a cut or a paste from the context menu, a dropped text);
+    // keys typed meanwhile are kept and typed in at the end, at the caret.
+    textView_->setReadOnly(true);
+    heldKeys_.hold();
+    // The fill's insertions are no edits for the breaks to follow.
+    disconnect(editStarts_);
+    fill_.start(textView_->document(), std::move(text));
+}
+
+void TextDiffEditorSurface::filled(bool done) {
+    if (!textView_) {
+        applying_ = false;
+        return;
+    }
+    textView_->blockSignals(false);
+    textView_->ruler()->update();
+    // An insertion at the caret carries it along to the document's end; one the user placed stays.
+    const QTextCursor caret = textView_->textCursor();
+    if (!caret.hasSelection() && caret.position() > fillLocation_ &&
+        caret.position() == textView_->document()->characterCount() - 1) {
+        placeCaret(fillLocation_);
+    }
+    if (!done) {
+        applying_ = false;
+        return;
+    }
+    textView_->setReadOnly(readOnlyBeforeFill_);
+    watchDocument();
+    // The editor's text changed as a whole, once: the find bar counts its matches again. The
+    // breaks already hold the whole text.
+    Q_EMIT textView_->textChanged();
+    applying_ = false;
+    heldKeys_.release();
+    if (onFilled) {
+        onFilled();
+    }
+}
+
+void TextDiffEditorSurface::stopFill() {
+    if (!fill_.running()) {
+        return;
+    }
+    fill_.cancel();
+    if (textView_) {
+        textView_->setReadOnly(readOnlyBeforeFill_);
+    }
+    watchDocument();
+    // The keys go to the text that replaces the one that was filling.
+    heldKeys_.release();
 }
 
 std::shared_ptr<TextDiffPreparedDocument> TextDiffEditorSurface::giveDocument() {
     if (!textView_ || textView_->hasMarkedText() || pendingText_) {
         return nullptr;
     }
+    // Handed on whole: the other editor taking it walks its blocks in any case.
+    fill_.finishNow();
     QTextDocument* document = textView_->document();
     auto given = TextDiffPreparedDocument::wrap(document, breaks_.raw(), breaks_.breaks());
     // Unowned by the view now, so that setting another document does not delete it.
@@ -238,6 +322,8 @@ void TextDiffEditorSurface::replaceAllText(const QString& text) {
     if (textView_->hasMarkedText()) {
         textView_->unmarkText();
     }
+    // The loaded text whole first, so that undo brings it back.
+    fill_.finishNow();
     if (textView_->isReadOnly()) {
         return;
     }
@@ -406,8 +492,18 @@ void TextDiffEditors::bind(TextDiffModel* model,
             };
         });
     }
+    if (model) {
+        model->setLoadShowing([weakEditors](TextDiffModel::Side side) {
+            return weakEditors && weakEditors->surface(side)->filling();
+        });
+    }
     for (const auto side : {TextDiffModel::Side::original, TextDiffModel::Side::changed}) {
         TextDiffEditorSurface* each = surface(side);
+        each->onFilled = [weakModel, side] {
+            if (weakModel) {
+                weakModel->loadShown(side);
+            }
+        };
         each->takePrepared = [weakModel, weakEditors, side](const QString& text) {
             std::shared_ptr<TextDiffPreparedDocument> prepared;
             if (weakModel) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diff/text_diff_document_fill.h"
+#include "diff/text_diff_held_keys.h"
 #include "diff/text_diff_model.h"
 #include "diff/text_diff_prepared_document.h"
 #include "diff/text_diff_text_view.h"
@@ -71,6 +73,13 @@ public:
     // Whether the editor's page is on screen; an editor that gave its document away takes no
     // text while its page is hidden (a page replaced at a change of language).
     std::function<bool()> pageShown;
+    // Whether the editor is still filling in a loaded text a slice at a time; meanwhile it takes
+    // no edits and keeps the keys typed into it for afterwards.
+    bool filling() const { return fill_.running(); }
+    // Whether keys typed during a fill still wait to go in.
+    bool keysWaiting() const { return heldKeys_.waiting(); }
+    // Called when a fill has put the whole text in (or the editor goes before it has).
+    std::function<void()> onFilled;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +93,14 @@ private:
     void watchDocument();
     // Tells the view whether some of its blocks are parts of a long line, after the breaks changed.
     void noteLineParts();
+    // Fills the editor's empty document with `text` (editor form), the caret to go to `location`.
+    void startFill(QString text, int location);
+    // After each slice of a fill; `done` when the text is all in.
+    void filled(bool done);
+    // Ends a fill before its text is all in (another text replaces it).
+    void stopFill();
+    // Puts the caret at `location`, or the end.
+    void placeCaret(int location);
 
     QPointer<TextDiffTextView> textView_;
     const char* nameKey_;
@@ -94,6 +111,10 @@ private:
     bool applying_ = false;
     bool gaveAway_ = false;
     QMetaObject::Connection editStarts_;
+    TextDiffDocumentFill fill_;
+    TextDiffHeldKeys heldKeys_;
+    int fillLocation_ = 0;
+    bool readOnlyBeforeFill_ = false;
 };
 
 // The two editors; the page creates them once and keeps them across mode switches.

@@ -3,6 +3,7 @@
 #include "diff/testing/text_diff_count_probes.h"
 #include "diff/testing/text_diff_load_shapes.h"
 #include "diff/text_diff_editors.h"
+#include "diff/text_diff_prepared_document.h"
 #include "diff/text_diff_result_list.h"
 #include "diff/text_diff_row_view.h"
 #include "diff/text_diff_workspace_view.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace brimvale {
 namespace large_load {
@@ -192,6 +194,90 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(waitUntil([&] { return result->isVisible(); }));
     EXPECT_FALSE(original->isVisible());
+}
+
+// An editor taking a finished document of two million short lines walked all its blocks in one
+// turn (a quarter of a second); a text of many lines now goes into the editor's document a slice
+// at a time after the editor took it empty. Meanwhile the side still says it is loading, the loop
+// comes round between the slices, and keys typed into that editor wait and go in after the text,
+// at the caret; the text is no edit that undo takes back.
+TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMeanwhileFollow) {
+    Page page;
+    const int lines = static_cast<int>(TextDiffPreparedDocument::kFilledInSlicesAbove) * 6 / 5;
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i) {
+        // A CR LF now and then, kept byte for byte.
+        bytes += QByteArray::number(i) + (i % 1'000 == 999 ? "\r\n" : "\n");
+    }
+    const QString path = writeFile(page.dir, QStringLiteral("lines.txt"), bytes);
+    const QString text = QString::fromLatin1(bytes);
+    // Original stays empty, so the page stays with the editors and the keyboard in Changed.
+    QApplication::setActiveWindow(&page.view);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &page.view; }));
+    auto* editor = page.view.editors()->changed()->textView();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }));
+
+    // What the loop's timer finds each time it comes round while the editor holds part of the text.
+    const int whole = lines + 1;
+    const auto partly = [&] { return editor->blockCount() > 1 && editor->blockCount() < whole; };
+    std::set<int> partCounts;
+    int partTicks = 0;
+    int partTicksLoading = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (partly()) {
+            partCounts.insert(editor->blockCount());
+            ++partTicks;
+            partTicksLoading += page.view.subtitle(Side::changed) == QStringLiteral("Loading…") ? 1 : 0;
+        }
+    });
+    probe.start();
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
+    ASSERT_TRUE(waitUntil([&] { return partly() || (page.loaded() && editor->blockCount() == whole); },
+                          std::chrono::seconds(60)));
+    ASSERT_TRUE(partly()) << "the editor took the whole text in one turn";
+    // Key by key into the editor that is filling, where the keyboard is, the loop let through
+    // between the keys.
+    for (const char letter : {'a', 'b', 'c'}) {
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), letter);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(partly()) << "the keys came after the fill";
+    ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
+    // They go in one per turn after the text.
+    TextDiffEditorSurface* surface = page.view.editors()->changed();
+    ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
+    probe.stop();
+    EXPECT_GE(partCounts.size(), 2U);
+    EXPECT_GE(partTicks, 3);
+    EXPECT_EQ(partTicksLoading, partTicks);
+
+    const QString typed = QStringLiteral("abc") + text;
+    EXPECT_EQ(page.model.changedText(), typed);
+    EXPECT_EQ(surface->text(), typed);
+    EXPECT_EQ(editor->document()->toPlainText(), QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(editor->blockCount(), whole);
+    EXPECT_EQ(editor->document()->lastBlock().previous().text(), QString::number(lines - 1));
+    EXPECT_EQ(page.model.result()->right.lines.size(), static_cast<std::size_t>(lines));
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("lines.txt \u00B7 %1 lines").arg(lines));
+
+    // Undo takes back the typed letters and nothing of the loaded text.
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    for (int i = 0; i < 4 && editor->document()->isUndoAvailable(); ++i) {
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
+    }
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !surface->keysWaiting(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    EXPECT_EQ(page.model.changedText(), text);
+    EXPECT_EQ(surface->text(), text);
+    EXPECT_EQ(editor->blockCount(), whole);
 }
 
 // The editor takes a loaded file's document in place of its own: its find bar counts in the new

@@ -115,7 +115,15 @@ void TextDiffModel::expandFold(int firstRow) {
 
 void TextDiffModel::cancelLoad(Side side) {
     const bool removed = loadRequests_.erase(side) > 0;
+    showing_.erase(side);
     if (loading_.erase(side) > 0 || removed) {
+        Q_EMIT loadingChanged();
+    }
+}
+
+void TextDiffModel::loadShown(Side side) {
+    // A newer load of the side may be reading by now; it still runs.
+    if (showing_.erase(side) > 0 && loadRequests_.count(side) == 0 && loading_.erase(side) > 0) {
         Q_EMIT loadingChanged();
     }
 }
@@ -184,11 +192,15 @@ void TextDiffModel::swapSides() {
         requests[swapped(side)] = request;
     }
     loadRequests_ = std::move(requests);
-    std::set<Side> loading;
-    for (const Side side : loading_) {
-        loading.insert(swapped(side));
-    }
-    loading_ = std::move(loading);
+    const auto swappedSet = [&swapped](const std::set<Side>& sides) {
+        std::set<Side> result;
+        for (const Side side : sides) {
+            result.insert(swapped(side));
+        }
+        return result;
+    };
+    loading_ = swappedSet(loading_);
+    showing_ = swappedSet(showing_);
     std::map<Side, FileError> errors;
     for (const auto& [side, error] : fileErrors_) {
         errors[swapped(side)] = error;
@@ -269,6 +281,11 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
         replaceText(*text, name, side);
         // Kept only for the text it was made from.
         prepared_.erase(side);
+        if (loadShowing_ && loadShowing_(side)) {
+            showing_.insert(side);
+            loading_.insert(side);
+            Q_EMIT loadingChanged();
+        }
         return;
     }
     fileErrors_[side] = FileError{name, error.value_or(TextDiffFileError::unreadable)};
@@ -317,66 +334,82 @@ void TextDiffModel::startComparison(PendingComparison pending) {
     setIsComparing(true);
     CancellationSource source;
     comparison_ = source;
-    compareQueue_->async(
-        [self = QPointer<TextDiffModel>(this), token = source.token(), pending = std::move(pending)] {
-            std::shared_ptr<const TextDiffResult> result;
-            try {
-                result = std::make_shared<const TextDiffResult>(
-                    TextDiffResult::compare(pending.left, pending.right, pending.options, token));
-            } catch (const CancellationError&) {
+    compareQueue_->async([self = QPointer<TextDiffModel>(this), token = source.token(), pending = std::move(pending),
+                          collapses = collapsesUnchanged_] {
+        std::shared_ptr<const TextDiffResult> result;
+        try {
+            result = std::make_shared<const TextDiffResult>(
+                TextDiffResult::compare(pending.left, pending.right, pending.options, token));
+        } catch (const CancellationError&) {
+            return;
+        }
+        // Here rather than on the main thread: two million rows' items took it a while.
+        auto items = std::make_shared<const std::vector<TextDiffDisplayItem>>(
+            displayItems(result.get(), collapses, {}));
+        runOnMain([self, number = pending.number, result = std::move(result), items = std::move(items), collapses] {
+            if (!self || self->generation_ != number) {
                 return;
             }
-            runOnMain([self, number = pending.number, result = std::move(result)] {
-                if (!self || self->generation_ != number) {
-                    return;
-                }
-                self->comparison_.reset();
-                self->setIsComparing(false);
-                self->applyResult(result);
-            });
+            self->comparison_.reset();
+            self->setIsComparing(false);
+            self->applyResult(result, items, collapses);
         });
+    });
 }
 
-void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result) {
+void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result,
+                                std::shared_ptr<const std::vector<TextDiffDisplayItem>> items, bool collapses) {
     result_ = std::move(result);
     currentHunk_.reset();
     focus_.reset();
     expandedFolds_.clear();
     Q_EMIT resultChanged();
     Q_EMIT focusChanged();
+    if (items && collapses == collapsesUnchanged_) {
+        items_ = std::move(items);
+        Q_EMIT itemsChanged();
+        return;
+    }
     rebuildItems();
 }
 
-void TextDiffModel::rebuildItems() {
+std::vector<TextDiffDisplayItem> TextDiffModel::displayItems(const TextDiffResult* result, bool collapses,
+                                                             const QSet<int>& expanded) {
     std::vector<TextDiffDisplayItem> items;
-    if (result_) {
-        const int n = static_cast<int>(result_->rows.size());
-        // A fold stands for several rows, so there are rarely more items than rows: growing the
-        // list item by item copied two million of them again and again.
-        items.reserve(static_cast<std::size_t>(n));
-        if (!collapsesUnchanged_) {
-            for (int i = 0; i < n; ++i) {
-                items.push_back(TextDiffDisplayItem::row(i));
-            }
-        } else {
-            int cursor = 0;
-            for (const auto& hunk : result_->hunks) {
-                const int start = std::max(cursor, hunk.rows.lowerBound - kContextRows);
-                TextDiffDisplayItem::appendUnchangedRun(cursor, start, kMinimumFold, expandedFolds_, items);
-                const int end = std::min(hunk.rows.upperBound + kContextRows, n);
-                for (int i = start; i < end; ++i) {
-                    items.push_back(TextDiffDisplayItem::row(i));
-                }
-                cursor = std::max(cursor, end);
-            }
-            TextDiffDisplayItem::appendUnchangedRun(cursor, n, kMinimumFold, expandedFolds_, items);
-            if (items.size() < items.capacity() / 2) {
-                // Mostly folded: the room reserved for every row would stay taken while it lives.
-                items.shrink_to_fit();
-            }
-        }
+    if (result == nullptr) {
+        return items;
     }
-    items_ = std::move(items);
+    const int n = static_cast<int>(result->rows.size());
+    // A fold stands for several rows, so there are rarely more items than rows: growing the
+    // list item by item copied two million of them again and again.
+    items.reserve(static_cast<std::size_t>(n));
+    if (!collapses) {
+        for (int i = 0; i < n; ++i) {
+            items.push_back(TextDiffDisplayItem::row(i));
+        }
+        return items;
+    }
+    int cursor = 0;
+    for (const auto& hunk : result->hunks) {
+        const int start = std::max(cursor, hunk.rows.lowerBound - kContextRows);
+        TextDiffDisplayItem::appendUnchangedRun(cursor, start, kMinimumFold, expanded, items);
+        const int end = std::min(hunk.rows.upperBound + kContextRows, n);
+        for (int i = start; i < end; ++i) {
+            items.push_back(TextDiffDisplayItem::row(i));
+        }
+        cursor = std::max(cursor, end);
+    }
+    TextDiffDisplayItem::appendUnchangedRun(cursor, n, kMinimumFold, expanded, items);
+    if (items.size() < items.capacity() / 2) {
+        // Mostly folded: the room reserved for every row would stay taken while it lives.
+        items.shrink_to_fit();
+    }
+    return items;
+}
+
+void TextDiffModel::rebuildItems() {
+    items_ = std::make_shared<const std::vector<TextDiffDisplayItem>>(
+        displayItems(result_.get(), collapsesUnchanged_, expandedFolds_));
     Q_EMIT itemsChanged();
 }
 

@@ -82,7 +82,9 @@ public:
     // The latest applied comparison; null before the first and when both texts are empty.
     const TextDiffResult* result() const { return result_.get(); }
     std::shared_ptr<const TextDiffResult> sharedResult() const { return result_; }
-    const std::vector<TextDiffDisplayItem>& items() const { return items_; }
+    const std::vector<TextDiffDisplayItem>& items() const { return *items_; }
+    // The same list, shared: a view keeps it without copying millions of items.
+    std::shared_ptr<const std::vector<TextDiffDisplayItem>> sharedItems() const { return items_; }
     bool isComparing() const { return isComparing_; }
     std::optional<int> currentHunk() const { return currentHunk_; }
     std::optional<Focus> focus() const { return focus_; }
@@ -123,6 +125,10 @@ public:
     // Keeps what a page made for the side's text `text` (its editor's document, when the page
     // goes) for the next page to take; dropped when the side's text changes.
     void keepPrepared(Side side, const QString& text, std::shared_ptr<void> product);
+    // Whether the page is still putting a side's loaded text on screen once the text has arrived
+    // (its editor filling the document a slice at a time); the load then runs until loadShown.
+    void setLoadShowing(std::function<bool(Side)> showing) { loadShowing_ = std::move(showing); }
+    void loadShown(Side side);
 
     bool canGoToPreviousChange() const;
     bool canGoToNextChange() const;
@@ -131,8 +137,14 @@ public:
     void focusHunk(int index);
 
     void scheduleComparison(std::chrono::milliseconds delay);
-    void applyResult(std::shared_ptr<const TextDiffResult> result);
+    // `items`, when given, are the result's display items with no fold opened, made with
+    // `collapses` as the collapse setting.
+    void applyResult(std::shared_ptr<const TextDiffResult> result,
+                     std::shared_ptr<const std::vector<TextDiffDisplayItem>> items = nullptr, bool collapses = true);
     void rebuildItems();
+    // The display items of `result` (may be null) under the collapse setting and opened folds.
+    static std::vector<TextDiffDisplayItem> displayItems(const TextDiffResult* result, bool collapses,
+                                                         const QSet<int>& expanded);
 
 Q_SIGNALS:
     void textsChanged();
@@ -174,7 +186,8 @@ private:
     bool collapsesUnchanged_ = true;
     Mode mode_ = Mode::edit;
     std::shared_ptr<const TextDiffResult> result_;
-    std::vector<TextDiffDisplayItem> items_;
+    std::shared_ptr<const std::vector<TextDiffDisplayItem>> items_ =
+        std::make_shared<const std::vector<TextDiffDisplayItem>>();
     bool isComparing_ = false;
     std::optional<int> currentHunk_;
     std::optional<Focus> focus_;
@@ -188,6 +201,9 @@ private:
     std::optional<CancellationSource> comparison_;
     int generation_ = 0;
     std::map<Side, int> loadRequests_;
+    // Sides whose loaded text the page is still showing.
+    std::set<Side> showing_;
+    std::function<bool(Side)> loadShowing_;
     int loadCount_ = 0;
     QSet<int> expandedFolds_;
     LoadPreparation loadPreparation_;

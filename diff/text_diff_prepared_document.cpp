@@ -30,14 +30,24 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
     QTextOption option = document->defaultTextOption();
     option.setWrapMode(TextDiffDocumentLayout::kWrapMode);
     document->setDefaultTextOption(option);
-    document->setPlainText(EditorBreakKeeper::editorForm(split));
-    // The editor lays the document out again at its width, asking every block for its layout
-    // object; made here, they are not made one by one on the main thread.
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        block.layout();
+    QString form = EditorBreakKeeper::editorForm(split);
+    // Qt also starts a block at the frame marks; a text holding them is built here as before, so
+    // that the raw text below is exactly the document's.
+    if (split.lines.size() > kFilledInSlicesAbove && !form.contains(QChar(0xFDD0)) &&
+        !form.contains(QChar(0xFDD1))) {
+        prepared->raw_ = form;
+        prepared->raw_.replace(QLatin1Char('\n'), QChar(QChar::ParagraphSeparator));
+        prepared->unfilled_ = std::move(form);
+    } else {
+        document->setPlainText(form);
+        // The editor lays the document out again at its width, asking every block for its layout
+        // object; made here, they are not made one by one on the main thread.
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            block.layout();
+        }
+        prepared->raw_ = document->toRawText();
     }
     document->setModified(false);
-    prepared->raw_ = document->toRawText();
     prepared->breaks_ = std::move(split.breaks);
     if (QCoreApplication::instance() != nullptr &&
         document->thread() != QCoreApplication::instance()->thread()) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,15 @@ namespace brimvale {
 // 10 MB text took the main thread seconds. The document belongs to the main thread once made;
 // one that no editor adopts is deleted off the main thread, as is an editor's document it
 // replaces (freeing half a million blocks also takes a while).
+//
+// A text of many lines comes as an empty document and the text still to go in, which the editor
+// fills a slice at a time after taking it: an editor taking a document walks all its blocks at
+// once (a quarter of a second at two million lines), and nothing outside Qt's own parts skips it.
 class TextDiffPreparedDocument {
 public:
+    // Above this many editor lines the document comes empty, its text to be filled in by the editor.
+    static constexpr std::size_t kFilledInSlicesAbove = 250'000;
+
     // Any thread. `font` is the editor's font; the document comes with the editors' margin and
     // spaced layout.
     static std::shared_ptr<TextDiffPreparedDocument> make(const QString& text, const QFont& font);
@@ -29,9 +37,11 @@ public:
 
     // The document for the editor to own (main thread); null once taken.
     QTextDocument* takeDocument();
-    // The document's raw text and the exact break after each of its blocks.
+    // The document's raw text and the exact break after each of its blocks, once it is filled.
     const QString& raw() const { return raw_; }
     std::vector<QString> takeBreaks() { return std::move(breaks_); }
+    // The text the document still lacks, its blocks parted by line feeds; empty when it is whole.
+    QString takeUnfilled() { return std::move(unfilled_); }
 
     // Deletes `document` on a worker; on the main thread, or on the thread the document is in.
     static void discard(QTextDocument* document);
@@ -42,6 +52,7 @@ private:
     QTextDocument* document_ = nullptr;
     QString raw_;
     std::vector<QString> breaks_;
+    QString unfilled_;
 };
 
 }  // namespace brimvale

@@ -58,21 +58,22 @@ void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> c
     if (!model_) {
         return;
     }
-    const bool changed =
-        result_ != model_->sharedResult() || items_ != model_->items() || numberWidth_ != numberWidth;
+    const auto shared = model_->sharedItems();
+    // Shared when unchanged; a new list may still hold the same items.
+    const bool newItems = shared != sharedItems_ && *shared != items();
+    const bool changed = result_ != model_->sharedResult() || newItems || numberWidth_ != numberWidth;
     result_ = model_->sharedResult();
     currentRows_ = currentRows;
     flashedRows_ = flashedRows;
     flashOpacity_ = flashOpacity;
+    sharedItems_ = shared;
     if (changed) {
-        const bool newItems = items_ != model_->items();
-        items_ = model_->items();
         if (newItems) {
             selection_.reset();
             selecting_ = false;
             // An opened fold keeps the keyboard on its first row (openFold); otherwise a new
             // list starts without a keyboard position.
-            if (focusedItem_ && *focusedItem_ >= items_.size()) {
+            if (focusedItem_ && *focusedItem_ >= items().size()) {
                 focusedItem_.reset();
             }
             if (auto* accessible =
@@ -120,8 +121,8 @@ void TextDiffResultList::relayout() {
     }
     layoutWidth_ = shown ? width : -1;
     measuredWidth_ = shown ? width : kUnmeasuredWidth;
-    heights_.assign(items_.size(), 0);
-    isGuessed_.assign(items_.size(), false);
+    heights_.assign(items().size(), 0);
+    isGuessed_.assign(items().size(), false);
     guessed_.clear();
     nextGuessed_ = 0;
     const TextDiffRowView::Measure measure;
@@ -129,9 +130,9 @@ void TextDiffResultList::relayout() {
     // even the quick guess took two million rows a quarter of a second in one turn.
     const int oneLine =
         TextDiffRowView::guessHeight(TextDiffRow{}, measuredWidth_, numberWidth_, measure).height;
-    const std::size_t atOnce = std::min(items_.size(), kGuessedAtOnce);
+    const std::size_t atOnce = std::min(items().size(), kGuessedAtOnce);
     for (std::size_t i = 0; i < atOnce; ++i) {
-        const TextDiffDisplayItem& item = items_[i];
+        const TextDiffDisplayItem& item = items()[i];
         if (item.kind == TextDiffDisplayItem::Kind::fold || !result_ || item.rowIndex < 0 ||
             item.rowIndex >= static_cast<int>(result_->rows.size())) {
             heights_[i] = itemHeight(item, measure, measuredWidth_);
@@ -149,21 +150,21 @@ void TextDiffResultList::relayout() {
     std::fill(heights_.begin() + static_cast<std::ptrdiff_t>(atOnce), heights_.end(), oneLine);
     std::fill(isGuessed_.begin() + static_cast<std::ptrdiff_t>(atOnce), isGuessed_.end(), true);
     const std::size_t firstRest = guessed_.size();
-    guessed_.resize(firstRest + (items_.size() - atOnce));
+    guessed_.resize(firstRest + (items().size() - atOnce));
     std::iota(guessed_.begin() + static_cast<std::ptrdiff_t>(firstRest), guessed_.end(), atOnce);
     sumTops();
     // A large list has had its turn's share already: the rest waits for the next turn.
-    measureGuessed(items_.size() > kGuessedAtOnce ? std::chrono::milliseconds(0) : kMeasuringSlice);
+    measureGuessed(items().size() > kGuessedAtOnce ? std::chrono::milliseconds(0) : kMeasuringSlice);
 }
 
 void TextDiffResultList::sumTops() {
-    tops_.assign(items_.size() + 1, 0);
+    tops_.assign(items().size() + 1, 0);
     int y = headerHeight();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+    for (std::size_t i = 0; i < items().size(); ++i) {
         tops_[i] = y;
         y += heights_[i];
     }
-    tops_[items_.size()] = y;
+    tops_[items().size()] = y;
     const int total = y + 8;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
@@ -179,7 +180,7 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
     const TextDiffRowView::Measure measure;
     const auto measureItem = [&](std::size_t i) {
         if (isGuessed_[i]) {
-            heights_[i] = itemHeight(items_[i], measure, measuredWidth_);
+            heights_[i] = itemHeight(items()[i], measure, measuredWidth_);
             isGuessed_[i] = false;
         }
     };
@@ -189,7 +190,7 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
     const int offset = anchor ? value - tops_[*anchor] : 0;
     // What is on screen first, so that it is drawn at its height.
     if (anchor) {
-        for (std::size_t i = *anchor; i < items_.size() && tops_[i] < value + viewport()->height(); ++i) {
+        for (std::size_t i = *anchor; i < items().size() && tops_[i] < value + viewport()->height(); ++i) {
             measureItem(i);
         }
     }
@@ -218,7 +219,7 @@ int TextDiffResultList::itemTop(std::size_t index) const {
 }
 
 std::optional<std::size_t> TextDiffResultList::itemAt(QPoint point) const {
-    if (items_.empty()) {
+    if (items().empty()) {
         return std::nullopt;
     }
     const int y = point.y() + verticalScrollBar()->value();
@@ -235,11 +236,11 @@ std::optional<std::size_t> TextDiffResultList::itemAt(QPoint point) const {
 
 std::optional<int> TextDiffResultList::scrollTarget(int row) {
     relayout();
-    const auto found = std::find(items_.begin(), items_.end(), TextDiffDisplayItem::row(row));
-    if (found == items_.end()) {
+    const auto found = std::find(items().begin(), items().end(), TextDiffDisplayItem::row(row));
+    if (found == items().end()) {
         return std::nullopt;
     }
-    const int top = tops_[static_cast<std::size_t>(found - items_.begin())];
+    const int top = tops_[static_cast<std::size_t>(found - items().begin())];
     const QScrollBar* bar = verticalScrollBar();
     return std::clamp(top - viewport()->height() / 5, bar->minimum(), bar->maximum());
 }
@@ -309,7 +310,7 @@ void TextDiffResultList::paintFold(QPainter& painter, const QRect& rect, const T
 void TextDiffResultList::paintEvent(QPaintEvent* event) {
     relayout();
     QPainter painter(viewport());
-    if (!result_ || items_.empty()) {
+    if (!result_ || items().empty()) {
         return;
     }
     const int offset = verticalScrollBar()->value();
@@ -320,13 +321,13 @@ void TextDiffResultList::paintEvent(QPaintEvent* event) {
     if (!index && dirty.top() + offset >= tops_.back()) {
         return;
     }
-    for (; i < items_.size(); ++i) {
+    for (; i < items().size(); ++i) {
         const int top = tops_[i] - offset;
         if (top > dirty.bottom()) {
             break;
         }
         const QRect rect(0, top, width, tops_[i + 1] - tops_[i]);
-        const auto& item = items_[i];
+        const auto& item = items()[i];
         if (item.kind == TextDiffDisplayItem::Kind::fold) {
             paintFold(painter, rect, item.foldRange);
             continue;
@@ -341,7 +342,7 @@ void TextDiffResultList::paintEvent(QPaintEvent* event) {
                                selectedRange(i, TextDiffModel::Side::original),
                                selectedRange(i, TextDiffModel::Side::changed));
     }
-    if (focusedItem_ && hasFocus() && *focusedItem_ < items_.size()) {
+    if (focusedItem_ && hasFocus() && *focusedItem_ < items().size()) {
         const QRect ring = itemRect(*focusedItem_).adjusted(1, 1, -2, -2);
         painter.setPen(QPen(tasksAccent.resolved(), 2));
         painter.setBrush(Qt::NoBrush);
@@ -362,10 +363,10 @@ QString TextDiffResultList::foldHelp() {
 }
 
 QString TextDiffResultList::accessibleName(std::size_t index) const {
-    if (index >= items_.size()) {
+    if (index >= items().size()) {
         return {};
     }
-    const TextDiffDisplayItem& shown = items_[index];
+    const TextDiffDisplayItem& shown = items()[index];
     if (shown.kind == TextDiffDisplayItem::Kind::fold) {
         return Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld unchanged lines"),
                                 shown.foldRange.count());
@@ -390,10 +391,10 @@ QString TextDiffResultList::accessibleName(std::size_t index) const {
 }
 
 void TextDiffResultList::setFocusedItem(std::size_t index) {
-    if (items_.empty()) {
+    if (items().empty()) {
         return;
     }
-    index = std::min(index, items_.size() - 1);
+    index = std::min(index, items().size() - 1);
     focusedItem_ = index;
     relayout();
     const QScrollBar* bar = verticalScrollBar();
@@ -416,11 +417,11 @@ void TextDiffResultList::setFocusedItem(std::size_t index) {
 }
 
 void TextDiffResultList::openFold(std::size_t index) {
-    if (index >= items_.size() || items_[index].kind != TextDiffDisplayItem::Kind::fold || !model_) {
+    if (index >= items().size() || items()[index].kind != TextDiffDisplayItem::Kind::fold || !model_) {
         return;
     }
     focusedItem_ = index;
-    model_->expandFold(items_[index].foldRange.lowerBound);
+    model_->expandFold(items()[index].foldRange.lowerBound);
 }
 
 void TextDiffResultList::keyPressEvent(QKeyEvent* event) {
@@ -429,11 +430,11 @@ void TextDiffResultList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Keys with modifiers belong to the page's shortcuts (previous and next change).
-    if (items_.empty() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    if (items().empty() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const std::size_t last = items_.size() - 1;
+    const std::size_t last = items().size() - 1;
     const std::size_t at = focusedItem_.value_or(itemAt(QPoint(0, 0)).value_or(0));
     const auto pageItems = [this, at](bool down) {
         const int target = tops_[at] + (down ? 1 : -1) * viewport()->height();
@@ -462,7 +463,7 @@ void TextDiffResultList::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (focusedItem_ && items_[*focusedItem_].kind == TextDiffDisplayItem::Kind::fold) {
+            if (focusedItem_ && items()[*focusedItem_].kind == TextDiffDisplayItem::Kind::fold) {
                 openFold(*focusedItem_);
                 return;
             }
@@ -487,7 +488,7 @@ void TextDiffResultList::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint point = event->position().toPoint();
         if (const auto index = itemAt(point)) {
-            const auto& item = items_[*index];
+            const auto& item = items()[*index];
             if (item.kind == TextDiffDisplayItem::Kind::fold && model_) {
                 setSelection(std::nullopt);
                 model_->expandFold(item.foldRange.lowerBound);
@@ -507,7 +508,7 @@ void TextDiffResultList::mousePressEvent(QMouseEvent* event) {
 }
 
 void TextDiffResultList::mouseMoveEvent(QMouseEvent* event) {
-    if (!selecting_ || !selection_ || !(event->buttons() & Qt::LeftButton) || items_.empty()) {
+    if (!selecting_ || !selection_ || !(event->buttons() & Qt::LeftButton) || items().empty()) {
         QAbstractScrollArea::mouseMoveEvent(event);
         return;
     }
@@ -515,10 +516,10 @@ void TextDiffResultList::mouseMoveEvent(QMouseEvent* event) {
     std::optional<std::size_t> index = itemAt(point);
     if (!index) {
         // Above the first item or below the last: the selection runs to that end.
-        index = point.y() < itemRect(0).top() ? 0 : items_.size() - 1;
+        index = point.y() < itemRect(0).top() ? 0 : items().size() - 1;
         point.setY(*index == 0 ? itemRect(0).top() - 1 : itemRect(*index).bottom() + 1);
     }
-    if (items_[*index].kind == TextDiffDisplayItem::Kind::fold) {
+    if (items()[*index].kind == TextDiffDisplayItem::Kind::fold) {
         return;
     }
     TextSelection next = *selection_;
@@ -540,10 +541,10 @@ void TextDiffResultList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 const TextDiffRow* TextDiffResultList::rowOfItem(std::size_t index) const {
-    if (!result_ || index >= items_.size() || items_[index].kind != TextDiffDisplayItem::Kind::row) {
+    if (!result_ || index >= items().size() || items()[index].kind != TextDiffDisplayItem::Kind::row) {
         return nullptr;
     }
-    const int row = items_[index].rowIndex;
+    const int row = items()[index].rowIndex;
     if (row < 0 || row >= static_cast<int>(result_->rows.size())) {
         return nullptr;
     }
@@ -612,7 +613,7 @@ QString TextDiffResultList::selectedText() const {
     const std::size_t from = std::min(selection_->anchorItem, selection_->focusItem);
     const std::size_t to = std::max(selection_->anchorItem, selection_->focusItem);
     QStringList lines;
-    for (std::size_t i = from; i <= to && i < items_.size(); ++i) {
+    for (std::size_t i = from; i <= to && i < items().size(); ++i) {
         const auto range = selectedRange(i, selection_->side);
         if (!range) {
             continue;
@@ -661,10 +662,10 @@ std::vector<TextDiffResultList::MenuEntry> TextDiffResultList::rowMenu(const Tex
 
 void TextDiffResultList::contextMenuEvent(QContextMenuEvent* event) {
     const auto index = itemAt(viewport()->mapFrom(this, event->pos()));
-    if (!index || !result_ || items_[*index].kind != TextDiffDisplayItem::Kind::row) {
+    if (!index || !result_ || items()[*index].kind != TextDiffDisplayItem::Kind::row) {
         return;
     }
-    const auto& row = result_->rows[static_cast<std::size_t>(items_[*index].rowIndex)];
+    const auto& row = result_->rows[static_cast<std::size_t>(items()[*index].rowIndex)];
     QMenu menu(this);
     if (!selectedText().isEmpty()) {
         connect(menu.addAction(Localizer::tr("Copy")), &QAction::triggered, this,
@@ -682,7 +683,7 @@ bool TextDiffResultList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto index = itemAt(help->pos());
-        if (index && items_[*index].kind == TextDiffDisplayItem::Kind::fold) {
+        if (index && items()[*index].kind == TextDiffDisplayItem::Kind::fold) {
             QToolTip::showText(help->globalPos(), Localizer::tr("Show unchanged lines"), viewport());
         } else {
             QToolTip::hideText();

@@ -75,8 +75,9 @@ public:
     TextDiffModel::Side sideAt(int x) const;
 
     // The items as shown, for the accessibility interface and keyboard use.
-    std::size_t itemCount() const { return items_.size(); }
-    const TextDiffDisplayItem& item(std::size_t index) const { return items_[index]; }
+    std::size_t itemCount() const { return items().size(); }
+    const TextDiffDisplayItem& item(std::size_t index) const { return items()[index]; }
+    const std::vector<TextDiffDisplayItem>& items() const { return *sharedItems_; }
     // Item `index` in viewport coordinates.
     QRect itemRect(std::size_t index) const;
     // What assistive technology reads for item `index`: a fold's "%lld unchanged lines"; for a
@@ -144,7 +145,9 @@ private:
 
     QPointer<TextDiffModel> model_;
     std::shared_ptr<const TextDiffResult> result_;
-    std::vector<TextDiffDisplayItem> items_;
+    // The model's display items, shared with it.
+    std::shared_ptr<const std::vector<TextDiffDisplayItem>> sharedItems_ =
+        std::make_shared<const std::vector<TextDiffDisplayItem>>();
     // Top of each item after the header, and the total as the last entry.
     std::vector<int> tops_;
     // Each item's height, and the items whose height is still a guess, in order.

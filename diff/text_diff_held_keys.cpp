@@ -1,0 +1,47 @@
+#include "diff/text_diff_held_keys.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace brimvale {
+
+TextDiffHeldKeys::TextDiffHeldKeys(QWidget* target, QObject* parent) : QObject(parent), target_(target) {}
+
+bool TextDiffHeldKeys::take(QEvent* event) {
+    const auto type = event->type();
+    if (delivering_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod)) {
+        return false;
+    }
+    if (!holding_ && kept_.empty()) {
+        return false;
+    }
+    kept_.emplace_back(event->clone());
+    event->accept();
+    return true;
+}
+
+void TextDiffHeldKeys::release() {
+    holding_ = false;
+    if (!kept_.empty() && !scheduled_) {
+        scheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scheduled_ = false;
+            deliverNext();
+        });
+    }
+}
+
+void TextDiffHeldKeys::deliverNext() {
+    if (holding_ || kept_.empty() || !target_) {
+        return;
+    }
+    const std::unique_ptr<QEvent> event = std::move(kept_.front());
+    kept_.pop_front();
+    delivering_ = true;
+    QCoreApplication::sendEvent(target_, event.get());
+    delivering_ = false;
+    release();
+}
+
+}  // namespace brimvale
