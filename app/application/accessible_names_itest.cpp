@@ -369,7 +369,7 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         };
     };
     // A web document's editing area clicked as a user clicks into it, once the engine has laid it
-    // out; what the click focuses is heard as `heardAs` finds it.
+    // out; editingAreaNamed then finds it among what was heard.
     QRect editingArea;
     const auto clickIntoEditingAreaOf = [&](const char* id) {
         return [&, id] {
