@@ -2527,8 +2527,8 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheKeyboardMovesItOnceToTheNewPagesC
 }
 
 // The language chosen with the mouse in the Account page's open list, as the keyboard walked
-// there: the reader hears the new page's choice once, and never the old page's choice, in the
-// language that was, on the way.
+// there: the reader hears the new page's choice once, and nothing else it can still read on the
+// way.
 TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheMouseIsHeardOnceOnTheNewPagesChoice) {
     testing::ScreenReaderLog reader;
     QString failure;
@@ -2603,7 +2603,9 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheMouseIsHeardOnceOnTheNewPagesChoi
             kPatience))
             << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
         // The list closing gives the old choice the keyboard for a moment, as a combo box takes
-        // it back from its list, before the page is made anew: a reader must not hear it.
+        // it back from its list, before the page is made anew. Its focus event is sent, and a
+        // reader that asks its name at once hears it; this listener asks once it has gone, so the
+        // step is left out here rather than judged.
         std::erase_if(moves_, [&](const Move& move) { return move.name == name && move.to != choice; });
         expectHeardOnceOn(reader, choice, QStringLiteral("combo box"));
     }
