@@ -71,6 +71,28 @@ __attribute__((no_sanitize("vptr"))) bool holdsANamedButton(QAccessibleInterface
     return false;
 }
 
+// The largest field of a web document's tree where text is typed (Word's page, the note's
+// text, not the file name above them), else null; as holdsANamedButton, without the type check.
+__attribute__((no_sanitize("vptr"))) QAccessibleInterface* editingAreaIn(QAccessibleInterface* part, int depth) {
+    if (part == nullptr || depth > 12) {
+        return nullptr;
+    }
+    QAccessibleInterface* largest = nullptr;
+    const auto area = [](QAccessibleInterface* one) {
+        return one == nullptr ? 0LL : static_cast<long long>(one->rect().width()) * one->rect().height();
+    };
+    if (part->role() == QAccessible::EditableText && part->state().multiLine) {
+        largest = part;
+    }
+    for (int k = 0; k < part->childCount(); ++k) {
+        QAccessibleInterface* below = editingAreaIn(part->child(k), depth + 1);
+        if (area(below) > area(largest)) {
+            largest = below;
+        }
+    }
+    return largest;
+}
+
 // Heard where a user can see it: showing, with a frame of some size.
 bool seen(const Announcement& heard) {
     return heard.showing && !heard.frame.isEmpty();
@@ -251,7 +273,8 @@ TEST_P(AccessibleNames, ACardThatOpensAnotherSectionIsNotHeardAgainOnTheWay) {
 // whose keys act for all of it, named by its heading), its progress card while a recording is
 // set up and while Stop & Save saves (a card of no control, not heard at all), the Note page's web
 // surface, a button of each web document's own (the whiteboard, Word, Excel, PowerPoint, the
-// mind map, the Note page) after a Tab into it, the sign-in screen after Sign out (the gate that
+// mind map, the Note page) after a Tab into it, Word's and the Note page's editing areas clicked
+// into (named in the window's language), the sign-in screen after Sign out (the gate that
 // holds the keyboard for the switch is not heard) and the content after signing in again.
 TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName) {
     UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
@@ -345,6 +368,72 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
             }
         };
     };
+    // A web document's editing area clicked as a user clicks into it, once the engine has laid it
+    // out; editingAreaNamed then finds it among what was heard.
+    QRect editingArea;
+    const auto clickIntoEditingAreaOf = [&](const char* id) {
+        return [&, id] {
+            ASSERT_TRUE(window_->select(QString::fromLatin1(id)));
+            QWidget* page = window_->currentPage();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    for (QWidget* shown : page->findChildren<QWidget*>()) {
+                        if (!shown->property(FocusHandBack::kShowsADocument).toBool() || !shown->isVisible()) {
+                            continue;
+                        }
+                        QAccessibleInterface* field = editingAreaIn(QAccessible::queryAccessibleInterface(shown), 0);
+                        if (field != nullptr && !field->rect().isEmpty()) {
+                            editingArea = field->rect();
+                            return true;
+                        }
+                    }
+                    return false;
+                },
+                kPatience))
+                << "the web document gives the bridge no editing area";
+            const QPoint middle = editingArea.center();
+            const auto click = [&] {
+                return QProcess::execute(QStringLiteral("xdotool"),
+                                         {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                          QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) ==
+                       0;
+            };
+            // In, then Shift+Tab to the control before it in the document, then a click back in:
+            // the area had the page's keyboard already when the page was shown before.
+            const auto heardSince = [&](std::size_t from, bool inTheArea) {
+                return waitUntil(
+                    [&] {
+                        const std::vector<Announcement> all = log.announced();
+                        return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
+                                           all.end(), [&](const Announcement& h) {
+                                               return h.frame.intersects(editingArea) == inTheArea &&
+                                                      aControlOfTheDocument(h);
+                                           });
+                    },
+                    std::chrono::seconds(10));
+            };
+            documentFrame = editingArea;
+            for (QWidget* shown : page->findChildren<QWidget*>()) {
+                if (shown->property(FocusHandBack::kShowsADocument).toBool() && shown->isVisible()) {
+                    documentFrame = QRect(shown->mapToGlobal(QPoint()), shown->size());
+                }
+            }
+            std::size_t from = log.announced().size();
+            ASSERT_TRUE(click());
+            heardSince(from, true);
+            from = log.announced().size();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            ASSERT_TRUE(heardSince(from, false)) << "Shift+Tab from the editing area was not heard";
+            ASSERT_TRUE(click());
+        };
+    };
+    // The editing area heard, named in the window's language.
+    const auto editingAreaNamed = [&](const char* english, const char* chinese) {
+        return [&, english, chinese](const Announcement& h) {
+            return h.frame.intersects(editingArea) && h.role != u"document web" && h.role != u"filler" &&
+                   h.name == QString::fromUtf8(GetParam() == AppLanguage::english ? english : chinese);
+        };
+    };
     const struct Part {
         const char* what;
         std::function<void()> reach;
@@ -352,6 +441,10 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         const char* nameKey;  // the name heard with that role
         // Something else that must have been heard, where the name is the page's own.
         std::function<bool(const Announcement&)> alsoHeard = {};
+        // What alsoHeard looks for, as a failure says it.
+        const char* alsoWhat = "the web document's controls";
+        // Walked in each language: a web document's own words.
+        bool inEachLanguage = false;
     } parts[] = {
         {"Screen Recording's preparation, after Return on Record display",
          [&] {
@@ -441,6 +534,10 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
          tabIntoDocumentOf("utility.mindMap"), QString(), nullptr, aControlOfTheDocument},
         {"the Note page's web document, entered with a click on its entry and Tab into it",
          tabIntoDocumentOf("localNote"), QString(), nullptr, aControlOfTheDocument},
+        {"Word's editing area, clicked", clickIntoEditingAreaOf("utility.word"), QString(), nullptr,
+         editingAreaNamed("Document text", "文档正文"), "Word's editing area by its name", true},
+        {"the Note page's editing area, clicked", clickIntoEditingAreaOf("localNote"), QString(), nullptr,
+         editingAreaNamed("Note text", "笔记正文"), "the note's editing area by its name", true},
         {"the sign-in screen, after Return on Account's Sign out and on the question's Sign out",
          [&] {
              ASSERT_TRUE(window_->select(QStringLiteral("account")));
@@ -492,7 +589,7 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
     for (const Part& part : parts) {
         // The web documents are walked in one language: each costs its page's load, and their
         // trees reach the bridge the same way in either.
-        if (part.alsoHeard && GetParam() != AppLanguage::english) {
+        if (part.alsoHeard && !part.inEachLanguage && GetParam() != AppLanguage::english) {
             continue;
         }
         SCOPED_TRACE(part.what);
@@ -524,7 +621,7 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
         }
         if (part.alsoHeard) {
             EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), part.alsoHeard))
-                << "the web document's controls are not heard:" << said(heard);
+                << part.alsoWhat << " not heard:" << said(heard);
         }
     }
     // Signed in again for what follows.

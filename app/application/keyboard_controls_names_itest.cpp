@@ -4,7 +4,9 @@
 // window manager and an accessibility bus of its own, in English and in Chinese. Each control is
 // listed with its role and name; none may be unnamed, named by the value it shows or by a glyph,
 // share its name with another control of its page or window, or take the keyboard as a filler or
-// panel, the roles of what only groups controls. The pages are read in shards, one process each.
+// panel, the roles of what only groups controls. Pop-ups (Git's branch picker, the terminal's "+",
+// the language picker's list) are judged by what the reader is told as the keyboard walks them.
+// The pages are read in shards, one process each.
 #include "app/application/lattenmoor_app.h"
 #include "app/shell/main_window.h"
 #include "app/testsupport/page_inspection.h"
@@ -220,8 +222,8 @@ struct Sheet {
     const char* opener;
 };
 
-// Pop-ups (Git's branch picker, Downloads' settings) are left out: AT-SPI lists no pop-up among an
-// application's windows, so a reader that has just started cannot walk one.
+// Pop-ups are read apart (kPopovers): AT-SPI lists no pop-up among an application's windows, so a
+// reader that has just started cannot walk one.
 const Sheet kSheets[] = {
     {"control", "connectByAddress"},
     {"tasks", "newTask"},
@@ -230,6 +232,24 @@ const Sheet kSheets[] = {
     // Qt's own file dialog, as every Open… shows it.
     {"utility.jsonFormatter", "jsonFormatterOpen"},
 };
+
+// A pop-up a page's button opens, read as a reader hears it while the keyboard walks it: what each
+// key (a Tab, an arrow) hands the keyboard to is told with its name and role.
+struct Popover {
+    const char* page;
+    const char* opener;
+    const char* key;
+};
+
+const Popover kPopovers[] = {
+    {"git", "gitBranchPicker", "Tab"},
+    {"terminal", "terminalAddFolder", "Tab"},
+    // The language picker's open list, walked from choice to choice.
+    {"account", "account-language-picker", "Down"},
+};
+
+// How many keys a pop-up's walk presses at most; it ends sooner where it comes round.
+constexpr int kMostPopoverKeys = 12;
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {
 protected:
@@ -406,6 +426,77 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
     }
 
+    // The pop-up `opener` opens walked with its key, each control heard there judged (the opener is
+// the page's), then closed.
+    void readPopover(QWidget* page, const Popover& popover, const std::string& where) {
+        QWidget* opener = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                opener = page->findChild<QWidget*>(QString::fromLatin1(popover.opener));
+                return opener != nullptr && opener->isVisible() && opener->isEnabled();
+            },
+            kPatience))
+            << where << ": no " << popover.opener << " to press";
+        // Opened from the keyboard, as a reader's user opens it: the opener reached, then Space.
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        opener->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return opener->hasFocus(); }));
+        const QRect openerAt(opener->mapToGlobal(QPoint()), opener->size());
+        reader_->mark();
+        ASSERT_TRUE(pressKeys(QStringLiteral("space")));
+        QWidget* popup = nullptr;
+        // Its keys are the pop-up's, whether a control of it has the keyboard yet or not.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                popup = QApplication::activePopupWidget();
+                return popup != nullptr && popup->isVisible();
+            },
+            kPatience))
+            << where << ": " << popover.opener << " opened no pop-up";
+        testing::letPageSettle([&] { return popup; }, kPatience);
+        // The keyboard walked until it comes round to a control it was on, or stays.
+        std::vector<QWidget*> walked{QApplication::focusWidget()};
+        for (int key = 0; key < kMostPopoverKeys; ++key) {
+            QWidget* before = QApplication::focusWidget();
+            const std::size_t heardBefore = reader_->announced().size();
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(popover.key)));
+            // A list's arrow moves its current row, heard as the row, the widget staying.
+            waitUntil([&] { return reader_->announced().size() > heardBefore; }, std::chrono::seconds(3));
+            QWidget* now = QApplication::focusWidget();
+            if (QApplication::activePopupWidget() != popup || now == nullptr ||
+                (now != before && std::find(walked.begin(), walked.end(), now) != walked.end()) ||
+                reader_->announced().size() == heardBefore) {
+                break;
+            }
+            walked.push_back(now);
+        }
+        // Told once each, in the pop-up's place on the screen.
+        const QRect shownAt(popup->mapToGlobal(QPoint()), popup->size());
+        std::vector<ReadControl> heard;
+        for (const testing::Announcement& told : reader_->announced()) {
+            if ((!shownAt.intersects(told.frame) && !told.frame.isEmpty()) || told.frame == openerAt) {
+                continue;
+            }
+            const bool again = std::any_of(heard.begin(), heard.end(), [&](const ReadControl& one) {
+                return one.role == told.role && one.name == told.name && one.frame == told.frame;
+            });
+            if (!again) {
+                ReadControl control;
+                control.role = told.role;
+                control.name = told.name;
+                control.frame = told.frame;
+                heard.push_back(control);
+            }
+        }
+        judge(heard, popup, where);
+        for (int tries = 0; tries < 4 && QApplication::activePopupWidget() != nullptr; ++tries) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, std::chrono::seconds(5));
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << where << ": Escape did not close it";
+        ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
+    }
+
     void readPages(int shard) {
         const QStringList ids = testing::everySidebarEntry();
         // CONTROL_NAMES_PAGES="git,account" reads those alone, to look at one closely.
@@ -470,6 +561,12 @@ protected:
                 for (const Sheet& sheet : kSheets) {
                     if (id == QLatin1String(sheet.page)) {
                         readSheet(page, sheet, where + ", " + sheet.opener);
+                        ASSERT_FALSE(HasFatalFailure());
+                    }
+                }
+                for (const Popover& popover : kPopovers) {
+                    if (id == QLatin1String(popover.page)) {
+                        readPopover(page, popover, where + ", " + popover.opener);
                         ASSERT_FALSE(HasFatalFailure());
                     }
                 }

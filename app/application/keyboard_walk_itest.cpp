@@ -47,6 +47,7 @@
 #include "utilities/recording/recording_service.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
@@ -2521,6 +2522,92 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheKeyboardMovesItOnceToTheNewPagesC
         testing::keepScreenshot(
             window_->screen()->grabWindow(window_->winId()).toImage(),
             QStringLiteral("language-chosen-by-keyboard-%1").arg(QString::fromLatin1(change.key)));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// The language chosen with the mouse in the Account page's open list, as the keyboard walked
+// there: the reader hears the new page's choice once, and nothing else it can still read on the
+// way.
+TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheMouseIsHeardOnceOnTheNewPagesChoice) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    app_->language().setLanguage(AppLanguage::english);
+    const QString id = testing::everySidebarEntry().back();  // Account
+    const QString name = QStringLiteral("account-language-picker");
+    const auto shownChoice = [&](QWidget* in) -> QComboBox* {
+        for (QComboBox* choice : in != nullptr ? in->findChildren<QComboBox*>(name) : QList<QComboBox*>()) {
+            if (usable(choice)) {
+                return choice;
+            }
+        }
+        return nullptr;
+    };
+    const auto click = [](const QPoint& at) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                  QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    window_->select(id);
+    QWidget* page = window_->currentPage();
+    ASSERT_TRUE(waitUntil([&] { return shownChoice(page) != nullptr; }, kPatience));
+    ASSERT_TRUE(reachWithTab(id, shownChoice(page)));
+    for (const AppLanguage::Value to : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        SCOPED_TRACE(AppLanguage(to).rawValue().toStdString());
+        QPointer<QComboBox> old = shownChoice(page);
+        ASSERT_NE(old, nullptr);
+        reader.mark();
+        ASSERT_TRUE(click(old->mapToGlobal(old->rect().center())));
+        ASSERT_TRUE(waitUntil([&] { return old != nullptr && old->view()->isVisible(); }, kPatience))
+            << "the click opened no list";
+        const int row = old->findData(AppLanguage(to).rawValue());
+        ASSERT_GE(row, 0);
+        QAbstractItemView* list = old->view();
+        ASSERT_TRUE(waitUntil([&] { return !list->visualRect(old->model()->index(row, 0)).isEmpty(); }));
+        // Heard in the list as it opened, and then nothing for a moment: what the listener tells
+        // late is not the choice's.
+        const QRect listShown(list->window()->mapToGlobal(QPoint()), list->window()->size());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::vector<testing::Announcement> heard = reader.announced();
+                return std::any_of(heard.begin(), heard.end(), [&](const testing::Announcement& h) {
+                    return listShown.intersects(h.frame);
+                });
+            },
+            kPatience))
+            << "the open list was not heard: " << reader.trail().toStdString();
+        std::size_t told = 0;
+        QElapsedTimer quiet;
+        quiet.start();
+        waitUntil(
+            [&] {
+                if (reader.announced().size() != told) {
+                    told = reader.announced().size();
+                    quiet.restart();
+                }
+                return quiet.elapsed() >= 700;
+            },
+            kPatience);
+        clearMoves();
+        reader.mark();
+        ASSERT_TRUE(click(list->viewport()->mapToGlobal(list->visualRect(old->model()->index(row, 0)).center())));
+        QComboBox* choice = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                page = window_->currentPage();
+                choice = shownChoice(page);
+                return app_->language().language() == to && choice != nullptr && choice != old &&
+                       choice->hasFocus();
+            },
+            kPatience))
+            << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        // The list closing gives the old choice the keyboard for a moment, as a combo box takes
+        // it back from its list, before the page is made anew. Its focus event is sent, and a
+        // reader that asks its name at once hears it; this listener asks once it has gone, so the
+        // step is left out here rather than judged.
+        std::erase_if(moves_, [&](const Move& move) { return move.name == name && move.to != choice; });
+        expectHeardOnceOn(reader, choice, QStringLiteral("combo box"));
     }
     app_->language().setLanguage(AppLanguage::english);
 }

@@ -2453,10 +2453,21 @@ TEST_F(RunningApplication, ARecordingStartsOnceItsPreparationPanelHasLeftTheScre
     EXPECT_LT(dark, looked / 10) << "a black box where the panel stood";
 }
 
+template <typename T = QWidget>
+T* shownChild(QWidget* root, const QString& name) {
+    for (T* child : root->findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 // After the mouse no mark shows where the keyboard is: on the downloads page once "Add Links" was
 // clicked (the button turns off and passes the focus on), and on the recording page once a
 // recording made with clicks has ended. And what the keyboard reaches is in view: on the account
-// page, Shift+Tab from the first entry reaches the page's last control below the fold.
+// page, Shift+Tab from the first entry reaches the page's last control below the fold, and Tab
+// round to the entry and on reaches its first, the page scrolled up with its title whole.
 TEST_F(RunningApplication, NoMarkStaysBehindTheMouseAndWhatTheKeyboardReachesIsInView) {
     auto* ring = app_->findChild<FocusRing*>();
     ASSERT_NE(ring, nullptr);
@@ -2505,6 +2516,26 @@ TEST_F(RunningApplication, NoMarkStaysBehindTheMouseAndWhatTheKeyboardReachesIsI
             EXPECT_TRUE(inViewOfItsScrollingAreas(last))
                 << describeWidget(last).toStdString() << " has the keyboard out of view" << where;
             EXPECT_EQ(ring->target(), last) << "no ring on " << describeWidget(last).toStdString() << where;
+            // Round to the entry and on to the first control: the page scrolled back up shows its
+            // title whole above it, not cut or hidden by where the page was left.
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            ASSERT_TRUE(waitUntil([] { return focusedRow() != nullptr; })) << "Tab from the last control" << where;
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            ASSERT_TRUE(waitUntil([&] { return account->isAncestorOf(QApplication::focusWidget()); }))
+                << "Tab from the entry did not reach the page" << where;
+            settle();
+            QWidget* first = QApplication::focusWidget();
+            testing::keepScreenshot(onScreen(), QStringLiteral("keyboard-account-tab-back-%1-%2")
+                                                    .arg(AppLanguage(language).rawValue())
+                                                    .arg(size.width()));
+            EXPECT_EQ(first, firstControlIn(account)) << describeWidget(first).toStdString() << where;
+            EXPECT_TRUE(inViewOfItsScrollingAreas(first))
+                << describeWidget(first).toStdString() << " has the keyboard out of view" << where;
+            auto* title = shownChild<QLabel>(account, QStringLiteral("account-title"));
+            ASSERT_NE(title, nullptr) << where;
+            EXPECT_EQ(title->visibleRegion().boundingRect(), title->rect())
+                << "the title shows " << title->visibleRegion().boundingRect().height() << " of its "
+                << title->height() << " px" << where;
         }
     }
     app_->language().setLanguage(AppLanguage::english);
@@ -2516,16 +2547,6 @@ bool shownWholeIn(QWidget* widget, QWidget* page) {
     const QRect within(widget->mapTo(page, QPoint(0, 0)), widget->size());
     return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect() &&
            page->rect().contains(within);
-}
-
-template <typename T = QWidget>
-T* shownChild(QWidget* root, const QString& name) {
-    for (T* child : root->findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 // The counts Text Compare's summary row shows ("1 added", "0 removed", "0 modified").

@@ -32,7 +32,7 @@
       "addChild": "Add Child", "addSibling": "Add Sibling", "rename": "Rename", "fold": "Fold or Unfold",
       "central": "Central topic", "topic": "New topic", "name": "File name", "empty": "Nothing here yet.",
       "bold": "Bold", "italic": "Italic", "addSheet": "Add Sheet", "addSlide": "Add Slide",
-      "addTextBox": "Add Text Box", "sheet": "Sheet", "slide": "Slide", "title": "Title",
+      "addTextBox": "Add Text Box", "sheet": "Sheet", "slide": "Slide", "title": "Title", "documentText": "Document text",
       "confirmDelete": "Move this file to the Trash?", "typeText": "Type, then press Enter",
       "notOffice": "This file could not be read as an office document.", "colour": "Colour", "unreadable": "This file could not be read.",
       "keptTable": "Table — kept, not editable here", "keptPicture": "Picture — kept, not editable here",
@@ -68,7 +68,7 @@
       "addChild": "添加子主题", "addSibling": "添加同级主题", "rename": "重命名", "fold": "折叠或展开",
       "central": "中心主题", "topic": "新主题", "name": "文件名", "empty": "这里还没有内容。",
       "bold": "粗体", "italic": "斜体", "addSheet": "添加工作表", "addSlide": "添加幻灯片",
-      "addTextBox": "添加文本框", "sheet": "工作表", "slide": "幻灯片", "title": "标题",
+      "addTextBox": "添加文本框", "sheet": "工作表", "slide": "幻灯片", "title": "标题", "documentText": "文档正文",
       "confirmDelete": "将此文件移到废纸篓？", "typeText": "输入后按 Enter",
       "notOffice": "无法将此文件作为办公文档读取。", "colour": "颜色", "unreadable": "无法读取此文件。",
       "keptTable": "表格 — 已保留，此处不可编辑", "keptPicture": "图片 — 已保留，此处不可编辑",
@@ -104,7 +104,7 @@
       "addChild": "新增子主題", "addSibling": "新增同層主題", "rename": "重新命名", "fold": "收合或展開",
       "central": "中心主題", "topic": "新主題", "name": "檔案名稱", "empty": "這裡還沒有內容。",
       "bold": "粗體", "italic": "斜體", "addSheet": "新增工作表", "addSlide": "新增投影片",
-      "addTextBox": "新增文字方塊", "sheet": "工作表", "slide": "投影片", "title": "標題",
+      "addTextBox": "新增文字方塊", "sheet": "工作表", "slide": "投影片", "title": "標題", "documentText": "文件內文",
       "confirmDelete": "將此檔案移到垃圾桶？", "typeText": "輸入後按 Enter",
       "notOffice": "無法將此檔案作為辦公文件讀取。", "colour": "顏色", "unreadable": "無法讀取此檔案。",
       "keptTable": "表格 — 已保留，此處不可編輯", "keptPicture": "圖片 — 已保留，此處不可編輯",
@@ -144,6 +144,10 @@
       (root || document).querySelectorAll("[data-title]").forEach((element) => {
         element.title = BV.t(element.dataset.title);
         element.setAttribute("aria-label", BV.t(element.dataset.title));
+      });
+      // A name for readers alone, where a tip would cover what it names (Word's page).
+      (root || document).querySelectorAll("[data-label]").forEach((element) => {
+        element.setAttribute("aria-label", BV.t(element.dataset.label));
       });
       (root || document).querySelectorAll("[data-placeholder]").forEach((element) => { element.placeholder = BV.t(element.dataset.placeholder); });
     },

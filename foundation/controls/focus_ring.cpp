@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -253,13 +254,33 @@ bool keyboardLast = true;
 // Room left between a control brought into view and its scrolling area's edge.
 constexpr int kScrollMargin = 16;
 
+// The room Qt's own scrolling area keeps as Tab moves within it.
+constexpr int kQtsScrollMargin = 50;
+
+// Whether `widget` is the first control inside `content` that Tab stops on.
+bool firstStopIn(const QWidget* content, const QWidget* widget) {
+    for (QWidget* next = content->nextInFocusChain(); next != nullptr && next != content && content->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            return next == widget;
+        }
+    }
+    return false;
+}
+
 // A control the keyboard reached inside scrolling areas (a page below its fold) is scrolled into
 // view in each of them, innermost first. Qt does this only when Tab moves within one area, not when
 // the keyboard comes into it from outside (Shift+Tab from the sidebar to a page's last control).
+// The first control of an area takes it to its top when it shows there: scrolled only as far as
+// the control, the page's title above it was left cut.
 void bringIntoView(QWidget* widget) {
     for (QWidget* up = widget->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
         auto* scroll = qobject_cast<QScrollArea*>(up);
         if (scroll != nullptr && scroll->widget() != nullptr && scroll->widget()->isAncestorOf(widget)) {
+            const int bottom = widget->mapTo(scroll->widget(), QPoint()).y() + widget->height();
+            if (bottom + kQtsScrollMargin <= scroll->viewport()->height() && firstStopIn(scroll->widget(), widget)) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
+            }
             scroll->ensureWidgetVisible(widget, kScrollMargin, kScrollMargin);
         }
     }

@@ -337,6 +337,7 @@ QWidget* AccountDevicesView::overviewContent() {
     auto* header = new QVBoxLayout;
     header->setSpacing(7);
     auto* title = new QLabel(Localizer::tr("Account"), stack);
+    title->setObjectName(QStringLiteral("account-title"));
     title->setFont(accountFont(32, QFont::Bold));
     header->addWidget(title);
     if (wide) {
