@@ -2602,11 +2602,9 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheMouseIsHeardOnceOnTheNewPagesChoi
             },
             kPatience))
             << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-        // The list closing gives the old choice the keyboard for a moment, as a combo box takes
-        // it back from its list, before the page is made anew. Its focus event is sent, and a
-        // reader that asks its name at once hears it; this listener asks once it has gone, so the
-        // step is left out here rather than judged.
-        std::erase_if(moves_, [&](const Move& move) { return move.name == name && move.to != choice; });
+        // The old choice must not take the keyboard back as its list closes: a reader asks its
+        // name at once and hears the old page's choice (this listener asks only once it has gone,
+        // so the keyboard's moves are what tell).
         expectHeardOnceOn(reader, choice, QStringLiteral("combo box"));
     }
     app_->language().setLanguage(AppLanguage::english);

@@ -74,6 +74,17 @@ constexpr int kPageFocusTries = 100;
 // How many of those tries wait for a control before the first one that is on: 1 s.
 constexpr int kFirstControlPatience = 20;
 
+// Whether the keyboard is on `control` now, or in a list it opened (a menu's choices), which
+// holds the keyboard for it in a window of its own.
+bool keyboardOn(const QWidget* control) {
+    for (const QWidget* at = QApplication::focusWidget(); at != nullptr; at = at->parentWidget()) {
+        if (at == control) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The first control of `page` that is shown and reached with Tab, on or off.
 QWidget* firstShownStopIn(QWidget* page) {
     for (QWidget* stop = page->nextInFocusChain(); stop != nullptr && stop != page;
@@ -558,7 +569,7 @@ void TolmView::rebuildPagesForLanguage() {
             continue;
         }
         if (it->second == pages_->currentWidget() && place.focused() != nullptr &&
-            place.focused() == QApplication::focusWidget() && !heldNowhere) {
+            keyboardOn(place.focused()) && !heldNowhere) {
             // Nowhere meanwhile, unheard, until the page made anew has the control: Qt would pass
             // it on from the hidden page to the next control in the window, the sidebar's, which
             // scrolls the sidebar to it; held by the pages' stack, screen readers announced the

@@ -12,10 +12,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -274,6 +277,37 @@ AccountPickerRow::AccountPickerRow(Options options, QWidget* parent)
     retranslate();
     refresh();
     connect(picker_, &QComboBox::activated, this, &AccountPickerRow::choose);
+    // After the list's own handling is installed, so this sees a choice first.
+    picker_->view()->installEventFilter(this);
+    picker_->view()->viewport()->installEventFilter(this);
+}
+
+bool AccountPickerRow::eventFilter(QObject* watched, QEvent* event) {
+    // A choice taken in the open list is applied before the list closes. Qt closes it first and
+    // gives the keyboard back to this menu; when the choice makes the page anew (the language),
+    // a screen reader then hears the old page's menu before the new one. Applied first, the new
+    // page's menu takes the keyboard straight from the list.
+    QAbstractItemView* list = picker_->view();
+    bool chosen = false;
+    if (watched == list && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        chosen = key == Qt::Key_Return || key == Qt::Key_Enter;
+    } else if (watched == list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        chosen = release->button() == Qt::LeftButton &&
+                 list->indexAt(release->position().toPoint()) == list->currentIndex();
+    }
+    const QModelIndex at = list->currentIndex();
+    // The row already chosen is left to Qt: a click's release on the list it opened lands on it.
+    if (chosen && list->isVisible() && at.isValid() && at.row() != picker_->currentIndex() &&
+        at.flags().testFlag(Qt::ItemIsEnabled) && at.flags().testFlag(Qt::ItemIsSelectable)) {
+        picker_->setCurrentIndex(at.row());
+        choose(at.row());
+        // The pages follow a new language as its change arrives: now, while the list still
+        // holds the keyboard for this menu.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AccountPickerRow::refresh() {

@@ -104,6 +104,7 @@ public:
 protected:
     AccountPickerRow(Options options, QWidget* parent);
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void choose(int index);
