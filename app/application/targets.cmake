@@ -166,7 +166,7 @@ if(TARGET brimvale_standin)
     # - keys typed after each action that turns its control off or takes it away;
     set(keysAfterActions_filter KeyboardWalkKeys.*)
     set(keysAfterActions_keyring kwk)
-    set(keysAfterActions_cost 120)
+    set(keysAfterActions_cost 160)
     # - the questions that destroy, each on a page made to hold what it would destroy: Git's, and
     #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own, with
     #   the lists' rows opened from the keyboard (the tools' pages already hold them then).
