@@ -163,7 +163,8 @@ if(TARGET brimvale_standin)
     set(handBacks_filter KeyboardHandBack.*)
     set(handBacks_keyring kwh)
     set(handBacks_cost 45)
-    # - keys typed after each action that turns its control off or takes it away;
+    # - keys typed after each action that turns its control off or takes it away, and a word typed
+    #   after each way into a page typed into;
     set(keysAfterActions_filter KeyboardWalkKeys.*)
     set(keysAfterActions_keyring kwk)
     set(keysAfterActions_cost 160)
