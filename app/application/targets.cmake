@@ -164,10 +164,11 @@ if(TARGET brimvale_standin)
     set(handBacks_filter KeyboardHandBack.*)
     set(handBacks_keyring kwh)
     set(handBacks_cost 45)
-    # - keys typed after each action that turns its control off or takes it away;
+    # - keys typed after each action that turns its control off or takes it away, and a word typed
+    #   after each way into a page typed into;
     set(keysAfterActions_filter KeyboardWalkKeys.*)
     set(keysAfterActions_keyring kwk)
-    set(keysAfterActions_cost 120)
+    set(keysAfterActions_cost 160)
     # - the questions that destroy, each on a page made to hold what it would destroy: Git's, and
     #   the tools' (the API debugger's, a recording's, the terminal's) in a shard of their own, with
     #   the lists' rows opened from the keyboard (the tools' pages already hold them then).

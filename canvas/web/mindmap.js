@@ -250,6 +250,7 @@
   }
 
   function startNew() {
+    state.editing = null;
     state.id = BV.newId();
     state.version = null;
     state.title = "";
@@ -267,10 +268,18 @@
   document.getElementById("deleteNode").addEventListener("click", removeSelected);
   document.getElementById("undo").addEventListener("click", undo);
   // The keyboard goes into the new map, on its central topic, as into any document shown.
+  // Keys typed while the map left is saved wait for the new one: F2 and a name typed at once
+  // renamed the old map's topic, which the new map then replaced.
+  HeldKeys.watch(window);
   document.getElementById("newMap").addEventListener("click", async () => {
-    await save();
-    startNew();
-    if (document.hasFocus()) { window.enterDocument(); }
+    HeldKeys.hold();
+    try {
+      await save();
+      startNew();
+      if (document.hasFocus()) { window.enterDocument(); }
+    } finally {
+      HeldKeys.release(() => document);
+    }
     state.dirty = true;
     await save();
   });
