@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,9 @@
 #endif
 
 int main(int argc, char** argv) {
+    // Into a pipe stdout is kept in blocks: a test stopped at its time limit would show nothing of
+    // how far it got.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
