@@ -2,6 +2,7 @@
 
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -48,8 +49,16 @@ void expectReturnAndEnterPressEach(std::initializer_list<QAbstractButton*> butto
         ASSERT_TRUE(focus(button));
         QTest::keyClick(button, Qt::Key_Return);
         EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on " << button->text().toStdString();
+        // Shown and given the keyboard again: on a loaded desktop the window manager's late
+        // answer to an earlier window can close a popup between the two keys.
+        ASSERT_TRUE(focus(button));
         QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on " << button->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; }))
+            << "Enter on " << button->text().toStdString() << "; shown " << button->isVisible() << ", focused "
+            << button->hasFocus() << ", down " << button->isDown() << ", keyboard on "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "nothing");
     }
 }
 
@@ -119,6 +128,9 @@ TEST(ReturnPressesButtons, ReturnPressesAPagesFocusedButtonAndLeavesEverythingEl
         ASSERT_TRUE(focus(button)) << kind;
         QTest::keyClick(button, Qt::Key_Return);
         EXPECT_TRUE(waitUntil([&] { return pressed.count() == 1; })) << "Return on a " << kind;
+        // Shown and given the keyboard again: on a loaded desktop the window manager's late
+        // answer to an earlier window can close a popup between the two keys.
+        ASSERT_TRUE(focus(button));
         QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_TRUE(waitUntil([&] { return pressed.count() == 2; })) << "Enter on a " << kind;
         ASSERT_TRUE(waitUntil([&] { return !button->isDown(); }));
