@@ -91,7 +91,9 @@ bool TextDiffEditorSurface::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::LanguageChange && watched == textView_) {
         nameEditor();
     }
-    if (watched == textView_ && heldKeys_.take(event)) {
+    const QEvent::Type type = event->type();
+    const bool typed = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+    if (typed && watched == textView_ && heldKeys_.take(event)) {
         return true;
     }
     return QObject::eventFilter(watched, event);

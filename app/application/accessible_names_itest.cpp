@@ -71,6 +71,11 @@ __attribute__((no_sanitize("vptr"))) bool holdsANamedButton(QAccessibleInterface
     return false;
 }
 
+// The area a part covers on screen; as holdsANamedButton, without the type check.
+__attribute__((no_sanitize("vptr"))) long long area(QAccessibleInterface* one) {
+    return one == nullptr ? 0LL : static_cast<long long>(one->rect().width()) * one->rect().height();
+}
+
 // The largest field of a web document's tree where text is typed (Word's page, the note's
 // text, not the file name above them), else null; as holdsANamedButton, without the type check.
 __attribute__((no_sanitize("vptr"))) QAccessibleInterface* editingAreaIn(QAccessibleInterface* part, int depth) {
@@ -78,9 +83,6 @@ __attribute__((no_sanitize("vptr"))) QAccessibleInterface* editingAreaIn(QAccess
         return nullptr;
     }
     QAccessibleInterface* largest = nullptr;
-    const auto area = [](QAccessibleInterface* one) {
-        return one == nullptr ? 0LL : static_cast<long long>(one->rect().width()) * one->rect().height();
-    };
     if (part->role() == QAccessible::EditableText && part->state().multiLine) {
         largest = part;
     }

@@ -316,7 +316,16 @@ TEST(JSONFormatterView, BothLayoutsAreReadableInBothAppearances) {
                 EXPECT_GE(seen.ratio, 4.5) << name.toStdString() << " " << label;
             }
             // The card's lines stand one below another, each at its full height, however short
-            // the pane.
+            // the pane; once the card's layout has taken the error's lines in.
+            const auto fullHeight = [&](const char* line) {
+                auto* widget = child(page.view, line);
+                return widget->height() >= (widget->hasHeightForWidth() ? widget->heightForWidth(widget->width())
+                                                                        : widget->sizeHint().height());
+            };
+            waitUntil([&] {
+                return fullHeight("jsonFormatterBannerPosition") && fullHeight("jsonFormatterBannerMessage") &&
+                       fullHeight("jsonFormatterRevealError");
+            });
             int below = std::numeric_limits<int>::min();
             for (const char* line : {"jsonFormatterBannerPosition", "jsonFormatterBannerMessage",
                                      "jsonFormatterRevealError"}) {
