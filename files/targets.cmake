@@ -14,7 +14,7 @@ target_compile_definitions(files_itests PRIVATE
     BRIMVALE_JQ_PROGRAM="${BRIMVALE_JQ}")
 add_dependencies(files_itests file_transfer_peer)
 brimvale_keep_openssl_to_the_end(files_itests)
-gtest_discover_tests(files_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files."
+gtest_discover_tests(files_itests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "files."
     PROPERTIES TIMEOUT 300)
 
 # "Show in Finder" against Thunar, folders double-clicked with the X server's pointer, the import
@@ -30,5 +30,5 @@ set_target_properties(files_window_desktop_tests PROPERTIES
 brimvale_keep_openssl_to_the_end(files_window_desktop_tests)
 # Listing the tests starts and stops a desktop too, which takes more than the default 5 seconds on
 # a loaded machine.
-gtest_discover_tests(files_window_desktop_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "files_window.desktop."
-    DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
+gtest_discover_tests(files_window_desktop_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "files_window.desktop."
+    PROPERTIES TIMEOUT 180)

@@ -12,5 +12,5 @@ target_compile_definitions(link_connection_itests PRIVATE
     BRIMVALE_TOLM_PEER="$<TARGET_FILE:tolm_peer>" BRIMVALE_OPENSSL_PROGRAM="${BRIMVALE_OPENSSL}")
 add_dependencies(link_connection_itests tolm_peer)
 brimvale_keep_openssl_to_the_end(link_connection_itests)
-gtest_discover_tests(link_connection_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "link."
+gtest_discover_tests(link_connection_itests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "link."
     PROPERTIES TIMEOUT 120)

@@ -20,6 +20,6 @@ if(TARGET brimvale_standin)
         BRIMVALE_KEYRING_SCRIPTS="${BRIMVALE_KEYRING_SCRIPTS}")
     add_dependencies(internet_link_itests internet_peer)
     brimvale_keep_openssl_to_the_end(internet_link_itests)
-    gtest_discover_tests(internet_link_itests DISCOVERY_MODE PRE_TEST TEST_PREFIX "link.internet."
+    gtest_discover_tests(internet_link_itests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "link.internet."
         PROPERTIES TIMEOUT 300)
 endif()
