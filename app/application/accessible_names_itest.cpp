@@ -71,9 +71,14 @@ __attribute__((no_sanitize("vptr"))) bool holdsANamedButton(QAccessibleInterface
     return false;
 }
 
-// The area a part covers on screen; as holdsANamedButton, without the type check.
-__attribute__((no_sanitize("vptr"))) long long area(QAccessibleInterface* one) {
-    return one == nullptr ? 0LL : static_cast<long long>(one->rect().width()) * one->rect().height();
+// Where a part stands on screen; as holdsANamedButton, without the type check.
+__attribute__((no_sanitize("vptr"))) QRect placeOf(QAccessibleInterface* one) {
+    return one == nullptr ? QRect() : one->rect();
+}
+
+long long area(QAccessibleInterface* one) {
+    const QRect place = placeOf(one);
+    return static_cast<long long>(place.width()) * place.height();
 }
 
 // The largest field of a web document's tree where text is typed (Word's page, the note's
@@ -384,8 +389,8 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                             continue;
                         }
                         QAccessibleInterface* field = editingAreaIn(QAccessible::queryAccessibleInterface(shown), 0);
-                        if (field != nullptr && !field->rect().isEmpty()) {
-                            editingArea = field->rect();
+                        if (field != nullptr && !placeOf(field).isEmpty()) {
+                            editingArea = placeOf(field);
                             return true;
                         }
                     }
