@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -176,6 +177,27 @@ bool pressKeys(const QString& keys) {
                                  keys.split(u' ', Qt::SkipEmptyParts)) == 0;
 }
 
+// Waits until every key typed so far has been delivered. With a screen reader listening, the
+// accessibility bridge holds each key until the reader's key listeners have answered and then
+// sends it on; one still held as the program ends is never freed. Keys come through in order, so
+// a Shift released last and seen arriving means none is held any more.
+void waitForTheKeysOnTheirWay() {
+    struct ShiftReleased : QObject {
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
+                seen = true;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } released;
+    qApp->installEventFilter(&released);
+    if (pressKeys(QStringLiteral("shift"))) {
+        testing::waitUntil([&] { return released.seen; }, std::chrono::seconds(10));
+    }
+    qApp->removeEventFilter(&released);
+}
+
 // A click of the first button in the middle of `widget`, from the X server.
 bool clickOn(const QWidget* widget) {
     const QPoint middle = widget->mapToGlobal(widget->rect().center());
@@ -260,6 +282,7 @@ protected:
     }
 
     static void TearDownTestSuite() {
+        waitForTheKeysOnTheirWay();
         delete reader_;
         reader_ = nullptr;
         delete running_;
