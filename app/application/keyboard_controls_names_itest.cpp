@@ -180,12 +180,14 @@ bool pressKeys(const QString& keys) {
 // Waits until every key typed so far has been delivered. With a screen reader listening, the
 // accessibility bridge holds each key until the reader's key listeners have answered and then
 // sends it on; one still held as the program ends is never freed. Keys come through in order, so
-// a Shift released last and seen arriving means none is held any more.
+// a Shift released last and seen sent on by the bridge (no longer as it came from the X server)
+// means none is held any more.
 void waitForTheKeysOnTheirWay() {
     struct ShiftReleased : QObject {
         bool seen = false;
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
+            if (event->type() == QEvent::KeyRelease && !event->spontaneous() &&
+                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
                 seen = true;
             }
             return QObject::eventFilter(watched, event);
