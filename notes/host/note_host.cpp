@@ -6,6 +6,8 @@
 #include "core/launch.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/localization/file_error_sentence.h"
+#include "foundation/localization/localized_string.h"
 #include "notes/host/note_page_answer.h"
 #include "notes/markdown/note_markdown.h"
 #include "notes/search/note_search.h"
@@ -31,6 +33,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace brimvale {
 
@@ -219,8 +222,17 @@ QString errorText(std::exception_ptr failure) {
         std::rethrow_exception(failure);
     } catch (const NoteDiskError& error) {
         return error.code();
-    } catch (const Error& error) {
+    } catch (const PosixError& error) {
+        // The page has a sentence for this one; the system's words stand for the rest.
+        if (error.code() == ENAMETOOLONG) {
+            return QStringLiteral("tooLong");
+        }
         return error.message();
+    } catch (const Error& error) {
+        // Said in the app's language: core's file sentences and fixed keys; a sentence already
+        // made in it stays as it is.
+        const QString sentence = fileErrorSentence(error);
+        return sentence == error.message() ? localizedStringForAppLanguage(sentence) : sentence;
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     } catch (...) {

@@ -448,7 +448,7 @@ TEST(NoteHostPage, MessagesThatAreNotCommandsAreRefused) {
         {"{op: 'create', path: 'a\\u0000.md', kind: 'page'}", "invalid"},
         {"{op: 'create', path: 'CON.md', kind: 'page'}", "invalid"},
         {"{op: 'read', path: '.hidden.md'}", "invalid"},
-        {"{op: 'create', path: 'x'.repeat(300) + '.md', kind: 'page'}", "File name too long"},
+        {"{op: 'create', path: 'x'.repeat(300) + '.md', kind: 'page'}", "tooLong"},
         {"{op: 'migrate'}", "emptyTarget"},
         {"{op: 'nonsense', path: 'a.md'}", "invalid"},
     };
@@ -621,7 +621,7 @@ TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
         QStringLiteral("collision"),   QStringLiteral("pending"),     QStringLiteral("exists"),
         QStringLiteral("failed"),      QStringLiteral("volume"),      QStringLiteral("utf8"),
         QStringLiteral("readOnly"),    QStringLiteral("busy"),        QStringLiteral("changed"),
-        QStringLiteral("permissions"), QStringLiteral("emptyTarget")};
+        QStringLiteral("permissions"), QStringLiteral("emptyTarget"), QStringLiteral("tooLong")};
     for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
         page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('%1'); return true; })()")
                           .arg(QLatin1String(language)));

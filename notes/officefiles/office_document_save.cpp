@@ -1,3 +1,5 @@
+#include "foundation/localization/localized_string.h"
+#include "foundation/localization/localizer.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_file_error.h"
 #include "notes/officefiles/office_local_files.h"
@@ -273,9 +275,11 @@ void OfficeLocalFiles::swapIn(const QString& staged, const QString& target, cons
     if (left.isEmpty()) {
         std::rethrow_exception(failure);
     }
-    throw OfficeFileError(
-        OfficeFileError::Code::writeUnknown,
-        messageOf(failure) + QStringLiteral(" Recovery files are in ") + left.join(QStringLiteral(", ")));
+    // One sentence in the app's language: the page shows a message that is no key as it is.
+    throw OfficeFileError(OfficeFileError::Code::writeUnknown,
+                          Localizer::tr("%1$@ Recovery files are in %2$@.",
+                                        localizedStringForAppLanguage(messageOf(failure)),
+                                        left.join(QStringLiteral(", "))));
 }
 
 OfficeLocalFiles::Exchanged OfficeLocalFiles::exchange(const QString& source, const QString& target,

@@ -2,9 +2,12 @@
 
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_file_error.h"
+#include "foundation/localization/app_language.h"
+#include "foundation/localization/localized_string.h"
 #include "notes/vault/note_vault_test_support.h"
 #include "platform/files/file_coordinator.h"
 #include "platform/files/posix_error.h"
+#include "testing/support/test_languages.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,6 +294,41 @@ TEST(OfficeLocalFiles, AnOutsideWriteBetweenTheCheckAndTheExchangeIsPutBack) {
         OfficeFileError::Code::changedOnDisk);
     EXPECT_EQ(folder.get(QStringLiteral("doc.docx")), QByteArray("theirs"));
     EXPECT_EQ(folder.names(), QStringList{QStringLiteral("doc.docx")});
+}
+
+TEST(OfficeLocalFiles, ASaveThatLeavesRecoveryFilesSaysWhereInTheAppsLanguage) {
+    testing::TestLanguages languages;
+    languages.use(AppLanguage::simplifiedChinese);
+    OfficeFolder folder;
+    folder.put(QStringLiteral("doc.docx"), "old");
+    const QString file = folder.path(QStringLiteral("doc.docx"));
+    // Another program writes before the exchange and again while ours is put back, so the copies
+    // of both stay for the user to choose from.
+    int reads = 0;
+    folder.files.willReadChunk = [&] {
+        if (++reads < 3) {
+            return;
+        }
+        const QDir staging(folder.path(QDir(folder.dir.path())
+                                           .entryList({QStringLiteral(".brimvale-save-*")},
+                                                      QDir::Dirs | QDir::Hidden)
+                                           .value(0)));
+        for (const QString& name : staging.entryList(QDir::Files | QDir::Hidden)) {
+            QFile other(staging.filePath(name));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            other.write("theirs " + QByteArray::number(reads));
+        }
+    };
+    QString message;
+    try {
+        folder.files.write("mine", file, OfficeLocalFiles::contentVersion("old"));
+    } catch (const OfficeFileError& error) {
+        message = error.message();
+    }
+    ASSERT_TRUE(message.contains(QStringLiteral(".brimvale-save-"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("Recovery files"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("The file changed on disk"))) << message.toStdString();
+    EXPECT_EQ(localizedStringForAppLanguage(message), message);
 }
 
 TEST(OfficeLocalFiles, RenameAndRemovalAreGuardedByTheVersion) {

@@ -11446,5 +11446,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>…Preview truncated</source>
         <translation>…Preview truncated</translation>
     </message>
+    <message>
+        <source>%1$@ Recovery files are in %2$@.</source>
+        <translation>%1$@ Recovery files are in %2$@.</translation>
+    </message>
 </context>
 </TS>

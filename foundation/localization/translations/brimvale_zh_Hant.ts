@@ -11433,5 +11433,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>…Preview truncated</source>
         <translation>…預覽已截斷</translation>
     </message>
+    <message>
+        <source>%1$@ Recovery files are in %2$@.</source>
+        <translation>%1$@復原檔案位於 %2$@。</translation>
+    </message>
 </context>
 </TS>
