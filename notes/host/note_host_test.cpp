@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <functional>
+
 #include "core/user_defaults.h"
 
 #include <gtest/gtest.h>
@@ -577,6 +579,50 @@ TEST(NoteHostPage, NewNotePutsTheKeyboardIntoTheNewNotesText) {
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Trip.md'")));
     EXPECT_TRUE(page.waitFor(QStringLiteral("document.hasFocus() && document.activeElement.id === 'editor'")))
         << page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+}
+
+// The edits of the note shown are saved before another note takes its place, however it comes:
+// shown over them, they were gone without a word.
+TEST(NoteHostPage, AnotherNoteShownSavesTheEditsOfTheOneLeft) {
+    NoteHostPage page;
+    page.folder.write(QStringLiteral("a.md"), "first");
+    page.folder.write(QStringLiteral("b.md"), "second");
+    page.host->activateRoot(page.folder.root(), false);
+    page.evaluate(QStringLiteral("window.Note.refresh()"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().entries.includes('b.md')")));
+    const auto fromTheList = [&](const QString& name) {
+        page.evaluate(QStringLiteral("Array.from(document.querySelectorAll('#tree li')).find((li) => "
+                                     "li.textContent === %1).click()")
+                          .arg(jsonStringLiteral(name)));
+    };
+    fromTheList(QStringLiteral("a.md"));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'a.md'")));
+    const struct {
+        const char* way;
+        const char* left;
+        QByteArray edited;
+        std::function<void()> showAnother;
+        const char* shown;
+    } ways[] = {
+        {"a click on another note in the list", "a.md", "first, edited", [&] { fromTheList(QStringLiteral("b.md")); },
+         "b.md"},
+        {"New Note", "b.md", "second, edited",
+         [&] {
+             page.type("name", QStringLiteral("Trip"));
+             page.click("newNote");
+         },
+         "Trip.md"},
+    };
+    for (const auto& way : ways) {
+        page.type("editor", QString::fromUtf8(way.edited));
+        ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().dirty"))) << way.way;
+        way.showAnother();
+        ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === '%1' && "
+                                                "!window.Note.state().dirty")
+                                     .arg(QLatin1String(way.shown))))
+            << way.way;
+        EXPECT_EQ(page.folder.read(QString::fromLatin1(way.left)), way.edited) << way.way;
+    }
 }
 
 TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {

@@ -201,7 +201,10 @@
     return renderPreview();
   }
 
+  // The edits of the note shown are saved before another takes its place: shown over them, they
+  // were lost without a word (a failed save leaves them, and the note, where they are).
   async function open(path) {
+    if (dirty()) { await save(); }
     const reply = await call("read", { path, interactive: true });
     await show(path, reply);
     status("");
