@@ -579,6 +579,19 @@ TEST(NoteHostPage, NewNotePutsTheKeyboardIntoTheNewNotesText) {
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Trip.md'")));
     EXPECT_TRUE(page.waitFor(QStringLiteral("document.hasFocus() && document.activeElement.id === 'editor'")))
         << page.evaluate(QStringLiteral("document.activeElement.id")).dump();
+    // With no name typed, New Note still makes a note, under a name no other has.
+    for (const char* expected : {"Untitled.md", "Untitled 2.md"}) {
+        page.evaluate(QStringLiteral("document.getElementById('newNote').focus()"));
+        ASSERT_TRUE(
+            page.waitFor(QStringLiteral("document.hasFocus() && document.activeElement.id === 'newNote'")));
+        QTest::keyClick(view->focusProxy(), Qt::Key_Space);
+        ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === '%1' && "
+                                                "document.activeElement.id === 'editor'")
+                                     .arg(QLatin1String(expected))))
+            << expected << page.evaluate(QStringLiteral("window.Note.state().current?.path")).dump();
+    }
+    EXPECT_EQ(page.folder.names(), (QStringList{QStringLiteral("Trip.md"), QStringLiteral("Untitled 2.md"),
+                                                QStringLiteral("Untitled.md")}));
 }
 
 // The edits of the note shown are saved before another note takes its place, however it comes:

@@ -4,21 +4,21 @@
 (() => {
   const texts = {
     "en": { chooseFolder: "Choose Folder", moveFolder: "Move Folder", moved: "The notes were moved to the new folder.",
-      emptyTarget: "Choose an empty folder that is not inside the notes folder.", namePlaceholder: "Name", newNote: "New Note", newFolder: "New Folder",
+      emptyTarget: "Choose an empty folder that is not inside the notes folder.", namePlaceholder: "Name", untitled: "Untitled", newNote: "New Note", newFolder: "New Folder",
       rename: "Rename", trash: "Move to Trash", attach: "Attach Image", reveal: "Show in Files", save: "Save",
       searchPlaceholder: "Search notes", noteText: "Note text", results: "Search results", keep: "Keep", discard: "Discard",
       recovered: "Unsaved text from last time was recovered.", noFolder: "Choose a folder for your notes.",
       saved: "Saved", conflict: "The file changed elsewhere; your text was saved as a copy.", noHits: "Nothing found",
       more: "More results were left out.", unsaved: "Unsaved changes", error: "Could not finish: " },
     "zh-Hans": { chooseFolder: "选择文件夹", moveFolder: "移动文件夹", moved: "笔记已移到新文件夹。",
-      emptyTarget: "请选择一个不在笔记文件夹内的空文件夹。", namePlaceholder: "名称", newNote: "新建笔记", newFolder: "新建文件夹",
+      emptyTarget: "请选择一个不在笔记文件夹内的空文件夹。", namePlaceholder: "名称", untitled: "未命名", newNote: "新建笔记", newFolder: "新建文件夹",
       rename: "重命名", trash: "移到废纸篓", attach: "附加图片", reveal: "在文件中显示", save: "保存",
       searchPlaceholder: "搜索笔记", noteText: "笔记正文", results: "搜索结果", keep: "保留", discard: "丢弃",
       recovered: "已恢复上次未保存的文本。", noFolder: "请为笔记选择一个文件夹。", saved: "已保存",
       conflict: "文件已在别处更改；你的文本已另存为副本。", noHits: "未找到", more: "还有更多结果未显示。",
       unsaved: "有未保存的更改", error: "无法完成：" },
     "zh-Hant": { chooseFolder: "選擇資料夾", moveFolder: "移動資料夾", moved: "筆記已移到新資料夾。",
-      emptyTarget: "請選擇一個不在筆記資料夾內的空資料夾。", namePlaceholder: "名稱", newNote: "新增筆記", newFolder: "新增資料夾",
+      emptyTarget: "請選擇一個不在筆記資料夾內的空資料夾。", namePlaceholder: "名稱", untitled: "未命名", newNote: "新增筆記", newFolder: "新增資料夾",
       rename: "重新命名", trash: "丟到垃圾桶", attach: "附加圖片", reveal: "在檔案中顯示", save: "儲存",
       searchPlaceholder: "搜尋筆記", noteText: "筆記內文", results: "搜尋結果", keep: "保留", discard: "捨棄",
       recovered: "已復原上次未儲存的文字。", noFolder: "請為筆記選擇一個資料夾。", saved: "已儲存",
@@ -229,9 +229,20 @@
     return folder ? folder + "/" + name : name;
   }
 
+  // New Note with no name typed makes "Untitled", "Untitled 2", … beside the note shown, as a
+  // document's New does; a button that did nothing left the keyboard on it and the word typed lost.
+  function freeName(base, extension) {
+    const taken = new Set(state.entries.map((e) => e.path));
+    for (let n = 1; n < 10000; n++) {
+      const name = n === 1 ? base + extension : base + " " + n + extension;
+      if (!taken.has(targetPath(name))) { return name; }
+    }
+    return base + extension;
+  }
+
   async function create(kind) {
     let name = $("name").value.trim();
-    if (!name) { return; }
+    if (!name) { name = freeName(kind === "page" ? t("untitled") : t("newFolder"), kind === "page" ? ".md" : ""); }
     if (kind === "page" && !/\.(md|markdown)$/i.test(name)) { name += ".md"; }
     const path = targetPath(name);
     await call("create", { path, kind });
