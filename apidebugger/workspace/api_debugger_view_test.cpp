@@ -963,11 +963,11 @@ TEST_F(ApiDebuggerViewTest, TheHistoryColumnKeepsItsRowsInsideAtEveryWidth) {
     language.setLanguage(AppLanguage::english);
 }
 
-// The workspace as a user meets it at 880 by 620 and 1280 by 800, in English and Chinese: a
-// response cut short marked beside its status, unsaved tabs in italics, a WebSocket tab that
-// followed a redirect and then met a server's fault, its history entry failed, and a request in
-// flight with the busy bar beside the Response heading. The shots are for looking at; the checks
-// are what must hold at every size.
+// The workspace as a user meets it at 880 by 620 and 1280 by 800, in English and Chinese, with a
+// long environment name picked: a response cut short marked beside its status, unsaved tabs in
+// italics, a WebSocket tab that followed a redirect and then met a server's fault, its history
+// entry failed, and a request in flight with the busy bar beside the Response heading. The shots
+// are for looking at; the checks are what must hold at every size, tab switches included.
 TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
     testing::ScriptedWebSocketServer masked([](const QByteArray& key) {
         return testing::ScriptedWebSocketServer::accepted(key) +
@@ -982,6 +982,9 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
         QDir().mkpath(dir_.path());
         open();
         const QString suffix = shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
+        // A name of any length picked in the bar does not widen it past the window.
+        model_->selectEnvironment(
+            model_->addEnvironment(QStringLiteral("Staging for the billing, invoicing and payment services (EU West)")).id);
         ApiRequest socket = ApiRequest::make(ApiProtocolKind::webSocket);
         socket.url = QStringLiteral("ws://127.0.0.1:%1/moved").arg(servers_.port("websocket"));
         model_->openTab(socket);
@@ -1022,6 +1025,8 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
                 ASSERT_TRUE(waitUntil([&] {
                     return visibleChild<QWidget>(view_.get(), QStringLiteral("apiWebSocketLog")) != nullptr;
                 }));
+                // A tab switch lays the window out at once: the editor that goes must not count.
+                EXPECT_EQ(view_->width(), size.width()) << "tab " << tab;
                 saveShot(view_.get(),
                          QStringLiteral("api-debugger-%1-%2-websocket-%3.png")
                              .arg(size.width())
@@ -1035,7 +1040,8 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
         model_->openTab(stalled);
         model_->selectedTab()->send();
         for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
-            view_->resize(size);
+            // Just after the tab opened, with nothing in between.
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, size));
             QLabel* title = nullptr;
             ASSERT_TRUE(waitUntil([&] {
                 return (title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseTitle")));
