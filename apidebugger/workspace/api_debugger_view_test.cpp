@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1051,6 +1052,49 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
                      QStringLiteral("api-debugger-%1-%2-sending.png").arg(size.width()).arg(suffix));
         }
         model_->selectedTab()->cancel();
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// Asked for beside each other, the editor and the response stand so only while both fit at their
+// least widths, else one above the other: in a window of 880 no kind of tab makes the window
+// wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), in English and
+// Chinese; at 1280 they stand beside each other.
+TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        close();
+        language.setLanguage(shown);
+        open();
+        // Asked for once; the page made anew keeps it.
+        if (shown == AppLanguage::english) {
+            QTest::mouseClick(view_->findChild<TasksIconButton*>(QStringLiteral("apiToggleLayout")), Qt::LeftButton);
+        }
+        for (const ApiProtocolKind kind :
+             {ApiProtocolKind::http, ApiProtocolKind::graphQL, ApiProtocolKind::webSocket, ApiProtocolKind::grpc}) {
+            ApiRequest request = ApiRequest::make(kind);
+            request.url = servers_.url(QStringLiteral("fault"), QStringLiteral("/gzipcut"));
+            model_->openTab(request);
+            if (kind == ApiProtocolKind::http) {
+                model_->selectedTab()->send();
+                ASSERT_TRUE(waitUntil([&] {
+                    return model_->selectedTab()->response().has_value() && !model_->selectedTab()->isSending();
+                }));
+            }
+            auto* splitter = visibleChild<QSplitter>(view_.get(), QStringLiteral("apiSessionSplitter"));
+            ASSERT_NE(splitter, nullptr);
+            // The gRPC tab's notice that grpcurl is missing needs 633 in height at this width.
+            const QSize small(880, kind == ApiProtocolKind::grpc ? 660 : 620);
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, small)) << static_cast<int>(kind);
+            if (splitter->orientation() == Qt::Horizontal) {
+                for (int half = 0; half < 2; ++half) {
+                    EXPECT_GE(splitter->widget(half)->width(), splitter->widget(half)->minimumSizeHint().width())
+                        << static_cast<int>(kind) << " half " << half;
+                }
+            }
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, QSize(1280, 800))) << static_cast<int>(kind);
+            EXPECT_EQ(splitter->orientation(), Qt::Horizontal) << static_cast<int>(kind);
+        }
     }
     language.setLanguage(AppLanguage::english);
 }
