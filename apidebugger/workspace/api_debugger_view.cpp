@@ -145,6 +145,13 @@ void ApiDebuggerView::showSelected() {
     QWidget* focused = QApplication::focusWidget();
     const bool hadKeyboard = content_ != nullptr && focused != nullptr && content_->isAncestorOf(focused);
     QWidget* old = content_;
+    // The old editor leaves the layout before the new one shows: showing a widget lays its window
+    // out at once, and with both in the row the window's least width was the two editors' together
+    // (924 at 880 wide), so the window grew at a tab switch and a resize just after it fell short.
+    // It stays visible, unmanaged, until the keyboard has moved on.
+    if (old != nullptr) {
+        contentHolder_->removeWidget(old);
+    }
     // A new editor for every selected tab, so no view state carries over between tabs.
     if (selected != nullptr) {
         auto* session = new ApiSessionView(model_, *selected, sideBySide(), this);
@@ -165,7 +172,6 @@ void ApiDebuggerView::showSelected() {
         }
     }
     if (old != nullptr) {
-        contentHolder_->removeWidget(old);
         old->hide();
         old->deleteLater();
     }

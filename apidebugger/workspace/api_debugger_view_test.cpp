@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -963,11 +964,11 @@ TEST_F(ApiDebuggerViewTest, TheHistoryColumnKeepsItsRowsInsideAtEveryWidth) {
     language.setLanguage(AppLanguage::english);
 }
 
-// The workspace as a user meets it at 880 by 620 and 1280 by 800, in English and Chinese: a
-// response cut short marked beside its status, unsaved tabs in italics, a WebSocket tab that
-// followed a redirect and then met a server's fault, its history entry failed, and a request in
-// flight with the busy bar beside the Response heading. The shots are for looking at; the checks
-// are what must hold at every size.
+// The workspace as a user meets it at 880 by 620 and 1280 by 800, in English and Chinese, with a
+// long environment name picked: a response cut short marked beside its status, unsaved tabs in
+// italics, a WebSocket tab that followed a redirect and then met a server's fault, its history
+// entry failed, and a request in flight with the busy bar beside the Response heading. The shots
+// are for looking at; the checks are what must hold at every size, tab switches included.
 TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
     testing::ScriptedWebSocketServer masked([](const QByteArray& key) {
         return testing::ScriptedWebSocketServer::accepted(key) +
@@ -982,6 +983,9 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
         QDir().mkpath(dir_.path());
         open();
         const QString suffix = shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh");
+        // A name of any length picked in the bar does not widen it past the window.
+        model_->selectEnvironment(
+            model_->addEnvironment(QStringLiteral("Staging for the billing, invoicing and payment services (EU West)")).id);
         ApiRequest socket = ApiRequest::make(ApiProtocolKind::webSocket);
         socket.url = QStringLiteral("ws://127.0.0.1:%1/moved").arg(servers_.port("websocket"));
         model_->openTab(socket);
@@ -1022,6 +1026,8 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
                 ASSERT_TRUE(waitUntil([&] {
                     return visibleChild<QWidget>(view_.get(), QStringLiteral("apiWebSocketLog")) != nullptr;
                 }));
+                // A tab switch lays the window out at once: the editor that goes must not count.
+                EXPECT_EQ(view_->width(), size.width()) << "tab " << tab;
                 saveShot(view_.get(),
                          QStringLiteral("api-debugger-%1-%2-websocket-%3.png")
                              .arg(size.width())
@@ -1035,7 +1041,8 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
         model_->openTab(stalled);
         model_->selectedTab()->send();
         for (const QSize size : {QSize(880, 620), QSize(1280, 800)}) {
-            view_->resize(size);
+            // Just after the tab opened, with nothing in between.
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, size));
             QLabel* title = nullptr;
             ASSERT_TRUE(waitUntil([&] {
                 return (title = visibleChild<QLabel>(view_.get(), QStringLiteral("apiResponseTitle")));
@@ -1045,6 +1052,49 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
                      QStringLiteral("api-debugger-%1-%2-sending.png").arg(size.width()).arg(suffix));
         }
         model_->selectedTab()->cancel();
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// Asked for beside each other, the editor and the response stand so only while both fit at their
+// least widths, else one above the other: in a window of 880 no kind of tab makes the window
+// wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), in English and
+// Chinese; at 1280 they stand beside each other.
+TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
+    AppLanguageModel language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        close();
+        language.setLanguage(shown);
+        open();
+        // Asked for once; the page made anew keeps it.
+        if (shown == AppLanguage::english) {
+            QTest::mouseClick(view_->findChild<TasksIconButton*>(QStringLiteral("apiToggleLayout")), Qt::LeftButton);
+        }
+        for (const ApiProtocolKind kind :
+             {ApiProtocolKind::http, ApiProtocolKind::graphQL, ApiProtocolKind::webSocket, ApiProtocolKind::grpc}) {
+            ApiRequest request = ApiRequest::make(kind);
+            request.url = servers_.url(QStringLiteral("fault"), QStringLiteral("/gzipcut"));
+            model_->openTab(request);
+            if (kind == ApiProtocolKind::http) {
+                model_->selectedTab()->send();
+                ASSERT_TRUE(waitUntil([&] {
+                    return model_->selectedTab()->response().has_value() && !model_->selectedTab()->isSending();
+                }));
+            }
+            auto* splitter = visibleChild<QSplitter>(view_.get(), QStringLiteral("apiSessionSplitter"));
+            ASSERT_NE(splitter, nullptr);
+            // The gRPC tab's notice that grpcurl is missing needs 633 in height at this width.
+            const QSize small(880, kind == ApiProtocolKind::grpc ? 660 : 620);
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, small)) << static_cast<int>(kind);
+            if (splitter->orientation() == Qt::Horizontal) {
+                for (int half = 0; half < 2; ++half) {
+                    EXPECT_GE(splitter->widget(half)->width(), splitter->widget(half)->minimumSizeHint().width())
+                        << static_cast<int>(kind) << " half " << half;
+                }
+            }
+            EXPECT_TRUE(testing::resizeShownWindow(*view_, QSize(1280, 800))) << static_cast<int>(kind);
+            EXPECT_EQ(splitter->orientation(), Qt::Horizontal) << static_cast<int>(kind);
+        }
     }
     language.setLanguage(AppLanguage::english);
 }

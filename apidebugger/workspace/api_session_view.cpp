@@ -10,6 +10,7 @@
 #include "apidebugger/panes/api_websocket_pane.h"
 #include "apidebugger/workspace/api_address_bar.h"
 #include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_panes_splitter.h"
 #include "apidebugger/workspace/api_request_editor.h"
 #include "apidebugger/workspace/api_request_title.h"
 #include "apidebugger/workspace/api_response_view.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -110,9 +110,8 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     warningRow->addWidget(unresolved_);
     column->addLayout(warningRow);
 
-    splitter_ = new QSplitter(this);
+    splitter_ = new ApiPanesSplitter(this);
     splitter_->setObjectName(QStringLiteral("apiSessionSplitter"));
-    splitter_->setChildrenCollapsible(false);
     column->addWidget(splitter_, 1);
     buildPanes();
     setSideBySide(sideBySide);
@@ -146,21 +145,7 @@ void ApiSessionView::buildPanes() {
         splitter_->addWidget(new ApiGrpcResponseView(session_, splitter_));
     }
     if (rebuilt) {
-        shareRoom();
-    }
-}
-
-void ApiSessionView::shareRoom() {
-    if (splitter_->count() != 2) {
-        return;
-    }
-    // Side by side both halves are equal. One above the other, the response gets the larger share
-    // and the editor's panes scroll: with equal shares the editor's tallest pane held its room and
-    // the response body was a line high in a window of 880 x 620.
-    if (splitter_->orientation() == Qt::Horizontal) {
-        splitter_->setSizes({1000, 1000});
-    } else {
-        splitter_->setSizes({2000, 5000});
+        splitter_->shareRoom();
     }
 }
 
@@ -169,8 +154,7 @@ void ApiSessionView::focusAddress() {
 }
 
 void ApiSessionView::setSideBySide(bool sideBySide) {
-    splitter_->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
-    shareRoom();
+    splitter_->setPrefersBeside(sideBySide);
 }
 
 void ApiSessionView::refresh() {

@@ -6,13 +6,13 @@
 
 class QLabel;
 class QMenu;
-class QSplitter;
 class QStackedWidget;
 
 namespace brimvale {
 
 class ApiAddressBar;
 class ApiDebuggerModel;
+class ApiPanesSplitter;
 class ApiNotice;
 class ApiRequestSession;
 class TasksElidedLabel;
@@ -45,8 +45,6 @@ private:
     void refresh();
     // The editor and response of the request's kind; made again when the kind changes.
     void buildPanes();
-    // The first shares of the splitter for its orientation.
-    void shareRoom();
     void fillMenu(QMenu* menu);
 
     ApiDebuggerModel& model_;
@@ -56,7 +54,7 @@ private:
     QLabel* notice_;
     ApiNotice* unresolved_;
     ApiAddressBar* addressBar_;
-    QSplitter* splitter_;
+    ApiPanesSplitter* splitter_;
     int builtKind_ = -1;
 };
 

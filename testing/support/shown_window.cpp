@@ -37,20 +37,31 @@ QString describe(QSize size) {
 ::testing::AssertionResult resizeShownWindow(QWidget& window, QSize size, std::chrono::milliseconds timeout) {
     QWindow* const handle = window.windowHandle();
     const bool answeredLater = window.isWindow() && window.isVisible() && handle != nullptr;
+    // Qt holds a window at its least size at once; what the layout makes of the new size can
+    // lower that least size afterwards, so it is read at the call.
+    const QSize least = window.minimumSize();
+    QSize asked;
     if (!answeredLater || window.size() == size) {
         window.resize(size);
+        asked = window.size();
     } else {
         const ReportedSize reported(*handle);
         window.resize(size);
         // The size the window asked for, once its own limits have been applied.
-        const QSize asked = window.size();
+        asked = window.size();
         waitUntil([&] { return reported.size == asked && window.size() == asked; }, timeout);
     }
     if (window.size() == size) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the window is " << describe(window.size()).toStdString()
-                                         << ", not the " << describe(size).toStdString() << " asked for";
+    ::testing::AssertionResult failure = ::testing::AssertionFailure()
+                                         << "the window is " << describe(window.size()).toStdString() << ", not the "
+                                         << describe(size).toStdString() << " asked for";
+    // A window held at its least size is the page's doing, not the window manager's.
+    if (asked != size) {
+        failure << ": its least size was " << describe(least).toStdString();
+    }
+    return failure;
 }
 
 }  // namespace brimvale::testing

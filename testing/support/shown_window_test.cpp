@@ -70,7 +70,7 @@ TEST(ResizeShownWindow, NamesTheSizeTheWindowKeptWhenItCannotTakeTheOneAskedFor)
     window.show();
     const ::testing::AssertionResult result = testing::resizeShownWindow(window, {300, 200});
     EXPECT_FALSE(result);
-    EXPECT_STREQ(result.message(), "the window is 400x300, not the 300x200 asked for");
+    EXPECT_STREQ(result.message(), "the window is 400x300, not the 300x200 asked for: its least size was 400x300");
 }
 
 TEST(ResizeShownWindow, AHiddenWindowAndAChildTakeTheSizeAtOnce) {
