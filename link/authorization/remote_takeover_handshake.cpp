@@ -104,6 +104,24 @@ void RemoteTakeoverHandshake::end() {
     }
 }
 
+void RemoteTakeoverHandshake::handedOver() {
+    ended_ = true;
+    timeout_.reset();
+    if (hooks_.finished) {
+        hooks_.finished();
+    }
+}
+
+void RemoteTakeoverHandshake::sessionEnded() {
+    if (ended_ || !heldHello_ || !hooks_.takeAsNewcomer) {
+        return;
+    }
+    const TolmMessage hello = *heldHello_;
+    if (hooks_.takeAsNewcomer(hello)) {
+        handedOver();
+    }
+}
+
 void RemoteTakeoverHandshake::handle(const TolmMessage& message) {
     if (ended_) {
         return;
@@ -116,11 +134,25 @@ void RemoteTakeoverHandshake::handle(const TolmMessage& message) {
         return;
     }
     if (message.type == tolm_types::kAccountHello) {
-        if (proof_ || !message.remoteAuth) {
+        if (proof_ || heldHello_ || !message.remoteAuth) {
+            return;
+        }
+        if (hooks_.takeAsNewcomer && hooks_.takeAsNewcomer(message)) {
+            handedOver();
             return;
         }
         const RemoteAuthorizationWire& request = *message.remoteAuth;
         if (!request.replacingSessionID || !replacementIDs_.contains(*request.replacingSessionID)) {
+            if (hooks_.fromTheRunningController && hooks_.fromTheRunningController(request)) {
+                heldHello_ = message;
+                const std::weak_ptr<RemoteTakeoverHandshake> weak = weak_from_this();
+                timeout_ = clock_->schedule(kGoodbyeGrace, [weak] {
+                    if (const auto self = weak.lock(); self && !self->ended_) {
+                        self->refuse(QStringLiteral("host_busy"), std::nullopt, self->sessionID_);
+                    }
+                });
+                return;
+            }
             refuse(QStringLiteral("host_busy"), std::nullopt, sessionID_);
             return;
         }

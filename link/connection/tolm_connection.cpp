@@ -331,6 +331,19 @@ void TolmConnection::cancel() {
     onQueue([](TolmConnection& self) { self.close(std::nullopt); });
 }
 
+void TolmConnection::handOver(std::function<void()> ready, std::function<void(const TolmPacket& packet)> packet,
+                              std::function<void(const std::optional<QString>& reason)> close) {
+    onQueue([ready = std::move(ready), packet = std::move(packet), close = std::move(close)](
+                TolmConnection& self) mutable {
+        self.onReady = std::move(ready);
+        self.onPacket = std::move(packet);
+        self.onClose = std::move(close);
+        if (self.closed_ && self.onClose) {
+            self.onClose(std::nullopt);
+        }
+    });
+}
+
 void TolmConnection::releaseCallbacks() {
     onQueue([](TolmConnection& self) {
         self.onReady = nullptr;

@@ -114,6 +114,12 @@ public:
 
     // An orderly close from this side: onClose runs with no reason, unless the link had closed.
     void cancel();
+    // Any thread, for a running link its owner hands on: onReady, onPacket and onClose are
+    // replaced on the network thread, in order with what is sent after this call, so what the
+    // peer answers to that reaches the new owner. A link that closed meanwhile calls the new
+    // onClose at once, with no reason.
+    void handOver(std::function<void()> ready, std::function<void(const TolmPacket& packet)> packet,
+                  std::function<void(const std::optional<QString>& reason)> close);
     // Any thread: onReady, onPacket and onClose are let go on the network thread, so a callback
     // running there now finishes before its function is destroyed. One may still start until
     // then: owners check in their callbacks that they still want the link.

@@ -162,6 +162,32 @@ TEST(TolmConnection, NoListenerMeansCouldNotConnect) {
     EXPECT_EQ(events.closeReason(), QString::fromUtf8(TolmConnection::kConnectFailedReason));
 }
 
+// A running link passed to another owner (a takeover handshake's link the host adopts): what the
+// peer sends next reaches the new owner only, and an owner taking a link that has closed already
+// is told at once instead of waiting for a close that came before it.
+TEST(TolmConnection, AHandedOverLinkGivesWhatFollowsToItsNewOwnerAndTellsItOfAnEarlierClose) {
+    FakePskNetwork network;
+    LinkPair pair;
+    connectPair(network, pair, QStringLiteral("5"), QStringLiteral("5"));
+    ASSERT_TRUE(waitUntil([&] { return pair.clientEvents.isReady() && pair.hostEvents.isReady(); }));
+    std::atomic<int> packets{0};
+    std::atomic<int> closes{0};
+    pair.host->handOver(
+        nullptr, [&packets](const TolmPacket&) { ++packets; }, [&closes](const std::optional<QString>&) { ++closes; });
+    pair.client->sendControl(R"({"type":"accountChallenge"})");
+    ASSERT_TRUE(waitUntil([&] { return packets.load() == 1; }));
+    EXPECT_EQ(pair.hostEvents.packetCount(), 0u);
+    pair.client->cancel();
+    ASSERT_TRUE(waitUntil([&] { return closes.load() == 1; }));
+
+    std::atomic<int> lateCloses{0};
+    pair.host->handOver(nullptr, nullptr, [&lateCloses](const std::optional<QString>&) { ++lateCloses; });
+    ASSERT_TRUE(waitUntil([&] { return lateCloses.load() == 1; }));
+    drainNetworkThread();
+    EXPECT_EQ(closes.load(), 1);
+    EXPECT_EQ(lateCloses.load(), 1);
+}
+
 // An owner letting go of the link from its own thread while the link reports its close on the
 // network thread: the running callback finishes with what it holds, then the callbacks go.
 TEST(TolmConnection, ReleasedCallbacksGoOnlyOnceTheOneRunningHasReturned) {

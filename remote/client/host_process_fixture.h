@@ -128,9 +128,15 @@ protected:
 
     static SavedMacEndpoint loopback() { return SavedMacEndpoint::address(QStringLiteral("127.0.0.1")); }
 
+    // Connected, refused, or offered to take over a running session: an attempt's outcomes.
+    static bool attemptEnded(const RemoteClient& client) {
+        return client.connected() || client.error() || client.connectionTakeover();
+    }
+
     static void expectConnected(RemoteClient& client) {
-        ASSERT_TRUE(waitUntil([&] { return client.connected() || client.error(); }, kPatience))
-            << "neither welcomed nor refused";
+        ASSERT_TRUE(waitUntil([&] { return attemptEnded(client); }, kPatience))
+            << "neither welcomed nor refused: " << client.status().toStdString();
+        ASSERT_FALSE(client.connectionTakeover().has_value()) << "offered to take over a session";
         ASSERT_TRUE(client.connected()) << client.error().value_or(QString()).toStdString();
     }
 

@@ -154,8 +154,8 @@ TEST_P(RemoteClientAppWindowsOnIcewmTest,
     // windows at their places.
     RemoteClient& again = makeClient(*controller_, QStringLiteral("Desk"));
     again.connect(loopback(), code_);
-    expectPutBack("the session ended", [&] { return again.connected() || again.error(); });
-    ASSERT_TRUE(again.connected()) << again.error().value_or(QString()).toStdString();
+    expectPutBack("the session ended", [&] { return attemptEnded(again); });
+    ASSERT_NO_FATAL_FAILURE(expectConnected(again));
 
     ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(again));
     host_->tell("QUIT");
@@ -175,8 +175,9 @@ TEST_P(RemoteClientAppWindowsOnIcewmTest,
     client.disconnect();
     RemoteClient& again = makeClient(*controller_, QStringLiteral("Desk"));
     again.connect(loopback(), code_);
-    ASSERT_TRUE(waitUntil([&] { return again.connected() || again.error(); }, kPatience));
-    ASSERT_TRUE(again.connected()) << again.error().value_or(QString()).toStdString();
+    // Its link may reach the host before the old one's goodbye: the host then waits for that
+    // session to end, and never offers to take it over.
+    ASSERT_NO_FATAL_FAILURE(expectConnected(again));
 
     ASSERT_NO_FATAL_FAILURE(openOnTheChosenWindow(again));
     const std::map<QString, QRect> opened = withChosen(windowPlaces(hostDisplay_).at(chosenTitle()));

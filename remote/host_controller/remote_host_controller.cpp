@@ -407,6 +407,18 @@ void RemoteHostController::listenerReady(QUuid generation) {
     }
 }
 
+std::size_t RemoteHostController::takeoversAwaitingGoodbye() const {
+    std::size_t count = 0;
+    for (const auto& [key, handshake] : takeoverPeers_) {
+        count += handshake->holdsHello() ? 1 : 0;
+    }
+    return count;
+}
+
+bool RemoteHostController::takesNewController() const {
+    return !peer_ && d_.account->isSignedIn() && isReady() && !shutDown_;
+}
+
 void RemoteHostController::acceptLocalConnection(const std::shared_ptr<TolmConnection>& connection,
                                                  const QString& source) {
     if (!d_.account->isSignedIn() || !isReady() || shutDown_) {
@@ -486,7 +498,7 @@ void RemoteHostController::adoptPeer(const std::shared_ptr<TolmConnection>& conn
     lastMessage_ = nowSeconds();
     const std::weak_ptr<TolmConnection> weakConnection = connection;
     QPointer<RemoteHostController> self(this);
-    connection->onReady = [self, weakConnection] {
+    auto ready = [self, weakConnection] {
         postToMainThread([self, weakConnection] {
             const auto live = weakConnection.lock();
             if (self.isNull() || !live || self->peer_ != live) {
@@ -496,7 +508,7 @@ void RemoteHostController::adoptPeer(const std::shared_ptr<TolmConnection>& conn
             self->armAuthorizationDeadline(live, kReadinessDeadline);
         });
     };
-    connection->onPacket = [self, weakConnection](const TolmPacket& packet) {
+    auto packets = [self, weakConnection](const TolmPacket& packet) {
         // Size and decoding are checked on the network thread; only the message moves on.
         std::optional<TolmMessage> message = peerControlMessage(packet);
         if (!message) {
@@ -510,7 +522,7 @@ void RemoteHostController::adoptPeer(const std::shared_ptr<TolmConnection>& conn
             self->handleMessage(message, live);
         });
     };
-    connection->onClose = [self, weakConnection](const std::optional<QString>& reason) {
+    auto closed = [self, weakConnection](const std::optional<QString>& reason) {
         postToMainThread([self, weakConnection, reason] {
             const auto live = weakConnection.lock();
             if (!self.isNull() && live) {
@@ -518,11 +530,18 @@ void RemoteHostController::adoptPeer(const std::shared_ptr<TolmConnection>& conn
             }
         });
     };
+    // Until it is authorized, a peer's frames are refused from their length field on when they
+    // could not hold a control message we would read.
+    connection->limitIncomingFrames(static_cast<std::uint32_t>(kLargestControlPayload + 1));
     if (start) {
-        // Until it is authorized, a peer's frames are refused from their length field on when
-        // they could not hold a control message we would read.
-        connection->limitIncomingFrames(static_cast<std::uint32_t>(kLargestControlPayload + 1));
+        connection->onReady = std::move(ready);
+        connection->onPacket = std::move(packets);
+        connection->onClose = std::move(closed);
         connection->start();
+    } else {
+        // A link a takeover handshake ran is live already: its callbacks change hands on its
+        // own thread.
+        connection->handOver(std::move(ready), std::move(packets), std::move(closed));
     }
     armAuthorizationDeadline(connection, kAdoptionDeadline);
 }

@@ -163,6 +163,8 @@ public:
     bool listening() const { return listening_; }
     // Links of other controllers still in their takeover handshake.
     std::size_t takeoverCount() const { return takeoverPeers_.size(); }
+    // Takeover links whose controller's hello waits for the running session's end.
+    std::size_t takeoversAwaitingGoodbye() const;
     bool desktopAllowed() const { return desktopAllowed_; }
     const std::optional<SessionConfiguration>& activeConfiguration() const { return activeConfiguration_; }
     const std::optional<DesktopSize>& actualSize() const { return actualSize_; }
@@ -272,6 +274,8 @@ private:
     void listenerReady(QUuid generation);
     void acceptLocalConnection(const std::shared_ptr<TolmConnection>& connection, const QString& source);
     void adoptPeer(const std::shared_ptr<TolmConnection>& connection, bool start, const QString& source);
+    // Whether a connection arriving now would become the controller: no peer, signed in, ready.
+    bool takesNewController() const;
     void receivePacket(const std::shared_ptr<TolmConnection>& connection, const TolmPacket& packet);
     void armAuthorizationDeadline(const std::shared_ptr<TolmConnection>& connection, double seconds);
     void peerClosed(const std::shared_ptr<TolmConnection>& connection, const std::optional<QString>& reason);

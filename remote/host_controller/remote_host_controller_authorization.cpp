@@ -371,25 +371,53 @@ void RemoteHostController::offerTakeover(const std::shared_ptr<TolmConnection>& 
         }
         co_return permit;
     };
-    hooks.accept = [self, sameState, oldPeer, newcomer, user, account,
-                    source](RemotePermit permit) -> QCoro::Task<bool> {
+    hooks.accept = [self, sameState, oldPeer, newcomer, user, account, source,
+                    capturedCodeVersion](RemotePermit permit) -> QCoro::Task<bool> {
         const auto live = newcomer.lock();
         const auto old = oldPeer.lock();
-        if (!sameState() || !live || permit.userId != *user ||
+        const bool replaces = sameState();
+        // The session may have ended while the permit was redeemed: the newcomer, who proved
+        // the code and the ticket, is then the controller without replacing anyone.
+        const bool followsTheEnded = !replaces && !self.isNull() && self->takesNewController() &&
+                                     account->currentUserID() == user &&
+                                     self->codeVersion_ == capturedCodeVersion;
+        if (!(replaces || followsTheEnded) || !live || permit.userId != *user ||
             (live->expectedRemoteSessionID && *live->expectedRemoteSessionID != permit.sessionId)) {
             co_return false;
         }
-        try {
-            old->send(accountDeniedMessage(QStringLiteral("session_replaced")));
-        } catch (const std::exception&) {
+        if (replaces) {
+            try {
+                old->send(accountDeniedMessage(QStringLiteral("session_replaced")));
+            } catch (const std::exception&) {
+            }
+            self->endSession(std::nullopt);
+            self->closeSoon(old, RemoteTakeoverHandshake::kCloseDelayMilliseconds);
         }
-        self->endSession(std::nullopt);
-        self->closeSoon(old, RemoteTakeoverHandshake::kCloseDelayMilliseconds);
         self->adoptPeer(live, false, source);
         co_await self->beginAuthorizedSession(live, permit);
         co_return true;
     };
     hooks.discard = [account](const RemotePermit& permit) { account->endRemotePermit(permit); };
+    // The running session's goodbye can come after a newcomer's link (a controller back at once
+    // after ending it): once that session has ended, its hello is a first connection's.
+    hooks.takeAsNewcomer = [self, newcomer, source](const TolmMessage& hello) {
+        const auto live = newcomer.lock();
+        if (self.isNull() || !live || !self->takesNewController()) {
+            return false;
+        }
+        self->adoptPeer(live, false, source);
+        self->handleMessage(hello, live);
+        return true;
+    };
+    hooks.fromTheRunningController = [self, capturedPeerID](const RemoteAuthorizationWire& request) {
+        if (self.isNull() || self->peerID_ != capturedPeerID || !request.controllerDeviceID) {
+            return false;
+        }
+        if (self->remotePermit_) {
+            return self->remotePermit_->controllerDeviceId == *request.controllerDeviceID;
+        }
+        return self->pendingChallenge_ && self->pendingChallenge_->controllerDeviceID == request.controllerDeviceID;
+    };
     // Later, never inside the handshake's own call.
     hooks.finished = [self, key] {
         postToMainThread([self, key] {

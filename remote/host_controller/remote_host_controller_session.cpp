@@ -561,6 +561,23 @@ void RemoteHostController::endSession(const std::optional<QString>& status) {
     if (hadName) {
         Q_EMIT deviceNameChanged();
     }
+    // A hello of the same controller that came before its goodbye waits for this; later, since
+    // a takeover ends the session only to adopt its newcomer next.
+    if (!takeoverPeers_.empty()) {
+        QPointer<RemoteHostController> self(this);
+        postToMainThread([self] {
+            if (self.isNull()) {
+                return;
+            }
+            std::vector<std::shared_ptr<RemoteTakeoverHandshake>> waiting;
+            for (const auto& [key, handshake] : self->takeoverPeers_) {
+                waiting.push_back(handshake);
+            }
+            for (const std::shared_ptr<RemoteTakeoverHandshake>& handshake : waiting) {
+                handshake->sessionEnded();
+            }
+        });
+    }
 }
 
 void RemoteHostController::shutdown() {

@@ -9,6 +9,7 @@
 #include "foundation/diagnostics/manual_diagnostics_clock.h"
 #include "git/host/git_host_router.h"
 #include "link/authorization/host_code_attempt_limiter.h"
+#include "link/authorization/remote_takeover_handshake.h"
 #include "link/connection/tolm_connection.h"
 #include "link/wire/tolm_error.h"
 #include "media/desktop_media_services.h"
@@ -232,7 +233,12 @@ protected:
     std::optional<TolmMessage> handshake(ScriptedController& scripted, const QString& code,
                                          std::optional<QString> ticket = std::nullopt,
                                          std::optional<QString> replacing = std::nullopt) {
-        const Attempt attempt = sayHello(scripted, std::move(replacing));
+        return finishHandshake(scripted, sayHello(scripted, std::move(replacing)), code, std::move(ticket));
+    }
+
+    // The rest of it after "accountHello": the challenge answered with `code`, and what follows.
+    std::optional<TolmMessage> finishHandshake(ScriptedController& scripted, const Attempt& attempt,
+                                               const QString& code, std::optional<QString> ticket = std::nullopt) {
         const std::optional<TolmMessage> challenge = scripted.next(QString(tolm_types::kAccountChallenge));
         if (!challenge) {
             return scripted.next(QString(tolm_types::kAccountDenied));
@@ -540,10 +546,13 @@ TEST_F(HostControllerTest, ATakeoverReplacesTheRunningSession) {
     ASSERT_EQ(welcome->type, QString(tolm_types::kWelcome));
     const QString sessionID = *welcome->remoteAuth->sessionID;
 
-    // A newcomer that names no session learns which one runs.
+    // A newcomer that names no session learns which one runs, once the running session's own
+    // controller (this device) had a moment to say goodbye and did not.
     {
         auto newcomer = connect();
         sayHello(*newcomer);
+        ASSERT_TRUE(waitUntil([this] { return hostController_->takeoversAwaitingGoodbye() == 1; }));
+        clock_->advance(RemoteTakeoverHandshake::kGoodbyeGrace);
         const std::optional<TolmMessage> busy = newcomer->next(QString(tolm_types::kAccountDenied));
         EXPECT_EQ(deniedCode(busy), QStringLiteral("host_busy"));
         ASSERT_TRUE(busy.has_value());
@@ -561,6 +570,81 @@ TEST_F(HostControllerTest, ATakeoverReplacesTheRunningSession) {
     EXPECT_TRUE(waitUntil([&] { return first->closed(); }));
     EXPECT_TRUE(hostController_->isAuthorized());
     EXPECT_FALSE(second->closed());
+}
+
+// A controller that comes back at once after ending its session: its new link can reach the host
+// before the old one's goodbye, so it starts as a takeover of a session that ends a moment later,
+// and its hello can come before that goodbye too. Once that session has ended the newcomer is a
+// controller like any other, whether its hello names no session or the one that ended, and never
+// hears "host_busy" of a session gone.
+TEST_F(HostControllerTest, AControllerWhoseLinkCameBeforeTheLastSessionEndedIsWelcomed) {
+    struct Case {
+        const char* name;
+        bool helloBeforeGoodbye;
+        bool namesTheEndedSession;
+    };
+    const Case cases[] = {
+        {"goodbye, then a hello naming no session", false, false},
+        {"goodbye, then a hello naming the ended session", false, true},
+        {"a hello naming no session, then the goodbye", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto first = connect();
+        const std::optional<TolmMessage> welcome = handshake(*first, hostController_->code());
+        ASSERT_EQ(welcome->type, QString(tolm_types::kWelcome));
+        auto again = connect();
+        ASSERT_TRUE(waitUntil([this] { return hostController_->takeoverCount() == 1; }));
+        const auto sayGoodbye = [&] {
+            first->send(TolmMessage(QString(tolm_types::kDisconnect)));
+            ASSERT_TRUE(waitUntil([this] { return !hostController_->isAuthorized(); }));
+        };
+        if (!c.helloBeforeGoodbye) {
+            ASSERT_NO_FATAL_FAILURE(sayGoodbye());
+        }
+        const Attempt attempt =
+            sayHello(*again, c.namesTheEndedSession ? welcome->remoteAuth->sessionID : std::nullopt);
+        if (c.helloBeforeGoodbye) {
+            ASSERT_TRUE(waitUntil([this] { return hostController_->takeoversAwaitingGoodbye() == 1; }));
+            ASSERT_NO_FATAL_FAILURE(sayGoodbye());
+        }
+        const std::optional<TolmMessage> answer = finishHandshake(*again, attempt, hostController_->code());
+        ASSERT_TRUE(answer.has_value()) << "the newcomer heard nothing";
+        EXPECT_EQ(answer->type.toStdString(), QString(tolm_types::kWelcome).toStdString())
+            << deniedCode(answer).value_or(QString()).toStdString();
+        EXPECT_TRUE(hostController_->isAuthorized());
+        EXPECT_TRUE(waitUntil([this] { return hostController_->takeoverCount() == 0; }));
+        EXPECT_FALSE(again->closed());
+
+        again->send(TolmMessage(QString(tolm_types::kDisconnect)));
+        ASSERT_TRUE(waitUntil([this] { return !hostController_->isAuthorized(); }));
+    }
+}
+
+// The session a takeover names ends while the newcomer's ticket is being redeemed: the newcomer
+// proved the code and the ticket, so it is welcomed, not closed without a word.
+TEST_F(HostControllerTest, ATakeoverWhoseSessionEndsDuringItsRedeemIsWelcomed) {
+    auto first = connect();
+    const std::optional<TolmMessage> welcome = handshake(*first, hostController_->code());
+    ASSERT_EQ(welcome->type, QString(tolm_types::kWelcome));
+    auto again = connect();
+    const Attempt attempt = sayHello(*again, welcome->remoteAuth->sessionID);
+    const std::optional<TolmMessage> challenge = again->next(QString(tolm_types::kAccountChallenge));
+    ASSERT_TRUE(challenge.has_value());
+    service_->delayPath(QStringLiteral("/v1/remote/redeem"), std::chrono::milliseconds(2000));
+    authorize(*again, attempt, *challenge->remoteAuth, hostController_->code());
+    first->send(TolmMessage(QString(tolm_types::kDisconnect)));
+    // The session is over before the redeem answers (the takeover would have replaced it at once).
+    ASSERT_TRUE(waitUntil([this] { return !hostController_->isAuthorized(); }));
+
+    const std::optional<TolmMessage> answer = again->next(QString(tolm_types::kWelcome));
+    ASSERT_TRUE(answer.has_value()) << "closed: " << again->closed();
+    EXPECT_TRUE(hostController_->isAuthorized());
+    EXPECT_FALSE(again->closed());
+    for (const TolmMessage& message : first->received()) {
+        EXPECT_NE(message.type, QString(tolm_types::kAccountDenied))
+            << "the controller that left is told nothing of a replacement";
+    }
 }
 
 TEST_F(HostControllerTest, AStartedStreamSendsFramesThatDecode) {
