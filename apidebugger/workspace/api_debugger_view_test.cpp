@@ -50,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -1058,8 +1059,9 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
 
 // Asked for beside each other, the editor and the response stand so only while both fit at their
 // least widths, else one above the other: in a window of 880 no kind of tab makes the window
-// wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), in English and
-// Chinese; at 1280 they stand beside each other.
+// wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), nor taller (a gRPC
+// tab's notice that grpcurl is missing held it at 633), in English and Chinese, and that notice's
+// buttons stay whole; at 1280 they stand beside each other.
 TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
     AppLanguageModel language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
@@ -1083,9 +1085,15 @@ TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
             }
             auto* splitter = visibleChild<QSplitter>(view_.get(), QStringLiteral("apiSessionSplitter"));
             ASSERT_NE(splitter, nullptr);
-            // The gRPC tab's notice that grpcurl is missing needs 633 in height at this width.
-            const QSize small(880, kind == ApiProtocolKind::grpc ? 660 : 620);
+            const QSize small(880, 620);
             EXPECT_TRUE(testing::resizeShownWindow(*view_, small)) << static_cast<int>(kind);
+            if (kind == ApiProtocolKind::grpc) {
+                for (const char* name : {"apiGrpcurlCopy", "apiGrpcurlRecheck"}) {
+                    const auto* button = visibleChild<QPushButton>(view_.get(), QString::fromLatin1(name));
+                    ASSERT_NE(button, nullptr) << name;
+                    EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << name;
+                }
+            }
             if (splitter->orientation() == Qt::Horizontal) {
                 for (int half = 0; half < 2; ++half) {
                     EXPECT_GE(splitter->widget(half)->width(), splitter->widget(half)->minimumSizeHint().width())
