@@ -4,7 +4,8 @@
 
 namespace brimvale {
 
-ApiPaneScroller::ApiPaneScroller(QWidget* content, const QString& name, QWidget* parent) : QScrollArea(parent) {
+ApiPaneScroller::ApiPaneScroller(QWidget* content, const QString& name, QWidget* parent)
+    : QScrollArea(parent) {
     setObjectName(name);
     // The pane's controls are the keyboard's stops, and the scroller follows them; it is none itself.
     setFocusPolicy(Qt::NoFocus);

@@ -201,7 +201,8 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
     missingColumn->addWidget(missing_);
     missingColumn->addStretch(1);
     // The notice scrolls rather than hold the window taller when the response has little room.
-    content_->addWidget(new ApiPaneScroller(missingPage, QStringLiteral("apiGrpcurlMissingScroller"), content_));
+    content_->addWidget(
+        new ApiPaneScroller(missingPage, QStringLiteral("apiGrpcurlMissingScroller"), content_));
 
     auto* failurePage = new QWidget(content_);
     auto* failureColumn = new QVBoxLayout(failurePage);

@@ -50,7 +50,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -1060,8 +1059,8 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
 // Asked for beside each other, the editor and the response stand so only while both fit at their
 // least widths, else one above the other: in a window of 880 no kind of tab makes the window
 // wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), nor taller (a gRPC
-// tab's notice that grpcurl is missing held it at 633), in English and Chinese, and that notice's
-// buttons stay whole; at 1280 they stand beside each other.
+// tab's notice that grpcurl is missing held it at 633), in English and Chinese, and that notice
+// stays whole; at 1280 they stand beside each other.
 TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
     AppLanguageModel language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
@@ -1088,10 +1087,12 @@ TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
             const QSize small(880, 620);
             EXPECT_TRUE(testing::resizeShownWindow(*view_, small)) << static_cast<int>(kind);
             if (kind == ApiProtocolKind::grpc) {
-                for (const char* name : {"apiGrpcurlCopy", "apiGrpcurlRecheck"}) {
-                    const auto* button = visibleChild<QPushButton>(view_.get(), QString::fromLatin1(name));
-                    ASSERT_NE(button, nullptr) << name;
-                    EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << name;
+                for (const char* name : {"apiGrpcurlMissing", "apiGrpcurlInstallCommand", "apiGrpcurlCopy",
+                                         "apiGrpcurlRecheck"}) {
+                    const auto* part = visibleChild<QWidget>(view_.get(), QString::fromLatin1(name));
+                    ASSERT_NE(part, nullptr) << name;
+                    // Opaque children are left out of a part's visible region, not its bounds.
+                    EXPECT_EQ(part->visibleRegion().boundingRect(), part->rect()) << name;
                 }
             }
             if (splitter->orientation() == Qt::Horizontal) {
