@@ -4,6 +4,7 @@
 #include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_key_value_table.h"
 #include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_pane_scroller.h"
 #include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/grpc/grpc_session.h"
 #include "apidebugger/engine/http/response_presentation.h"
@@ -761,7 +762,9 @@ ApiGrpcEditorPanes::ApiGrpcEditorPanes(ApiRequestSession& session, QWidget* pare
     pages_->addWidget(metadata_);
     pages_->addWidget(new ApiGrpcDefinitionView(session, pages_));
     pages_->addWidget(new ApiOptionsEditor(session, pages_));
-    column->addWidget(pages_, 1);
+    // As in the other kinds' editors, the panes scroll when the editor is short, so the message
+    // editor's rows and the Options pane do not hold a window of 880 x 620 taller.
+    column->addWidget(new ApiPaneScroller(pages_, QStringLiteral("apiEditorPaneScroller"), this), 1);
 
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiGrpcEditorPanes::refresh);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiGrpcEditorPanes::refresh);

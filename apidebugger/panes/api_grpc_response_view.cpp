@@ -3,6 +3,7 @@
 #include "apidebugger/controls/api_code_view.h"
 #include "apidebugger/controls/api_header_rows.h"
 #include "apidebugger/controls/api_notice.h"
+#include "apidebugger/controls/api_pane_scroller.h"
 #include "apidebugger/controls/api_request_tag.h"
 #include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/http/response_presentation.h"
@@ -199,7 +200,9 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
     // No alignment: an aligned item gets its size hint, and the notice's wrapped texts need their height for its width.
     missingColumn->addWidget(missing_);
     missingColumn->addStretch(1);
-    content_->addWidget(missingPage);
+    // The notice scrolls rather than hold the window taller when the response has little room.
+    content_->addWidget(
+        new ApiPaneScroller(missingPage, QStringLiteral("apiGrpcurlMissingScroller"), content_));
 
     auto* failurePage = new QWidget(content_);
     auto* failureColumn = new QVBoxLayout(failurePage);

@@ -1058,8 +1058,9 @@ TEST_F(ApiDebuggerViewTest, TheWorkspaceAtBothSizesInEnglishAndChinese) {
 
 // Asked for beside each other, the editor and the response stand so only while both fit at their
 // least widths, else one above the other: in a window of 880 no kind of tab makes the window
-// wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), in English and
-// Chinese; at 1280 they stand beside each other.
+// wider (an HTTP tab with its response held it at 1002, a gRPC tab at 1157), nor taller (a gRPC
+// tab's notice that grpcurl is missing held it at 633), in English and Chinese, and that notice
+// stays whole; at 1280 they stand beside each other.
 TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
     AppLanguageModel language;
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
@@ -1083,9 +1084,17 @@ TEST_F(ApiDebuggerViewTest, TheResponseBesideTheEditorNeverWidensTheWindow) {
             }
             auto* splitter = visibleChild<QSplitter>(view_.get(), QStringLiteral("apiSessionSplitter"));
             ASSERT_NE(splitter, nullptr);
-            // The gRPC tab's notice that grpcurl is missing needs 633 in height at this width.
-            const QSize small(880, kind == ApiProtocolKind::grpc ? 660 : 620);
+            const QSize small(880, 620);
             EXPECT_TRUE(testing::resizeShownWindow(*view_, small)) << static_cast<int>(kind);
+            if (kind == ApiProtocolKind::grpc) {
+                for (const char* name : {"apiGrpcurlMissing", "apiGrpcurlInstallCommand", "apiGrpcurlCopy",
+                                         "apiGrpcurlRecheck"}) {
+                    const auto* part = visibleChild<QWidget>(view_.get(), QString::fromLatin1(name));
+                    ASSERT_NE(part, nullptr) << name;
+                    // Opaque children are left out of a part's visible region, not its bounds.
+                    EXPECT_EQ(part->visibleRegion().boundingRect(), part->rect()) << name;
+                }
+            }
             if (splitter->orientation() == Qt::Horizontal) {
                 for (int half = 0; half < 2; ++half) {
                     EXPECT_GE(splitter->widget(half)->width(), splitter->widget(half)->minimumSizeHint().width())

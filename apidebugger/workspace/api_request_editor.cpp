@@ -2,6 +2,7 @@
 
 
 #include "apidebugger/controls/api_key_value_table.h"
+#include "apidebugger/controls/api_pane_scroller.h"
 #include "apidebugger/controls/api_tab_strip.h"
 #include "apidebugger/engine/prepare/query_text.h"
 #include "apidebugger/panes/api_websocket_pane.h"
@@ -110,18 +111,7 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
     column->addWidget(tabs_);
     // The panes scroll when the editor is short: the response below it gets its room first, and
     // the tallest pane (Options, Auth) no longer decides how far the editor can shrink.
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName(QStringLiteral("apiEditorPaneScroller"));
-    // The pane's controls are the keyboard's stops, and the scroller follows them; it is none itself.
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidget(pages_);
-    scroller->viewport()->setAutoFillBackground(false);
-    // A scroll area asks room for its scroll bar's whole length; two lines of a pane will do.
-    scroller->setMinimumHeight(2 * fontMetrics().lineSpacing() + 8);
-    column->addWidget(scroller, 1);
+    column->addWidget(new ApiPaneScroller(pages_, QStringLiteral("apiEditorPaneScroller"), this), 1);
 
     connect(&session, &ApiRequestSession::requestChanged, this, &ApiRequestEditor::refresh);
     connect(&session, &ApiRequestSession::panesChanged, this, &ApiRequestEditor::refresh);
