@@ -3133,6 +3133,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         std::function<bool(QWidget* page)> ready = nullptr;
         // The New button of the document, where it has one.
         const char* newButton = nullptr;
+        // Which document the page shows, which New changes; none when not read.
+        const char* shownDocument = nullptr;
     } pages[] = {
         {.id = "terminal",
          .holds = shownShellScreen,
@@ -3180,7 +3182,9 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                             return inShownDocument(page, QStringLiteral("document.activeElement.id")) ==
                                    u"textEntry";
                         });
-             }},
+             },
+         .newButton = "#newBoard",
+         .shownDocument = "BV.state().id"},
         {.id = "localNote",
          .holds = inDocument("document.getElementById('editor').value"),
          .ready =
@@ -3231,18 +3235,26 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
             ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
             ASSERT_TRUE(
                 waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
-            // Tabs from the page's first control, where the keyboard enters it, to its text field.
-            int tabs = 0;
-            if (shown.field != nullptr) {
+            // Tabs from the page's first control, where the keyboard enters it, to its text field,
+            // counted with the user's Tabs as the page stands now (its Clear shows once the field
+            // holds text); none when a Tab stays where it is.
+            const auto tabsToField = [&]() -> std::optional<int> {
                 firstControlIn(page)->setFocus(Qt::TabFocusReason);
+                int tabs = 0;
                 for (; tabs < kMostStops && QApplication::focusWidget() != nullptr &&
                        QApplication::focusWidget()->objectName() != QLatin1String(shown.field);
                      ++tabs) {
                     const QWidget* before = QApplication::focusWidget();
-                    ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-                    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
-                        << shown.id << ": Tab stays on " << nameOf(before).toStdString();
+                    if (!pressKeys(QStringLiteral("Tab")) ||
+                        !waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience)) {
+                        ADD_FAILURE() << shown.id << ": Tab stays on " << nameOf(before).toStdString();
+                        return std::nullopt;
+                    }
                 }
+                return tabs;
+            };
+            if (shown.field != nullptr) {
+                ASSERT_TRUE(tabsToField().has_value());
             } else if (shown.ready) {
                 ASSERT_TRUE(shown.ready(page)) << shown.id << ": not ready to be typed into";
             } else {
@@ -3253,10 +3265,10 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                 for (int tab = 0; tab < tabsFirst; ++tab) {
                     before = QStringLiteral("Tab ") + before;
                 }
-                return keys(before) +
-                       QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-                                   word} +
-                       keys(QString::fromLatin1(shown.finish));
+                // The keys after the word come with a call of their own: xdotool types every
+                // word after "type" as text.
+                return keys(before) + QStringList{QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("15"), word};
             };
             struct Way {
                 const char* name;
@@ -3265,21 +3277,23 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
             std::vector<Way> ways = {
                 {"a click on the entry from another page",
                  [&](const QString& word) {
+                     const std::optional<int> tabs = shown.field != nullptr ? tabsToField() : 0;
                      showWithKeyboardOnEntry(QStringLiteral("tasks"));
                      // Scrolled to it, as with the wheel: the lower entries are out of view.
                      sidebar()->findChild<QScrollArea*>()->ensureWidgetVisible(sidebar()->rowFor(id));
                      QCoreApplication::processEvents();
-                     return xdotool(centreOf(sidebar()->rowFor(id)) +
-                                    QStringList{QStringLiteral("click"), QStringLiteral("1")} +
-                                    typing(word, shown.field != nullptr ? tabs + 1 : 0));
+                     return tabs && xdotool(centreOf(sidebar()->rowFor(id)) +
+                                            QStringList{QStringLiteral("click"), QStringLiteral("1")} +
+                                            typing(word, shown.field != nullptr ? *tabs + 1 : 0));
                  }},
                 {"Return on the entry",
                  [&](const QString& word) {
+                     const std::optional<int> tabs = shown.field != nullptr ? tabsToField() : 0;
                      showWithKeyboardOnEntry(QStringLiteral("tasks"));
                      sidebar()->rowFor(id)->setFocus(Qt::TabFocusReason);
-                     return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) &&
+                     return tabs && waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) &&
                             xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")} +
-                                    typing(word, tabs));
+                                    typing(word, *tabs));
                  }},
                 {"F6 from the entry",
                  [&](const QString& word) {
@@ -3309,17 +3323,25 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                             waitUntil([&] { return window_->isActiveWindow(); }) && xdotool(typing(word, 0));
                  }},
             };
-            if (shown.field != nullptr) {
-                // Return on the entry and Tabs typed at once: the first time the page is entered one
-                // Tab goes short (the keyboard stops on the control before the field). Left out
-                // until that is mended.
-                ways.erase(ways.begin() + 1);
-            }
             if (shown.newButton != nullptr) {
                 ways.push_back({"New clicked", [&](const QString& word) {
+                                    const QString document =
+                                        shown.shownDocument != nullptr
+                                            ? inShownDocument(page, QString::fromLatin1(shown.shownDocument))
+                                            : QString();
                                     const std::optional<QPoint> button =
                                         onScreenInDocument(page, QString::fromLatin1(shown.newButton));
-                                    return button && clickAt(*button) && xdotool(typing(word, 0));
+                                    // The word typed at once after the click; a new document shows by
+                                    // the end.
+                                    return button && clickAt(*button) && xdotool(typing(word, 0)) &&
+                                           (shown.shownDocument == nullptr ||
+                                            waitUntil(
+                                                [&] {
+                                                    const QString now = inShownDocument(
+                                                        page, QString::fromLatin1(shown.shownDocument));
+                                                    return !now.isEmpty() && now != document;
+                                                },
+                                                kPatience));
                                 }});
             }
             for (const auto& way : ways) {
@@ -3331,6 +3353,9 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                     QStringLiteral("qfbew") + QChar(u'a' + round % 26) + QChar(u'a' + round / 26);
                 ++round;
                 ASSERT_TRUE(way.typeAfter(word)) << where;
+                if (*shown.finish != '\0') {
+                    ASSERT_TRUE(pressKeys(QString::fromLatin1(shown.finish))) << where;
+                }
                 EXPECT_TRUE(
                     waitUntil([&] { return shown.holds(page).contains(shown.shows(word)); }, kPatience))
                     << where << ": " << shown.holds(page).toStdString() << ", the keyboard on "
