@@ -26,6 +26,7 @@
 
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_debugger_model.h"
+#include "canvas/canvas_tools.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -56,6 +57,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -3135,6 +3137,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         const char* newButton = nullptr;
         // Which document the page shows, which New changes; none when not read.
         const char* shownDocument = nullptr;
+        // The kind of file Open… opens, where the page has it (its library's files end so).
+        const char* opens = nullptr;
     } pages[] = {
         {.id = "terminal",
          .holds = shownShellScreen,
@@ -3144,7 +3148,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                           const QString& word) { return !shownShellScreen(page).contains(word); }},
         {.id = "utility.word",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
-         .newButton = "#newFile"},
+         .newButton = "#newFile",
+         .opens = "docx"},
         {.id = "utility.powerPoint", .holds = inDocument("JSON.stringify(BV.state().editor)")},
         {.id = "utility.excel",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
@@ -3342,6 +3347,71 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                                     return !now.isEmpty() && now != document;
                                                 },
                                                 kPatience));
+                                }});
+            }
+            if (shown.opens != nullptr) {
+                ways.push_back({"Open… with a path typed into its dialog", [&](const QString& word) {
+                                    // A file of the user's outside the library: the page's document
+                                    // saved under a name of its own and copied out.
+                                    const QString name = QStringLiteral("Opened-") + word;
+                                    const QString extension = QString::fromLatin1(shown.opens);
+                                    inShownDocument(page, QStringLiteral("(document.getElementById('nameField')"
+                                                                         ".value = '%1', BV.save(), 'saving')")
+                                                              .arg(name));
+                                    QString saved;
+                                    waitUntil(
+                                        [&] {
+                                            QDirIterator files(
+                                                CanvasTools::shared().host(CanvasToolKind::word).root(),
+                                                {name + u'.' + extension}, QDir::Files,
+                                                QDirIterator::Subdirectories);
+                                            saved = files.hasNext() ? files.next() : QString();
+                                            return !saved.isEmpty();
+                                        },
+                                        kPatience);
+                                    const QString file = home_->path() + QStringLiteral("/Opened/Outside-") +
+                                                         word + u'.' + extension;
+                                    QDir().mkpath(QFileInfo(file).path());
+                                    const std::optional<QPoint> open =
+                                        onScreenInDocument(page, QStringLiteral("#openFile"));
+                                    if (saved.isEmpty() || !QFile::copy(saved, file) || !open ||
+                                        !clickAt(*open)) {
+                                        ADD_FAILURE() << "no file to open: " << saved.toStdString() << " in "
+                                                      << CanvasTools::shared().host(CanvasToolKind::word).root().toStdString()
+                                                      << ", "
+                                                      << inShownDocument(page, QStringLiteral("BV.state().status"))
+                                                             .toStdString();
+                                        return false;
+                                    }
+                                    QFileDialog* dialog = nullptr;
+                                    QLineEdit* path = nullptr;
+                                    if (!waitUntil(
+                                            [&] {
+                                                dialog = qobject_cast<QFileDialog*>(
+                                                    QApplication::activeModalWidget());
+                                                path = dialog != nullptr ? dialog->findChild<QLineEdit*>(
+                                                                               QStringLiteral("fileNameEdit"))
+                                                                         : nullptr;
+                                                return path != nullptr && path->hasFocus();
+                                            },
+                                            kPatience) ||
+                                        !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"),
+                                                  QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("20"), file}) ||
+                                        !waitUntil([&] { return path->text() == file; }, kPatience)) {
+                                        ADD_FAILURE() << "Open… gave no dialog to type the path into";
+                                        return false;
+                                    }
+                                    // Return answers the dialog; the word follows once the file shows.
+                                    return xdotool({QStringLiteral("key"), QStringLiteral("Return")}) &&
+                                           waitUntil(
+                                               [&] {
+                                                   return inShownDocument(
+                                                              page, QStringLiteral("BV.state().current?.name")) ==
+                                                          QFileInfo(file).fileName();
+                                               },
+                                               kPatience) &&
+                                           xdotool(typing(word, 0));
                                 }});
             }
             for (const auto& way : ways) {
