@@ -26,6 +26,7 @@
 
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_debugger_model.h"
+#include "canvas/canvas_tools.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
@@ -56,6 +57,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -3133,6 +3135,10 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         std::function<bool(QWidget* page)> ready = nullptr;
         // The New button of the document, where it has one.
         const char* newButton = nullptr;
+        // Which document the page shows, which New changes; none when not read.
+        const char* shownDocument = nullptr;
+        // The kind of file Open… opens, where the page has it (its library's files end so).
+        const char* opens = nullptr;
     } pages[] = {
         {.id = "terminal",
          .holds = shownShellScreen,
@@ -3142,7 +3148,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                           const QString& word) { return !shownShellScreen(page).contains(word); }},
         {.id = "utility.word",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
-         .newButton = "#newFile"},
+         .newButton = "#newFile",
+         .opens = "docx"},
         {.id = "utility.powerPoint", .holds = inDocument("JSON.stringify(BV.state().editor)")},
         {.id = "utility.excel",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
@@ -3180,7 +3187,9 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                             return inShownDocument(page, QStringLiteral("document.activeElement.id")) ==
                                    u"textEntry";
                         });
-             }},
+             },
+         .newButton = "#newBoard",
+         .shownDocument = "BV.state().id"},
         {.id = "localNote",
          .holds = inDocument("document.getElementById('editor').value"),
          .ready =
@@ -3231,18 +3240,26 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
             ASSERT_TRUE(pressKeys(QStringLiteral("F6")));
             ASSERT_TRUE(
                 waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, kPatience));
-            // Tabs from the page's first control, where the keyboard enters it, to its text field.
-            int tabs = 0;
-            if (shown.field != nullptr) {
+            // Tabs from the page's first control, where the keyboard enters it, to its text field,
+            // counted with the user's Tabs as the page stands now (its Clear shows once the field
+            // holds text); none when a Tab stays where it is.
+            const auto tabsToField = [&]() -> std::optional<int> {
                 firstControlIn(page)->setFocus(Qt::TabFocusReason);
+                int tabs = 0;
                 for (; tabs < kMostStops && QApplication::focusWidget() != nullptr &&
                        QApplication::focusWidget()->objectName() != QLatin1String(shown.field);
                      ++tabs) {
                     const QWidget* before = QApplication::focusWidget();
-                    ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-                    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
-                        << shown.id << ": Tab stays on " << nameOf(before).toStdString();
+                    if (!pressKeys(QStringLiteral("Tab")) ||
+                        !waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience)) {
+                        ADD_FAILURE() << shown.id << ": Tab stays on " << nameOf(before).toStdString();
+                        return std::nullopt;
+                    }
                 }
+                return tabs;
+            };
+            if (shown.field != nullptr) {
+                ASSERT_TRUE(tabsToField().has_value());
             } else if (shown.ready) {
                 ASSERT_TRUE(shown.ready(page)) << shown.id << ": not ready to be typed into";
             } else {
@@ -3253,10 +3270,10 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                 for (int tab = 0; tab < tabsFirst; ++tab) {
                     before = QStringLiteral("Tab ") + before;
                 }
-                return keys(before) +
-                       QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-                                   word} +
-                       keys(QString::fromLatin1(shown.finish));
+                // The keys after the word come with a call of their own: xdotool types every
+                // word after "type" as text.
+                return keys(before) + QStringList{QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("15"), word};
             };
             struct Way {
                 const char* name;
@@ -3265,21 +3282,23 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
             std::vector<Way> ways = {
                 {"a click on the entry from another page",
                  [&](const QString& word) {
+                     const std::optional<int> tabs = shown.field != nullptr ? tabsToField() : 0;
                      showWithKeyboardOnEntry(QStringLiteral("tasks"));
                      // Scrolled to it, as with the wheel: the lower entries are out of view.
                      sidebar()->findChild<QScrollArea*>()->ensureWidgetVisible(sidebar()->rowFor(id));
                      QCoreApplication::processEvents();
-                     return xdotool(centreOf(sidebar()->rowFor(id)) +
-                                    QStringList{QStringLiteral("click"), QStringLiteral("1")} +
-                                    typing(word, shown.field != nullptr ? tabs + 1 : 0));
+                     return tabs && xdotool(centreOf(sidebar()->rowFor(id)) +
+                                            QStringList{QStringLiteral("click"), QStringLiteral("1")} +
+                                            typing(word, shown.field != nullptr ? *tabs + 1 : 0));
                  }},
                 {"Return on the entry",
                  [&](const QString& word) {
+                     const std::optional<int> tabs = shown.field != nullptr ? tabsToField() : 0;
                      showWithKeyboardOnEntry(QStringLiteral("tasks"));
                      sidebar()->rowFor(id)->setFocus(Qt::TabFocusReason);
-                     return waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) &&
+                     return tabs && waitUntil([&] { return sidebar()->rowFor(id)->hasFocus(); }) &&
                             xdotool(QStringList{QStringLiteral("key"), QStringLiteral("Return")} +
-                                    typing(word, tabs));
+                                    typing(word, *tabs));
                  }},
                 {"F6 from the entry",
                  [&](const QString& word) {
@@ -3309,17 +3328,90 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                             waitUntil([&] { return window_->isActiveWindow(); }) && xdotool(typing(word, 0));
                  }},
             };
-            if (shown.field != nullptr) {
-                // Return on the entry and Tabs typed at once: the first time the page is entered one
-                // Tab goes short (the keyboard stops on the control before the field). Left out
-                // until that is mended.
-                ways.erase(ways.begin() + 1);
-            }
             if (shown.newButton != nullptr) {
                 ways.push_back({"New clicked", [&](const QString& word) {
+                                    const QString document =
+                                        shown.shownDocument != nullptr
+                                            ? inShownDocument(page, QString::fromLatin1(shown.shownDocument))
+                                            : QString();
                                     const std::optional<QPoint> button =
                                         onScreenInDocument(page, QString::fromLatin1(shown.newButton));
-                                    return button && clickAt(*button) && xdotool(typing(word, 0));
+                                    // The word typed at once after the click; a new document shows by
+                                    // the end.
+                                    return button && clickAt(*button) && xdotool(typing(word, 0)) &&
+                                           (shown.shownDocument == nullptr ||
+                                            waitUntil(
+                                                [&] {
+                                                    const QString now = inShownDocument(
+                                                        page, QString::fromLatin1(shown.shownDocument));
+                                                    return !now.isEmpty() && now != document;
+                                                },
+                                                kPatience));
+                                }});
+            }
+            if (shown.opens != nullptr) {
+                ways.push_back({"Open… with a path typed into its dialog", [&](const QString& word) {
+                                    // A file of the user's outside the library: the page's document
+                                    // saved under a name of its own and copied out.
+                                    const QString name = QStringLiteral("Opened-") + word;
+                                    const QString extension = QString::fromLatin1(shown.opens);
+                                    inShownDocument(page, QStringLiteral("(document.getElementById('nameField')"
+                                                                         ".value = '%1', BV.save(), 'saving')")
+                                                              .arg(name));
+                                    QString saved;
+                                    waitUntil(
+                                        [&] {
+                                            QDirIterator files(
+                                                CanvasTools::shared().host(CanvasToolKind::word).root(),
+                                                {name + u'.' + extension}, QDir::Files,
+                                                QDirIterator::Subdirectories);
+                                            saved = files.hasNext() ? files.next() : QString();
+                                            return !saved.isEmpty();
+                                        },
+                                        kPatience);
+                                    const QString file = home_->path() + QStringLiteral("/Opened/Outside-") +
+                                                         word + u'.' + extension;
+                                    QDir().mkpath(QFileInfo(file).path());
+                                    const std::optional<QPoint> open =
+                                        onScreenInDocument(page, QStringLiteral("#openFile"));
+                                    if (saved.isEmpty() || !QFile::copy(saved, file) || !open ||
+                                        !clickAt(*open)) {
+                                        ADD_FAILURE() << "no file to open: " << saved.toStdString() << " in "
+                                                      << CanvasTools::shared().host(CanvasToolKind::word).root().toStdString()
+                                                      << ", "
+                                                      << inShownDocument(page, QStringLiteral("BV.state().status"))
+                                                             .toStdString();
+                                        return false;
+                                    }
+                                    QFileDialog* dialog = nullptr;
+                                    QLineEdit* path = nullptr;
+                                    if (!waitUntil(
+                                            [&] {
+                                                dialog = qobject_cast<QFileDialog*>(
+                                                    QApplication::activeModalWidget());
+                                                path = dialog != nullptr ? dialog->findChild<QLineEdit*>(
+                                                                               QStringLiteral("fileNameEdit"))
+                                                                         : nullptr;
+                                                return path != nullptr && path->hasFocus();
+                                            },
+                                            kPatience) ||
+                                        !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"),
+                                                  QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("20"), file}) ||
+                                        !waitUntil([&] { return path->text() == file; }, kPatience)) {
+                                        ADD_FAILURE() << "Open… gave no dialog to type the path into";
+                                        return false;
+                                    }
+                                    // Return answers the dialog; the word follows once the file shows.
+                                    return xdotool({QStringLiteral("key"), QStringLiteral("Return")}) &&
+                                           waitUntil(
+                                               [&] {
+                                                   return inShownDocument(
+                                                              page, QStringLiteral("BV.state().current?.name")) ==
+                                                          QFileInfo(file).fileName();
+                                               },
+                                               kPatience) &&
+                                           xdotool(typing(word, 0));
                                 }});
             }
             for (const auto& way : ways) {
@@ -3331,6 +3423,9 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                     QStringLiteral("qfbew") + QChar(u'a' + round % 26) + QChar(u'a' + round / 26);
                 ++round;
                 ASSERT_TRUE(way.typeAfter(word)) << where;
+                if (*shown.finish != '\0') {
+                    ASSERT_TRUE(pressKeys(QString::fromLatin1(shown.finish))) << where;
+                }
                 EXPECT_TRUE(
                     waitUntil([&] { return shown.holds(page).contains(shown.shows(word)); }, kPatience))
                     << where << ": " << shown.holds(page).toStdString() << ", the keyboard on "

@@ -21,6 +21,10 @@ bool inTypingSurface(const QWidget* widget) {
     return false;
 }
 
+bool isTabKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
 }  // namespace
 
 KeysHeldOnTheWayIn::~KeysHeldOnTheWayIn() {
@@ -42,24 +46,41 @@ void KeysHeldOnTheWayIn::hold(QWidget* window, QWidget* entry) {
     }
     window_ = window;
     entry_ = entry;
-    (entry != nullptr ? entry : window)->installEventFilter(this);
+    watched_ = entry != nullptr ? entry : window;
+    watched_->installEventFilter(this);
     focus_ = connect(qApp, &QApplication::focusChanged, this,
                      [this](QWidget*, QWidget* now) { keyboardWentTo(now); });
 }
 
 void KeysHeldOnTheWayIn::release() {
-    if (window_ == nullptr || entry_ == nullptr) {
-        return;  // after a click, held until the page's typing surface takes the keyboard
+    if (window_ == nullptr || entry_ == nullptr || arrived_) {
+        // After a click, held until the page's typing surface takes the keyboard; once it is
+        // somewhere, given as its move ends.
+        return;
     }
     QWidget* now = window_->focusWidget();
     deliver(now != nullptr ? now : window_.data());
 }
 
 bool KeysHeldOnTheWayIn::eventFilter(QObject* watched, QEvent* event) {
+    if (!event->spontaneous() || !watched->isWidgetType()) {
+        return QObject::eventFilter(watched, event);
+    }
     const QEvent::Type type = event->type();
+    if (arrived_) {
+        // What the user types before the held keys are given comes after them, wherever it goes.
+        if (static_cast<QWidget*>(watched)->window() != window_) {
+            return QObject::eventFilter(watched, event);
+        }
+        if (type == QEvent::MouseButtonPress) {
+            deliver(window_->focusWidget());
+            return false;
+        }
+        return (type == QEvent::KeyPress || type == QEvent::KeyRelease) && take(event);
+    }
     const bool holding = entry_ != nullptr ? watched == entry_ && entry_->hasFocus()
                                            : watched == window_ && window_->focusWidget() == nullptr;
-    if (!holding || !event->spontaneous()) {
+    if (!holding) {
         return QObject::eventFilter(watched, event);
     }
     if (type == QEvent::MouseButtonPress) {
@@ -69,59 +90,86 @@ bool KeysHeldOnTheWayIn::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
         return QObject::eventFilter(watched, event);
     }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    // Tab enters the page as from the entry; the keeper answers it before it comes here. The
-    // key that chose the entry is let go as it was pressed.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-        (type == QEvent::KeyRelease && keys_.empty())) {
+    // After a click, Tab enters the page as from the entry; the keeper answers it before it comes
+    // here. After Return it waits too: going from the entry as the page puts the keyboard in, it
+    // landed where the page does, one stop short.
+    if (entry_ == nullptr && isTabKey(static_cast<QKeyEvent*>(event))) {
         return QObject::eventFilter(watched, event);
+    }
+    return take(event);
+}
+
+bool KeysHeldOnTheWayIn::take(QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // The key that chose the entry is let go as it was pressed.
+    if (event->type() == QEvent::KeyRelease && keys_.empty()) {
+        return false;
     }
     // Shift and the like alone type nothing; they come with the key they change.
     const int code = key->key();
     const bool modifier = code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt ||
                           code == Qt::Key_Meta || code == Qt::Key_AltGr;
-    if (type == QEvent::KeyPress && !modifier && keys_.size() < kMostKeys) {
+    if (event->type() == QEvent::KeyPress && !modifier && keys_.size() < kMostKeys) {
         keys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
     }
     return true;  // a release is sent with its press
 }
 
 void KeysHeldOnTheWayIn::keyboardWentTo(QWidget* now) {
-    if (now == nullptr || window_ == nullptr || now->window() != window_ || now == entry_) {
+    if (arrived_ || now == nullptr || window_ == nullptr || now->window() != window_ || now == entry_) {
         return;
     }
-    if (entry_ == nullptr && !inTypingSurface(now)) {
+    if ((entry_ == nullptr && !inTypingSurface(now)) || keys_.empty()) {
         stop();
         return;
     }
-    deliver(now);
+    // Given once the move is over: a Tab among the keys moves the keyboard on, and moved while Qt
+    // still tells of this move, the control it leaves would be announced after the one it reaches.
+    arrived_ = true;
+    watched_->removeEventFilter(this);
+    watched_ = qApp;
+    qApp->installEventFilter(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, turn = turn_, to = QPointer<QWidget>(now)] {
+            if (turn == turn_ && arrived_) {
+                deliver(to);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void KeysHeldOnTheWayIn::deliver(QWidget* to) {
     std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(keys_);
+    const QPointer<QWidget> window = window_;
     stop();
-    QPointer<QWidget> target = to;
+    QPointer<QWidget> last = to;
     for (const std::unique_ptr<QKeyEvent>& press : keys) {
-        if (target == nullptr) {
+        // Each where the keyboard is as it comes: after a Tab, the control it moved to.
+        if (window != nullptr && window->focusWidget() != nullptr) {
+            last = window->focusWidget();
+        }
+        if (last == nullptr) {
             return;
         }
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent event(type, press->key(), press->modifiers(), press->nativeScanCode(),
                             press->nativeVirtualKey(), press->nativeModifiers(), press->text(),
                             press->isAutoRepeat());
-            QApplication::sendEvent(target, &event);
+            QApplication::sendEvent(last, &event);
         }
     }
 }
 
 void KeysHeldOnTheWayIn::stop() {
-    if (entry_ != nullptr) {
-        entry_->removeEventFilter(this);
-    } else if (window_ != nullptr) {
-        window_->removeEventFilter(this);
+    if (watched_ != nullptr) {
+        watched_->removeEventFilter(this);
     }
+    watched_ = nullptr;
     window_ = nullptr;
     entry_ = nullptr;
+    arrived_ = false;
+    ++turn_;
     keys_.clear();
     disconnect(focus_);
 }

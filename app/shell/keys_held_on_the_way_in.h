@@ -15,7 +15,8 @@ namespace brimvale {
 // goes: nowhere after a click on a sidebar entry, still on the entry after Return on it. What
 // takes the keyboard next gets them in order, as typed: after a click only the page's typing
 // surface (a document, a shell), as Tab then enters the page from the entry and anything else
-// taking it (Tab, another click) drops them; after Return whatever the page gives it to.
+// taking it (Tab, another click) drops them; after Return whatever the page gives it to, Tab and
+// Shift+Tab among them, which move on from there.
 class KeysHeldOnTheWayIn : public QObject {
 public:
     using QObject::QObject;
@@ -35,12 +36,19 @@ protected:
 
 private:
     void hold(QWidget* window, QWidget* entry);
+    bool take(QEvent* event);
     void keyboardWentTo(QWidget* now);
     void deliver(QWidget* to);
     void stop();
 
     QPointer<QWidget> window_;
     QPointer<QWidget> entry_;
+    // What the filter is installed on: the entry or the window, then the application while the
+    // keys wait to be given.
+    QPointer<QObject> watched_;
+    // The keyboard reached its place and the keys wait for the move to be over.
+    bool arrived_ = false;
+    quint64 turn_ = 0;
     std::vector<std::unique_ptr<QKeyEvent>> keys_;
     QMetaObject::Connection focus_;
 };
