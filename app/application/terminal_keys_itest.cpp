@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -516,6 +517,64 @@ TEST_F(TerminalKeys, AReversedScreenReachesThePanesEdges) {
     testing::keepScreenshot(shown, QStringLiteral("terminal-reversed-screen"));
     run(QStringLiteral("printf '\\e[?5l'; clear"));
     ASSERT_TRUE(waitUntil([&] { return !surface_->engine().reverseScreen() && screen() == u"$"; }, kPatience));
+}
+
+// A change of language makes the page anew and moves the shell's surface into it: every line of
+// the screen and the scrollback comes through whole, a line one column short of the width too.
+// The surface was laid out in the new page while hidden, narrower than it then showed, and the
+// shell's lines had been cut to that width. So do they through the window made as small as it
+// goes and wide again (xterm 379 keeps only the narrow width's part of each line).
+TEST_F(TerminalKeys, TheShellsLinesSurviveAChangeOfLanguageAndANarrowWindowWhole) {
+    const QSize wide(1270, 760);
+    const QSize was = window_->size();
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, wide));
+    const TerminalEngine* engine = &surface_->engine();
+    ASSERT_TRUE(waitUntil([&] { return engine->columns() > 45; }, kPatience)) << engine->columns();
+    const int columns = engine->columns();
+    run(QStringLiteral("seq 1 ") + QString::number(engine->rows()) +
+        QStringLiteral("; echo back; printf '%0") + QString::number(columns - 1) +
+        QStringLiteral("d\\n' 0 | tr 0 z"));
+    const QString longLine = QString(columns - 1, u'z');
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen().endsWith(QStringLiteral("back\n") + longLine + QStringLiteral("\n$")); },
+        kPatience))
+        << screen().toStdString();
+    ASSERT_GT(engine->scrollbackSize(), 0);
+    // Every line, the oldest first, without the empty rows under the prompt.
+    const auto allLines = [&] {
+        QStringList lines;
+        for (int row = -engine->scrollbackSize(); row < engine->rows(); ++row) {
+            lines << engine->lineText(row);
+        }
+        while (!lines.isEmpty() && lines.back().isEmpty()) {
+            lines.removeLast();
+        }
+        return lines.join(u'\n').toStdString();
+    };
+    const std::string before = allLines();
+    for (const AppLanguage::Value language : {AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        const QPointer<QWidget> oldPage = page_;
+        running_->app().language().setLanguage(language);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                page_ = window_->currentPage();
+                surface_ = shownSurface();
+                return oldPage.isNull() && surface_ != nullptr && surface_->engine().columns() == columns;
+            },
+            kPatience))
+            << "the page was not made anew at the same width";
+        engine = &surface_->engine();
+        EXPECT_EQ(allLines(), before)
+            << "after the change to " << AppLanguage(language).rawValue().toStdString();
+    }
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    ASSERT_TRUE(waitUntil([&] { return engine->columns() < columns - 8; }, kPatience)) << engine->columns();
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, wide));
+    ASSERT_TRUE(waitUntil([&] { return engine->columns() == columns; }, kPatience)) << engine->columns();
+    EXPECT_EQ(allLines(), before) << "after the window was made narrow and wide again";
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, was));
+    run(QStringLiteral("clear"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
 }
 
 // The way out is said in the Terminal menu, beside its key, in both languages at the window's

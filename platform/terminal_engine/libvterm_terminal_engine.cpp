@@ -179,7 +179,8 @@ private:
     static int onOsc(const char* command, std::size_t length, void* user);
     // What the screen buffer tells its owner.
     void pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) override;
-    bool popLine(int columns, VTermScreenCell* cells, bool& wrapped) override;
+    bool popLine(int columns, VTermScreenCell* cells, std::vector<VTermScreenCell>& beyond,
+                 bool& wrapped) override;
     void termProp(VTermProp prop, const VTermValue& value) override;
     void cursorMoved(VTermPos position, VTermPos old, bool visible) override;
     void bell() override;
@@ -1273,7 +1274,8 @@ void LibvtermTerminalEngine::storeLine(const VTermScreenCell* cells, std::size_t
     }
 }
 
-bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, bool& wrapped) {
+bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, std::vector<VTermScreenCell>& beyond,
+                                     bool& wrapped) {
     if (scrollback_.empty()) {
         return false;
     }
@@ -1292,6 +1294,9 @@ bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, bool& 
         }
         cells[column] = cell;
     }
+    // The rest waits for a wider screen, as on the screen it left.
+    const auto shown = std::min(line.cells.size(), static_cast<std::size_t>(columns));
+    beyond.assign(line.cells.begin() + static_cast<std::ptrdiff_t>(shown), line.cells.end());
     wrapped = line.wrapped && static_cast<int>(line.cells.size()) <= columns;
     if (selection_) {
         ++selection_->start.row;

@@ -3,6 +3,8 @@
 #include "platform/terminal_engine/private_mode_tracker.h"
 #include "platform/terminal_engine/terminal_color_text.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -134,6 +136,44 @@ TEST(LibvtermTerminalEngine, LinesScrolledOffTheTopStayInTheScrollback) {
     // Growing the screen brings scrollback lines back.
     t.engine->resize(5, 10);
     EXPECT_EQ(t.engine->lineText(0), QStringLiteral("two"));
+}
+
+// A screen made narrower for a moment (a pane laid out small, a window dragged narrow and back)
+// shows each line whole again once it is as wide as before, unless the program wrote to the
+// narrow line's edge or erased up to it meanwhile: that line then ends where the narrow one did.
+TEST(LibvtermTerminalEngine, ALineCutByANarrowerScreenComesBackWhenItWidens) {
+    const std::string twenty(20, 'a');
+    const struct {
+        const char* what;
+        int rows;
+        int columns;
+        std::string meanwhile;
+        std::string expected;
+    } cases[] = {
+        {"narrower", 6, 4, "", twenty + "\n$"},
+        {"narrower and shorter: the lines went to the scrollback and back", 1, 5, "", twenty + "\n$"},
+        {"scrolled into the scrollback while narrow", 6, 10, "\r\n\r\n\r\n\r\n\r\n\r\n", twenty + "\n$"},
+        {"written at the start of the line", 6, 10, "\x1b[Hxy", "xy" + twenty.substr(2) + "\n$"},
+        {"written up to the edge, and on", 6, 10, "\x1b[Hbbbbbbbbbbc", "bbbbbbbbbb\nc"},
+        {"erased to the end of the line", 6, 10, "\x1b[H\x1b[K", "\n$"},
+        {"the screen erased", 6, 10, "\x1b[H\x1b[2J", ""},
+        {"characters inserted, pushing the edge", 6, 10, "\x1b[H\x1b[2@", "  " + twenty.substr(0, 8) + "\n$"},
+    };
+    for (const auto& c : cases) {
+        EngineUnderTest t(6, 30);
+        t.feed((twenty + "\r\n$").c_str());
+        t.engine->resize(c.rows, c.columns);
+        t.feed(c.meanwhile.c_str());
+        t.engine->resize(6, 30);
+        QStringList lines;
+        for (int row = -t.engine->scrollbackSize(); row < t.engine->rows(); ++row) {
+            lines << t.engine->lineText(row);
+        }
+        while (!lines.isEmpty() && lines.back().isEmpty()) {
+            lines.removeLast();
+        }
+        EXPECT_EQ(lines.join(u'\n').toStdString(), c.expected) << c.what;
+    }
 }
 
 TEST(LibvtermTerminalEngine, ScrollbackIsCapped) {

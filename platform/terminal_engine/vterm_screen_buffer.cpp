@@ -21,7 +21,8 @@ bool isContinuation(const VTermScreenCell& cell) {
 }
 
 bool isBlankLine(const VtermLine& line) {
-    return std::all_of(line.cells.begin(), line.cells.end(), &VtermScreenBuffer::isBlank);
+    return line.beyond.empty() &&
+           std::all_of(line.cells.begin(), line.cells.end(), &VtermScreenBuffer::isBlank);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ VtermLine VtermScreenBuffer::blankLine(int columns) const {
     cell.width = 1;
     cell.fg = defaultForeground_;
     cell.bg = defaultBackground_;
-    return VtermLine{std::vector<VTermScreenCell>(static_cast<std::size_t>(columns), cell), false, {}};
+    return VtermLine{std::vector<VTermScreenCell>(static_cast<std::size_t>(columns), cell), false, {}, {}};
 }
 
 std::optional<std::pair<int, int>> VtermScreenBuffer::takeDamage() {
@@ -178,6 +179,9 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
         }
     }
     phantom_.reset();
+    if (end >= columns_) {
+        line.beyond.clear();
+    }
     // A double-width line holds half as many characters, so its edge is halfway.
     if (end >= (info.dwl ? columns_ / 2 : columns_)) {
         atEdge_ = pos;
@@ -321,6 +325,7 @@ void VtermScreenBuffer::scrollRows(int top, int end, int downward) {
         fillErased(line.cells.data(), line.cells.size());
         line.wrapped = false;
         line.guarded.clear();
+        line.beyond.clear();
     }
     for (std::optional<VTermPos>* mark : {&atEdge_, &shortOfEdge_}) {
         if (*mark && (*mark)->row >= top && (*mark)->row < end) {
@@ -338,15 +343,20 @@ void VtermScreenBuffer::pushTopLines(VtermRows& lines, int count) {
     for (int row = 0; row < count; ++row) {
         const VtermLine& line = lines[static_cast<std::size_t>(row)];
         const VTermScreenCell* cells = line.cells.data();
+        std::size_t length = line.cells.size();
+        if (reversed_ || !line.beyond.empty()) {
+            // The whole line is stored, with what a narrower screen hides.
+            reversed = line.cells;
+            reversed.insert(reversed.end(), line.beyond.begin(), line.beyond.end());
+            length = reversed.size();
+            cells = reversed.data();
+        }
         if (reversed_) {
             // The stored line keeps the look it had on the reversed screen.
-            reversed = line.cells;
             for (VTermScreenCell& cell : reversed) {
                 cell.attrs.reverse = !cell.attrs.reverse;
             }
-            cells = reversed.data();
         }
-        std::size_t length = line.cells.size();
         // The spaces a wrapped line ends in are text of the line that goes on; only the cells
         // nothing was written into are cut.
         while (length > 0 && isBlank(cells[length - 1]) &&
@@ -375,6 +385,9 @@ void VtermScreenBuffer::moveRect(VTermRect dest, VTermRect src) {
             const std::vector<bool> moved(from.guarded.begin() + src.start_col,
                                           from.guarded.begin() + src.end_col);
             std::copy(moved.begin(), moved.end(), to.guarded.begin() + dest.start_col);
+        }
+        if (std::max(dest.end_col, src.end_col) >= columns_) {
+            to.beyond.clear();
         }
         mendWideCharacter(to, dest.start_col);
         mendWideCharacter(to, dest.end_col);
@@ -410,6 +423,9 @@ void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
         if (!selective && !line.guarded.empty()) {
             std::fill(line.guarded.begin() + start, line.guarded.begin() + end, false);
         }
+        if (end == columns_) {
+            line.beyond.clear();
+        }
         if (start == 0 && end == columns_) {
             line.wrapped = false;
         }
@@ -433,9 +449,26 @@ void VtermScreenBuffer::fillErased(VTermScreenCell* cells, std::size_t count) {
 
 void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
     const VtermLine fill = blankLine(1);
+    const auto width = static_cast<std::size_t>(columns);
     for (std::size_t row = 0; row < lines.size(); ++row) {
         VtermLine& line = lines[row];
-        line.cells.resize(static_cast<std::size_t>(columns), fill.cells.front());
+        const std::size_t before = line.cells.size();
+        if (width < before) {
+            // The cells past the new edge wait for a wider screen, as the line had them.
+            line.beyond.insert(line.beyond.begin(), line.cells.begin() + static_cast<std::ptrdiff_t>(width),
+                               line.cells.end());
+            while (!line.beyond.empty() && isBlank(line.beyond.back())) {
+                line.beyond.pop_back();
+            }
+        }
+        line.cells.resize(width, fill.cells.front());
+        if (width > before && !line.beyond.empty()) {
+            const std::size_t back = std::min(line.beyond.size(), width - before);
+            std::copy_n(line.beyond.begin(), back, line.cells.begin() + static_cast<std::ptrdiff_t>(before));
+            line.beyond.erase(line.beyond.begin(), line.beyond.begin() + static_cast<std::ptrdiff_t>(back));
+            // The right half of a wide character whose left half the narrower screen cut.
+            mendWideCharacter(line, static_cast<int>(before));
+        }
         if (!line.guarded.empty()) {
             line.guarded.resize(line.cells.size());
         }
@@ -479,7 +512,7 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
         if (stores && !hiddenPrimary) {
             while (static_cast<int>(lines.size()) < rows) {
                 VtermLine line = blankLine(columns);
-                if (!owner_.popLine(columns, line.cells.data(), line.wrapped)) {
+                if (!owner_.popLine(columns, line.cells.data(), line.beyond, line.wrapped)) {
                     break;
                 }
                 lines.pushFront(std::move(line));

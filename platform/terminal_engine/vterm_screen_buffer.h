@@ -22,6 +22,10 @@ struct VtermLine {
     bool wrapped = false;
     // Cells guarded against selective erase (DECSCA); empty while the line has none.
     std::vector<bool> guarded;
+    // The cells past the right edge of a narrower screen, trailing blanks cut: a wider screen
+    // shows them again. Dropped once anything reaches the edge (a character written there, an
+    // erase or a shift of characters to it), whose text the old cells would no longer go on.
+    std::vector<VTermScreenCell> beyond;
 };
 
 // A screen's rows, each held by pointer: a scroll moves pointers, not the rows' cells and marks
@@ -79,8 +83,10 @@ public:
     public:
         // A line left the top of the primary screen; trailing blanks are already cut.
         virtual void pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) = 0;
-        // The newest stored line back onto a growing screen, `columns` cells; false when none.
-        virtual bool popLine(int columns, VTermScreenCell* cells, bool& wrapped) = 0;
+        // The newest stored line back onto a growing screen, `columns` cells and in `beyond` the
+        // rest of a line stored wider; false when none.
+        virtual bool popLine(int columns, VTermScreenCell* cells, std::vector<VTermScreenCell>& beyond,
+                             bool& wrapped) = 0;
         virtual void termProp(VTermProp prop, const VTermValue& value) = 0;
         virtual void cursorMoved(VTermPos position, VTermPos old, bool visible) = 0;
         virtual void bell() = 0;

@@ -321,7 +321,14 @@ QSize SurfaceContainerView::sizeHint() const {
 }
 
 void SurfaceContainerView::syncGridSize() {
+    // Only a shown surface with room for a cell gives its size to the screen. A narrower screen
+    // cuts every line for good, even for a moment; and a surface moved into a page being made (a
+    // change of language makes the pages anew) is laid out hidden at sizes the page has not
+    // settled on. It takes the size it has when it shows.
     const int inner = 2 * SurfaceMetrics::kPadding;
+    if (!isVisible() || width() - inner < metrics_.cellWidth || height() - inner < metrics_.cellHeight) {
+        return;
+    }
     const TerminalGridSize grid =
         gridSizeForPixels(width() - inner, height() - inner, metrics_.cellWidth, metrics_.cellHeight);
     engine_->resize(grid.rows, grid.columns);
@@ -558,6 +565,11 @@ void SurfaceContainerView::paintEvent(QPaintEvent* event) {
 
 void SurfaceContainerView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    syncGridSize();
+}
+
+void SurfaceContainerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     syncGridSize();
 }
 

@@ -86,5 +86,33 @@ TEST(SurfaceVisibility, AMinimisedWindowStopsDrawingAndDrawsOnceWhenBack) {
     EXPECT_FALSE(view->isWindowVisible());
 }
 
+// A pane squeezed to no room for a cell (a split dragged to its end) keeps its screen's grid, as
+// a screen of one row or a few columns cuts its lines; given room again it takes that size.
+TEST(SurfaceVisibility, ASurfaceWithoutRoomForACellKeepsItsGrid) {
+    QWidget window;
+    PlinketTerminalController controller;
+    auto* view = new SurfaceContainerView(&controller, {}, &window);
+    view->setGeometry(0, 0, 300, 200);
+    window.resize(500, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const TerminalEngine& engine = view->engine();
+    const auto shownGrid = [&] {
+        const int inner = 2 * SurfaceMetrics::kPadding;
+        return gridSizeForPixels(view->width() - inner, view->height() - inner, view->metrics().cellWidth,
+                                 view->metrics().cellHeight);
+    };
+    const auto grid = [&] { return TerminalGridSize{engine.columns(), engine.rows()}; };
+    ASSERT_EQ(grid(), shownGrid());
+    const TerminalGridSize before = grid();
+    for (const QSize squeezed : {QSize(300, 3), QSize(2, 200), QSize(0, 0)}) {
+        view->resize(squeezed);
+        EXPECT_EQ(grid(), before) << squeezed.width() << " x " << squeezed.height();
+    }
+    view->resize(200, 120);
+    EXPECT_EQ(grid(), shownGrid());
+    EXPECT_LT(engine.columns(), before.columns);
+}
+
 }  // namespace
 }  // namespace brimvale
