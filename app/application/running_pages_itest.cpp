@@ -4539,6 +4539,10 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
         row->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return focusedRow() == row; }));
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        // A Tab typed while the page takes the keyboard waits and is given after that move, so a
+        // count of focus changes would run one Tab ahead of the keys typed.
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != row; }))
+            << "Return did not enter" << in;
         ASSERT_TRUE(tabTo(QStringLiteral("account-logout"))) << "Tab does not reach Sign out" << in;
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
         QMessageBox* question = nullptr;

@@ -11,9 +11,11 @@
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
 #include "remote/client/scripted_host_fixture.h"
+#include "platform/dispatch/network_thread.h"
 #include "testing/support/pixel_contrast.h"
 
 #include "media/controller_microphone_recording.h"
+#include "media/media_task_count.h"
 #include "media/remote_microphone_client.h"
 #include "media/system_audio_client.h"
 #include "media/system_audio_player.h"
@@ -373,6 +375,19 @@ protected:
         return viewer;
     }
 
+    void TearDown() override {
+        RemoteSessionViewTest::TearDown();
+        endMedia(microphone_);
+    }
+    // A media client's watchdog and retry waits end through the event loop once cancelled: run it
+    // until they are over, or they are left behind, suspended, when the test ends.
+    void endMedia(RemoteMicrophoneClient& microphone) {
+        microphone.clearScope();
+        audio_.stop();
+        NetworkThread::instance().waitForPosted();
+        EXPECT_TRUE(waitUntil([] { return MediaTaskCount::running() == 0; }));
+    }
+
     SystemAudioClient audio_{
         SystemAudioClient::Dependencies{nullptr, std::make_shared<Silence>(), nullptr, HostClock::system()}};
     RemoteMicrophoneClient microphone_{std::make_shared<Mute>()};
@@ -576,6 +591,10 @@ protected:
     void addDependencies(RemoteClient::Dependencies& d) override {
         d.audio = &audio_;
         d.microphone = &failing_;
+    }
+    void TearDown() override {
+        RemoteSessionViewWithMediaTest::TearDown();
+        endMedia(failing_);
     }
     RemoteMicrophoneClient failing_{std::make_shared<Mute>(), {}};
 };
