@@ -3100,17 +3100,18 @@ bool clickAt(const QPoint& at) {
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
-// A word typed through the X server at once after each way into a page typed into (a click on
-// its entry from another page, Return on the entry, F6 from the entry, a menu opened with a click
-// and closed by Escape, Alt+Tab to another window and back, New), in English and after a live
-// change to Chinese, lands whole where the page is typed into, read back from the page itself: the
-// shell's command line, Word's text, PowerPoint's slide, the spreadsheet's selected cell, whose
-// value the word replaces instead of joining it, the mind map's selected topic (F2 before it),
-// the whiteboard's text being placed, the note's text. A page with no typing surface (Translation,
-// Text Compare) is entered on its first control, and the user's Tabs typed at once with the word
-// take it on to the text field, as many as from there (one more after a click on the entry, which
-// leaves the keyboard nowhere; none where the keyboard comes back to the field it left). No menu
-// opens on the way (nor chooses an item), the map keeps its name and the app runs on.
+// A word typed through the X server at once after each way into a page typed into (a click on its
+// entry from another page, Return on the entry, F6 from the entry, a menu opened with a click and
+// closed by Escape, Alt+Tab to another window and back, New, Return on Open…'s path), in English
+// and after a live change to Chinese, lands whole where the page is typed into, read back from the
+// page itself: the shell's command line, Word's text, PowerPoint's slide, the spreadsheet's
+// selected cell, whose value the word replaces instead of joining it, the mind map's selected topic
+// (F2 before it), the whiteboard's text being placed, the note's text. A page with no typing
+// surface (Translation, Text Compare) is entered on its first control, and the user's Tabs typed at
+// once with the word take it on to the text field, as many as from there (one more after a click on
+// the entry, which leaves the keyboard nowhere; none where the keyboard comes back to the field it
+// left). No menu opens on the way (nor chooses an item), the map keeps its name and the app runs
+// on.
 TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
     const auto inDocument = [](const char* script) {
         return [script](QWidget* page) { return inShownDocument(page, QString::fromLatin1(script)); };
@@ -3156,12 +3157,18 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
          .after = "Return",
          .shows = [](const QString& word) { return u'"' + word + u'"'; },
          .leftBehind =
-             [](QWidget* page, const QString&) {
-                 // On the next cell, empty.
+             [](QWidget* page, const QString& word) {
+                 // On the next cell, selected whole (a file opened holds words in it): the next
+                 // word replaces what it holds.
                  return inShownDocument(
-                            page, QStringLiteral("String(document.getElementById('editor').contentDocument."
-                                                 "activeElement.value)")) == u"";
-             }},
+                            page,
+                            QStringLiteral("(() => { const cell = document.getElementById('editor')."
+                                           "contentDocument.activeElement; return cell?.dataset?.ref && "
+                                           "cell.value !== '%1' && cell.selectionStart === 0 && "
+                                           "cell.selectionEnd === cell.value.length ? 'left' : ''; })()")
+                                .arg(word)) == u"left";
+             },
+         .opens = "xlsx"},
         {.id = "utility.mindMap",
          .holds = inDocument(
              "(() => { const topic = document.querySelector(`#map [data-id=\"${BV.state().selected}\"]`); "
@@ -3402,16 +3409,18 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                         ADD_FAILURE() << "Open… gave no dialog to type the path into";
                                         return false;
                                     }
-                                    // Return answers the dialog; the word follows once the file shows.
-                                    return xdotool({QStringLiteral("key"), QStringLiteral("Return")}) &&
+                                    // Return answers the dialog and the word follows at once, while
+                                    // the file is still on its way; it is read once the file shows.
+                                    return xdotool(
+                                               QStringList{QStringLiteral("key"), QStringLiteral("Return")} +
+                                               typing(word, 0)) &&
                                            waitUntil(
                                                [&] {
                                                    return inShownDocument(
                                                               page, QStringLiteral("BV.state().current?.name")) ==
                                                           QFileInfo(file).fileName();
                                                },
-                                               kPatience) &&
-                                           xdotool(typing(word, 0));
+                                               kPatience);
                                 }});
             }
             for (const auto& way : ways) {

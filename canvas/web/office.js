@@ -662,13 +662,12 @@
     }
   }
 
-  async function openFromDisk() {
-    try {
+  // Keys typed as the dialog closes wait for the file chosen: the page has them before the file.
+  function openFromDisk() {
+    return holdingKeys(async () => {
       const file = await BV.post({ type: "file.open", extensions: kind.opens || [kind.extension] });
       if (file) { await BV.openExternal(file); }
-    } catch (error) {
-      saveState.failed(error);
-    }
+    });
   }
 
   // Moves the library file shown to the Trash. One that another program wrote since it was read
@@ -726,10 +725,13 @@
   // Files handed from outside that the program refuses (a hostile package) say why here. Keys
   // typed from the moment the application hands a file over wait for the document it opens.
   const consume = BV.consumeExternalFiles;
-  BV.consumeExternalFiles = async () => {
+  BV.consumeExternalFiles = () => holdingKeys(consume);
+  // Runs `step`, which may show another document, with the keys typed meanwhile held for the
+  // document shown at its end.
+  async function holdingKeys(step) {
     HeldKeys.hold();
     try {
-      await consume();
+      await step();
     } catch (error) {
       saveState.failed(error);
     } finally {
@@ -737,7 +739,7 @@
       enterAfterHold = false;
       HeldKeys.release(focusedDocument);
     }
-  };
+  }
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => {
     document.documentElement.inert = false;

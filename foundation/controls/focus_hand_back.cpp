@@ -1,6 +1,7 @@
 #include "foundation/controls/focus_hand_back.h"
 
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/keys_to_a_closed_window.h"
 #include "foundation/controls/unannounced_focus.h"
 
 #include <QAbstractScrollArea>
@@ -461,7 +462,10 @@ void replaceKeepingKeyboard(QWidget* old, QWidget* replacement) {
     old->deleteLater();
 }
 
-WindowFocusHandBack::WindowFocusHandBack(QObject* parent) : QObject(parent) {
+WindowFocusHandBack::~WindowFocusHandBack() = default;
+
+WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
+    : QObject(parent), strayKeys_(std::make_unique<KeysToAClosedWindow>()) {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
@@ -872,7 +876,7 @@ bool WindowFocusHandBack::intoDocument(QObject* watched, QWidget* focused, const
 
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (menus_.filter(watched, event)) {
+    if (menus_.filter(watched, event) || strayKeys_->filter(watched, event)) {
         return true;
     }
     switch (type) {

@@ -8,6 +8,7 @@
 #include <Qt>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,8 @@ class QKeyEvent;
 class QWidget;
 
 namespace brimvale {
+
+class KeysToAClosedWindow;
 
 // The first control Tab reaches inside `area`, in its window's focus order. A scrolling area is
 // no control: the keyboard lands on the first one in it or after it, and on the area only when
@@ -148,6 +151,7 @@ class WindowFocusHandBack : public QObject {
 
 public:
     explicit WindowFocusHandBack(QObject* parent = nullptr);
+    ~WindowFocusHandBack() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -237,6 +241,7 @@ private:
     // Controls turned on so far, in any window.
     quint64 enabled_ = 0;
     MenuOpenedByPointer menus_;
+    std::unique_ptr<KeysToAClosedWindow> strayKeys_;
 };
 
 }  // namespace brimvale
