@@ -662,12 +662,13 @@
     }
   }
 
-  // Keys typed as the dialog closes wait for the file chosen: the page has them before the file.
-  function openFromDisk() {
-    return holdingKeys(async () => {
+  async function openFromDisk() {
+    try {
       const file = await BV.post({ type: "file.open", extensions: kind.opens || [kind.extension] });
       if (file) { await BV.openExternal(file); }
-    });
+    } catch (error) {
+      saveState.failed(error);
+    }
   }
 
   // Moves the library file shown to the Trash. One that another program wrote since it was read
@@ -725,13 +726,10 @@
   // Files handed from outside that the program refuses (a hostile package) say why here. Keys
   // typed from the moment the application hands a file over wait for the document it opens.
   const consume = BV.consumeExternalFiles;
-  BV.consumeExternalFiles = () => holdingKeys(consume);
-  // Runs `step`, which may show another document, with the keys typed meanwhile held for the
-  // document shown at its end.
-  async function holdingKeys(step) {
+  BV.consumeExternalFiles = async () => {
     HeldKeys.hold();
     try {
-      await step();
+      await consume();
     } catch (error) {
       saveState.failed(error);
     } finally {
@@ -739,7 +737,7 @@
       enterAfterHold = false;
       HeldKeys.release(focusedDocument);
     }
-  }
+  };
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => {
     document.documentElement.inert = false;
