@@ -594,15 +594,22 @@ TEST(NoteHostPage, NewNotePutsTheKeyboardIntoTheNewNotesText) {
                                                 QStringLiteral("Untitled.md")}));
 }
 
-// The edits of the note shown are saved before another note takes its place, however it comes:
-// shown over them, they were gone without a word.
-TEST(NoteHostPage, AnotherNoteShownSavesTheEditsOfTheOneLeft) {
-    NoteHostPage page;
+// A folder of two notes, "a.md" ("first") and "b.md" ("second"), listed in the page.
+void listTwoNotes(NoteHostPage& page) {
     page.folder.write(QStringLiteral("a.md"), "first");
     page.folder.write(QStringLiteral("b.md"), "second");
     page.host->activateRoot(page.folder.root(), false);
     page.evaluate(QStringLiteral("window.Note.refresh()"));
-    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().entries.includes('b.md')")));
+    ASSERT_TRUE(
+        page.waitFor(QStringLiteral("window.Note.state().entries.includes('a.md') && "
+                                    "window.Note.state().entries.includes('b.md')")));
+}
+
+// The edits of the note shown are saved before another note takes its place, however it comes:
+// shown over them, they were gone without a word.
+TEST(NoteHostPage, AnotherNoteShownSavesTheEditsOfTheOneLeft) {
+    NoteHostPage page;
+    ASSERT_NO_FATAL_FAILURE(listTwoNotes(page));
     const auto fromTheList = [&](const QString& name) {
         page.evaluate(QStringLiteral("Array.from(document.querySelectorAll('#tree li')).find((li) => "
                                      "li.textContent === %1).click()")
@@ -640,11 +647,7 @@ TEST(NoteHostPage, AnotherNoteShownSavesTheEditsOfTheOneLeft) {
 
 TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
     NoteHostPage page;
-    page.folder.write(QStringLiteral("a.md"), "first");
-    page.folder.write(QStringLiteral("b.md"), "second");
-    page.host->activateRoot(page.folder.root(), false);
-    page.evaluate(QStringLiteral("window.Note.refresh()"));
-    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().entries.includes('a.md')")));
+    ASSERT_NO_FATAL_FAILURE(listTwoNotes(page));
     page.evaluate(
         QStringLiteral("Array.from(document.querySelectorAll('#tree li')).find((li) => "
                        "li.textContent.includes('a.md')).click()"));
