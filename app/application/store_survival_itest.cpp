@@ -5,6 +5,7 @@
 // user sees (the page, shown on the X server) and that nothing is lost or written over. The rows
 // run one per ctest, in a mount namespace of their own (testing/fixtures/in-private-mounts).
 #include "app/application/lattenmoor_app_delegate.h"
+#include "app/application/store_survival_tool_page.h"
 #include "app/shell/main_window_test_fakes.h"
 #include "app/shell/tolm_view.h"
 #include "canvas/canvas_document_store.h"
@@ -162,15 +163,7 @@ public:
     }
 
     // A web tool's page on screen over the storage folder `root`.
-    struct ToolPage {
-        FakePasteboard pasteboard;
-        std::unique_ptr<CanvasWebToolHost> host;
-        std::unique_ptr<CanvasToolView> view;
-
-        nlohmann::json evaluate(const QString& expression) const {
-            return json::parse(runSync(host->bridge().evaluate(expression)).toUtf8());
-        }
-    };
+    using ToolPage = store_survival::ToolPage;
     std::unique_ptr<ToolPage> toolPage(CanvasToolKind kind, const QString& root) {
         auto page = std::make_unique<ToolPage>();
         CanvasServices services;
@@ -184,10 +177,18 @@ public:
         page->view = std::make_unique<CanvasToolView>(*page->host);
         page->view->resize(1100, 720);
         page->view->show();
-        EXPECT_TRUE(waitUntil([&] { return page->host->ready(); }, 90s)) << "the page did not load";
+        if (!waitUntil([&] { return page->host->ready(); }, 90s)) {
+            ADD_FAILURE() << "the page did not load; " << page->state();
+            return page;
+        }
+        // Asked again and again, each time with a bound of its own: an answer the web engine
+        // never gives back must not hold the wait past its deadline.
         EXPECT_TRUE(waitUntil(
-            [&] { return page->evaluate(QStringLiteral("window.BV?.ready === true")) == true; }, 60s))
-            << "the page did not get ready";
+            [&] {
+                return page->plainAnswer(QStringLiteral("window.BV?.ready === true"), 5s) == QVariant(true);
+            },
+            60s))
+            << "the page did not get ready; " << page->state();
         return page;
     }
 
