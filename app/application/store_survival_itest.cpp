@@ -114,10 +114,11 @@ public:
     // Kills the writer with SIGKILL once it has saved `rounds` rounds, at once when `when` holds
     // (checked as often as the event loop turns), or after `rounds` otherwise.
     void killWhen(LineReadingProcess& process, int rounds, const std::function<bool()>& when = {}) {
-        ASSERT_FALSE(process.waitForLine("SAVED " + QByteArray::number(rounds), 120s).isEmpty())
+        // The bounds of a row's waits add up to less than ctest's limit, so a row that stops says where.
+        ASSERT_FALSE(process.waitForLine("SAVED " + QByteArray::number(rounds), 60s).isEmpty())
             << "the writer never got that far";
         if (when) {
-            ASSERT_TRUE(waitUntil(when, 60s)) << "the moment to kill never came";
+            ASSERT_TRUE(waitUntil(when, 30s)) << "the moment to kill never came";
         }
         process.stop(SIGKILL);
     }
@@ -177,7 +178,7 @@ public:
         page->view = std::make_unique<CanvasToolView>(*page->host);
         page->view->resize(1100, 720);
         page->view->show();
-        if (!waitUntil([&] { return page->host->ready(); }, 90s)) {
+        if (!waitUntil([&] { return page->host->ready(); }, 60s)) {
             ADD_FAILURE() << "the page did not load; " << page->state();
             return page;
         }
