@@ -30,6 +30,7 @@
 #include "sharing/input/ui/input_sharing_workspace.h"
 #include "sharing/note/views/shared_note_page.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/pixel_contrast.h"
@@ -306,6 +307,62 @@ TEST_F(TolmViewTest, AClickOnAnEntryWhileTheKeyboardIsInAPageLeavesTheNextTabToE
         }
         EXPECT_LE(moves.size(), 2U) << what << ": the keyboard went" << trail;
     }
+}
+
+// The keyboard a click on an entry left nowhere stays nowhere when the window is activated again
+// (another window in front a moment, or the window system passing the activation back and forth
+// on a loaded machine): given to the nearest control of the keyboard's last place, the old page's,
+// it landed on the new page's first control, where a Space starts what that control does.
+TEST_F(TolmViewTest, TheKeyboardAClickLeftNowhereStaysNowhereWhenTheWindowIsActivatedAgain) {
+    // The application's: the ring hears whether the last press was a key or the mouse's.
+    FocusRing ring;
+    WindowFocusHandBack keeper;
+    // The tests after this one start as the application does, with the keyboard in use.
+    struct KeyboardInUseAgain {
+        ~KeyboardInUseAgain() { FocusRing::keyboardMovedByCommand(); }
+    } again;
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    sidebar()->rowFor(QStringLiteral("utility.jsonFormatter"))->click();
+    QWidget* from = view->currentPage();
+    ASSERT_TRUE(brimvale::testing::waitUntil([&] { return firstControlIn(from) != nullptr; }));
+    lastControlIn(from)->setFocus(Qt::TabFocusReason);
+    TolmSidebarRow* entry = sidebar()->rowFor(QStringLiteral("utility.textDiff"));
+    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+    ASSERT_EQ(view->model()->selection(), QStringLiteral("utility.textDiff"));
+    QWidget* page = view->currentPage();
+    ASSERT_TRUE(brimvale::testing::waitUntil([&] { return firstControlIn(page) != nullptr; }));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    std::vector<QString> moves;
+    QObject context;
+    QObject::connect(qApp, &QApplication::focusChanged, &context, [&moves](QWidget*, QWidget* now) {
+        if (now != nullptr) {
+            moves.push_back(now->objectName() + u'/' + QString::fromLatin1(now->metaObject()->className()));
+        }
+    });
+    {
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other, testing::kWindowSystemPatienceMs));
+    }
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testing::kWindowSystemPatienceMs));
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    std::string trail;
+    for (const QString& move : moves) {
+        trail += " " + move.toStdString();
+    }
+    EXPECT_TRUE(moves.empty()) << "the window activated again gave the keyboard to" << trail;
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), firstControlIn(page))
+        << "the first Tab went to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : std::string("nothing"));
 }
 
 // One downloads model per process: every window's downloads page shows the one the first made.

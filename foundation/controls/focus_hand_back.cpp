@@ -478,9 +478,13 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
             // The focused control was deleted, or turned off with the part around it: Qt leaves the
             // active window's keyboard nowhere. Looked at once the change is over (`old` may be
             // being destroyed now). After the mouse the keyboard has nowhere to be until it is used
-            // (a click on a sidebar entry takes none).
-            if (QWidget* active = QApplication::activeWindow();
-                active != nullptr && FocusRing::keyboardInUse()) {
+            // (a click on a sidebar entry takes none), also when the window is activated again.
+            QWidget* active = QApplication::activeWindow();
+            if (active != nullptr && !FocusRing::keyboardInUse() && active->focusWidget() == nullptr) {
+                connect(active, &QObject::destroyed, this, &WindowFocusHandBack::forget, Qt::UniqueConnection);
+                nowhereAfterTheMouse_.insert(active);
+            }
+            if (active != nullptr && FocusRing::keyboardInUse()) {
                 leftNowhere_.insert(active);
                 QTimer::singleShot(0, this, [this, active = QPointer<QWidget>(active)] {
                     if (active == nullptr || leftNowhere_.erase(active) == 0 || !active->isActiveWindow() ||
@@ -495,6 +499,7 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
             }
             return;
         }
+        nowhereAfterTheMouse_.erase(now->window());
         if (old != nullptr && old->window() == now->window() && !old->isEnabled()) {
             return;
         }
@@ -629,6 +634,21 @@ void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack&
     }
 }
 
+void WindowFocusHandBack::keepNowhereOnActivation(QWidget* window) {
+    // The last place's nearest control (the page shown after a click on its entry: its first
+    // control, where a Space would start what it does) or Qt's first control (the sidebar's first
+    // entry) would take the keyboard the user's click left nowhere: what Qt gives it to now is
+    // taken away unheard, and the next Tab goes from where the click left it.
+    if (window->focusWidget() != nullptr || QApplication::activeWindow() != window ||
+        QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    activatedOverNothing_.insert(window);
+    QTimer::singleShot(0, this, [this, window = QPointer<QObject>(window)] {
+        activatedOverNothing_.erase(window.data());
+    });
+}
+
 void WindowFocusHandBack::handBackOnReturn(QWidget* window) {
     const auto found = returning_.find(window);
     if (found == returning_.end()) {
@@ -662,6 +682,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     waiting_.erase(window);
     interimStacks_.erase(window);
     activatedOverNothing_.erase(window);
+    nowhereAfterTheMouse_.erase(window);
     leftNowhere_.erase(window);
     filledFields_.erase(window);
 }
@@ -1014,7 +1035,9 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, this, [this, place] { restore(place, Kind::shownAgain); });
         }
     } else if (dialog == nullptr && type == QEvent::WindowActivate) {
-        if (const auto found = last_.find(window); found != last_.end()) {
+        if (nowhereAfterTheMouse_.contains(window)) {
+            keepNowhereOnActivation(window);
+        } else if (const auto found = last_.find(window); found != last_.end()) {
             handOnActivation(window, found->second);
         }
     }

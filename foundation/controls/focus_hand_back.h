@@ -180,6 +180,9 @@ private:
     // As `window` is activated, before Qt gives it its focus: a keyboard whose control went or
     // was hidden goes straight to the nearest control around `place`.
     void handOnActivation(QWidget* window, const FocusHandBack& place);
+    // As `window` is activated again while the user's mouse left its keyboard nowhere: it stays
+    // nowhere.
+    void keepNowhereOnActivation(QWidget* window);
     // As a window a dialog was closed over is activated again, before Qt gives it its focus (the
     // control Qt passed the keyboard to, else its first): the place the dialog's end gives back,
     // when it is due and can be given now, so that nothing else is focused on the way.
@@ -228,6 +231,9 @@ private:
     // Windows being activated while nothing near their keyboard's place can take it yet: what Qt
     // then gives the keyboard to goes nowhere, to wait for a control there.
     std::set<QObject*> activatedOverNothing_;
+    // Windows whose keyboard the user's mouse left nowhere (a click on a sidebar entry), until
+    // something in them has it again.
+    std::set<QObject*> nowhereAfterTheMouse_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;
     // The control that last got the keyboard in each window, and the fields of its page that held
