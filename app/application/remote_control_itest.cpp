@@ -1870,7 +1870,8 @@ TEST_F(RemoteControlSessionWindowTest, TheToolsPanelAtTheWindowsFirstSizeIsWhole
                 << "the panel holds the window at " << sessionWindow_->width() << "x"
                 << sessionWindow_->height();
             QStringList found;
-            EXPECT_TRUE(waitUntil([&] { return (found = faults()).isEmpty(); }, kPatience))
+            // A panel that stays clipped ends the test here, inside its time limit.
+            ASSERT_TRUE(waitUntil([&] { return (found = faults()).isEmpty(); }, kPatience))
                 << found.join(QLatin1Char('\n')).toStdString();
             // The panel ends within the window, so a row below its fold is reached by scrolling.
             const QRect panel(tools->mapTo(sessionWindow_, QPoint(0, 0)), tools->size());
