@@ -63,6 +63,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -1270,7 +1271,9 @@ void RemoteControlEndToEndTest::connectFromTheOtherApp() {
         },
         kPatience))
         << "the remote-desktop window never opened:\n"
-        << treeOfB().toStdString();
+        << treeOfB().toStdString() << "\nB's log:\n"
+        << logOf(appControllerLog_).toStdString() << "\nA's log:\n"
+        << logOf(appHostLog_).toStdString();
 }
 
 // Where A's picture is on B's screen, read again before each use: the session window is
@@ -1830,7 +1833,11 @@ TEST_F(RemoteControlSessionWindowTest, TheToolsPanelAtTheWindowsFirstSizeIsWhole
     ASSERT_TRUE(waitUntil([&] { return tools->isVisible(); }, 10s));
     ClipboardSection* section = tools->clipboardSection();
     ASSERT_NE(section, nullptr) << "the session has no clipboard rows";
+    // The panel settles through its layout requests (a new sentence, the scroll area taking the
+    // content's new height, the bar's width): those pending are handled first, so that the rows
+    // are read as laid out however far behind the session's frames the event loop runs.
     const auto faults = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QStringList found = testing::cutTexts(*tools);
         for (const QAbstractButton* button : tools->findChildren<QAbstractButton*>()) {
             if (button->isVisibleTo(tools) && button->height() < button->sizeHint().height()) {
@@ -1859,11 +1866,12 @@ TEST_F(RemoteControlSessionWindowTest, TheToolsPanelAtTheWindowsFirstSizeIsWhole
         // At the first size and at the smallest the window takes, where the panel scrolls.
         for (const QSize size : {QSize(1080, 760), QSize(640, 420)}) {
             sessionWindow_->resize(size);
-            EXPECT_TRUE(waitUntil([&] { return sessionWindow_->size() == size; }, 10s))
+            EXPECT_TRUE(waitUntil([&] { return sessionWindow_->size() == size; }, kPatience))
                 << "the panel holds the window at " << sessionWindow_->width() << "x"
                 << sessionWindow_->height();
             QStringList found;
-            EXPECT_TRUE(waitUntil([&] { return (found = faults()).isEmpty(); }, 10s))
+            // A panel that stays clipped ends the test here, inside its time limit.
+            ASSERT_TRUE(waitUntil([&] { return (found = faults()).isEmpty(); }, kPatience))
                 << found.join(QLatin1Char('\n')).toStdString();
             // The panel ends within the window, so a row below its fold is reached by scrolling.
             const QRect panel(tools->mapTo(sessionWindow_, QPoint(0, 0)), tools->size());
@@ -1875,10 +1883,11 @@ TEST_F(RemoteControlSessionWindowTest, TheToolsPanelAtTheWindowsFirstSizeIsWhole
             const QScrollBar* bar = scroll->verticalScrollBar();
             EXPECT_TRUE(waitUntil(
                 [&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                     return bar->isVisible() == (bar->maximum() > 0) &&
                            (size.height() > 600 || bar->isVisible());
                 },
-                10s))
+                kPatience))
                 << "the scroll bar is " << (bar->isVisible() ? "shown" : "hidden") << " with "
                 << bar->maximum() << " to scroll";
             testing::keepScreenshot(sessionWindow_->grab().toImage(),
@@ -2073,7 +2082,10 @@ TEST_F(RemoteControlAppToAppTest, TheKeyboardAfterTheFirstConnectionAndReturnInT
     // Return picks the row: the picker closes, and A's answer to the request for its window shows.
     ASSERT_TRUE(driver_->keys({QStringLiteral("Return")}));
     const QString answer = QStringLiteral("Exit fullscreen for this window on the remote computer before starting control.");
-    EXPECT_TRUE(waitInB(QStringLiteral("label"), answer)) << treeOfB().toStdString() << logOf(appHostLog_).toStdString();
+    EXPECT_TRUE(waitInB(QStringLiteral("label"), answer))
+        << treeOfB().toStdString() << "\nB's log:\n"
+        << logOf(appControllerLog_).toStdString() << "\nA's log:\n"
+        << logOf(appHostLog_).toStdString();
     EXPECT_FALSE(driver_->find(appControllerProcess_->processId(), [](const OutsideElement& e) {
         return e.role == QLatin1String("dialog") && e.name == QLatin1String("Remote content");
     })) << "the picker stays open:\n" << treeOfB().toStdString();

@@ -632,6 +632,9 @@ void RemoteHostController::tick() {
     }
     if (peer_ && remotePermit_) {
         if (nowSeconds() - lastMessage_ > kSilenceSeconds) {
+            // Said in the log: the controller sees only that the link closed.
+            qCWarning(lcHost) << "The controller was silent for" << nowSeconds() - lastMessage_
+                              << "s; its session ends.";
             cancelPeer();
             endSession(std::nullopt);
             return;
