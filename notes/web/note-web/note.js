@@ -248,11 +248,7 @@
     await call("create", { path, kind });
     $("name").value = "";
     await loadList();
-    // The keyboard goes into the new note's text, as into any document shown.
-    if (kind === "page") {
-      await open(path);
-      if (document.hasFocus()) { window.enterDocument(); }
-    }
+    if (kind === "page") { await open(path); }
   }
 
   // A note keeps its extension as "New Note" gives one; the page follows the note to its new
@@ -439,7 +435,10 @@
     if (wasOpen) { await open(wasOpen); }
     say("moved");
   });
-  on("newNote", () => create("page"));
+  // The keyboard goes into the new note's text, as into any document shown, and the keys typed
+  // from the click on wait for it there.
+  HeldKeys.watch(window);
+  on("newNote", () => HeldKeys.showing(() => create("page")));
   on("newFolder", () => create("dir"));
   on("rename", rename);
   on("trash", trash);
