@@ -3466,20 +3466,31 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                         return false;
                                     }
                                     // As a file manager starts it, while the user is on another page;
-                                    // the word typed as soon as the second start has handed the file
-                                    // over and left, while the page is still on its way.
+                                    // the word typed the moment the page takes the keyboard, while its
+                                    // file is still on its way (the application waits for the keys).
                                     showWithKeyboardOnEntry(QStringLiteral("tasks"));
+                                    bool typed = false;
+                                    QObject context;
+                                    QObject::connect(qApp, &QApplication::focusChanged, &context,
+                                                     [&](QWidget*, QWidget* now) {
+                                                         if (!typed && now != nullptr && page->isAncestorOf(now)) {
+                                                             typed = xdotool(typing(word, 0));
+                                                         }
+                                                     });
                                     QProcess second;
                                     second.setProcessChannelMode(QProcess::ForwardedChannels);
                                     second.start(QStringLiteral(BRIMVALE_EXECUTABLE), {file});
-                                    if (!second.waitForStarted() ||
-                                        !waitUntil([&] { return second.state() == QProcess::NotRunning; },
-                                                   kPatience) ||
-                                        second.exitCode() != 0) {
-                                        ADD_FAILURE() << "the second start did not hand the file over";
+                                    if (!second.waitForStarted() || !waitUntil([&] { return typed; }, kPatience)) {
+                                        ADD_FAILURE() << "the page handed over to took no keyboard";
                                         return false;
                                     }
-                                    return xdotool(typing(word, 0)) && showsFile(file);
+                                    if (!waitUntil([&] { return second.state() == QProcess::NotRunning; },
+                                                   kPatience) ||
+                                        second.exitCode() != 0) {
+                                        ADD_FAILURE() << "the second start did not hand the file over and leave";
+                                        return false;
+                                    }
+                                    return showsFile(file);
                                 }});
             }
             for (const auto& way : ways) {
