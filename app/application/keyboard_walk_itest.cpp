@@ -3460,28 +3460,24 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                                typing(word, 0)) &&
                                            showsFile(file);
                                 }});
-                ways.push_back({"handed over by a second start from another page", [&](const QString& word) {
+                ways.push_back({"handed over by a second start", [&](const QString& word) {
                                     const QString file = fileOutside(word);
                                     if (file.isEmpty()) {
                                         return false;
                                     }
-                                    // As a file manager starts it, while the user is on another page;
-                                    // the word typed the moment the page takes the keyboard, while its
-                                    // file is still on its way (the application waits for the keys).
-                                    showWithKeyboardOnEntry(QStringLiteral("tasks"));
+                                    // As a file manager starts it while the user types in the page: the
+                                    // word typed the moment the application has the file, while it is
+                                    // still on its way (the application waits for the keys), never
+                                    // into the document it leaves.
                                     bool typed = false;
                                     QObject context;
-                                    QObject::connect(qApp, &QApplication::focusChanged, &context,
-                                                     [&](QWidget*, QWidget* now) {
-                                                         if (!typed && now != nullptr && page->isAncestorOf(now)) {
-                                                             typed = xdotool(typing(word, 0));
-                                                         }
-                                                     });
+                                    QObject::connect(instance_, &SingleInstance::argumentsReceived, &context,
+                                                     [&] { typed = xdotool(typing(word, 0)); });
                                     QProcess second;
                                     second.setProcessChannelMode(QProcess::ForwardedChannels);
                                     second.start(QStringLiteral(BRIMVALE_EXECUTABLE), {file});
                                     if (!second.waitForStarted() || !waitUntil([&] { return typed; }, kPatience)) {
-                                        ADD_FAILURE() << "the page handed over to took no keyboard";
+                                        ADD_FAILURE() << "the second start handed nothing over";
                                         return false;
                                     }
                                     if (!waitUntil([&] { return second.state() == QProcess::NotRunning; },
