@@ -3113,9 +3113,9 @@ bool clickAt(const QPoint& at) {
 
 // A word typed through the X server at once after each way into a page typed into (a click on its
 // entry from another page, Return on the entry, F6 from the entry, a menu opened with a click and
-// closed by Escape, Alt+Tab to another window and back, New, Return on Open…'s path), in English
-// and after a live change to Chinese, lands whole where the page is typed into, read back from the
-// page itself: the shell's command line, Word's text, PowerPoint's slide, the spreadsheet's
+// closed by Escape, Alt+Tab to another window and back, New, Return on Open…'s path, a file handed
+// over by a second `brimvale FILE`), in English and after a live change to Chinese, lands whole
+// where the page is typed into, read back from the page itself: the shell's command line, Word's text, PowerPoint's slide, the spreadsheet's
 // selected cell, whose value the word replaces instead of joining it, the mind map's selected topic
 // (F2 before it), the whiteboard's text being placed, the note's text. A page with no typing
 // surface (Translation, Text Compare) is entered on its first control, and the user's Tabs typed at
