@@ -3151,6 +3151,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         const char* shownDocument = nullptr;
         // The kind of file Open… opens, where the page has it (its library's files end so).
         const char* opens = nullptr;
+        // What gives the name of the file the page shows, where a second start hands it files.
+        const char* shownFile = nullptr;
     } pages[] = {
         {.id = "terminal",
          .holds = shownShellScreen,
@@ -3161,7 +3163,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         {.id = "utility.word",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
          .newButton = "#newFile",
-         .opens = "docx"},
+         .opens = "docx",
+         .shownFile = "BV.state().current?.name"},
         {.id = "utility.powerPoint", .holds = inDocument("JSON.stringify(BV.state().editor)")},
         {.id = "utility.excel",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
@@ -3179,7 +3182,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                            "cell.selectionEnd === cell.value.length ? 'left' : ''; })()")
                                 .arg(word)) == u"left";
              },
-         .opens = "xlsx"},
+         .opens = "xlsx",
+         .shownFile = "BV.state().current?.name"},
         {.id = "utility.mindMap",
          .holds = inDocument(
              "(() => { const topic = document.querySelector(`#map [data-id=\"${BV.state().selected}\"]`); "
@@ -3217,7 +3221,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                  });
              },
          .newButton = "#newNote",
-         .shownDocument = "Note.state().current?.path"},
+         .shownDocument = "Note.state().current?.path",
+         .shownFile = "Note.state().current?.path"},
         {.id = "translation",
          .holds = [](QWidget* page) { return shownFieldText(page, "translationSourceEditor"); },
          .field = "translationSourceEditor"},
@@ -3420,7 +3425,7 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
             const auto showsFile = [&](const QString& file) {
                 return waitUntil(
                     [&] {
-                        return inShownDocument(page, QStringLiteral("BV.state().current?.name")) ==
+                        return inShownDocument(page, QString::fromLatin1(shown.shownFile)) ==
                                QFileInfo(file).fileName();
                     },
                     kPatience);
@@ -3460,8 +3465,23 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                                typing(word, 0)) &&
                                            showsFile(file);
                                 }});
+            }
+            if (shown.shownFile != nullptr) {
                 ways.push_back({"handed over by a second start", [&](const QString& word) {
-                                    const QString file = fileOutside(word);
+                                    // A document of the user's outside the library, a note of the
+                                    // notes' folder.
+                                    const QString file =
+                                        shown.opens != nullptr
+                                            ? fileOutside(word)
+                                            : notesFolder + QStringLiteral("/Handed-") + word +
+                                                  QStringLiteral(".md");
+                                    if (shown.opens == nullptr) {
+                                        QFile note(file);
+                                        if (!note.open(QIODevice::WriteOnly) || note.write("Handed over.\n") < 0) {
+                                            ADD_FAILURE() << "no note " << file.toStdString();
+                                            return false;
+                                        }
+                                    }
                                     if (file.isEmpty()) {
                                         return false;
                                     }

@@ -394,12 +394,13 @@
       } catch (error) { if (current()) { failed(error); } }
     },
     setLanguage: (lang) => applyLanguage(lang),
-    openExternal: async () => {
+    // The keys typed from the hand-over on wait for the note handed over and go into its text.
+    openExternal: () => HeldKeys.showing(async () => {
       const taken = await call("consumeExternal");
       if (!taken) { return; }
       await loadList();
       await open(taken.path);
-    },
+    }),
     // The sentence the page shows for a failure code, in its language.
     errorText: (code) => errorText(code),
     // For the program's own checks of what the page shows.
