@@ -14,6 +14,7 @@
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
 #include "app/application/lattenmoor_app.h"
 #include "app/application/scene_windows.h"
+#include "app/instance/single_instance.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tolm_model.h"
@@ -30,6 +31,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
+#include "notes/host/local_notes.h"
 #include "platform/web/web_view.h"
 #include "tasks/board/tasks_create_view.h"
 #include "tasks/tasks_button_style.h"
@@ -303,12 +305,20 @@ private:
 class KeyboardWalk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        running_ = new testing::SignedInApplication;
+        running_ = new testing::SignedInApplication([](LattenmoorApp& app) {
+            // Later starts hand their files to this process, as to the application main makes.
+            instance_ = new SingleInstance;
+            instance_->listen();
+            QObject::connect(instance_, &SingleInstance::argumentsReceived, &app,
+                             &LattenmoorApp::handOverArrived);
+        });
         app_ = &running_->app();
         home_ = &running_->home();
     }
 
     static void TearDownTestSuite() {
+        delete instance_;
+        instance_ = nullptr;
         delete running_;
         running_ = nullptr;
         app_ = nullptr;
@@ -1650,6 +1660,7 @@ protected:
     static inline testing::SignedInApplication* running_ = nullptr;
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
+    static inline SingleInstance* instance_ = nullptr;
     MainWindow* window_ = nullptr;
     // Every move of the keyboard since the last clearMoves(), and whether what it reached was
     // shown, on and of some size then.
@@ -3102,9 +3113,9 @@ bool clickAt(const QPoint& at) {
 
 // A word typed through the X server at once after each way into a page typed into (a click on its
 // entry from another page, Return on the entry, F6 from the entry, a menu opened with a click and
-// closed by Escape, Alt+Tab to another window and back, New, Return on Open…'s path), in English
-// and after a live change to Chinese, lands whole where the page is typed into, read back from the
-// page itself: the shell's command line, Word's text, PowerPoint's slide, the spreadsheet's
+// closed by Escape, Alt+Tab to another window and back, New, Return on Open…'s path, a file handed
+// over by a second `brimvale FILE`), in English and after a live change to Chinese, lands whole
+// where the page is typed into, read back from the page itself: the shell's command line, Word's text, PowerPoint's slide, the spreadsheet's
 // selected cell, whose value the word replaces instead of joining it, the mind map's selected topic
 // (F2 before it), the whiteboard's text being placed, the note's text. A page with no typing
 // surface (Translation, Text Compare) is entered on its first control, and the user's Tabs typed at
@@ -3140,6 +3151,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         const char* shownDocument = nullptr;
         // The kind of file Open… opens, where the page has it (its library's files end so).
         const char* opens = nullptr;
+        // What gives the name of the file the page shows, where a second start hands it files.
+        const char* shownFile = nullptr;
     } pages[] = {
         {.id = "terminal",
          .holds = shownShellScreen,
@@ -3150,7 +3163,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         {.id = "utility.word",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
          .newButton = "#newFile",
-         .opens = "docx"},
+         .opens = "docx",
+         .shownFile = "BV.state().current?.name"},
         {.id = "utility.powerPoint", .holds = inDocument("JSON.stringify(BV.state().editor)")},
         {.id = "utility.excel",
          .holds = inDocument("JSON.stringify(BV.state().editor)"),
@@ -3168,7 +3182,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                            "cell.selectionEnd === cell.value.length ? 'left' : ''; })()")
                                 .arg(word)) == u"left";
              },
-         .opens = "xlsx"},
+         .opens = "xlsx",
+         .shownFile = "BV.state().current?.name"},
         {.id = "utility.mindMap",
          .holds = inDocument(
              "(() => { const topic = document.querySelector(`#map [data-id=\"${BV.state().selected}\"]`); "
@@ -3204,7 +3219,10 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                  return waitUntil([&] {
                      return inShownDocument(page, QStringLiteral("document.activeElement.id")) == u"editor";
                  });
-             }},
+             },
+         .newButton = "#newNote",
+         .shownDocument = "Note.state().current?.path",
+         .shownFile = "Note.state().current?.path"},
         {.id = "translation",
          .holds = [](QWidget* page) { return shownFieldText(page, "translationSourceEditor"); },
          .field = "translationSourceEditor"},
@@ -3235,6 +3253,13 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         window_ = running_->mainWindowInFront(failure);
         ASSERT_NE(window_, nullptr) << failure;
     }
+    // The notes in a folder of their own, as once chosen: New Note makes its notes there.
+    NoteHost* notes = LocalNotes::shared().currentEditor();
+    ASSERT_NE(notes, nullptr);
+    const QString notesFolder = home_->path() + QStringLiteral("/Walked notes");
+    ASSERT_TRUE(QDir().mkpath(notesFolder));
+    notes->activateRoot(notesFolder, false);
+    notes->refresh();
     QMenuBar* bar = window_->menuBar();
     int round = 0;
     // Also after a live change of language, where other letters choose the menus' items.
@@ -3343,51 +3368,75 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                             : QString();
                                     const std::optional<QPoint> button =
                                         onScreenInDocument(page, QString::fromLatin1(shown.newButton));
+                                    if (!button) {
+                                        ADD_FAILURE() << "no " << shown.newButton << " shows";
+                                        return false;
+                                    }
                                     // The word typed at once after the click; a new document shows by
                                     // the end.
-                                    return button && clickAt(*button) && xdotool(typing(word, 0)) &&
-                                           (shown.shownDocument == nullptr ||
-                                            waitUntil(
-                                                [&] {
-                                                    const QString now = inShownDocument(
-                                                        page, QString::fromLatin1(shown.shownDocument));
-                                                    return !now.isEmpty() && now != document;
-                                                },
-                                                kPatience));
+                                    if (!clickAt(*button) || !xdotool(typing(word, 0))) {
+                                        return false;
+                                    }
+                                    QString now;
+                                    if (shown.shownDocument != nullptr &&
+                                        !waitUntil(
+                                            [&] {
+                                                now = inShownDocument(page,
+                                                                      QString::fromLatin1(shown.shownDocument));
+                                                return !now.isEmpty() && now != document;
+                                            },
+                                            kPatience)) {
+                                        ADD_FAILURE() << "New showed no other document than \""
+                                                      << document.toStdString() << "\"";
+                                        return false;
+                                    }
+                                    return true;
                                 }});
             }
+            // A file of the user's outside the library, named after `word`: the page's document saved
+            // under a name of its own and copied out. Empty when there is none.
+            const auto fileOutside = [&](const QString& word) -> QString {
+                const QString name = QStringLiteral("Opened-") + word;
+                const QString extension = QString::fromLatin1(shown.opens);
+                inShownDocument(page, QStringLiteral("(document.getElementById('nameField')"
+                                                     ".value = '%1', BV.save(), 'saving')")
+                                          .arg(name));
+                QString saved;
+                waitUntil(
+                    [&] {
+                        QDirIterator files(CanvasTools::shared().host(CanvasToolKind::word).root(),
+                                           {name + u'.' + extension}, QDir::Files, QDirIterator::Subdirectories);
+                        saved = files.hasNext() ? files.next() : QString();
+                        return !saved.isEmpty();
+                    },
+                    kPatience);
+                const QString file =
+                    home_->path() + QStringLiteral("/Opened/Outside-") + word + u'.' + extension;
+                QDir().mkpath(QFileInfo(file).path());
+                if (saved.isEmpty() || !QFile::copy(saved, file)) {
+                    ADD_FAILURE() << "no file to open: " << saved.toStdString() << " in "
+                                  << CanvasTools::shared().host(CanvasToolKind::word).root().toStdString() << ", "
+                                  << inShownDocument(page, QStringLiteral("BV.state().status")).toStdString();
+                    return {};
+                }
+                return file;
+            };
+            // Whether the page shows `file` once the word typed into it can be read.
+            const auto showsFile = [&](const QString& file) {
+                return waitUntil(
+                    [&] {
+                        return inShownDocument(page, QString::fromLatin1(shown.shownFile)) ==
+                               QFileInfo(file).fileName();
+                    },
+                    kPatience);
+            };
             if (shown.opens != nullptr) {
                 ways.push_back({"Open… with a path typed into its dialog", [&](const QString& word) {
-                                    // A file of the user's outside the library: the page's document
-                                    // saved under a name of its own and copied out.
-                                    const QString name = QStringLiteral("Opened-") + word;
-                                    const QString extension = QString::fromLatin1(shown.opens);
-                                    inShownDocument(page, QStringLiteral("(document.getElementById('nameField')"
-                                                                         ".value = '%1', BV.save(), 'saving')")
-                                                              .arg(name));
-                                    QString saved;
-                                    waitUntil(
-                                        [&] {
-                                            QDirIterator files(
-                                                CanvasTools::shared().host(CanvasToolKind::word).root(),
-                                                {name + u'.' + extension}, QDir::Files,
-                                                QDirIterator::Subdirectories);
-                                            saved = files.hasNext() ? files.next() : QString();
-                                            return !saved.isEmpty();
-                                        },
-                                        kPatience);
-                                    const QString file = home_->path() + QStringLiteral("/Opened/Outside-") +
-                                                         word + u'.' + extension;
-                                    QDir().mkpath(QFileInfo(file).path());
+                                    const QString file = fileOutside(word);
                                     const std::optional<QPoint> open =
                                         onScreenInDocument(page, QStringLiteral("#openFile"));
-                                    if (saved.isEmpty() || !QFile::copy(saved, file) || !open ||
-                                        !clickAt(*open)) {
-                                        ADD_FAILURE() << "no file to open: " << saved.toStdString() << " in "
-                                                      << CanvasTools::shared().host(CanvasToolKind::word).root().toStdString()
-                                                      << ", "
-                                                      << inShownDocument(page, QStringLiteral("BV.state().status"))
-                                                             .toStdString();
+                                    if (file.isEmpty() || !open || !clickAt(*open)) {
+                                        ADD_FAILURE() << "Open… shows nowhere";
                                         return false;
                                     }
                                     QFileDialog* dialog = nullptr;
@@ -3414,13 +3463,50 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
                                     return xdotool(
                                                QStringList{QStringLiteral("key"), QStringLiteral("Return")} +
                                                typing(word, 0)) &&
-                                           waitUntil(
-                                               [&] {
-                                                   return inShownDocument(
-                                                              page, QStringLiteral("BV.state().current?.name")) ==
-                                                          QFileInfo(file).fileName();
-                                               },
-                                               kPatience);
+                                           showsFile(file);
+                                }});
+            }
+            if (shown.shownFile != nullptr) {
+                ways.push_back({"handed over by a second start", [&](const QString& word) {
+                                    // A document of the user's outside the library, a note of the
+                                    // notes' folder.
+                                    const QString file =
+                                        shown.opens != nullptr
+                                            ? fileOutside(word)
+                                            : notesFolder + QStringLiteral("/Handed-") + word +
+                                                  QStringLiteral(".md");
+                                    if (shown.opens == nullptr) {
+                                        QFile note(file);
+                                        if (!note.open(QIODevice::WriteOnly) || note.write("Handed over.\n") < 0) {
+                                            ADD_FAILURE() << "no note " << file.toStdString();
+                                            return false;
+                                        }
+                                    }
+                                    if (file.isEmpty()) {
+                                        return false;
+                                    }
+                                    // As a file manager starts it while the user types in the page: the
+                                    // word typed the moment the application has the file, while it is
+                                    // still on its way (the application waits for the keys), never
+                                    // into the document it leaves.
+                                    bool typed = false;
+                                    QObject context;
+                                    QObject::connect(instance_, &SingleInstance::argumentsReceived, &context,
+                                                     [&] { typed = xdotool(typing(word, 0)); });
+                                    QProcess second;
+                                    second.setProcessChannelMode(QProcess::ForwardedChannels);
+                                    second.start(QStringLiteral(BRIMVALE_EXECUTABLE), {file});
+                                    if (!second.waitForStarted() || !waitUntil([&] { return typed; }, kPatience)) {
+                                        ADD_FAILURE() << "the second start handed nothing over";
+                                        return false;
+                                    }
+                                    if (!waitUntil([&] { return second.state() == QProcess::NotRunning; },
+                                                   kPatience) ||
+                                        second.exitCode() != 0) {
+                                        ADD_FAILURE() << "the second start did not hand the file over and leave";
+                                        return false;
+                                    }
+                                    return showsFile(file);
                                 }});
             }
             for (const auto& way : ways) {

@@ -252,6 +252,9 @@ protected:
         QString paragraph = QStringLiteral("Dear reader, typed before the kill");
         QString restored = QStringLiteral("Not saved yet");
         QString saved = QStringLiteral("Saved");
+        // Typed through the X server at once after Restore is clicked, while the draft is still
+        // on its way: it starts the restored text.
+        QString typedAtOnce;
     };
 
     // Starts the application again for `next.file`: its page offers the edits typed before the
@@ -274,13 +277,20 @@ protected:
         ASSERT_TRUE(offer && offer->is_string());
         EXPECT_TRUE(QString::fromStdString(offer->get<std::string>()).startsWith(next.offer))
             << offer->dump();
-        page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                return page.evaluate(QString::fromUtf8(kFirstParagraph)) ==
-                       json(next.paragraph.toStdString());
-            },
-            kPatience))
+        if (next.typedAtOnce.isEmpty()) {
+            page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+        } else {
+            // Pressed as the pointer presses it, then the keys from the X server.
+            const std::optional<json> at = page.evaluate(QStringLiteral(
+                "(() => { const r = document.getElementById('draftRestore').getBoundingClientRect(); "
+                "return [r.left + r.width / 2, r.top + r.height / 2]; })()"));
+            ASSERT_TRUE(at && at->is_array());
+            ASSERT_TRUE(page.click((*at)[0].get<double>(), (*at)[1].get<double>()));
+            ASSERT_TRUE(testing::OutsideDriver(QProcessEnvironment::systemEnvironment()).type(next.typedAtOnce));
+        }
+        const std::string paragraph = (next.typedAtOnce + next.paragraph).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return page.evaluate(QString::fromUtf8(kFirstParagraph)) == json(paragraph); },
+                              kPatience))
             << page.evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
         EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().status")), json(next.restored.toStdString()));
         // A large document takes its time to save (more than one call's patience in a sanitizer
@@ -294,7 +304,7 @@ protected:
             << page.evaluate(QStringLiteral("BV.state().status")).value_or(json()).dump();
         EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().current.name")), json(next.name.toStdString()));
         EXPECT_TRUE(documentXml(home_.path() + QStringLiteral("/Documents/Brimvale/Word/") + next.name)
-                        .contains(next.paragraph.toUtf8()));
+                        .contains(QByteArray::fromStdString(paragraph)));
         EXPECT_TRUE(waitUntil([&] { return draftFiles().isEmpty(); }));
         quit(*process);
     }
@@ -443,6 +453,8 @@ protected:
     QString letter_;
 };
 
+// Edits typed before a kill are offered at the next start; Restore clicked and words typed at once
+// through the X server start the restored text, and saved, the library's file holds both.
 TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAndSaved) {
     const quint16 firstPort = WebPageDriver::freePort();
     std::unique_ptr<QProcess> first = start({letter_}, firstPort);
@@ -472,7 +484,11 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     // The next start, for the same letter: the page offers the edits, saying where the letter is;
     // saved, the library's file holds them and the draft is gone, the letter as it was.
     EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
-    restoreAtTheNextStart(outsideLetter(QStringLiteral("Letter.docx"), letter_));
+    NextStart next = outsideLetter(QStringLiteral("Letter.docx"), letter_);
+    next.typedAtOnce = QStringLiteral("Hello. ");
+    // Typed into, the restored letter says what any edited one says.
+    next.restored = QStringLiteral("Not saved yet");
+    restoreAtTheNextStart(next);
     EXPECT_FALSE(documentXml(letter_).contains("typed before the kill"));
 }
 

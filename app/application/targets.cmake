@@ -148,6 +148,9 @@ if(TARGET brimvale_standin)
                                            ${PROJECT_SOURCE_DIR}/app/testsupport/running_app_steps.cpp)
     target_link_libraries(app_keyboard_walk_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
                                                           brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    # A second start hands a document over to the walk's running application.
+    target_compile_definitions(app_keyboard_walk_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+    add_dependencies(app_keyboard_walk_itest brimvale)
     brimvale_sanitizer_defaults(app_keyboard_walk_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_keyboard_walk_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_keyboard_walk_itest)

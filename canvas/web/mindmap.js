@@ -272,14 +272,10 @@
   // renamed the old map's topic, which the new map then replaced.
   HeldKeys.watch(window);
   document.getElementById("newMap").addEventListener("click", async () => {
-    HeldKeys.hold();
-    try {
+    await HeldKeys.showing(async () => {
       await save();
       startNew();
-      if (document.hasFocus()) { window.enterDocument(); }
-    } finally {
-      HeldKeys.release(() => document);
-    }
+    });
     state.dirty = true;
     await save();
   });

@@ -323,10 +323,13 @@
   document.getElementById("undo").addEventListener("click", undo);
   document.getElementById("deleteElement").addEventListener("click", deleteSelected);
   // The keyboard goes onto the new board, as into any document shown.
+  // Keys typed while the board left is saved wait for the new one, as on every page's New.
+  HeldKeys.watch(window);
   document.getElementById("newBoard").addEventListener("click", async () => {
-    await save();
-    startNew();
-    if (document.hasFocus()) { window.enterDocument(); }
+    await HeldKeys.showing(async () => {
+      await save();
+      startNew();
+    });
     await listDocuments();
   });
   titleField.addEventListener("input", () => { state.title = titleField.value; changed(); });

@@ -307,7 +307,7 @@ NoteHost::NoteHost(QString login, Dependencies dependencies, QObject* parent)
         ready_ = ok;
         Q_EMIT readyChanged(ok);
         if (ok && !pendingExternalFiles_.isEmpty() && isAuthorized()) {
-            bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
+            takeExternalFiles();
         }
     });
     connect(webPage, &QWebEnginePage::renderProcessTerminated, this, [this] {
@@ -529,7 +529,18 @@ void NoteHost::activateRoot(const QString& folder, bool temporary, bool persist)
 void NoteHost::openExternalFile(const QString& path) {
     pendingExternalFiles_.append(QDir::cleanPath(path));
     if (ready_ && isAuthorized()) {
-        bridge_->run(QStringLiteral("window.Note?.openExternal?.()"));
+        takeExternalFiles();
+    }
+}
+
+void NoteHost::takeExternalFiles() {
+    // Keys typed from the hand-over on wait for the note it shows, none into the note left: the
+    // view holds them until the page holds them itself.
+    const QString script = QStringLiteral("window.Note?.openExternal?.(), true");
+    if (auto* web = qobject_cast<WebView*>(view_.data())) {
+        web->runHoldingKeys(script);
+    } else {
+        bridge_->run(script);
     }
 }
 

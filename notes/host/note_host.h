@@ -135,6 +135,8 @@ private:
     static void rememberRoot(UserDefaults* defaults, const QString& target);
     nlohmann::json consumeExternal(const QString& path);
     void restoreSavedRoot();
+    // Asks the page to show the files handed in, holding the keys typed meanwhile.
+    void takeExternalFiles();
 
     template <typename Operation>
     QCoro::Task<nlohmann::json> onVault(const nlohmann::json& body, bool readOnly, Operation operation);

@@ -248,11 +248,7 @@
     await call("create", { path, kind });
     $("name").value = "";
     await loadList();
-    // The keyboard goes into the new note's text, as into any document shown.
-    if (kind === "page") {
-      await open(path);
-      if (document.hasFocus()) { window.enterDocument(); }
-    }
+    if (kind === "page") { await open(path); }
   }
 
   // A note keeps its extension as "New Note" gives one; the page follows the note to its new
@@ -398,12 +394,13 @@
       } catch (error) { if (current()) { failed(error); } }
     },
     setLanguage: (lang) => applyLanguage(lang),
-    openExternal: async () => {
+    // The keys typed from the hand-over on wait for the note handed over and go into its text.
+    openExternal: () => HeldKeys.showing(async () => {
       const taken = await call("consumeExternal");
       if (!taken) { return; }
       await loadList();
       await open(taken.path);
-    },
+    }),
     // The sentence the page shows for a failure code, in its language.
     errorText: (code) => errorText(code),
     // For the program's own checks of what the page shows.
@@ -439,7 +436,10 @@
     if (wasOpen) { await open(wasOpen); }
     say("moved");
   });
-  on("newNote", () => create("page"));
+  // The keyboard goes into the new note's text, as into any document shown, and the keys typed
+  // from the click on wait for it there.
+  HeldKeys.watch(window);
+  on("newNote", () => HeldKeys.showing(() => create("page")));
   on("newFolder", () => create("dir"));
   on("rename", rename);
   on("trash", trash);

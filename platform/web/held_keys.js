@@ -1,6 +1,7 @@
 // Keys typed while a page changes what it shows (another document opening, the one left being
-// saved) wait for the one it shows next: none reaches the document being left or a button, and
-// once the hold ends they are typed, in their order, where the keyboard is then.
+// saved, a new one being made) wait for the one it shows next: none reaches the document being
+// left or a button, and once the hold ends they are typed, in their order, where the keyboard is
+// then. Every page showing documents typed into serves it beside its own script.
 (() => {
   "use strict";
   // A hold is never meant to last more than a save and an opening; typing beyond this is dropped.
@@ -36,22 +37,40 @@
     }
   }
 
+  function hold() {
+    if (depth++ === 0) { keys = []; }
+  }
+
+  function release(focusedDocument) {
+    if (depth === 0 || --depth > 0) { return; }
+    const typed = keys;
+    keys = [];
+    for (const held of typed) { type(focusedDocument(), held); }
+  }
+
   window.HeldKeys = Object.freeze({
     // Keys reaching `win` (a window of the page or of its frame) are held while a hold lasts.
     watch(win) {
       for (const type of ["keydown", "keypress", "keyup"]) { win.addEventListener(type, catchKey, true); }
     },
-    hold() {
-      if (depth++ === 0) { keys = []; }
-    },
+    hold,
     // Ends one hold; once none is left, types the keys held into `focusedDocument()`, the
     // document whose element has the keyboard then.
-    release(focusedDocument) {
-      if (depth === 0 || --depth > 0) { return; }
-      const typed = keys;
-      keys = [];
-      for (const held of typed) { type(focusedDocument(), held); }
-    },
-    holding() { return depth > 0; }
+    release,
+    holding() { return depth > 0; },
+    // A button that shows another document (New): its keys are held from the click, which is when
+    // the user starts typing, until `step` has shown it; then the keyboard goes into it, where the
+    // page's window.enterDocument() puts it while the page has the keyboard, and they are typed
+    // there. Left on the button, they were lost, and a space pressed the button again.
+    // A step that fails shows nothing new: its keys go where the keyboard is.
+    async showing(step, focusedDocument = () => document) {
+      hold();
+      try {
+        await step();
+        if (document.hasFocus()) { window.enterDocument?.(); }
+      } finally {
+        release(focusedDocument);
+      }
+    }
   });
 })();
