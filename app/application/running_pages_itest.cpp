@@ -41,6 +41,7 @@
 #include "core/path_bytes.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
+#include "diff/testing/text_diff_load_shapes.h"
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_workspace_view.h"
 #include "downloads/queue/downloads_model.h"
@@ -3208,6 +3209,78 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
         }
     }
     app_->language().setLanguage(AppLanguage::english);
+    shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
+}
+
+// Text Compare in the running window: a 9.5 MB file of wrapping lines chosen for Original through
+// Open File…'s dialog, its path typed while the completer's list shows, and at once after Return a
+// click on Changed and a word typed. The list still held the pointer and the keyboard while the
+// window answered Return, so the click went to it and the word to where the closed dialog gave the
+// keyboard back (the sidebar's entry); now the word lands whole in Changed, the file's text in
+// Original, and once the typing stops the page shows the comparison.
+TEST_F(RunningApplication, AWordTypedIntoTextComparesOtherSideAtOnceAfterAFileIsChosenLandsThere) {
+    const QByteArray bytes =
+        text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 9'500'000).loaded;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    auto* page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
+    ASSERT_NE(page, nullptr);
+    if (auto* clear = shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"));
+        clear && clear->isEnabled()) {
+        clear->click();
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return shownChild(page, QStringLiteral("textDiffChangedEditor")) != nullptr; }, kPatience));
+    settle();
+    auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(clickOn(open));
+    QFileDialog* dialog = nullptr;
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            name =
+                dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            return name != nullptr && name->hasFocus();
+        },
+        kPatience));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                         QStringLiteral("--delay"), QStringLiteral("15"), path}));
+    ASSERT_TRUE(waitUntil([&] { return name->text() == path; }, kPatience));
+    ASSERT_TRUE(waitUntil(
+        [&] { return name->completer() != nullptr && name->completer()->popup()->isVisible(); }, kPatience))
+        << "the completer's list does not show";
+
+    auto* changed = page->editors()->changed()->textView()->viewport();
+    const QPoint at = changed->mapToGlobal(changed->rect().center());
+    const QString word = QStringLiteral("qfbe kept");
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("mousemove"),
+                         QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                         QStringLiteral("1"), QStringLiteral("type"), QStringLiteral("--delay"),
+                         QStringLiteral("15"), word}));
+    const QString done = QStringLiteral("chosen.txt \u00B7 %1 lines").arg(bytes.count('\n'));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return page->subtitle(TextDiffModel::Side::original) == done && !page->model()->isComparing() &&
+                   page->model()->result() != nullptr;
+        },
+        std::chrono::seconds(120)))
+        << page->subtitle(TextDiffModel::Side::original).toStdString() << "; Changed holds "
+        << page->editors()->changed()->text().toStdString();
+    EXPECT_EQ(page->editors()->changed()->text().toStdString(), word.toStdString());
+    EXPECT_EQ(page->model()->changedText().toStdString(), word.toStdString());
+    EXPECT_TRUE(page->model()->originalText().toLatin1() == bytes)
+        << "Original holds other text than the file";
+    // The typing stopped: the page turns to the comparison.
+    EXPECT_TRUE(
+        waitUntil([&] { return shownChild(page, QStringLiteral("textDiffResult")) != nullptr; }, kPatience));
     shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
 }
 

@@ -466,6 +466,10 @@ WindowFocusHandBack::~WindowFocusHandBack() = default;
 
 WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
     : QObject(parent), strayKeys_(std::make_unique<KeysToAClosedWindow>()) {
+    strayKeys_->onClick = [this] {
+        waiting_.clear();
+        interimStacks_.clear();
+    };
     if (QCoreApplication::instance() == nullptr) {
         return;
     }

@@ -3,13 +3,16 @@
 #include "foundation/controls/focus_ring.h"
 #include "testing/support/wait_until.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -23,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brimvale {
@@ -759,6 +763,58 @@ TEST(WindowFocusHandBack, AMenuOpenedByAClickClosesWithEscapeAndGivesTheKeyboard
         EXPECT_FALSE(quit);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
+}
+
+// Return on a dialog's field while its completer's list shows, and at once, while the program
+// still answers it, a click on another field of the window and a word: the window system gives
+// both to the list, which holds the pointer and the keyboard until Return closes it. The click is
+// given where it was aimed, and the word lands in the field clicked, not in the one the closed
+// dialog gave the keyboard back to.
+TEST(WindowFocusHandBack, AClickThatReachedAListJustClosedTakesTheWordTypedAfterItWhereItWasAimed) {
+    WindowFocusHandBack handBack;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit;
+    first->setObjectName(QStringLiteral("first"));
+    auto* second = new QLineEdit;
+    second->setObjectName(QStringLiteral("second"));
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.resize(300, 200);
+    ASSERT_TRUE(focus(first));
+
+    QDialog dialog(&window);
+    auto* path = new QLineEdit(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(path);
+    path->setCompleter(new QCompleter(QStringList{QStringLiteral("chosen.txt")}, path));
+    bool answered = false;
+    QObject::connect(path, &QLineEdit::returnPressed, &dialog, [&] {
+        if (std::exchange(answered, true)) {
+            return;
+        }
+        const QPoint at = second->mapToGlobal(second->rect().center());
+        EXPECT_EQ(
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                               QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("type"),
+                               QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("kept")}),
+            0);
+        dialog.accept();
+    });
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(waitUntil([&] { return path->hasFocus(); }));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("cho")}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return path->completer()->popup()->isVisible(); }));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}),
+              0);
+
+    EXPECT_TRUE(waitUntil([&] { return second->text() == QStringLiteral("kept"); }))
+        << "second: " << second->text().toStdString() << ", first: " << first->text().toStdString()
+        << ", the keyboard on " << focusedName();
+    EXPECT_EQ(first->text().toStdString(), "");
+    EXPECT_TRUE(second->hasFocus()) << "it is on " << focusedName();
 }
 
 // A part made anew takes the keyboard before the old one goes: straight to its control of the same

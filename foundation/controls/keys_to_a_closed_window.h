@@ -2,8 +2,11 @@
 
 #include "foundation/controls/focus_hand_back.h"
 
+#include <QPoint>
 #include <QTimer>
 
+#include <functional>
+#include <variant>
 #include <vector>
 
 class QEvent;
@@ -11,23 +14,39 @@ class QObject;
 
 namespace brimvale {
 
-// Keys the window system still sends to a window the program has just hidden: a completer's list
-// or a dialog that the key before them closed (Return on a file dialog's path). Qt gives them to
-// the hidden window, where they are lost; they wait instead until the keyboard is in a shown
-// window (the one the dialog was over, once it is active again) and are typed there in their
-// order, where a page that changes what it shows holds them for the document it shows next. Fed
-// by the window's keeper.
+// Keys and clicks the window system still sends to a window the program has just hidden: a
+// completer's list or a dialog that the key before them closed (Return on a file dialog's path).
+// Qt gives them to the hidden window, where they are lost; they wait instead until the keyboard
+// is in a shown window (the one the dialog was over, once it is active again) and are given there
+// in their order: a click to what lies under it now, which takes the keyboard as a click does,
+// each key to where the keyboard is as it comes, where a page that changes what it shows holds
+// them for the document it shows next. A completer's list holds the pointer while it shows, so a
+// click on the window under the dialog made at once after Return went to the list, and the word
+// typed after it reached the control the dialog gave the keyboard back to. Fed by the window's
+// keeper.
 class KeysToAClosedWindow {
 public:
     KeysToAClosedWindow();
 
-    // True when `event` was such a key (the event is taken then).
+    // True when `event` was such a key or click (the event is taken then).
     bool filter(QObject* watched, QEvent* event);
 
-private:
-    void deliver();
+    // Called as a click taken is given, before it reaches what lies under it: the user works
+    // where the pointer is now.
+    std::function<void()> onClick;
 
-    std::vector<HeldKey> keys_;
+private:
+    // A press of a mouse button, given as a whole click where it was made.
+    struct HeldClick {
+        QPoint at;  // on the screen
+        Qt::MouseButton button = Qt::NoButton;
+        Qt::KeyboardModifiers modifiers;
+    };
+
+    void deliver();
+    void click(const HeldClick& held);
+
+    std::vector<std::variant<HeldKey, HeldClick>> taken_;
     QTimer tick_;
     int ticks_ = 0;
 };
