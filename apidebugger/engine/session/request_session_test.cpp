@@ -38,9 +38,13 @@ protected:
 
 TEST_F(ApiRequestSessionTest, AResponseIsPublishedFormattedAndRecorded) {
     auto session = makeSession(httpRequest("/status/404"));
+    // Shown as under way while it is; a loopback answer may come before send() returns.
+    bool shownSending = false;
+    QObject::connect(session.get(), &ApiRequestSession::sendingChanged,
+                     [&] { shownSending = shownSending || session->isSending(); });
     session->send();
-    EXPECT_TRUE(session->isSending());
     ASSERT_TRUE(waitUntil([&] { return !history_.empty(); }));
+    EXPECT_TRUE(shownSending);
     EXPECT_FALSE(session->isSending());
     ASSERT_TRUE(session->response());
     EXPECT_EQ(session->response()->statusCode, 404);
