@@ -67,7 +67,13 @@ public:
 };
 
 QAccessibleInterface* choiceAccessible(const QString&, QObject* object) {
-    return choices().contains(object) ? new ChoiceAccessible(static_cast<QAbstractButton*>(object)) : nullptr;
+    if (!choices().contains(object)) {
+        return nullptr;
+    }
+    // One of ours, but maybe being destroyed with only its QWidget part left (Qt reads a focused
+    // widget as it goes): then it is no button to read.
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    return button != nullptr ? new ChoiceAccessible(button) : nullptr;
 }
 
 }  // namespace
