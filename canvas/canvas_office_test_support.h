@@ -2,6 +2,7 @@
 
 // What the office pages' tests share: LibreOffice to make and read files, and a page on screen.
 
+#include "canvas/canvas_page_answer_test_support.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
 #include "platform/files/freedesktop_trash.h"
@@ -209,7 +210,7 @@ public:
         return result;
     }
     json evaluate(const QString& expression) {
-        return json::parse(runSync(host.bridge().evaluate(expression)).toStdString());
+        return json::parse(canvas_testing::pageAnswer(host, expression).toStdString());
     }
     json open(const QString& name) {
         evaluate(QStringLiteral("BV.openLibraryFile('%1').then(() => true)").arg(name));

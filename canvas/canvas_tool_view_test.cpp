@@ -1,8 +1,8 @@
 #include "canvas/canvas_tool_view.h"
 
 #include "canvas/canvas_document_store.h"
+#include "canvas/canvas_page_answer_test_support.h"
 #include "canvas/canvas_web_tool_host.h"
-#include "core/run_sync.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/app_language_model.h"
 #include "platform/pasteboard/fake_pasteboard.h"
@@ -56,7 +56,7 @@ TEST(CanvasToolView, ShowingThePageLoadsItInTheAppsLanguageAndKeepsTheViewBetwee
     appLanguage.setLanguage(AppLanguage::simplifiedChinese);
     EXPECT_TRUE(testing::waitUntil([&] { return host.language() == QStringLiteral("zh-Hans"); }));
     EXPECT_EQ(*host.activePage(), loaded);
-    const auto shown = [&](const QString& expression) { return runSync(host.bridge().evaluate(expression)); };
+    const auto shown = [&](const QString& expression) { return canvas_testing::pageAnswer(host, expression); };
     EXPECT_TRUE(testing::waitUntil([&] {
         return shown(QStringLiteral(
                          "document.getElementById('editor').contentWindow.document.getElementById('tabs')"

@@ -1,5 +1,6 @@
 #include "canvas/canvas_web_tool_host.h"
 
+#include "canvas/canvas_page_answer_test_support.h"
 #include "canvas/canvas_tools.h"
 #include "core/run_sync.h"
 #include "platform/files/freedesktop_trash.h"
@@ -75,7 +76,7 @@ public:
 
     QString root() const { return home.path() + QStringLiteral("/Storage"); }
     json evaluate(const QString& expression) {
-        return json::parse(runSync(host.bridge().evaluate(expression)).toStdString());
+        return json::parse(canvas_testing::pageAnswer(host, expression).toStdString());
     }
     bool waitFor(const QString& condition, std::chrono::seconds limit = std::chrono::seconds(60)) {
         return testing::waitUntil(
@@ -677,7 +678,7 @@ TEST(CanvasWebToolHost, AFileQueuedWhileThePageLoadsIsTakenOnceItHasLoaded) {
     host.setLanguage(QStringLiteral("en"));
     ASSERT_TRUE(testing::waitUntil([&] { return host.ready(); }, std::chrono::seconds(90)));
     const auto evaluate = [&](const QString& expression) {
-        return json::parse(runSync(host.bridge().evaluate(expression)).toStdString());
+        return json::parse(canvas_testing::pageAnswer(host, expression).toStdString());
     };
     EXPECT_TRUE(testing::waitUntil(
         [&] {
@@ -724,7 +725,7 @@ TEST(CanvasWebToolHost, APageThatNeverFinishesMakesQuittingAskAndResumesWhenKept
     made->setLanguage(QStringLiteral("zh-Hant"));
     ASSERT_TRUE(testing::waitUntil([&] { return made->ready(); }, std::chrono::seconds(90)));
     const auto evaluate = [&](const QString& expression) {
-        return json::parse(runSync(made->bridge().evaluate(expression)).toStdString());
+        return json::parse(canvas_testing::pageAnswer(*made, expression).toStdString());
     };
     ASSERT_TRUE(testing::waitUntil(
         [&] {

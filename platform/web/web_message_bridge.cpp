@@ -10,6 +10,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <optional>
+#include <vector>
 
 namespace brimvale {
 
@@ -18,6 +19,8 @@ struct WebMessageBridge::Pending : QObject {
 
 public:
     std::optional<std::pair<bool, QString>> outcome;
+    // The document the script started in, once the page has said.
+    QString document;
     void finish(bool ok, const QString& value) {
         if (!outcome) {
             outcome.emplace(ok, value);
@@ -40,6 +43,10 @@ WebMessageBridge::WebMessageBridge(QWebEnginePage* page, QStringList handlerName
     script.setSourceCode(injectedScript());
     page->scripts().insert(script);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { failAllPending(QStringLiteral("The page loaded again.")); });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        processGone_ = true;
+        failAllPending(QStringLiteral("The page stopped working."));
+    });
 }
 
 WebMessageBridge::~WebMessageBridge() {
@@ -56,6 +63,8 @@ QString WebMessageBridge::injectedScript() const {
     }
     return QStringLiteral(R"JS((function () {
 %1
+  // Tells this document from the ones before and after it in the same page.
+  const documentId = Math.random().toString(36).slice(2) + Date.now().toString(36);
   const pending = new Map();
   let nextId = 1;
   let bridge = null;
@@ -70,6 +79,7 @@ QString WebMessageBridge::injectedScript() const {
       if (ok) { entry.resolve(JSON.parse(value)); } else { entry.reject(new Error(value)); }
     });
     const steps = waiting; waiting = []; steps.forEach((step) => step());
+    bridge.opened(documentId);
   });
   const handlers = {};
   [%2].forEach((name) => {
@@ -83,7 +93,7 @@ QString WebMessageBridge::injectedScript() const {
   });
   const settle = (id, ok, value) => whenReady(() => bridge.settle(id, ok, value));
   Object.defineProperty(window, "brimvale", { value: Object.freeze({
-    messageHandlers: Object.freeze(handlers), settle: settle }) });
+    messageHandlers: Object.freeze(handlers), settle: settle, document: documentId }) });
 })();)JS")
         .arg(QString::fromUtf8(channelSource.readAll()), names.join(QLatin1Char(',')));
 }
@@ -112,6 +122,45 @@ void WebMessageBridge::settle(int id, bool ok, const QString& value) {
     pending->finish(ok, value);
 }
 
+void WebMessageBridge::opened(const QString& document) {
+    processGone_ = false;
+    if (document == document_) {
+        return;
+    }
+    if (!document_.isEmpty()) {
+        replaced_.insert(document_);
+    }
+    document_ = document;
+    std::vector<std::shared_ptr<Pending>> left;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!it->second->document.isEmpty() && it->second->document != document) {
+            left.push_back(it->second);
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& pending : left) {
+        pending->finish(false, QStringLiteral("The page loaded again."));
+    }
+}
+
+void WebMessageBridge::started(int id, const QString& document) {
+    const auto it = pending_.find(id);
+    if (it == pending_.end()) {
+        return;
+    }
+    const std::shared_ptr<Pending> pending = it->second;
+    // No document: the script found no channel there, or did not run at all.
+    if (document.isEmpty() || replaced_.contains(document)) {
+        pending_.erase(it);
+        pending->finish(false, document.isEmpty() ? QStringLiteral("The page could not run the script.")
+                                                  : QStringLiteral("The page loaded again."));
+        return;
+    }
+    pending->document = document;
+}
+
 void WebMessageBridge::failAllPending(const QString& why) {
     auto all = std::move(pending_);
     pending_.clear();
@@ -124,15 +173,28 @@ QCoro::Task<QString> WebMessageBridge::evaluate(QString expression) {
     if (!page_) {
         throw WebScriptError(QStringLiteral("The page closed."));
     }
+    if (processGone_) {
+        throw WebScriptError(QStringLiteral("The page stopped working."));
+    }
     const int id = nextEvaluation_++;
     auto pending = std::make_shared<Pending>();
     pending_[id] = pending;
-    page_->runJavaScript(QStringLiteral(
-        "(async () => { try { const value = await (%1); "
-        "window.brimvale.settle(%2, true, JSON.stringify(value === undefined ? null : value)); } "
-        "catch (error) { window.brimvale.settle(%2, false, String(error && error.message || error)); } })()")
-                             .arg(expression)
-                             .arg(id));
+    // The settling part runs on its own; the script's own value, which comes back at once, says
+    // which document took it, or that none could.
+    std::weak_ptr<bool> alive = alive_;
+    page_->runJavaScript(
+        QStringLiteral("(() => { const page = window.brimvale; if (!page || typeof page.settle !== 'function') "
+                       "{ return ''; } (async () => { try { const value = await (%1); "
+                       "page.settle(%2, true, JSON.stringify(value === undefined ? null : value)); } "
+                       "catch (error) { page.settle(%2, false, String(error && error.message || error)); } })(); "
+                       "return page.document; })()")
+            .arg(expression)
+            .arg(id),
+        QWebEngineScript::MainWorld, [this, alive, id](const QVariant& document) {
+            if (!alive.expired() && *alive.lock()) {
+                started(id, document.toString());
+            }
+        });
     if (!pending->outcome) {
         co_await qCoro(pending.get(), &Pending::finished);
     }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWebChannel>
@@ -43,7 +44,7 @@ public:
 
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     // The expression's value as JSON text; throws WebScriptError when it throws, or when the page
-    // goes away or loads again before it settles.
+    // goes away, loads again, loses its process or cannot run the script before it settles.
     QCoro::Task<QString> evaluate(QString expression);
     // Runs a script and does not look at its outcome.
     void run(const QString& script);
@@ -51,6 +52,8 @@ public:
     // Called by the page through the channel.
     Q_INVOKABLE void post(const QString& name, const QString& body, int id);
     Q_INVOKABLE void settle(int id, bool ok, const QString& value);
+    // A document's channel is connected: evaluations left in the documents before it never settle.
+    Q_INVOKABLE void opened(const QString& document);
 
 Q_SIGNALS:
     void replied(int id, bool ok, const QString& value);
@@ -58,6 +61,7 @@ Q_SIGNALS:
 private:
     struct Pending;
     void failAllPending(const QString& why);
+    void started(int id, const QString& document);
     QString injectedScript() const;
 
     QPointer<QWebEnginePage> page_;
@@ -66,6 +70,11 @@ private:
     Handler handler_;
     int nextEvaluation_ = 1;
     std::map<int, std::shared_ptr<Pending>> pending_;
+    // The document whose channel connected last, and those it replaced.
+    QString document_;
+    QSet<QString> replaced_;
+    // Between the page's process ending and a new document's channel, no script can run.
+    bool processGone_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/web/web_message_bridge.h"
 
+#include "core/launch.h"
 #include "core/run_sync.h"
 #include "platform/web/canvas_scheme_handler.h"
 #include "platform/web/local_request_interceptor.h"
@@ -13,6 +14,10 @@
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
 
 namespace brimvale {
 namespace {
@@ -75,6 +80,62 @@ TEST(WebMessageBridge, PageMessagesGetRepliesAndPageCallsAreAwaited) {
     } catch (const WebScriptError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("no way"));
     }
+}
+
+// The outcome of an evaluation launched without waiting for it: its value or its error text.
+using Outcome = std::shared_ptr<std::optional<std::pair<bool, QString>>>;
+
+QCoro::Task<> evaluateInto(WebMessageBridge& bridge, QString expression, Outcome outcome) {
+    try {
+        *outcome = std::pair{true, co_await bridge.evaluate(std::move(expression))};
+    } catch (const WebScriptError& error) {
+        *outcome = std::pair{false, error.message()};
+    }
+}
+
+Outcome launchEvaluation(WebMessageBridge& bridge, const QString& expression) {
+    auto outcome = std::make_shared<std::optional<std::pair<bool, QString>>>();
+    launch(evaluateInto(bridge, expression, outcome), [](std::exception_ptr) {});
+    return outcome;
+}
+
+TEST(WebMessageBridge, AnEvaluationEndsWithAReasonWhenThePagesProcessIsGone) {
+    TestPage test;
+    const Outcome waiting = launchEvaluation(*test.bridge, QStringLiteral("new Promise(() => {})"));
+    bool ended = false;
+    QObject::connect(test.page, &QWebEnginePage::renderProcessTerminated, [&] { ended = true; });
+    ASSERT_GT(test.page->renderProcessPid(), 0);
+    ::kill(static_cast<pid_t>(test.page->renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(testing::waitUntil([&] { return ended; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(testing::waitUntil([&] { return waiting->has_value(); }, std::chrono::seconds(10)))
+        << "the evaluation under way never ended";
+    EXPECT_FALSE((*waiting)->first);
+    EXPECT_FALSE((*waiting)->second.isEmpty());
+    // Nothing is there to run an evaluation asked for afterwards, until the page loads again.
+    const Outcome later = launchEvaluation(*test.bridge, QStringLiteral("1"));
+    ASSERT_TRUE(testing::waitUntil([&] { return later->has_value(); }, std::chrono::seconds(10)))
+        << "the evaluation asked of no page never ended";
+    EXPECT_FALSE((*later)->first);
+}
+
+TEST(WebMessageBridge, AnEvaluationInAnUnloadingDocumentEndsWithAReason) {
+    TestPage test;
+    test.loaded = 0;
+    bool started = false;
+    Outcome waiting;
+    // Asked for once the next load has begun, before its document replaces this one.
+    QObject::connect(test.page, &QWebEnginePage::loadStarted, [&] {
+        started = true;
+        waiting = launchEvaluation(*test.bridge, QStringLiteral("new Promise(() => {})"));
+    });
+    test.page->load(QUrl(QStringLiteral("brimvale-webtest://app/index.html")));
+    ASSERT_TRUE(testing::waitUntil([&] { return test.loaded != 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(testing::waitUntil([&] { return waiting->has_value(); }, std::chrono::seconds(10)))
+        << "the evaluation left in the old document never ended";
+    EXPECT_FALSE((*waiting)->first);
+    // The new document answers as ever.
+    EXPECT_EQ(runSync(test.bridge->evaluate(QStringLiteral("window.answer()"))), QStringLiteral("{\"ok\":42}"));
 }
 
 TEST(WebMessageBridge, ThePageLoadsOnlyFlatFilesOfItsFolder) {
