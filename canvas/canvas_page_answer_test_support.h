@@ -41,21 +41,22 @@ inline QCoro::Task<> answerInto(WebMessageBridge& bridge, QString expression,
     }
 }
 
+}  // namespace detail
+
 // What the page had, asked of the web engine itself without the message channel.
 inline std::string pageState(CanvasWebToolHost& host) {
     QWebEnginePage* page = host.webView()->page();
     auto seen = std::make_shared<std::optional<QVariant>>();
-    page->runJavaScript(QStringLiteral("JSON.stringify({document: document.readyState, channel: typeof window.brimvale, "
-                                       "ready: window.BV?.ready ?? null, status: "
-                                       "document.getElementById('status')?.textContent ?? null})"),
-                        [seen](const QVariant& value) { *seen = value; });
+    page->runJavaScript(
+        QStringLiteral("JSON.stringify({document: document.readyState, channel: typeof window.brimvale, "
+                       "ready: window.BV?.ready ?? null, status: "
+                       "document.getElementById('status')?.textContent ?? null})"),
+        [seen](const QVariant& value) { *seen = value; });
     const bool answered = testing::waitUntil([&] { return seen->has_value(); }, std::chrono::seconds(10));
     return "loaded " + std::string(host.ready() ? "yes" : "no") + ", page process " +
            std::to_string(page->renderProcessPid()) + ", page " +
            (answered ? (*seen)->toString().toStdString() : std::string("ran no script in 10 s either"));
 }
-
-}  // namespace detail
 
 // The expression's value as JSON text; WebScriptError when the page says it failed, PageSilent
 // (after a failure that says what the page had) when no answer came within the bound. The
@@ -66,7 +67,7 @@ inline QString pageAnswer(CanvasWebToolHost& host, const QString& expression,
     launch(detail::answerInto(host.bridge(), expression, answer), [](std::exception_ptr) {});
     if (!testing::waitUntil([&] { return answer->has_value(); }, bound)) {
         const std::string what = "the page answered nothing in " + std::to_string(bound.count()) + " ms to " +
-                                 expression.toStdString() + "; " + detail::pageState(host);
+                                 expression.toStdString() + "; " + pageState(host);
         ADD_FAILURE() << what;
         throw PageSilent(what);
     }
