@@ -168,6 +168,12 @@ void ArchiveFD::setModificationTime(int64_t seconds) const {
     }
 }
 
+void ArchiveFD::setPermissions(mode_t mode) const {
+    if (::fchmod(value(), mode) != 0) {
+        throwErrno(errno);
+    }
+}
+
 bool ArchiveFD::isSameFile(const ArchiveFD& other) const noexcept {
     struct stat mine {};
     struct stat theirs {};
@@ -186,6 +192,13 @@ void ArchiveFD::removeContents() const noexcept {
     }
     for (const QString& name : names) {
         const QByteArray bytes = name.toUtf8();
+        // A folder extracted with its stored mode may deny its owner entry or writing; this
+        // folder is the operation's own, so the owner's rights are given back to empty it.
+        struct stat item {};
+        if (::fstatat(value(), bytes.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(item.st_mode) &&
+            (item.st_mode & S_IRWXU) != S_IRWXU) {
+            ::fchmodat(value(), bytes.constData(), item.st_mode | S_IRWXU, 0);
+        }
         const int fd = openAt(value(), bytes, archiveDirectoryMode());
         if (fd < 0) {
             ::unlinkat(value(), bytes.constData(), 0);

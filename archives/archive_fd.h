@@ -44,6 +44,7 @@ public:
     void requireExclusiveRename() const;
     // INT64_MIN (no recorded time) leaves the times alone; the access time is kept.
     void setModificationTime(int64_t seconds) const;
+    void setPermissions(mode_t mode) const;
     bool isSameFile(const ArchiveFD& other) const noexcept;
     // Deletes what it can inside this folder, never following links; never throws.
     void removeContents() const noexcept;

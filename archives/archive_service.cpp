@@ -4,6 +4,8 @@
 #include "archives/archive_path_index.h"
 #include "archives/archive_staging.h"
 #include "archives/bridge/archive_bridge.h"
+#include "archives/extracted_folder_modes.h"
+#include "archives/process_umask.h"
 #include "archives/scoped_utf8_locale.h"
 
 #include <QDir>
@@ -474,7 +476,9 @@ QString ArchiveService::compress(const QStringList& inputs, ArchiveFormat format
             requireUnchanged(item, source.info, joined);
             report(progress, joined, fractionOf(written, walk.total));
             if (archive_bridge_writer_add_entry(resources.writer, joined.toUtf8().constData(),
-                                                directory ? 1 : 0, source.info.st_size,
+                                                directory ? 1 : 0,
+                                                static_cast<uint32_t>(source.info.st_mode & 07777),
+                                                source.info.st_size,
                                                 source.info.st_mtim.tv_sec) != archive_bridge_ok) {
                 throw writerFailure(resources.writer);
             }
@@ -513,6 +517,8 @@ QString ArchiveService::compress(const QStringList& inputs, ArchiveFormat format
     if (archive_bridge_writer_close(resources.writer) != archive_bridge_ok) {
         throw writerFailure(resources.writer);
     }
+    // Made private while it is written; published as bsdtar leaves an archive it writes.
+    output.setPermissions(0666 & ~processUmask());
     if (::fsync(output.value()) != 0) {
         throw ArchiveFailure::fromErrno(errno);
     }
@@ -583,6 +589,8 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
     int64_t nextSpaceCheck = 0;
     qsizetype nextIndexCheck = kIndexCheckInterval;
     std::vector<std::pair<QStringList, int64_t>> folders;
+    const mode_t umask = processUmask();
+    ExtractedFolderModes folderModes(umask);
     cancellation.throwIfCancelled();
 
     for (;;) {
@@ -634,6 +642,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
             }
             staging.directory().makeDirectories(components);
             folders.emplace_back(components, entry.mtime);
+            folderModes.recordFolder(components, static_cast<mode_t>(entry.permissions));
             cancellation.throwIfCancelled();
             continue;
         }
@@ -647,6 +656,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
         }
         const ArchiveFD folder =
             staging.directory().makeDirectories(components.mid(0, components.size() - 1));
+        folderModes.recordParentsOf(components);
         const ArchiveFD output = folder.createFile(components.back());
         cancellation.throwIfCancelled();
 
@@ -697,6 +707,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
             throw ArchiveFailure(Case::corrupted);
         }
         output.setModificationTime(entry.mtime);
+        output.setPermissions(extractedMode(static_cast<mode_t>(entry.permissions), umask));
         cancellation.throwIfCancelled();
     }
 
@@ -732,6 +743,7 @@ QString ArchiveService::extract(const QString& archive, const QString& destinati
         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
         throw ArchiveFailure(Case::changed, archiveName);
     }
+    folderModes.apply(staging.directory());
     QString folderName = extractionFolderName(archive);
     if (folderName.isEmpty() || folderName == QLatin1String(".") || folderName == QLatin1String("..")) {
         folderName = archiveName;

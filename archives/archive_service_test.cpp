@@ -4,6 +4,7 @@
 #include "archives/scoped_utf8_locale.h"
 #include "archives/testsupport/archive_fixtures.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace brimvale {
 namespace {
 
 using Case = ArchiveFailure::Case;
+using testing::modeOf;
 using testing::namesIn;
 using testing::readFile;
 using testing::runTool;
@@ -129,6 +131,98 @@ TEST_F(ArchiveServiceTest, ExtractsWhatOutsideToolsWriteToIdenticalTrees) {
         QDir().mkpath(out);
         const QString folder = extract(row.archive, out);
         EXPECT_EQ(treeOf(folder), treeOf(path("src"))) << row.archive.toStdString();
+    }
+}
+
+// bsdtar extracting `archive` into `folder` for a user who is not root: root's bsdtar restores
+// modes whatever the umask says, and a test may run as root.
+testing::ToolRun bsdtarAsAUser(const QString& archive, const QString& folder) {
+    if (::geteuid() != 0) {
+        return runTool(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive}, folder);
+    }
+    const QString readable = folder + QStringLiteral(".archive");
+    QFile::copy(archive, readable);
+    ::chmod(QFile::encodeName(readable).constData(), 0644);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    ::chmod(QFile::encodeName(QFileInfo(folder).path()).constData(), 0755);
+    return runTool(QStringLiteral("setpriv"),
+                   {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                    QStringLiteral("bsdtar"), QStringLiteral("-xf"), readable},
+                   folder);
+}
+
+TEST_F(ArchiveServiceTest, ItemsKeepTheirStoredModesUnderTheUmaskAsBsdtarGivesThem) {
+    // Files 0644 and 0755 and 0600, folders 0755 and 0700, an archive of ours and one of
+    // bsdtar's in each format, extracted by us and by bsdtar under three masks.
+    const QString source = path("src/Sample");
+    writeFile(source + "/readme.txt", "text\n");
+    writeFile(source + "/bin/run.sh", "#!/bin/sh\n");
+    writeFile(source + "/private/key", "secret");
+    const std::pair<const char*, mode_t> modes[] = {
+        {"/readme.txt", 0644}, {"/bin/run.sh", 0755}, {"/private/key", 0600},
+        {"", 0755},            {"/bin", 0755},        {"/private", 0700},
+    };
+    for (const auto& [name, mode] : modes) {
+        ASSERT_EQ(::chmod(QFile::encodeName(source + name).constData(), mode), 0) << name;
+    }
+    // 7-Zip lists folders after what they hold, and bsdtar leaves a folder it made already as it
+    // made it: its folders from a .7z say nothing of the stored modes.
+    const auto listed = [](const std::map<QString, uint>& items, bool withFolders) {
+        QStringList lines;
+        for (const auto& [name, mode] : items) {
+            if (withFolders || !S_ISDIR(mode)) {
+                lines << name + QLatin1Char(' ') + QString::number(mode & 07777, 8);
+            }
+        }
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    const mode_t previous = ::umask(022);
+    const auto restore = qScopeGuard([previous] { ::umask(previous); });
+    struct Made {
+        ArchiveFormat format;
+        const char* bsdtarFormat;
+    };
+    const Made made[] = {{ArchiveFormat::zip, "zip"}, {ArchiveFormat::sevenZip, "7zip"},
+                         {ArchiveFormat::tarGzip, "gnutar"}};
+    for (const mode_t umask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        ::umask(umask);
+        for (const Made& m : made) {
+            const QString tag = QString::number(umask, 8) + "-" + fileExtension(m.format);
+            const QString dest = path("dest-" + tag);
+            // Staging refuses a folder others can write to without the sticky bit.
+            QDir().mkpath(dest);
+            ::chmod(QFile::encodeName(dest).constData(), 0755);
+            const QString ours = service.compress({source}, m.format, QStringLiteral("Sample"), dest, false, {});
+            EXPECT_EQ(modeOf(ours), 0666 & ~umask) << tag.toStdString();
+            const QString theirs = dest + "/bsdtar." + fileExtension(m.format);
+            const auto wrote =
+                runTool(QStringLiteral("bsdtar"),
+                        {QStringLiteral("--format"), QString::fromLatin1(m.bsdtarFormat),
+                         m.format == ArchiveFormat::tarGzip ? QStringLiteral("-czf") : QStringLiteral("-cf"),
+                         theirs, QStringLiteral("Sample")},
+                        path("src"));
+            ASSERT_EQ(wrote.exitCode, 0) << wrote.output.toStdString();
+            for (const QString& archive : {ours, theirs}) {
+                const QString what = tag + " " + QFileInfo(archive).fileName();
+                const QString byBsdtar = path("bsdtar-out-" + tag + QFileInfo(archive).baseName());
+                QDir().mkpath(byBsdtar);
+                const auto read = bsdtarAsAUser(archive, byBsdtar);
+                ASSERT_EQ(read.exitCode, 0) << read.output.toStdString();
+                const QString out = path("out-" + tag + QFileInfo(archive).baseName());
+                QDir().mkpath(out);
+                ::chmod(QFile::encodeName(out).constData(), 0755);
+                const QString folder = extract(archive, out);
+                EXPECT_EQ(modeOf(folder), 0777 & ~umask) << what.toStdString();
+                const auto extracted = testing::modesOf(folder);
+                const bool withFolders = m.format != ArchiveFormat::sevenZip;
+                EXPECT_EQ(listed(extracted, withFolders), listed(testing::modesOf(byBsdtar), withFolders))
+                    << what.toStdString();
+                for (const auto& [name, mode] : modes) {
+                    EXPECT_EQ(extracted.at(QStringLiteral("Sample") + name) & 07777, mode & ~umask)
+                        << what.toStdString() << name;
+                }
+            }
+        }
     }
 }
 

@@ -397,6 +397,7 @@ int archive_bridge_reader_next_entry(struct archive* reader, struct archive_brid
     }
     entry->size = archive_entry_size_is_set(header) ? archive_entry_size(header) : -1;
     entry->is_directory = type == AE_IFDIR ? 1 : 0;
+    entry->permissions = static_cast<uint32_t>(archive_entry_perm(header) & 07777);
     entry->mtime = archive_entry_mtime_is_set(header) ? archive_entry_mtime(header) : INT64_MIN;
     return archive_bridge_ok;
 }
@@ -532,14 +533,14 @@ int archive_bridge_writer_open_fd(struct archive_bridge_writer* bridge, int fd, 
 }
 
 int archive_bridge_writer_add_entry(struct archive_bridge_writer* bridge, const char* path, int is_directory,
-                                    int64_t size, int64_t mtime) {
+                                    uint32_t permissions, int64_t size, int64_t mtime) {
     struct archive_entry* header = archive_entry_new();
     if (header == nullptr) {
         return archive_bridge_failed;
     }
     archive_entry_set_pathname(header, path);
     archive_entry_set_filetype(header, is_directory ? AE_IFDIR : AE_IFREG);
-    archive_entry_set_perm(header, is_directory ? 0755 : 0644);
+    archive_entry_set_perm(header, static_cast<mode_t>(permissions & 07777));
     archive_entry_set_size(header, is_directory ? 0 : size);
     archive_entry_set_mtime(header, static_cast<time_t>(mtime), 0);
     const int status = archive_write_header(bridge->handle, header);

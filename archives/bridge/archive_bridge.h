@@ -21,6 +21,7 @@ struct archive_bridge_entry {
     const char* pathname;
     int64_t size;   // -1 when the archive records none
     int64_t mtime;  // seconds since 1970; INT64_MIN when the archive records none
+    uint32_t permissions;  // the stored permission bits (07777)
     uint8_t is_directory;
 };
 
@@ -62,8 +63,9 @@ void archive_bridge_reader_free(struct archive* reader);
 struct archive_bridge_writer;
 struct archive_bridge_writer* archive_bridge_writer_new(void);
 int archive_bridge_writer_open_fd(struct archive_bridge_writer* writer, int fd, int kind);
+// `permissions` are the item's permission bits (07777), stored as they are.
 int archive_bridge_writer_add_entry(struct archive_bridge_writer* writer, const char* path, int is_directory,
-                                    int64_t size, int64_t mtime);
+                                    uint32_t permissions, int64_t size, int64_t mtime);
 ssize_t archive_bridge_writer_write_data(struct archive_bridge_writer* writer, const void* buffer,
                                          size_t length);
 int archive_bridge_writer_finish_entry(struct archive_bridge_writer* writer);

@@ -331,9 +331,9 @@ TEST_F(ArchiveBridge, WritesArchivesOtherToolsAccept) {
             archive_bridge_writer* writer = archive_bridge_writer_new();
             ASSERT_EQ(archive_bridge_writer_open_fd(writer, fd.value, c.kind), 0);
             // A folder is written with size 0 whatever the caller says.
-            ASSERT_EQ(archive_bridge_writer_add_entry(writer, "dir", 1, 999, 1700000000), 0);
+            ASSERT_EQ(archive_bridge_writer_add_entry(writer, "dir", 1, 0755, 999, 1700000000), 0);
             ASSERT_EQ(archive_bridge_writer_finish_entry(writer), 0);
-            ASSERT_EQ(archive_bridge_writer_add_entry(writer, "dir/f.txt", 0, 5, 1700000000), 0);
+            ASSERT_EQ(archive_bridge_writer_add_entry(writer, "dir/f.txt", 0, 0644, 5, 1700000000), 0);
             ASSERT_EQ(archive_bridge_writer_write_data(writer, "hello", 5), 5);
             ASSERT_EQ(archive_bridge_writer_finish_entry(writer), 0);
             ASSERT_EQ(archive_bridge_writer_close(writer), 0);
@@ -351,7 +351,7 @@ TEST_F(ArchiveBridge, AnAbandonedWriterAddsNothingMoreToItsOutput) {
         Fd fd(path("abandoned"), O_WRONLY | O_CREAT | O_TRUNC);
         archive_bridge_writer* writer = archive_bridge_writer_new();
         ASSERT_EQ(archive_bridge_writer_open_fd(writer, fd.value, kind), 0);
-        ASSERT_EQ(archive_bridge_writer_add_entry(writer, "big.bin", 0, 1 << 24, 1700000000), 0);
+        ASSERT_EQ(archive_bridge_writer_add_entry(writer, "big.bin", 0, 0644, 1 << 24, 1700000000), 0);
         const QByteArray part(70000, 'x');
         ASSERT_EQ(
             archive_bridge_writer_write_data(writer, part.constData(), static_cast<size_t>(part.size())),

@@ -16,6 +16,8 @@
 #include <map>
 #include <ostream>
 
+#include <sys/stat.h>
+
 namespace brimvale {
 
 // Failures print as their case number and payload in test messages.
@@ -83,6 +85,26 @@ inline std::map<QString, QByteArray> treeOf(const QString& root) {
         }
     }
     return tree;
+}
+
+// Every item below `root`: relative path → its type and permission bits (st_mode).
+inline std::map<QString, uint> modesOf(const QString& root) {
+    std::map<QString, uint> modes;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0) {
+            modes[QDir(root).relativeFilePath(path)] = info.st_mode;
+        }
+    }
+    return modes;
+}
+
+inline uint modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 // The id of a process that has already ended.
