@@ -55,6 +55,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1188,6 +1189,47 @@ void settle() {
 bool shownWhole(QWidget* widget, QWidget* area) {
     const QRect within(widget->mapTo(area, QPoint(0, 0)), widget->size());
     return widget->visibleRegion().boundingRect() == widget->rect() && area->rect().contains(within);
+}
+
+// A status without a phrase of its own is named by its class, in the page's language: on the
+// response's status and in the history, also on the page made anew in the other language.
+TEST_F(ApiDebuggerViewTest, AStatusWithoutAPhraseIsNamedByItsClassInThePagesLanguage) {
+    const struct {
+        int code;
+        const char* className;
+        const char* chinese;
+    } cases[] = {{499, "Client Error", "499 客户端错误"}, {599, "Server Error", "599 服务器错误"}};
+    AppLanguageModel language;
+    const auto restore = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        language.setLanguage(AppLanguage::english);
+        close();
+        open();
+        newRequest(QStringLiteral("http"));
+        QTest::keyClicks(addressField(),
+                         servers_.url(QStringLiteral("http"), QStringLiteral("/status/%1").arg(c.code)));
+        sendAndWait(model_->library().history.size());
+        const QString english = QString::number(c.code) + QLatin1Char(' ') + QLatin1String(c.className);
+        for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
+            const QString expected = shown == AppLanguage::english ? english : QString::fromUtf8(c.chinese);
+            // The page as the window makes it anew after a change of language.
+            language.setLanguage(shown);
+            view_ = std::make_unique<ApiDebuggerView>(*model_, defaults_);
+            view_->resize(kSmallestPage);
+            view_->show();
+            settle();
+            auto* pill = visibleChild<ApiStatusPill>(view_.get(), QStringLiteral("apiResponseStatus"));
+            ASSERT_NE(pill, nullptr);
+            EXPECT_EQ(pill->text(), expected);
+            TasksElidedLabel* summary = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                summary = visibleChild<TasksElidedLabel>(view_.get(), QStringLiteral("apiHistorySummary"));
+                return summary != nullptr;
+            }));
+            EXPECT_EQ(summary->fullText(), expected);
+        }
+    }
 }
 
 // A failed request of a quarter of an hour ago, the only tab a new request and the address field

@@ -14,6 +14,7 @@
 #include "apidebugger/engine/session/request_session.h"
 #include "apidebugger/panes/api_timing_view.h"
 #include "apidebugger/workspace/api_response_header.h"
+#include "apidebugger/workspace/api_status_line.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/sentence_format.h"
@@ -602,7 +603,7 @@ void ApiResponseView::refresh() {
     if (!response) {
         return;
     }
-    status_->setStatus(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode)),
+    status_->setStatus(shownStatusLine(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode))),
                        apiStatusColor(response->statusCode));
     incomplete_->setVisible(response->isPartial);
     incomplete_->setToolTip(shownNotes(*response));

@@ -7,6 +7,7 @@
 #include "apidebugger/workspace/api_history_detail_line.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
+#include "apidebugger/workspace/api_status_line.h"
 #include "foundation/controls/accessible_role.h"
 #include "foundation/controls/safe_answer.h"
 #include "foundation/controls/tab_order_in_place.h"
@@ -461,7 +462,7 @@ QWidget* ApiSidebar::historyRow(const ApiHistoryEntry& entry) {
     column->addLayout(first);
     // Under the address, from its start: the status (never the one cut), the duration and the
     // date, which moves to a line of its own when the column has no room for all three.
-    auto* summary = new TasksElidedLabel(localizedStringForAppLanguage(entry.summary), row);
+    auto* summary = new TasksElidedLabel(shownStatusLine(entry.summary), row);
     summary->setFont(tasksFont(11));
     QPalette summaryColors = summary->palette();
     summaryColors.setColor(QPalette::WindowText,

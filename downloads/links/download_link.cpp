@@ -306,9 +306,11 @@ std::optional<QString> magnetInfoHash(const QString& link) {
     return std::nullopt;
 }
 
+const char* const kUnnamedMagnetName = QT_TRANSLATE_NOOP("Localizable", "Magnet link");
+
 QString displayName(const QString& link) {
     if (link.toLower().startsWith(QLatin1String("magnet:"))) {
-        return magnetDisplayName(link).value_or(QStringLiteral("Magnet link"));
+        return magnetDisplayName(link).value_or(QString::fromUtf8(kUnnamedMagnetName));
     }
     if (link.startsWith(u'/')) {
         return QUrl::fromLocalFile(link).fileName();

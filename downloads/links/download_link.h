@@ -26,6 +26,9 @@ bool isPlaylist(const QString& link);
 std::optional<QString> magnetDisplayName(const QString& link);
 std::optional<QString> magnetInfoHash(const QString& link);
 QString displayName(const QString& link);
+// The name a magnet link without one of its own ("dn") is listed under: an English key of the
+// string tables, said in the app's language where it is shown (DownloadProgressText::name).
+extern const char* const kUnnamedMagnetName;
 bool isLocalNetworkHost(const std::optional<QString>& host);
 
 }  // namespace DownloadLink

@@ -151,6 +151,25 @@ TEST_F(DownloadsTorrentOnLoopback, AMagnetNoPeerHasIsGivenUpAfterTheStallTimeAnd
     EXPECT_TRUE(testing::waitUntil([&] { return !model.isTorrentPollerRunning(); }));
 }
 
+// A magnet without a usable hash: aria2 answers "No URI to download.", which the entry keeps as a
+// sentence of ours (the tables say it in the page's language), under the name of an unnamed magnet.
+TEST_F(DownloadsTorrentOnLoopback, AMagnetAria2CannotUseFailsWithASentenceOfOurs) {
+    DownloadsModel& model = makeModel(true);
+    for (const char* link : {"magnet:?xt=urn:btih:zz", "magnet:?tr=http%3A%2F%2F127.0.0.1%3A1%2Fannounce"}) {
+        SCOPED_TRACE(link);
+        const std::vector<QUuid> added = model.addLinks(QString::fromLatin1(link));
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(entryOf(model, added[0]).name, QStringLiteral("Magnet link"));
+        ASSERT_TRUE(waitForStatus(model, added[0], DownloadStatus::failed));
+        const DownloadItem failed = entryOf(model, added[0]);
+        ASSERT_TRUE(failed.failure);
+        EXPECT_EQ(failed.failure->message, QStringLiteral("The download helper reported an error."));
+        EXPECT_EQ(failed.failure->detail.value_or(QString()),
+                  QStringLiteral("aria2 found nothing it can download in this link. Copy the whole link again and "
+                                 "add it."));
+    }
+}
+
 // A second torrent taken while the daemon runs goes to the same daemon; the queue's calls to it
 // (the poller's status reads, a remove) keep working for both entries afterwards.
 TEST_F(DownloadsTorrentOnLoopback, ASecondTorrentSharesTheRunningDaemonAndBothCanStillBeControlled) {

@@ -2,6 +2,7 @@
 
 #include "core/sentence_format.h"
 #include "downloads/errors/download_error.h"
+#include "downloads/links/download_link.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_sentence.h"
@@ -72,6 +73,13 @@ QString detail(const DownloadFailure& failure) {
         found.values.push_back({value, std::nullopt});
     }
     return sentence(found);
+}
+
+QString name(const DownloadItem& item) {
+    if (item.name == QLatin1String(DownloadLink::kUnnamedMagnetName)) {
+        return localizedStringForAppLanguage(item.name);
+    }
+    return item.name;
 }
 
 std::optional<std::int64_t> englishDataSize(const QString& text) {

@@ -27,6 +27,9 @@ QString sentence(const DownloadSentence& stored);
 // text alone (by an older version), that text read back as the sentence of ours it is; else the
 // text as it is.
 QString detail(const DownloadFailure& failure);
+// The entry's name in the app language: a magnet link without a name of its own is listed under
+// ours, said again after a change of language; every other name is the file's or the link's own.
+QString name(const DownloadItem& item);
 // The byte count a size written in English SI units stands for ("216 bytes", "32.8 kB"); none for
 // any other text.
 std::optional<std::int64_t> englishDataSize(const QString& text);

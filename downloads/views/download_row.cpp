@@ -71,7 +71,7 @@ DownloadRow::DownloadRow(DownloadsModel& model, QWidget* parent)
 void DownloadRow::display(const DownloadItem& item, const std::optional<DownloadLiveStats>& live) {
     item_ = item;
     tile_->display(item.kind, item.status);
-    name_->setFullText(item.name);
+    name_->setFullText(DownloadProgressText::name(item));
     name_->setToolTip(item.source);
     bar_->setVisible(DownloadProgressText::showsBar(item));
     const DownloadProgressText::Bar bar = DownloadProgressText::bar(item);

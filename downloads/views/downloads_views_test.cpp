@@ -16,6 +16,7 @@
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "tasks/tasks_elided_label.h"
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 #include "testing/support/download_test_servers.h"
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -109,7 +111,8 @@ TEST(DownloadProgressText, StatusLines) {
 }
 
 // Failures of the queue's and the helpers' own, and one that names no cause, recorded while the
-// app spoke English, are said in the language of the moment; aria2's own words stay as they came.
+// app spoke English, are said in the language of the moment; aria2's own words stay as they came,
+// but for the answer to a link it can make nothing of, which is ours.
 TEST(DownloadProgressText, OurOwnFailureWordsReadInTheLanguageOfTheMoment) {
     const struct {
         std::exception_ptr error;
@@ -122,6 +125,8 @@ TEST(DownloadProgressText, OurOwnFailureWordsReadInTheLanguageOfTheMoment) {
         {std::make_exception_ptr(Aria2Error::notRunning(QString())), QStringLiteral("无法启动 aria2。")},
         {std::make_exception_ptr(Aria2Error::rpc(1, QStringLiteral("Unauthorized"))),
          QStringLiteral("Unauthorized")},
+        {std::make_exception_ptr(Aria2Error::rpc(1, QStringLiteral("No URI to download."))),
+         QStringLiteral("aria2 在此链接中找不到可以下载的内容。请重新复制完整的链接后再添加。")},
     };
     std::vector<DownloadFailure> failures;
     for (const auto& c : cases) {
@@ -393,6 +398,33 @@ TEST_F(DownloadsPageTest, APastedLinkDownloadsIntoTheChosenFolder) {
     if (const QByteArray shot = qgetenv("BRIMVALE_SCREENSHOT_DIR"); !shot.isEmpty()) {
         page_->grab().save(QDir(QString::fromLocal8Bit(shot)).filePath("downloads-page.png"));
     }
+}
+
+// A magnet link without a name of its own is listed under ours, in the language of the moment.
+TEST_F(DownloadsPageTest, AnUnnamedMagnetIsListedUnderANameInThePagesLanguage) {
+    auto* field = page_->findChild<QPlainTextEdit*>("downloadsLinkField");
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("magnet:?xt=urn:btih:zz"));
+    QTest::mouseClick(page_->findChild<QPushButton*>("downloadsAddLinks"), Qt::LeftButton);
+    ASSERT_EQ(model_->items().size(), 1u);
+    const QUuid id = model_->items().front().id;
+    const auto shownName = [&] {
+        DownloadRow* row = page_->row(id);
+        const auto* name = row == nullptr ? nullptr : row->findChild<TasksElidedLabel*>();
+        return name == nullptr ? QString() : name->fullText();
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return !shownName().isEmpty(); }));
+    EXPECT_EQ(shownName(), QStringLiteral("Magnet link"));
+    const auto restore = qScopeGuard([] { UserDefaults::standard().remove(kAppLanguageSetting.toString()); });
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), QStringLiteral("zh-Hans"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page_.get(), &change);
+    EXPECT_EQ(shownName(), QStringLiteral("磁力链接"));
+    EXPECT_EQ(model_->item(id)->name, QStringLiteral("Magnet link")) << "the entry keeps the key";
+    UserDefaults::standard().setString(kAppLanguageSetting.toString(), QStringLiteral("en"));
+    QCoreApplication::sendEvent(page_.get(), &change);
+    EXPECT_EQ(shownName(), QStringLiteral("Magnet link"));
 }
 
 // A body cut short in its gzip data and a redirect without an address fail with their reasons,

@@ -25,8 +25,9 @@ QString gitFolderMissingSentence();
 
 // What a failed git run tells the user: git's own text, or one sentence of ours where git's
 // would bury what to do (its dozen lines asking who the user is, before a commit), or ours first
-// with git's text as the detail below it (a folder that is no repository).
-QString gitFailureSentence(const QString& gitText);
+// with git's text as the detail below it (a folder that is no repository, a failed fetch, pull or
+// push). `command` is git's subcommand ("fetch", "push", …).
+QString gitFailureSentence(const QString& gitText, const QString& command);
 
 // The service's failure sentences that carry a value (a name, a path, a count), as English formats
 // with numbered places: a client finds a line among them to say it in its own language.

@@ -263,6 +263,7 @@ struct GitPendingRun::State {
     Clock::time_point deadline;
     std::shared_ptr<BlockingChild> child;
     bool waited = false;
+    QString command;
 };
 
 GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, const QStringList& arguments,
@@ -316,6 +317,7 @@ GitPendingRun::GitPendingRun(const GitRunContext& context, const QString& path, 
         options.network || state->askPass ||
         (first == QLatin1String("worktree") && arguments.value(1) == QLatin1String("remove"));
     state->deadline = Clock::now() + (longRun ? context.longDeadline : context.localDeadline);
+    state->command = first;
     state->child = startChild(std::move(child), options.input);
     state_ = std::move(state);
 }
@@ -373,7 +375,7 @@ QByteArray GitPendingRun::wait() {
     if (!accepted) {
         for (const QString& text : {trimmed(result.standardError), trimmed(result.standardOutput)}) {
             if (!text.isEmpty()) {
-                throw GitFailure(gitFailureSentence(text));
+                throw GitFailure(gitFailureSentence(text, state.command));
             }
         }
         throw GitFailure(QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The Git operation failed.")));

@@ -402,6 +402,15 @@ QSize GitFilesView::minimumSizeHint() const {
     return least;
 }
 
+void GitFilesView::showOpenDocument() {
+    if (!editor_.document()) {
+        return;
+    }
+    if (QTreeWidgetItem* item = itemFor(editor_.document()->path)) {
+        tree_->setCurrentItem(item);
+    }
+}
+
 QTreeWidgetItem* GitFilesView::itemFor(const QString& path) const {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
         if ((*it)->data(0, kFilesPathRole).toString() == path &&

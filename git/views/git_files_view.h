@@ -47,6 +47,9 @@ public:
     QTreeWidgetItem* itemFor(const QString& path) const;
     // Activates a row as a click does.
     void activate(QTreeWidgetItem* item);
+    // The tree's current row back on the open file, after a click on another was kept from
+    // opening it (Keep Editing).
+    void showOpenDocument();
     // As tall as the file column needs at its width: its wrapped sentences whole (a missing
     // folder's, with "Try Again"), the tree at its least. What holds the view scrolls rather
     // than squeeze them.

@@ -5,6 +5,7 @@
 
 #include "core/launch.h"
 #include "core/path_bytes.h"
+#include "core/sentence_format.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/tolm_button_style.h"
@@ -657,10 +658,13 @@ void GitWorkspaceView::updateFileEditor() {
 
 void GitWorkspaceView::showLeavePrompt() {
     GitFileEditorModel& editor = model_.fileEditor();
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QString(),
-                        lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes.")),
-                        QMessageBox::NoButton, this);
+    // Named, since the click that asks is on another file.
+    const QString name = editor.document() ? editor.document()->path : QString();
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QString(),
+        name.isEmpty() ? lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes."))
+                       : fillSentence(lookup(QT_TRANSLATE_NOOP("Localizable", "“%1” has unsaved changes.")), {name}),
+        QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("gitLeavePrompt"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -677,13 +681,18 @@ void GitWorkspaceView::showLeavePrompt() {
         if (!model.leavePrompt()) {
             return;
         }
-        model.resolveLeavePrompt(button == discard ? GitFileEditorModel::LeaveChoice::discardDraft
-                                 : button == save  ? GitFileEditorModel::LeaveChoice::saveAndContinue
-                                                   : GitFileEditorModel::LeaveChoice::keepEditing);
+        const auto choice = button == discard ? GitFileEditorModel::LeaveChoice::discardDraft
+                            : button == save  ? GitFileEditorModel::LeaveChoice::saveAndContinue
+                                              : GitFileEditorModel::LeaveChoice::keepEditing;
+        model.resolveLeavePrompt(choice);
+        if (choice == GitFileEditorModel::LeaveChoice::keepEditing) {
+            filesView_->showOpenDocument();
+        }
     });
     connect(box, &QMessageBox::rejected, this, [this] {
         if (model_.fileEditor().leavePrompt()) {
             model_.fileEditor().resolveLeavePrompt(GitFileEditorModel::LeaveChoice::keepEditing);
+            filesView_->showOpenDocument();
         }
     });
     leavePrompt_ = box;

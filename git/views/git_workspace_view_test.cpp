@@ -1004,13 +1004,15 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
     QTest::keyClicks(files->surface(), "more");
     ASSERT_TRUE(editor.dirty());
 
-    // Another file waits behind the prompt; "Keep Editing" stays on the draft.
+    // Another file clicked waits behind the prompt; "Keep Editing" stays on the draft.
     ASSERT_TRUE(waitUntil([&] { return idle() && !editor.leaving(); }));
-    files->activate(files->itemFor(QStringLiteral("b.txt")));
-    EXPECT_TRUE(editor.leavePrompt());
+    QTest::mouseClick(files->tree()->viewport(), Qt::LeftButton, {},
+                      files->tree()->visualItemRect(files->itemFor(QStringLiteral("b.txt"))).center());
+    ASSERT_TRUE(waitUntil([&] { return editor.leavePrompt(); }));
     QMessageBox* prompt = waitForConfirmation(QStringLiteral("gitLeavePrompt"));
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->text(), QStringLiteral("The file has unsaved changes."));
+    // It names the file it keeps, since the click was on another.
+    EXPECT_EQ(prompt->text(), QStringLiteral("“a.txt” has unsaved changes."));
     EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Unsaved Changes"));
     testing::keepScreenshot(view->grab().toImage(), QStringLiteral("git-files-leave-prompt"));
     QAbstractButton* keep = nullptr;
@@ -1027,6 +1029,8 @@ TEST_F(GitWorkspaceViewTest, TheFilesTabHoldsADirtyDraftBehindThePromptAndKeepsI
     ASSERT_TRUE(waitUntil([&] { return !editor.leavePrompt(); }));
     EXPECT_EQ(editor.document()->path, QStringLiteral("a.txt"));
     EXPECT_EQ(editor.draft(), QStringLiteral("alpha\nmore"));
+    // The tree's highlight is back on the file still open, not on the one clicked.
+    EXPECT_EQ(files->tree()->currentItem(), files->itemFor(QStringLiteral("a.txt")));
 
     // "Discard Draft" lets the next file in.
     files->activate(files->itemFor(QStringLiteral("b.txt")));
@@ -1117,6 +1121,69 @@ TEST_F(GitWorkspaceViewTest, TheCloneSheetWaitsForTheOpenFileToLetGo) {
 
 namespace brimvale {
 namespace {
+
+// A fetch nothing answers and a push the remote refuses: a sentence of ours in the page's
+// language, git's own lines below it as the detail, and ours re-worded by a live switch.
+TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLines) {
+    struct Case {
+        const char* what;
+        const char* button;
+        const char* sentence;
+        const char* gitSays;
+        std::function<void(const QString& work)> arrange;
+    };
+    const Case cases[] = {
+        {"fetch from an address nothing answers", "gitFetch",
+         "Could not reach the remote repository. Check your network connection and the remote’s address, then "
+         "try again.",
+         "fatal: unable to access 'http://127.0.0.1:9/x.git/'",
+         [&](const QString& work) {
+             sandbox.git(work, {QStringLiteral("remote"), QStringLiteral("set-url"), QStringLiteral("origin"),
+                                QStringLiteral("http://127.0.0.1:9/x.git")});
+         }},
+        {"push behind the remote", "gitPush",
+         "The remote branch has commits this branch does not have. Pull first, then push again.",
+         "To ", [&](const QString& work) {
+             const QString name = QFileInfo(work).fileName();
+             const QString other = sandbox.cloneWithOrigin(name + QStringLiteral("-other"));
+             GitSandbox::writeFile(other + QLatin1Char('/') + name, "theirs\n");
+             sandbox.git(other, {QStringLiteral("add"), name});
+             sandbox.git(other, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Theirs")});
+             sandbox.git(other, {QStringLiteral("push"), QStringLiteral("-q")});
+             GitSandbox::writeFile(work + QStringLiteral("/mine.txt"), "mine\n");
+             sandbox.git(work, {QStringLiteral("add"), QStringLiteral("mine.txt")});
+             sandbox.git(work, {QStringLiteral("commit"), QStringLiteral("-qm"), QStringLiteral("Mine")});
+         }},
+    };
+    show();
+    int made = 0;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-Hans")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(language.toStdString() + ": " + c.what);
+            useLanguage(language);
+            const QString work = sandbox.cloneWithOrigin(QStringLiteral("transfer-") + QString::number(++made));
+            c.arrange(work);
+            addRepository(work);
+            auto* button = find<QPushButton>(QString::fromLatin1(c.button));
+            ASSERT_TRUE(waitUntil([&] { return idle() && button->isEnabled(); }));
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
+            const QStringList lines = find<QLabel>(QStringLiteral("gitError"))->text().split(QLatin1Char('\n'));
+            ASSERT_GE(lines.size(), 2) << lines.join('|').toStdString();
+            EXPECT_EQ(lines[0], localizedStringForLocale(QString::fromUtf8(c.sentence), QLocale(language)));
+            if (language != QLatin1String("en")) {
+                EXPECT_NE(lines[0], QString::fromUtf8(c.sentence)) << "left in English";
+            }
+            EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.gitSays))) << lines.join('|').toStdString();
+            const QString other = language == QLatin1String("en") ? QStringLiteral("zh-Hans") : QStringLiteral("en");
+            useLanguage(other);
+            EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text().section(QLatin1Char('\n'), 0, 0),
+                      localizedStringForLocale(QString::fromUtf8(c.sentence), QLocale(other)));
+            useLanguage(language);
+            model->clearError();
+        }
+    }
+}
 
 // The Git page's own area in the main window at its smallest, 880 by 620: beside the sidebar and
 // below the menu bar and the page's title.

@@ -105,20 +105,33 @@ QString statusText(int code) {
     if (const auto found = registeredReasons().constFind(code); found != registeredReasons().constEnd()) {
         return capitalizedWords(*found);
     }
+    return QString::fromUtf8(statusClassName(code));
+}
+
+const char* statusClassName(int code) {
     switch (code / 100) {
     case 1:
-        return QStringLiteral("Informational");
+        return QT_TRANSLATE_NOOP("Localizable", "Informational");
     case 2:
-        return QStringLiteral("Success");
+        return QT_TRANSLATE_NOOP("Localizable", "Success");
     case 3:
-        return QStringLiteral("Redirection");
+        return QT_TRANSLATE_NOOP("Localizable", "Redirection");
     case 4:
-        return QStringLiteral("Client Error");
+        return QT_TRANSLATE_NOOP("Localizable", "Client Error");
     case 5:
-        return QStringLiteral("Server Error");
+        return QT_TRANSLATE_NOOP("Localizable", "Server Error");
     default:
-        return QStringLiteral("Unknown");
+        return QT_TRANSLATE_NOOP("Localizable", "Unknown");
     }
+}
+
+bool isStatusClassName(const QString& text) {
+    for (const int code : {100, 200, 300, 400, 500, 0}) {
+        if (text == QLatin1String(statusClassName(code))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace brimvale

@@ -11450,5 +11450,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>%1$@ Recovery files are in %2$@.</source>
         <translation>%1$@ Recovery files are in %2$@.</translation>
     </message>
+    <message>
+        <source>The remote branch has commits this branch does not have. Pull first, then push again.</source>
+        <translation>The remote branch has commits this branch does not have. Pull first, then push again.</translation>
+    </message>
+    <message>
+        <source>The remote repository refused your credentials. Check your user name and password, token or SSH key, then try again.</source>
+        <translation>The remote repository refused your credentials. Check your user name and password, token or SSH key, then try again.</translation>
+    </message>
+    <message>
+        <source>The remote repository was not found at its address. Check the address with “git remote -v” in a terminal.</source>
+        <translation>The remote repository was not found at its address. Check the address with “git remote -v” in a terminal.</translation>
+    </message>
+    <message>
+        <source>Could not reach the remote repository. Check your network connection and the remote’s address, then try again.</source>
+        <translation>Could not reach the remote repository. Check your network connection and the remote’s address, then try again.</translation>
+    </message>
+    <message>
+        <source>Pushing to the remote repository failed. Git’s message is below.</source>
+        <translation>Pushing to the remote repository failed. Git’s message is below.</translation>
+    </message>
+    <message>
+        <source>Pulling from the remote repository failed. Git’s message is below.</source>
+        <translation>Pulling from the remote repository failed. Git’s message is below.</translation>
+    </message>
+    <message>
+        <source>Fetching from the remote repository failed. Git’s message is below.</source>
+        <translation>Fetching from the remote repository failed. Git’s message is below.</translation>
+    </message>
+    <message>
+        <source>Informational</source>
+        <translation>Informational</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Redirection</source>
+        <translation>Redirection</translation>
+    </message>
+    <message>
+        <source>Client Error</source>
+        <translation>Client Error</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>Server Error</translation>
+    </message>
+    <message>
+        <source>aria2 found nothing it can download in this link. Copy the whole link again and add it.</source>
+        <translation>aria2 found nothing it can download in this link. Copy the whole link again and add it.</translation>
+    </message>
+    <message>
+        <source>Magnet link</source>
+        <translation>Magnet link</translation>
+    </message>
+    <message>
+        <source>“%1” has unsaved changes.</source>
+        <translation>“%1” has unsaved changes.</translation>
+    </message>
 </context>
 </TS>

@@ -11437,5 +11437,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>%1$@ Recovery files are in %2$@.</source>
         <translation>%1$@恢复文件位于 %2$@。</translation>
     </message>
+    <message>
+        <source>The remote branch has commits this branch does not have. Pull first, then push again.</source>
+        <translation>远程分支有此分支没有的提交。请先拉取，然后再次推送。</translation>
+    </message>
+    <message>
+        <source>The remote repository refused your credentials. Check your user name and password, token or SSH key, then try again.</source>
+        <translation>远程仓库拒绝了你的凭据。请检查你的用户名和密码、令牌或 SSH 密钥，然后重试。</translation>
+    </message>
+    <message>
+        <source>The remote repository was not found at its address. Check the address with “git remote -v” in a terminal.</source>
+        <translation>在其地址处找不到远程仓库。请在终端中用“git remote -v”检查地址。</translation>
+    </message>
+    <message>
+        <source>Could not reach the remote repository. Check your network connection and the remote’s address, then try again.</source>
+        <translation>无法连接到远程仓库。请检查你的网络连接和远程仓库的地址，然后重试。</translation>
+    </message>
+    <message>
+        <source>Pushing to the remote repository failed. Git’s message is below.</source>
+        <translation>推送到远程仓库失败。Git 的消息如下。</translation>
+    </message>
+    <message>
+        <source>Pulling from the remote repository failed. Git’s message is below.</source>
+        <translation>从远程仓库拉取失败。Git 的消息如下。</translation>
+    </message>
+    <message>
+        <source>Fetching from the remote repository failed. Git’s message is below.</source>
+        <translation>从远程仓库获取失败。Git 的消息如下。</translation>
+    </message>
+    <message>
+        <source>Informational</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Redirection</source>
+        <translation>重定向</translation>
+    </message>
+    <message>
+        <source>Client Error</source>
+        <translation>客户端错误</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+    <message>
+        <source>aria2 found nothing it can download in this link. Copy the whole link again and add it.</source>
+        <translation>aria2 在此链接中找不到可以下载的内容。请重新复制完整的链接后再添加。</translation>
+    </message>
+    <message>
+        <source>Magnet link</source>
+        <translation>磁力链接</translation>
+    </message>
+    <message>
+        <source>“%1” has unsaved changes.</source>
+        <translation>“%1”有未保存的更改。</translation>
+    </message>
 </context>
 </TS>

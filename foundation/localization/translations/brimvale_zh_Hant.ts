@@ -11437,5 +11437,65 @@ The selected files and folders, including folder contents, will be permanently d
         <source>%1$@ Recovery files are in %2$@.</source>
         <translation>%1$@復原檔案位於 %2$@。</translation>
     </message>
+    <message>
+        <source>The remote branch has commits this branch does not have. Pull first, then push again.</source>
+        <translation>遠端分支有此分支沒有的提交。請先拉取，然後再次推送。</translation>
+    </message>
+    <message>
+        <source>The remote repository refused your credentials. Check your user name and password, token or SSH key, then try again.</source>
+        <translation>遠端儲存庫拒絕了你的憑證。請檢查你的使用者名稱和密碼、權杖或 SSH 金鑰，然後重試。</translation>
+    </message>
+    <message>
+        <source>The remote repository was not found at its address. Check the address with “git remote -v” in a terminal.</source>
+        <translation>在其位址處找不到遠端儲存庫。請在終端機中用「git remote -v」檢查位址。</translation>
+    </message>
+    <message>
+        <source>Could not reach the remote repository. Check your network connection and the remote’s address, then try again.</source>
+        <translation>無法連線到遠端儲存庫。請檢查你的網路連線和遠端儲存庫的位址，然後重試。</translation>
+    </message>
+    <message>
+        <source>Pushing to the remote repository failed. Git’s message is below.</source>
+        <translation>推送到遠端儲存庫失敗。Git 的訊息如下。</translation>
+    </message>
+    <message>
+        <source>Pulling from the remote repository failed. Git’s message is below.</source>
+        <translation>從遠端儲存庫拉取失敗。Git 的訊息如下。</translation>
+    </message>
+    <message>
+        <source>Fetching from the remote repository failed. Git’s message is below.</source>
+        <translation>從遠端儲存庫擷取失敗。Git 的訊息如下。</translation>
+    </message>
+    <message>
+        <source>Informational</source>
+        <translation>資訊</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Redirection</source>
+        <translation>重新導向</translation>
+    </message>
+    <message>
+        <source>Client Error</source>
+        <translation>用戶端錯誤</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>伺服器錯誤</translation>
+    </message>
+    <message>
+        <source>aria2 found nothing it can download in this link. Copy the whole link again and add it.</source>
+        <translation>aria2 在此連結中找不到可以下載的內容。請重新拷貝完整的連結後再加入。</translation>
+    </message>
+    <message>
+        <source>Magnet link</source>
+        <translation>磁力連結</translation>
+    </message>
+    <message>
+        <source>“%1” has unsaved changes.</source>
+        <translation>「%1」有未儲存的變更。</translation>
+    </message>
 </context>
 </TS>
