@@ -34,8 +34,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 
-// Work would be lost: "Keep Editing", and the destructive `leave` ("Quit Without Saving").
-bool showLosingWorkAlert(const QString& message, const QString& informative, const QString& leave) {
+// Work would be lost: "Keep Editing", and the destructive `leave` ("Quit Without Saving"), in a
+// window titled with `title`, a key of the tables naming what the question is about.
+bool showLosingWorkAlert(const QString& message, const QString& informative, const QString& leave,
+                         const char* title) {
     // Centred over the window the user quit from. Without a parent it was placed over whichever
     // window shows first while none is active (the saving notice has just closed), which could be
     // the tray icon's in the screen's corner.
@@ -45,17 +47,19 @@ bool showLosingWorkAlert(const QString& message, const QString& informative, con
     QPushButton* keep = alert.addButton(Localizer::tr("Keep Editing"), QMessageBox::RejectRole);
     QPushButton* goOn = alert.addButton(leave, QMessageBox::DestructiveRole);
     // Return keeps the work: the keyboard starts on the first answer, never on the destructive one.
-    makeSafeAnswerTheDefault(alert, keep, QT_TRANSLATE_NOOP("Localizable", "Quit"));
+    makeSafeAnswerTheDefault(alert, keep, title);
     alert.exec();
     return alert.clickedButton() == goOn;
 }
 
 bool showQuitAlert(const QString& message, const QString& informative) {
-    return showLosingWorkAlert(message, informative, Localizer::tr("Quit Without Saving"));
+    return showLosingWorkAlert(message, informative, Localizer::tr("Quit Without Saving"),
+                               QT_TRANSLATE_NOOP("Localizable", "Quit"));
 }
 
 bool showSignOutAlert(const QString& message, const QString& informative) {
-    return showLosingWorkAlert(message, informative, Localizer::tr("Sign Out Without Saving"));
+    return showLosingWorkAlert(message, informative, Localizer::tr("Sign Out Without Saving"),
+                               QT_TRANSLATE_NOOP("Localizable", "Sign Out"));
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ public:
             timer_.stop();
             asked = box->text();
             said = box->informativeText();
+            titled = box->windowTitle();
             auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             startsOn = focused != nullptr ? focused->text() : describeWidget(QApplication::focusWidget());
             if (whenShown) {
@@ -208,6 +209,7 @@ public:
     QString asked;
     QString said;
     QString startsOn;
+    QString titled;
 
 private:
     QTimer timer_;
@@ -2743,11 +2745,12 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
         std::function<void()> start;
         QString title;
         QString sentence;
+        QString windowTitle;  // the title bar's: what the question is about
     };
     const Way ways[] = {
         {"Ctrl+Q", [] { ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+q"))); },
          Localizer::tr("Quit without saving?"),
-         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
+         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits."), Localizer::tr("Quit")},
         {"the tray's Quit",
          [] {
              // What the tray menu's entry runs; the tray's own menu is built from these.
@@ -2760,10 +2763,10 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
              ADD_FAILURE() << "the tray menu has no Quit";
          },
          Localizer::tr("Quit without saving?"),
-         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits.")},
+         Localizer::tr("Unsaved changes in Git are lost when Brimvale quits."), Localizer::tr("Quit")},
         {"a sign-out", [] { launch(AccountSession::shared().signOut(), [](std::exception_ptr) {}); },
          Localizer::tr("Sign out without saving?"),
-         Localizer::tr("Unsaved changes in Git are lost when you sign out.")},
+         Localizer::tr("Unsaved changes in Git are lost when you sign out."), Localizer::tr("Sign Out")},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -2779,6 +2782,7 @@ TEST_F(RunningApplication, GitsOpenFileWithAnUnsavedWordIsAskedAboutAtAQuitAndAS
         answer.stop();
         ASSERT_FALSE(exited) << "it quit without a word";
         EXPECT_EQ(answer.asked, way.title);
+        EXPECT_EQ(answer.titled, way.windowTitle);
         EXPECT_TRUE(answer.said.startsWith(way.sentence)) << answer.said.toStdString();
         EXPECT_TRUE(answer.said.contains(where))
             << "the open file is not named: " << answer.said.toStdString();
