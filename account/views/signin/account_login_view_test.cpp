@@ -8,7 +8,10 @@
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "platform/browser/browser_opener.h"
+#include "account/views/signin/account_turnstile.h"
+#include "foundation/localization/localizer.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/refused_port.h"
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
@@ -492,6 +495,62 @@ TEST_F(AccountLoginViewTest, AScrollBarStandsBesideTheStepsOnlyWhenTheirLinesDoN
             look("code");
             find<QPushButton>(*view, "account-use-another-email")->click();
             ASSERT_TRUE(waitUntil([&] { return !session_->challenge().has_value(); }));
+        }
+    }
+}
+
+// "Sign in with email" with the service out of reach (no network): the verification's place says
+// there is no connection and what to do, with Retry, in the app's language and again after a live
+// switch, whole at both sizes; Retry tries again and says the same; the web engine's error page
+// never shows.
+TEST_F(AccountLoginViewTest, WithoutAConnectionTheVerificationSaysSoInItsPlace) {
+    const ::brimvale::testing::RefusedPort refused;
+    QUrl closed(QStringLiteral("https://127.0.0.1"));
+    closed.setPort(refused.port());
+    environment_ = AccountEnvironment{QStringLiteral("local"), closed};
+    Computer offline;
+    const std::unique_ptr<AccountSession> session = start(offline, &browser_);
+    const char* const sentence =
+        "There is no connection to the sign-in service. Check that this computer is online, then retry.";
+    testing::TestLanguages languages;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
+            languages.use(shown);
+            const QString where = AppLanguage(shown).rawValue() + QStringLiteral("-") + QString::number(size.width());
+            SCOPED_TRACE(where.toStdString());
+            AccountLoginView view(*session);
+            view.resize(size);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            QTest::mouseClick(find<QPushButton>(view, "account-email-toggle"), Qt::LeftButton);
+            ASSERT_NE(view.turnstile(), nullptr);
+            AccountTurnstile& turnstile = *view.turnstile();
+            QLabel* said = turnstile.failureSentence();
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                ASSERT_TRUE(waitUntil([&] { return turnstile.failed() && said->text() != QString(); },
+                                      std::chrono::seconds(30)));
+                ASSERT_TRUE(waitUntil([&] { return said->text() == Localizer::tr(sentence); }))
+                    << said->text().toStdString();
+                EXPECT_TRUE(said->isVisible());
+                EXPECT_TRUE(turnstile.retryButton()->isVisible());
+                EXPECT_FALSE(turnstile.webView()->isVisible()) << "the web engine's error page shows";
+                EXPECT_GE(said->height(), said->heightForWidth(said->width())) << "the sentence is cut";
+                const QRect inView(said->mapTo(&view, QPoint()), said->size());
+                EXPECT_TRUE(view.rect().contains(inView));
+                if (attempt == 0) {
+                    testing::keepScreenshot(view.grab().toImage(), QStringLiteral("sign-in-offline-") + where);
+                    QTest::mouseClick(turnstile.retryButton(), Qt::LeftButton);
+                }
+            }
+            // Said again in the other language, in place.
+            const AppLanguage other =
+                shown == AppLanguage::english ? AppLanguage::simplifiedChinese : AppLanguage::english;
+            languages.use(other);
+            const QString again =
+                localizedStringForLocale(QString::fromUtf8(sentence), QLocale(AppLanguage(other).rawValue()));
+            EXPECT_TRUE(waitUntil([&] { return said->text() == again; })) << said->text().toStdString();
+            EXPECT_EQ(turnstile.retryButton()->text(),
+                      localizedStringForLocale(QStringLiteral("Retry"), QLocale(AppLanguage(other).rawValue())));
         }
     }
 }

@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHideEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QVBoxLayout>
 #include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -87,15 +89,33 @@ AccountTurnstile::AccountTurnstile(AccountEnvironment environment, Options optio
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    retry_ = new QPushButton(this);
+    layout->setSpacing(0);
+    // The frame keeps the page's height whatever it shows, so the form never moves.
+    frame_ = new QWidget(this);
+    frame_->setFixedHeight(kHeight);
+    frame_->installEventFilter(this);
+    layout->addWidget(frame_);
+    failure_ = new QWidget(frame_);
+    failure_->setObjectName(QStringLiteral("account-turnstile-failure"));
+    auto* failureColumn = new QVBoxLayout(failure_);
+    failureColumn->setContentsMargins(0, 0, 0, 0);
+    failureColumn->setSpacing(2);
+    failureColumn->addStretch(1);
+    sentence_ = new QLabel(failure_);
+    sentence_->setObjectName(QStringLiteral("account-turnstile-sentence"));
+    sentence_->setWordWrap(true);
+    sentence_->setAlignment(Qt::AlignCenter);
+    sentence_->setTextFormat(Qt::PlainText);
+    failureColumn->addWidget(sentence_);
+    retry_ = new QPushButton(failure_);
     retry_->setFlat(true);
     retry_->setObjectName(QStringLiteral("account-turnstile-retry"));
     retry_->setStyleSheet(QStringLiteral("QPushButton { color: #0A84FF; border: none; font-size: 11px; }"));
-    retry_->setText(Localizer::tr("Verification unavailable. Retry"));
-    retry_->setVisible(false);
     connect(retry_, &QPushButton::clicked, this, &AccountTurnstile::retry);
-    layout->addWidget(retry_, 0, Qt::AlignHCenter);
+    failureColumn->addWidget(retry_, 0, Qt::AlignHCenter);
+    failureColumn->addStretch(1);
+    failure_->setVisible(false);
+    sayFailure();
 
     loadTimeout_.setSingleShot(true);
     connect(&loadTimeout_, &QTimer::timeout, this, [this] {
@@ -139,13 +159,11 @@ void AccountTurnstile::rebuildWebView() {
     discardWebView();
     const quint64 generation = generation_;
     const QPointer<AccountTurnstile> self(this);
-    auto* view = new WebView(this);
+    auto* view = new WebView(frame_);
     view->setObjectName(QStringLiteral("account-turnstile"));
-    view->setFixedHeight(kHeight);
-    QSizePolicy keepsItsPlace = view->sizePolicy();
-    keepsItsPlace.setRetainSizeWhenHidden(true);
-    view->setSizePolicy(keepsItsPlace);
-    view->setVisible(!veiled_);
+    view->setGeometry(frame_->rect());
+    view->setVisible(!veiled_ && !failed_);
+    unreachable_ = false;
     auto* page = new TurnstilePage(
         policy_,
         [self, generation](std::optional<QString> token) {
@@ -173,6 +191,15 @@ void AccountTurnstile::rebuildWebView() {
     // Only the page's own first load counts: later loads are the result address (cancelled on
     // purpose) or frames, whose failures say nothing about the verification.
     firstLoadPending_ = true;
+    // Says why the page's own load failed; it comes after loadFinished.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this, generation](const QWebEngineLoadingInfo& info) {
+        if (generation != generation_ || info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
+            info.url() != policy_.pageUrl()) {
+            return;
+        }
+        unreachable_ = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain;
+        sayFailure();
+    });
     connect(page, &QWebEnginePage::loadFinished, this, [this, generation](bool ok) {
         if (generation != generation_ || !firstLoadPending_) {
             return;
@@ -195,7 +222,7 @@ void AccountTurnstile::rebuildWebView() {
             answer.rejectCertificate();
         }
     });
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, view);
+    failure_->raise();
     view_ = view;
     loadTimeout_.start(options_.loadTimeout);
     view->load(policy_.pageUrl());
@@ -243,17 +270,45 @@ void AccountTurnstile::setToken(const QString& token) {
 void AccountTurnstile::setVeiled(bool veiled) {
     veiled_ = veiled;
     if (view_ != nullptr) {
-        view_->setVisible(!veiled);
+        view_->setVisible(!veiled_ && !failed_);
     }
 }
 
 void AccountTurnstile::setFailed(bool failed) {
-    retry_->setVisible(failed);
-    if (failed_ == failed) {
-        return;
-    }
+    const bool changed = failed_ != failed;
     failed_ = failed;
-    Q_EMIT failedChanged(failed_);
+    // The web engine's own error page never shows: the sentence takes its place.
+    if (view_ != nullptr) {
+        view_->setVisible(!veiled_ && !failed_);
+    }
+    sayFailure();
+    failure_->setVisible(failed);
+    if (changed) {
+        Q_EMIT failedChanged(failed_);
+    }
+}
+
+void AccountTurnstile::sayFailure() {
+    sentence_->setText(unreachable_
+                           ? Localizer::tr("There is no connection to the sign-in service. Check that this "
+                                           "computer is online, then retry.")
+                           : Localizer::tr("The verification could not be loaded. Retry, or try again later."));
+    retry_->setText(Localizer::tr("Retry"));
+}
+
+void AccountTurnstile::placeFailure() {
+    const QRect area = frame_->rect();
+    failure_->setGeometry(area);
+    if (view_ != nullptr) {
+        view_->setGeometry(area);
+    }
+}
+
+bool AccountTurnstile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frame_ && event->type() == QEvent::Resize) {
+        placeFailure();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void AccountTurnstile::hideEvent(QHideEvent* event) {
@@ -266,7 +321,7 @@ void AccountTurnstile::hideEvent(QHideEvent* event) {
 void AccountTurnstile::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        retry_->setText(Localizer::tr("Verification unavailable. Retry"));
+        sayFailure();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QWebEngineView;
 
@@ -53,6 +54,9 @@ public:
     bool failed() const { return failed_; }
     QWebEngineView* webView() const;
     QPushButton* retryButton() const { return retry_; }
+    // Why the page failed and what to do, shown in the page's place instead of the web engine's
+    // own error page.
+    QLabel* failureSentence() const { return sentence_; }
     const TurnstileNavigationPolicy& policy() const { return policy_; }
 
     // Drops the token and the failure and loads the page in a new web view.
@@ -77,6 +81,9 @@ private:
     void deliver(quint64 generation, const std::optional<QString>& token);
     void setToken(const QString& token);
     void setFailed(bool failed);
+    void sayFailure();
+    void placeFailure();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TurnstileNavigationPolicy policy_;
     Options options_;
@@ -88,7 +95,13 @@ private:
     // The current web view's first load has neither ended nor been answered by a result.
     bool firstLoadPending_ = false;
     QPointer<QWebEngineView> view_;
+    // The page's frame: the web view, or in its place the failure's sentence and Retry.
+    QWidget* frame_ = nullptr;
+    QWidget* failure_ = nullptr;
+    QLabel* sentence_ = nullptr;
     QPushButton* retry_ = nullptr;
+    // The first load failed to reach the service at all (no network, no name, refused).
+    bool unreachable_ = false;
     QTimer loadTimeout_;
     std::unique_ptr<DiagnosticsClock::Timer> expiry_;
 };

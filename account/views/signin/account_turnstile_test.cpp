@@ -7,6 +7,7 @@
 #include "testing/support/refused_port.h"
 #include "testing/support/wait_until.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -63,6 +64,9 @@ TEST_F(AccountTurnstileTest, AnUnknownAuthorityOrANonHttpsOriginShowsNoPage) {
     ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
     EXPECT_TRUE(turnstile.token().isEmpty());
     EXPECT_TRUE(turnstile.retryButton()->isVisible());
+    // The service answered, with a certificate not trusted: no word of a missing connection.
+    EXPECT_EQ(turnstile.failureSentence()->text(),
+              QStringLiteral("The verification could not be loaded. Retry, or try again later."));
 
     QUrl plain(server_->origin());
     plain.setScheme(QStringLiteral("http"));
@@ -71,6 +75,36 @@ TEST_F(AccountTurnstileTest, AnUnknownAuthorityOrANonHttpsOriginShowsNoPage) {
     QTest::qWait(1000);
     EXPECT_TRUE(refused.token().isEmpty());
     EXPECT_EQ(pageLoads(), 0) << "the policy refuses the page's own load";
+}
+
+// No network as the web engine meets it: a name that does not resolve, a port nobody listens on.
+// The page's place says so and what to do, with Retry, and the engine's error page never shows.
+TEST_F(AccountTurnstileTest, APageThatCannotBeReachedSaysThereIsNoConnection) {
+    const testing::RefusedPort refused;
+    QUrl closed(QStringLiteral("https://127.0.0.1"));
+    closed.setPort(refused.port());
+    for (const QUrl& origin : {QUrl(QStringLiteral("https://sign-in.invalid")), closed}) {
+        SCOPED_TRACE(origin.toString().toStdString());
+        AccountTurnstile turnstile(AccountEnvironment{QStringLiteral("local"), origin}, options_);
+        turnstile.resize(320, turnstile.sizeHint().height());
+        turnstile.show();
+        const int height = turnstile.sizeHint().height();
+        ASSERT_TRUE(waitUntil([&] { return turnstile.failed(); }, kTurnstilePageWait));
+        EXPECT_EQ(turnstile.failureSentence()->text(),
+                  QStringLiteral("There is no connection to the sign-in service. Check that this computer is "
+                                 "online, then retry."));
+        EXPECT_TRUE(turnstile.failureSentence()->isVisible());
+        EXPECT_EQ(turnstile.retryButton()->text(), QStringLiteral("Retry"));
+        EXPECT_TRUE(turnstile.retryButton()->isVisible());
+        EXPECT_FALSE(turnstile.webView()->isVisible()) << "the web engine's error page shows";
+        EXPECT_EQ(turnstile.sizeHint().height(), height) << "the form below would move";
+        const QRect sentence(turnstile.failureSentence()->mapTo(&turnstile, QPoint()),
+                             turnstile.failureSentence()->size());
+        EXPECT_GE(sentence.height(), turnstile.failureSentence()->heightForWidth(sentence.width()))
+            << "the sentence is cut";
+        EXPECT_TRUE(turnstile.rect().contains(sentence));
+        testing::keepScreenshot(turnstile.grab().toImage(), QStringLiteral("turnstile-no-connection"));
+    }
 }
 
 TEST_F(AccountTurnstileTest, ALoadFailureOffersRetryWhichLoadsANewPage) {

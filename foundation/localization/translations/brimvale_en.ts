@@ -994,7 +994,7 @@
     </message>
     <message>
         <source>Verification unavailable. Retry</source>
-        <translation>Verification unavailable. Retry</translation>
+        <translation type="vanished">Verification unavailable. Retry</translation>
     </message>
     <message>
         <source>Keep Editing</source>
@@ -11509,6 +11509,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%1” has unsaved changes.</source>
         <translation>“%1” has unsaved changes.</translation>
+    </message>
+    <message>
+        <source>There is no connection to the sign-in service. Check that this computer is online, then retry.</source>
+        <translation>There is no connection to the sign-in service. Check that this computer is online, then retry.</translation>
+    </message>
+    <message>
+        <source>The verification could not be loaded. Retry, or try again later.</source>
+        <translation>The verification could not be loaded. Retry, or try again later.</translation>
     </message>
 </context>
 </TS>

@@ -991,7 +991,7 @@
     </message>
     <message>
         <source>Verification unavailable. Retry</source>
-        <translation>验证不可用。重试</translation>
+        <translation type="vanished">验证不可用。重试</translation>
     </message>
     <message>
         <source>Keep Editing</source>
@@ -11496,6 +11496,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%1” has unsaved changes.</source>
         <translation>“%1”有未保存的更改。</translation>
+    </message>
+    <message>
+        <source>There is no connection to the sign-in service. Check that this computer is online, then retry.</source>
+        <translation>无法连接到登录服务。请检查这台电脑是否已联网，然后重试。</translation>
+    </message>
+    <message>
+        <source>The verification could not be loaded. Retry, or try again later.</source>
+        <translation>无法载入验证。请重试，或稍后再试。</translation>
     </message>
 </context>
 </TS>

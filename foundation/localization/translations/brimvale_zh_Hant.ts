@@ -991,7 +991,7 @@
     </message>
     <message>
         <source>Verification unavailable. Retry</source>
-        <translation>驗證不可用。重試</translation>
+        <translation type="vanished">驗證不可用。重試</translation>
     </message>
     <message>
         <source>Keep Editing</source>
@@ -11496,6 +11496,14 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>“%1” has unsaved changes.</source>
         <translation>「%1」有未儲存的變更。</translation>
+    </message>
+    <message>
+        <source>There is no connection to the sign-in service. Check that this computer is online, then retry.</source>
+        <translation>無法連線到登入服務。請檢查這台電腦是否已連上網路，然後重試。</translation>
+    </message>
+    <message>
+        <source>The verification could not be loaded. Retry, or try again later.</source>
+        <translation>無法載入驗證。請重試，或稍後再試。</translation>
     </message>
 </context>
 </TS>
