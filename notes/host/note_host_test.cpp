@@ -195,11 +195,11 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
     MockFileManager fileManager;
     NoteHostPage page(
         std::make_shared<FileManagerRevealer>(fileManager.bus.connect(QStringLiteral("notes-reveal"))));
-    // Before there is a folder only choosing one can do anything.
+    // Before there is a folder only choosing one can do anything (New Note says so).
     const QString onlyChoose = QStringLiteral(
-        "['move', 'newNote', 'newFolder', 'rename', 'trash', 'attach', 'reveal', 'save'].map((id) => "
+        "['move', 'newFolder', 'rename', 'trash', 'attach', 'reveal', 'save'].map((id) => "
         "document.getElementById(id).disabled).join() + ' ' + document.getElementById('choose').disabled");
-    ASSERT_TRUE(page.waitFor(onlyChoose + QStringLiteral(" === 'true,true,true,true,true,true,true,true false'")));
+    ASSERT_TRUE(page.waitFor(onlyChoose + QStringLiteral(" === 'true,true,true,true,true,true,true false'")));
     page.click("choose");
     ASSERT_TRUE(page.waitFor(
         QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
@@ -284,6 +284,60 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
 
 // The panels are the real file dialogs, answered as a person answers them; each answer reaches
 // the page, and the next click opens the next dialog rather than saying "busy".
+// Before a folder is chosen: the buttons that cannot act look faded beside Choose Folder, and New
+// Note clicked says to choose a folder first, in the page's language and again after a switch.
+TEST(NoteHostPage, BeforeAFolderIsChosenTheButtonsLookDisabledAndNewNoteSaysWhatToDo) {
+    NoteHostPage page;
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('move').disabled")));
+    const auto opacity = [&](const char* id) {
+        return page
+            .evaluate(QStringLiteral("Number(getComputedStyle(document.getElementById('%1')).opacity)")
+                          .arg(QLatin1String(id)))
+            .get<double>();
+    };
+    for (const char* id : {"move", "newFolder", "rename", "trash", "attach", "reveal", "save"}) {
+        EXPECT_LT(opacity(id), 0.6) << id << " looks as if it could act";
+    }
+    EXPECT_EQ(opacity("choose"), 1.0);
+    EXPECT_EQ(opacity("newNote"), 1.0);
+    struct Said {
+        const char* language;
+        const char* sentence;
+    };
+    const Said said[] = {{"en", "Choose a folder for your notes first."},
+                         {"zh-Hans", "请先为笔记选择一个文件夹。"}};
+    const auto footer = [&] {
+        return QString::fromStdString(
+            page.evaluate(QStringLiteral("document.getElementById('status').textContent")).get<std::string>());
+    };
+    for (const Said& s : said) {
+        SCOPED_TRACE(s.language);
+        page.evaluate(QStringLiteral("window.Note.setLanguage('%1')").arg(QLatin1String(s.language)));
+        page.evaluate(QStringLiteral("document.getElementById('status').textContent = ''"));
+        // Clicked as a person clicks it.
+        const json at = page.evaluate(QStringLiteral(
+            "(() => { const r = document.getElementById('newNote').getBoundingClientRect(); "
+            "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()"));
+        QTest::mouseClick(page.host->view()->focusProxy(), Qt::LeftButton, {},
+                          QPoint(at[0].get<int>(), at[1].get<int>()));
+        ASSERT_TRUE(::brimvale::testing::waitUntil([&] { return !footer().isEmpty(); }));
+        EXPECT_EQ(footer(), QString::fromUtf8(s.sentence));
+        EXPECT_TRUE(page.state()["current"].is_null()) << "a note was made";
+        for (const QSize size : {QSize(880 - 230, 620 - 60), QSize(1024 - 230, 700 - 60)}) {
+            page.host->view()->resize(size);
+            QTest::qWait(200);
+            if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+                page.host->view()->grab().save(shots + QStringLiteral("/notes-no-folder-%1-%2.png")
+                                                           .arg(QLatin1String(s.language))
+                                                           .arg(size.width()));
+            }
+        }
+    }
+    // Said again in the other language, in place.
+    page.evaluate(QStringLiteral("window.Note.setLanguage('en')"));
+    EXPECT_EQ(footer(), QStringLiteral("Choose a folder for your notes first."));
+}
+
 TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     NoteHostPage page(std::make_shared<FakeItemRevealer>(), NoteHostPage::Panels::fileDialogs);
     page.folder.write(QStringLiteral("plan.md"), "# plan\n");

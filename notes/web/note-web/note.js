@@ -150,8 +150,9 @@
     const tree = $("tree");
     tree.replaceChildren();
     $("rootName").textContent = state.root || t("noFolder");
-    // Until there is a folder, only choosing one can do anything.
-    for (const id of ["move", "newNote", "newFolder", "rename", "trash", "attach", "reveal", "save"]) { $(id).disabled = !state.root; }
+    // Until there is a folder, only choosing one can do anything. New Note stays, to say so: it is
+    // what a newcomer tries first.
+    for (const id of ["move", "newFolder", "rename", "trash", "attach", "reveal", "save"]) { $(id).disabled = !state.root; }
     for (const entry of state.entries.slice().sort(treeOrder)) {
       const item = document.createElement("li");
       const depth = entry.path.split("/").length - 1;
@@ -439,7 +440,10 @@
   // The keyboard goes into the new note's text, as into any document shown, and the keys typed
   // from the click on wait for it there.
   HeldKeys.watch(window);
-  on("newNote", () => HeldKeys.showing(() => create("page")));
+  on("newNote", async () => {
+    if (!state.root) { status(() => errorText("unavailable")); return; }
+    await HeldKeys.showing(() => create("page"));
+  });
   on("newFolder", () => create("dir"));
   on("rename", rename);
   on("trash", trash);
