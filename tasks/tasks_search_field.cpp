@@ -65,6 +65,13 @@ void TasksSearchField::setText(const QString& text) {
     edit_->setText(text);
 }
 
+int TasksSearchField::placeholderWidth() const {
+    const QMargins margins = layout()->contentsMargins();
+    // The line edit keeps 2 pixels each side of its text and 1 for the cursor.
+    const int text = edit_->fontMetrics().horizontalAdvance(edit_->placeholderText()) + 2 * 2 + 1;
+    return margins.left() + 16 + layout()->spacing() + text + margins.right();
+}
+
 bool TasksSearchField::isFocused() const {
     return edit_->hasFocus();
 }

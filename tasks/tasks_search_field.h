@@ -23,6 +23,9 @@ public:
     QLineEdit* lineEdit() const { return edit_; }
     TasksIconButton* clearButton() const { return clear_; }
     bool isFocused() const;
+    // The width that shows the placeholder whole beside the symbol (the clear button shows only
+    // over typed text, where the placeholder is gone).
+    int placeholderWidth() const;
 
 Q_SIGNALS:
     void textChanged(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "tasks/tasks_font.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -32,8 +33,21 @@ void TasksTextLabel::setStruckOut(bool struck) {
 void TasksTextLabel::setMaximumLines(int lines) {
     maximumLines_ = lines;
     setWordWrap(true);
-    setMaximumHeight(fontMetrics().lineSpacing() * lines + 2);
+    limitHeight();
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TasksTextLabel::limitHeight() {
+    // The margins around the text count too: without them the last line was cut through.
+    const QMargins margins = contentsMargins();
+    setMaximumHeight(fontMetrics().lineSpacing() * maximumLines_ + 2 + margins.top() + margins.bottom());
+}
+
+bool TasksTextLabel::event(QEvent* event) {
+    if (maximumLines_ > 0 && (event->type() == QEvent::ContentsRectChange || event->type() == QEvent::FontChange)) {
+        limitHeight();
+    }
+    return QLabel::event(event);
 }
 
 QStringList TasksTextLabel::shownLines() const {
@@ -43,11 +57,15 @@ QStringList TasksTextLabel::shownLines() const {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     const int width = std::max(1, contentsRect().width());
+    // No more lines than the label has room for, so the last one drawn is the one ended with "…".
+    const int room = maximumLines_ > 0 && contentsRect().height() > 0
+                         ? std::clamp(contentsRect().height() / fontMetrics().lineSpacing(), 1, maximumLines_)
+                         : maximumLines_;
     QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (maximumLines_ > 0 && lines.size() == maximumLines_ - 1) {
+        if (room > 0 && lines.size() == room - 1) {
             // The last line shown holds the rest of the text, cut with "…" when it does not fit.
             const QString rest = shown.mid(line.textStart()).simplified();
             lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);

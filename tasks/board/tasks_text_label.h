@@ -24,9 +24,12 @@ public:
     QStringList shownLines() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void limitHeight();
+
     AdaptiveColor color_;
     int maximumLines_ = 0;
 };

@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
@@ -360,7 +362,7 @@ QWidget* TasksWorkspaceView::makeHeader() {
     toolbar->addStretch(1);
     search_ = new TasksSearchField(Localizer::tr("Search tasks…"), header);
     search_->setObjectName(QStringLiteral("tasksSearch"));
-    search_->setMinimumWidth(145);
+    search_->setMinimumWidth(std::max(145, search_->placeholderWidth()));
     search_->setMaximumWidth(310);
     connect(search_, &TasksSearchField::textChanged, this, &TasksWorkspaceView::setQuery);
     toolbar->addWidget(search_, 1);

@@ -638,6 +638,45 @@ TEST_F(TasksWorkspaceViewTest, ALongTitleEndsWithAnEllipsisInTheListAtTheSmalles
     language.setLanguage(AppLanguage::english);
 }
 
+// A title of about 170 characters on a board card: its last line drawn ends with "…" and is drawn
+// whole (not cut through by the card), and the search field shows its placeholder whole, in both
+// languages at the page's room at 880 by 620 and 1024 by 700.
+TEST_F(TasksWorkspaceViewTest, ALongTitleOnTheBoardEndsItsLastLineWithAnEllipsis) {
+    AppLanguageModel language;
+    const QString title = QStringLiteral(
+        "Write the quarterly report for the board, with the figures of every region, the notes of the last "
+        "three meetings, the budget and a summary of what changed since the spring");
+    ASSERT_GE(title.size(), 165);
+    const QString id = addTask(title);
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        for (const QSize size : {QSize(880 - 230, 620 - 57), QSize(1024 - 230, 700 - 57)}) {
+            const std::string where = (shown == AppLanguage::english ? "en " : "zh ") + std::to_string(size.width());
+            SCOPED_TRACE(where);
+            language.setLanguage(shown);
+            showPage(true, size);
+            ASSERT_EQ(view->mainArea(), QStringLiteral("board"));
+            auto* label = qobject_cast<TasksTextLabel*>(
+                view->boardView()->card(id)->findChild<QLabel*>(QStringLiteral("taskTitle")));
+            ASSERT_NE(label, nullptr);
+            const QStringList lines = label->shownLines();
+            EXPECT_GE(lines.size(), 2) << lines.join(u'|').toStdString();
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.join(u'|').toStdString();
+            EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height())
+                << "the last line is cut through: " << lines.size() << " lines in "
+                << label->contentsRect().height() << " pixels";
+            auto* search = view->findChild<TasksSearchField*>(QStringLiteral("tasksSearch"));
+            ASSERT_NE(search, nullptr);
+            const QLineEdit* field = search->lineEdit();
+            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->placeholderText()) + 5)
+                << "the placeholder is cut: " << field->placeholderText().toStdString();
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-board-long-title-%1-%2")
+                                                                .arg(shown == AppLanguage::english ? "en" : "zh")
+                                                                .arg(size.width()));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
 TEST_F(TasksWorkspaceViewTest, AFailedSaveIsSaidWholeInThePagesLanguage) {
     AppLanguageModel language;
     addTask(QStringLiteral("Saved"));
