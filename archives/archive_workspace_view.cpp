@@ -4,6 +4,7 @@
 #include "foundation/controls/accessible_choice.h"
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/controls/reveal_in_file_manager.h"
+#include "foundation/controls/wrapped_sentence.h"
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/file_manager_revealer.h"
@@ -704,8 +705,10 @@ void ArchiveWorkspaceView::rebuildInputs() {
         texts->addWidget(name);
         const auto* issue = std::get_if<ArchiveInput::Issue>(&input.kind);
         if (issue != nullptr && model.mode() != Mode::compress) {
-            texts->addWidget(makeLabel(Localizer::tr(issue->failure.message().toUtf8().constData()), 11,
-                                       QFont::Normal, &tasksRed));
+            QLabel* said = makeLabel(Localizer::tr(issue->failure.message().toUtf8().constData()), 11,
+                                     QFont::Normal, &tasksRed);
+            said->setWordWrap(true);
+            texts->addWidget(said);
         } else if (input.bytes) {
             texts->addWidget(
                 makeLabel(localizedDataSize(*input.bytes), 11, QFont::Normal, &tasksSecondaryText));
@@ -760,11 +763,17 @@ void ArchiveWorkspaceView::rebuildOutcomes() {
             title->addWidget(icon);
             title->addWidget(new TasksElidedLabel(names.join(QStringLiteral(", "))), 1);
             layout->addLayout(title);
-            layout->addWidget(makeLabel(Localizer::tr(outcome.failure->message().toUtf8().constData()), 13,
-                                        QFont::Normal, &tasksSecondaryText));
+            QLabel* sentence = makeLabel(Localizer::tr(outcome.failure->message().toUtf8().constData()), 13,
+                                         QFont::Normal, &tasksSecondaryText);
+            sentence->setWordWrap(true);
+            layout->addWidget(sentence);
             if (ArchiveFailure::carriesText(outcome.failure->failureCase())) {
-                auto* detail = makeLabel(outcome.failure->payload(), 11);
-                detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                // Names and paths, which may be one run longer than the page is wide: broken
+                // anywhere rather than widening the page.
+                auto* detail = new WrappedSentence;
+                detail->setObjectName(QStringLiteral("archiveOutcomeDetail"));
+                detail->setFont(tasksFont(11));
+                detail->setText(outcome.failure->payload());
                 layout->addWidget(detail);
             }
             if (!isBusy() && model.canRetry(outcome)) {

@@ -1,9 +1,14 @@
 #include "archives/archive_workspace_view.h"
 
 #include "archives/testsupport/archive_fixtures.h"
+#include "foundation/controls/wrapped_sentence.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -148,6 +153,74 @@ TEST_F(ArchiveWorkspaceViewTest, RowsShowTheirKindAndOutcomesTheirEnd) {
     languages.use(AppLanguage::simplifiedChinese);
     const ArchiveWorkspaceView rebuilt{&model};
     EXPECT_TRUE(shows(rebuilt, QStringLiteral("目标位置已存在同名项目。")));
+}
+
+// An archive named with 100 Chinese characters, refused: its failure wraps inside the page, which
+// never grows wider than the window's room for it, and "Add More…" and "Change…" stay in view, in
+// both languages at the page's room at 880 by 620 and 1024 by 700.
+TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
+    writeFile(path("in/b.txt"), "b");
+    QString longName;
+    for (int i = 0; i < 100; ++i) {
+        longName += QChar(0x6587 + i % 20);
+    }
+    testing::TestLanguages languages;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        languages.use(shown);
+        for (const QSize size : {QSize(880 - 230, 620 - 57), QSize(1024 - 230, 700 - 57)}) {
+            const QString where = AppLanguage(shown).rawValue() + QLatin1Char('-') + QString::number(size.width());
+            SCOPED_TRACE(where.toStdString());
+            model.clear();
+            ArchiveWorkspaceView page{&model};
+            page.resize(size);
+            page.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+            ASSERT_TRUE(page.handleDrop({QUrl::fromLocalFile(path("in/b.txt"))}));
+            ASSERT_TRUE(waitUntil([&] { return !page.isBusy(); }));
+            model.setName(longName);
+            auto* start = page.findChild<QPushButton*>(QStringLiteral("archiveStart"));
+            ASSERT_TRUE(waitUntil([&] { return start->isEnabled(); }));
+            QTest::mouseClick(start, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return !model.isRunning() && !model.outcomes().empty(); },
+                                  std::chrono::seconds(30)));
+            ASSERT_TRUE(waitUntil([&] { return page.outcomeSymbols() == QStringList{"exclamationmark.circle"}; }));
+            QApplication::processEvents();
+            auto* scroll = page.findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            QWidget* content = scroll->widget();
+            EXPECT_LE(content->width(), scroll->viewport()->width()) << "the page grew wider than the window";
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            for (const QLabel* label : page.findChild<QWidget*>(QStringLiteral("archiveResults"))->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty()) {
+                    continue;
+                }
+                const QRect shownAt(label->mapTo(content, QPoint()), label->size());
+                EXPECT_LE(shownAt.right(), scroll->viewport()->width()) << label->text().toStdString();
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0
+                                               ? label->heightForWidth(label->width())
+                                               : label->sizeHint().height())
+                    << "cut: " << label->text().toStdString();
+            }
+            auto* detail = page.findChild<WrappedSentence*>(QStringLiteral("archiveOutcomeDetail"));
+            ASSERT_NE(detail, nullptr) << "the name refused is not shown";
+            EXPECT_EQ(detail->text(), longName);
+            EXPECT_LE(QRect(detail->mapTo(content, QPoint()), detail->size()).right(), scroll->viewport()->width());
+            EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())) << "the name is cut";
+            for (const char* name : {"archiveChooseInputs", "archiveDestination"}) {
+                QWidget* button = nullptr;
+                for (auto* candidate : page.findChildren<QPushButton*>(QString::fromLatin1(name))) {
+                    if (candidate->isVisible()) {
+                        button = candidate;
+                    }
+                }
+                ASSERT_NE(button, nullptr) << name;
+                const QRect inPage(button->mapTo(&page, QPoint()), button->size());
+                EXPECT_TRUE(page.rect().contains(QRect(inPage.topLeft(), QSize(inPage.width(), 1))))
+                    << name << " is out of view at " << inPage.x() << "+" << inPage.width();
+            }
+            testing::keepScreenshot(page.grab().toImage(), QStringLiteral("archive-long-name-") + where);
+        }
+    }
 }
 
 TEST_F(ArchiveWorkspaceViewTest, NarrowPagesStackTheDropPromptAndTheDestination) {
