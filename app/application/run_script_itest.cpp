@@ -96,9 +96,12 @@ QStringList stillRunning(const std::map<pid_t, ProcessEntry>& started, pid_t ses
 }
 
 // With the private runtime folder a login gives, and without one (a user reached over su or a
-// container's shell), where Qt and the sound library make their folders in the temporary one.
+// container's shell), where Qt and the sound library make their folders in the temporary one;
+// SIGTERM to scripts/run alone (`kill`), or to its whole process group as Ctrl+C in a terminal or
+// a service manager stopping the group sends it.
 struct Session {
     bool runtimeFolder;
+    bool wholeGroup;
     const char* name;
 };
 
@@ -199,11 +202,15 @@ TEST_P(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedF
             << needed << " was not started; started: " << names.join(u", ").toStdString();
     }
 
-    ASSERT_EQ(::kill(runPid, SIGTERM), 0);
+    ASSERT_EQ(::kill(GetParam().wholeGroup ? -runPid : runPid, SIGTERM), 0);
     ASSERT_TRUE(run.waitForFinished(60000)) << "scripts/run still runs a minute after SIGTERM";
     const QString printed = QString::fromUtf8(run.readAll());
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.exitCode(), 0) << printed.toStdString();
+    // The display outlives the application's quit: it is stopped once the application has ended.
+    for (const char* broken : {"X11 connection broke", "X connection to"}) {
+        EXPECT_FALSE(printed.contains(QLatin1String(broken))) << printed.toStdString();
+    }
     QStringList left;
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -233,8 +240,9 @@ TEST_P(RunScript, StoppedWithSigtermItStopsTheApplicationAndEverythingItStartedF
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RunScript,
-                         ::testing::Values(Session{true, "WithARuntimeFolder"},
-                                           Session{false, "WithoutARuntimeFolder"}),
+                         ::testing::Values(Session{true, false, "WithARuntimeFolder"},
+                                           Session{false, false, "WithoutARuntimeFolder"},
+                                           Session{true, true, "StoppedAsAGroup"}),
                          [](const ::testing::TestParamInfo<Session>& row) { return row.param.name; });
 
 }  // namespace
