@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -133,12 +135,23 @@ public:
         setFixedHeight(28);
     }
 
+    bool moreBelow() const { return bar_->value() < bar_->maximum(); }
+    // The hint clicked to the end stays a moment, drawn as nothing, to take the clicks that
+    // follow in the same rhythm: they were meant for it, not for the entry it showed over.
+    int catchingFor() const {
+        const qint64 left = clicked_.isValid() ? QApplication::doubleClickInterval() - clicked_.elapsed() : 0;
+        return static_cast<int>(std::max<qint64>(left, 0));
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            bar_->setValue(bar_->value() + std::max(bar_->singleStep(), bar_->pageStep() - height()));
+            clicked_.start();
+            if (moreBelow()) {
+                bar_->setValue(bar_->value() + std::max(bar_->singleStep(), bar_->pageStep() - height()));
+            }
         }
         event->accept();
     }
@@ -146,6 +159,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(bar_, event); }
 
     void paintEvent(QPaintEvent*) override {
+        if (!moreBelow()) {
+            return;
+        }
         QPainter painter(this);
         const QColor background = TolmSidebarPalette::background.resolved();
         QColor clear = background;
@@ -160,6 +176,7 @@ protected:
 
 private:
     QScrollBar* bar_;
+    QElapsedTimer clicked_;
 };
 
 // Return and Enter choose like Space; Up, Down, Home and End ask for another entry. True when
@@ -576,8 +593,14 @@ void TolmSidebar::updateMoreBelow() {
     const QScrollBar* bar = scroll_->verticalScrollBar();
     moreBelow_->setGeometry(0, scroll_->height() - moreBelow_->height(), scroll_->width(),
                             moreBelow_->height());
-    moreBelow_->setVisible(bar->value() < bar->maximum());
+    const auto* hint = static_cast<const MoreBelowHint*>(moreBelow_);
+    const int catching = bar->value() < bar->maximum() ? 0 : hint->catchingFor();
+    moreBelow_->setVisible(bar->value() < bar->maximum() || catching > 0);
+    moreBelow_->update();
     moreBelow_->raise();
+    if (catching > 0) {
+        QTimer::singleShot(catching + 1, this, &TolmSidebar::updateMoreBelow);
+    }
 }
 
 QWidget* TolmSidebar::makeGroupHeader(const TolmSidebarModel::Row& row, QWidget* parent) {

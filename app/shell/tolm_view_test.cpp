@@ -481,8 +481,21 @@ TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
     QTest::mouseClick(hint, Qt::LeftButton, {}, hint->rect().center());
     EXPECT_GT(scroll->verticalScrollBar()->value(), before) << "a click on the hint scrolls the list";
     EXPECT_EQ(view->model()->selection(), selected) << "a click on the hint opens the entry under it";
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    EXPECT_FALSE(hint->isVisible()) << "scrolled to the end";
+    // Clicked on until it hides, as a person does: the click after the last is the hint's too, not
+    // the entry's that stood under it.
+    const QPoint at = hint->mapTo(view.get(), hint->rect().center());
+    for (int click = 0; click < 20 && hint->isVisible() && scroll->verticalScrollBar()->value() <
+                                                                scroll->verticalScrollBar()->maximum();
+         ++click) {
+        QTest::mouseClick(view->childAt(at), Qt::LeftButton, {}, view->childAt(at)->mapFrom(view.get(), at));
+    }
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+    QWidget* next = view->childAt(at);
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton, {}, next->mapFrom(view.get(), at));
+    EXPECT_EQ(view->model()->selection(), selected) << "the click after the last opened the entry under the hint";
+    // Left alone a moment, the entry under it takes clicks again.
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !hint->isVisible(); })) << "scrolled to the end";
     view->resize(1024, 1800);
     EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !hint->isVisible(); })) << "every entry in view";
 }
