@@ -475,11 +475,10 @@ QString ArchiveService::compress(const QStringList& inputs, ArchiveFormat format
             const QString joined = source.path.join(QLatin1Char('/'));
             requireUnchanged(item, source.info, joined);
             report(progress, joined, fractionOf(written, walk.total));
-            if (archive_bridge_writer_add_entry(resources.writer, joined.toUtf8().constData(),
-                                                directory ? 1 : 0,
-                                                static_cast<uint32_t>(source.info.st_mode & 07777),
-                                                source.info.st_size,
-                                                source.info.st_mtim.tv_sec) != archive_bridge_ok) {
+            if (archive_bridge_writer_add_entry(
+                    resources.writer, joined.toUtf8().constData(), directory ? 1 : 0,
+                    static_cast<uint32_t>(source.info.st_mode & 07777), source.info.st_size,
+                    source.info.st_mtim.tv_sec) != archive_bridge_ok) {
                 throw writerFailure(resources.writer);
             }
             if (!directory) {

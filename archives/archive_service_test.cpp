@@ -145,10 +145,11 @@ testing::ToolRun bsdtarAsAUser(const QString& archive, const QString& folder) {
     ::chmod(QFile::encodeName(readable).constData(), 0644);
     ::chmod(QFile::encodeName(folder).constData(), 0777);
     ::chmod(QFile::encodeName(QFileInfo(folder).path()).constData(), 0755);
-    return runTool(QStringLiteral("setpriv"),
-                   {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
-                    QStringLiteral("bsdtar"), QStringLiteral("-xf"), readable},
-                   folder);
+    return runTool(
+        QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+         QStringLiteral("--clear-groups"), QStringLiteral("bsdtar"), QStringLiteral("-xf"), readable},
+        folder);
 }
 
 TEST_F(ArchiveServiceTest, ItemsKeepTheirStoredModesUnderTheUmaskAsBsdtarGivesThem) {
@@ -159,8 +160,8 @@ TEST_F(ArchiveServiceTest, ItemsKeepTheirStoredModesUnderTheUmaskAsBsdtarGivesTh
     writeFile(source + "/bin/run.sh", "#!/bin/sh\n");
     writeFile(source + "/private/key", "secret");
     const std::pair<const char*, mode_t> modes[] = {
-        {"/readme.txt", 0644}, {"/bin/run.sh", 0755}, {"/private/key", 0600},
-        {"", 0755},            {"/bin", 0755},        {"/private", 0700},
+        {"/readme.txt", 0644}, {"/bin/run.sh", 0755}, {"/private/key", 0600}, {"", 0755},
+        {"/bin", 0755},        {"/private", 0700},
     };
     for (const auto& [name, mode] : modes) {
         ASSERT_EQ(::chmod(QFile::encodeName(source + name).constData(), mode), 0) << name;
@@ -182,8 +183,8 @@ TEST_F(ArchiveServiceTest, ItemsKeepTheirStoredModesUnderTheUmaskAsBsdtarGivesTh
         ArchiveFormat format;
         const char* bsdtarFormat;
     };
-    const Made made[] = {{ArchiveFormat::zip, "zip"}, {ArchiveFormat::sevenZip, "7zip"},
-                         {ArchiveFormat::tarGzip, "gnutar"}};
+    const Made made[] = {
+        {ArchiveFormat::zip, "zip"}, {ArchiveFormat::sevenZip, "7zip"}, {ArchiveFormat::tarGzip, "gnutar"}};
     for (const mode_t umask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
         ::umask(umask);
         for (const Made& m : made) {
@@ -192,7 +193,8 @@ TEST_F(ArchiveServiceTest, ItemsKeepTheirStoredModesUnderTheUmaskAsBsdtarGivesTh
             // Staging refuses a folder others can write to without the sticky bit.
             QDir().mkpath(dest);
             ::chmod(QFile::encodeName(dest).constData(), 0755);
-            const QString ours = service.compress({source}, m.format, QStringLiteral("Sample"), dest, false, {});
+            const QString ours =
+                service.compress({source}, m.format, QStringLiteral("Sample"), dest, false, {});
             EXPECT_EQ(modeOf(ours), 0666 & ~umask) << tag.toStdString();
             const QString theirs = dest + "/bsdtar." + fileExtension(m.format);
             const auto wrote =

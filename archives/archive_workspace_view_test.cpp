@@ -6,8 +6,6 @@
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -15,9 +13,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,7 +168,8 @@ TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         languages.use(shown);
         for (const QSize size : {QSize(880 - 230, 620 - 57), QSize(1024 - 230, 700 - 57)}) {
-            const QString where = AppLanguage(shown).rawValue() + QLatin1Char('-') + QString::number(size.width());
+            const QString where =
+                AppLanguage(shown).rawValue() + QLatin1Char('-') + QString::number(size.width());
             SCOPED_TRACE(where.toStdString());
             model.clear();
             ArchiveWorkspaceView page{&model};
@@ -183,14 +184,16 @@ TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
             QTest::mouseClick(start, Qt::LeftButton);
             ASSERT_TRUE(waitUntil([&] { return !model.isRunning() && !model.outcomes().empty(); },
                                   std::chrono::seconds(30)));
-            ASSERT_TRUE(waitUntil([&] { return page.outcomeSymbols() == QStringList{"exclamationmark.circle"}; }));
+            ASSERT_TRUE(
+                waitUntil([&] { return page.outcomeSymbols() == QStringList{"exclamationmark.circle"}; }));
             QApplication::processEvents();
             auto* scroll = page.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
             QWidget* content = scroll->widget();
             EXPECT_LE(content->width(), scroll->viewport()->width()) << "the page grew wider than the window";
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-            for (const QLabel* label : page.findChild<QWidget*>(QStringLiteral("archiveResults"))->findChildren<QLabel*>()) {
+            for (const QLabel* label :
+                 page.findChild<QWidget*>(QStringLiteral("archiveResults"))->findChildren<QLabel*>()) {
                 if (!label->isVisible() || label->text().isEmpty()) {
                     continue;
                 }
@@ -204,7 +207,8 @@ TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
             auto* detail = page.findChild<WrappedSentence*>(QStringLiteral("archiveOutcomeDetail"));
             ASSERT_NE(detail, nullptr) << "the name refused is not shown";
             EXPECT_EQ(detail->text(), longName);
-            EXPECT_LE(QRect(detail->mapTo(content, QPoint()), detail->size()).right(), scroll->viewport()->width());
+            EXPECT_LE(QRect(detail->mapTo(content, QPoint()), detail->size()).right(),
+                      scroll->viewport()->width());
             EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())) << "the name is cut";
             for (const char* name : {"archiveChooseInputs", "archiveDestination"}) {
                 QWidget* button = nullptr;

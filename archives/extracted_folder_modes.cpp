@@ -17,7 +17,8 @@ constexpr mode_t kDefaultFolderMode = 0777;
 void ExtractedFolderModes::recordDefault(const QStringList& components) {
     // Every recorded folder has its parents recorded, so the walk up stops at the first known.
     for (qsizetype length = components.size(); length > 0; --length) {
-        if (!modes_.try_emplace(components.mid(0, length), extractedMode(kDefaultFolderMode, umask_)).second) {
+        if (!modes_.try_emplace(components.mid(0, length), extractedMode(kDefaultFolderMode, umask_))
+                 .second) {
             return;
         }
     }

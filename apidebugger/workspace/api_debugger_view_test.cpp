@@ -50,12 +50,12 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1211,7 +1211,8 @@ TEST_F(ApiDebuggerViewTest, AStatusWithoutAPhraseIsNamedByItsClassInThePagesLang
                          servers_.url(QStringLiteral("http"), QStringLiteral("/status/%1").arg(c.code)));
         sendAndWait(model_->library().history.size());
         const QString english = QString::number(c.code) + QLatin1Char(' ') + QLatin1String(c.className);
-        for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        for (const AppLanguage shown :
+             {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
             const QString expected = shown == AppLanguage::english ? english : QString::fromUtf8(c.chinese);
             // The page as the window makes it anew after a change of language.
             language.setLanguage(shown);

@@ -603,8 +603,10 @@ void ApiResponseView::refresh() {
     if (!response) {
         return;
     }
-    status_->setStatus(shownStatusLine(QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode))),
-                       apiStatusColor(response->statusCode));
+    status_->setStatus(
+        shownStatusLine(
+            QStringLiteral("%1 %2").arg(response->statusCode).arg(statusText(response->statusCode))),
+        apiStatusColor(response->statusCode));
     incomplete_->setVisible(response->isPartial);
     incomplete_->setToolTip(shownNotes(*response));
     duration_->setText(formatApiDuration(response->duration));

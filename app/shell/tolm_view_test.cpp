@@ -484,8 +484,8 @@ TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
     // Clicked on until it hides, as a person does: the click after the last is the hint's too, not
     // the entry's that stood under it.
     const QPoint at = hint->mapTo(view.get(), hint->rect().center());
-    for (int click = 0; click < 20 && hint->isVisible() && scroll->verticalScrollBar()->value() <
-                                                                scroll->verticalScrollBar()->maximum();
+    for (int click = 0; click < 20 && hint->isVisible() &&
+                        scroll->verticalScrollBar()->value() < scroll->verticalScrollBar()->maximum();
          ++click) {
         QTest::mouseClick(view->childAt(at), Qt::LeftButton, {}, view->childAt(at)->mapFrom(view.get(), at));
     }
@@ -493,7 +493,8 @@ TEST_F(TolmViewTest, TheSidebarShowsWhenMoreEntriesLieBelow) {
     QWidget* next = view->childAt(at);
     ASSERT_NE(next, nullptr);
     QTest::mouseClick(next, Qt::LeftButton, {}, next->mapFrom(view.get(), at));
-    EXPECT_EQ(view->model()->selection(), selected) << "the click after the last opened the entry under the hint";
+    EXPECT_EQ(view->model()->selection(), selected)
+        << "the click after the last opened the entry under the hint";
     // Left alone a moment, the entry under it takes clicks again.
     EXPECT_TRUE(brimvale::testing::waitUntil([&] { return !hint->isVisible(); })) << "scrolled to the end";
     view->resize(1024, 1800);

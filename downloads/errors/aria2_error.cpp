@@ -9,9 +9,10 @@ Aria2Error Aria2Error::rpc(int code, const QString& message) {
     // it names no cause a user can act on.
     if (message == QLatin1String("No URI to download.")) {
         return {Kind::rpc, code,
-                QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable", "aria2 found nothing it can download in "
-                                                                   "this link. Copy the whole link again and "
-                                                                   "add it."))};
+                QString::fromUtf8(QT_TRANSLATE_NOOP("Localizable",
+                                                    "aria2 found nothing it can download in "
+                                                    "this link. Copy the whole link again and "
+                                                    "add it."))};
     }
     return {Kind::rpc, code, message};
 }

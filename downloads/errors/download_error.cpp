@@ -148,8 +148,9 @@ const char* const kOwnFormats[] = {
     QT_TRANSLATE_NOOP("Localizable", "aria2 sent an unexpected response."),
     QT_TRANSLATE_NOOP("Localizable", "No free local port for aria2."),
     QT_TRANSLATE_NOOP("Localizable", "The private aria2 settings could not be written."),
-    QT_TRANSLATE_NOOP("Localizable",
-                      "aria2 found nothing it can download in this link. Copy the whole link again and add it."),
+    QT_TRANSLATE_NOOP(
+        "Localizable",
+        "aria2 found nothing it can download in this link. Copy the whole link again and add it."),
     QT_TRANSLATE_NOOP("Localizable", "An unknown error occurred."),
 };
 

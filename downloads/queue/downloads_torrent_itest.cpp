@@ -164,9 +164,10 @@ TEST_F(DownloadsTorrentOnLoopback, AMagnetAria2CannotUseFailsWithASentenceOfOurs
         const DownloadItem failed = entryOf(model, added[0]);
         ASSERT_TRUE(failed.failure);
         EXPECT_EQ(failed.failure->message, QStringLiteral("The download helper reported an error."));
-        EXPECT_EQ(failed.failure->detail.value_or(QString()),
-                  QStringLiteral("aria2 found nothing it can download in this link. Copy the whole link again and "
-                                 "add it."));
+        EXPECT_EQ(
+            failed.failure->detail.value_or(QString()),
+            QStringLiteral("aria2 found nothing it can download in this link. Copy the whole link again and "
+                           "add it."));
     }
 }
 

@@ -23,8 +23,9 @@ constexpr const char* kFilledFailureSentences[] = {
 };
 
 bool containsAny(const QString& text, std::initializer_list<const char*> parts) {
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const char* part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); });
+    return std::any_of(parts.begin(), parts.end(), [&](const char* part) {
+        return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+    });
 }
 
 // Git's words (it runs under LC_ALL=C) for why a transfer failed, most telling first: a push
@@ -36,33 +37,41 @@ const char* transferFailureSentence(const QString& gitText, const QString& comma
         return nullptr;
     }
     if (push && containsAny(gitText, {"[rejected]", "non-fast-forward", "fetch first"})) {
-        return QT_TRANSLATE_NOOP("Localizable", "The remote branch has commits this branch does not have. Pull "
-                                                "first, then push again.");
+        return QT_TRANSLATE_NOOP("Localizable",
+                                 "The remote branch has commits this branch does not have. Pull "
+                                 "first, then push again.");
     }
     if (containsAny(gitText, {"Authentication failed", "Permission denied", "could not read Username",
-                              "could not read Password", "Invalid username or password", "returned error: 401",
-                              "returned error: 403"})) {
-        return QT_TRANSLATE_NOOP("Localizable", "The remote repository refused your credentials. Check your user "
-                                                "name and password, token or SSH key, then try again.");
+                              "could not read Password", "Invalid username or password",
+                              "returned error: 401", "returned error: 403"})) {
+        return QT_TRANSLATE_NOOP("Localizable",
+                                 "The remote repository refused your credentials. Check your user "
+                                 "name and password, token or SSH key, then try again.");
     }
     if (containsAny(gitText, {"does not appear to be a git repository", "not found", "No such remote",
                               "No configured push destination"})) {
-        return QT_TRANSLATE_NOOP("Localizable", "The remote repository was not found at its address. Check the "
-                                                "address with “git remote -v” in a terminal.");
+        return QT_TRANSLATE_NOOP("Localizable",
+                                 "The remote repository was not found at its address. Check the "
+                                 "address with “git remote -v” in a terminal.");
     }
-    if (containsAny(gitText, {"unable to access", "Could not resolve", "Failed to connect", "Connection refused",
-                              "Connection timed out", "timed out", "Network is unreachable",
-                              "Could not read from remote repository", "early EOF", "the remote end hung up"})) {
-        return QT_TRANSLATE_NOOP("Localizable", "Could not reach the remote repository. Check your network "
-                                                "connection and the remote’s address, then try again.");
+    if (containsAny(gitText,
+                    {"unable to access", "Could not resolve", "Failed to connect", "Connection refused",
+                     "Connection timed out", "timed out", "Network is unreachable",
+                     "Could not read from remote repository", "early EOF", "the remote end hung up"})) {
+        return QT_TRANSLATE_NOOP("Localizable",
+                                 "Could not reach the remote repository. Check your network "
+                                 "connection and the remote’s address, then try again.");
     }
     if (push) {
-        return QT_TRANSLATE_NOOP("Localizable", "Pushing to the remote repository failed. Git’s message is below.");
+        return QT_TRANSLATE_NOOP("Localizable",
+                                 "Pushing to the remote repository failed. Git’s message is below.");
     }
     if (command == QLatin1String("pull")) {
-        return QT_TRANSLATE_NOOP("Localizable", "Pulling from the remote repository failed. Git’s message is below.");
+        return QT_TRANSLATE_NOOP("Localizable",
+                                 "Pulling from the remote repository failed. Git’s message is below.");
     }
-    return QT_TRANSLATE_NOOP("Localizable", "Fetching from the remote repository failed. Git’s message is below.");
+    return QT_TRANSLATE_NOOP("Localizable",
+                             "Fetching from the remote repository failed. Git’s message is below.");
 }
 
 }  // namespace

@@ -662,8 +662,9 @@ void GitWorkspaceView::showLeavePrompt() {
     const QString name = editor.document() ? editor.document()->path : QString();
     auto* box = new QMessageBox(
         QMessageBox::Warning, QString(),
-        name.isEmpty() ? lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes."))
-                       : fillSentence(lookup(QT_TRANSLATE_NOOP("Localizable", "“%1” has unsaved changes.")), {name}),
+        name.isEmpty()
+            ? lookup(QT_TRANSLATE_NOOP("Localizable", "The file has unsaved changes."))
+            : fillSentence(lookup(QT_TRANSLATE_NOOP("Localizable", "“%1” has unsaved changes.")), {name}),
         QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("gitLeavePrompt"));
     box->setWindowModality(Qt::WindowModal);

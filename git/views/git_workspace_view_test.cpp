@@ -1134,7 +1134,8 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
     };
     const Case cases[] = {
         {"fetch from an address nothing answers", "gitFetch",
-         "Could not reach the remote repository. Check your network connection and the remote’s address, then "
+         "Could not reach the remote repository. Check your network connection and the remote’s address, "
+         "then "
          "try again.",
          "fatal: unable to access 'http://127.0.0.1:9/x.git/'",
          [&](const QString& work) {
@@ -1142,8 +1143,8 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
                                 QStringLiteral("http://127.0.0.1:9/x.git")});
          }},
         {"push behind the remote", "gitPush",
-         "The remote branch has commits this branch does not have. Pull first, then push again.",
-         "To ", [&](const QString& work) {
+         "The remote branch has commits this branch does not have. Pull first, then push again.", "To ",
+         [&](const QString& work) {
              const QString name = QFileInfo(work).fileName();
              const QString other = sandbox.cloneWithOrigin(name + QStringLiteral("-other"));
              GitSandbox::writeFile(other + QLatin1Char('/') + name, "theirs\n");
@@ -1161,21 +1162,24 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
         for (const Case& c : cases) {
             SCOPED_TRACE(language.toStdString() + ": " + c.what);
             useLanguage(language);
-            const QString work = sandbox.cloneWithOrigin(QStringLiteral("transfer-") + QString::number(++made));
+            const QString work =
+                sandbox.cloneWithOrigin(QStringLiteral("transfer-") + QString::number(++made));
             c.arrange(work);
             addRepository(work);
             auto* button = find<QPushButton>(QString::fromLatin1(c.button));
             ASSERT_TRUE(waitUntil([&] { return idle() && button->isEnabled(); }));
             QTest::mouseClick(button, Qt::LeftButton);
             ASSERT_TRUE(waitUntil([&] { return idle() && model->error().has_value(); }));
-            const QStringList lines = find<QLabel>(QStringLiteral("gitError"))->text().split(QLatin1Char('\n'));
+            const QStringList lines =
+                find<QLabel>(QStringLiteral("gitError"))->text().split(QLatin1Char('\n'));
             ASSERT_GE(lines.size(), 2) << lines.join('|').toStdString();
             EXPECT_EQ(lines[0], localizedStringForLocale(QString::fromUtf8(c.sentence), QLocale(language)));
             if (language != QLatin1String("en")) {
                 EXPECT_NE(lines[0], QString::fromUtf8(c.sentence)) << "left in English";
             }
             EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.gitSays))) << lines.join('|').toStdString();
-            const QString other = language == QLatin1String("en") ? QStringLiteral("zh-Hans") : QStringLiteral("en");
+            const QString other =
+                language == QLatin1String("en") ? QStringLiteral("zh-Hans") : QStringLiteral("en");
             useLanguage(other);
             EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text().section(QLatin1Char('\n'), 0, 0),
                       localizedStringForLocale(QString::fromUtf8(c.sentence), QLocale(other)));

@@ -308,7 +308,8 @@ TEST(NoteHostPage, BeforeAFolderIsChosenTheButtonsLookDisabledAndNewNoteSaysWhat
                          {"zh-Hans", "请先为笔记选择一个文件夹。"}};
     const auto footer = [&] {
         return QString::fromStdString(
-            page.evaluate(QStringLiteral("document.getElementById('status').textContent")).get<std::string>());
+            page.evaluate(QStringLiteral("document.getElementById('status').textContent"))
+                .get<std::string>());
     };
     for (const Said& s : said) {
         SCOPED_TRACE(s.language);

@@ -44,7 +44,8 @@ void TasksTextLabel::limitHeight() {
 }
 
 bool TasksTextLabel::event(QEvent* event) {
-    if (maximumLines_ > 0 && (event->type() == QEvent::ContentsRectChange || event->type() == QEvent::FontChange)) {
+    if (maximumLines_ > 0 &&
+        (event->type() == QEvent::ContentsRectChange || event->type() == QEvent::FontChange)) {
         limitHeight();
     }
     return QLabel::event(event);

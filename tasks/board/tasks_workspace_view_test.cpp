@@ -650,7 +650,8 @@ TEST_F(TasksWorkspaceViewTest, ALongTitleOnTheBoardEndsItsLastLineWithAnEllipsis
     const QString id = addTask(title);
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         for (const QSize size : {QSize(880 - 230, 620 - 57), QSize(1024 - 230, 700 - 57)}) {
-            const std::string where = (shown == AppLanguage::english ? "en " : "zh ") + std::to_string(size.width());
+            const std::string where =
+                (shown == AppLanguage::english ? "en " : "zh ") + std::to_string(size.width());
             SCOPED_TRACE(where);
             language.setLanguage(shown);
             showPage(true, size);
@@ -669,9 +670,10 @@ TEST_F(TasksWorkspaceViewTest, ALongTitleOnTheBoardEndsItsLastLineWithAnEllipsis
             const QLineEdit* field = search->lineEdit();
             EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->placeholderText()) + 5)
                 << "the placeholder is cut: " << field->placeholderText().toStdString();
-            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("tasks-board-long-title-%1-%2")
-                                                                .arg(shown == AppLanguage::english ? "en" : "zh")
-                                                                .arg(size.width()));
+            testing::keepScreenshot(view->grab().toImage(),
+                                    QStringLiteral("tasks-board-long-title-%1-%2")
+                                        .arg(shown == AppLanguage::english ? "en" : "zh")
+                                        .arg(size.width()));
         }
     }
     language.setLanguage(AppLanguage::english);

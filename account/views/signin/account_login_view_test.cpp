@@ -2,14 +2,14 @@
 
 #include "account/session/session_against_service.h"
 #include "account/views/pages/account_deletion_status_view.h"
+#include "account/views/signin/account_turnstile.h"
 #include "core/run_sync.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
-#include "platform/browser/browser_opener.h"
-#include "account/views/signin/account_turnstile.h"
 #include "foundation/localization/localizer.h"
+#include "platform/browser/browser_opener.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/refused_port.h"
 #include "testing/support/test_languages.h"
@@ -516,7 +516,8 @@ TEST_F(AccountLoginViewTest, WithoutAConnectionTheVerificationSaysSoInItsPlace) 
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         for (const QSize size : {QSize(880, 620), QSize(1024, 700)}) {
             languages.use(shown);
-            const QString where = AppLanguage(shown).rawValue() + QStringLiteral("-") + QString::number(size.width());
+            const QString where =
+                AppLanguage(shown).rawValue() + QStringLiteral("-") + QString::number(size.width());
             SCOPED_TRACE(where.toStdString());
             AccountLoginView view(*session);
             view.resize(size);
@@ -538,7 +539,8 @@ TEST_F(AccountLoginViewTest, WithoutAConnectionTheVerificationSaysSoInItsPlace) 
                 const QRect inView(said->mapTo(&view, QPoint()), said->size());
                 EXPECT_TRUE(view.rect().contains(inView));
                 if (attempt == 0) {
-                    testing::keepScreenshot(view.grab().toImage(), QStringLiteral("sign-in-offline-") + where);
+                    testing::keepScreenshot(view.grab().toImage(),
+                                            QStringLiteral("sign-in-offline-") + where);
                     QTest::mouseClick(turnstile.retryButton(), Qt::LeftButton);
                 }
             }
@@ -549,8 +551,9 @@ TEST_F(AccountLoginViewTest, WithoutAConnectionTheVerificationSaysSoInItsPlace) 
             const QString again =
                 localizedStringForLocale(QString::fromUtf8(sentence), QLocale(AppLanguage(other).rawValue()));
             EXPECT_TRUE(waitUntil([&] { return said->text() == again; })) << said->text().toStdString();
-            EXPECT_EQ(turnstile.retryButton()->text(),
-                      localizedStringForLocale(QStringLiteral("Retry"), QLocale(AppLanguage(other).rawValue())));
+            EXPECT_EQ(
+                turnstile.retryButton()->text(),
+                localizedStringForLocale(QStringLiteral("Retry"), QLocale(AppLanguage(other).rawValue())));
         }
     }
 }

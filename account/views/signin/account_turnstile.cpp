@@ -192,14 +192,15 @@ void AccountTurnstile::rebuildWebView() {
     // purpose) or frames, whose failures say nothing about the verification.
     firstLoadPending_ = true;
     // Says why the page's own load failed; it comes after loadFinished.
-    connect(page, &QWebEnginePage::loadingChanged, this, [this, generation](const QWebEngineLoadingInfo& info) {
-        if (generation != generation_ || info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
-            info.url() != policy_.pageUrl()) {
-            return;
-        }
-        unreachable_ = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain;
-        sayFailure();
-    });
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, generation](const QWebEngineLoadingInfo& info) {
+                if (generation != generation_ || info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
+                    info.url() != policy_.pageUrl()) {
+                    return;
+                }
+                unreachable_ = info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain;
+                sayFailure();
+            });
     connect(page, &QWebEnginePage::loadFinished, this, [this, generation](bool ok) {
         if (generation != generation_ || !firstLoadPending_) {
             return;
@@ -289,10 +290,10 @@ void AccountTurnstile::setFailed(bool failed) {
 }
 
 void AccountTurnstile::sayFailure() {
-    sentence_->setText(unreachable_
-                           ? Localizer::tr("There is no connection to the sign-in service. Check that this "
-                                           "computer is online, then retry.")
-                           : Localizer::tr("The verification could not be loaded. Retry, or try again later."));
+    sentence_->setText(
+        unreachable_ ? Localizer::tr("There is no connection to the sign-in service. Check that this "
+                                     "computer is online, then retry.")
+                     : Localizer::tr("The verification could not be loaded. Retry, or try again later."));
     retry_->setText(Localizer::tr("Retry"));
 }
 
