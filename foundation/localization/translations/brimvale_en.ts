@@ -993,10 +993,6 @@
         <translation>Sign in with email</translation>
     </message>
     <message>
-        <source>Verification unavailable. Retry</source>
-        <translation type="vanished">Verification unavailable. Retry</translation>
-    </message>
-    <message>
         <source>Keep Editing</source>
         <translation>Keep Editing</translation>
     </message>

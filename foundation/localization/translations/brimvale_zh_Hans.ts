@@ -990,10 +990,6 @@
         <translation>使用电子邮件登录</translation>
     </message>
     <message>
-        <source>Verification unavailable. Retry</source>
-        <translation type="vanished">验证不可用。重试</translation>
-    </message>
-    <message>
         <source>Keep Editing</source>
         <translation>继续编辑</translation>
     </message>

@@ -990,10 +990,6 @@
         <translation>使用電子郵件登入</translation>
     </message>
     <message>
-        <source>Verification unavailable. Retry</source>
-        <translation type="vanished">驗證不可用。重試</translation>
-    </message>
-    <message>
         <source>Keep Editing</source>
         <translation>繼續編輯</translation>
     </message>
