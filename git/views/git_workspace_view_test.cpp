@@ -1178,6 +1178,20 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
                 EXPECT_NE(lines[0], QString::fromUtf8(c.sentence)) << "left in English";
             }
             EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.gitSays))) << lines.join('|').toStdString();
+            // The page's room in the window at 880 by 620 and at 1024 by 700: ours in view above
+            // git's lines, from the first line of the error's area.
+            for (const QSize page : {QSize(650, 563), QSize(794, 643)}) {
+                view->resize(page);
+                QApplication::processEvents();
+                auto* area = find<QScrollArea>(QStringLiteral("gitErrorArea"));
+                ASSERT_NE(area, nullptr);
+                EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+                EXPECT_TRUE(view->rect().contains(QRect(area->mapTo(view.get(), QPoint()), area->size())));
+                testing::keepScreenshot(
+                    view->grab().toImage(),
+                    QStringLiteral("git-transfer-failed-%1-%2-%3").arg(made).arg(language).arg(page.width()));
+            }
+            view->resize(1000, 760);
             const QString other =
                 language == QLatin1String("en") ? QStringLiteral("zh-Hans") : QStringLiteral("en");
             useLanguage(other);
