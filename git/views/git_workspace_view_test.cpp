@@ -1186,7 +1186,11 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
                 auto* area = find<QScrollArea>(QStringLiteral("gitErrorArea"));
                 ASSERT_NE(area, nullptr);
                 EXPECT_EQ(area->verticalScrollBar()->value(), 0);
-                EXPECT_TRUE(view->rect().contains(QRect(area->mapTo(view.get(), QPoint()), area->size())));
+                // Laid out at the new size through posted events, which a loaded machine takes a
+                // while to reach.
+                EXPECT_TRUE(waitUntil([&] {
+                    return view->rect().contains(QRect(area->mapTo(view.get(), QPoint()), area->size()));
+                }));
                 testing::keepScreenshot(
                     view->grab().toImage(),
                     QStringLiteral("git-transfer-failed-%1-%2-%3").arg(made).arg(language).arg(page.width()));
