@@ -314,9 +314,16 @@ protected:
         });
         app_ = &running_->app();
         home_ = &running_->home();
+        // Walked as a screen reader's user walks it: the accessibility bridge then holds every key
+        // until the reader heard it, and posts it again.
+        if (qEnvironmentVariableIsSet("BRIMVALE_WALK_WITH_A_SCREEN_READER")) {
+            reader_ = new testing::ScreenReaderLog;
+        }
     }
 
     static void TearDownTestSuite() {
+        delete reader_;
+        reader_ = nullptr;
         delete instance_;
         instance_ = nullptr;
         delete running_;
@@ -326,6 +333,10 @@ protected:
     }
 
     void SetUp() override {
+        if (reader_ != nullptr) {
+            QString unheard;
+            ASSERT_TRUE(reader_->listening(unheard)) << unheard.toStdString();
+        }
         std::string failure;
         window_ = running_->mainWindowInFront(failure);
         ASSERT_NE(window_, nullptr) << failure;
@@ -1661,6 +1672,7 @@ protected:
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
     static inline SingleInstance* instance_ = nullptr;
+    static inline testing::ScreenReaderLog* reader_ = nullptr;
     MainWindow* window_ = nullptr;
     // Every move of the keyboard since the last clearMoves(), and whether what it reached was
     // shown, on and of some size then.
@@ -3636,6 +3648,49 @@ TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt)
     std::string signInFailure;
     window_ = running_->mainWindowInFront(signInFailure);
     ASSERT_NE(window_, nullptr) << signInFailure;
+}
+
+// Escape on a menu opened with a click gives the keyboard back to the field it was in, and a word
+// typed at once goes into the field: no letter opens a menu of the bar or chooses an item ("f"
+// opened File and "q" chose Quit). Also with a screen reader listening, when the accessibility
+// bridge holds every key until the reader heard it and posts it again.
+TEST_F(KeyboardWalkKeys, AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField) {
+    QMenuBar* bar = window_->menuBar();
+    QMenu* file = bar->actions().first()->menu();
+    const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "with a screen reader" : "without a screen reader");
+        std::unique_ptr<testing::ScreenReaderLog> reader;
+        if (reading) {
+            reader = std::make_unique<testing::ScreenReaderLog>();
+            QString failure;
+            ASSERT_TRUE(reader->listening(failure)) << failure.toStdString();
+        }
+        QWidget* page = showWithKeyboardOnEntry(QStringLiteral("tasks"));
+        auto* search = page->findChild<QWidget*>(QStringLiteral("tasksSearch"));
+        ASSERT_NE(search, nullptr);
+        auto* field = search->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        ASSERT_TRUE(typeInto(field, QStringLiteral("m")));
+        for (const char* word : {"faq", "milk"}) {
+            SCOPED_TRACE(word);
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}) &&
+                        waitUntil([&] { return field->text().isEmpty(); }, kPatience));
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                                 QStringLiteral("click"), QStringLiteral("1")}) &&
+                        waitUntil([&] { return file->isVisible(); }, kPatience));
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("type"),
+                                 QStringLiteral("--delay"), QStringLiteral("15"), QString::fromLatin1(word)}));
+            EXPECT_TRUE(waitUntil([&] { return field->text() == QString::fromLatin1(word); }, kPatience))
+                << "the field holds “" << field->text().toStdString() << "”, the keyboard on "
+                << nameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+            EXPECT_TRUE(window_->isVisible() && field->hasFocus());
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+        }
+        field->clear();
+    }
 }
 
 }  // namespace

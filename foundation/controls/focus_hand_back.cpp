@@ -2,6 +2,7 @@
 
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/keys_to_a_closed_window.h"
+#include "foundation/controls/typed_by_the_user.h"
 #include "foundation/controls/unannounced_focus.h"
 
 #include <QAbstractScrollArea>
@@ -906,13 +907,13 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (type) {
         case QEvent::KeyPress:
-            if (event->spontaneous() && watched->isWidgetType() &&
+            if (typedByTheUser(watched, event) && watched->isWidgetType() &&
                 keyWhileNowhere(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
                 return true;
             }
             // Seen at the widget that takes it: the window system's window sees it first, before
             // a key typed while nothing has the keyboard is held for where it goes.
-            if (event->spontaneous() && watched->isWidgetType() &&
+            if (typedByTheUser(watched, event) && watched->isWidgetType() &&
                 !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
                 waiting_.clear();
                 interimStacks_.clear();
