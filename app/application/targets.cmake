@@ -192,7 +192,11 @@ if(TARGET brimvale_standin)
     set(withAScreenReader_keyring kw-reader)
     set(withAScreenReader_cost 60)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)
-    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader)
+    # - the API debugger's tables that edit each cell they make current, Tabbed through.
+    set(debuggerTables_filter KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow)
+    set(debuggerTables_keyring kw-tables)
+    set(debuggerTables_cost 15)
+    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader debuggerTables)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
                     ${CMAKE_BINARY_DIR}/testing/${${shard}_keyring}
