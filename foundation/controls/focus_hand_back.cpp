@@ -173,10 +173,15 @@ HeldKey heldKeyOf(const QKeyEvent& key) {
 
 // A key of the user's given to the control that has the keyboard now, as it was typed.
 void deliverKey(QWidget* to, const HeldKey& key) {
+    // The press may take the control away (Return on a dialog's button): its release goes nowhere.
+    const QPointer<QWidget> target(to);
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (target == nullptr) {
+            return;
+        }
         QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
                         key.text, key.autoRepeat);
-        QApplication::sendEvent(to, &event);
+        QApplication::sendEvent(target, &event);
     }
 }
 

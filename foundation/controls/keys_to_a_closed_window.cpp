@@ -128,8 +128,12 @@ void KeysToAClosedWindow::deliver() {
             continue;
         }
         const auto& key = std::get<HeldKey>(next);
-        QWidget* to = shownFocus();
+        // The press may take the control away (Return on a dialog's button): its release goes nowhere.
+        const QPointer<QWidget> to = shownFocus();
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            if (to == nullptr) {
+                break;
+            }
             QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
                             key.text, key.autoRepeat);
             QApplication::sendEvent(to, &event);
