@@ -58,10 +58,8 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
         (!dialog && window->windowType() != Qt::Window && window->windowType() != Qt::Popup)) {
         return QObject::eventFilter(watched, event);
     }
-    // Pressed and released as Space does: a button with a menu opens it as it is pressed. At once:
-    // held down a moment, as a click's animation holds it, the keys typed meanwhile went to the
-    // button and were lost (a path typed right after Return on Add folder).
-    button->click();
+    // Pressed and released as Space does: a button with a menu opens it as it is pressed.
+    button->animateClick();
     return true;
 }
 

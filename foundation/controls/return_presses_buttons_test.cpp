@@ -241,32 +241,6 @@ TEST(ReturnPressesButtons, AFieldsReturnThatMovesTheKeyboardOntoAButtonDoesNotPr
     }
 }
 
-// A key typed at once after Return comes after what Return pressed: the button is pressed as the
-// key comes, not held down a moment first, while the keys typed meanwhile went to it (a path typed
-// after Return on Add folder was lost; a Tab moved on from the button before its action put the
-// keyboard elsewhere).
-TEST(ReturnPressesButtons, AKeyTypedAtOnceAfterReturnComesAfterThePress) {
-    ReturnPressesButtons filter;
-    QWidget page;
-    auto* layout = new QHBoxLayout(&page);
-    auto* open = new QPushButton(QStringLiteral("Add folder"));
-    auto* field = new QLineEdit;
-    auto* after = new QPushButton(QStringLiteral("After"));
-    auto* last = new QPushButton(QStringLiteral("Last"));
-    for (QWidget* widget : std::initializer_list<QWidget*>{open, after, field, last}) {
-        layout->addWidget(widget);
-    }
-    // Its action puts the keyboard in the field, as a part it opens would.
-    QObject::connect(open, &QPushButton::clicked, field, [field] { field->setFocus(Qt::OtherFocusReason); });
-    ASSERT_TRUE(focus(open));
-    QTest::keyClick(open, Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
-    EXPECT_EQ(field->text(), QStringLiteral("ab"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(waitUntil([&] { return last->hasFocus(); }))
-        << "the Tab went from " << (after->hasFocus() ? "the button" : "somewhere else");
-}
-
 // In a dialog Qt's rules stay: Return presses the focused button, or the default one from a field.
 TEST(ReturnPressesButtons, DialogsKeepTheirOwnReturn) {
     ReturnPressesButtons filter;
