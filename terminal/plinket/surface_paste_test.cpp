@@ -4,6 +4,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/return_presses_buttons.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
@@ -80,6 +81,8 @@ TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
         }
         ASSERT_TRUE(chosen->hasFocus());
         EXPECT_EQ(ring.target(), chosen);
+        // The question with the ring on the answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+        testing::keepScreenshot(box->grab().toImage(), QStringLiteral("paste-question-%1").arg(QString::fromLatin1(answer)));
         // The window system still sends the keys typed at once to the question's window, closed
         // with Space, until the terminal's window has the keyboard back.
         const QPointer<QPushButton> typedTo = chosen;
