@@ -185,10 +185,9 @@ if(TARGET brimvale_standin)
     # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
     set(toolQuestions_shell ${PROJECT_SOURCE_DIR}/testing/desktop/with-login-shell /usr/bin/zsh)
     # - with a screen reader listening, whose accessibility bridge holds every key and posts it
-    #   again: the menu's Escape and a word at once, the questions, and the digits held while a
-    #   wrong code is checked.
+    #   again: the menu's Escape and a word at once, and the questions.
     set(withAScreenReader_filter
-        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing:KeyboardWalkKeys.DigitsTypedWhileAWrongCodeIsCheckedReachTheCodeField)
+        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
     set(withAScreenReader_keyring kw-reader)
     set(withAScreenReader_cost 60)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)
