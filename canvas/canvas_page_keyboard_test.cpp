@@ -3,6 +3,7 @@
 // documents reach the one it shows next, in their order.
 
 #include "canvas/canvas_office_test_support.h"
+#include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/focus_hand_back.h"
 
 #include <QApplication>
@@ -228,6 +229,28 @@ TEST(ToolPageKeyboard, KeysTypedAfterTheKeyboardComesBackLandWhereTheUserLeftThe
             EXPECT_TRUE(shown.waitFor(tool.landed))
                 << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state())")).dump();
         }
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave a text editor of the window's; in a web document the keys
+// reach the engine's scene item, which the window's rules must tell by address and leave alone.
+TEST(ToolPageKeyboard, CtrlTabInADocumentLeavesItTheDocumentsAndTheWordsAfterItLandThere) {
+    for (const DocumentCase& tool : documentCases()) {
+        if (tool.kind != CanvasToolKind::word && tool.kind != CanvasToolKind::powerPoint) {
+            continue;
+        }
+        SCOPED_TRACE(tool.name);
+        PageInWindow shown(tool.kind);
+        EditorFocusEscape escape;
+        qApp->installEventFilter(&escape);
+        tool.work(shown);
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                                      Qt::ControlModifier | Qt::ShiftModifier}) {
+            QTest::keyClick(shown.page.keys(), Qt::Key_Tab, modifiers);
+        }
+        ASSERT_TRUE(shown.waitFor(tool.keyboardThere));
+        tool.typeOnReturn(shown);
+        EXPECT_TRUE(shown.waitFor(tool.landed)) << shown.page.evaluate(QStringLiteral("JSON.stringify(BV.state())")).dump();
     }
 }
 

@@ -82,6 +82,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -314,9 +315,16 @@ protected:
         });
         app_ = &running_->app();
         home_ = &running_->home();
+        // Walked as a screen reader's user walks it: the accessibility bridge then holds every key
+        // until the reader heard it, and posts it again.
+        if (qEnvironmentVariableIsSet("BRIMVALE_WALK_WITH_A_SCREEN_READER")) {
+            reader_ = new testing::ScreenReaderLog;
+        }
     }
 
     static void TearDownTestSuite() {
+        delete reader_;
+        reader_ = nullptr;
         delete instance_;
         instance_ = nullptr;
         delete running_;
@@ -326,6 +334,10 @@ protected:
     }
 
     void SetUp() override {
+        if (reader_ != nullptr) {
+            QString unheard;
+            ASSERT_TRUE(reader_->listening(unheard)) << unheard.toStdString();
+        }
         std::string failure;
         window_ = running_->mainWindowInFront(failure);
         ASSERT_NE(window_, nullptr) << failure;
@@ -1661,6 +1673,7 @@ protected:
     static inline testing::TemporaryHome* home_ = nullptr;
     static inline LattenmoorApp* app_ = nullptr;
     static inline SingleInstance* instance_ = nullptr;
+    static inline testing::ScreenReaderLog* reader_ = nullptr;
     MainWindow* window_ = nullptr;
     // Every move of the keyboard since the last clearMoves(), and whether what it reached was
     // shown, on and of some size then.
@@ -2056,6 +2069,101 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
 // stays beside its tab in the Tab order), a file of Git's Files tab opened with Return, and a
 // task's delete asked from its row's menu and cancelled, then Return again on the row: its menu
 // opens, and the task is as it was.
+// The request's parameters and headers are tables that edit each cell they make current. With a
+// row in each, Tab from the address goes into the table shown and through each of its cells;
+// Return on Add Parameter adds a row whose first cell takes the name typed, and Tab goes on to its
+// value. The app runs on: the keyboard coming into such a table had it recurse until the stack ran
+// out.
+TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow) {
+    testing::ApiTestServers servers;
+    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200?a=1"));
+    QWidget* page = showWithKeyboardOnEntry(QStringLiteral("utility.apiClient"));
+    fillTheDebugger(page, address);
+    if (HasFatalFailure()) {
+        return;
+    }
+    auto* panes = shownChild<QTabBar>(page, QStringLiteral("apiEditorPanes"));
+    ASSERT_NE(panes, nullptr);
+    const auto showPane = [&](const QString& pane) {
+        for (int index = 0; index < panes->count(); ++index) {
+            if (panes->tabData(index).toString() == QStringLiteral("apiEditorTabs.") + pane) {
+                const QPoint middle = panes->mapToGlobal(panes->tabRect(index).center());
+                return QProcess::execute(QStringLiteral("xdotool"),
+                                         {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                          QString::number(middle.y()), QStringLiteral("click"),
+                                          QStringLiteral("1")}) == 0 &&
+                       waitUntil([&] { return panes->currentIndex() == index; }, kPatience);
+            }
+        }
+        return false;
+    };
+    const auto rowsOf = [&](const QString& table) {
+        QWidget* holder = shownChild(page, table);
+        return holder != nullptr ? holder->findChild<QTableWidget*>(QStringLiteral("apiKeyValueRows")) : nullptr;
+    };
+    const auto typeKeys = [](const QString& text) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;
+    };
+    // A header, added as a person adds one: Return on Add Header, its name, Tab, its value.
+    ASSERT_TRUE(showPane(QStringLiteral("headers")));
+    ASSERT_TRUE(keyboardTo(shownChild(page, QStringLiteral("apiHeaders.add"))));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(QStringLiteral("apiHeaders")) != nullptr &&
+                                       rowsOf(QStringLiteral("apiHeaders"))->isAncestorOf(QApplication::focusWidget()); },
+                          kPatience));
+    ASSERT_TRUE(typeKeys(QStringLiteral("X-One")) && pressKeys(QStringLiteral("Tab")) && typeKeys(QStringLiteral("1")));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                       QApplication::focusWidget()->inputMethodQuery(Qt::ImSurroundingText)
+                                           .toString() == u"1"; }, kPatience));
+    for (const char* pane : {"params", "headers"}) {
+        SCOPED_TRACE(pane);
+        const QString table = QString::fromLatin1(pane) == u"params" ? QStringLiteral("apiParams")
+                                                                       : QStringLiteral("apiHeaders");
+        ASSERT_TRUE(showPane(QString::fromLatin1(pane)));
+        QTableWidget* rows = rowsOf(table);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_GE(rows->rowCount(), 1) << "the table has no row to Tab through";
+        ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
+        // Into the table, then through each of its cells, twice round its rows.
+        int inTable = 0;
+        const int cells = rows->rowCount() * rows->columnCount() * 2;
+        for (int stop = 0; stop < kMostStops && inTable < cells; ++stop) {
+            // Within the table Tab moves to the next cell, into its editor where it has one.
+            QWidget* before = QApplication::focusWidget();
+            const QModelIndex cell = rows->currentIndex();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                               (QApplication::focusWidget() != before || rows->currentIndex() != cell); },
+                                  kPatience))
+                << "Tab " << stop + 1 << " left the keyboard on " << nameOf(before).toStdString();
+            if (rows->isAncestorOf(QApplication::focusWidget())) {
+                ++inTable;
+            } else if (inTable > 0) {
+                break;  // on past the table
+            }
+        }
+        EXPECT_GT(inTable, 0) << "Tab passed the table by";
+        EXPECT_TRUE(window_->isVisible());
+    }
+    // Return on Add Parameter, a name typed and Tab.
+    ASSERT_TRUE(showPane(QStringLiteral("params")));
+    QWidget* addParameter = shownChild(page, QStringLiteral("apiParams.add"));
+    ASSERT_TRUE(keyboardTo(addParameter));
+    QTableWidget* params = rowsOf(QStringLiteral("apiParams"));
+    const int before = params->rowCount();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { params = rowsOf(QStringLiteral("apiParams"));
+                                return params != nullptr && params->rowCount() == before + 1 &&
+                                       params->isAncestorOf(QApplication::focusWidget()); }, kPatience));
+    ASSERT_TRUE(typeKeys(QStringLiteral("key1")) && pressKeys(QStringLiteral("Tab")));
+    EXPECT_TRUE(waitUntil([&] { params = rowsOf(QStringLiteral("apiParams"));
+                                return params != nullptr && params->rowCount() == before + 1 &&
+                                       params->item(before, 1) != nullptr && params->item(before, 1)->text() == u"key1"; },
+                          kPatience));
+    EXPECT_TRUE(window_->isVisible());
+}
+
 TEST_F(KeyboardWalk, RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeavesTheTask) {
     testing::ApiTestServers servers;
     const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200"));
@@ -3636,6 +3744,49 @@ TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt)
     std::string signInFailure;
     window_ = running_->mainWindowInFront(signInFailure);
     ASSERT_NE(window_, nullptr) << signInFailure;
+}
+
+// Escape on a menu opened with a click gives the keyboard back to the field it was in, and a word
+// typed at once goes into the field: no letter opens a menu of the bar or chooses an item ("f"
+// opened File and "q" chose Quit). Also with a screen reader listening, when the accessibility
+// bridge holds every key until the reader heard it and posts it again.
+TEST_F(KeyboardWalkKeys, AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField) {
+    QMenuBar* bar = window_->menuBar();
+    QMenu* file = bar->actions().first()->menu();
+    const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().first()).center());
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "with a screen reader" : "without a screen reader");
+        std::unique_ptr<testing::ScreenReaderLog> reader;
+        if (reading) {
+            reader = std::make_unique<testing::ScreenReaderLog>();
+            QString failure;
+            ASSERT_TRUE(reader->listening(failure)) << failure.toStdString();
+        }
+        QWidget* page = showWithKeyboardOnEntry(QStringLiteral("tasks"));
+        auto* search = page->findChild<QWidget*>(QStringLiteral("tasksSearch"));
+        ASSERT_NE(search, nullptr);
+        auto* field = search->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        ASSERT_TRUE(typeInto(field, QStringLiteral("m")));
+        for (const char* word : {"faq", "milk"}) {
+            SCOPED_TRACE(word);
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}) &&
+                        waitUntil([&] { return field->text().isEmpty(); }, kPatience));
+            ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                                 QStringLiteral("click"), QStringLiteral("1")}) &&
+                        waitUntil([&] { return file->isVisible(); }, kPatience));
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("type"),
+                                 QStringLiteral("--delay"), QStringLiteral("15"), QString::fromLatin1(word)}));
+            EXPECT_TRUE(waitUntil([&] { return field->text() == QString::fromLatin1(word); }, kPatience))
+                << "the field holds “" << field->text().toStdString() << "”, the keyboard on "
+                << nameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+            EXPECT_TRUE(window_->isVisible() && field->hasFocus());
+            ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+        }
+        field->clear();
+    }
 }
 
 }  // namespace

@@ -184,12 +184,23 @@ if(TARGET brimvale_standin)
     set(toolQuestions_cost 40)
     # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
     set(toolQuestions_shell ${PROJECT_SOURCE_DIR}/testing/desktop/with-login-shell /usr/bin/zsh)
-    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions)
+    # - with a screen reader listening, whose accessibility bridge holds every key and posts it
+    #   again: the menu's Escape and a word at once, and the questions.
+    set(withAScreenReader_filter
+        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
+    set(withAScreenReader_keyring kw-reader)
+    set(withAScreenReader_cost 60)
+    set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)
+    # - the API debugger's tables that edit each cell they make current, Tabbed through.
+    set(debuggerTables_filter KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow)
+    set(debuggerTables_keyring kw-tables)
+    set(debuggerTables_cost 15)
+    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader debuggerTables)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
                     ${CMAKE_BINARY_DIR}/testing/${${shard}_keyring}
                     ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop ${${shard}_shell} env QT_QPA_PLATFORM=xcb
-                    $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=${${shard}_filter})
+                    ${${shard}_reader} $<TARGET_FILE:app_keyboard_walk_itest> --gtest_filter=${${shard}_filter})
         set_tests_properties(app.keyboardWalk.${shard} PROPERTIES TIMEOUT 600 COST ${${shard}_cost})
     endforeach()
 endif()

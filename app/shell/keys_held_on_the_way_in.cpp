@@ -1,6 +1,7 @@
 #include "app/shell/keys_held_on_the_way_in.h"
 
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/typed_by_the_user.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,7 +64,7 @@ void KeysHeldOnTheWayIn::release() {
 }
 
 bool KeysHeldOnTheWayIn::eventFilter(QObject* watched, QEvent* event) {
-    if (!event->spontaneous() || !watched->isWidgetType()) {
+    if (!typedByTheUser(watched, event) || !watched->isWidgetType()) {
         return QObject::eventFilter(watched, event);
     }
     const QEvent::Type type = event->type();

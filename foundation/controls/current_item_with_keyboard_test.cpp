@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -125,6 +127,90 @@ TEST(CurrentItemWithKeyboard, ADialogsListKeepsQtsOwnCurrentItem) {
     form.field->setFocus(Qt::TabFocusReason);
     // A file dialog reads its list's current item for the name it shows.
     EXPECT_EQ(form.list->currentRow(), 1);
+}
+
+// A field, a table that edits each cell it makes current (a request's parameters) and a button
+// that adds a row and edits its first cell, in a page.
+struct EditingTable {
+    explicit EditingTable(QWidget* window, int rows) {
+        auto* layout = new QVBoxLayout(window);
+        field = new QLineEdit(window);
+        table = new QTableWidget(rows, 2, window);
+        table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        for (int row = 0; row < rows; ++row) {
+            table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("a")));
+            table->setItem(row, 1, new QTableWidgetItem(QStringLiteral("1")));
+        }
+        add = new QPushButton(QStringLiteral("Add Parameter"), window);
+        QObject::connect(add, &QPushButton::clicked, table, [table = table] {
+            table->setRowCount(table->rowCount() + 1);
+            table->setItem(table->rowCount() - 1, 0, new QTableWidgetItem);
+            table->setItem(table->rowCount() - 1, 1, new QTableWidgetItem);
+            table->setCurrentCell(table->rowCount() - 1, 0);
+            table->editItem(table->item(table->rowCount() - 1, 0));
+        });
+        layout->addWidget(field);
+        layout->addWidget(table);
+        layout->addWidget(add);
+        window->show();
+        window->activateWindow();
+    }
+    bool keyboardInTable() const {
+        QWidget* focused = QApplication::focusWidget();
+        return focused == table || (focused != nullptr && table->isAncestorOf(focused));
+    }
+    QLineEdit* field;
+    QTableWidget* table;
+    QPushButton* add;
+};
+
+TEST(CurrentItemWithKeyboard, ATableThatEditsItsCurrentCellTakesTheKeyboardIntoTheCellAndLetsItGo) {
+    const struct {
+        const char* how;
+        int rows;
+        std::function<void(EditingTable&)> in;
+    } ways[] = {
+        {"Tab from the field into a row",
+         1,
+         [](EditingTable& page) {
+             page.field->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(page.field, Qt::Key_Tab);
+         }},
+        {"Return on Add, then a key typed and Tab",
+         0,
+         [](EditingTable& page) {
+             page.add->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(page.add, Qt::Key_Space);
+             ASSERT_TRUE(waitUntil([&] { return page.keyboardInTable(); }));
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("key1"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        CurrentItemWithKeyboard watcher;
+        QWidget window;
+        EditingTable page(&window, way.rows);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        way.in(page);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        // The cell's editor has the keyboard, and the cell it edits is current.
+        ASSERT_TRUE(waitUntil([&] { return page.keyboardInTable() && QApplication::focusWidget() != page.table; }));
+        EXPECT_TRUE(page.table->currentIndex().isValid());
+        // Out to the field: nothing in the table is current any more, and what was typed stays.
+        page.field->setFocus(Qt::BacktabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return page.field->hasFocus(); }));
+        EXPECT_FALSE(page.table->currentIndex().isValid());
+        if (way.rows == 0) {
+            EXPECT_EQ(page.table->item(0, 0)->text(), QStringLiteral("key1"));
+        }
+        // And back in: on the cell it left, edited again.
+        QTest::keyClick(page.field, Qt::Key_Tab);
+        ASSERT_TRUE(waitUntil([&] { return page.keyboardInTable() && QApplication::focusWidget() != page.table; }));
+        EXPECT_TRUE(page.table->currentIndex().isValid());
+    }
 }
 
 }  // namespace

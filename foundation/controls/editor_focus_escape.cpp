@@ -10,9 +10,14 @@ namespace {
 
 constexpr const char* kLeftWithCtrlTab = "brimvaleLeftWithCtrlTab";
 
-// The editor that has the key, whether the event reaches it or its viewport.
+// The editor that has the key, whether the event reaches it or its viewport. Told by address
+// before any call on the object: keys also reach the web views' scene items, whose classes carry
+// no type information for a cast or the sanitizer's checks.
 QWidget* editorOf(QObject* watched) {
-    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* widget = QApplication::focusWidget();
+    if (widget == nullptr || static_cast<QObject*>(widget) != watched) {
+        return nullptr;
+    }
     for (int depth = 0; widget != nullptr && depth < 2; ++depth, widget = widget->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr ||
             widget->property(kLeftWithCtrlTab).toBool()) {

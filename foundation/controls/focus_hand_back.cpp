@@ -2,6 +2,7 @@
 
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/keys_to_a_closed_window.h"
+#include "foundation/controls/typed_by_the_user.h"
 #include "foundation/controls/unannounced_focus.h"
 
 #include <QAbstractScrollArea>
@@ -172,10 +173,15 @@ HeldKey heldKeyOf(const QKeyEvent& key) {
 
 // A key of the user's given to the control that has the keyboard now, as it was typed.
 void deliverKey(QWidget* to, const HeldKey& key) {
+    // The press may take the control away (Return on a dialog's button): its release goes nowhere.
+    const QPointer<QWidget> target(to);
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (target == nullptr) {
+            return;
+        }
         QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
                         key.text, key.autoRepeat);
-        QApplication::sendEvent(to, &event);
+        QApplication::sendEvent(target, &event);
     }
 }
 
@@ -906,13 +912,13 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (type) {
         case QEvent::KeyPress:
-            if (event->spontaneous() && watched->isWidgetType() &&
+            if (typedByTheUser(watched, event) && watched->isWidgetType() &&
                 keyWhileNowhere(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
                 return true;
             }
             // Seen at the widget that takes it: the window system's window sees it first, before
             // a key typed while nothing has the keyboard is held for where it goes.
-            if (event->spontaneous() && watched->isWidgetType() &&
+            if (typedByTheUser(watched, event) && watched->isWidgetType() &&
                 !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
                 waiting_.clear();
                 interimStacks_.clear();

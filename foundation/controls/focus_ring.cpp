@@ -471,7 +471,8 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                     const bool keeps =
                         (target_ != nullptr && target_->window() == widget->window()) ||
                         (keyboardLast && leftWindow_ != nullptr && leftWindow_ == widget->window()) ||
-                        (keyboardLast && reason == Qt::OtherFocusReason && lastFocusWindow_ == widget->window());
+                        (keyboardLast && (reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason) &&
+                         lastFocusWindow_ == widget->window());
                     if (target_ != nullptr && target_->window() != widget->window()) {
                         leftWindow_ = target_->window();
                     }

@@ -1,5 +1,7 @@
 #include "foundation/controls/keys_to_a_closed_window.h"
 
+#include "foundation/controls/typed_by_the_user.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -68,7 +70,7 @@ KeysToAClosedWindow::KeysToAClosedWindow() {
 
 bool KeysToAClosedWindow::filter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((!isKey(type) && !isClick(type)) || !event->spontaneous() || !watched->isWidgetType() ||
+    if ((!isKey(type) && !isClick(type)) || !typedByTheUser(watched, event) || !watched->isWidgetType() ||
         static_cast<QWidget*>(watched)->window()->isVisible()) {
         return false;
     }
@@ -126,8 +128,12 @@ void KeysToAClosedWindow::deliver() {
             continue;
         }
         const auto& key = std::get<HeldKey>(next);
-        QWidget* to = shownFocus();
+        // The press may take the control away (Return on a dialog's button): its release goes nowhere.
+        const QPointer<QWidget> to = shownFocus();
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            if (to == nullptr) {
+                break;
+            }
             QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
                             key.text, key.autoRepeat);
             QApplication::sendEvent(to, &event);

@@ -1,11 +1,14 @@
 #include "foundation/controls/menu_opened_by_pointer.h"
 
+#include "foundation/controls/typed_by_the_user.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 
 namespace brimvale {
 namespace {
@@ -38,6 +41,19 @@ bool passedOnFromAClosedMenu(QObject* watched, const QKeyEvent* key) {
     return true;
 }
 
+// Qt's menu bar leaves its menus' mode only when a click beside the menu closes it: a menu closed
+// otherwise left the bar in it, and the next time the pointer came over a title the bar opened its
+// menu with no press, a menu of the bar's whose Escape kept the keyboard in the bar.
+void closeAsAClickBesideDoes(QMenu* menu) {
+    const QPointF beside(-1, -1);
+    QMouseEvent press(QEvent::MouseButtonPress, beside, menu->mapToGlobal(beside) - QPointF(1e5, 1e5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    if (menu->isVisible()) {
+        menu->close();
+    }
+}
+
 }  // namespace
 
 bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
@@ -53,9 +69,10 @@ bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
             }
             return false;
         case QEvent::KeyRelease:
-            return event->spontaneous() && passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event));
+            return typedByTheUser(watched, event) && passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: {
-            if (!event->spontaneous()) {
+            // Also the accessibility bridge's copy of a typed key, which it posts again.
+            if (!typedByTheUser(watched, event)) {
                 return false;
             }
             if (passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event))) {
@@ -70,7 +87,7 @@ bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
                 return false;
             }
             menu_ = nullptr;
-            menu->close();
+            closeAsAClickBesideDoes(menu);
             return true;
         }
         default:

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -48,9 +49,12 @@ bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* window = button->window();
     // In a dialog Qt presses a focused push button that may be the default itself; one that may
     // not ("Choose…" beside a field) and buttons of other kinds are pressed here, as in pages.
+    // A question's answers are pressed by Return only as its default, which Qt presses itself: a
+    // question made with no default (the terminal's paste of several lines) is answered by neither.
     const auto* push = qobject_cast<const QPushButton*>(button);
     const bool dialog = qobject_cast<const QDialog*>(window) != nullptr;
     if (!button->isEnabled() || !button->isVisible() || (dialog && push != nullptr && push->autoDefault()) ||
+        qobject_cast<const QMessageBox*>(window) != nullptr ||
         (!dialog && window->windowType() != Qt::Window && window->windowType() != Qt::Popup)) {
         return QObject::eventFilter(watched, event);
     }

@@ -1,12 +1,19 @@
 #include "terminal/plinket/surface_clipboard.h"
 #include "terminal/plinket/surface_container_view.h"
 
+#include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/focus_ring.h"
+#include "foundation/controls/return_presses_buttons.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -37,28 +44,55 @@ QPushButton* button(QMessageBox* box, const QString& text) {
     return nullptr;
 }
 
+// The question a paste of several lines asks first, with the window's keyboard rules at work: it
+// opens with the keyboard on an answer, which wears the keyboard's ring; Return answers neither
+// (a line ending in what is pasted could otherwise confirm itself); Space answers the focused one,
+// and the keys typed at once after it reach the program after the pasted lines.
 TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
+    ReturnPressesButtons returns;
+    FocusRing ring;
+    WindowFocusHandBack keeper;
     SurfaceWindow window;
+    window.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.view));
+    window.view.setFocus(Qt::TabFocusReason);
     QGuiApplication::clipboard()->setText(QStringLiteral("echo one\necho two"));
-    EXPECT_TRUE(window.view.performBindingAction(QStringLiteral("paste_from_clipboard")));
-    QMessageBox* box = window.view.pasteConfirmation();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Paste multiple lines into Terminal?"));
-    EXPECT_TRUE(window.sent.isEmpty());
-    // Return answers neither button.
-    for (QAbstractButton* b : box->buttons()) {
-        EXPECT_FALSE(qobject_cast<QPushButton*>(b)->isDefault());
+    for (const char* answer : {"Paste", "Cancel"}) {
+        SCOPED_TRACE(answer);
+        window.sent.clear();
+        QTest::keyClick(&window.view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(testing::waitUntil([&] {
+            return window.view.pasteConfirmation() != nullptr &&
+                   window.view.pasteConfirmation()->isAncestorOf(QApplication::focusWidget());
+        }));
+        QMessageBox* box = window.view.pasteConfirmation();
+        EXPECT_EQ(box->text(), QStringLiteral("Paste multiple lines into Terminal?"));
+        EXPECT_EQ(ring.target(), QApplication::focusWidget()) << "the focused answer wears no ring";
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        QTest::qWait(300);
+        EXPECT_TRUE(window.sent.isEmpty()) << "Return answered: " << window.sent.toStdString();
+        ASSERT_EQ(window.view.pasteConfirmation(), box) << "Return closed the question";
+        // Tab to the answer, then Space and keys at once, each where the keyboard is as it comes.
+        QPushButton* chosen = button(box, QString::fromLatin1(answer));
+        for (int tab = 0; tab < 4 && !chosen->hasFocus(); ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_TRUE(chosen->hasFocus());
+        EXPECT_EQ(ring.target(), chosen);
+        // The question with the ring on the answer, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+        testing::keepScreenshot(box->grab().toImage(), QStringLiteral("paste-question-%1").arg(QString::fromLatin1(answer)));
+        // The window system still sends the keys typed at once to the question's window, closed
+        // with Space, until the terminal's window has the keyboard back.
+        const QPointer<QPushButton> typedTo = chosen;
+        QTest::keyClick(chosen, Qt::Key_Space);
+        ASSERT_FALSE(typedTo.isNull());
+        QTest::keyClicks(typedTo, QStringLiteral("abc"));
+        const QByteArray expected = answer == std::string("Paste") ? QByteArray("echo one\recho twoabc") : "abc";
+        EXPECT_TRUE(testing::waitUntil([&] { return window.sent == expected; })) << window.sent.toStdString();
+        EXPECT_EQ(window.view.pasteConfirmation(), nullptr);
     }
-    button(box, QStringLiteral("Paste"))->click();
-    ASSERT_TRUE(testing::waitUntil([&] { return !window.sent.isEmpty(); }));
-    EXPECT_EQ(window.sent, QByteArray("echo one\recho two"));
-
-    window.sent.clear();
-    window.view.performBindingAction(QStringLiteral("paste_from_clipboard"));
-    ASSERT_TRUE(testing::waitUntil([&] { return window.view.pasteConfirmation() != nullptr; }));
-    button(window.view.pasteConfirmation(), QStringLiteral("Cancel"))->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window.sent.isEmpty());
 }
 
 TEST(SurfacePaste, AMiddleClickOfThePrimarySelectionIsAskedAboutToo) {
