@@ -512,6 +512,8 @@
     // and every other part of the package, stays as it was read.
     // With `prospective`, the edits are not written: the changed part's text is given instead
     // ({ path: text }, or {} when nothing changed), for a draft, and the package stays as it was.
+    // The paragraphs are matched to those read when the document was shown, so nothing is read
+    // again after an edit.
     async apply(model, paragraphs, prospective = false) {
       const { part, body } = model;
       part.edits = [];
@@ -560,10 +562,12 @@
         part.opened = new Map();
         return text === null ? {} : { [model.path]: text };
       }
-      if (part.changed()) {
-        model.zip.file(model.path, part.result());
-        Object.assign(model, await DocumentModel.read(model.zip, model.path));
-      }
+      // The document stays as it was read: each apply writes every edit since then anew. Reading
+      // the written part again (its parse, a quarter of a second on a part of a megabyte) held
+      // the page's keys while a save began.
+      if (part.changed()) { model.zip.file(model.path, part.result()); }
+      part.edits = [];
+      part.opened = new Map();
       return null;
     }
   };

@@ -222,14 +222,30 @@
   // class into the paragraph Return makes, but the file gets body text there; after a list item
   // the new paragraph continues the list. A paragraph is new when it was not read, or when the
   // browser split it from the one before (both then carry the same mark).
+  // Only the paragraphs made since the last key are looked at (a key in a document of thousands
+  // adds none), beside the paragraph each may have been split from.
+  const madeRecords = [];
+  const madeParagraphs = new MutationObserver((records) => { madeRecords.push(...records); });
+  madeParagraphs.observe(page, { childList: true });
+  const previousParagraph = (node) => { do { node = node.previousElementSibling; } while (node && node.tagName !== "P"); return node; };
+  const nextParagraph = (node) => { do { node = node.nextElementSibling; } while (node && node.tagName !== "P"); return node; };
   function showLooksOfNewParagraphs() {
-    const seen = new Set();
-    let previous = null;
-    for (const p of Array.from(page.children).filter((node) => node.tagName === "P")) {
+    const made = new Set();
+    const records = madeRecords.splice(0).concat(madeParagraphs.takeRecords());
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node.tagName !== "P" || node.parentNode !== page) { continue; }
+        // Of two paragraphs with one mark, the later one is the new one.
+        const next = nextParagraph(node);
+        made.add(next && node.dataset.read !== undefined && next.dataset.read === node.dataset.read ? next : node);
+      }
+    }
+    for (const p of made) {
       const read = p.dataset.read;
-      const fresh = read === undefined || seen.has(read);
-      if (read !== undefined) { seen.add(read); }
-      if (fresh && !p.querySelector(":scope > .kept.look")) {
+      const previous = previousParagraph(p);
+      const fresh = read === undefined || (previous && previous.dataset.read === read);
+      if (!fresh) { continue; }
+      if (!p.querySelector(":scope > .kept.look")) {
         p.classList.remove("heading", "h1", "h2", "h3");
         const listTag = previous && !previous.classList.contains("heading") && previous.querySelector(":scope > .kept.look");
         if (listTag) {
@@ -246,8 +262,7 @@
           }
         }
       }
-      if (fresh) { delete p.dataset.read; }
-      previous = p;
+      delete p.dataset.read;
     }
   }
   page.addEventListener("input", () => { window.Editor.dirty = true; showLooksOfNewParagraphs(); });
