@@ -632,7 +632,7 @@
   // last time starts them (not changes the program makes), so a refused write is tried again only
   // after more typing.
   // Tests may lengthen them, to save only when they ask.
-  BV.pauses = { typing: 2000, draft: 300 };
+  BV.pauses = { typing: 2000, draft: 100 };
   let lastInput = 0;
   let inputKept = 0;
   let inputDrafted = 0;
