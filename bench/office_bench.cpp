@@ -5,12 +5,16 @@
 // in typing and holds only the changed parts; those typed during the save must not wait behind
 // the save's work ("ratio_to_plain", the slower of the two over the plain one: about 1). Then the
 // draft of a one-paragraph letter beside that of the same letter with 26 MB of pictures
-// ("ratio_large_to_small": about 1, a draft holds what the user changed), and `cp` of the large
-// package with its sync in the same run, the least a draft of the whole package would take.
+// ("ratio_large_to_small": about 1, a draft holds what the user changed), the large one holding
+// 3,000 paragraphs (a text part of about 900 kB, as users' documents have) with its pictures, and
+// `cp` of the large package with its sync in the same run, the least a draft of the whole package
+// would take. Keys are typed through the X server (xdotool), as a person types them: run it on a
+// desktop with a window manager (testing/desktop/with-desktop), so its window takes the keyboard.
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
 #include "platform/pasteboard/fake_pasteboard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,10 +35,11 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLargeMiB = 26;
+constexpr int kLargeParagraphs = 3000;
 
-// A letter of one paragraph beside `mib` MiB of noise (none for 0), stored as it is, as a
-// photograph would be.
-void makeLetter(const QString& path, int mib) {
+// A letter of one paragraph and `paragraphs` more, beside `mib` MiB of noise (none for 0), stored
+// as it is, as a photograph would be.
+void makeLetter(const QString& path, int mib, int paragraphs) {
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
 import os, sys, zipfile
@@ -42,14 +47,16 @@ W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Default Extension="bin" ContentType="application/octet-stream"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
     z.writestr("_rels/.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
-    z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="%s"><w:body><w:p><w:r><w:t>Dear reader,</w:t></w:r></w:p></w:body></w:document>' % W)
+    # Paragraphs as a word processor writes them, properties and all.
+    more = "".join('<w:p><w:pPr><w:pStyle w:val="Style%d"/><w:bidi w:val="0"/><w:jc w:val="left"/><w:rPr></w:rPr></w:pPr><w:r><w:rPr></w:rPr><w:t>Paragraph %d: the quick brown fox jumps over a lazy dog while seven bright lanterns glow along harbour walls and quiet rivers.</w:t></w:r></w:p>' % (i % 400, i) for i in range(int(sys.argv[3])))
+    z.writestr("word/document.xml", '<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="%s"><w:body><w:p><w:r><w:t>Dear reader,</w:t></w:r></w:p>%s</w:body></w:document>' % (W, more))
     # Styles as a word processor writes them, which the page reads again after each edit.
     z.writestr("word/_rels/document.xml.rels", '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>')
     z.writestr("word/styles.xml", '<?xml version="1.0" encoding="UTF-8"?><w:styles xmlns:w="%s">%s</w:styles>' % (W, "".join('<w:style w:type="paragraph" w:styleId="Style%d"><w:name w:val="Style %d"/><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:before="%d" w:after="120"/></w:pPr><w:rPr><w:sz w:val="%d"/></w:rPr></w:style>' % (i, i, i, 20 + i % 8) for i in range(400))))
     if int(sys.argv[2]):
         z.writestr(zipfile.ZipInfo("word/media/noise.bin"), os.urandom(int(sys.argv[2]) * 1024 * 1024), zipfile.ZIP_STORED)
 )"),
-                                             path, QString::number(mib)});
+                                             path, QString::number(mib), QString::number(paragraphs)});
     python.waitForFinished(120000);
 }
 
@@ -91,10 +98,10 @@ bool draftHolds(const QString& folder, const QByteArray& text) {
 
 class WordPage {
 public:
-    explicit WordPage(int mib = kLargeMiB)
+    explicit WordPage(int mib = kLargeMiB, int paragraphs = 0)
         : host_(CanvasToolKind::word, root(), std::nullopt, QStringLiteral(":/web"), services()) {
         QDir().mkpath(root() + QStringLiteral("/Word"));
-        makeLetter(package(), mib);
+        makeLetter(package(), mib, paragraphs);
         host_.webView()->resize(1100, 720);
         host_.webView()->show();
         host_.setLanguage(QStringLiteral("en"));
@@ -108,20 +115,26 @@ public:
     json evaluate(const QString& expression) {
         return json::parse(runSync(host_.bridge().evaluate(expression)).toStdString());
     }
-    // `text` typed at the end of the first paragraph, as an input method commits it.
+    // `text` typed at the end of the first paragraph through the X server, key by key; returns
+    // once its last key is sent.
     void type(const QString& text) {
+        QWidget* window = host_.webView()->window();
+        window->activateWindow();
+        waitFor([&] { return QApplication::activeWindow() == window; }, 10000);
         evaluate(QStringLiteral("(() => { const frame = document.getElementById('editor').contentWindow; "
-                                "const page = frame.document.getElementById('page'); page.focus(); "
+                                "frame.focus(); const page = frame.document.getElementById('page'); page.focus(); "
                                 "const p = page.querySelector('p'); "
-                                "frame.getSelection().collapse(p, p.childNodes.length); "
-                                "return frame.document.execCommand('insertText', false, %1); })()")
-                     .arg(QString::fromStdString(json(text.toStdString()).dump())));
+                                "frame.getSelection().collapse(p, p.childNodes.length); return true; })()"));
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+        // The page goes on answering while the keys come.
+        waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 30000);
     }
     // Milliseconds from typing `text` to a draft on disk holding it.
     std::optional<qint64> draftOf(const QString& text) {
+        type(text);
         QElapsedTimer since;
         since.start();
-        type(text);
         if (!waitFor([&] { return draftHolds(drafts(), text.toUtf8()); }, 30000)) {
             return std::nullopt;
         }
@@ -162,7 +175,7 @@ private:
 };
 
 void draftOfAKeyTypedDuringASave(benchmark::State& state) {
-    WordPage page;
+    WordPage page(kLargeMiB, kLargeParagraphs);
     double plain = 0;
     double beginning = 0;
     double sending = 0;
@@ -223,7 +236,7 @@ void draftOfASmallAndALargeDocument(benchmark::State& state) {
             WordPage page(0);
             smallMs = plainDrafts(page, QStringLiteral("small"), kRounds);
         }
-        WordPage page(kLargeMiB);
+        WordPage page(kLargeMiB, kLargeParagraphs);
         const std::optional<double> largeMs = plainDrafts(page, QStringLiteral("large"), kRounds);
         // The same package copied and synced, as a draft holding all of it would at least write it.
         QElapsedTimer copying;

@@ -555,6 +555,24 @@ QString CanvasDocumentStore::write(const QString& id, const QString& document, c
     checkId(id);
     const QByteArray bytes = document.toUtf8();
     checkDocument(bytes, kind_);
+    return writeBytes(id, bytes, meta, version);
+}
+
+QString CanvasDocumentStore::writeMade(const QString& id, const nlohmann::json& document, const Metadata& meta,
+                                       const std::optional<QString>& version) {
+    checkId(id);
+    if (kind_ == CanvasToolKind::whiteboard || kind_ == CanvasToolKind::mindMap || !document.is_object()) {
+        invalid();
+    }
+    const QByteArray bytes = QByteArray::fromStdString(document.dump());
+    if (bytes.size() > kMaxDocumentBytes) {
+        throw CanvasStoreError(CanvasStoreError::Kind::tooLarge);
+    }
+    return writeBytes(id, bytes, meta, version);
+}
+
+QString CanvasDocumentStore::writeBytes(const QString& id, const QByteArray& bytes, const Metadata& meta,
+                                        const std::optional<QString>& version) {
     if (!QDir().mkpath(directory_)) {
         PosixError::throwErrno();
     }

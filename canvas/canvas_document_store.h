@@ -76,6 +76,10 @@ public:
     // Returns the new content version.
     QString write(const QString& id, const QString& document, const Metadata& meta,
                   const std::optional<QString>& version);
+    // The same for a document of an office tool's drafts this program made as a JSON object: it is
+    // written as it is, not read back first (a draft of a large document's parts is megabytes).
+    QString writeMade(const QString& id, const nlohmann::json& document, const Metadata& meta,
+                      const std::optional<QString>& version);
     void remove(const QString& id, const std::optional<QString>& version, const Removal& removal);
 
     // Copies, once, the documents earlier versions kept per account under
@@ -97,6 +101,9 @@ public:
     static QString digest(const QString& text);
 
 private:
+    QString writeBytes(const QString& id, const QByteArray& bytes, const Metadata& meta,
+                       const std::optional<QString>& version);
+
     struct LibraryRevision {
         QString stamp;
         QString version;

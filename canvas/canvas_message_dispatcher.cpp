@@ -88,6 +88,7 @@ void CanvasMessageDispatcher::relocate(const QString& root) {
 void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     openedWorkbookSources_.clear();
     upload_.reset();
+    draftBases_.clear();
     activePage_ = page;
     removeSaveLeftovers();
 }
@@ -288,7 +289,9 @@ json CanvasMessageDispatcher::readExternalFile(const QString& path) {
         try {
             object["outside"] = outsideFiles().remember(resolved).toStdString();
             object["folder"] = QFileInfo(resolved).path().toStdString();
-            object["version"] = OfficeLocalFiles::contentVersion(bytes).toStdString();
+            const QString version = OfficeLocalFiles::contentVersion(bytes);
+            object["version"] = version.toStdString();
+            keepDraftBase({resolved, version, officeTextParts(bytes)});
         } catch (const Error& error) {
             qCWarning(lcCanvasMessages)
                 << "could not remember a file opened from outside:" << error.message();

@@ -3,6 +3,7 @@
 #include "canvas/canvas_document_store.h"
 #include "canvas/canvas_panels.h"
 #include "canvas/canvas_tool_kind.h"
+#include "canvas/office_draft_base.h"
 #include "canvas/office_outside_files.h"
 
 #include <QByteArray>
@@ -97,6 +98,13 @@ private:
     QCoro::Task<nlohmann::json> writeLibraryFile(OfficeLocalFiles library, QString name, nlohmann::json body);
     // "office.upload": a slice of the package an "office.write" names, kept until it comes.
     void takeUploadSlice(const nlohmann::json& body);
+    // "office.draft": a draft of parts over the file the page shows, from the bytes its edits
+    // changed in each part and the parts that file's version holds.
+    nlohmann::json draftOverFile(const nlohmann::json& body);
+    // The XML parts of a file as a version holds them, for the drafts made over it: those of the
+    // last two versions are kept, as a save's drafts name the version it replaces until its file
+    // has landed.
+    void keepDraftBase(OfficeDraftBase base);
     // "office.outside.read" and "office.outside.verify".
     nlohmann::json outsideFile(const QString& type, const nlohmann::json& body);
     nlohmann::json store(const QString& type, const nlohmann::json& body);
@@ -132,6 +140,7 @@ private:
         std::string text;
     };
     std::optional<Upload> upload_;
+    std::deque<OfficeDraftBase> draftBases_;
     std::deque<QString> pendingExternalFiles_;
     QUrl activePage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -249,6 +249,70 @@ TEST(CanvasMessages, AnOfficeFileSentInSlicesIsWrittenWhole) {
     }
 }
 
+// A Word package of one text part, as Python's zipfile writes it.
+QByteArray letterPackage(const QByteArray& text) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import io, sys, zipfile\n"
+                                                       "out = io.BytesIO()\n"
+                                                       "with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                                       "    z.writestr('word/document.xml', sys.stdin.buffer.read())\n"
+                                                       "    z.writestr('word/media/image1.png', bytes(4096))\n"
+                                                       "sys.stdout.buffer.write(out.getvalue())\n")});
+    python.write(text);
+    python.closeWriteChannel();
+    EXPECT_TRUE(python.waitForFinished(30000));
+    return python.readAllStandardOutput();
+}
+
+// The draft of a key names only the bytes it changed; the draft on disk holds the part whole, made
+// over the part as the version read holds it, also once another program has replaced the file.
+// A version this page never read is refused as changed, and the page then sends the parts whole.
+TEST(CanvasMessages, AKeysDraftOverItsFileIsWrittenWithThePartWhole) {
+    MessageTool tool(CanvasToolKind::word);
+    const QString path = tool.library() + QStringLiteral("/Letter.docx");
+    placeFile(path, letterPackage("<w:p>Dear reader,</w:p>"));
+    const json read = tool.send({{"type", "office.read"}, {"kind", "word"}, {"name", "Letter.docx"}});
+    const auto draft = [&](const json& version) {
+        return json{{"type", "office.draft"},
+                    {"kind", "word"},
+                    {"id", "letter-draft"},
+                    {"document", json{{"format", "brimvale.officeDraft"}, {"name", "Letter.docx"}}.dump()},
+                    {"meta", {{"title", "Letter.docx"}}},
+                    {"over", {{"name", "Letter.docx"}}},
+                    {"fileVersion", version},
+                    {"parts",
+                     {{"word/document.xml",
+                       {{"at", 17}, {"remove", 0}, {"base", 23}, {"base64", Base64::encode(" hello").toStdString()}}}}}};
+    };
+    const auto keptPart = [&] {
+        const json kept = tool.send({{"type", "store.read"}, {"kind", "word"}, {"id", "letter-draft"}});
+        const json document = json::parse(kept["document"].get<std::string>());
+        EXPECT_FALSE(document.contains("base64"));
+        return *Base64::decode(QString::fromStdString(document["parts"]["word/document.xml"].get<std::string>()));
+    };
+    const json written = tool.send(draft(read["version"]));
+    ASSERT_EQ(written.get<std::string>().size(), 71U);
+    EXPECT_EQ(keptPart(), "<w:p>Dear reader, hello</w:p>");
+
+    placeFile(path, letterPackage("<w:p>Another program's letter</w:p>"));
+    json again = draft(read["version"]);
+    again["version"] = written;
+    EXPECT_EQ(tool.failure(again), QString()) << "the version read is kept while its page shows it";
+    EXPECT_EQ(keptPart(), "<w:p>Dear reader, hello</w:p>");
+
+    EXPECT_EQ(tool.failure(draft("sha256:" + std::string(64, '0'))), kChangedOnDisk);
+    json misfit = draft(read["version"]);
+    misfit["parts"]["word/document.xml"]["base"] = 22;
+    EXPECT_EQ(tool.failure(misfit), kNotValid);
+    json other = draft(read["version"]);
+    other["over"] = {{"outside", "sha256:never-given"}};
+    EXPECT_EQ(tool.failure(other), kNotValid);
+    // A new page reads its files again.
+    tool.dispatcher->beginPage(QUrl(QStringLiteral("brimvale-canvas://app/office.html?page=2")));
+    EXPECT_EQ(tool.failure(draft(read["version"])), kChangedOnDisk);
+}
+
 TEST(CanvasMessages, OfficeFilesAreWrittenOnlyOverTheVersionRead) {
     MessageTool tool(CanvasToolKind::word);
     const QString path = tool.library() + QStringLiteral("/Report.docx");

@@ -53,7 +53,7 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         QStringLiteral("office.verify"),       QStringLiteral("office.write"),
         QStringLiteral("office.rename"),       QStringLiteral("office.delete"),
         QStringLiteral("office.outside.read"), QStringLiteral("office.outside.verify"),
-        QStringLiteral("office.upload")};
+        QStringLiteral("office.upload"),       QStringLiteral("office.draft")};
     if (!kTypes.contains(type)) {
         refuseOfficeRequest();
     }
@@ -81,11 +81,15 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         takeUploadSlice(body);
         co_return true;
     }
+    if (type == QLatin1String("office.draft")) {
+        co_return draftOverFile(body);
+    }
     const QString name = requiredText(body, "name");
     if (type == QLatin1String("office.read")) {
         const QString path = library.fileURL(name);
         const OfficeLocalFiles::ReadResult read = library.read(path, true);
         checkOfficePackage(read.data);
+        keepDraftBase({path, read.contentVersion, officeTextParts(read.data)});
         co_return json{{"name", name.toStdString()},
                        {"modified", officeModifiedText(read.metadata.modified).toStdString()},
                        {"version", read.contentVersion.toStdString()},
@@ -133,6 +137,7 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
     const QString path = library.fileURL(name);
     struct Outcome {
         std::optional<OfficeLocalFiles::Entry> written;
+        std::map<std::string, QByteArray> parts;
         std::exception_ptr failure;
     };
     // The text moves to the worker; the message keeps nothing of it.
@@ -145,6 +150,10 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
             }
             try {
                 outcome.written = library.write(*bytes, path, version);
+                // The drafts of what is typed next are made over this version.
+                if (outcome.written->contains(QStringLiteral("version"))) {
+                    outcome.parts = officeTextParts(*bytes);
+                }
             } catch (...) {
                 std::rethrow_exception(OfficeWriteError::forDocument(
                     std::current_exception(), QFileInfo(path).fileName(), library.directory()));
@@ -156,7 +165,7 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
     });
     const std::weak_ptr<bool> alive = alive_;
     ++librarySavesRunning_;
-    const Outcome outcome = co_await writing;
+    Outcome outcome = co_await writing;
     // The tool went while its file was written; the file is whole either way.
     if (alive.expired()) {
         co_return json(nullptr);
@@ -165,6 +174,9 @@ QCoro::Task<json> CanvasMessageDispatcher::writeLibraryFile(OfficeLocalFiles lib
     removeSaveLeftovers();
     if (outcome.failure) {
         std::rethrow_exception(outcome.failure);
+    }
+    if (const auto written = outcome.written->find(QStringLiteral("version")); written != outcome.written->end()) {
+        keepDraftBase({path, written->second, std::move(outcome.parts)});
     }
     co_return officeEntry(*outcome.written);
 }

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <map>
 #include <utility>
 
@@ -294,26 +295,35 @@ inline QByteArray pngBase64() {
 
 // The word/document.xml of every draft the Word tool keeps in `folder`: the part itself in a
 // draft of a library file's changed parts, else read from the draft's whole package.
+// The "word/document.xml" one draft file holds (of its parts, or of its whole package); none when
+// it holds neither.
+inline std::optional<QByteArray> draftDocument(const QString& path) {
+    QFile file(path);
+    const json draft =
+        file.open(QIODevice::ReadOnly) ? json::parse(file.readAll().toStdString(), nullptr, false) : json();
+    const auto text = [](const json& object, const char* key) {
+        return object.is_object() && object.contains(key) && object[key].is_string()
+                   ? QByteArray::fromBase64(QByteArray::fromStdString(object[key].get<std::string>()))
+                   : QByteArray();
+    };
+    if (draft.is_object() && draft.contains("parts")) {
+        return text(draft["parts"], "word/document.xml");
+    }
+    if (draft.is_object() && draft.contains("base64")) {
+        QTemporaryDir scratch;
+        const QString package = scratch.path() + QStringLiteral("/draft.docx");
+        writeText(package, text(draft, "base64"));
+        return zipParts(package)[QStringLiteral("word/document.xml")];
+    }
+    return std::nullopt;
+}
+
 inline QList<QByteArray> draftDocuments(const QString& folder) {
     QList<QByteArray> documents;
-    QTemporaryDir scratch;
     const QDir drafts(folder);
     for (const QString& name : drafts.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(drafts.filePath(name));
-        const json draft = file.open(QIODevice::ReadOnly)
-                               ? json::parse(file.readAll().toStdString(), nullptr, false)
-                               : json();
-        const auto text = [](const json& object, const char* key) {
-            return object.is_object() && object.contains(key) && object[key].is_string()
-                       ? QByteArray::fromBase64(QByteArray::fromStdString(object[key].get<std::string>()))
-                       : QByteArray();
-        };
-        if (draft.is_object() && draft.contains("parts")) {
-            documents.append(text(draft["parts"], "word/document.xml"));
-        } else if (draft.is_object() && draft.contains("base64")) {
-            const QString package = scratch.path() + QStringLiteral("/draft.docx");
-            writeText(package, text(draft, "base64"));
-            documents.append(zipParts(package)[QStringLiteral("word/document.xml")]);
+        if (const std::optional<QByteArray> document = draftDocument(drafts.filePath(name))) {
+            documents.append(*document);
         }
     }
     return documents;

@@ -57,6 +57,9 @@ using testing::waitUntil;
 using testing::WebPageDriver;
 
 constexpr std::chrono::seconds kPatience{90};
+// A draft of the large document's changed text part (about 900 kB, in base64), far from its
+// 26 MB of pictures.
+constexpr qint64 kDraftOfTheText = qint64{4} * 1024 * 1024;
 
 const char* const kFirstParagraph =
     "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
@@ -83,12 +86,10 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A library document large enough that making and writing its package takes seconds: the
-// letter with a 3000 by 3000 photograph of noise (27 MB, which no compression makes smaller), as
-// LibreOffice writes it from a flat text holding the picture.
-QString makeLargeLetter(const QString& folder) {
-    QImage photo(3000, 3000, QImage::Format_RGB888);
-    QRandomGenerator noise(82);
+// A picture of noise, `side` pixels square, as PNG (no compression makes it smaller).
+QByteArray noisePicture(int side, quint32 seed) {
+    QImage photo(side, side, QImage::Format_RGB888);
+    QRandomGenerator noise(seed);
     for (int y = 0; y < photo.height(); ++y) {
         uchar* line = photo.scanLine(y);
         for (int x = 0; x < photo.bytesPerLine(); ++x) {
@@ -98,15 +99,35 @@ QString makeLargeLetter(const QString& folder) {
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     photo.save(&png, "PNG", 100);
+    return png.data();
+}
+
+// A library document as users bring them, large enough that making and writing its package takes
+// seconds: "Dear reader," then 3,000 paragraphs of text (a text part of about 900 kB) with two
+// photographs of noise among them (26 MB in all), as LibreOffice writes it from a flat text.
+QString makeLargeLetter(const QString& folder) {
     const QString flat = folder + QStringLiteral("/Big.fodt");
     QFile source(flat);
     source.open(QIODevice::WriteOnly);
     source.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>Dear reader,</text:p><text:p><draw:frame svg:width="10cm" svg:height="10cm"><draw:image><office:binary-data>)");
-    source.write(png.data().toBase64());
-    source.write(
-        "</office:binary-data></draw:image></draw:frame></text:p></office:text></office:body></"
-        "office:document>\n");
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text"><office:body><office:text><text:p>Dear reader,</text:p>)");
+    const QStringList words = QStringLiteral("the quick brown fox jumps over a lazy dog while seven bright lanterns glow "
+                                             "along harbour walls and quiet rivers")
+                                  .split(u' ');
+    QRandomGenerator choice(7);
+    for (int paragraph = 0; paragraph < 3000; ++paragraph) {
+        if (paragraph == 1000 || paragraph == 2000) {
+            source.write(R"(<text:p><draw:frame svg:width="10cm" svg:height="10cm"><draw:image><office:binary-data>)");
+            source.write(noisePicture(2100, static_cast<quint32>(paragraph)).toBase64());
+            source.write("</office:binary-data></draw:image></draw:frame></text:p>");
+        }
+        QStringList sentence;
+        for (int word = 0; word < 25; ++word) {
+            sentence.append(words.at(static_cast<qsizetype>(choice.bounded(static_cast<quint32>(words.size())))));
+        }
+        source.write(QStringLiteral("<text:p>Paragraph %1: %2.</text:p>").arg(paragraph).arg(sentence.join(u' ')).toUtf8());
+    }
+    source.write("</office:text></office:body></office:document>\n");
     source.close();
     office_test::Soffice soffice;
     return soffice.convert(flat, QStringLiteral("docx:MS Word 2007 XML"), folder);
@@ -346,16 +367,33 @@ protected:
         return next;
     }
 
-    // When a draft holding `text` landed, counted by `since`; none when it had not by `until`.
+    // When a draft holding `text` landed, counted by `since`; none when it had not by `until`. A
+    // draft file is read only when it is new or was written again (a save's draft of a whole
+    // package takes longer to read than a key's draft to land), and the moment counted is the one
+    // its change was first seen.
     std::optional<qint64> draftLanded(const QElapsedTimer& since, const QByteArray& text,
                                       std::chrono::milliseconds until) const {
+        std::map<QString, std::pair<ino_t, qint64>> seen;
         while (since.elapsed() < until.count()) {
-            for (const QByteArray& document : draftDocuments(drafts())) {
-                if (document.contains(text)) {
-                    return since.elapsed();
+            const qint64 looked = since.elapsed();
+            for (const QString& name : draftFiles()) {
+                const QString path = QDir(drafts()).filePath(name);
+                struct stat status {};
+                if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+                    continue;
+                }
+                const std::pair<ino_t, qint64> stamp{status.st_ino, qint64{status.st_mtim.tv_sec} * 1000000000 +
+                                                                        status.st_mtim.tv_nsec};
+                if (seen[name] == stamp) {
+                    continue;
+                }
+                seen[name] = stamp;
+                if (const std::optional<QByteArray> document = office_test::draftDocument(path);
+                    document && document->contains(text)) {
+                    return looked;
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return std::nullopt;
     }
@@ -433,7 +471,7 @@ protected:
             kPatience));
         EXPECT_EQ(page_->evaluate(QStringLiteral("BV.state().current?.inLibrary")), json(true));
         EXPECT_EQ(page_->evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
-        EXPECT_TRUE(page_->insertText(QStringLiteral(" typed before the kill")));
+        EXPECT_TRUE(desktop_.type(QStringLiteral(" typed before the kill")));
         sinceTyping.start();
         return process;
     }
@@ -441,6 +479,8 @@ protected:
     static inline QTemporaryDir* made_ = nullptr;
     static inline QString large_;
     std::unique_ptr<WebPageDriver> page_;
+    // The keys a person types, through the X server.
+    const testing::OutsideDriver desktop_{QProcessEnvironment::systemEnvironment()};
     QString big_;
     QByteArray before_;
     static inline ProcessStandIn* standIn_ = nullptr;
@@ -531,7 +571,7 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
             ASSERT_EQ(kept.size(), 1) << "the edit was lost";
             EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
             for (const QString& name : QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
+                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfTheText)
                     << "the draft holds more than the changed parts";
             }
             restoreAtTheNextStart(
@@ -542,13 +582,15 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
     }
 }
 
-// A key typed while the save of an earlier one writes the 27 MB document lands in a draft as soon
-// as a key typed with no save running does (a moment after typing pauses), neither behind the
-// making of the save's package nor behind the package on its way to the application. Killed at set
-// moments after that key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
+// On the user's path through the X server: a word typed into the 26 MB document, Ctrl+S, and a
+// second word typed 0.4 s later, while the save writes the first. The second word lands in a draft
+// as soon as a word typed with no save running does (a moment after typing pauses), neither
+// behind the making of the save's package nor behind the package on its way to the application,
+// nor behind the document's size: its draft names only the bytes the word changed. Killed at set
+// moments after its last key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
 // seconds), or the moment the save's file has landed (the save held until then by another
-// writer's lock on the file, as a slow disk holds it), the next start restores both keys. How soon
-// the draft lands is printed, not waited for (the bench holds the target).
+// writer's lock on the file, as a slow disk holds it), the next start restores both words. How
+// soon the draft lands is printed, not waited for (the bench holds the target).
 TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
     using namespace std::chrono_literals;
     const QByteArray first = "Dear reader, typed before the kill";
@@ -575,11 +617,17 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
             held.emplace(big_);
         }
         const ino_t before = inodeOf(big_);
-        // The save of the first key begins once typing pauses; the next key comes while it runs.
+        // Saved at once, as the user presses it; the next word comes 0.4 s later, while it runs.
+        QElapsedTimer sinceSave;
+        ASSERT_TRUE(desktop_.keys({QStringLiteral("ctrl+s")}));
+        sinceSave.start();
         ASSERT_TRUE(
             waitUntil([&] { return page_->evaluate(QStringLiteral("BV.state().status")) == json("Saving…"); },
                       kPatience));
-        ASSERT_TRUE(page_->insertText(QStringLiteral(" and during the save")));
+        if (sinceSave.elapsed() < 400) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400 - sinceSave.elapsed()));
+        }
+        ASSERT_TRUE(desktop_.type(QStringLiteral(" and during the save")));
         QElapsedTimer sinceLater;
         sinceLater.start();
         std::optional<qint64> landed;
@@ -662,7 +710,7 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     ASSERT_EQ(kept.size(), 1) << "the edit was lost";
     EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
     for (const QString& name : draftFiles()) {
-        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), 1024 * 1024)
+        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfTheText)
             << "the draft holds more than the changed parts";
     }
     EXPECT_FALSE(QFile::exists(library));

@@ -121,13 +121,13 @@
   async function show(bytes, parts) {
     await editorReady;
     try {
-      await withEditor(() => editor().load(bytes, parts || null));
+      await withEditor(async () => { await editor().load(bytes, parts || null); editorFile = fileOf(state.current); });
       state.shown += 1;
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
       BV.say(refusal(error), null, true);
-      await withEditor(() => editor().load(null));
+      await withEditor(async () => { await editor().load(null); editorFile = null; });
       return false;
     }
   }
@@ -230,6 +230,12 @@
   // the library) and say whether they hold edits beyond it ("beyond").
   const draftRecord = () => ({ id: null, version: null, whole: false });
   let draft = draftRecord();
+  // The file the editor's package was read from or last saved as, which its changes are made over
+  // ({ over: the library name or the outside token, version }), set in the editor's own steps, so
+  // a draft's changes and the version they are over are taken together.
+  let editorFile = null;
+  const fileOf = (current) => (current && current.version && (current.inLibrary || current.outside)
+    ? { over: current.inLibrary ? { name: current.name } : { outside: current.outside }, version: current.version } : null);
 
   // One step at a time over the editor's package: edits are never written into it by two steps at
   // once (a save holds it only until its edits are in; its package is then made aside).
@@ -292,12 +298,28 @@
       const saving = state.saving;
       const beyond = current.dirty;
       const header = draftHeader();
-      const kept = { ...header, modified: BV.now(), ...(await make(current)) };
+      const made = await make(current);
+      const kept = { ...header, modified: BV.now() };
       if (saving) { Object.assign(kept, { package: saving.package, target: saving.target, beyond }); }
       if (!record.id) { record.id = BV.newId(); }
-      const body = { type: "store.write", kind: BV.kind, id: record.id, document: JSON.stringify(kept), meta: { title: header.title, modified: kept.modified } };
-      if (record.version) { body.version = record.version; }
-      record.version = await BV.post(body);
+      const meta = { title: header.title, modified: kept.modified };
+      const write = (document) => {
+        const body = { type: "store.write", kind: BV.kind, id: record.id, document: JSON.stringify(document), meta };
+        if (record.version) { body.version = record.version; }
+        return BV.post(body);
+      };
+      if (made.over) {
+        // Only the bytes the edits changed go to the application, which makes each part whole from
+        // the file's version as it read or wrote it; one it does not hold gets the parts whole.
+        const edits = Object.fromEntries(Object.entries(made.over.edits).map(([name, edit]) =>
+          [name, { ...(edit.at === undefined ? {} : { at: edit.at, remove: edit.remove, base: edit.base }), base64: BV.bytesToBase64(edit.bytes) }]));
+        const body = { type: "office.draft", kind: BV.kind, id: record.id, document: JSON.stringify(kept), meta,
+          over: made.over.file.over, fileVersion: made.over.file.version, parts: edits };
+        if (record.version) { body.version = record.version; }
+        record.version = await BV.post(body).catch(() => write({ ...kept, parts: encodeParts(made.over.parts) }));
+      } else {
+        record.version = await write({ ...kept, ...made });
+      }
       state.drafts += 1;
     });
   }
@@ -305,8 +327,11 @@
   // The editor's edits as they stand: the parts changed over its file, or the whole package.
   async function editsNow(current) {
     if (overItsFile()) {
-      const parts = await withEditor(() => current.draftParts());
-      if (parts) { return { parts: encodeParts(parts) }; }
+      const over = await withEditor(async () => {
+        const changes = await current.draftChanges();
+        return changes && (editorFile ? { ...changes, file: editorFile } : { parts: encodeParts(changes.parts) });
+      });
+      if (over) { return over.file ? { over } : over; }
     }
     const bytes = await withEditor(() => current.save());
     // The package is made, but no file holds it: the document stays unsaved.
@@ -564,7 +589,7 @@
       nameField.value = written.name;
       state.saves += 1;
       // Edits from now on are changes over this file.
-      await withEditor(() => current.settle(made.mark));
+      await withEditor(() => { current.settle(made.mark); editorFile = fileOf(state.current); });
       draft.whole = false;
       // What was typed while the file was written is in no file yet: its draft is now one over
       // this file. Without it, the draft goes.
@@ -607,7 +632,7 @@
   // last time starts them (not changes the program makes), so a refused write is tried again only
   // after more typing.
   // Tests may lengthen them, to save only when they ask.
-  BV.pauses = { typing: 2000, draft: 300 };
+  BV.pauses = { typing: 2000, draft: 100 };
   let lastInput = 0;
   let inputKept = 0;
   let inputDrafted = 0;

@@ -13,6 +13,7 @@
     ct: "http://schemas.openxmlformats.org/package/2006/content-types"
   };
   const { Part, readPart, partText, partBytes, wrote, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
+  const utf8 = new TextEncoder();
   const XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
   const REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -95,9 +96,13 @@
   // holds that package.
   function trackChanges(zip) {
     const written = new Map();
+    // What the file holds of each part written since: its JSZip object as read, or null when the
+    // file has no such part (or what it holds is not known here).
+    const base = new Map();
     let count = 0;
     const file = zip.file;
     zip.file = function (name, data, options) {
+      if (arguments.length > 1 && typeof name === "string" && !written.has(name) && !base.has(name)) { base.set(name, file.call(zip, name) || null); }
       const result = file.apply(zip, arguments);
       if (arguments.length > 1 && typeof name === "string") {
         written.set(name, ++count);
@@ -105,7 +110,7 @@
       }
       return result;
     };
-    zip.changes = { written, mark: () => count };
+    zip.changes = { written, base, mark: () => count };
     return zip;
   }
   // The parts written since the package was read and no file took yet, or null for a package
@@ -123,9 +128,30 @@
   // followed from now on, as a file holds it.
   function settleChanges(zip, mark) {
     if (!zip.changes) { trackChanges(zip); return; }
+    const marked = zip.changes.marked && zip.changes.marked.mark === mark ? zip.changes.marked.files : null;
     for (const [name, count] of Array.from(zip.changes.written)) {
-      if (count <= mark) { zip.changes.written.delete(name); }
+      if (count <= mark) { zip.changes.written.delete(name); zip.changes.base.delete(name); }
+      // Written again since: the file now holds the part as the package made at `mark` had it.
+      else { zip.changes.base.set(name, (marked && marked.get(name)) || null); }
     }
+  }
+  // For each part of a draft (`parts`, names to bytes), the bytes it changed over the part as the
+  // file holds it: { at, remove, base (the file's part's length), bytes }, or { bytes } whole when
+  // the file's part is not known here. A key typed into a large part sends the key, not the part.
+  async function partEdits(zip, parts) {
+    const edits = {};
+    for (const [name, bytes] of Object.entries(parts)) {
+      const from = zip.changes.written.has(name) ? zip.changes.base.get(name) : zip.file(name);
+      if (!from) { edits[name] = { bytes }; continue; }
+      const was = await partBytes(from);
+      const shorter = Math.min(was.length, bytes.length);
+      let at = 0;
+      while (at < shorter && was[at] === bytes[at]) { at += 1; }
+      let tail = 0;
+      while (tail < shorter - at && was[was.length - 1 - tail] === bytes[bytes.length - 1 - tail]) { tail += 1; }
+      edits[name] = { at, remove: was.length - at - tail, base: was.length, bytes: bytes.subarray(at, bytes.length - tail) };
+    }
+    return edits;
   }
   const generate = (zip) => zip.generateAsync({ type: "uint8array", compression: "DEFLATE" });
   const rootRels = (target) => XML_HEAD + `<Relationships xmlns="${NS.rel}"><Relationship Id="rId1" Type="${REL_TYPE}/officeDocument" Target="${target}"/></Relationships>`;
@@ -147,6 +173,12 @@
       else { joined.push([run.text, run.bold, run.italic]); }
     }
     return JSON.stringify(joined);
+  };
+  // Each row's signature once: the page hands the same runs for a paragraph until it changes.
+  const signatures = new WeakMap();
+  const signatureOf = (runs) => {
+    if (!signatures.has(runs)) { signatures.set(runs, signature(runs)); }
+    return signatures.get(runs);
   };
   // The paragraph styles of a document and its list definitions, enough to tell the headings and
   // list items the page shows as plain paragraphs.
@@ -283,6 +315,8 @@
       // Note references are numbered through the document, as a word processor shows them.
       const notes = { keptFootnote: 0, keptEndnote: 0 };
       const paragraphs = children(body, NS.w, "p").map((p) => ({ element: p, runs: DocumentModel.runs(p, notes), ...look(p) }));
+      // Made now, so the first draft after a read does not make them all.
+      paragraphs.forEach((paragraph) => signatureOf(paragraph.runs));
       // What the page shows in order: the paragraphs, and in their places the blocks it keeps
       // without showing them (tables, content controls).
       const blocks = [];
@@ -476,11 +510,17 @@
     },
     // Only the paragraphs the user changed are written anew; every other byte of the document,
     // and every other part of the package, stays as it was read.
-    async apply(model, paragraphs) {
+    // With `prospective`, the edits are not written: the changed part's text is given instead
+    // ({ path: text }, or {} when nothing changed), for a draft, and the package stays as it was.
+    // The paragraphs are matched to those read when the document was shown, so nothing is read
+    // again after an edit.
+    async apply(model, paragraphs, prospective = false) {
       const { part, body } = model;
+      part.edits = [];
+      part.opened = new Map();
       const kept = model.paragraphs.filter((paragraph) => paragraph.element);
-      const before = kept.map((paragraph) => signature(paragraph.runs));
-      const after = paragraphs.map((paragraph) => signature(paragraph.runs));
+      const before = kept.map((paragraph) => signatureOf(paragraph.runs));
+      const after = paragraphs.map((paragraph) => signatureOf(paragraph.runs));
       const pairs = matchSequences(before, after);
       pairs.push([kept.length, paragraphs.length]);
       const sectPr = child(body, NS.w, "sectPr");
@@ -516,10 +556,19 @@
         previous = oldIndex;
         previousNew = newIndex;
       }
-      if (part.changed()) {
-        model.zip.file(model.path, part.result());
-        Object.assign(model, await DocumentModel.read(model.zip, model.path));
+      if (prospective) {
+        const text = part.changed() ? part.result() : null;
+        part.edits = [];
+        part.opened = new Map();
+        return text === null ? {} : { [model.path]: text };
       }
+      // The document stays as it was read: each apply writes every edit since then anew. Reading
+      // the written part again (its parse, a quarter of a second on a part of a megabyte) held
+      // the page's keys while a save began.
+      if (part.changed()) { model.zip.file(model.path, part.result()); }
+      part.edits = [];
+      part.opened = new Map();
+      return null;
     }
   };
 
@@ -1217,6 +1266,7 @@
       }
       const mark = zip.changes.mark();
       const entries = Array.from(zip.changes.written.keys(), (name) => [name, zip.file(name)]);
+      zip.changes.marked = { mark, files: new Map(entries) };
       const bytes = generate(zip);
       const parts = {};
       for (const [name, file] of entries) {
@@ -1228,7 +1278,21 @@
     Model.changedParts = (model) => changedParts(model.zip);
     Model.changeMark = (model) => (model.zip.changes ? model.zip.changes.mark() : 0);
     Model.settle = (model, mark) => settleChanges(model.zip, mark);
+    // The draft's parts with what each changed over the file (`partEdits`); null as draftParts.
+    Model.draftChanges = async (model, ...edits) => {
+      const parts = await Model.draftParts(model, ...edits);
+      return parts && { parts, edits: await partEdits(model.zip, parts) };
+    };
   }
+  // A document's draft takes its edits as a save would write them, without writing them into the
+  // package: a package written is read again, which on a part of a megabyte took longer than the
+  // rest of the key's draft.
+  DocumentModel.draftParts = async (model, paragraphs) => {
+    const parts = await changedParts(model.zip);
+    if (!parts) { return null; }
+    for (const [name, text] of Object.entries(await DocumentModel.apply(model, paragraphs, true))) { parts[name] = utf8.encode(text); }
+    return parts;
+  };
   // A package of the kind (the tool's "kind") with `parts` in place of its own: over `bytes`, the
   // file as it is now, or over a new document when there is no file. A draft's edits exported as a
   // copy once its file no longer holds what they were made to.

@@ -168,8 +168,10 @@
   }
   async function partBytes(file) {
     if (bytesOf.has(file)) { return bytesOf.get(file); }
-    if (texts.has(file)) { return utf8.encode(texts.get(file)); }
-    return file.async("uint8array");
+    if (!texts.has(file)) { return file.async("uint8array"); }
+    // Encoded once: each draft of a key compares the part with what its file holds.
+    bytesOf.set(file, utf8.encode(texts.get(file)));
+    return bytesOf.get(file);
   }
   async function readPart(zip, path) {
     return new Part(path, await partText(zip, path));

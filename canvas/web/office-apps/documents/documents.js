@@ -84,6 +84,7 @@
   // with the emphasis of the elements around it, the kept objects where they stand, and the kept
   // block (by its count among the kept ones) it follows directly, if any.
   function paragraphs() {
+    forgetChangedBlocks(blockChanges.takeRecords());
     const result = [];
     let follows = null;
     for (const block of Array.from(page.childNodes)) {
@@ -92,6 +93,11 @@
         continue;
       }
       if (block.nodeType !== 1 && !(block.nodeType === 3 && block.textContent.trim())) { continue; }
+      if (runsOf.has(block)) {
+        result.push({ runs: runsOf.get(block), follows });
+        follows = null;
+        continue;
+      }
       const runs = [];
       const walk = (node, bold, italic) => {
         if (node.nodeType === 3) {
@@ -117,11 +123,27 @@
         node.childNodes.forEach((childNode) => walk(childNode, b, i));
       };
       walk(block, false, false);
+      runsOf.set(block, runs);
       result.push({ runs, follows });
       follows = null;
     }
     return result.length ? result : [{ runs: [] }];
   }
+  // The runs each block of the page was read as, until something in it changes: a key changes one
+  // paragraph of thousands, and each draft reads them all. Read runs are never changed in place.
+  const runsOf = new WeakMap();
+  const blockOf = (node) => {
+    while (node && node.parentNode !== page) { node = node.parentNode; }
+    return node;
+  };
+  function forgetChangedBlocks(records) {
+    for (const record of records) {
+      const block = blockOf(record.target);
+      if (block) { runsOf.delete(block); }
+    }
+  }
+  const blockChanges = new MutationObserver(forgetChangedBlocks);
+  blockChanges.observe(page, { subtree: true, childList: true, characterData: true, attributes: true });
 
   window.Editor = {
     dirty: false,
@@ -130,6 +152,8 @@
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
       model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null, parts);
       render(model);
+      // Read once now, so the first key's draft reads only its own paragraph.
+      paragraphs();
       this.dirty = false;
     },
     async save() {
@@ -152,6 +176,8 @@
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
     draftParts() { return OOXML.Document.draftParts(model, paragraphs()); },
+    // The same parts with the bytes each changed over the file, for a draft that names only those.
+    draftChanges() { return OOXML.Document.draftChanges(model, paragraphs()); },
     // The parts changed as the last package or draft was made.
     changedParts() { return OOXML.Document.changedParts(model); },
     changeMark() { return OOXML.Document.changeMark(model); },
@@ -196,14 +222,30 @@
   // class into the paragraph Return makes, but the file gets body text there; after a list item
   // the new paragraph continues the list. A paragraph is new when it was not read, or when the
   // browser split it from the one before (both then carry the same mark).
+  // Only the paragraphs made since the last key are looked at (a key in a document of thousands
+  // adds none), beside the paragraph each may have been split from.
+  const madeRecords = [];
+  const madeParagraphs = new MutationObserver((records) => { madeRecords.push(...records); });
+  madeParagraphs.observe(page, { childList: true });
+  const previousParagraph = (node) => { do { node = node.previousElementSibling; } while (node && node.tagName !== "P"); return node; };
+  const nextParagraph = (node) => { do { node = node.nextElementSibling; } while (node && node.tagName !== "P"); return node; };
   function showLooksOfNewParagraphs() {
-    const seen = new Set();
-    let previous = null;
-    for (const p of Array.from(page.children).filter((node) => node.tagName === "P")) {
+    const made = new Set();
+    const records = madeRecords.splice(0).concat(madeParagraphs.takeRecords());
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        if (node.tagName !== "P" || node.parentNode !== page) { continue; }
+        // Of two paragraphs with one mark, the later one is the new one.
+        const next = nextParagraph(node);
+        made.add(next && node.dataset.read !== undefined && next.dataset.read === node.dataset.read ? next : node);
+      }
+    }
+    for (const p of made) {
       const read = p.dataset.read;
-      const fresh = read === undefined || seen.has(read);
-      if (read !== undefined) { seen.add(read); }
-      if (fresh && !p.querySelector(":scope > .kept.look")) {
+      const previous = previousParagraph(p);
+      const fresh = read === undefined || (previous && previous.dataset.read === read);
+      if (!fresh) { continue; }
+      if (!p.querySelector(":scope > .kept.look")) {
         p.classList.remove("heading", "h1", "h2", "h3");
         const listTag = previous && !previous.classList.contains("heading") && previous.querySelector(":scope > .kept.look");
         if (listTag) {
@@ -220,8 +262,7 @@
           }
         }
       }
-      if (fresh) { delete p.dataset.read; }
-      previous = p;
+      delete p.dataset.read;
     }
   }
   page.addEventListener("input", () => { window.Editor.dirty = true; showLooksOfNewParagraphs(); });

@@ -132,6 +132,7 @@
     // The parts the edits changed since a file last held the package, for a draft (null for a
     // package no file holds); the editor stays changed, as no file holds them yet.
     draftParts() { return OOXML.Presentation.draftParts(model); },
+    draftChanges() { return OOXML.Presentation.draftChanges(model); },
     // The parts changed as the last package or draft was made.
     changedParts() { return OOXML.Presentation.changedParts(model); },
     changeMark() { return OOXML.Presentation.changeMark(model); },

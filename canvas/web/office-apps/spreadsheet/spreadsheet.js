@@ -305,6 +305,7 @@
     // The grid is not drawn again, as a pause in typing may come with a cell selected whole: the
     // formulas the edits leave without results already show so.
     draftParts() { return OOXML.Workbook.draftParts(model); },
+    draftChanges() { return OOXML.Workbook.draftChanges(model); },
     // The parts changed as the last package or draft was made.
     changedParts() { return OOXML.Workbook.changedParts(model); },
     changeMark() { return OOXML.Workbook.changeMark(model); },
