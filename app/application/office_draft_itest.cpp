@@ -587,7 +587,7 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
 // as soon as a word typed with no save running does (a moment after typing pauses), neither
 // behind the making of the save's package nor behind the package on its way to the application,
 // nor behind the document's size: its draft names only the bytes the word changed. Killed at set
-// moments after its last key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
+// moments after the page holds its last key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
 // seconds), or the moment the save's file has landed (the save held until then by another
 // writer's lock on the file, as a slow disk holds it), the next start restores both words. How
 // soon the draft lands is printed, not waited for (the bench holds the target).
@@ -627,7 +627,18 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         if (sinceSave.elapsed() < 400) {
             std::this_thread::sleep_for(std::chrono::milliseconds(400 - sinceSave.elapsed()));
         }
+        QElapsedTimer sinceTyped;
         ASSERT_TRUE(desktop_.type(QStringLiteral(" and during the save")));
+        sinceTyped.start();
+        // The kill's moment counts from when the page holds the last key: how late a loaded
+        // machine's window system and web engine hand keys on is not the application's to keep,
+        // and counting from the X server made the round decide by the load of the moment.
+        ASSERT_TRUE(waitUntil(
+            [&] { return page_->evaluate(QString::fromUtf8(kFirstParagraph)) == json(both.toStdString()); },
+            kPatience))
+            << page_->evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
+        std::cout << what << ": the page held the last key " << sinceTyped.elapsed()
+                  << " ms after the X server had it" << std::endl;
         QElapsedTimer sinceLater;
         sinceLater.start();
         std::optional<qint64> landed;
