@@ -1215,6 +1215,11 @@ void LibvtermTerminalEngine::termProp(VTermProp prop, const VTermValue& value) {
             cursorVisible_ = value.boolean != 0;
             break;
         case VTERM_PROP_ALTSCREEN:
+            // The selection was of the other screen's text: xterm drops it at the switch, so a
+            // copy never takes the program's lines for the shell's.
+            if (alternateScreen_ != (value.boolean != 0)) {
+                selection_.reset();
+            }
             alternateScreen_ = value.boolean != 0;
             viewportOffset_ = 0;
             damageAll();

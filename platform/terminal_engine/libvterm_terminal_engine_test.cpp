@@ -199,6 +199,29 @@ TEST(LibvtermTerminalEngine, SelectionFollowsLinesIntoTheScrollback) {
     EXPECT_EQ(t.engine->selectionText(), QStringLiteral("gamma"));
 }
 
+// A selection is of one screen's text: as in xterm, the switch to the other screen drops it, so
+// nothing stays painted over the program and a copy takes nothing of its lines.
+TEST(LibvtermTerminalEngine, ASelectionEndsWhenTheOtherScreenComes) {
+    for (const char* mode : {"1049", "1047", "47"}) {
+        EngineUnderTest t(3, 10);
+        t.feed("one\r\ntwo");
+        t.engine->setSelection({0, 0}, {1, 2});
+        ASSERT_EQ(t.engine->selectionText(), QStringLiteral("one\ntwo"));
+        t.feed((std::string("\x1b[?") + mode + "h\x1b[Hless").c_str());
+        EXPECT_FALSE(t.engine->hasSelection()) << mode;
+        EXPECT_EQ(t.engine->selectionText(), QString()) << mode;
+        EXPECT_FALSE(t.engine->isSelected(0, 0)) << mode;
+        t.engine->setSelection({0, 0}, {0, 3});
+        ASSERT_EQ(t.engine->selectionText(), QStringLiteral("less")) << mode;
+        t.feed((std::string("\x1b[?") + mode + "l").c_str());
+        EXPECT_FALSE(t.engine->hasSelection()) << mode;
+        // Asking again for the screen already shown is no switch.
+        t.engine->setSelection({0, 0}, {0, 2});
+        t.feed("\x1b[?1049l");
+        EXPECT_EQ(t.engine->selectionText(), QStringLiteral("one")) << mode;
+    }
+}
+
 TEST(LibvtermTerminalEngine, ASelectionPastTheScreenCopiesWhatIsThere) {
     EngineUnderTest t(3, 10);
     t.feed("one\r\ntwo");
