@@ -218,6 +218,7 @@ private:
     void cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate);
     VTermScreenCell penCell() const;
     void resumeWrap();
+    void endWrapWait();
     void clearScrollback();
 
     Events events_;
@@ -284,6 +285,7 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
                              bool alternate) { cursorSlot(slot, alternate); },
         .reportCursor = [this](bool decPrivate) { sendBytes(keeper_->positionReport(decPrivate)); },
         .linesEdited = [this] { keeper_->toLeftMargin(); },
+        .charactersEdited = [this] { endWrapWait(); },
         .clearScrollback = [this] { clearScrollback(); },
     });
     screen_->setHiddenCursor({
@@ -621,6 +623,17 @@ void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot, bool a
             keeper_->reset();
             break;
     }
+}
+
+// libvterm keeps a cursor waiting at the right edge after an erase, deletion or insertion of
+// characters, where xterm ends the wait and the next character overwrites the last column. A step
+// left and back right ends libvterm's wait and leaves the cursor where it stands.
+void LibvtermTerminalEngine::endWrapWait() {
+    if (!screen_->atRightEdge()) {
+        return;
+    }
+    write("\x1b[D\x1b[C");
+    screen_->forgetRightEdge();
 }
 
 // The cursor was saved waiting at the right edge to wrap: the next character goes to the start
