@@ -61,6 +61,32 @@ TEST(LibvtermHostileInput, AScrollbackLineShowsNoHalfCharacterAtANarrowerEdge) {
     EXPECT_EQ(engine->lineText(-1), QString(18, u'x'));
 }
 
+// A wide character that a narrower screen cut at its edge is lost whole: its right half, kept
+// past the edge with the rest of the line, does not come back alone when the screen widens after
+// a second, narrower size. On the screen, and for a line that came back from the scrollback.
+TEST(LibvtermHostileInput, AWideCharacterCutByANarrowerEdgeDoesNotComeBackAsAHalf) {
+    struct Case {
+        const char* what;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"on the screen", "abcd\xf0\x9f\x98\x80" "ef"},  // 😀 in columns 4 and 5
+        {"from the scrollback", "abcd\xf0\x9f\x98\x80" "ef\r\n\n"},
+    };
+    for (const auto& c : cases) {
+        auto engine = makeLibvtermTerminalEngine(2, 10, {});
+        engine->feed(QByteArray(c.output));
+        engine->resize(3, 5);
+        ASSERT_EQ(engine->lineText(0), QStringLiteral("abcd")) << c.what;
+        engine->resize(3, 4);
+        engine->resize(3, 10);
+        EXPECT_EQ(engine->lineText(0), QStringLiteral("abcd  ef")) << c.what;
+        for (int column = 0; column < engine->columns(); ++column) {
+            EXPECT_EQ(engine->cell(0, column).width, 1) << c.what << " at " << column;
+        }
+    }
+}
+
 TEST(LibvtermHostileInput, InvalidUtf8ShowsOneReplacementPerMaximalSubpart) {
     auto engine = makeLibvtermTerminalEngine(5, 40, {});
     // Above U+10FFFF (four), a truncated sequence (one), a surrogate (three), an overlong (two).
@@ -128,3 +154,4 @@ TEST(LibvtermHostileInput, NoOutputOrResizeBreaksTheEngine) {
 
 }  // namespace
 }  // namespace brimvale
+

@@ -1315,6 +1315,10 @@ bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, std::v
     // The rest waits for a wider screen, as on the screen it left.
     const auto shown = std::min(line.cells.size(), static_cast<std::size_t>(columns));
     beyond.assign(line.cells.begin() + static_cast<std::ptrdiff_t>(shown), line.cells.end());
+    // The right half of a character whose left half the edge took goes with it.
+    if (!beyond.empty() && beyond.front().chars[0] == kWideContinuation) {
+        beyond.front() = blank;
+    }
     wrapped = line.wrapped && static_cast<int>(line.cells.size()) <= columns;
     if (selection_) {
         ++selection_->start.row;

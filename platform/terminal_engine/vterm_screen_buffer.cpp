@@ -457,6 +457,11 @@ void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
             // The cells past the new edge wait for a wider screen, as the line had them.
             line.beyond.insert(line.beyond.begin(), line.cells.begin() + static_cast<std::ptrdiff_t>(width),
                                line.cells.end());
+            // A wide character the new edge cuts is lost whole: the left half goes below, and the
+            // right half must not come back alone when the screen widens again.
+            if (isContinuation(line.beyond.front())) {
+                blank(line.beyond.front());
+            }
             while (!line.beyond.empty() && isBlank(line.beyond.back())) {
                 line.beyond.pop_back();
             }
