@@ -8,6 +8,7 @@
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
 #include "platform/terminal_engine/xterm_control_key.h"
+#include "platform/terminal_engine/xterm_other_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -799,8 +800,15 @@ void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
     snapToBottom();
-    if (!modes_.extendedKeys() && sendPlainKey(key, modifiers)) {
-        return;
+    // The kitty protocol's forms are libvterm's CSI u; modifyOtherKeys' are xterm's own.
+    if (!modes_.kittyKeys()) {
+        if (const auto bytes = xtermOtherKeysKey(modes_.modifyOtherKeys(), key, modifiers)) {
+            sendBytes(*bytes);
+            return;
+        }
+        if (sendPlainKey(key, modifiers)) {
+            return;
+        }
     }
     vterm_keyboard_key(vterm_, vtermKey(key), vtermModifiers(modifiers));
 }
@@ -840,10 +848,20 @@ bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers mod
 void LibvtermTerminalEngine::text(char32_t character, TerminalModifiers modifiers) {
     snapToBottom();
     // libvterm sends Ctrl+I, J, M, [ and every Ctrl key but the letters and \ ] ^ _ in their
-    // CSI u form, which a shell types as text: only a program that asked for extended keys gets it.
-    if (modifiers.control && !modes_.extendedKeys()) {
-        sendBytes(xtermControlKey(character, modifiers.alt));
-        return;
+    // CSI u form, which a shell types as text: only a program that asked for the kitty
+    // protocol gets it. modifyOtherKeys has xterm's forms at its levels.
+    if (!modes_.kittyKeys()) {
+        if (const auto bytes = xtermOtherKeysText(modes_.modifyOtherKeys(), character, modifiers)) {
+            sendBytes(*bytes);
+            return;
+        }
+        if (modifiers.control) {
+            sendBytes(xtermControlKey(character, modifiers.alt));
+            return;
+        }
+    }
+    if (!modifiers.control) {
+        modifiers.shift = false;  // already in the character
     }
     vterm_keyboard_unichar(vterm_, character, vtermModifiers(modifiers));
 }
