@@ -457,11 +457,6 @@ void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
             // The cells past the new edge wait for a wider screen, as the line had them.
             line.beyond.insert(line.beyond.begin(), line.cells.begin() + static_cast<std::ptrdiff_t>(width),
                                line.cells.end());
-            // A wide character the new edge cuts is lost whole: the left half goes below, and the
-            // right half must not come back alone when the screen widens again.
-            if (isContinuation(line.beyond.front())) {
-                blank(line.beyond.front());
-            }
             while (!line.beyond.empty() && isBlank(line.beyond.back())) {
                 line.beyond.pop_back();
             }
@@ -473,6 +468,12 @@ void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
             line.beyond.erase(line.beyond.begin(), line.beyond.begin() + static_cast<std::ptrdiff_t>(back));
             // The right half of a wide character whose left half the narrower screen cut.
             mendWideCharacter(line, static_cast<int>(before));
+        }
+        // A wide character the new edge cuts is lost whole: its left half goes below, and its
+        // right half, the first of the cells kept past the edge, must not come back alone when
+        // the screen widens again.
+        if (!line.beyond.empty() && isContinuation(line.beyond.front())) {
+            blank(line.beyond.front());
         }
         if (!line.guarded.empty()) {
             line.guarded.resize(line.cells.size());
