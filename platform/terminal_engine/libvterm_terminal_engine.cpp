@@ -814,8 +814,9 @@ void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
 }
 
 // libvterm sends Enter, Tab, Backspace and Escape with Shift or Ctrl in their CSI u forms,
-// which a shell types as text ("13;5u"). Unless the program asked for extended keys, they send
-// what xterm sends: Enter and Escape their own code, Ctrl+Tab a tab, Ctrl+Backspace BS.
+// which a shell types as text ("13;5u"). Unless the program asked for the kitty protocol, they
+// send what xterm sends without modifyOtherKeys: Enter and Escape their own code, Ctrl+Tab a tab,
+// Ctrl+Backspace BS.
 bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers modifiers) {
     const VTermModifier alt = modifiers.alt ? VTERM_MOD_ALT : VTERM_MOD_NONE;
     switch (key) {
