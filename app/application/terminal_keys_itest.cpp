@@ -17,6 +17,7 @@
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "terminal/plinket/surface_metrics.h"
 #include "terminal/workspace/terminal_history_panel.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
@@ -343,6 +344,51 @@ TEST_F(TerminalKeys, ReadlineTakesCtrlJAndCtrlBracket) {
     ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+j")));
     EXPECT_TRUE(waitUntil([&] { return screen() == QStringLiteral("$ echo one two\none two\n$"); }, kPatience))
         << screen().toStdString();
+    run(QStringLiteral("clear"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+}
+
+// A selection made on the shell's screen ends when a full-screen program's screen comes, as in
+// xterm: nothing of it stays painted over less, and Ctrl+Shift+C then copies none of less's lines.
+TEST_F(TerminalKeys, ASelectionOfTheShellsScreenEndsWhenLessComes) {
+    run(QStringLiteral("seq 1 3"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == QStringLiteral("$ seq 1 3\n1\n2\n3\n$"); }, kPatience))
+        << screen().toStdString();
+    const TerminalEngine& engine = surface_->engine();
+    const SurfaceMetrics& metrics = surface_->metrics();
+    const auto at = [&](int row, int column) {
+        return surface_->mapToGlobal(QPoint(SurfaceMetrics::kPadding + column * metrics.cellWidth + metrics.cellWidth / 2,
+                                            SurfaceMetrics::kPadding + row * metrics.cellHeight + metrics.cellHeight / 2));
+    };
+    const QPoint from = at(1, 0);
+    const QPoint to = at(2, 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                                 QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                 QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                                 QStringLiteral("1")}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return engine.selectionText() == QStringLiteral("1\n2"); }, kPatience))
+        << engine.selectionText().toStdString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    surface_->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+    run(QStringLiteral("less /etc/services"));
+    ASSERT_TRUE(waitUntil([&] { return engine.alternateScreen() && screen().contains(u'#'); }, kPatience))
+        << screen().toStdString();
+    EXPECT_FALSE(engine.hasSelection());
+    for (int row = 0; row < engine.rows(); ++row) {
+        for (int column = 0; column < engine.columns(); ++column) {
+            EXPECT_FALSE(engine.isSelected(row, column)) << row << ", " << column;
+        }
+    }
+    // Copied, then less goes to its last line: once that shows, the copy has been handled.
+    const QString first = screen();
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+c G")));
+    ASSERT_TRUE(waitUntil([&] { return screen() != first; }, kPatience));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "kept");
+    ASSERT_TRUE(pressKeys(QStringLiteral("q")));
+    ASSERT_TRUE(waitUntil([&] { return !engine.alternateScreen(); }, kPatience));
     run(QStringLiteral("clear"));
     ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
 }
